@@ -19,8 +19,11 @@ struct PermisosLeídos {
 };
 
 // The user's rights row. When the user has none, a row is created with
-// `Usuario` = the code, `Nivel` 0 and every right False. Throws ErrorBD.
-PermisosLeídos LeoPermisos(std::int32_t usuario);
+// `Usuario` = the code, `Nivel` 0 and every right False, when the account is
+// still in the main file's directory; otherwise nothing is written and
+// ErrorBD names the account ("El usuario ANA no existe. Por favor
+// verifique."; `nombre` empty: by its code). Throws ErrorBD.
+PermisosLeídos LeoPermisos(std::int32_t usuario, const QString& nombre = {});
 
 // Writes the fields whose value differs from `leídos`, what the window read
 // and showed, after reading the row again inside the same transaction: when
@@ -30,7 +33,8 @@ PermisosLeídos LeoPermisos(std::int32_t usuario);
 // `nombre` and every right that changed, by its caption in `etiquetas`
 // (empty: by its field), carrying the row as stored now
 // (TablaUsuarios::Fila). `Código`, `Usuario` and `Nivel` keep their values.
-// Throws ErrorBD.
+// An account no longer in the main file's directory is refused first, by
+// name, as LeoPermisos refuses it. Throws ErrorBD.
 void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const ValoresPermisos& valores, const QString& nombre = {},
                     const QStringList& etiquetas = {});
 
@@ -39,5 +43,8 @@ void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const 
 // transaction, when the origin's row still holds what the window read and
 // showed (`leídos`, the origin named `nombreOrigen`). When it is gone or
 // another station changed it, nothing is copied and
-// Comparacion::RegistroModificado (an ErrorBD) names it. Throws ErrorBD.
-void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeídos& leídos, const QString& nombreOrigen);
+// Comparacion::RegistroModificado (an ErrorBD) names it. A destination
+// account no longer in the main file's directory (named `nombreDestino`) is
+// refused first, as LeoPermisos refuses it. Throws ErrorBD.
+void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeídos& leídos, const QString& nombreOrigen,
+                   const QString& nombreDestino = {});

@@ -226,7 +226,8 @@ void frmUsuarios::MontoPermisos(std::int32_t usuario) {
     LimpioChecks();
     PermisosLeídos p;
     try {
-        p = LeoPermisos(usuario);
+        const QListWidgetItem* item = List1->currentItem();
+        p = LeoPermisos(usuario, item && CódigoDe(item) == usuario ? item->text() : QString());
     } catch (const ErrorBD& e) {
         MuestroFallaUsuario(e);
         return;
@@ -307,7 +308,7 @@ void frmUsuarios::Command3_Click() {
     PermisosLeídos mostrados;
     if (usuarioLeído_ == códigoOrigen) mostrados.valores = leídos_;
     try {
-        CopioPermisos(códigoOrigen, CódigoDe(destino), mostrados, origen->text());
+        CopioPermisos(códigoOrigen, CódigoDe(destino), mostrados, origen->text(), destino->text());
     } catch (const Comparacion::RegistroModificado& e) {
         // Nothing copied: the boxes show the origin's rights as stored now.
         MuestroFallaUsuario(e);

@@ -21,8 +21,6 @@
 
 namespace {
 
-QString NúmeroTicketTexto(qint64 número) { return QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0')); }
-
 QString Documento(bool local, qint64 factura) {
     return (local ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) + NúmeroDocumento(factura);
 }
@@ -147,7 +145,7 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
         if (!escribir) return true;
         hallado = true;
         const QString cabeza =
-            QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario").arg(t.recepción).arg(NúmeroTicketTexto(t.número));
+            QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario").arg(t.recepción).arg(t.número);
         QString motivo;
         if (!KilosEntradaTicket(t.pesoInicial, t.pesoFinal, &motivo))
             r.ajenas << cabeza + QStringLiteral(" y no se pudo escribir: ") + motivo;
@@ -167,7 +165,7 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
                                              .arg(i.ticket)
                                        : QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario")
                                              .arg(i.recepción)
-                                             .arg(NúmeroTicketTexto(i.número));
+                                             .arg(i.número);
             QString motivo;
             const auto kilos = !i.ticketEstá ? std::nullopt : KilosEntradaTicket(i.pesoInicial, i.pesoFinal, &motivo);
             if (!i.ticketEstá) {
@@ -186,7 +184,7 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
                 EscriboEntradaTicket(db, i.ticket);
                 r.reparadas << QStringLiteral("Recepción %1: el ticket de romana %2 no tenía su entrada de inventario; se escribió.")
                                    .arg(i.recepción)
-                                   .arg(NúmeroTicketTexto(i.número));
+                                   .arg(i.número);
             }
         }
         r.notasHechas.push_back({EscrituraEnCurso::EntradaTicket, i.ticket});
@@ -235,9 +233,9 @@ std::optional<qint64> KilosEntradaTicket(std::optional<double> pesoInicial, std:
 bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket) {
     const auto t = TablaTicketRomana::LeoParaEntrada(db, ticket);
     if (!t) throw ErrorBD(QStringLiteral("No se encontró el ticket."));
-    const QString número = NúmeroTicketTexto(t->número);
-    if (TablaEntrada::HayDeTicket(db, ticket, número)) return false;
-    TablaEntrada::InsertoDeTicket(db, ticket, número, KilosEntre(t->pesoInicial, t->pesoFinal));
+    // The entry names the ticket by its number as the start-up check reads it.
+    if (TablaEntrada::HayDeTicket(db, ticket)) return false;
+    TablaEntrada::InsertoDeTicket(db, ticket, KilosEntre(t->pesoInicial, t->pesoFinal));
     return true;
 }
 

@@ -18,11 +18,12 @@
 #include "platform/Reloj.h"
 
 #include <QHash>
+#include <QSet>
 #include <optional>
 
 namespace {
 
-// A product as the document's lines need it; absent when not in `Productos`.
+// A product as the document's lines need it.
 using Producto = TablaProductos::ParaFactura;
 using LíneaPedido = TablaPedidoClienteDetalle::LíneaFactura;
 
@@ -34,10 +35,10 @@ struct Ticket {
 // Whether a row of the document takes the line: the first row takes the
 // exempt lines and the taxable ones of the document's group mark, the second
 // the taxable lines of the other mark.
-bool LaToma(int pasada, const std::optional<Producto>& p, bool marcaGrupo) {
-    const bool gravada = p && !p->exento;
-    if (pasada == 1) return !gravada || p->marca01 == marcaGrupo;
-    return gravada && p->marca01 != marcaGrupo;
+bool LaToma(int pasada, const Producto& p, bool marcaGrupo) {
+    const bool gravada = !p.exento;
+    if (pasada == 1) return !gravada || p.marca01 == marcaGrupo;
+    return gravada && p.marca01 != marcaGrupo;
 }
 
 // The stored order and what it allows now. `db` is the joint connection.
@@ -125,6 +126,34 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
     const TablaPedidoCliente::Fila& orden = *revisión.orden;
     const QString número = revisión.estado.número;
     const QString fecha = DíaLista(orden.fecha);
+    const qint64 formaPago = local ? 1 : datos.formaPago;
+
+    const QVector<LíneaPedido> líneas = TablaPedidoClienteDetalle::LeoLíneasFactura(db, kEsquemaMódulo, pedido.código);
+
+    // The records the document points at, as stored now (another station or
+    // program may have deleted one since the order was written): the
+    // order's client, the client's seller, each line's product and the
+    // payment form. One refusal names every one that is gone; nothing is
+    // written, not even the series' numbers.
+    const QVariant cliente = orden.cliente;
+    QVariant vendedor = Sesión.VendedorDefecto;
+    const auto vendedorCliente = TablaMaestros::VendedorDeCliente(db, cliente);
+    if (vendedorCliente) vendedor = *vendedorCliente;
+    {
+        using TablaMaestros::Apuntado;
+        QVector<TablaMaestros::ApuntadoNombrado> apuntados{{Apuntado::Cliente, orden.cliente, QStringLiteral("El cliente del pedido")}};
+        if (vendedorCliente && !vendedorCliente->isNull() && vendedorCliente->toLongLong() > 0)
+            apuntados.push_back({Apuntado::Vendedor, vendedorCliente->toLongLong(), {}});
+        QSet<qint64> vistos;
+        for (int i = 0; i < líneas.size(); ++i)
+            if (!vistos.contains(líneas[i].producto)) {
+                vistos.insert(líneas[i].producto);
+                apuntados.push_back({Apuntado::Producto, líneas[i].producto,
+                                     QStringLiteral("El producto de la fila %1 del pedido").arg(i + 1)});
+            }
+        apuntados.push_back({Apuntado::FormaPago, formaPago, {}});
+        if (const QString faltan = TablaMaestros::NoExistenNombrados(db, apuntados); !faltan.isEmpty()) throw ErrorBD(faltan);
+    }
 
     // Numbers of the series, taken here: the next free document number and,
     // for a delivery note, the next free control number; an invoice keeps
@@ -149,29 +178,27 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
     for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaMódulo, pedido.código))
         if (!tickets.contains(k.línea)) tickets.insert(k.línea, {k.entrada, k.salida});
 
-    const QVector<LíneaPedido> líneas = TablaPedidoClienteDetalle::LeoLíneasFactura(db, kEsquemaMódulo, pedido.código);
-
-    QHash<qint64, std::optional<Producto>> productos;
+    // Every product is there (checked above, in this transaction).
+    QHash<qint64, Producto> productos;
     for (const LíneaPedido& l : líneas)
-        if (!productos.contains(l.producto)) productos.insert(l.producto, TablaProductos::LeoParaFactura(db, l.producto));
-
-    // The seller of the client, else the default one.
-    const QVariant cliente = orden.cliente;
-    QVariant vendedor = Sesión.VendedorDefecto;
-    if (const auto c = TablaMaestros::VendedorDeCliente(db, cliente)) vendedor = *c;
+        if (!productos.contains(l.producto)) {
+            const auto p = TablaProductos::LeoParaFactura(db, l.producto);
+            if (!p) throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Producto));
+            productos.insert(l.producto, *p);
+        }
 
     // The group mark: Marca01 of the first taxable line.
     bool marcaGrupo = false;
     for (const LíneaPedido& l : líneas) {
-        const auto& p = productos.value(l.producto);
-        if (p && !p->exento) {
-            marcaGrupo = p->marca01;
+        const Producto& p = productos[l.producto];
+        if (!p.exento) {
+            marcaGrupo = p.marca01;
             break;
         }
     }
     bool hayOtroGrupo = false;
     for (const LíneaPedido& l : líneas)
-        if (LaToma(2, productos.value(l.producto), marcaGrupo)) hayOtroGrupo = true;
+        if (LaToma(2, productos[l.producto], marcaGrupo)) hayOtroGrupo = true;
 
     const QDateTime ahora = Ahora();
     for (int pasada = 1; pasada <= (hayOtroGrupo ? 2 : 1); ++pasada) {
@@ -183,7 +210,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
         fila.control = r.control;
         fila.númeroPedido = número;
         fila.vendedor = vendedor;
-        fila.formaPago = local ? 1 : datos.formaPago;
+        fila.formaPago = formaPago;
         fila.pedido = pedido.código;
         fila.hora = ahora.time().toString(QStringLiteral("HH:mm:ss"));
         fila.elaboración = TextoMomento(ahora);
@@ -199,7 +226,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
         }
 
         for (const LíneaPedido& l : líneas) {
-            const auto& p = productos.value(l.producto);
+            const Producto& p = productos[l.producto];
             if (!LaToma(pasada, p, marcaGrupo)) continue;
             TablaVentasDetalles::LíneaNueva n;
             n.venta = venta;
@@ -212,11 +239,9 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
                 n.cantidad = 0;
                 n.cantidadDecimal = k.pesoFinal - k.pesoInicial;
             }
-            if (p) {
-                n.precio = p->precio;
-                n.costo = p->costo;
-                if (tasa > 0) n.precioDollar = p->precio.toDouble() / tasa;
-            }
+            n.precio = p.precio;
+            n.costo = p.costo;
+            if (tasa > 0) n.precioDollar = p.precio.toDouble() / tasa;
             n.ordenar = l.posición ? QVariant(*l.posición) : QVariant();
             n.códigoSincronización = l.código;
             TablaVentasDetalles::Inserto(db, n);

@@ -73,6 +73,10 @@ EstadoPedidoAFacturar RevisoPedidoAFacturar(const PedidoAFacturar& pedido);
 // or of the other series, or that already has a live document in the main
 // file, is refused (ErrorBD naming the order, nothing written); one whose
 // stored weight difference needs authorization comes back `bloqueado`.
+// The order's client, the client's seller, each line's product and the
+// payment form are read inside the transaction too: when any is no longer
+// stored, ErrorBD names each one gone and nothing is written (no number of
+// the series is taken).
 // `ORD_COMP` and `CampoTextoAdic01` take the stored date and number.
 // The document takes the next free number of its series; an invoice takes
 // the control number confirmed, as shown (a control number another

@@ -1,5 +1,6 @@
 #include "platform/Numeros.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -139,6 +140,50 @@ QString TextoNúmero(double valor) {
         return TextoNúmero(static_cast<qint64>(valor));
     QString t = QString::number(valor, 'g', 15);
     return valor < 0 ? t : QLatin1Char(' ') + t;
+}
+
+QString CifrasGuardadas(const QVariant& valor, bool* entero) {
+    if (entero) *entero = false;
+    if (!valor.isValid() || valor.isNull()) return {};
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        if (entero) *entero = true;
+        return QString::number(valor.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        if (entero) *entero = true;
+        return QString::number(valor.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // A real whose value is whole below 2^63 has exactly the digits of
+        // that integer; a larger whole one the fewest digits that read back
+        // as it; any other is written as it reads back. Never an exponent.
+        const double n = valor.toDouble();
+        if (std::isfinite(n) && n == std::trunc(n)) {
+            if (entero) *entero = true;
+            if (std::fabs(n) < 9.2e18) return QString::number(static_cast<qint64>(n));
+        }
+        return QString::number(n, 'f', QLocale::FloatingPointShortest);
+    }
+    default: break;
+    }
+    const QString texto = valor.toString();
+    QStringView t = QStringView(texto).trimmed();
+    bool negativo = false;
+    if (!t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'))) {
+        negativo = t.front() == QLatin1Char('-');
+        t = t.mid(1);
+    }
+    if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return texto;
+    qsizetype primera = 0;
+    while (primera < t.size() - 1 && t[primera] == QLatin1Char('0')) ++primera;
+    const QString cifras = t.mid(primera).toString();
+    if (entero) *entero = true;
+    return negativo && cifras != QLatin1String("0") ? QLatin1Char('-') + cifras : cifras;
 }
 
 QString TextoNúmero(qint64 valor) {

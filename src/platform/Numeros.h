@@ -128,3 +128,13 @@ ReglaCaja CajaPeso(const QString& nombre, int decimales = 0);  // kilograms, 0 .
 // A document number zero-padded to eight digits, with "-" in front for the
 // local series: 12 -> "00000012", local -> "-00000012".
 QString NúmeroDocumento(qint64 número, bool local = false);
+
+// A stored number (a document or control number) as stored, never passed
+// through a double's rounding: a whole number (an integer, a real whose
+// value is whole, or a text of digits with a sign) as its own digits, with
+// "-" when negative and without the text's leading zeros or "+" (`entero`
+// true; a real beyond 2^63 by the fewest digits that read back as it,
+// "12345678901234567000"); any other real as the shortest text that reads
+// back as the same value ("12.6"), never with an exponent; any other text
+// as it is stored. Null gives a null text.
+QString CifrasGuardadas(const QVariant& valor, bool* entero = nullptr);

@@ -206,6 +206,16 @@ QString FormateoValor(const QVariant& v, const QString& formato) {
         bool negativo = false;
         QString dígitos;
         if (DígitosDeEntero(v, tipo, negativo, dígitos)) return EnteroConFormato(negativo, dígitos, f);
+        // A zero-padded whole format ("00000000") is a document's number: a
+        // real prints from its own digits when whole, as stored otherwise
+        // ("12.6"), never rounded to another document's number.
+        if (esNúmero && f.mínimo > 1 && f.decimales == 0 && !f.miles) {
+            bool entero = false;
+            const QString t = CifrasGuardadas(v, &entero);
+            if (!entero) return t;
+            negativo = t.startsWith(QLatin1Char('-'));
+            return EnteroConFormato(negativo, negativo ? QStringView(t).mid(1) : QStringView(t), f);
+        }
         bool ok = esNúmero;
         double d = v.toDouble(&ok);
         if (!ok) return v.toString();

@@ -415,7 +415,7 @@ Anulación AnuloRecepciónGuardada(qint64 recepción, FilaLeída* leída) {
     // and number; production entries (which keep an operator's Código in the
     // same field) carry their production record's key and are never touched.
     for (const TablaTicketRomana::Clave& tk : TablaTicketRomana::DeRecepción(db, kEsquemaMódulo, recepción))
-        TablaEntrada::AnuloDeTicket(db, kEsquemaPrincipal, tk.código, NúmeroTicket(tk.número));
+        TablaEntrada::AnuloDeTicket(db, tk.código);
     Confirmo(t, db, kEsquemaMódulo, leída);
     return Anulación::Hecha;
 }

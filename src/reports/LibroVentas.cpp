@@ -54,19 +54,38 @@ QString TextoFecha(const QVariant& fecha) {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : fecha.toString();
 }
 
-// Text of a value joined into the remarks ("Afecta Fact: 123").
+// Text of a value joined into the remarks ("Afecta Fact: 123"): a number
+// from its stored digits (CifrasGuardadas), a text as it is.
 QString Texto(const QVariant& v) {
     if (v.isNull()) return {};
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+    if (EsNúmero(v)) return CifrasGuardadas(v);
     return v.toString();
 }
 
-// A document number as a whole number; a text that is not one stays as it is.
+// The most significant figures a spreadsheet keeps of a number: a longer
+// one would show with other digits (or in scientific notation).
+constexpr int kCifrasHoja = 15;
+
+// A document or control number as its cell: a number when the spreadsheet
+// keeps it as stored, else the text of its stored digits (9007199254740993,
+// 12345678901234567, a 20-digit number); a fraction that is stored so
+// (12.6) as that number; a text that is not a number as it is.
 QVariant NúmeroHoja(const QVariant& v) {
     if (v.isNull()) return v;
-    bool ok = false;
-    const qint64 n = v.toString().trimmed().toLongLong(&ok);
-    return ok ? QVariant(n) : v;
+    bool entero = false;
+    const QString t = CifrasGuardadas(v, &entero);
+    if (!entero && !EsNúmero(v)) return v;
+    const QStringView sinSigno = t.startsWith(QLatin1Char('-')) ? QStringView(t).mid(1) : QStringView(t);
+    if (entero) return sinSigno.size() <= kCifrasHoja ? QVariant(t.toLongLong()) : QVariant(t);
+    // A real that is not whole: its shortest text, with neither exponent nor
+    // more figures than the sheet keeps, is the number; else the text.
+    int cifras = 0;
+    bool soloCifras = true;
+    for (const QChar c : sinSigno) {
+        if (c.isDigit()) ++cifras;
+        else if (c != QLatin1Char('.')) soloCifras = false;
+    }
+    return soloCifras && cifras <= kCifrasHoja ? QVariant(v.toDouble()) : QVariant(t);
 }
 
 // An amount the program can hold: finite and within 99.999.999.999,99
@@ -187,7 +206,8 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, c
             c[2] = NúmeroHoja(r.value(QStringLiteral("Documento")));
             observación = QStringLiteral("Afecta Fact: ") + Texto(númeroFactura);
         }
-        c[3] = r.value(QStringLiteral("Control"));
+        const QVariant control = r.value(QStringLiteral("Control"));
+        c[3] = EsNúmero(control) ? NúmeroHoja(control) : control;
         c[4] = r.value(QStringLiteral("COD_CLI"));
         c[5] = r.value(QStringLiteral("NombreCliente"));
         c[6] = r.value(QStringLiteral("RIF"));

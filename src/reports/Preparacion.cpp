@@ -124,38 +124,12 @@ QString OchoCifras(QStringView cifras) {
 
 QString OchoDígitos(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return {};
-    switch (valor.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: {
-        const QString t = valor.toString();
-        return t.startsWith(QLatin1Char('-')) ? QLatin1Char('-') + OchoCifras(QStringView(t).mid(1)) : OchoCifras(t);
-    }
-    case QMetaType::Double: {
-        // A whole number stored as a real: its own digits (a double below
-        // 2^63 whose value is whole has exactly those). Anything else (a
-        // fraction, an infinity) is shown as it is stored.
-        const double n = valor.toDouble();
-        if (std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 9.2e18) return OchoDígitos(QVariant(static_cast<qint64>(n)));
-        return QString::number(n, 'g', 17);
-    }
-    default: break;
-    }
-    // A text: a whole number written with digits alone (and a sign) keeps
-    // every digit, however many; any other text is shown as it is.
-    const QString texto = valor.toString();
-    QStringView t = QStringView(texto).trimmed();
-    bool negativo = false;
-    if (!t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'))) {
-        negativo = t.front() == QLatin1Char('-');
-        t = t.mid(1);
-    }
-    if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
-        return texto;
-    const QString cifras = OchoCifras(t);
-    const bool cero = std::all_of(cifras.begin(), cifras.end(), [](QChar c) { return c == QLatin1Char('0'); });
-    return negativo && !cero ? QLatin1Char('-') + cifras : cifras;
+    // The number's own digits (CifrasGuardadas), at least eight; a fraction,
+    // an infinity or any other text as it is stored, never cast.
+    bool entero = false;
+    const QString t = CifrasGuardadas(valor, &entero);
+    if (!entero) return t;
+    return t.startsWith(QLatin1Char('-')) ? QLatin1Char('-') + OchoCifras(QStringView(t).mid(1)) : OchoCifras(t);
 }
 
 // ------------------------------------------------------------------ SQL functions

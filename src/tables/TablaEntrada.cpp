@@ -1,4 +1,5 @@
 #include "tables/TablaEntrada.h"
+#include "tables/TablaTicketRomana.h"
 
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
@@ -18,11 +19,12 @@ const QString kEntradaAMedias = QStringLiteral(
 
 }  // namespace
 
-void AnuloDeTicket(QSqlDatabase db, const QString& esquema, qint64 ticket, const QString& númeroTicket) {
-    Ejecutar(db, QStringLiteral("UPDATE %1 SET Cantidad = 0, CantidadDecimal = 0, CampoTextoAux03 = 'Anulado' "
-                                "WHERE RegistroAux01 = ? AND \"Observación\" = ? AND ifnull(\"CódigoSincronización\", 0) = 0")
-                     .arg(Tabla(esquema)),
-             {ticket, númeroTicket});
+void AnuloDeTicket(QSqlDatabase db, qint64 ticket) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET Cantidad = 0, CantidadDecimal = 0, CampoTextoAux03 = 'Anulado' "
+                                "WHERE RegistroAux01 = ? AND \"Observación\" = (SELECT %1 FROM modulo.TicketRomana t "
+                                "WHERE t.\"Código\" = ?) AND ifnull(\"CódigoSincronización\", 0) = 0")
+                     .arg(TablaTicketRomana::NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
+             {ticket, ticket});
 }
 
 qint64 InsertoDeProducción(QSqlDatabase db, const QString& esquema, const DeProducción& e) {
@@ -71,21 +73,24 @@ QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int límite) {
     return r;
 }
 
-bool HayDeTicket(QSqlDatabase db, qint64 ticket, const QString& númeroTicket) {
+bool HayDeTicket(QSqlDatabase db, qint64 ticket) {
     // A reception's entry names its ticket by code and number; production
     // entries, which keep an operator's code in the same field, carry their
     // production record's code.
-    return Fila(db, QStringLiteral("SELECT 1 FROM main.Entrada WHERE RegistroAux01 = ? AND \"Observación\" = ? "
-                                   "AND ifnull(\"CódigoSincronización\", 0) = 0 LIMIT 1"),
-                {ticket, númeroTicket})
+    return Fila(db, QStringLiteral("SELECT 1 FROM main.Entrada e JOIN modulo.TicketRomana t ON t.\"Código\" = e.RegistroAux01 "
+                                   "WHERE e.RegistroAux01 = ? AND e.\"Observación\" = %1 "
+                                   "AND ifnull(e.\"CódigoSincronización\", 0) = 0 LIMIT 1")
+                        .arg(TablaTicketRomana::NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
+                {ticket})
         .has_value();
 }
 
-void InsertoDeTicket(QSqlDatabase db, qint64 ticket, const QString& númeroTicket, double kilos) {
+void InsertoDeTicket(QSqlDatabase db, qint64 ticket, double kilos) {
     Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto, Fecha, Cantidad, \"Observación\", CantidadDecimal, \"Almacén\", "
-                                "RegistroAux01, Usuario) SELECT t.Producto, t.Fecha, 0, ?, ?, 0, t.\"Código\", t.Usuario "
-                                "FROM modulo.TicketRomana t WHERE t.\"Código\" = ?"),
-             {númeroTicket, kilos, ticket});
+                                "RegistroAux01, Usuario) SELECT t.Producto, t.Fecha, 0, %1, ?, 0, t.\"Código\", t.Usuario "
+                                "FROM modulo.TicketRomana t WHERE t.\"Código\" = ?")
+                     .arg(TablaTicketRomana::NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
+             {kilos, ticket});
 }
 
 }  // namespace TablaEntrada

@@ -17,10 +17,11 @@
 namespace TablaEntrada {
 
 // The stock entry of a reception ticket (the one that names the ticket's
-// Código and its number "00000042") zeroed and marked "Anulado"; production
-// entries, which keep an operator's Código in the same field, carry their
-// production record's key and are never touched.
-void AnuloDeTicket(QSqlDatabase db, const QString& esquema, qint64 ticket, const QString& númeroTicket);
+// Código and its number, TablaTicketRomana::NúmeroTextoSQL) zeroed and
+// marked "Anulado"; production entries, which keep an operator's Código in
+// the same field, carry their production record's key and are never
+// touched. Joint connection (the ticket in the module file).
+void AnuloDeTicket(QSqlDatabase db, qint64 ticket);
 
 // A production line's entry: the day, product, sacks and kilograms, the
 // operator, place and machine, who and when. Returns its Código.
@@ -62,11 +63,13 @@ void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta,
 QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int límite);
 
 // Whether the reception ticket `ticket` (its Código and its number as
-// "00000042") has its stock entry.
-bool HayDeTicket(QSqlDatabase db, qint64 ticket, const QString& númeroTicket);
+// TablaTicketRomana::NúmeroTextoSQL writes it) has its stock entry. Joint
+// connection.
+bool HayDeTicket(QSqlDatabase db, qint64 ticket);
 // The stock entry of a reception's scale ticket: the ticket's product, day
-// and user as the ticket stores them, its number, `kilos` and the ticket's
+// and user as the ticket stores them, its number (as
+// TablaTicketRomana::NúmeroTextoSQL writes it), `kilos` and the ticket's
 // Código in RegistroAux01. Joint connection (the ticket in the module file).
-void InsertoDeTicket(QSqlDatabase db, qint64 ticket, const QString& númeroTicket, double kilos);
+void InsertoDeTicket(QSqlDatabase db, qint64 ticket, double kilos);
 
 }  // namespace TablaEntrada

@@ -1,4 +1,5 @@
 #include "tables/TablaEscriturasEnCurso.h"
+#include "tables/TablaTicketRomana.h"
 
 #include "platform/BaseDatos.h"
 #include "platform/Numeros.h"
@@ -59,20 +60,21 @@ QVector<NotaEntradaTicket> NotasEntradaTicket(QSqlDatabase db, int límite) {
     QVector<NotaEntradaTicket> r;
     if (!Existe(db)) return r;
     RecorroFilas(db,
-                 QStringLiteral("SELECT i.Registro, i.Valor, i.Anterior, t.\"Código\", t.\"Número\", r.\"Número\", t.PesoInicial, "
+                 QStringLiteral("SELECT i.Registro, i.Valor, i.Anterior, t.\"Código\", %1, r.\"Número\", t.PesoInicial, "
                                 "t.PesoFinal, t.Anulado, r.Anulado, r.FechaFinal, EXISTS (SELECT 1 FROM main.Entrada e "
-                                "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = printf('%08d', t.\"Número\") "
+                                "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = %1 "
                                 "AND ifnull(e.\"CódigoSincronización\", 0) = 0) "
                                 "FROM modulo.EscriturasEnCurso i LEFT JOIN modulo.TicketRomana t ON t.\"Código\" = i.Registro "
                                 "LEFT JOIN modulo.Recepciones r ON r.\"Código\" = t.\"Recepción\" WHERE i.Clase = ? "
-                                "ORDER BY i.\"Código\" LIMIT ?"),
+                                "ORDER BY i.\"Código\" LIMIT ?")
+                     .arg(TablaTicketRomana::NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
                  {int(EscrituraEnCurso::EntradaTicket), límite}, [&r](const FilaSQL& f) {
                      NotaEntradaTicket n;
                      n.ticket = f.value(0).toLongLong();
                      if (EsNúmero(f.value(1))) n.kilos = f.value(1).toLongLong();
                      if (!f.isNull(2)) n.salida = f.value(2).toString();
                      n.ticketEstá = !f.isNull(3);
-                     n.número = f.value(4).toLongLong();
+                     n.número = f.value(4).toString();
                      n.recepción = f.value(5).toLongLong();
                      n.pesoInicial = Número(f.value(6));
                      n.pesoFinal = Número(f.value(7));

@@ -55,7 +55,7 @@ struct NotaEntradaTicket {
     std::optional<qint64> kilos;      // the whole kilograms noted, when stored as a number
     std::optional<QString> salida;    // the exit its reception ended at, as noted (text or nothing)
     bool ticketEstá = false;          // the ticket is still there; what follows is of it
-    qint64 número = 0;                // the ticket's Número
+    QString número;                   // the ticket's Número as it names the ticket (TablaTicketRomana::NúmeroTextoSQL)
     qint64 recepción = 0;             // its reception's Número
     std::optional<double> pesoInicial;  // the ticket's weights, when stored as numbers
     std::optional<double> pesoFinal;

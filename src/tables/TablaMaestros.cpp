@@ -478,7 +478,9 @@ constexpr DatosApuntado kApuntados[] = {{BD::Principal, u"Clientes", u"El client
                                         {BD::Módulo, u"Lugares", u"El lugar seleccionado"},
                                         {BD::Principal, u"Productos", u"El producto seleccionado"},
                                         {BD::Módulo, u"Operador", u"El operador seleccionado"},
-                                        {BD::Módulo, u"Máquinas", u"La máquina seleccionada"}};
+                                        {BD::Módulo, u"Máquinas", u"La máquina seleccionada"},
+                                        {BD::Principal, u"Formas_Pago", u"La forma de pago seleccionada"},
+                                        {BD::Principal, u"Usuarios", u"El usuario seleccionado"}};
 
 }  // namespace
 
@@ -493,10 +495,17 @@ QString NoExiste(Apuntado apuntado) {
 }
 
 QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& apuntados) {
+    QVector<ApuntadoNombrado> nombrados;
+    for (const auto& [apuntado, código] : apuntados) nombrados.push_back({apuntado, código, {}});
+    return NoExistenNombrados(db, nombrados);
+}
+
+QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados) {
     QStringList faltan;
-    for (const auto& [apuntado, código] : apuntados)
-        if (!Existe(db, apuntado, código))
-            faltan << QString::fromUtf16(kApuntados[static_cast<int>(apuntado)].nombre) + QStringLiteral(" no existe.");
+    for (const ApuntadoNombrado& a : apuntados)
+        if (!Existe(db, a.apuntado, a.código))
+            faltan << (a.nombre.isEmpty() ? QString::fromUtf16(kApuntados[static_cast<int>(a.apuntado)].nombre) : a.nombre) +
+                          QStringLiteral(" no existe.");
     return faltan.isEmpty() ? QString() : faltan.join(QLatin1Char(' ')) + QStringLiteral(" Por favor verifique.");
 }
 

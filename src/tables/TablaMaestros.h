@@ -307,11 +307,12 @@ std::optional<RifDirección> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cli
 }  // namespace TablaMaestros
 
 // ---- The master records a save points at (an order's client and seller, a
-// load authorization's driver and vehicle), looked up again inside the
-// save's transaction on the joint connection: another station may have
+// load authorization's driver and vehicle, an invoice's payment form, the
+// account whose rights are written), looked up again inside the save's
+// transaction on the joint connection: another station or program may have
 // deleted one after the window read it. (The enum is declared outside the
 // namespace: moc stops on an accented enumerator inside one.)
-enum class MaestroApuntado { Cliente, Vendedor, Chofer, Vehículo, Proveedor, Lugar, Producto, Operador, Máquina };
+enum class MaestroApuntado { Cliente, Vendedor, Chofer, Vehículo, Proveedor, Lugar, Producto, Operador, Máquina, FormaPago, Usuario };
 
 namespace TablaMaestros {
 
@@ -325,6 +326,14 @@ QString NoExiste(Apuntado apuntado);
 // order ("El operador seleccionado no existe. La máquina seleccionada no
 // existe. Por favor verifique."); empty when all are stored.
 QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& apuntados);
+// The same with the name each refusal gives its record ("El cliente del
+// pedido"); an empty name is the master's own.
+struct ApuntadoNombrado {
+    Apuntado apuntado = Apuntado::Cliente;
+    qint64 código = 0;
+    QString nombre;
+};
+QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados);
 
 // The record sources the main menu gives the drivers-and-operators window and
 // the places-and-machines window (module file): every field of the table, the

@@ -1,4 +1,5 @@
 #include "tables/TablaRecepciones.h"
+#include "tables/TablaTicketRomana.h"
 
 #include "platform/BaseDatos.h"
 #include "tables/ValorGuardado.h"
@@ -221,9 +222,10 @@ QVector<AnulaciónCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString
                  QStringLiteral("SELECT DISTINCT r.\"Código\", r.\"Número\" FROM modulo.TicketRomana t "
                                 "JOIN modulo.Recepciones r ON r.\"Código\" = t.\"Recepción\" "
                                 "WHERE t.Fecha >= ? AND +t.\"Recepción\" > 0 AND r.Anulado = 0 AND EXISTS (SELECT 1 FROM main.Entrada e "
-                                "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = printf('%08d', t.\"Número\") "
+                                "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = %1 "
                                 "AND ifnull(e.\"CódigoSincronización\", 0) = 0 AND e.CampoTextoAux03 = 'Anulado') "
-                                "ORDER BY +r.\"Código\" LIMIT ?"),
+                                "ORDER BY +r.\"Código\" LIMIT ?")
+                     .arg(TablaTicketRomana::NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
                  {desde, límite}, [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong()}); });
     return r;
 }

@@ -151,6 +151,15 @@ void MarcoAnuladosDeRecepción(QSqlDatabase db, const QString& esquema, qint64 r
              {recepción});
 }
 
+QString NúmeroTextoSQL(const QString& columna) {
+    // printf's "%d" would cut a real and Qt's conversion would round it:
+    // only a whole value is padded.
+    const QString c = columna;
+    return QStringLiteral("CASE WHEN ") + c + QStringLiteral(" IS NULL OR typeof(") + c + QStringLiteral(") = 'integer' OR (typeof(") + c +
+           QStringLiteral(") = 'real' AND ") + c + QStringLiteral(" = CAST(") + c + QStringLiteral(" AS INTEGER)) THEN printf('%08d', ifnull(") +
+           c + QStringLiteral(", 0)) ELSE CAST(") + c + QStringLiteral(" AS TEXT) END");
+}
+
 QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int límite) {
     QVector<SinEntrada> r;
     const QString sinAnotación = sinNota ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM modulo.EscriturasEnCurso i "
@@ -159,17 +168,17 @@ QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool si
                                          : QString();
     // The unary plus keeps the planner on the date index.
     RecorroFilas(db,
-                 QStringLiteral("SELECT t.\"Código\", t.\"Número\", r.\"Número\", t.PesoInicial, t.PesoFinal FROM modulo.TicketRomana t "
+                 QStringLiteral("SELECT t.\"Código\", %2, r.\"Número\", t.PesoInicial, t.PesoFinal FROM modulo.TicketRomana t "
                                 "JOIN modulo.Recepciones r ON r.\"Código\" = t.\"Recepción\" "
                                 "WHERE t.Fecha >= ? AND +t.\"Recepción\" > 0 AND t.Anulado = 0 AND r.Anulado = 0 "
                                 "AND ifnull(r.FechaFinal, '') <> '' AND NOT EXISTS (SELECT 1 FROM main.Entrada e "
-                                "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = printf('%08d', t.\"Número\") "
+                                "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = %2 "
                                 "AND ifnull(e.\"CódigoSincronización\", 0) = 0) %1ORDER BY +t.\"Código\" LIMIT ?")
-                     .arg(sinAnotación),
+                     .arg(sinAnotación, NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
                  {desde, límite}, [&r](const FilaSQL& f) {
                      SinEntrada s;
                      s.código = f.value(0).toLongLong();
-                     s.número = f.value(1).toLongLong();
+                     s.número = f.value(1).toString();
                      s.recepción = f.value(2).toLongLong();
                      if (EsNúmero(f.value(3))) s.pesoInicial = f.value(3).toDouble();
                      if (EsNúmero(f.value(4))) s.pesoFinal = f.value(4).toDouble();
@@ -179,15 +188,14 @@ QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool si
 }
 
 std::optional<ParaEntrada> LeoParaEntrada(QSqlDatabase db, qint64 ticket) {
-    const auto f = Fila(db, QStringLiteral("SELECT t.\"Número\", t.PesoInicial, t.PesoFinal, r.FechaFinal FROM modulo.TicketRomana t "
+    const auto f = Fila(db, QStringLiteral("SELECT t.PesoInicial, t.PesoFinal, r.FechaFinal FROM modulo.TicketRomana t "
                                            "LEFT JOIN modulo.Recepciones r ON r.\"Código\" = t.\"Recepción\" WHERE t.\"Código\" = ?"),
                         {ticket});
     if (!f) return std::nullopt;
     ParaEntrada p;
-    p.número = f->value(0).toLongLong();
-    p.pesoInicial = f->value(1).toDouble();
-    p.pesoFinal = f->value(2).toDouble();
-    if (!f->value(3).isNull()) p.salida = f->value(3).toString();
+    p.pesoInicial = f->value(0).toDouble();
+    p.pesoFinal = f->value(1).toDouble();
+    if (!f->value(2).isNull()) p.salida = f->value(2).toString();
     return p;
 }
 

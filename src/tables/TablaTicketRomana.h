@@ -114,11 +114,19 @@ bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, con
 
 namespace TablaTicketRomana {
 
+// The one text that names a ticket by its number wherever the program
+// writes it or looks for it (its stock entry's `Observación`, the start-up
+// check and its messages, an annulment): a whole number as eight digits at
+// least, with its sign ("00000042"), Null as "00000000", any other value
+// as stored ("4.5"), never rounded or cut to another ticket's number. The
+// SQL expression over the column `columna` (`t."Número"`).
+QString NúmeroTextoSQL(const QString& columna);
+
 // A ticket of a weighed-out reception (neither annulled) without its stock
 // entry (main file).
 struct SinEntrada {
     qint64 código = 0;
-    qint64 número = 0;
+    QString número;                     // NúmeroTextoSQL
     qint64 recepción = 0;               // the reception's Número
     std::optional<double> pesoInicial;  // the weights, when stored as numbers
     std::optional<double> pesoFinal;
@@ -129,12 +137,11 @@ struct SinEntrada {
 // connection.
 QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int límite);
 
-// What a ticket's stock entry and its note take of the ticket: its number,
-// its weights in kilograms (0 for a value that is not a number) and the
-// exit its reception ends at (FechaFinal as stored; nothing for NULL or no
+// What a ticket's stock entry and its note take of the ticket: its weights
+// in kilograms (0 for a value that is not a number) and the exit its
+// reception ends at (FechaFinal as stored; nothing for NULL or no
 // reception). Nothing when there is no such ticket. Joint connection.
 struct ParaEntrada {
-    qint64 número = 0;
     double pesoInicial = 0;
     double pesoFinal = 0;
     std::optional<QString> salida;

@@ -12,16 +12,19 @@ namespace TablaUsuarios {
 
 namespace {
 
+// The rights table in the schema `esquema` of the connection.
+QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".Usuarios"); }
+
 // Whether the user has a row.
-bool TieneFila(QSqlDatabase db, qint64 usuario) {
-    return Valor(db, QStringLiteral("SELECT count(*) FROM Usuarios WHERE Usuario = ?"), {usuario}, 0).toInt() > 0;
+bool TieneFila(QSqlDatabase db, qint64 usuario, const QString& esquema) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Usuario = ?").arg(Tabla(esquema)), {usuario}, 0).toInt() > 0;
 }
 
 using ValorGuardado::Sí;
 
 // The user's whole rights row; nothing when there is none.
-std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario) {
-    return ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario, const QString& esquema = QStringLiteral("main")) {
+    return ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Usuario = ?").arg(Tabla(esquema)), {usuario});
 }
 
 SíNo CampoSíNo(const QSqlRecord& fila, const QString& campo) {
@@ -44,17 +47,20 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasCopia() {
     return c;
 }
 
-std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos) {
+std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const QString& esquema) {
     // The fields by name, read by position: no record of the whole row. Each is qualified by the table, so a missing one is an
     // error (a bare quoted name that names no column would read as its own text).
     // The statement is made once for the fields asked last (the editor asks the same ones each time).
     thread_local QStringList camposSQL;
+    thread_local QString esquemaSQL;
     thread_local QString sql;
-    if (sql.isEmpty() || camposSQL != campos) {
+    if (sql.isEmpty() || camposSQL != campos || esquemaSQL != esquema) {
         QStringList c;
         for (const QString& campo : campos) c << QStringLiteral("Usuarios.") + IdentificadorSQL(campo);
-        sql = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM Usuarios WHERE Usuario = ? LIMIT 1");
+        sql = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Tabla(esquema) +
+              QStringLiteral(" WHERE Usuario = ? LIMIT 1");
         camposSQL = campos;
+        esquemaSQL = esquema;
     }
     Fila f;
     bool hay = false;
@@ -70,7 +76,7 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
         hay = false;
     }
     if (hay) return f;
-    const auto fila = LeoRegistro(db, usuario);
+    const auto fila = LeoRegistro(db, usuario, esquema);
     if (!fila) return std::nullopt;
     f = Fila{};
     f.derechos.resize(campos.size());
@@ -90,7 +96,7 @@ std::optional<QVector<SíNo>> LeoSíNo(QSqlDatabase db, qint64 usuario, const QS
     return r;
 }
 
-qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos) {
+qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos, const QString& esquema) {
     QStringList citados{QStringLiteral("Usuario"), QStringLiteral("Nivel")};
     QStringList marcas{QStringLiteral("?"), QStringLiteral("?")};
     QVariantList valores{usuario, 0};
@@ -99,10 +105,11 @@ qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos) {
         marcas << QStringLiteral("?");
         valores << 1;
     }
-    return Insertar(db, QStringLiteral("INSERT INTO Usuarios (%1) VALUES (%2)").arg(citados.join(u", "), marcas.join(u", ")), valores);
+    return Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla(esquema), citados.join(u", "), marcas.join(u", ")),
+                    valores);
 }
 
-void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios) {
+void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios, const QString& esquema) {
     if (cambios.isEmpty()) return;
     QStringList asignaciones;
     QVariantList datos;
@@ -111,7 +118,7 @@ void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>
         datos << (c.second ? 1 : 0);
     }
     datos << usuario;
-    Ejecutar(db, QStringLiteral("UPDATE Usuarios SET %1 WHERE Usuario = ?").arg(asignaciones.join(QStringLiteral(", "))), datos);
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 WHERE Usuario = ?").arg(Tabla(esquema), asignaciones.join(QStringLiteral(", "))), datos);
 }
 
 QVector<Comparacion::Columna<Fila>> ColumnasDerechos(const QStringList& etiquetas) {
@@ -125,26 +132,27 @@ QVector<Comparacion::Columna<Fila>> ColumnasDerechos(const QStringList& etiqueta
 
 void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fila& leída,
             const QVector<QPair<QString, bool>>& cambios, const Comparacion::Registro& registro,
-            const QVector<Comparacion::Columna<Fila>>& columnas) {
-    const auto actual = Leo(db, usuario, campos);
+            const QVector<Comparacion::Columna<Fila>>& columnas, const QString& esquema) {
+    const auto actual = Leo(db, usuario, campos, esquema);
     if (!actual) Comparacion::RefusoEliminado(registro);
     Comparacion::Compruebo(registro, columnas, leída, *actual);
-    Escribo(db, usuario, cambios);
+    Escribo(db, usuario, cambios, esquema);
 }
 
 void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
-           const Comparacion::Registro& registro) {
-    const auto actual = Leo(db, origen, campos);
+           const Comparacion::Registro& registro, const QString& esquema) {
+    const auto actual = Leo(db, origen, campos, esquema);
     if (!actual) Comparacion::RefusoEliminado(registro);
     Comparacion::Compruebo(registro, ColumnasCopia(), leída, *actual);
     QStringList citados{IdentificadorSQL(QStringLiteral("Nivel"))};
     for (const QString& c : campos) citados << IdentificadorSQL(c);
     const QString lista = citados.join(QStringLiteral(", "));
-    if (TieneFila(db, destino)) {
-        Ejecutar(db, QStringLiteral("UPDATE Usuarios SET (%1) = (SELECT %1 FROM Usuarios WHERE Usuario = ?) WHERE Usuario = ?").arg(lista),
+    const QString tabla = Tabla(esquema);
+    if (TieneFila(db, destino, esquema)) {
+        Ejecutar(db, QStringLiteral("UPDATE %2 SET (%1) = (SELECT %1 FROM %2 WHERE Usuario = ?) WHERE Usuario = ?").arg(lista, tabla),
                  {origen, destino});
     } else {
-        Ejecutar(db, QStringLiteral("INSERT INTO Usuarios (Usuario, %1) SELECT ?, %1 FROM Usuarios WHERE Usuario = ?").arg(lista),
+        Ejecutar(db, QStringLiteral("INSERT INTO %2 (Usuario, %1) SELECT ?, %1 FROM %2 WHERE Usuario = ?").arg(lista, tabla),
                  {destino, origen});
     }
 }

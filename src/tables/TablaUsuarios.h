@@ -2,8 +2,10 @@
 // The rights rows of the module file's `Usuarios` (one per user of the main
 // file's directory, keyed by `Usuario`): their read, their creation, the
 // rights editor's save and the copy of one user's rights onto another's.
-// Each runs on the caller's connection (the module file's own), inside the
-// caller's transaction when it has one. The rights fields are named by the
+// Each runs on the caller's connection, inside the caller's transaction
+// when it has one: the module file's own connection, or the joint one with
+// `esquema` kEsquemaMódulo (where the main file's user directory, also
+// named `Usuarios`, is "main"). The rights fields are named by the
 // caller, in its order (a file brought to revision 8 by the revision keeps
 // its last ten in another order than a file created at revision 8).
 #include "tables/Comparacion.h"
@@ -32,7 +34,7 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasCopia();
 
 // The user's row, read in one statement; nothing when there is none.
 // Throws ErrorBD naming a field the file lacks.
-std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos);
+std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const QString& esquema = QStringLiteral("main"));
 
 // A yes/no field as a row holds it: missing from the file, without a
 // value, or its value.
@@ -43,10 +45,10 @@ std::optional<QVector<SíNo>> LeoSíNo(QSqlDatabase db, qint64 usuario, const QS
 
 // A new row for the user: level 0, the rights `concedidos` True and every
 // other False. Returns its Código.
-qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos = {});
+qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos = {}, const QString& esquema = QStringLiteral("main"));
 
 // Sets the fields given on the user's row (nothing when none is given).
-void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios);
+void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios, const QString& esquema = QStringLiteral("main"));
 
 // The columns the rights editor's save compares: each right the editor
 // shows, named by its caption in `etiquetas` (the permit "Clientes"), with
@@ -58,7 +60,7 @@ QVector<Comparacion::Columna<Fila>> ColumnasDerechos(const QStringList& etiqueta
 // stored now; otherwise sets the fields `cambios`.
 void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fila& leída,
             const QVector<QPair<QString, bool>>& cambios, const Comparacion::Registro& registro,
-            const QVector<Comparacion::Columna<Fila>>& columnas);
+            const QVector<Comparacion::Columna<Fila>>& columnas, const QString& esquema = QStringLiteral("main"));
 
 // Copies the level and the fields `campos` of the origin's row onto the
 // destination's, creating the destination's row when it has none. The
@@ -66,7 +68,7 @@ void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fi
 // as the window showed it) on ColumnasCopia, nothing is written and
 // Comparacion::RegistroModificado is thrown naming `registro`.
 void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
-           const Comparacion::Registro& registro);
+           const Comparacion::Registro& registro, const QString& esquema = QStringLiteral("main"));
 
 // The user directory of the main file (`Usuarios` of the main file, keyed
 // by `Código`), on the main file's own connection.

@@ -1136,6 +1136,38 @@ private slots:
 
     // A ticket whose weights another program stored beyond the scale's
     // range makes no stock entry: its reception is named, nothing written.
+    // A ticket number another program stored as a fraction: the repair
+    // writes the entry naming the ticket as stored, and the check that
+    // follows reads it the same way, so the next start finds nothing.
+    void ticketNoEnteroUnaLectura() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int prod = AgregarProducto({.categoría = 1});
+        const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
+        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
+                                       "WHERE Código = ?"),
+                 {rec});
+        const qint64 ticket = Insertar(Mód(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, "
+                                                             "PesoFinal) VALUES (4.5, ?, ?, '2024-03-12', 20000, 5000)"),
+                                       {rec, prod});
+        AnotoEscrituraEnCurso(ConexiónConjunta(), EscrituraEnCurso::EntradaTicket, ticket, 15000, QStringLiteral("2024-03-12 09:00:00"));
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes[0].contains(QStringLiteral("el ticket de romana 4.5 no tenía su entrada de inventario; se escribió.")),
+                 qPrintable(m.mensajes[0]));
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT \"Observación\" FROM Entrada WHERE RegistroAux01 = ?"), {ticket}).toString(),
+                 QStringLiteral("4.5"));
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes.size(), 1);
+        // The reception annulled: its entry, found by the same reading, is zeroed.
+        Ejecutar(Pri(), QStringLiteral("UPDATE Entrada SET CampoTextoAux03 = 'Anulado' WHERE RegistroAux01 = ?"), {ticket});
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes.size(), 2);
+        QVERIFY2(m.mensajes[1].contains(QStringLiteral("se completó la anulación")), qPrintable(m.mensajes[1]));
+        QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+    }
+
     void ticketFueraDeRangoNombrado() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);

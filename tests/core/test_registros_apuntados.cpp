@@ -1,11 +1,15 @@
 // Every save that points at another record (an order's client, seller and
 // products, a load authorization's driver and vehicle, a reception's
 // supplier, driver, vehicle, place and material, received sacks' and a
-// production's products, a production's operator, place and machine): a
-// second station deletes the record between the window's read and the save,
-// and the save refuses naming it and writes nothing.
+// production's products, a production's operator, place and machine, an
+// invoice's client, seller, products and payment form, the account whose
+// rights are written): a second station deletes the record between the
+// window's read and the save, and the save refuses naming it and writes
+// nothing (no document, no line, no counter moved).
 #include "platform/BaseDatos.h"
+#include "admin/DerechosUsuarios.h"
 #include "core/Sesion.h"
+#include "invoicing/Facturacion.h"
 #include "orders/Pedidos.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
@@ -26,10 +30,11 @@ namespace {
 
 // What the two files hold that any of these saves writes.
 QStringList Archivos() {
-    return Foto(BD::Principal, {QStringLiteral("Entrada"), QStringLiteral("Clientes")}) +
+    return Foto(BD::Principal, {QStringLiteral("Entrada"), QStringLiteral("Clientes"), QStringLiteral("Configuración"),
+                                QStringLiteral("Ventas"), QStringLiteral("VentasDetalles")}) +
            Foto(BD::Módulo, {QStringLiteral("PedidoCliente"), QStringLiteral("PedidoClienteDetalle"), QStringLiteral("ConfiguraciónMódulo"),
                              QStringLiteral("Recepciones"), QStringLiteral("RecepcionesDetalle"), QStringLiteral("Producción"),
-                             QStringLiteral("TicketRomana")});
+                             QStringLiteral("TicketRomana"), QStringLiteral("Usuarios")});
 }
 
 FilaPedido Línea(int producto, std::int32_t sacos, qint64 gramos, qint64 lote = 40) {
@@ -39,7 +44,7 @@ FilaPedido Línea(int producto, std::int32_t sacos, qint64 gramos, qint64 lote =
 // The records a save can point at, each by its table.
 struct Registros {
     QMap<QString, int> código;
-    int cliente = 0, otroCliente = 0, a = 0, b = 0, pedido = 0, recepción = 0, sacos = 0;
+    int cliente = 0, otroCliente = 0, a = 0, b = 0, pedido = 0, recepción = 0, sacos = 0, pesado = 0, origen = 0;
 };
 
 Registros Siembro() {
@@ -52,6 +57,9 @@ Registros Siembro() {
     r.pedido = AgregarPedido({.cliente = r.cliente, .líneas = {Sacos(r.a, 10)}});
     r.recepción = AgregarRecepción({.tipo = 1});
     r.sacos = AgregarRecepción({.tipo = 3});
+    // A weighed order of the client, products a and b: what invoicing takes.
+    r.pesado = AgregarPedido({.cliente = r.cliente, .líneas = {Sacos(r.a, 10), Sacos(r.b, 5)}, .pesado = true});
+    r.origen = AgregarUsuario({.nombre = QStringLiteral("ORIGEN"), .derechos = {"mnuArch", "PuedeCobrar"}});
     r.código = {{QStringLiteral("Clientes"), r.cliente},
                 {QStringLiteral("Vendedor"), vendedor},
                 {QStringLiteral("Productos"), r.b},
@@ -60,7 +68,12 @@ Registros Siembro() {
                 {QStringLiteral("Proveedores"), AgregarProveedor()},
                 {QStringLiteral("Lugares"), AgregarLugar()},
                 {QStringLiteral("Operador"), AgregarOperador()},
-                {QStringLiteral("Máquinas"), AgregarMáquina()}};
+                {QStringLiteral("Máquinas"), AgregarMáquina()},
+                {QStringLiteral("Formas_Pago"), static_cast<int>(Insertar(Conexión(BD::Principal),
+                                                                      QStringLiteral("INSERT INTO Formas_Pago (Nombre, DuraciónDías) "
+                                                                                     "VALUES ('CREDITO 30 DIAS', 30)")))},
+                // An account without a rights row (Usuarios: the main file's directory).
+                {QStringLiteral("Usuarios"), AgregarUsuario({.nombre = QStringLiteral("ANA"), .conPermisos = false})}};
     return r;
 }
 
@@ -150,6 +163,37 @@ const QMap<QString, Lectura>& Guardados() {
              const QVector<FilaPedido> filas{Línea(r.a, 1, 40'000), Línea(r.b, 2, 80'000)};
              return [=] { return Rechazo([&] { ReemplazoDetalleRecepción(leída, filas); }); };
          }},
+        // The weighed order invoiced after the picker read it, with the payment form picked.
+        {QStringLiteral("factura"),
+         [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
+             const PedidoAFacturar p{.código = r.pesado, .notaEntrega = false};
+             if (!RevisoPedidoAFacturar(p).rechazo.isEmpty()) return [] { return QStringLiteral("el pedido no se puede facturar"); };
+             const DatosFacturación d{.control = 5, .formaPago = r.código[QStringLiteral("Formas_Pago")]};
+             return [p, d] { return Rechazo([&] { CreoDocumento(p, d); }); };
+         }},
+        // The rights editor: a user without a row selected (the row is made
+        // as it is read), that user's rights saved, and rights copied onto it.
+        {QStringLiteral("permisos leídos"),
+         [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
+             const int usuario = r.código[QStringLiteral("Usuarios")];
+             return [usuario] { return Rechazo([&] { LeoPermisos(usuario, QStringLiteral("ANA")); }); };
+         }},
+        {QStringLiteral("permisos guardados"),
+         [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
+             const int usuario = r.código[QStringLiteral("Usuarios")];
+             const ValoresPermisos leídos = LeoPermisos(usuario).valores;
+             ValoresPermisos valores = leídos;
+             valores[0] = true;
+             return [=] { return Rechazo([&] { GuardoPermisos(usuario, leídos, valores, QStringLiteral("ANA")); }); };
+         }},
+        {QStringLiteral("permisos copiados"),
+         [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
+             const int origen = r.origen, destino = r.código[QStringLiteral("Usuarios")];
+             const PermisosLeídos leídos = LeoPermisos(origen);
+             return [=] {
+                 return Rechazo([&] { CopioPermisos(origen, destino, leídos, QStringLiteral("ORIGEN"), QStringLiteral("ANA")); });
+             };
+         }},
         {QStringLiteral("producción"),
          [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
              const DatosProducción d{.operador = r.código[QStringLiteral("Operador")],
@@ -237,6 +281,16 @@ private:
         fila("producción", "Máquinas", "La máquina seleccionada no existe. Por favor verifique.");
         fila("producción", "Operador+Máquinas",
              "El operador seleccionado no existe. La máquina seleccionada no existe. Por favor verifique.");
+        fila("factura", "Clientes", "El cliente del pedido no existe. Por favor verifique.");
+        fila("factura", "Vendedor", "El vendedor del cliente no existe. Por favor verifique.");
+        fila("factura", "Productos", "El producto de la fila 2 del pedido no existe. Por favor verifique.");
+        fila("factura", "Formas_Pago", "La forma de pago seleccionada no existe. Por favor verifique.");
+        fila("factura", "Vendedor+Productos+Formas_Pago",
+             "El vendedor del cliente no existe. El producto de la fila 2 del pedido no existe. La forma de pago seleccionada no "
+             "existe. Por favor verifique.");
+        fila("permisos leídos", "Usuarios", "El usuario ANA no existe. Por favor verifique.");
+        fila("permisos guardados", "Usuarios", "El usuario ANA no existe. Por favor verifique.");
+        fila("permisos copiados", "Usuarios", "El usuario ANA no existe. Por favor verifique.");
     }
 };
 

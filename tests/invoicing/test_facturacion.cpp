@@ -152,16 +152,15 @@ private slots:
 
     // What a row and its lines hold: dates, the list's texts, the seller,
     // bulk lines by their ticket and sack lines as ordered, prices and the
-    // dollar price by the stored rate.
+    // dollar price by the stored rate. (A client, seller, product or payment
+    // form deleted before the invoicing refuses it: test_registros_apuntados.)
     void camposDelDocumento_data() {
         QTest::addColumn<double>("tasa");
-        QTest::addColumn<bool>("clienteExiste");
-        QTest::newRow("sin tasa") << 0.0 << true;
-        QTest::newRow("con tasa, cliente borrado") << 40.0 << false;
+        QTest::newRow("sin tasa") << 0.0;
+        QTest::newRow("con tasa") << 40.0;
     }
     void camposDelDocumento() {
         QFETCH(double, tasa);
-        QFETCH(bool, clienteExiste);
         Entorno e;
         Sesión.UsuarioActual = 7;
         FijoConfig("TasaMonedaEspecial", tasa);
@@ -177,7 +176,6 @@ private slots:
         AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 9840.5, .pesoFinal = 25340});
         AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 1, .pesoFinal = 2});  // a later ticket is not read
         AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 25340, .pesoFinal = 26000});
-        if (!clienteExiste) Ejecutar(Pri(), QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {cliente});
 
         const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = 5, .formaPago = 1});
         const QSqlRecord v = Ventas()[0];
@@ -185,7 +183,7 @@ private slots:
         QCOMPARE(v.value("Fecha").toString(), QStringLiteral("2024-03-12"));
         QCOMPARE(v.value("ORD_COMP").toString(), QStringLiteral("11/03/2024"));
         QCOMPARE(v.value("CampoTextoAdic01").toString(), NúmeroDocumento(Pedido(o).value("Número").toLongLong()));
-        QCOMPARE(v.value("Vendedor").toInt(), clienteExiste ? vendedor : 1);
+        QCOMPARE(v.value("Vendedor").toInt(), vendedor);
         QCOMPARE(v.value("CódigoSincronización").toInt(), o);
         QCOMPARE(v.value("Hora").toString(), QStringLiteral("14:25:30"));
         QCOMPARE(v.value("FechaElaboración").toString(), QStringLiteral("2024-03-12 14:25:30"));

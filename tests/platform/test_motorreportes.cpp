@@ -318,6 +318,12 @@ private slots:
                                             << "18.446.744.073.709.551.615";
         QTest::newRow("texto de cifras con ceros") << QVariant(QStringLiteral("0000012")) << "#,##0" << "12";
         QTest::newRow("cero negativo") << QVariant(QStringLiteral("-0")) << "00000000" << "00000000";
+        // A document number stored as a real: its own digits when whole, as
+        // stored when not, never rounded to another document's number.
+        QTest::newRow("documento real entero") << QVariant(13.0) << "00000000" << "00000013";
+        QTest::newRow("documento con decimales") << QVariant(12.6) << "00000000" << "12.6";
+        QTest::newRow("documento real de 20 cifras") << QVariant(12345678901234567890.0) << "00000000" << "12345678901234567000";
+        QTest::newRow("documento real de 16 cifras") << QVariant(9007199254740992.0) << "00000000" << "9007199254740992";
     }
     void formatos() {
         QFETCH(QVariant, valor);

@@ -172,6 +172,39 @@ private slots:
         QCOMPARE(anillo.ContadorCr, 1);
     }
 
+    // Report 28 prints an invoice's number and control as stored, in the
+    // group's heading and in its columns: every digit of a long number (a
+    // 20-digit number the main file holds as a real, as that real reads
+    // back), a fraction as it is, never rounded to another document's number.
+    void ventasDetalladasComoGuardadas_data() {
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<QString>("impreso");
+        QTest::newRow("16 cifras") << QVariant(Q_INT64_C(9007199254740993)) << "9007199254740993";
+        QTest::newRow("17 cifras") << QVariant(Q_INT64_C(12345678901234567)) << "12345678901234567";
+        QTest::newRow("20 cifras") << QVariant(QStringLiteral("12345678901234567890")) << "12345678901234567000";
+        QTest::newRow("decimal") << QVariant(12.6) << "12.6";
+        QTest::newRow("ocho cifras") << QVariant(500) << "00000500";
+    }
+    void ventasDetalladasComoGuardadas() {
+        QFETCH(QVariant, guardado);
+        QFETCH(QString, impreso);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Semana s = SiembroSemana();
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ? WHERE Factura = 500"), {guardado, guardado});
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        QCOMPARE(CorroReporte(Elección(28, s), anillo), FinCorrida::Reporte);
+        const QStringList& textos = r.Última().textos;
+        QVERIFY2(textos.contains(QStringLiteral("Factura ") + impreso + QStringLiteral("  -  ") + s.cliente),
+                 qPrintable(textos.join(QLatin1Char('|'))));
+        // The columns Factura and Control of the line.
+        QVERIFY2(textos.count(impreso) >= 2, qPrintable(textos.join(QLatin1Char('|'))));
+    }
+
     // Read back from the PDF: a period without documents still prints its
     // dates, and a prior payment prints its amount in the payment column of
     // the receivables detail (26, by client 29, balance at a date 31).

@@ -365,6 +365,57 @@ private slots:
         QVERIFY(QFileInfo(ruta).size() > 4096);
     }
 
+    // Document and control numbers as stored: a number the sheet keeps
+    // whole (15 figures) is a number cell; a longer one (16, 17 digits, a
+    // 20-digit number the main file holds as a real, a note's 20-digit text)
+    // is the text of its digits, never a number with other digits or in
+    // scientific notation; a fraction is the number stored, not rounded.
+    void numerosComoGuardados() {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip no está instalado");
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        FijarAbridorEscritorio([](const QString&) { return true; });
+        const int cli = AgregarCliente({});
+        struct Caso {
+            QVariant guardado;
+            QString tipo;
+            QString celda;
+        };
+        const QVector<Caso> casos{
+            {QVariant(Q_INT64_C(123456789012345)), QStringLiteral("n"), QStringLiteral("123456789012345")},
+            {QVariant(Q_INT64_C(9007199254740993)), QStringLiteral("s"), QStringLiteral("9007199254740993")},
+            {QVariant(Q_INT64_C(12345678901234567)), QStringLiteral("s"), QStringLiteral("12345678901234567")},
+            // Twenty digits do not fit an integer: the file holds the real.
+            {QVariant(QStringLiteral("12345678901234567890")), QStringLiteral("s"), QStringLiteral("12345678901234567000")},
+            {QVariant(12.6), QStringLiteral("n"), QStringLiteral("12.6")},
+        };
+        int día = 1;
+        for (const Caso& k : casos) {
+            const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, día++), .alícuota = 16});
+            Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ? WHERE Código = ?"), {k.guardado, k.guardado, f});
+        }
+        // A credit note whose number and control are texts of twenty digits.
+        const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 6), .alícuota = 16});
+        Ejecutar(Pri(), QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Control, Monto, MontoExcento) "
+                                       "VALUES (?, '2024-03-08', '12345678901234567890', '98765432109876543210', 10, 0)"),
+                 {f});
+        MensajesGuionados m;
+        const QString ruta = ExportoLibroVentasXls(kDesde, kHasta);
+        FijarAbridorEscritorio({});
+        QVERIFY2(!ruta.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        const auto celdas = Celdas(ruta);
+        // Rows by date: the cases, then the invoice of the note, then the note.
+        for (int i = 0; i < casos.size(); ++i) {
+            const int fila = i + 2;
+            for (const QString& columna : {QStringLiteral("C"), QStringLiteral("D")}) {
+                const QString ref = columna + QString::number(fila);
+                QCOMPARE(celdas.value(ref), qMakePair(casos[i].tipo, casos[i].celda));
+            }
+        }
+        QCOMPARE(celdas.value(QStringLiteral("C8")), qMakePair(QStringLiteral("s"), QStringLiteral("12345678901234567890")));
+        QCOMPARE(celdas.value(QStringLiteral("D8")), qMakePair(QStringLiteral("s"), QStringLiteral("98765432109876543210")));
+    }
+
     void sinDocumentos() {
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip no está instalado");
         RelojFijo reloj(kAhora);
