@@ -544,6 +544,7 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
         trabajo->datos.filas = FilasReporte();
         return Falla(FallaReporte::kErrorDatos, QString::fromUtf8(e.what()));
     }
+    if (LecturaTerminada) LecturaTerminada();
     trabajo->datos.momento = Ahora();
     trabajo->composición = std::make_unique<ComposiciónReporte>(p, trabajo->datos, Avance);
     return {};

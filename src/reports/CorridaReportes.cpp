@@ -17,6 +17,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace {
 
 // A read transaction on the main file: what its statements read is one
@@ -50,25 +52,41 @@ private:
 };
 
 // The run of a report whose saved query reads the stored period (28, 30):
-// its rows are read in one read transaction that first finds the period
-// this run stored, so a period another station stored meanwhile is never
-// the one printed; when it is found changed, it is stored again and the
-// reading tried again, and the last try holds the file's write lock
+// its rows are read in one short read transaction that first finds the
+// period this run stored, so a period another station stored meanwhile is
+// never the one printed; the transaction ends as soon as the rows are read,
+// before their pages are laid out, so the main file is held no longer than
+// the reading takes. When the period is found changed, it is stored again
+// and the reading tried again, and the last try holds the file's write lock
 // from the period to the last row read.
 ResultadoReporte CorroConPeríodo(ControlReporte& control, const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = Conexión(BD::Principal);
+    // The control is the caller's: it keeps no hook of this run.
+    struct Suelto {
+        ControlReporte& c;
+        ~Suelto() { c.LecturaTerminada = {}; }
+    } suelto{control};
     constexpr int kIntentos = 3;
     for (int intento = 1; intento < kIntentos; ++intento) {
         {
-            LecturaÚnica lectura(db);
-            if (TablaConfiguracion::EsPeríodo(db, desde, hasta)) return control.Action(kAcciónVistaPrevia);
+            std::optional<LecturaÚnica> lectura(std::in_place, db);
+            if (TablaConfiguracion::EsPeríodo(db, desde, hasta)) {
+                control.LecturaTerminada = [&lectura] { lectura.reset(); };
+                return control.Action(kAcciónVistaPrevia);
+            }
         }
         GuardoPeríodoReporte(desde, hasta);
     }
-    Transacción t(db);
+    std::optional<Transacción> t(std::in_place, db);
     TablaConfiguracion::FijoPeríodo(db, desde, hasta);
+    const auto confirmo = [&t] {
+        if (!t) return;
+        t->Confirmar();
+        t.reset();
+    };
+    control.LecturaTerminada = confirmo;
     const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
-    t.Confirmar();
+    confirmo();
     return r;
 }
 
