@@ -5,6 +5,7 @@
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracion.h"
+#include "tables/TablaUsosMultiples.h"
 #include "platform/Mensajes.h"
 #include "platform/PlantillaReporte.h"
 #include "platform/Reloj.h"
@@ -71,7 +72,10 @@ ResultadoReporte CorroConPeríodo(ControlReporte& control, const QDate& desde, c
         {
             std::optional<LecturaÚnica> lectura(std::in_place, db);
             if (TablaConfiguracion::EsPeríodo(db, desde, hasta)) {
-                control.LecturaTerminada = [&lectura] { lectura.reset(); };
+                control.LecturaTerminada = [&lectura] {
+                    lectura.reset();
+                    return true;
+                };
                 return control.Action(kAcciónVistaPrevia);
             }
         }
@@ -80,9 +84,10 @@ ResultadoReporte CorroConPeríodo(ControlReporte& control, const QDate& desde, c
     std::optional<Transacción> t(std::in_place, db);
     TablaConfiguracion::FijoPeríodo(db, desde, hasta);
     const auto confirmo = [&t] {
-        if (!t) return;
+        if (!t) return true;
         t->Confirmar();
         t.reset();
+        return true;
     };
     control.LecturaTerminada = confirmo;
     const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
@@ -193,9 +198,19 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
     control->WindowTitle = TítuloReporte(*entrada, elegido);
     control->SelectionFormula = FórmulaReporte(*entrada, ámbito, elegido);
     // A staged report reads its own run's rows alone, whatever other runs
-    // of it (at this station or another) staged meanwhile.
-    const QString corrida = ReporteConStaging(*entrada) ? NuevaCorrida() : QString();
-    if (!corrida.isEmpty()) {
+    // of it (at this station or another) staged meanwhile: the run is in
+    // course from before its staging until its rows are read.
+    std::optional<CorridaEnCurso> enCurso;
+    if (ReporteConStaging(*entrada)) {
+        try {
+            enCurso.emplace();
+        } catch (const ErrorBD& ex) {
+            MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + ex.Descripción());
+            return FinCorrida::Falla;
+        }
+    }
+    const QString corrida = enCurso ? enCurso->Clave() : QString();
+    if (enCurso) {
         control->SelectionFormula += CondiciónCorrida();
         control->ParámetrosSelección = ParámetrosCorrida(corrida);
     }
@@ -233,12 +248,28 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
     if (avanceCorrida) avanceCorrida(FaseCorrida::Lectura, 0, 0);
     ResultadoReporte r;
     try {
+        if (enCurso) {
+            // The rows read are the run's only when all it staged were still
+            // there once they were read: rows go only as a whole run's, so a
+            // run whose rows were removed meanwhile (by a program that does
+            // not heed the runs in course) is told, never shown short.
+            const QString tabla = QStringLiteral("UsosMúltiples"), etiqueta = Plantilla(*entrada);
+            const int preparadas = TablaUsosMultiples::CuentoDeCorrida(Conexión(BD::Módulo), tabla, etiqueta, corrida);
+            control->LecturaTerminada = [tabla, etiqueta, corrida, preparadas] {
+                return TablaUsosMultiples::CuentoDeCorrida(Conexión(BD::Módulo), tabla, etiqueta, corrida) == preparadas;
+            };
+        }
         r = entrada->clase == ClaseReporte::Período ? CorroConPeríodo(*control, e.desde, e.hasta) : control->Action(kAcciónVistaPrevia);
     } catch (const ErrorBD& ex) {
         r = {FallaReporte::kErrorDatos, ex.Descripción()};
     }
     // The control outlives this run (its preview stays open): it tells no one after it.
     control->Avance = {};
+    control->LecturaTerminada = {};
+    if (r.número == FallaReporte::kLecturaRechazada) {
+        MsgBox(kFilasPerdidas);
+        return FinCorrida::Falla;
+    }
     if (!r.Bien())
         MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
                control->ReportFileName);

@@ -106,7 +106,10 @@ void SoltarTemporal(QSqlDatabase db) {
 // progress per batch.
 void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, const QString& final, const QString& hora,
                 const AvanceStaging& avance, const QString& laCorrida) {
-    const QString corrida = laCorrida.isEmpty() ? NuevaCorrida() : laCorrida;
+    // Without the caller's run, a run of its own, in course while it stages.
+    std::optional<CorridaEnCurso> propia;
+    if (laCorrida.isEmpty()) propia.emplace();
+    const QString corrida = propia ? propia->Clave() : laCorrida;
     const int total = Cuántas(db);
     if (avance) avance(0, total);
     BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, RepitoPosición(avance, [] { return 0; }, total));
