@@ -24,6 +24,20 @@ RemplazoCorrida FilasRemplazadas(QSqlDatabase db, const QString& tabla, const QS
     return TablaUsosMultiples::CondiciónRemplazadas(db, tabla, etiqueta, corrida);
 }
 
+void BorroCorridasTerminadas() {
+    for (const auto& [bd, etiquetas] : {std::pair{BD::Módulo, QStringList()}, std::pair{BD::Principal, QStringList{kEtiquetaAbonoPrevio}}}) {
+        try {
+            QSqlDatabase db = Conexión(bd);
+            Transacción t(db);
+            TablaUsosMultiples::BorroTerminadas(db, etiquetas);
+            t.Confirmar();
+        } catch (const ErrorBD&) {
+            // Locked by another station now: the next staging of each tag
+            // removes them all the same.
+        }
+    }
+}
+
 QString HoraDelDía(const QTime& hora) { return hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString(QLatin1String("")); }
 
 namespace {

@@ -44,6 +44,13 @@ QVariantMap ParámetrosCorrida(const QString& corrida);
 using RemplazoCorrida = TablaUsosMultiples::CondiciónRemplazo;
 RemplazoCorrida FilasRemplazadas(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida);
 
+// At start-up: removes the staged rows of every run no longer in course
+// (ended, or crashed at any station) and those without a key: in the module
+// file, every tag's; in the main file, which other programs stage in too,
+// only the tags this program stages there. A file that cannot be written
+// now keeps them until the next staging of their tag.
+void BorroCorridasTerminadas();
+
 // Order sheet and load authorization: one row per order line under
 // "repmodpedidospedido.rpt". False, after the message "Por favor chequee si
 // el Pedido fué Anulado. No podrá imprimirse.", when the order is annulled,
