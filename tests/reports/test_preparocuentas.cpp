@@ -439,6 +439,7 @@ private slots:
         // Books `aportes` (invoice, amount) of a pending prior payment on the clock's day.
         const auto asigno = [&](int previo, QVector<QPair<int, Centavos>> aportes) {
             const auto p = Fila(Pri(), QStringLiteral("SELECT Monto, Descripción, Fecha FROM AbonoPrevioVenta WHERE Código = ?"), {previo});
+            QVERIFY(p);
             Centavos total = ACentavos(p->value(0).toDouble()), dado = 0;
             QVector<FilaAsignación> filas;
             for (const auto& [venta, aporte] : aportes) {
@@ -460,7 +461,7 @@ private slots:
         };
         const auto resto = [&](int previo) {
             return Valor(Pri(), QStringLiteral("SELECT Código FROM AbonoPrevioVenta WHERE Descripción = ?"),
-                         {QStringLiteral("Resto del abono Código %1").arg(previo)}).toInt();
+                         {QStringLiteral("Resto del abono Código ") + TextoNúmero(qint64(previo))}).toInt();
         };
         // What SQL of the money gives at a date, in cents: the prior
         // payments received and not yet assigned ("Abonos previos"), and the
