@@ -226,8 +226,18 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
             return true;
         };
     }
+    // The rows the run staged, counted in the staging's own transaction.
+    int preparadas = 0;
     try {
-        PreparoReporte(*entrada, e, ámbito, avance, corrida);
+        if (enCurso) {
+            QSqlDatabase conjunta = ConexiónConjunta();
+            Transacción t(conjunta);
+            PreparoReporte(*entrada, e, ámbito, avance, corrida);
+            preparadas = TablaUsosMultiples::CuentoDeCorrida(conjunta, QStringLiteral("modulo.UsosMúltiples"), Plantilla(*entrada), corrida);
+            t.Confirmar();
+        } else {
+            PreparoReporte(*entrada, e, ámbito, avance, corrida);
+        }
     } catch (const std::exception& ex) {
         // The rows and the period of the run before stay: the report does not run.
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + QString::fromUtf8(ex.what()));
@@ -254,7 +264,6 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
             // run whose rows were removed meanwhile (by a program that does
             // not heed the runs in course) is told, never shown short.
             const QString tabla = QStringLiteral("UsosMúltiples"), etiqueta = Plantilla(*entrada);
-            const int preparadas = TablaUsosMultiples::CuentoDeCorrida(Conexión(BD::Módulo), tabla, etiqueta, corrida);
             control->LecturaTerminada = [tabla, etiqueta, corrida, preparadas] {
                 return TablaUsosMultiples::CuentoDeCorrida(Conexión(BD::Módulo), tabla, etiqueta, corrida) == preparadas;
             };
