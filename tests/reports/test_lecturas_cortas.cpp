@@ -85,7 +85,11 @@ public:
             std::unique_lock<std::mutex> l(m_);
             while (!fin_) {
                 l.unlock();
-                const Escritura e = Escribo(h_);
+                Escritura e;
+                {
+                    std::lock_guard<std::mutex> una(escribiendo_);
+                    e = Escribo(h_);
+                }
                 l.lock();
                 ++escrituras_;
                 if (e.código != SQLITE_OK) fallas_ << QString::fromUtf8(sqlite3_errmsg(h_));
@@ -107,6 +111,9 @@ public:
         if (hilo_.joinable()) hilo_.join();
     }
     bool Abierto() const { return h_ != nullptr; }
+    // Held by each write of this program: a write of another connection
+    // made under it never meets one of these half done.
+    std::mutex escribiendo_;
     int escrituras_ = 0;
     qint64 máximo_ = 0;
     QStringList fallas_;
@@ -176,14 +183,21 @@ private slots:
         sqlite3* inmediato = Abro(Sesión.RutaBDPrincipal, 0);
         QVERIFY(inmediato);
         std::optional<Escritura> durante;
-        const auto avance = [&](FaseCorrida fase, int, int) {
-            if (fase == FaseCorrida::Composición && !durante) durante = Escribo(inmediato);
-        };
         Escritor escritor(Sesión.RutaBDPrincipal);
         QVERIFY(escritor.Abierto());
+        const auto avance = [&](FaseCorrida fase, int, int) {
+            if (fase != FaseCorrida::Composición || durante) return;
+            std::lock_guard<std::mutex> l(escritor.escribiendo_);
+            durante = Escribo(inmediato);
+        };
         const FinCorrida fin = CorroReporte(e, anillo, avance);
         escritor.Termino();
         sqlite3_close(inmediato);
+        qInfo().noquote() << QStringLiteral("reporte %1: %2 filas, %3 escrituras, la más larga esperó %4 ms")
+                                 .arg(numero)
+                                 .arg(r.corridas.isEmpty() ? -1 : r.Última().filas)
+                                 .arg(escritor.escrituras_)
+                                 .arg(escritor.máximo_);
         QCOMPARE(fin, FinCorrida::Reporte);
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(r.corridas.size(), 1);
@@ -193,11 +207,6 @@ private slots:
         QCOMPARE(durante->código, SQLITE_OK);
         QVERIFY2(escritor.fallas_.isEmpty(), qPrintable(escritor.fallas_.join(QLatin1Char('|'))));
         QVERIFY(escritor.escrituras_ > 0);
-        qInfo().noquote() << QStringLiteral("reporte %1: %2 filas, %3 escrituras, la más larga esperó %4 ms")
-                                 .arg(numero)
-                                 .arg(r.Última().filas)
-                                 .arg(escritor.escrituras_)
-                                 .arg(escritor.máximo_);
     }
 };
 
