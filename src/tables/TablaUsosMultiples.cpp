@@ -32,7 +32,7 @@ bool EsClave(const QString& clave) {
     return true;
 }
 
-QString ArchivoLease(const QString& clave) { return CarpetaCorridas() + QLatin1Char('/') + clave + QStringLiteral(".corrida"); }
+QString ArchivoArriendo(const QString& clave) { return CarpetaCorridas() + QLatin1Char('/') + clave + QStringLiteral(".corrida"); }
 
 // Opens a lease file and tries to lock it exclusively, without waiting.
 // SQLITE_OK: locked (the handle holds the lock in an open transaction);
@@ -65,8 +65,8 @@ CorridaEnCurso::CorridaEnCurso() {
     clave_ = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
     if (!QDir().mkpath(CarpetaCorridas()))
         throw ErrorBD(QStringLiteral("No se pudo crear la carpeta \"%1\".").arg(QDir::toNativeSeparators(CarpetaCorridas())));
-    archivo_ = ArchivoLease(clave_);
-    const int rc = Bloqueo(archivo_, true, &lease_);
+    archivo_ = ArchivoArriendo(clave_);
+    const int rc = Bloqueo(archivo_, true, &arriendo_);
     if (rc != SQLITE_OK)
         throw ErrorBD(QStringLiteral("No se pudo abrir \"%1\": %2").arg(QDir::toNativeSeparators(archivo_), QString::fromUtf8(sqlite3_errstr(rc))),
                       rc);
@@ -75,12 +75,12 @@ CorridaEnCurso::CorridaEnCurso() {
 CorridaEnCurso::~CorridaEnCurso() {
     // The file goes while it is still locked: no one finds it free first.
     QFile::remove(archivo_);
-    sqlite3_close_v2(lease_);
+    sqlite3_close_v2(arriendo_);
 }
 
 bool EnCurso(const QString& clave) {
     if (!EsClave(clave)) return false;
-    const QString archivo = ArchivoLease(clave);
+    const QString archivo = ArchivoArriendo(clave);
     if (!QFileInfo::exists(archivo)) return false;
     sqlite3* h = nullptr;
     const int rc = Bloqueo(archivo, false, &h);

@@ -45,7 +45,7 @@ public:
 private:
     QString clave_;
     QString archivo_;
-    sqlite3* lease_ = nullptr;
+    sqlite3* arriendo_ = nullptr;
 };
 // The folder of the leases: "Corridas en curso" beside the module file.
 QString CarpetaCorridas();

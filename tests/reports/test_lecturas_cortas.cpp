@@ -164,14 +164,14 @@ private slots:
     }
 
     void escriturasDuranteElReporte_data() {
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("reporte");
         QTest::newRow("ventas detalladas (28)") << 28;
         QTest::newRow("peso neto por cliente (8)") << 8;
     }
     void escriturasDuranteElReporte() {
-        QFETCH(int, numero);
+        QFETCH(int, reporte);
         ElecciónReporte e;
-        e.número = numero;
+        e.número = reporte;
         e.desde = ahora_.date().addYears(-1);
         e.hasta = ahora_.date();
         e.opción = kTodas;
@@ -194,7 +194,7 @@ private slots:
         escritor.Termino();
         sqlite3_close(inmediato);
         qInfo().noquote() << QStringLiteral("reporte %1: %2 filas, %3 escrituras, la más larga esperó %4 ms")
-                                 .arg(numero)
+                                 .arg(reporte)
                                  .arg(r.corridas.isEmpty() ? -1 : r.Última().filas)
                                  .arg(escritor.escrituras_)
                                  .arg(escritor.máximo_);
