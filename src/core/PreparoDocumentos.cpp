@@ -11,48 +11,31 @@
 #include "tables/TablaTicketRomana.h"
 #include "tables/TablaUsuarios.h"
 
-#include <QAtomicInteger>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <QVector>
 #include <cmath>
-
-namespace {
-// This program instance, in every key it makes: twelve hex digits.
-const QString& Instancia() {
-    static const QString instancia = QString::number(QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFull, 16)
-                                         .rightJustified(12, QLatin1Char('0'));
-    return instancia;
-}
-const QString kFormatoMomento = QStringLiteral("yyyyMMddHHmmss");
-}  // namespace
-
-QString NuevaCorrida() {
-    static QAtomicInteger<qint64> cuenta;
-    // "20261214133500-0123456789ab-17": the moment first, so that the keys
-    // of a day ago sort below a moment's text; the instance at 16 to 27.
-    return Ahora().toString(kFormatoMomento) + QLatin1Char('-') + Instancia() + QLatin1Char('-') +
-           QString::number(cuenta.fetchAndAddRelaxed(1) + 1);
-}
+#include <optional>
 
 QString CondiciónCorrida() { return QStringLiteral(" and {UsosMúltiples.") + kColumnaCorrida + QStringLiteral("}={?Corrida}"); }
 
 QVariantMap ParámetrosCorrida(const QString& corrida) { return {{QStringLiteral("Corrida"), corrida}}; }
 
-namespace {
-
-// The rows of `etiqueta` a run of key `corrida` replaces: its own key's,
-// those of a day ago or more and, for a key of NuevaCorrida's form, those of
-// its program instance (a key of another form replaces its own rows).
-TablaUsosMultiples::Remplazo RemplazoDe(const QString& etiqueta, const QString& corrida) {
-    const QString instancia = corrida.size() > 28 && corrida.at(14) == QLatin1Char('-') ? corrida.mid(15, 12) : QString();
-    return {etiqueta, corrida, Ahora().addDays(-1).toString(kFormatoMomento), instancia};
+RemplazoCorrida FilasRemplazadas(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida) {
+    return TablaUsosMultiples::CondiciónRemplazadas(db, tabla, etiqueta, corrida);
 }
 
-}  // namespace
-
-RemplazoCorrida FilasRemplazadas(const QString& etiqueta, const QString& corrida) {
-    return TablaUsosMultiples::CondiciónRemplazadas(RemplazoDe(etiqueta, corrida));
+void BorroCorridasTerminadas() {
+    for (const auto& [bd, etiquetas] : {std::pair{BD::Módulo, QStringList()}, std::pair{BD::Principal, QStringList{kEtiquetaAbonoPrevio}}}) {
+        try {
+            QSqlDatabase db = Conexión(bd);
+            Transacción t(db);
+            TablaUsosMultiples::BorroTerminadas(db, etiquetas);
+            t.Confirmar();
+        } catch (const ErrorBD&) {
+            // Locked by another station now: the next staging of each tag
+            // removes them all the same.
+        }
+    }
 }
 
 QString HoraDelDía(const QTime& hora) { return hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString(QLatin1String("")); }
@@ -135,17 +118,23 @@ std::optional<QString> NombreUsuario(const std::optional<qint64>& usuario) {
 
 // Removes the rows of `etiqueta` that the run `corrida` replaces.
 void BorroRemplazadas(QSqlDatabase db, const QString& etiqueta, const QString& corrida) {
-    TablaUsosMultiples::BorroRemplazadas(db, RemplazoDe(etiqueta, corrida));
+    TablaUsosMultiples::BorroRemplazadas(db, etiqueta, corrida);
 }
 
-// The key a staging writes under: the caller's, or a new one.
-QString ClaveCorrida(const QString& corrida) { return corrida.isEmpty() ? NuevaCorrida() : corrida; }
+// The key a staging writes under: the caller's, or that of a run of its own
+// (`propia`, held while the staging lasts).
+QString ClaveCorrida(const QString& corrida, std::optional<CorridaEnCurso>& propia) {
+    if (!corrida.isEmpty()) return corrida;
+    propia.emplace();
+    return propia->Clave();
+}
 
 // The order document rows of one order under a tag; the consolidated ticket
 // adds the first weighing's time and the weighing user of each line.
 bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidado, const QString& laCorrida) {
     QSqlDatabase db = Conexión(BD::Módulo);
-    const QString corrida = ClaveCorrida(laCorrida);
+    std::optional<CorridaEnCurso> propia;
+    const QString corrida = ClaveCorrida(laCorrida, propia);
     bool hay = false;
     {
         Transacción t(db);
@@ -234,7 +223,8 @@ void PreparoTicketConsolidado(std::int32_t pedido, const QString& corrida) { Pre
 
 bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
     QSqlDatabase db = Conexión(BD::Módulo);
-    const QString corrida = ClaveCorrida(laCorrida);
+    std::optional<CorridaEnCurso> propia;
+    const QString corrida = ClaveCorrida(laCorrida, propia);
     bool hay = false;
     {
         Transacción t(db);
@@ -308,7 +298,8 @@ void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const
                               const QString& texto03, const QString& texto04, const QString& laCorrida) {
     auto texto = [](const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; };
     QSqlDatabase db = Conexión(BD::Principal);
-    const QString corrida = ClaveCorrida(laCorrida);
+    std::optional<CorridaEnCurso> propia;
+    const QString corrida = ClaveCorrida(laCorrida, propia);
     Transacción t(db);
     BorroRemplazadas(db, kEtiquetaAbonoPrevio, corrida);
     const QString hoy = TextoDía(Hoy());

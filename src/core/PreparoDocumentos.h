@@ -1,8 +1,9 @@
 #pragma once
 // Staging of single documents for their report templates: the rows a
 // template reads are written into UsosMúltiples, tagged with the template's
-// file name and the run's key (`corrida`, a new one when empty), in one
-// transaction. Each routine first removes the rows of its tag that its
+// file name and the run's key (`corrida`, the key of a CorridaEnCurso the
+// caller holds until the rows are read; a run of the staging's own when
+// empty), in one transaction. Each routine first removes the rows of its tag that its
 // earlier runs left (FilasRemplazadas), so a template selected by the run's
 // key never shows another document, nor another station's.
 #include "platform/Numeros.h"
@@ -24,23 +25,31 @@ inline const QString kEtiquetaAbonoPrevio = QStringLiteral("reprecabonoprevio.rp
 // Each staging run owns its rows: they carry the run's key in
 // kColumnaCorrida (a column that no template prints and no row fills), and
 // the template selects them by its tag and that key (CondiciónCorrida, the
-// key bound as {?Corrida}). A run replaces only the rows of its tag that
-// its own program instance staged before, those staged a day ago or more
-// and those without a key, so two stations (or two windows of one) printing
-// the same report or document at once each print their own rows.
+// key bound as {?Corrida}). The key is a run in course (CorridaEnCurso: a
+// random key and its lease, held from before the staging until the rows
+// are read). A run replaces only the rows of its tag whose run is no longer
+// in course (ended or crashed, at any station) and those without a key, so
+// two stations (or two windows of one) printing the same report or
+// document at once each print their own rows, whatever their clocks say.
 using TablaUsosMultiples::kColumnaCorrida;
-// A new run key: the moment, this program instance and a count.
-QString NuevaCorrida();
+using TablaUsosMultiples::CorridaEnCurso;
 // What a selection formula over UsosMúltiples adds to keep one run's rows:
 // " and {UsosMúltiples.CampoTexto09}={?Corrida}".
 QString CondiciónCorrida();
 // The formula's values for a run: {?Corrida} = `corrida`.
 QVariantMap ParámetrosCorrida(const QString& corrida);
-// The rows of a tag a run of key `corrida` replaces, as a condition on the
-// staging table's own columns ("EncabezadoTexto11 = ? AND ...") with its
-// values in order.
+// The rows of a tag in `tabla` ("UsosMúltiples", "modulo.UsosMúltiples")
+// a run of key `corrida` replaces, as a condition on the staging table's own
+// columns ("EncabezadoTexto11 = ? AND ...") with its values in order.
 using RemplazoCorrida = TablaUsosMultiples::CondiciónRemplazo;
-RemplazoCorrida FilasRemplazadas(const QString& etiqueta, const QString& corrida);
+RemplazoCorrida FilasRemplazadas(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida);
+
+// At start-up: removes the staged rows of every run no longer in course
+// (ended, or crashed at any station) and those without a key: in the module
+// file, every tag's; in the main file, which other programs stage in too,
+// only the tags this program stages there. A file that cannot be written
+// now keeps them until the next staging of their tag.
+void BorroCorridasTerminadas();
 
 // Order sheet and load authorization: one row per order line under
 // "repmodpedidospedido.rpt". False, after the message "Por favor chequee si

@@ -1,5 +1,6 @@
 #include "core/VentanaPrincipal.h"
 #include "core/ReparacionArranque.h"
+#include "core/PreparoDocumentos.h"
 
 #include "core/Acceso.h"
 #include "core/Auditoria.h"
@@ -421,9 +422,11 @@ void frmMain::Activar() {
     DeshabilitoMenus();
     // Before the login: the files get the layout steps they lack, then what
     // a crash left half written across the main and the module file is
-    // completed or named.
+    // completed or named, and the staged rows of runs that ended or crashed
+    // go.
     PongoAlDíaEsquema();
     ReparoEscriturasPartidas();
+    BorroCorridasTerminadas();
     Ingreso();
 }
 

@@ -14,9 +14,10 @@ void ImprimoAutorizaciónCarga(AnilloReportes& anillo, std::int32_t código, con
     a.plantilla = kEtiquetaAutorizaciónCarga;
     a.título = QStringLiteral("Impresión de Autorización de Carga ") + número;
     a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaPedido) + CondiciónCorrida();
-    const QString corrida = NuevaCorrida();
-    a.parámetros = ParámetrosCorrida(corrida);
-    anillo.VistaPrevia(a, [código, corrida] { PreparoImpresionPedido(código, corrida); });
+    // In course until the preview has read its rows.
+    const CorridaEnCurso corrida;
+    a.parámetros = ParámetrosCorrida(corrida.Clave());
+    anillo.VistaPrevia(a, [código, &corrida] { PreparoImpresionPedido(código, corrida.Clave()); });
 }
 
 void ImprimoConsolidadoPedido(AnilloReportes& anillo, std::int32_t código, const QString& número) {
@@ -24,7 +25,7 @@ void ImprimoConsolidadoPedido(AnilloReportes& anillo, std::int32_t código, cons
     a.plantilla = kEtiquetaConsolidado;
     a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") + número;
     a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaConsolidado) + CondiciónCorrida();
-    const QString corrida = NuevaCorrida();
-    a.parámetros = ParámetrosCorrida(corrida);
-    anillo.VistaPrevia(a, [código, corrida] { PreparoTicketConsolidado(código, corrida); });
+    const CorridaEnCurso corrida;
+    a.parámetros = ParámetrosCorrida(corrida.Clave());
+    anillo.VistaPrevia(a, [código, &corrida] { PreparoTicketConsolidado(código, corrida.Clave()); });
 }

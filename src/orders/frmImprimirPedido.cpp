@@ -84,10 +84,10 @@ void frmImprimirPedido::ImprimoPedido() {
     a.plantilla = kEtiquetaPedido;
     a.título = QStringLiteral("Impresión de Pedido ") + NúmeroDocumento(p->número, p->local);
     a.fórmula = FórmulaDocumento(código, kEtiquetaPedido) + CondiciónCorrida();
-    const QString corrida = NuevaCorrida();
-    a.parámetros = ParámetrosCorrida(corrida);
+    const CorridaEnCurso corrida;
+    a.parámetros = ParámetrosCorrida(corrida.Clave());
     const std::int32_t pedido = static_cast<std::int32_t>(p->código);
-    Anillo().VistaPrevia(a, [pedido, corrida] { PreparoImpresionPedido(pedido, corrida); });
+    Anillo().VistaPrevia(a, [pedido, &corrida] { PreparoImpresionPedido(pedido, corrida.Clave()); });
 }
 
 void frmImprimirPedido::ImprimoAutorización(std::int32_t Código, const QString& Número) {

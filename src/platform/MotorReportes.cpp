@@ -548,6 +548,10 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
         trabajo->datos.filas = FilasReporte();
         return Falla(FallaReporte::kErrorDatos, QString::fromUtf8(e.what()));
     }
+    if (LecturaTerminada && !LecturaTerminada()) {
+        trabajo->datos.filas = FilasReporte();
+        return Falla(FallaReporte::kLecturaRechazada, QStringLiteral("Las filas leídas no son las del reporte."));
+    }
     trabajo->datos.momento = Ahora();
     trabajo->composición = std::make_unique<ComposiciónReporte>(p, trabajo->datos, Avance);
     return {};

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -159,6 +160,13 @@ public:
     // there stops the output between two pages). When empty, a direct print
     // shows its own progress window with a "Cancelar" button.
     AvanceReporte Avance;
+    // Called once a run's rows are read, before they are laid out on pages:
+    // a caller that holds a transaction for the read (the stored period
+    // checked with the rows) ends it here, so the file is let go while the
+    // pages are made; a caller that staged the rows checks they were all
+    // still there. False stops the run (kLecturaRechazada): nothing is laid
+    // out or shown. Not called when the run fails before its rows are read.
+    std::function<bool()> LecturaTerminada;
 
     // Starts a run: 7 preview, 1 print on the default printer.
     ResultadoReporte Action(int acción);

@@ -191,5 +191,6 @@ constexpr int kSinImpresora = 20526;
 constexpr int kErrorSalida = 20532;
 constexpr int kAcciónInválida = 20540;
 constexpr int kCancelada = 20545;  // stopped by the user
+constexpr int kLecturaRechazada = 20550;  // the caller found the rows read not its run's
 constexpr int kErrorDatos = 20599;
 }  // namespace FallaReporte

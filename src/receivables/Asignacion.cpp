@@ -189,7 +189,7 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
         throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio(d.ElAbonoPrevio));
     const Centavos resta = d.MontoResta.Cent();
     if (resta > 0)
-        TablaAbonoPrevioVenta::Inserto(db, {d.ElCliente, fechaPrevio, resta, QStringLiteral("Resto del abono Código ") + código,
+        TablaAbonoPrevioVenta::Inserto(db, {d.ElCliente, fechaPrevio, resta, TablaAbonoPrevioVenta::kInicioResto + código,
                                             QVariant(QMetaType(QMetaType::LongLong)), kMedioAbonoPrevio, usuario});
     t.Confirmar();
     return principal;

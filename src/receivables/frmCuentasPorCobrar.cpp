@@ -656,12 +656,12 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
     try {
         if (const auto d = DatosReciboAbonoPrevio(Libro.Clave(fila, ColCxC::Código), ClienteActual)) {
             Espero(50);
-            const QString corrida = NuevaCorrida();
+            const CorridaEnCurso corrida;
             PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
-                                     NombreMedio(Libro.Medio(fila)), corrida);
+                                     NombreMedio(Libro.Medio(fila)), corrida.Clave());
             AjustesCorrida a = Ajustes(kEtiquetaAbonoPrevio);
             a.fórmula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaAbonoPrevio + QLatin1Char('\'') + CondiciónCorrida();
-            a.parámetros = ParámetrosCorrida(corrida);
+            a.parámetros = ParámetrosCorrida(corrida.Clave());
             // Titled with the receipt's number, as it prints it.
             a.título = QStringLiteral("Recibo de Abono Previo ") + NúmeroDocumento(d->código);
             anillo_.Recibo(a, d->usuario, 200);
@@ -681,12 +681,12 @@ void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
         a.título = QStringLiteral("Comprobante de Pedido ") + número;
         a.controlesVentana = false;
         ControlReporte* c = anillo_.NuevoControl(a);
-        const QString corrida = NuevaCorrida();
-        if (!PreparoImpresionPedido(pedido, corrida)) return;
+        const CorridaEnCurso corrida;
+        if (!PreparoImpresionPedido(pedido, corrida.Clave())) return;
         c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}=") + TextoNúmero(static_cast<qint64>(pedido)) +
                               QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido + QLatin1Char('\'') +
                               CondiciónCorrida();
-        c->ParámetrosSelección = ParámetrosCorrida(corrida);
+        c->ParámetrosSelección = ParámetrosCorrida(corrida.Clave());
         const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
         if (!r.Bien())
             MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +

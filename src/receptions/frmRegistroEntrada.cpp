@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -816,9 +817,10 @@ void frmRegistroEntrada::ImprimoTicket(std::int32_t Ticket) {
     a.título = QStringLiteral("Impresión de Ticket de Romana ") + (l && l->romana > 0 ? NúmeroTicket(l->romana) : QString());
     ControlReporte* c = anillo_.NuevoControl(a);
     bool preparado = false;
-    const QString corrida = NuevaCorrida();
+    std::optional<CorridaEnCurso> corrida;
     try {
-        preparado = PreparoTicketRomana(Ticket, corrida);
+        corrida.emplace();
+        preparado = PreparoTicketRomana(Ticket, corrida->Clave());
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + e.Descripción());
         return;
@@ -826,7 +828,7 @@ void frmRegistroEntrada::ImprimoTicket(std::int32_t Ticket) {
     if (!preparado) return;  // the staging told the user
     c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") +
                           kEtiquetaTicketRomana + QLatin1Char('\'') + CondiciónCorrida();
-    c->ParámetrosSelección = ParámetrosCorrida(corrida);
+    c->ParámetrosSelección = ParámetrosCorrida(corrida->Clave());
     c->ParámetrosSelección.insert(QStringLiteral("Código"), Ticket);
     const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
     if (!r.Bien())

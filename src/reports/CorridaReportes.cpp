@@ -5,6 +5,7 @@
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracion.h"
+#include "tables/TablaUsosMultiples.h"
 #include "platform/Mensajes.h"
 #include "platform/PlantillaReporte.h"
 #include "platform/Reloj.h"
@@ -16,6 +17,8 @@
 #include "platform/ConsultaSQLite.h"
 
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace {
 
@@ -50,25 +53,45 @@ private:
 };
 
 // The run of a report whose saved query reads the stored period (28, 30):
-// its rows are read in one read transaction that first finds the period
-// this run stored, so a period another station stored meanwhile is never
-// the one printed; when it is found changed, it is stored again and the
-// reading tried again, and the last try holds the file's write lock
+// its rows are read in one short read transaction that first finds the
+// period this run stored, so a period another station stored meanwhile is
+// never the one printed; the transaction ends as soon as the rows are read,
+// before their pages are laid out, so the main file is held no longer than
+// the reading takes. When the period is found changed, it is stored again
+// and the reading tried again, and the last try holds the file's write lock
 // from the period to the last row read.
 ResultadoReporte CorroConPeríodo(ControlReporte& control, const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = Conexión(BD::Principal);
+    // The control is the caller's: it keeps no hook of this run.
+    struct Suelto {
+        ControlReporte& c;
+        ~Suelto() { c.LecturaTerminada = {}; }
+    } suelto{control};
     constexpr int kIntentos = 3;
     for (int intento = 1; intento < kIntentos; ++intento) {
         {
-            LecturaÚnica lectura(db);
-            if (TablaConfiguracion::EsPeríodo(db, desde, hasta)) return control.Action(kAcciónVistaPrevia);
+            std::optional<LecturaÚnica> lectura(std::in_place, db);
+            if (TablaConfiguracion::EsPeríodo(db, desde, hasta)) {
+                control.LecturaTerminada = [&lectura] {
+                    lectura.reset();
+                    return true;
+                };
+                return control.Action(kAcciónVistaPrevia);
+            }
         }
         GuardoPeríodoReporte(desde, hasta);
     }
-    Transacción t(db);
+    std::optional<Transacción> t(std::in_place, db);
     TablaConfiguracion::FijoPeríodo(db, desde, hasta);
+    const auto confirmo = [&t] {
+        if (!t) return true;
+        t->Confirmar();
+        t.reset();
+        return true;
+    };
+    control.LecturaTerminada = confirmo;
     const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
-    t.Confirmar();
+    confirmo();
     return r;
 }
 
@@ -175,9 +198,19 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
     control->WindowTitle = TítuloReporte(*entrada, elegido);
     control->SelectionFormula = FórmulaReporte(*entrada, ámbito, elegido);
     // A staged report reads its own run's rows alone, whatever other runs
-    // of it (at this station or another) staged meanwhile.
-    const QString corrida = ReporteConStaging(*entrada) ? NuevaCorrida() : QString();
-    if (!corrida.isEmpty()) {
+    // of it (at this station or another) staged meanwhile: the run is in
+    // course from before its staging until its rows are read.
+    std::optional<CorridaEnCurso> enCurso;
+    if (ReporteConStaging(*entrada)) {
+        try {
+            enCurso.emplace();
+        } catch (const ErrorBD& ex) {
+            MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + ex.Descripción());
+            return FinCorrida::Falla;
+        }
+    }
+    const QString corrida = enCurso ? enCurso->Clave() : QString();
+    if (enCurso) {
         control->SelectionFormula += CondiciónCorrida();
         control->ParámetrosSelección = ParámetrosCorrida(corrida);
     }
@@ -193,8 +226,18 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
             return true;
         };
     }
+    // The rows the run staged, counted in the staging's own transaction.
+    int preparadas = 0;
     try {
-        PreparoReporte(*entrada, e, ámbito, avance, corrida);
+        if (enCurso) {
+            QSqlDatabase conjunta = ConexiónConjunta();
+            Transacción t(conjunta);
+            PreparoReporte(*entrada, e, ámbito, avance, corrida);
+            preparadas = TablaUsosMultiples::CuentoDeCorrida(conjunta, QStringLiteral("modulo.UsosMúltiples"), Plantilla(*entrada), corrida);
+            t.Confirmar();
+        } else {
+            PreparoReporte(*entrada, e, ámbito, avance, corrida);
+        }
     } catch (const std::exception& ex) {
         // The rows and the period of the run before stay: the report does not run.
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + QString::fromUtf8(ex.what()));
@@ -215,12 +258,27 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
     if (avanceCorrida) avanceCorrida(FaseCorrida::Lectura, 0, 0);
     ResultadoReporte r;
     try {
+        if (enCurso) {
+            // The rows read are the run's only when all it staged were still
+            // there once they were read: rows go only as a whole run's, so a
+            // run whose rows were removed meanwhile (by a program that does
+            // not heed the runs in course) is told, never shown short.
+            const QString tabla = QStringLiteral("UsosMúltiples"), etiqueta = Plantilla(*entrada);
+            control->LecturaTerminada = [tabla, etiqueta, corrida, preparadas] {
+                return TablaUsosMultiples::CuentoDeCorrida(Conexión(BD::Módulo), tabla, etiqueta, corrida) == preparadas;
+            };
+        }
         r = entrada->clase == ClaseReporte::Período ? CorroConPeríodo(*control, e.desde, e.hasta) : control->Action(kAcciónVistaPrevia);
     } catch (const ErrorBD& ex) {
         r = {FallaReporte::kErrorDatos, ex.Descripción()};
     }
     // The control outlives this run (its preview stays open): it tells no one after it.
     control->Avance = {};
+    control->LecturaTerminada = {};
+    if (r.número == FallaReporte::kLecturaRechazada) {
+        MsgBox(kFilasPerdidas);
+        return FinCorrida::Falla;
+    }
     if (!r.Bien())
         MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
                control->ReportFileName);

@@ -36,6 +36,10 @@ enum class FinCorrida {
 
 inline const QString kSinDerechoLocal =
     QStringLiteral("No podrá imprimir usando esta opción. Por favor consulte con el Administrador del Sistema.");
+// A staged run whose rows were removed before it read them: nothing is shown.
+inline const QString kFilasPerdidas =
+    QStringLiteral("Las filas preparadas para este reporte fueron borradas por otro programa antes de leerse, y no se muestra "
+                   "incompleto. Por favor ejecútelo de nuevo.");
 
 // The phases of a run as the dialog's bar shows them: the staging of the
 // rows (or the workbook), the report engine reading them, placing them on

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -55,7 +56,10 @@ QString TablaCalificada(const QString& tabla) {
 void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas,
                       const AvanceStaging& avance, const QString& laCorrida) {
     const QString t = TablaCalificada(tabla);
-    const QString corrida = laCorrida.isEmpty() ? NuevaCorrida() : laCorrida;
+    // Without the caller's run, a run of its own, in course while it stages.
+    std::optional<CorridaEnCurso> propia;
+    if (laCorrida.isEmpty()) propia.emplace();
+    const QString corrida = propia ? propia->Clave() : laCorrida;
     const int total = static_cast<int>(filas.size());
     if (avance) avance(0, total);
     int hechos = 0;
@@ -278,7 +282,7 @@ void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta
     } vuelta{db, pragma, Valor(db, pragma).toInt()};
     Ejecutar(db, pragma + QStringLiteral(" = 0"));
     AvanceSQLite a(db, latido);
-    const RemplazoCorrida r = FilasRemplazadas(etiqueta, corrida);
+    const RemplazoCorrida r = FilasRemplazadas(db, tabla, etiqueta, corrida);
     if (hastaFila)
         Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE %2 AND rowid <= ?").arg(TablaCalificada(tabla), r.condición),
                  r.valores + QVariantList{*hastaFila});

@@ -10,6 +10,7 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "reports/Preparacion.h"
+#include "tables/TablaAbonoPrevioVenta.h"
 
 #include <sqlite3.h>
 
@@ -105,7 +106,10 @@ void SoltarTemporal(QSqlDatabase db) {
 // progress per batch.
 void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, const QString& final, const QString& hora,
                 const AvanceStaging& avance, const QString& laCorrida) {
-    const QString corrida = laCorrida.isEmpty() ? NuevaCorrida() : laCorrida;
+    // Without the caller's run, a run of its own, in course while it stages.
+    std::optional<CorridaEnCurso> propia;
+    if (laCorrida.isEmpty()) propia.emplace();
+    const QString corrida = propia ? propia->Clave() : laCorrida;
     const int total = Cuántas(db);
     if (avance) avance(0, total);
     BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, RepitoPosición(avance, [] { return 0; }, total));
@@ -389,13 +393,24 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
         const QString montoVálido = Monto(QStringLiteral("a.Monto")), fechaVálida = EsFecha(QStringLiteral("a.Fecha"));
         // At a date: received up to it and not assigned by then. One assigned
         // on the date itself is not pending: the payments booked from it are
-        // dated that day and already lower the documents' balances.
+        // dated that day and already lower the documents' balances. The
+        // remainder of a prior payment assigned in part carries that prior
+        // payment's date but is no money received: it is pending only from
+        // the day it was split off (the day the prior payment it names, of
+        // the same client and written before it, was assigned); before that
+        // day the whole prior payment is.
+        const QString resto = QStringLiteral(
+            " AND NOT EXISTS (SELECT 1 FROM main.AbonoPrevioVenta o WHERE substr(a.Descripción, 1, ?) = ? "
+            "AND o.Código = CAST(substr(a.Descripción, ?) AS INTEGER) AND o.Cliente = a.Cliente AND o.Código < a.Código "
+            "AND (o.FechaAsignación IS NULL OR o.FechaAsignación >= ?))");
         const QString condición = (aLaFecha ? QStringLiteral("(a.Fecha < ? OR NOT %1) AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
-                                                  .arg(fechaVálida)
+                                                      .arg(fechaVálida) +
+                                                  resto
                                             : QStringLiteral("a.Abono = 0")) +
                                   DelCliente(unCliente, QStringLiteral("a.Cliente"));
         QVariantList v{kDocumentoAbonoPrevio, Cuántas(db)};
-        if (aLaFecha) v << díaSiguiente << díaSiguiente;
+        const QString& inicioResto = TablaAbonoPrevioVenta::kInicioResto;
+        if (aLaFecha) v << díaSiguiente << díaSiguiente << int(inicioResto.size()) << inicioResto << int(inicioResto.size() + 1) << díaSiguiente;
         Ejecutar(db,
                  QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                                 "CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, Doble01, Doble02, Doble03, Doble04, Doble07, "

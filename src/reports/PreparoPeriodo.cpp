@@ -8,6 +8,7 @@
 #include "reports/Preparacion.h"
 
 #include <limits>
+#include <optional>
 
 // Each staging is one INSERT ... SELECT on the joint connection (the main
 // file with the module attached as "modulo"): SQLite joins the period's rows
@@ -124,7 +125,10 @@ QString CondiciónPedidos(int tipo) {
 void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Inserción& i,
              const QString& resto, const QVariantList& valoresResto, const QString& conteo, const QVariantList& valoresConteo,
              const AvanceStaging& avance, const QString& laCorrida) {
-    const QString corrida = laCorrida.isEmpty() ? NuevaCorrida() : laCorrida;
+    // Without the caller's run, a run of its own, in course while it stages.
+    std::optional<CorridaEnCurso> propia;
+    if (laCorrida.isEmpty()) propia.emplace();
+    const QString corrida = propia ? propia->Clave() : laCorrida;
     QSqlDatabase db = ConexiónConjunta();
     FuncionesStaging(db);
     Transacción t(db);

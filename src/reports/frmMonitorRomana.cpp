@@ -288,10 +288,10 @@ void frmMonitorRomana::ImprimoTicket(std::int32_t ticket) {
     a.plantilla = kEtiquetaTicketRomana;
     a.título = QStringLiteral("Impresión de Ticket de Romana ") + Grid1->TextMatrix(Grid1->Row(), ColMonitor::Ticket).trimmed();
     ControlReporte* c = anillo_.NuevoControl(a);
-    const QString corrida = NuevaCorrida();
-    const bool listo = PreparoTicketRomana(ticket, corrida);
+    const CorridaEnCurso corrida;
+    const bool listo = PreparoTicketRomana(ticket, corrida.Clave());
     c->SelectionFormula = Fórmula(ticket, kEtiquetaTicketRomana) + CondiciónCorrida();
-    c->ParámetrosSelección = ParámetrosCorrida(corrida);
+    c->ParámetrosSelección = ParámetrosCorrida(corrida.Clave());
     if (!listo) return;
     const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
     if (!r.Bien())
@@ -303,10 +303,10 @@ void frmMonitorRomana::ImprimoPedido(std::int32_t pedido, const QString& número
     a.plantilla = kEtiquetaPedido;
     a.título = QStringLiteral("Impresión de Pedido ") + número;
     ControlReporte* c = anillo_.NuevoControl(a);
-    const QString corrida = NuevaCorrida();
-    const bool listo = PreparoImpresionPedido(pedido, corrida);
+    const CorridaEnCurso corrida;
+    const bool listo = PreparoImpresionPedido(pedido, corrida.Clave());
     c->SelectionFormula = Fórmula(pedido, kEtiquetaPedido) + CondiciónCorrida();
-    c->ParámetrosSelección = ParámetrosCorrida(corrida);
+    c->ParámetrosSelección = ParámetrosCorrida(corrida.Clave());
     if (!listo) return;
     const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
     if (!r.Bien())

@@ -14,6 +14,12 @@
 
 namespace TablaAbonoPrevioVenta {
 
+// How the remainder of a prior payment assigned in part begins its
+// description: then the code of the prior payment it was split from. The
+// remainder keeps that prior payment's date, and the day it was split is
+// that prior payment's day of assignment: it is no money received.
+inline const QString kInicioResto = QStringLiteral("Resto del abono Código ");
+
 struct AbonoPrevio {
     qint64 código = 0;
     qint64 cliente = 0;

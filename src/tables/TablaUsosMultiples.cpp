@@ -4,27 +4,146 @@
 #include "platform/IdentificadorSQL.h"
 #include "platform/Reloj.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlRecord>
 #include <QStringList>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace TablaUsosMultiples {
 
-CondiciónRemplazo CondiciónRemplazadas(const Remplazo& r) {
+namespace {
+
+// "modulo.UsosMúltiples" -> modulo."UsosMúltiples"
+QString Calificada(const QString& tabla) {
+    const int punto = tabla.indexOf(QLatin1Char('.'));
+    if (punto < 0) return IdentificadorSQL(tabla);
+    return tabla.left(punto) + QLatin1Char('.') + IdentificadorSQL(tabla.mid(punto + 1));
+}
+
+// A key of this program's form: 32 hexadecimal digits.
+bool EsClave(const QString& clave) {
+    if (clave.size() != 32) return false;
+    for (const QChar c : clave)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')))) return false;
+    return true;
+}
+
+QString ArchivoArriendo(const QString& clave) { return CarpetaCorridas() + QLatin1Char('/') + clave + QStringLiteral(".corrida"); }
+
+// Opens a lease file and tries to lock it exclusively, without waiting.
+// SQLITE_OK: locked (the handle holds the lock in an open transaction);
+// SQLITE_BUSY: another connection holds it; anything else: a failure.
+int Bloqueo(const QString& archivo, bool crear, sqlite3** h) {
+    *h = nullptr;
+    const int banderas = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(archivo).constData(), h, banderas, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(*h, 0);
+        // Rollback journal, so the lock is the file's own and ends with the
+        // process; nothing is ever written in the file.
+        rc = sqlite3_exec(*h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close(*h);
+        *h = nullptr;
+    }
+    return rc;
+}
+
+}  // namespace
+
+QString CarpetaCorridas() {
+    return QFileInfo(RutaDe(BD::Módulo)).absolutePath() + QStringLiteral("/Corridas en curso");
+}
+
+CorridaEnCurso::CorridaEnCurso() {
+    const quint64 a = QRandomGenerator::system()->generate64(), b = QRandomGenerator::system()->generate64();
+    clave_ = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
+    if (!QDir().mkpath(CarpetaCorridas()))
+        throw ErrorBD(QStringLiteral("No se pudo crear la carpeta \"%1\".").arg(QDir::toNativeSeparators(CarpetaCorridas())));
+    archivo_ = ArchivoArriendo(clave_);
+    const int rc = Bloqueo(archivo_, true, &arriendo_);
+    if (rc != SQLITE_OK)
+        throw ErrorBD(QStringLiteral("No se pudo abrir \"%1\": %2").arg(QDir::toNativeSeparators(archivo_), QString::fromUtf8(sqlite3_errstr(rc))),
+                      rc);
+}
+
+CorridaEnCurso::~CorridaEnCurso() {
+    // The file goes while it is still locked: no one finds it free first.
+    QFile::remove(archivo_);
+    sqlite3_close_v2(arriendo_);
+}
+
+bool EnCurso(const QString& clave) {
+    if (!EsClave(clave)) return false;
+    const QString archivo = ArchivoArriendo(clave);
+    if (!QFileInfo::exists(archivo)) return false;
+    sqlite3* h = nullptr;
+    const int rc = Bloqueo(archivo, false, &h);
+    if (rc == SQLITE_OK) {
+        // Free: the run ended without removing its file (it crashed).
+        QFile::remove(archivo);
+        sqlite3_close_v2(h);
+        return false;
+    }
+    // Held by a run, or the file cannot be opened (being removed, or not
+    // ours to read): only a lease found free is an ended run.
+    return rc == SQLITE_BUSY || rc == SQLITE_LOCKED || QFileInfo::exists(archivo);
+}
+
+CondiciónRemplazo CondiciónRemplazadas(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida) {
     const QString c = kColumnaCorrida;
     CondiciónRemplazo k;
-    k.condición = QStringLiteral("%1 = ? AND (%2 IS NULL OR %2 = ? OR %2 < ?").arg(kColumnaEtiqueta, c);
-    k.valores = {r.etiqueta, r.corrida, r.anterioresA};
-    if (!r.instancia.isEmpty()) {
-        k.condición += QStringLiteral(" OR substr(%1, 16, 12) = ?").arg(c);
-        k.valores << r.instancia;
+    k.condición = QStringLiteral("%1 = ? AND (%2 IS NULL OR %2 = ?").arg(kColumnaEtiqueta, c);
+    k.valores = {etiqueta, corrida};
+    QStringList marcas;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL AND %1 <> ?")
+                                             .arg(c, Calificada(tabla), kColumnaEtiqueta),
+                                     {etiqueta, corrida})) {
+        const QString otra = f.value(0).toString();
+        if (EnCurso(otra)) continue;
+        marcas << QStringLiteral("?");
+        k.valores << f.value(0);
     }
+    if (!marcas.isEmpty()) k.condición += QStringLiteral(" OR %1 IN (%2)").arg(c, marcas.join(QLatin1Char(',')));
     k.condición += QLatin1Char(')');
     return k;
 }
 
-void BorroRemplazadas(QSqlDatabase db, const Remplazo& r) {
-    const CondiciónRemplazo k = CondiciónRemplazadas(r);
+void BorroRemplazadas(QSqlDatabase db, const QString& etiqueta, const QString& corrida) {
+    const CondiciónRemplazo k = CondiciónRemplazadas(db, QStringLiteral("UsosMúltiples"), etiqueta, corrida);
     Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE ") + k.condición, k.valores);
+}
+
+int CuentoDeCorrida(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?").arg(Calificada(tabla), kColumnaEtiqueta, kColumnaCorrida),
+                 {etiqueta, corrida})
+        .toInt();
+}
+
+int BorroTerminadas(QSqlDatabase db, const QStringList& etiquetas) {
+    QString dónde;
+    QVariantList valores;
+    if (!etiquetas.isEmpty()) {
+        QStringList marcas;
+        for (const QString& e : etiquetas) {
+            marcas << QStringLiteral("?");
+            valores << e;
+        }
+        dónde = QStringLiteral(" AND %1 IN (%2)").arg(kColumnaEtiqueta, marcas.join(QLatin1Char(',')));
+    }
+    QStringList terminadas;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT %1 FROM UsosMúltiples WHERE %1 IS NOT NULL%2").arg(kColumnaCorrida, dónde),
+                                     valores))
+        if (!EnCurso(f.value(0).toString())) terminadas << f.value(0).toString();
+    int borradas = Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE %1 IS NULL%2").arg(kColumnaCorrida, dónde), valores);
+    for (const QString& t : std::as_const(terminadas))
+        borradas += Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE %1 = ?%2").arg(kColumnaCorrida, dónde), QVariantList{t} + valores);
+    return borradas;
 }
 
 void Inserto(QSqlDatabase db, const Fila& fila) {

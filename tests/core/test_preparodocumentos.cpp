@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <optional>
 #include <algorithm>
 
 namespace {
@@ -270,7 +271,9 @@ private slots:
         const int primero = AgregarPedido();
         const int segundo = AgregarPedido();
         const int ticket = AgregarTicket();
-        const QString otra = QStringLiteral("20240305100000-00000000f00d-1");
+        // Another station's run, in course throughout.
+        const CorridaEnCurso otraEstación;
+        const QString otra = otraEstación.Clave();
         const auto pedido = [](int código, const QString& corrida) { PreparoImpresionPedido(código, corrida); };
         const auto consolidado = [](int código, const QString& corrida) { PreparoTicketConsolidado(código, corrida); };
         const auto romana = [ticket](int, const QString& corrida) { PreparoTicketRomana(ticket, corrida); };
@@ -278,9 +281,14 @@ private slots:
                                                 {kEtiquetaConsolidado, consolidado},
                                                 {kEtiquetaTicketRomana, romana}}) {
             preparo(suyo, otra);
-            const QString antes = NuevaCorrida(), después = NuevaCorrida();
-            QVERIFY(antes != después);
+            // This station's first run ends before its second stages.
+            std::optional<CorridaEnCurso> primera(std::in_place);
+            const QString antes = primera->Clave();
             preparo(primero, antes);
+            primera.reset();
+            const CorridaEnCurso segunda;
+            const QString después = segunda.Clave();
+            QVERIFY(antes != después);
             preparo(segundo, después);
             const auto deCorrida = [&](const QString& corrida) {
                 return Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 = ?"),
@@ -457,16 +465,18 @@ private slots:
         CarpetaPrueba c;
         for (const char* etiqueta : {"otro.rpt", "reprecabonoprevio.rpt"})
             Ejecutar(Pri(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, ?)"), {QString::fromUtf8(etiqueta)});
-        const QString otraEstación = QStringLiteral("20240305100000-00000000f00d-3");
+        const CorridaEnCurso enCursoAllá;
+        const QString otraEstación = enCursoAllá.Clave();
         Ejecutar(Pri(), QStringLiteral("INSERT INTO UsosMúltiples (Cuenta, EncabezadoTexto11, CampoTexto09) VALUES (7, ?, ?)"),
                  {kEtiquetaAbonoPrevio, otraEstación});
         Ejecutar(Mód(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, 'otro.rpt')"));
-        const QString corrida = NuevaCorrida();
+        std::optional<CorridaEnCurso> enCurso(std::in_place);
+        const QString corrida = enCurso->Clave();
         PreparoReciboAbonoPrevio(41, QStringLiteral("GRANJA O'LEARY"), QDate(2024, 3, 1), Dinero::EnCentavos(1500'75), QStringLiteral("TRANSFERENCIA 123"), 0,
                                  QStringLiteral("J-9"), QStringLiteral("CALLE 1"), QStringLiteral("ABONO/TRANSFERENCIA"), corrida);
-        const auto nuestras = [] {
+        const auto nuestras = [&] {
             return Filas(Pri(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 <> ?"),
-                         {kEtiquetaAbonoPrevio, QStringLiteral("20240305100000-00000000f00d-3")});
+                         {kEtiquetaAbonoPrevio, otraEstación});
         };
         auto f = nuestras();
         QCOMPARE(f.size(), 1);
@@ -489,7 +499,9 @@ private slots:
                      {"EncabezadoTexto11", kEtiquetaAbonoPrevio}});
         QVERIFY(Nulo(r, "Código"));
         QVERIFY(Nulo(r, "EncabezadoTexto10"));
-        // A second receipt with missing texts: alone, with empty texts, nothing of the first.
+        // A second receipt with missing texts, once the first's run ended:
+        // alone, with empty texts, nothing of the first.
+        enCurso.reset();
         PreparoReciboAbonoPrevio(42, QString(), QDate(2024, 3, 2), Dinero::EnCentavos(10'00), QString(), 0, QString(), QString(), QString());
         f = nuestras();
         QCOMPARE(f.size(), 1);

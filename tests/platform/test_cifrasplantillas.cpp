@@ -781,7 +781,8 @@ private slots:
         const PlantaLarga s = SiembroPlantaLarga(45);
         MensajesGuionados m;
         ReportesGrabados grabados;
-        const QString corrida = NuevaCorrida();
+        const CorridaEnCurso enCurso;
+        const QString corrida = enCurso.Clave();
         ControlReporte control;
         control.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
         auto documento = [&](int código, const QString& etiqueta) {

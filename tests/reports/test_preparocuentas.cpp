@@ -8,6 +8,8 @@
 #include "platform/Reloj.h"
 #include "reports/CorridaReportes.h"
 #include "reports/PreparoCuentasPorCobrar.h"
+#include "receivables/Asignacion.h"
+#include "tables/TablaVentas.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
@@ -415,6 +417,149 @@ private slots:
             QCOMPARE(impreso.value(uno, -1), esperado.value(uno));
             QCOMPARE(impreso.value(dos, -1), esperado.value(dos));
             QVERIFY2(esperado.value(uno) == 4000 && esperado.value(dos) == 2500, qPrintable(fecha));
+        }
+    }
+
+    // Money received is counted once at every date. Two prior payments
+    // received on the 3rd; one assigned in part on the 17th (its remainder
+    // written as a new prior payment dated the 3rd), that remainder in part
+    // on the 20th, the last remainder on the 24th. Reports 25, 26, 29 and 31
+    // run on each day (the clock on it) and report 31 again at every date
+    // afterwards: each client balance and "Abonos previos" equal what SQL
+    // of the money actually received and assigned gives.
+    void dineroRecibidoUnaVez() {
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const QString nombre = QStringLiteral("GRANJA PREVIA");
+        const int cli = AgregarCliente({.nombre = nombre});
+        const int i1 = Factura(cli, 1160, QDate(2024, 3, 1));
+        const int i2 = Factura(cli, 2320, QDate(2024, 3, 1));
+        QList<int> recibidos;  // the prior payments that are money received
+        // Books `aportes` (invoice, amount) of a pending prior payment on the clock's day.
+        const auto asigno = [&](int previo, QVector<QPair<int, Centavos>> aportes) {
+            const auto p = Fila(Pri(), QStringLiteral("SELECT Monto, Descripción, Fecha FROM AbonoPrevioVenta WHERE Código = ?"), {previo});
+            QVERIFY(p);
+            Centavos total = ACentavos(p->value(0).toDouble()), dado = 0;
+            QVector<FilaAsignación> filas;
+            for (const auto& [venta, aporte] : aportes) {
+                FilaAsignación f;
+                f.código = venta;
+                f.leído = TablaVentas::LeoCobro(Pri(), {venta}).value(venta);
+                const auto t = Fila(Pri(), QStringLiteral("SELECT t.TotalFactura, (SELECT ifnull(sum(Monto), 0) FROM AbonosVenta WHERE Venta = ?) "
+                                                          "FROM \"Consulta Ventas Productos Total Act\" t WHERE t.Código = ?"),
+                                    {venta, venta});
+                f.monto = Dinero::EnCentavos(ACentavos(t->value(0).toDouble()));
+                f.abonado = Dinero::EnCentavos(ACentavos(t->value(1).toDouble()));
+                f.aporte = Dinero::EnCentavos(aporte);
+                dado += aporte;
+                filas << f;
+            }
+            const DatosAsignación d{cli, previo, Dinero::EnCentavos(total - dado), p->value(1).toString(), Dinero::EnCentavos(total),
+                                    QDate::fromString(p->value(2).toString(), Qt::ISODate)};
+            QVERIFY(AsignoAbonoPrevio(d, filas, 1, Hoy()) > 0);
+        };
+        const auto resto = [&](int previo) {
+            return Valor(Pri(), QStringLiteral("SELECT Código FROM AbonoPrevioVenta WHERE Descripción = ?"),
+                         {QStringLiteral("Resto del abono Código ") + TextoNúmero(qint64(previo))}).toInt();
+        };
+        // What SQL of the money gives at a date, in cents: the prior
+        // payments received and not yet assigned ("Abonos previos"), and the
+        // client's balance.
+        const auto esperado = [&](const QDate& d) {
+            QStringList códigos;
+            for (int r : std::as_const(recibidos)) códigos << QString::number(r);
+            const QString día = TextoDía(d);
+            const Centavos recibido = Valor(Pri(), QStringLiteral("SELECT ifnull(sum(round(Monto * 100)), 0) FROM AbonoPrevioVenta "
+                                                                  "WHERE Fecha <= ? AND Código IN (%1)").arg(códigos.isEmpty() ? QStringLiteral("0") : códigos.join(QLatin1Char(','))),
+                                            {día}).toLongLong();
+            const Centavos asignado = Valor(Pri(), QStringLiteral("SELECT ifnull(sum(round(Monto * 100)), 0) FROM AbonosVenta "
+                                                                  "WHERE TipoMecanismo = 10 AND Fecha <= ?"), {día}).toLongLong();
+            const Centavos documentos = Valor(Pri(), QStringLiteral(
+                "SELECT (SELECT ifnull(sum(round(t.TotalFactura * 100)), 0) FROM Ventas v JOIN \"Consulta Ventas Productos Total Act\" t "
+                "        ON t.Código = v.Código WHERE v.Fecha <= ?) "
+                "     - (SELECT ifnull(sum(round(Monto * 100)), 0) FROM AbonosVenta WHERE Fecha <= ?)"), {día, día}).toLongLong();
+            const Centavos previos = recibido - asignado;
+            return qMakePair(previos, documentos - previos);
+        };
+        // What a report printed: its "Abonos previos" and the client's last balance.
+        const auto impreso = [&](int número, const QDate& hasta) {
+            MensajesGuionados m;
+            QObject ventana;
+            AnilloReportes anillo(&ventana);
+            ElecciónReporte e;
+            e.número = número;
+            e.desde = kInicioCuentas;
+            e.hasta = hasta;
+            e.parte = nombre;
+            ReportesGrabados r;
+            const FinCorrida fin = CorroReporte(e, anillo);
+            [&] {
+                QCOMPARE(fin, FinCorrida::Reporte);
+                QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            }();
+            Centavos previos = 0, saldo = 0;
+            if (r.corridas.isEmpty()) return qMakePair(Centavos(-1), Centavos(-1));
+            const CorridaReporte& k = r.Última();
+            if (número == 25) {
+                // The summary: each row's amount owed; a prior payment's, negative.
+                for (const QSqlRecord& f : k.registros) {
+                    const Centavos v = ACentavos(f.value(QStringLiteral("Doble03")).toDouble());
+                    if (f.value(QStringLiteral("Cuenta")).toInt() == 1000000) previos -= v;
+                    saldo += v;
+                }
+                return qMakePair(previos, saldo);
+            }
+            for (const QSqlRecord& f : k.registros) {
+                const bool previo = f.value(QStringLiteral("CampoTexto06")).toString() == QLatin1String("ZZ");
+                if (previo) previos += ACentavos(f.value(QStringLiteral("Doble07")).toDouble());
+                saldo = ACentavos((!previo && !f.value(QStringLiteral("Doble05")).isNull() ? f.value(QStringLiteral("Doble05"))
+                                                                                           : f.value(QStringLiteral("Doble06")))
+                                      .toDouble());
+            }
+            // The printed "Abonos previos" says the same.
+            const qsizetype i = k.textos.lastIndexOf(QStringLiteral("Abonos previos"));
+            if (i < 0 || i + 1 >= k.textos.size() || k.textos[i + 1] != FormatoCentavos(previos)) return qMakePair(Centavos(-2), saldo);
+            return qMakePair(previos, saldo);
+        };
+        const auto compruebo = [&](const QDate& hoy, const QVector<int>& reportes, const QDate& hasta) {
+            const auto quiero = esperado(hasta);
+            for (int número : reportes) {
+                const auto tengo = impreso(número, hasta);
+                const QByteArray dónde = QStringLiteral("reporte %1 el %2 a la fecha %3: previos %4 saldo %5, SQL %6 y %7")
+                                             .arg(número).arg(hoy.toString(Qt::ISODate), hasta.toString(Qt::ISODate))
+                                             .arg(tengo.first).arg(tengo.second).arg(quiero.first).arg(quiero.second).toUtf8();
+                QVERIFY2(tengo == quiero, dónde.constData());
+            }
+        };
+        struct Paso {
+            QDate día;
+            std::function<void()> hecho;  // what happens that day, before the reports run
+        };
+        const QVector<Paso> pasos{
+            {QDate(2024, 3, 2), [] {}},
+            {QDate(2024, 3, 3), [&] {
+                 recibidos << AgregarAbonoPrevio(cli, 1000, QDate(2024, 3, 3)) << AgregarAbonoPrevio(cli, 1660, QDate(2024, 3, 3));
+             }},
+            {QDate(2024, 3, 17), [&] { asigno(recibidos[1], {{i1, 116000}}); }},
+            {QDate(2024, 3, 18), [] {}},
+            {QDate(2024, 3, 20), [&] { asigno(resto(recibidos[1]), {{i2, 30000}}); }},
+            {QDate(2024, 3, 21), [] {}},
+            {QDate(2024, 3, 24), [&] { asigno(resto(resto(recibidos[1])), {{i2, 20000}}); }},
+            {QDate(2024, 3, 25), [] {}},
+        };
+        for (const Paso& p : pasos) {
+            reloj.Fijar(QDateTime(p.día, QTime(10, 0)));
+            p.hecho();
+            if (QTest::currentTestFailed()) return;
+            compruebo(p.día, {25, 26, 29, 31}, p.día);
+            if (QTest::currentTestFailed()) return;
+        }
+        QVERIFY(resto(resto(recibidos[1])) > 0);
+        // Afterwards, the balance at every one of those dates and the days between.
+        for (QDate d(2024, 3, 2); d <= QDate(2024, 3, 25); d = d.addDays(1)) {
+            compruebo(QDate(2024, 3, 25), {31}, d);
+            if (QTest::currentTestFailed()) return;
         }
     }
 

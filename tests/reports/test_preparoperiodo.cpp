@@ -11,9 +11,17 @@
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "tables/TablaUsosMultiples.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <limits>
+#include <optional>
+
+using TablaUsosMultiples::CarpetaCorridas;
+using TablaUsosMultiples::EnCurso;
 
 namespace {
 
@@ -373,12 +381,23 @@ private slots:
         }
     }
 
-    // Two runs of one report at once, each over its own period: another
-    // station (another instance of the program) stages its period between
-    // this run's staging and its template's reading, and then reads its
-    // own. Each prints its own period's rows alone, headed with its period.
+    // Two runs of one report at once, each over its own period, at two
+    // stations whose clocks disagree (one two days behind, the other two
+    // days ahead): the other station stages its period between this run's
+    // staging and its template's reading, and then reads its own. Each
+    // prints its own period's rows alone, headed with its period, whichever
+    // clock is behind; a later run leaves the other station's rows while its
+    // run is in course and removes them once it ended.
+    void dosCorridasALaVez_data() {
+        QTest::addColumn<int>("diasAqui");
+        QTest::addColumn<int>("diasAlla");
+        QTest::newRow("aquí atrasada") << -2 << 2;
+        QTest::newRow("aquí adelantada") << 2 << -2;
+    }
     void dosCorridasALaVez() {
-        RelojFijo reloj(kAhora);
+        QFETCH(int, diasAqui);
+        QFETCH(int, diasAlla);
+        RelojFijo reloj(kAhora.addDays(diasAqui));
         CarpetaPrueba c;
         CopioPlantillas();
         AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200)}});
@@ -393,8 +412,9 @@ private slots:
         allá.desde = QDate(2024, 3, 8);
         allá.hasta = QDate(2024, 3, 9);
         const int ámbito = ÁmbitoDe(aquí.opción, Sesión.PuedeImprimirLocales);
-        // A run key of another program instance.
-        const QString otra = QStringLiteral("20240310140509-00000000f00d-1");
+        // The other station's run, in course until it has read its rows.
+        std::optional<CorridaEnCurso> otra(std::in_place);
+        const QString claveOtra = otra->Clave();
         MensajesGuionados m;
         ReportesGrabados r;
         QObject ventana;
@@ -403,14 +423,17 @@ private slots:
         const auto avance = [&](FaseCorrida fase, int, int) {
             if (fase != FaseCorrida::Lectura || hecha) return;
             hecha = true;
-            PreparoReporte(entrada, allá, ámbito, {}, otra);
+            reloj.Fijar(kAhora.addDays(diasAlla));
+            PreparoReporte(entrada, allá, ámbito, {}, claveOtra);
+            reloj.Fijar(kAhora.addDays(diasAqui));
         };
         QCOMPARE(CorroReporte(aquí, anillo, avance), FinCorrida::Reporte);
         QVERIFY(hecha);
+        reloj.Fijar(kAhora.addDays(diasAlla));
         ControlReporte suya;
         suya.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + Plantilla(entrada);
         suya.SelectionFormula = FórmulaReporte(entrada, ámbito, {}) + CondiciónCorrida();
-        suya.ParámetrosSelección = ParámetrosCorrida(otra);
+        suya.ParámetrosSelección = ParámetrosCorrida(claveOtra);
         suya.Fórmulas = {{QStringLiteral("Desde"), allá.desde.toString(QStringLiteral("dd/MM/yyyy"))},
                          {QStringLiteral("Hasta"), allá.hasta.toString(QStringLiteral("dd/MM/yyyy"))}};
         QVERIFY(suya.Action(kAcciónVistaPrevia).Bien());
@@ -426,9 +449,83 @@ private slots:
             }
             QVERIFY(corrida.textos.join(QLatin1Char(' ')).contains(e.desde.toString(QStringLiteral("dd/MM/yyyy"))));
         }
-        // The next run of this instance replaces its own earlier rows, not the other station's.
+        const auto deOtra = [&] {
+            return Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {claveOtra}).toInt();
+        };
+        // A run of this station (its clock four days off) while the other's is in course, and after it ended.
+        reloj.Fijar(kAhora.addDays(diasAqui));
         Pedidos();
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {otra}).toInt(), 2);
+        QCOMPARE(deOtra(), 2);
+        otra.reset();
+        Pedidos();
+        QCOMPARE(deOtra(), 0);
+    }
+
+    // A run whose rows were removed before it read them (by a program that
+    // does not heed the runs in course) is told to the clerk and not shown:
+    // never an empty report as if it were one.
+    void filasBorradasAntesDeLeer() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200)}});
+        ElecciónReporte e;
+        e.número = 1;
+        e.desde = kDesde;
+        e.hasta = kHasta;
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        bool borradas = false;
+        const auto avance = [&](FaseCorrida fase, int, int) {
+            if (fase != FaseCorrida::Lectura || borradas) return;
+            borradas = true;
+            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM UsosMúltiples")});
+        };
+        QCOMPARE(CorroReporte(e, anillo, avance), FinCorrida::Falla);
+        QCOMPARE(m.mensajes, QStringList{kFilasPerdidas});
+        QCOMPARE(r.corridas.size(), 1);
+        QCOMPARE(r.corridas[0].resultado.número, FallaReporte::kLecturaRechazada);
+    }
+
+    // A run that crashed (its process killed while its lease was held, as
+    // another station's process here) keeps its rows while the process
+    // lives, and they are gone after the next start; a run in course keeps
+    // its rows through the start.
+    void corridaCaidaSeBorraAlArrancar() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const QString caída = QStringLiteral("0123456789abcdef0123456789abcdef");
+        QVERIFY(QDir().mkpath(CarpetaCorridas()));
+        const QString archivo = CarpetaCorridas() + QStringLiteral("/") + caída + QStringLiteral(".corrida");
+        QProcess otro;
+        otro.start(QStringLiteral("sqlite3"), {archivo});
+        QVERIFY(otro.waitForStarted());
+        otro.write("BEGIN EXCLUSIVE;\nSELECT 'listo';\n");
+        QByteArray leído;
+        while (!leído.contains("listo") && otro.waitForReadyRead(30000)) leído += otro.readAllStandardOutput();
+        QVERIFY2(leído.contains("listo"), otro.readAllStandardError().constData());
+        const CorridaEnCurso viva;
+        for (const QString& clave : {caída, viva.Clave(), QStringLiteral("20240308140509-00000000f00d-1")})
+            for (int i = 0; i < 3; ++i)
+                Fijo(QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11, CampoTexto09) VALUES (?, ?, ?)"),
+                     {i, kPedidos, clave});
+        const auto de = [](const QString& clave) {
+            return Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {clave}).toInt();
+        };
+        QVERIFY(EnCurso(caída));
+        BorroCorridasTerminadas();
+        QCOMPARE(de(caída), 3);
+        QCOMPARE(de(viva.Clave()), 3);
+        // A key a clock made, with no lease, is a run that ended.
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples")).toInt(), 6);
+        otro.kill();
+        QVERIFY(otro.waitForFinished());
+        BorroCorridasTerminadas();
+        QCOMPARE(de(caída), 0);
+        QCOMPARE(de(viva.Clave()), 3);
+        QVERIFY(!QFileInfo::exists(archivo));
     }
 
     // A report that reads the stored period (the payments of a period)
