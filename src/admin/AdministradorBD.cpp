@@ -276,6 +276,10 @@ public:
         // No single text or blob made or read here is larger than this, so
         // what one row of a statement holds in memory stays bounded.
         sqlite3_limit(h, SQLITE_LIMIT_LENGTH, kBytesValorMáximo);
+        // The engine's sorts (an index over values of megabytes) kept in
+        // memory: spilled to a scratch file, a sort of 12 keys of 8 MB ran
+        // for seconds without looking at an interrupt or a stop.
+        sqlite3_exec(h, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
         Vigila(nullptr);
     }
     ~ConexiónHerramienta() { Cerrar(); }
@@ -792,6 +796,7 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         ~Guardada() {
             sqlite3_busy_timeout(h, 0);
             SinGuardia(h, "PRAGMA main.max_page_count = 4294967294");
+            SinGuardia(h, "PRAGMA temp_store = MEMORY");
             sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo);
             c.Vigila(nullptr);
         }
@@ -803,10 +808,9 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         c_->Vigila(nullptr);
         throw FallaVigilada(h, guardia, rc, ctl);
     }
-    // The engine's sorts (an index over values of megabytes) kept in memory:
-    // spilled to a scratch file, a sort ran for seconds without looking at
-    // an interrupt. A VACUUM's copy of the whole file stays on disk.
-    SinGuardia(h, guardia.compacta ? "PRAGMA temp_store = DEFAULT" : "PRAGMA temp_store = MEMORY");
+    // A VACUUM's copy of the whole file is made on disk (the connection's
+    // sorts are otherwise kept in memory, see ConexiónHerramienta).
+    if (guardia.compacta) SinGuardia(h, "PRAGMA temp_store = DEFAULT");
     // A transaction of its own, committed only when nobody stopped it (a
     // VACUUM cannot run inside one). Whatever leaves here before the commit
     // rolls it back, after the statement is finalized.
