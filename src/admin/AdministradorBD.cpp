@@ -571,6 +571,7 @@ using Reloj = std::chrono::steady_clock;
 // progress handler: a few, so that a statement of few but long steps is
 // asked at each of them.
 constexpr int kPasosEntrePreguntas = 8;
+constexpr int kPasosTrabajando = 1000;
 
 // The stop and the time bound of one statement of the tool's connection,
 // while it runs: the engine asks the progress handler every few
@@ -604,7 +605,11 @@ public:
 private:
     static int Progreso(void* p) {
         auto* v = static_cast<Vigilancia*>(p);
-        if (!v->trabajando_) {
+        // Working once it holds the write lock, or once a thousand
+        // instructions ran (the waits for a lock come before): from then on
+        // a wait holds the file too.
+        if (!v->trabajando_ && (++v->preguntas_ >= kPasosTrabajando / kPasosEntrePreguntas ||
+                                sqlite3_txn_state(v->h_, "main") == SQLITE_TXN_WRITE)) {
             v->trabajando_ = true;
             v->control_.FijarFase(FaseSentencia::Trabajando);
         }
@@ -650,6 +655,7 @@ private:
     ControlSentencia& control_;
     bool conLímite_;
     bool trabajando_ = false;
+    int preguntas_ = 0;
     Reloj::time_point desde_;
     Reloj::time_point esperaDesde_;
     ParadaFunciones funciones_;
