@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -275,6 +276,10 @@ public:
         // No single text or blob made or read here is larger than this, so
         // what one row of a statement holds in memory stays bounded.
         sqlite3_limit(h, SQLITE_LIMIT_LENGTH, kBytesValorMáximo);
+        // The engine's sorts (an index over values of megabytes) kept in
+        // memory: spilled to a scratch file, a sort of 12 keys of 8 MB ran
+        // for seconds without looking at an interrupt or a stop.
+        sqlite3_exec(h, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
         Vigila(nullptr);
     }
     ~ConexiónHerramienta() { Cerrar(); }
@@ -562,12 +567,20 @@ bool EsCompactar(const QString& sql) {
 
 using Reloj = std::chrono::steady_clock;
 
+// How many instructions of the engine run between two questions of the
+// progress handler: a few, so that a statement of few but long steps is
+// asked at each of them.
+constexpr int kPasosEntrePreguntas = 8;
+constexpr int kPasosTrabajando = 1000;
+
 // The stop and the time bound of one statement of the tool's connection,
-// while it runs: the engine asks the progress handler every thousand
+// while it runs: the engine asks the progress handler every few
 // instructions whether to go on, the program's own SQL functions ask the
 // same between their units of work (a LIKE over a long text is one
 // instruction), and the busy handler whether to wait on for a lock another
-// station holds. The time bound counts from the end of the waits the
+// station holds; an instruction that runs long (one of the engine's own
+// functions over megabytes) is interrupted from the window's thread
+// (ControlSentencia). The time bound counts from the end of the waits the
 // statement met before it began to work (when it got the lock); a wait
 // after that, for the lock its commit needs, is holding the file too.
 class Vigilancia {
@@ -575,8 +588,9 @@ public:
     Vigilancia(sqlite3* h, ControlSentencia& control, bool conLímiteTiempo)
         : h_(h), control_(control), conLímite_(conLímiteTiempo), desde_(Reloj::now()),
           funciones_([this] { return Progreso(this) != 0; }) {
+        FijoFinLímite();
         sqlite3_busy_handler(h_, &Vigilancia::Ocupado, this);
-        sqlite3_progress_handler(h_, 1000, &Vigilancia::Progreso, this);
+        sqlite3_progress_handler(h_, kPasosEntrePreguntas, &Vigilancia::Progreso, this);
     }
     ~Vigilancia() {
         sqlite3_progress_handler(h_, 0, nullptr, nullptr);
@@ -591,7 +605,11 @@ public:
 private:
     static int Progreso(void* p) {
         auto* v = static_cast<Vigilancia*>(p);
-        if (!v->trabajando_) {
+        // Working once it holds the write lock, or once a thousand
+        // instructions ran (the waits for a lock come before): from then on
+        // a wait holds the file too.
+        if (!v->trabajando_ && (++v->preguntas_ >= kPasosTrabajando / kPasosEntrePreguntas ||
+                                sqlite3_txn_state(v->h_, "main") == SQLITE_TXN_WRITE)) {
             v->trabajando_ = true;
             v->control_.FijarFase(FaseSentencia::Trabajando);
         }
@@ -599,11 +617,15 @@ private:
             v->control_.FijarMotivo(Detención::Cancelada);
             return 1;
         }
-        if (v->conLímite_ && Reloj::now() - v->desde_ > std::chrono::milliseconds(v->control_.MilisegundosBloqueo())) {
+        if (v->conLímite_ && v->control_.PasóLímite()) {
             v->control_.FijarMotivo(Detención::Tiempo);
             return 1;
         }
         return 0;
+    }
+    void FijoFinLímite() {
+        control_.FijarFinLímite(conLímite_ ? desde_ + std::chrono::milliseconds(control_.MilisegundosBloqueo())
+                                           : Reloj::time_point::max());
     }
     static int Ocupado(void* p, int veces) {
         auto* v = static_cast<Vigilancia*>(p);
@@ -613,7 +635,7 @@ private:
             v->control_.FijarMotivo(Detención::Cancelada);
             return 0;
         }
-        if (v->trabajando_ && v->conLímite_ && ahora - v->desde_ > std::chrono::milliseconds(v->control_.MilisegundosBloqueo())) {
+        if (v->trabajando_ && v->conLímite_ && v->control_.PasóLímite()) {
             v->control_.FijarMotivo(Detención::Tiempo);
             return 0;
         }
@@ -622,7 +644,10 @@ private:
         sqlite3_sleep(10);
         // Waiting is not holding: a wait before the statement began to work
         // moves the start of its time bound.
-        if (!v->trabajando_) v->desde_ = Reloj::now();
+        if (!v->trabajando_) {
+            v->desde_ = Reloj::now();
+            v->FijoFinLímite();
+        }
         return 1;
     }
 
@@ -630,6 +655,7 @@ private:
     ControlSentencia& control_;
     bool conLímite_;
     bool trabajando_ = false;
+    int preguntas_ = 0;
     Reloj::time_point desde_;
     Reloj::time_point esperaDesde_;
     ParadaFunciones funciones_;
@@ -685,6 +711,29 @@ ErrorBD FallaVigilada(sqlite3* h, const Guardia& g, int rc, ControlSentencia& co
 }
 
 }  // namespace
+
+void ControlSentencia::Cancelar() {
+    cancelada_.store(true);
+    const std::lock_guard<std::mutex> l(conexión_);
+    if (!h_) return;
+    Detención ninguna = Detención::Ninguna;
+    motivo_.compare_exchange_strong(ninguna, Detención::Cancelada);
+    sqlite3_interrupt(h_);
+}
+
+void ControlSentencia::Vigilo() {
+    if (!PasóLímite()) return;
+    const std::lock_guard<std::mutex> l(conexión_);
+    if (!h_) return;
+    Detención ninguna = Detención::Ninguna;
+    motivo_.compare_exchange_strong(ninguna, Detención::Tiempo);
+    sqlite3_interrupt(h_);
+}
+
+void ControlSentencia::Conecto(sqlite3* h) {
+    const std::lock_guard<std::mutex> l(conexión_);
+    h_ = h;
+}
 
 QString TextoDetención(Detención motivo) {
     switch (motivo) {
@@ -753,6 +802,7 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         ~Guardada() {
             sqlite3_busy_timeout(h, 0);
             SinGuardia(h, "PRAGMA main.max_page_count = 4294967294");
+            SinGuardia(h, "PRAGMA temp_store = MEMORY");
             sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo);
             c.Vigila(nullptr);
         }
@@ -764,6 +814,9 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         c_->Vigila(nullptr);
         throw FallaVigilada(h, guardia, rc, ctl);
     }
+    // A VACUUM's copy of the whole file is made on disk (the connection's
+    // sorts are otherwise kept in memory, see ConexiónHerramienta).
+    if (guardia.compacta) SinGuardia(h, "PRAGMA temp_store = DEFAULT");
     // A transaction of its own, committed only when nobody stopped it (a
     // VACUUM cannot run inside one). Whatever leaves here before the commit
     // rolls it back, after the statement is finalized.
@@ -823,8 +876,10 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         throw ErrorBD(kSentenciaCancelada, SQLITE_INTERRUPT);
     }
     int rc;
+    ctl.Conecto(h);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
+    ctl.Conecto(nullptr);
     // A statement refused while it runs (a trigger's body, the PRAGMA behind
     // a pragma_ table), stopped by the clerk or by a bound, is undone by the
     // engine with the statement.
@@ -868,6 +923,13 @@ FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, Control
     qint64 bytes = 0;
     FilasLeídas r;
     int rc;
+    // The connection is known to the control only while the steps run.
+    struct Conectada {
+        ControlSentencia& ctl;
+        explicit Conectada(ControlSentencia& c, sqlite3* h) : ctl(c) { ctl.Conecto(h); }
+        ~Conectada() { ctl.Conecto(nullptr); }
+    };
+    std::optional<Conectada> conectada(std::in_place, ctl, h);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (r.filas.size() >= máximo || bytes >= bytesMáximos) {
             r.hayMás = true;
@@ -879,6 +941,7 @@ FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, Control
         bytes += BytesFila(fila);
         r.filas.push_back(std::move(fila));
     }
+    conectada.reset();
     if (rc == SQLITE_DONE) return r;
     // Stopped by the time bound after some rows: those rows, and more may exist.
     if (parciales && ctl.Motivo() == Detención::Tiempo && !r.filas.isEmpty()) {

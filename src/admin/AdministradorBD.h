@@ -7,8 +7,10 @@
 #include <QVariantList>
 #include <QVector>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 struct sqlite3;
 
@@ -72,10 +74,22 @@ enum class FaseSentencia { Preparando, Esperando, Trabajando };
 
 // Shared by the window's thread, which asks a running statement to stop,
 // and the thread that runs it, which says where it is and why it stopped.
+// While the statement's steps run, its connection is known here, so that
+// the stop and the time bound reach a step that runs long (one call of a
+// function of the engine over megabytes, a sort): Cancelar and Vigilo
+// interrupt it (sqlite3_interrupt), and it ends as stopped.
 class ControlSentencia {
 public:
-    void Cancelar() { cancelada_.store(true); }
+    void Cancelar();
     bool Cancelada() const { return cancelada_.load(); }
+    // From the window's timer: a statement past its time bound is
+    // interrupted now, not only when the engine next asks.
+    void Vigilo();
+    // The running statement's connection while its steps run (nullptr
+    // after them), and the moment its time bound ends (none: max()).
+    void Conecto(sqlite3* h);
+    void FijarFinLímite(std::chrono::steady_clock::time_point fin) { finLímite_.store(fin.time_since_epoch().count()); }
+    bool PasóLímite() const { return std::chrono::steady_clock::now().time_since_epoch().count() > finLímite_.load(); }
     Detención Motivo() const { return motivo_.load(); }
     void FijarMotivo(Detención d) { motivo_.store(d); }
     FaseSentencia Fase() const { return fase_.load(); }
@@ -90,6 +104,9 @@ private:
     std::atomic<Detención> motivo_{Detención::Ninguna};
     std::atomic<FaseSentencia> fase_{FaseSentencia::Preparando};
     int milisegundosBloqueo_ = kMilisegundosBloqueo;
+    std::mutex conexión_;
+    sqlite3* h_ = nullptr;  // under conexión_
+    std::atomic<std::chrono::steady_clock::rep> finLímite_{std::chrono::steady_clock::time_point::max().time_since_epoch().count()};
 };
 
 // The texts of a statement stopped before its end. Nothing was changed.

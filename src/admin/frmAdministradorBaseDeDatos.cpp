@@ -353,6 +353,8 @@ void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& qué, const std:
     cmdCancelar->setFocus();
     QTimer reloj;
     connect(&reloj, &QTimer::timeout, this, muestro);
+    // A step of the statement that runs past its time bound is interrupted from here.
+    connect(&reloj, &QTimer::timeout, this, [&control] { control.Vigilo(); });
     reloj.start(100);
 
     std::exception_ptr falla;

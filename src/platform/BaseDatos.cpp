@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -431,17 +432,40 @@ const LetraOrden* LetrasOrden() {
     return v.data();
 }
 
-// Whether the text can be cut before byte p (0 < p < n) into two chunks
-// that QString::fromUtf8 reads as it reads the whole: a well-formed code
-// point (not a byte-order mark) ends at p and another begins there, so no
-// bad sequence, whose reading may take several bytes, spans the cut.
-bool CorteLimpio(const unsigned char* t, int n, int p) {
-    char32_t cp;
-    if (t[p] >= 0x80 && PuntoUtf8(t + p, n - p, cp) == 0) return false;
-    if (t[p - 1] < 0x80) return true;
-    for (int k = 2; k <= 4 && k <= p; ++k)
-        if (PuntoUtf8(t + p - k, k, cp) == k) return true;
-    return false;
+// QString::fromUtf8 reads a well-formed sequence whole (a byte-order mark
+// too) and any other byte on its own, as U+FFFD; it drops a byte-order
+// mark only at the start of what it reads. So a text can be cut before
+// byte p (desde < p < n, desde a point where that reading of the whole text
+// begins a character) into two chunks read as the whole is read, the mark
+// put back (TextoTrozo), unless a well-formed sequence that begins at a byte
+// before p runs past it: that byte is the nearest one before p that is no
+// continuation byte, at most three back. A bad byte is a cut point like any
+// other, so text of bad bytes is read in chunks as short as valid text.
+bool CorteLimpio(const unsigned char* t, int n, int desde, int p) {
+    if ((t[p] & 0xC0) != 0x80) return true;
+    for (int q = p - 1; q >= desde && q >= p - 3; --q) {
+        if ((t[q] & 0xC0) == 0x80) continue;
+        char32_t cp;
+        int largo = PuntoUtf8(t + q, n - q, cp);
+        if (largo == 0 && n - q >= 3 && t[q] == 0xEF && t[q + 1] == 0xBB && t[q + 2] == 0xBF) largo = 3;
+        return largo <= p - q;
+    }
+    return true;
+}
+
+// The bytes [desde, fin) of a text as QString::fromUtf8 reads them inside
+// the whole text (desde a point where that reading begins a character):
+// byte-order marks at the start of the chunk are kept, but for the one that
+// begins the text.
+QString TextoTrozo(const unsigned char* t, int desde, int fin) {
+    QString r;
+    int k = desde;
+    while (fin - k >= 3 && t[k] == 0xEF && t[k + 1] == 0xBB && t[k + 2] == 0xBF) {
+        if (k > 0) r += QChar(0xFEFF);
+        k += 3;
+    }
+    r += QString::fromUtf8(reinterpret_cast<const char*>(t + k), fin - k);
+    return r;
 }
 
 // One text of the comparison, read a chunk at a time from a clean start:
@@ -485,7 +509,7 @@ public:
     // differs early costs little); how many bytes it took.
     int Leo(bool conUnidades) {
         int fin = int(std::min<qint64>(n_, qint64(pos_) + trozo_));
-        while (fin < n_ && !CorteLimpio(t_, n_, fin)) ++fin;
+        while (fin < n_ && !CorteLimpio(t_, n_, pos_, fin)) ++fin;
         trozo_ = std::min(trozo_ * 2, kTrozoMáximo);
         const int leídos = fin - pos_;
         // Code point by code point from the tables while each folds to one
@@ -514,7 +538,7 @@ public:
             if (pesosAntes > 0) pesos_.back() = últimoAntes;
             unidades_.resize(unidadesAntes);
             const char32_t* pesos = PesosUnidades();
-            const QString plegado = QString::fromUtf8(reinterpret_cast<const char*>(t_ + pos_), leídos).toCaseFolded();
+            const QString plegado = TextoTrozo(t_, pos_, fin).toCaseFolded();
             for (QChar c : plegado) Tomo(c.unicode(), pesos[c.unicode()], conUnidades);
         }
         pos_ = fin;
@@ -957,6 +981,66 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     else sqlite3_result_int(ctx, c == Coincidencia::Sí ? 1 : 0);
 }
 
+// replace(texto, buscado, reemplazo) as SQLite's own gives it, byte for
+// byte (an index over it is read by connections that use either): Null when
+// any argument is Null, the first argument itself when the searched text is
+// empty or begins with a NUL, else a text with every occurrence replaced
+// from left to right, refused as too big past the connection's length
+// limit. Over a long text it asks the thread's stop every 64 kB and, told
+// to stop, ends its statement as interrupted.
+void FunciónReemplazo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const unsigned char* texto = sqlite3_value_text(argv[0]);
+    if (!texto) return;
+    const qint64 n = sqlite3_value_bytes(argv[0]);
+    const unsigned char* buscado = sqlite3_value_text(argv[1]);
+    if (!buscado) return;
+    if (buscado[0] == 0) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const qint64 nb = sqlite3_value_bytes(argv[1]);
+    const unsigned char* reemplazo = sqlite3_value_text(argv[2]);
+    if (!reemplazo) return;
+    const qint64 nr = sqlite3_value_bytes(argv[2]);
+    const qint64 límite = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    std::string salida;
+    salida.reserve(std::size_t(n));
+    qint64 largo = n;  // the result's length so far, counting what is still to copy
+    qint64 i = 0, pregunta = kBytesEntrePreguntas;
+    while (i <= n - nb) {
+        if (i >= pregunta) {
+            if (ParadaFunciones::Pedida()) {
+                sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+                return;
+            }
+            pregunta = i + kBytesEntrePreguntas;
+        }
+        // The next place where the searched text's first byte stands, up to
+        // the next question.
+        const qint64 hasta = std::min(n - nb + 1, pregunta);
+        const void* p = std::memchr(texto + i, buscado[0], std::size_t(hasta - i));
+        const qint64 k = p ? static_cast<const unsigned char*>(p) - texto : hasta;
+        salida.append(reinterpret_cast<const char*>(texto + i), std::size_t(k - i));
+        i = k;
+        if (!p) continue;
+        if (std::memcmp(texto + i, buscado, std::size_t(nb)) != 0) {
+            salida.push_back(char(texto[i++]));
+            continue;
+        }
+        if (nr > nb) {
+            largo += nr - nb;
+            if (largo > límite) {
+                sqlite3_result_error_toobig(ctx);
+                return;
+            }
+        }
+        salida.append(reinterpret_cast<const char*>(reemplazo), std::size_t(nr));
+        i += nb;
+    }
+    salida.append(reinterpret_cast<const char*>(texto + i), std::size_t(n - i));
+    sqlite3_result_text64(ctx, salida.data(), sqlite3_uint64(salida.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 // The file or files a connection works on, for the messages: the path of a
 // cached connection, both paths of the joint one, else the engine's own.
 QString ArchivosDe(const QSqlDatabase& db) {
@@ -1045,6 +1129,9 @@ void PreparoConexión(QSqlDatabase& db) {
     // LIKE has no side effect: a view or index may use it on a connection that trusts no schema function.
     sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);
+    // The program's replace(), SQLite's own that a stop reaches inside a long text.
+    sqlite3_create_function_v2(h, "replace", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónReemplazo, nullptr, nullptr,
+                               nullptr);
     // A file another program keeps in WAL stays so (its mode is stored in the
     // file and that program chose it); any other file is written with a
     // rollback journal that is deleted at the commit, so that a transaction

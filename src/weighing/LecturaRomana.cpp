@@ -195,12 +195,14 @@ bool ColaDeRespuesta(const QByteArray& texto) {
 
 bool TieneDígito(const QByteArray& texto) { return std::any_of(texto.begin(), texto.end(), EsDígito); }
 
-// Method 1's replies: from a "k" and the unit letter after it to the next
-// "k" and its unit letter, whole only when framing alone follows up to the
-// next "k"; when a weight follows, the closing "kg" opened the next reply
-// and this one was cut; when anything else follows, the reply was whole and
-// the scale sent other characters after it. False when a "k" follows an
-// opening "k" at once (no room for a weight).
+// Method 1's replies: from an opening "kg" to the next "k" and the "g"
+// after it, whole only when both marks are whole and framing alone follows
+// up to the next "k"; a weight between marks one of which has no "g" after
+// its "k" (another "k", a line end, any other byte) is a cut reply; when a weight
+// follows, the closing "kg" opened the next reply and this one was cut;
+// when anything else follows, the reply was whole and the scale sent other
+// characters after it. False when a "k" follows an opening "k" at once (no
+// room for a weight).
 bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
     const QByteArray& bytes = captura.Bytes();
     qsizetype desde = 0;
@@ -216,9 +218,16 @@ bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
         const qsizetype cierra = bytes.indexOf('k', abre + 1);
         if (cierra < 0) return true;
         if (cierra < abre + 2) return false;
-        // The closing "k" followed by another: the reply ended before its
-        // "g", and the second "k" opens the next one.
-        if (cierra + 1 < bytes.size() && bytes[cierra + 1] == 'k') {
+        // A weight between the marks, after the opening "k" and the byte in
+        // the place of its "g" (or that byte too).
+        const auto pesoEntre = [&bytes, abre, cierra] {
+            return NúmeroDeTrama(bytes.mid(abre + 2, cierra - abre - 2), false).válida ||
+                   NúmeroDeTrama(bytes.mid(abre + 1, cierra - abre - 1), false).válida;
+        };
+        // The closing "k" followed by another, or a weight between marks one
+        // of which lacks its "g": the reply was cut (the next "k" may open
+        // the next one). A text that is no weight is named as such.
+        if (cierra + 1 < bytes.size() && bytes[cierra + 1] != 'g' && (bytes[cierra + 1] == 'k' || pesoEntre())) {
             TramaCruda cortada;
             cortada.muestra = bytes.mid(abre, cierra - abre + 1);
             cortada.lectura = captura.LecturaDe(cierra + 1);
@@ -245,6 +254,16 @@ bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
             cortada.cortada = true;
             r.append(cortada);
             desde = cierra;
+            continue;
+        }
+        // A weight after an opening "k" without its "g": the reply lost its start.
+        if (bytes[abre + 1] != 'g' && pesoEntre()) {
+            TramaCruda cortada;
+            cortada.muestra = bytes.mid(abre, cierra - abre + 2);
+            cortada.lectura = captura.LecturaDe(cierra + 1 < bytes.size() ? cierra + 1 : cierra);
+            cortada.cortada = true;
+            r.append(cortada);
+            desde = cierra + 2;
             continue;
         }
         // A refusal shows the reply with its markers.

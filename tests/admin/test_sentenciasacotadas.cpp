@@ -30,6 +30,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
+#include <thread>
+#include <mutex>
+#include <chrono>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace {
@@ -93,6 +97,110 @@ void PreparoArchivo() {
     QVERIFY(!QFileInfo::exists(Módulo() + QStringLiteral("-wal")));
     QVERIFY(QFile::copy(Módulo(), copia));
 }
+
+// The module file as PreparoArchivo leaves it, with 12 texts of 8 MB in
+// `big` (letters of two bytes, composed and loose by turns, in one phase or
+// the other by the row: the accent-blind order reads a pair of rows of
+// different phase whole) and two texts of 8 MB of bad bytes, apart only at
+// their end, in `malos`. Made once per program, apart from the smaller file
+// the other cases copy.
+void PreparoGrandes() {
+    static QTemporaryDir guardado;
+    const QString copia = guardado.filePath(QStringLiteral("grandes.dba"));
+    PreparoArchivo();
+    CerrarConexiones();
+    if (QFileInfo::exists(copia)) {
+        QVERIFY(QFile::remove(Módulo()));
+        QVERIFY(QFile::copy(copia, Módulo()));
+        return;
+    }
+    {
+        QSqlDatabase db = Conexión(BD::Módulo);
+        Transacción t(db);
+        Ejecutar(db, QStringLiteral("CREATE TABLE big (n INTEGER PRIMARY KEY, x TEXT)"));
+        const QByteArray par = QByteArray("\xC3\xA9") + "e\xCC\x81", parAlRevés = QByteArray("e\xCC\x81") + "\xC3\xA9";
+        for (int n = 1; n <= 12; ++n) {
+            QByteArray x = (n % 2 ? par : parAlRevés).repeated(1599998);
+            x += QByteArray::number(n).rightJustified(10, '0');
+            Ejecutar(db, QStringLiteral("INSERT INTO big (n, x) VALUES (?, CAST(? AS TEXT))"), {n, x});
+        }
+        Ejecutar(db, QStringLiteral("CREATE TABLE malos (n INTEGER PRIMARY KEY, t TEXT)"));
+        const QByteArray malos(7999999, '\x80');
+        Ejecutar(db, QStringLiteral("INSERT INTO malos (n, t) VALUES (1, CAST(? AS TEXT)), (2, CAST(? AS TEXT))"),
+                 {malos + "a", malos + "b"});
+        t.Confirmar();
+    }
+    CerrarConexiones();
+    QVERIFY(guardado.isValid());
+    QVERIFY(QFile::copy(Módulo(), copia));
+}
+
+// 16 replace() nested over `big`'s text, each over all of it: é and ë by turns.
+QString ReemplazosAnidados() {
+    QString e = QStringLiteral("x");
+    for (int i = 0; i < 16; ++i)
+        e = QStringLiteral("replace(%1, '%2', '%3')").arg(e, i % 2 ? QStringLiteral("ë") : QStringLiteral("é"),
+                                                         i % 2 ? QStringLiteral("é") : QStringLiteral("ë"));
+    return e;
+}
+
+// Another station on its own connection: it writes a row every 100 ms and
+// waits for a lock as the program's writes wait (5 s), until it is told to
+// stop; every write that failed is kept.
+class Escritor {
+public:
+    explicit Escritor(const QString& ruta) {
+        hilo_ = std::thread([this, ruta = ruta.toUtf8()] {
+            sqlite3* h = nullptr;
+            if (sqlite3_open_v2(ruta.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                std::lock_guard<std::mutex> l(m_);
+                fallas_ << QStringLiteral("no se abrió");
+                sqlite3_close(h);
+                return;
+            }
+            sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo);
+            for (int k = 0; !parar_.load(); ++k) {
+                const QByteArray sql = "INSERT INTO Lugares (Nombre) VALUES ('OTRA ESTACIÓN " + QByteArray::number(k) + "')";
+                QElapsedTimer espera;
+                espera.start();
+                const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+                {
+                    std::lock_guard<std::mutex> l(m_);
+                    mayorEspera_ = std::max(mayorEspera_, espera.elapsed());
+                    if (rc == SQLITE_OK) ++escritas_;
+                    else fallas_ << QStringLiteral("%1 tras %2 ms: %3").arg(rc).arg(espera.elapsed()).arg(QString::fromUtf8(sqlite3_errmsg(h)));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            sqlite3_close(h);
+        });
+    }
+    ~Escritor() { Paro(); }
+    void Paro() {
+        parar_.store(true);
+        if (hilo_.joinable()) hilo_.join();
+    }
+    int escritas() {
+        std::lock_guard<std::mutex> l(m_);
+        return escritas_;
+    }
+    QStringList fallas() {
+        std::lock_guard<std::mutex> l(m_);
+        return fallas_;
+    }
+    qint64 mayorEspera() {
+        std::lock_guard<std::mutex> l(m_);
+        return mayorEspera_;
+    }
+
+private:
+    std::thread hilo_;
+    std::atomic<bool> parar_{false};
+    std::mutex m_;
+    int escritas_ = 0;
+    qint64 mayorEspera_ = 0;
+    QStringList fallas_;
+};
 
 // The accent-blind order over the long names, in the statements a clerk
 // types: a comparison, a maximum, a sort and an index. `r` is a row source
@@ -374,6 +482,82 @@ private slots:
         f.QUERY->setText(QStringLiteral("INSERT INTO mia VALUES (-1)"));
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
+    }
+
+    // Statements of few but long steps (one call of replace() over 8 MB, a
+    // comparison of two texts of 8 MB, an index over such values), each
+    // stopped by "Cancelar", by Esc or by its time bound while it works: the
+    // tool says so at once (the time from the stop to its end goes to the
+    // log), nothing of it stays, and another station that writes every
+    // 100 ms meanwhile never fails.
+    void pasosLargos_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("parada");
+        const QString malos = QStringLiteral("INSERT INTO mia ") + kSinFin +
+                              QStringLiteral(" SELECT x.t < y.t COLLATE NOCASE FROM malos x, malos y, r WHERE x.n = 1 AND y.n = 2");
+        const struct {
+            const char* nombre;
+            QString sentencia;
+        } sentencias[] = {{"índice de 16 replace() anidados", QStringLiteral("CREATE INDEX mi ON big (length(%1))").arg(ReemplazosAnidados())},
+                          {"índice sin caso de 12 textos de 8 MB", QStringLiteral("CREATE INDEX mi ON big (x COLLATE NOCASE)")},
+                          {"16 replace() anidados sobre 8 MB", QStringLiteral("INSERT INTO mia SELECT length(%1) FROM big").arg(ReemplazosAnidados())},
+                          {"comparación sin caso de 8 MB de bytes malos", malos}};
+        for (const auto& o : sentencias) {
+            QTest::addRow("%s, Cancelar", o.nombre) << o.sentencia << int(PorCancelar);
+            QTest::addRow("%s, Esc", o.nombre) << o.sentencia << int(PorEsc);
+            QTest::addRow("%s, límite de tiempo", o.nombre) << o.sentencia << int(PorLímite);
+        }
+    }
+    void pasosLargos() {
+        QFETCH(QString, texto);
+        QFETCH(int, parada);
+        CarpetaPrueba c;
+        PreparoGrandes();
+        const int lugares = Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt();
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmAdministradorBaseDeDatos f;
+        Abro(f);
+        Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        Escritor otra(Módulo());
+        AlCumplirse detiene([&] { return parada != PorLímite && pintadas.cuenta >= 2 && f.Fase() == FaseSentencia::Trabajando; },
+                            [&] {
+                                pedida = reloj.elapsed();
+                                if (parada == PorCancelar)
+                                    f.cmdCancelar->click();
+                                else
+                                    QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
+                            });
+        reloj.start();
+        f.QUERY->setText(texto);
+        f.Command7->click();
+        const qint64 fin = reloj.elapsed();
+        QVERIFY(!f.Trabajando());
+        const QString tiempo = QStringLiteral("Error aplicando qwery.") + QChar(13) + TextoDetención(Detención::Tiempo);
+        // A machine so busy that the clerk's stop came only once the bound
+        // could have passed (3 s from the start at the soonest): the bound's.
+        const bool tarde = !detiene.hecho || pedida >= kMilisegundosBloqueo;
+        if (parada != PorLímite && tarde && m.mensajes == QStringList{tiempo})
+            qInfo("%s: el límite llegó antes que la parada", QTest::currentDataTag());
+        else
+            QCOMPARE(m.mensajes, QStringList{parada == PorLímite ? tiempo : kSentenciaCancelada});
+        // From the stop to the end, for the log: from the clerk's stop, or
+        // at most from the bound (counted from the start here, which is a
+        // little before the statement took the file).
+        const qint64 desde = parada == PorLímite ? kMilisegundosBloqueo : pedida;
+        otra.Paro();
+        qInfo("%s: terminó a los %lld ms, %lld ms después de %s; la otra estación escribió %d filas, su mayor espera %lld ms",
+              QTest::currentDataTag(), fin, fin - desde, parada == PorLímite ? "su límite" : "pedir que se detuviera", otra.escritas(),
+              otra.mayorEspera());
+        QCOMPARE(otra.fallas(), QStringList());
+        QVERIFY(otra.escritas() > 0);
+        QSqlDatabase db = Conexión(BD::Módulo);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM mia")).toInt(), 2000);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'mi'")).toInt(), 0);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), lugares + otra.escritas());
+        CerrarConexiones();
     }
 
     // The same statements over names of some 16 kB end on their own well

@@ -340,6 +340,78 @@ private slots:
     // questions count its steps, whatever the number of wildcards (10 to 30
     // here, and a long literal after a "%"). Told to stop, one LIKE over a
     // long text ends its statement as interrupted and writes nothing.
+    // The program's replace() gives what SQLite's own gives, value and
+    // type, over Nulls, numbers, blobs, empty and NUL-led searched texts,
+    // overlapping matches, bad bytes and the length limit; over 8 MB it is
+    // stopped inside by the thread's stop.
+    void reemplazoComoElDeSQLite() {
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        sqlite3* programa = ManejadorSQLite(db);
+        sqlite3* propio = nullptr;
+        QCOMPARE(sqlite3_open_v2(":memory:", &propio, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(propio, sqlite3_close);
+        // typeof and hex of replace(a, b, c), or the error, written in SQL values.
+        auto corro = [](sqlite3* h, const QByteArray& a, const QByteArray& b, const QByteArray& c) {
+            const QByteArray sql = "SELECT typeof(r), hex(r) FROM (SELECT replace(" + a + ", " + b + ", " + c + ") AS r)";
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return QByteArray("prepare: ") + sqlite3_errmsg(h);
+            QByteArray r;
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW)
+                r = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ":" +
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            else
+                r = "error " + QByteArray::number(rc & 0xFF) + ": " + sqlite3_errmsg(h);
+            sqlite3_finalize(st);
+            return r;
+        };
+        const QList<QByteArray> valores{"NULL", "''", "'a'", "'aa'", "'aaa'", "'ab'", "'ba'", "'abab'", "'xaay'", "5", "15.5",
+                                        "-0.0", "1e300", "x''", "x'00'", "x'0061'", "x'6100'", "x'80'", "x'C3A9'", "x'C3'",
+                                        "'é'", "'ñandú'", "CAST(x'00' AS TEXT)", "CAST(x'610062' AS TEXT)", "'%_'"};
+        int casos = 0;
+        for (const QByteArray& a : valores)
+            for (const QByteArray& b : valores)
+                for (const QByteArray& d : {QByteArray("NULL"), QByteArray("''"), QByteArray("'Z'"), QByteArray("'ZZZ'"),
+                                            QByteArray("x'FF'"), QByteArray("7")}) {
+                    const QByteArray nuestro = corro(programa, a, b, d), deSQLite = corro(propio, a, b, d);
+                    QVERIFY2(nuestro == deSQLite, qPrintable(QString::fromUtf8(a + " " + b + " " + d + ": " + nuestro + " / " + deSQLite)));
+                    ++casos;
+                }
+        QCOMPARE(casos, valores.size() * valores.size() * 6);
+        // The length limit, reached by growing replacements, and just not reached.
+        for (sqlite3* h : {programa, propio}) sqlite3_limit(h, SQLITE_LIMIT_LENGTH, 1000);
+        for (const QByteArray& a : {QByteArray("hex(zeroblob(250))"), QByteArray("hex(zeroblob(249))"), QByteArray("hex(zeroblob(500))")}) {
+            const QByteArray nuestro = corro(programa, a, "'0'", "'00'"), deSQLite = corro(propio, a, "'0'", "'00'");
+            QVERIFY2(nuestro == deSQLite, qPrintable(QString::fromUtf8(a + ": " + nuestro + " / " + deSQLite)));
+        }
+        sqlite3_limit(programa, SQLITE_LIMIT_LENGTH, 1000000000);
+        // Over 8 MB: asked while it works, and stopped inside.
+        const QString largo(8 << 20, QLatin1Char('a'));
+        int preguntas = 0;
+        {
+            ParadaFunciones parada([&preguntas] {
+                ++preguntas;
+                return false;
+            });
+            QCOMPARE(Valor(db, QStringLiteral("SELECT length(replace(?, 'a', 'b'))"), {largo}).toInt(), 8 << 20);
+        }
+        QVERIFY2(preguntas >= 100, qPrintable(QString::number(preguntas)));
+        preguntas = 0;
+        {
+            ParadaFunciones parada([&preguntas] { return ++preguntas >= 3; });
+            try {
+                Ejecutar(db, QStringLiteral("INSERT INTO T SELECT length(replace(?, 'a', 'b'))"), {largo});
+                QFAIL("replace() was not stopped");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Número() & 0xFF, SQLITE_INTERRUPT);
+            }
+        }
+        QCOMPARE(preguntas, 3);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+    }
+
     void likeAcotado_data() {
         QTest::addColumn<QString>("patrón");
         QTest::newRow("13 % y 12 _") << "%_%_%_%_%_%_%_%_%_%_%_%_%9";
@@ -645,6 +717,55 @@ private slots:
         QCOMPARE(comparaciones, lugares.size() * cambios.size() * 4);
     }
 
+    // Texts of bad bytes (as another program or CAST(x'80' AS TEXT) leaves
+    // them), of 1 kB and 70 kB (8 MB below), read chunk by chunk however few
+    // clean code points they hold: equal but at their start or at their end,
+    // in each kind of bad byte and mixed with letters and byte-order marks. Each sign is the
+    // one the long way gives, both ways round, and with one letter more.
+    void ordenSobreBytesMalos() {
+        const QList<QByteArray> piezas{QByteArray("\x80"), QByteArray("\xFF"), QByteArray("\xC3"), QByteArray("\xE2\x82"),
+                                       QByteArray("\xF0\x9F\x98"), QByteArray("\xEF\xBB\xBF"), QByteArray("\xC3\xA9"),
+                                       QByteArray("n\xCC\x83"), QByteArray("A"), QByteArray("\xED\xA0\x80"), QByteArray("\xC0\x80")};
+        std::mt19937 azar(80);
+        // A text of about `bytes` bytes: one kind of bad byte repeated, or pieces drawn at random.
+        auto texto = [&](int bytes, int clase) {
+            QByteArray t;
+            if (clase < 3) return QByteArray(bytes, "\x80\xFF\xC3"[clase]);
+            while (t.size() < bytes) t += piezas[int(azar() % unsigned(clase == 3 ? piezas.size() : 6))];
+            return t;
+        };
+        const QList<QPair<QByteArray, QByteArray>> cambios{{"\x80", "\x81"}, {"\xFF", "a"}, {"\xC3", "\xC3\xA1"}, {"a", "\xE2\x82"},
+                                                           {"\xEF\xBB\xBF", ""}, {"n", "n\xCC\x83"}, {"\xC3", "A"}};
+        int comparaciones = 0;
+        for (int bytes : {1000, 70000})
+            for (int clase = 0; clase < 5; ++clase) {
+                const QByteArray base = texto(bytes, clase);
+                for (const auto& [x, y] : cambios)
+                    for (const bool alFinal : {false, true}) {
+                        const QByteArray a = alFinal ? base + x : x + base, b = alFinal ? base + y : y + base;
+                        const QByteArray ab = a + "z";
+                        const int completo = CompararSinCasoCompleto(nullptr, int(a.size()), a.constData(), int(b.size()), b.constData());
+                        for (const auto& [p, q, signo] : {std::tuple{&a, &b, completo}, std::tuple{&b, &a, -completo},
+                                                          std::tuple{&a, &a, 0}, std::tuple{&a, &ab, -1}}) {
+                            const int rápido = CompararSinCaso(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
+                            const int porTrozos =
+                                CompararSinCasoPorTrozos(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
+                            QVERIFY2(rápido == signo && porTrozos == signo,
+                                     qPrintable(QStringLiteral("%1 bytes, clase %2, %3 %4 por %5: %6 y %7 en vez de %8")
+                                                    .arg(bytes)
+                                                    .arg(clase)
+                                                    .arg(alFinal ? QStringLiteral("al final") : QStringLiteral("al principio"))
+                                                    .arg(QString::fromUtf8(x.toHex(' ')), QString::fromUtf8(y.toHex(' ')))
+                                                    .arg(rápido)
+                                                    .arg(porTrozos)
+                                                    .arg(signo)));
+                        }
+                        ++comparaciones;
+                    }
+            }
+        QCOMPARE(comparaciones, 2 * 5 * 7 * 2);
+    }
+
     // The order reads only what decides: 'α' against a text of 8 MB that
     // begins with it and goes on with other letters decides at once, asking
     // nothing of the thread's stop; two texts equal for 2 MB but for their
@@ -666,7 +787,46 @@ private slots:
             QCOMPARE(Valor(db, QStringLiteral("SELECT ? < ? COLLATE NOCASE"), {alfa, largo}).toInt(), 1);
             QCOMPARE(Valor(db, QStringLiteral("SELECT ? > ? COLLATE NOCASE"), {largo + QChar(0x0301), alfa}).toInt(), 1);
         }
+        // Bad bytes decide as early: 'a' against 8 MB of them, and two such
+        // texts apart at their first byte.
+        const QByteArray malos(8 << 20, '\x80');
+        {
+            ParadaFunciones parada([&preguntas] {
+                ++preguntas;
+                return false;
+            });
+            QCOMPARE(Valor(db, QStringLiteral("SELECT 'a' < CAST(? AS TEXT) COLLATE NOCASE"), {malos}).toInt(), 1);
+            QCOMPARE(Valor(db, QStringLiteral("SELECT CAST(? AS TEXT) < CAST(? AS TEXT) COLLATE NOCASE"), {"\x7F" + malos, "\x81" + malos})
+                         .toInt(),
+                     1);
+        }
         QCOMPARE(preguntas, 0);
+        // Two texts of 8 MB of bad bytes apart at their end ask the stop
+        // while they are read, and are stopped inside.
+        {
+            ParadaFunciones parada([&preguntas] {
+                ++preguntas;
+                return false;
+            });
+            QCOMPARE(Valor(db, QStringLiteral("SELECT CAST(? AS TEXT) < CAST(? AS TEXT) COLLATE NOCASE"), {malos + "a", malos + "b"})
+                         .toInt(),
+                     1);
+        }
+        QVERIFY2(preguntas >= 100, qPrintable(QString::number(preguntas)));
+        preguntas = 0;
+        {
+            ParadaFunciones parada([&preguntas] { return ++preguntas >= 3; });
+            try {
+                Ejecutar(db, QStringLiteral("INSERT INTO T SELECT CAST(? AS TEXT) < CAST(? AS TEXT) COLLATE NOCASE"),
+                         {malos + "a", malos + "b"});
+                QFAIL("the comparison was not stopped");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Número() & 0xFF, SQLITE_INTERRUPT);
+            }
+        }
+        QCOMPARE(preguntas, 3);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+        preguntas = 0;
         // Decomposed against composed: read the long way, as chunks.
         const QString uno = alfa + QString::fromUtf8("e\u0301").repeated(700000) + QStringLiteral("a");
         const QString otro = alfa + QString::fromUtf8("É").repeated(700000) + QStringLiteral("b");

@@ -211,6 +211,19 @@ private slots:
              Respuestas(1500, 1500, [](int ms) { return ms == 200 ? "kg 015230 k" : "kg 015230 kg"; }), "15230");
         fila("1 una cortada antes de la g antes del segundo", 1,
              Respuestas(1900, 3000, [](int ms) { return ms == 1000 ? "kg 015230 k" : "kg 015230 kg"; }), "", corto);
+        // A mark whose "k" has no "g" after it: the reply is cut, whatever
+        // follows the "k", and its digits are never read.
+        fila("1 respuestas sin la g final, CR LF", 1, Respuestas(1500, 3000, [](int) { return "kg 015230 k\r\n"; }),
+             "", cortada);
+        fila("1 respuestas con X en lugar de la g final", 1, Respuestas(1500, 3000, [](int) { return "kg 015230 kX"; }),
+             "", cortada);
+        fila("1 respuestas con X en lugar de la g inicial", 1, Respuestas(1500, 3000, [](int) { return "kX 015230 kg"; }),
+             "", cortada);
+        fila("1 respuestas sin la g inicial", 1, Respuestas(1500, 3000, [](int) { return "k 015230 kg"; }), "", cortada);
+        fila("1 una sin la g final en medio", 1,
+             Respuestas(1500, 1500, [](int ms) { return ms == 200 ? "kg 015990 k\r\n" : "kg 015230 kg"; }), "15230");
+        fila("1 una sin la g inicial en medio", 1,
+             Respuestas(1500, 1500, [](int ms) { return ms == 200 ? "k 015990 kg" : "kg 015230 kg"; }), "15230");
         fila("1 empieza con el final de una cortada antes de la g", 1, "0 kkg 015230 kg@1000@1001kg 015230 kg@1100kg",
              "15230");
         fila("1 dos respuestas distintas", 1, "\r\nkg 012345 kgkg 999 kg@1000kg 012345 kgkg 999 kg", "", variando);

@@ -210,6 +210,11 @@ QList<Caso> Casos() {
         if (m == 1) {
             // A reply cut short, its end lost: never the digits it holds.
             caso("respuesta cortada", peso, op({"--corta", "7"}), 3, 0, {}, cortada);
+            // A reply whose "kg" marks lack their "g": cut, never its weight.
+            caso("respuesta sin la g final, CR LF", peso, op({"--estado", "kg 015230 k\r\n"}), 1, 0, {}, cortada);
+            caso("respuesta con X en lugar de la g final", peso, op({"--estado", "kg 015230 kX"}), 1, 0, {}, cortada);
+            caso("respuesta con X en lugar de la g inicial", peso, op({"--estado", "kX 015230 kg"}), 1, 0, {}, cortada);
+            caso("respuesta sin la g inicial", peso, op({"--estado", "k 015230 kg"}), 1, 0, {}, cortada);
             // Slow replies, each whole, are read (see the README).
             caso("respuesta a 1,5 s", peso, op({"--demora", "1500"}), 3, 3, peso);
             caso("respuesta a 2,5 s", peso, op({"--demora", "2500"}), 3, 3, peso);
