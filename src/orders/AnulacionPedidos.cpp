@@ -1,13 +1,13 @@
 #include "orders/AnulacionPedidos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaTicketRomana.h"
 #include "orders/ListasPedidosFecha.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "receptions/LecturaSalidaSacos.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 
 RecepciónSalidaSacos LeoRecepciónSalidaSacos(qint64 recepción) {

@@ -1,18 +1,18 @@
 #include "orders/NumeroPlano.h"
 #include "receptions/Produccion.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "receptions/Recepciones.h"
 #include "tables/TablaEntrada.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaProductos.h"
 #include "weighing/Pesaje.h"
 
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QHash>
 #include <limits>

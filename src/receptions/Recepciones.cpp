@@ -1,16 +1,16 @@
 #include "orders/NumeroPlano.h"
 #include "receptions/Recepciones.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "tables/Numeracion.h"
 #include "tables/TablaEntrada.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaTicketRomana.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "weighing/Pesaje.h"
 
 #include <cmath>

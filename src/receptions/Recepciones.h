@@ -5,7 +5,7 @@
 // unfinished reception and the annulment. Every change re-reads the reception
 // inside its transaction and refuses one that no longer is in the state the
 // register showed (ErrorBD, nothing written); a failure rolls everything back.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/TablaRecepciones.h"
 
 #include <QDate>

@@ -1,14 +1,14 @@
 #include "reports/PreparoCuentasPorCobrar.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "core/ValoresAjenos.h"
-#include "platform/Mensajes.h"
-#include "platform/ConsultaSQLite.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "reports/Preparacion.h"
 
 #include <sqlite3.h>

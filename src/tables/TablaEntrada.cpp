@@ -1,7 +1,7 @@
 #include "tables/TablaEntrada.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/IdentificadorSQL.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
 
 namespace TablaEntrada {
 

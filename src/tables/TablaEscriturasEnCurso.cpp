@@ -1,8 +1,8 @@
 #include "tables/TablaEscriturasEnCurso.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Numeros.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 namespace TablaEscriturasEnCurso {
 

@@ -1,8 +1,8 @@
 #include "tables/TablaMaestros.h"
 #include "tables/ValorGuardado.h"
 
-#include "platform/IdentificadorSQL.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "tables/Comparacion.h"
 
 #include <QHash>

@@ -1,11 +1,11 @@
 #include "tables/TablaPedidoCliente.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/ValorGuardado.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/Numeros.h"
-#include "platform/RecorridoFilas.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "platform/serie/Reloj.h"
 #include "tables/ComparacionLineas.h"
 
 #include <QSqlRecord>

@@ -4,7 +4,7 @@
 // production's products, a production's operator, place and machine): a
 // second station deletes the record between the window's read and the save,
 // and the save refuses naming it and writes nothing.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "orders/Pedidos.h"
 #include "receptions/Produccion.h"

@@ -3,7 +3,7 @@
 // shows or depends on between the list and the write, the write refuses
 // naming the record and what changed and leaves both files as the other
 // station left them; with the row as stored now it writes.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"

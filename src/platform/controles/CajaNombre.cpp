@@ -1,4 +1,4 @@
-#include "platform/CajaNombre.h"
+#include "platform/controles/CajaNombre.h"
 
 #include <QAbstractSpinBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/Colores.h"
+#include "platform/controles/Colores.h"
 
 #include <QApplication>
 #include <QPalette>

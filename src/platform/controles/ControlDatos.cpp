@@ -1,13 +1,13 @@
-#include "platform/ControlDatos.h"
+#include "platform/controles/ControlDatos.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/CajaNombre.h"
-#include "platform/ConsultaSQLite.h"
-#include "platform/MarcaCambios.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
-#include "platform/RecorridoFilas.h"
-#include "platform/TextoRechazo.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/CajaNombre.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/controles/MarcaCambios.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "platform/numeros/TextoRechazo.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>

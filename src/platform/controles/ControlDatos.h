@@ -12,8 +12,8 @@
 // Methods called by code throw ErrorDatos; failures of the control's own
 // buttons raise the Error signal instead (and show the message unless a
 // handler sets the response to vbDataErrContinue).
-#include "platform/ConsultaSQLite.h"
-#include "platform/ReglasTablaDatos.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/ReglasTablaDatos.h"
 
 #include <QCheckBox>
 #include <QComboBox>

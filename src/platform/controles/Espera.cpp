@@ -1,4 +1,4 @@
-#include "platform/Espera.h"
+#include "platform/controles/Espera.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "platform/FiltroCajas.h"
+#include "platform/controles/FiltroCajas.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

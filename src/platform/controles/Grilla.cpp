@@ -1,6 +1,6 @@
-#include "platform/Grilla.h"
+#include "platform/controles/Grilla.h"
 
-#include "platform/Colores.h"
+#include "platform/controles/Colores.h"
 
 #include <QAbstractTableModel>
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "platform/GrillaDatos.h"
+#include "platform/controles/GrillaDatos.h"
 
-#include "platform/MarcaCambios.h"
-#include "platform/ReglasTablaDatos.h"
+#include "platform/controles/MarcaCambios.h"
+#include "platform/sqlite/ReglasTablaDatos.h"
 
 #include <algorithm>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #pragma once
 // The data-bound grid of the grid viewer; the query it shows is a
 // ModeloConsulta.
-#include "platform/ModeloConsulta.h"
+#include "platform/sqlite/ModeloConsulta.h"
 
 #include <QTableView>
 

@@ -1,4 +1,4 @@
-#include "platform/Imagenes.h"
+#include "platform/controles/Imagenes.h"
 
 #include <QCoreApplication>
 #include <QFont>

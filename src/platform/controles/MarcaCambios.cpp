@@ -1,4 +1,4 @@
-#include "platform/MarcaCambios.h"
+#include "platform/controles/MarcaCambios.h"
 
 #include <QPalette>
 #include <QVariant>

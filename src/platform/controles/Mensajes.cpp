@@ -1,4 +1,4 @@
-#include "platform/Mensajes.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "platform/Modal.h"
+#include "platform/controles/Modal.h"
 
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <QApplication>
 #include <QMainWindow>

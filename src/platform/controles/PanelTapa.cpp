@@ -1,6 +1,6 @@
-#include "platform/PanelTapa.h"
+#include "platform/controles/PanelTapa.h"
 
-#include "platform/Imagenes.h"
+#include "platform/controles/Imagenes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "platform/SelectorFecha.h"
+#include "platform/controles/SelectorFecha.h"
 
-#include "platform/Mensajes.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/serie/Reloj.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,4 +1,4 @@
-#include "platform/TextoCajas.h"
+#include "platform/controles/TextoCajas.h"
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
-#include "platform/CajaNombre.h"
-#include "platform/TextoCajas.h"
+#include "platform/controles/CajaNombre.h"
+#include "platform/controles/TextoCajas.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/Idioma.h"
+#include "platform/numeros/Idioma.h"
 
 #include <QCoreApplication>
 #include <QHash>

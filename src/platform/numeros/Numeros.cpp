@@ -1,4 +1,4 @@
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QStringList>
 

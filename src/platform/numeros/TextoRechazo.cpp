@@ -1,4 +1,4 @@
-#include "platform/TextoRechazo.h"
+#include "platform/numeros/TextoRechazo.h"
 
 QString TextoCambiosRegistro(const QStringList& etiquetas) {
     if (etiquetas.isEmpty()) return {};

@@ -92,7 +92,7 @@ inline bool Utf8Llano(const unsigned char* t, int n) {
     return true;
 }
 
-// The program's NOCASE order (platform/BaseDatos.cpp) over two stored UTF-8
+// The program's NOCASE order (platform/sqlite/BaseDatos.cpp) over two stored UTF-8
 // texts, as SQLite calls a collation: -1, 0 or 1. The first reads the bytes
 // where it can decide from them alone, and reads the rest chunk by chunk as
 // the third does; the second reads both texts whole through QString, and is

@@ -1,5 +1,5 @@
-#include "platform/ComposicionReporte.h"
-#include "platform/Numeros.h"
+#include "platform/reportes/ComposicionReporte.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

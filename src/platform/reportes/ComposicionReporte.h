@@ -4,7 +4,7 @@
 // two steps: a cheap pass over every row places the bands and finds the page
 // breaks (so the page count is known), and each page's texts are made only
 // when that page is shown, printed or written.
-#include "platform/PlantillaReporte.h"
+#include "platform/reportes/PlantillaReporte.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "platform/FormulaSeleccion.h"
+#include "platform/reportes/FormulaSeleccion.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/IdentificadorSQL.h"
+#include "platform/sqlite/IdentificadorSQL.h"
 // Selection formulas of the report templates ("{UsosMúltiples.Código}= 12 and
 // {UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt'") turned into a
 // WHERE clause over one source table, with every value bound, never spliced.

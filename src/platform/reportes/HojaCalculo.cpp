@@ -1,5 +1,5 @@
-#include "platform/HojaCalculo.h"
-#include "platform/Numeros.h"
+#include "platform/reportes/HojaCalculo.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QDesktopServices>
 #include <QFile>

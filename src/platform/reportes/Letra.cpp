@@ -1,4 +1,4 @@
-#include "platform/Letra.h"
+#include "platform/reportes/Letra.h"
 
 #include <QString>
 

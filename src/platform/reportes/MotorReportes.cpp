@@ -1,9 +1,9 @@
-#include "platform/MotorReportes.h"
+#include "platform/reportes/MotorReportes.h"
 
-#include "platform/ConsultaSQLite.h"
-#include "platform/FormulaSeleccion.h"
-#include "platform/PdfReporte.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/reportes/FormulaSeleccion.h"
+#include "platform/reportes/PdfReporte.h"
+#include "platform/serie/Reloj.h"
 
 #include <QElapsedTimer>
 #include <QFile>

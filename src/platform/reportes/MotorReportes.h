@@ -4,7 +4,7 @@
 // read once when the run starts, and shows them in a preview window
 // (Action 7), prints them on the default printer (Action 1) or writes a PDF.
 // A failed run comes back with a number (FallaReporte) and a description.
-#include "platform/ComposicionReporte.h"
+#include "platform/reportes/ComposicionReporte.h"
 
 #include <QHash>
 #include <QObject>
@@ -64,7 +64,7 @@ QPageLayout DiseñoReporte(const PlantillaReporte& plantilla);
 
 // The engine's windows: the preview, the default printer and the progress
 // window of an output told of no progress. The windows library installs them
-// (platform/Pantalla.h); a run, its rows and its PDF need none.
+// (platform/reportes/Pantalla.h); a run, its rows and its PDF need none.
 class VentanasReporte {
 public:
     virtual ~VentanasReporte() = default;

@@ -1,10 +1,10 @@
-#include "platform/Pantalla.h"
+#include "platform/reportes/Pantalla.h"
 
-#include "platform/Letra.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
-#include "platform/MotorReportes.h"
-#include "platform/VistaPreviaReporte.h"
+#include "platform/reportes/Letra.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
+#include "platform/reportes/MotorReportes.h"
+#include "platform/reportes/VistaPreviaReporte.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "platform/PdfReporte.h"
+#include "platform/reportes/PdfReporte.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -11,7 +11,7 @@
 // its own bytes, any other as its samples deflated after a PNG predictor.
 // Pages are written to the file as they are painted: memory holds one page,
 // the fonts' glyphs and the texts' shapes.
-#include "platform/ComposicionReporte.h"
+#include "platform/reportes/ComposicionReporte.h"
 
 #include <QImage>
 #include <QPageLayout>

@@ -1,5 +1,5 @@
-#include "platform/PlantillaReporte.h"
-#include "platform/PdfReporte.h"
+#include "platform/reportes/PlantillaReporte.h"
+#include "platform/reportes/PdfReporte.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 QSizeF PlantillaReporte::Papel() const {
     QSizeF s = tamaño.size(QPageSize::Millimeter);

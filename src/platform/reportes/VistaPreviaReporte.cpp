@@ -1,7 +1,7 @@
-#include "platform/VistaPreviaReporte.h"
+#include "platform/reportes/VistaPreviaReporte.h"
 
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
 
 #include <QAction>
 #include <QApplication>

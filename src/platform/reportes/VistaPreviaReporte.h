@@ -5,7 +5,7 @@
 // first page of a long run is on screen at once. It opens inside the
 // screen's free area and closes with Escape; once closed, the window it was
 // opened from is in front again with the focus (Modal.h).
-#include "platform/MotorReportes.h"
+#include "platform/reportes/MotorReportes.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "platform/BaseDatos.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
-#include "platform/ConsultaSQLite.h"
-#include "platform/TextoUtf8.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/numeros/TextoUtf8.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

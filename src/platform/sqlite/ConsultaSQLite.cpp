@@ -1,7 +1,7 @@
-#include "platform/ConsultaSQLite.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 
-#include "platform/Numeros.h"
-#include "platform/TextoUtf8.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/numeros/TextoUtf8.h"
 
 #include <QHash>
 #include <QRegularExpression>

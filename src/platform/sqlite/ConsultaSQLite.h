@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/IdentificadorSQL.h"
+#include "platform/sqlite/IdentificadorSQL.h"
 #include <QSqlQuery>
 // What the data controls need of an SQL query over an SQLite file: how a
 // file path becomes an open connection, the result's columns with the table

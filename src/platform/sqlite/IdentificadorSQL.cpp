@@ -1,4 +1,4 @@
-#include "platform/IdentificadorSQL.h"
+#include "platform/sqlite/IdentificadorSQL.h"
 
 QString IdentificadorSQL(const QString& nombre) {
     QString n = nombre;

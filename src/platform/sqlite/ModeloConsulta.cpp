@@ -1,7 +1,7 @@
-#include "platform/ModeloConsulta.h"
+#include "platform/sqlite/ModeloConsulta.h"
 
-#include "platform/Numeros.h"
-#include "platform/ReglasTablaDatos.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/ReglasTablaDatos.h"
 
 #include <algorithm>
 #include <QSqlError>

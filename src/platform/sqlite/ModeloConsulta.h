@@ -9,7 +9,7 @@
 // from typed SQL. Changes typed into cells are written to the source's table
 // by its key when the user leaves the row, or handed with the row as it was
 // shown to the rules of that table when the caller gives them.
-#include "platform/ConsultaSQLite.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "platform/ReglasTablaDatos.h"
+#include "platform/sqlite/ReglasTablaDatos.h"
 
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // its own is written through them instead (ReglasTablaDatos): they compare
 // the stored row with the one the window read and refuse, throwing
 // FilaCambiadaAfuera, when it changed. Fields go by their names in the table.
-#include "platform/ConsultaSQLite.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 
 #include <QString>
 #include <QStringList>
