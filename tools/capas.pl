@@ -15,8 +15,8 @@
 #     the number only goes down. A file holding more fails (a statement was
 #     added), one holding fewer must lower its number, one holding none must
 #     leave the list.
-#  4. No header outside the table files and the base names QSqlRecord or
-#     QSqlQuery: rows cross the table layer typed.
+#  4. No header outside the table files, the SQLite layer and the report
+#     engine names QSqlRecord or QSqlQuery: rows cross the table layer typed.
 # Each rule is shown once on a probe of tests/capas, which must be reported
 # (and a probe that only looks like SQL must not be).
 # Usage: capas.pl LISTA-REGLAS LISTA-VENTANAS DIR-QTWIDGETS DIR-QTPRINTSUPPORT CARPETA-FUENTES
@@ -152,13 +152,14 @@ sub leo_fuente {
 # the layout and schema, the report reads, the database tool.
 sub sql_permitido {
     return $_[0] =~ m{^src/(?:tables/
-                        |platform/(?:BaseDatos|MotorReportes|ConsultaSQLite)\.
+                        |platform/(?:sqlite/(?:BaseDatos|ConsultaSQLite)|reportes/MotorReportes)\.
                         |core/(?:Esquema[^/]*|PasosEsquema)\.
                         |reports/(?:Preparo[^/]*|Preparacion|LibroVentas|ValoresVentas)\.
                         |admin/(?:AdministradorBD|frmAdministradorBaseDeDatos)\.)}x;
 }
-# Where a header may hand out query rows: the table files and the base.
-sub filas_permitidas { return $_[0] =~ m{^src/(?:tables|platform)/}; }
+# Where a header may hand out query rows: the table files, the SQLite layer
+# and the report engine.
+sub filas_permitidas { return $_[0] =~ m{^src/(?:tables|platform/(?:sqlite|reportes))/}; }
 
 # The names a rule may not include: every Qt Widgets and PrintSupport header
 # and every header of a window file.
@@ -199,7 +200,8 @@ sub sql_fuera_de_lugar {
 }
 sub sentencias { my $c = 0; $c += $_->[2] for @{ $_[0]{sql} }; return $c; }
 
-# A header outside the table files and the base that hands out query rows:
+# A header outside the table files, the SQLite layer and the report engine
+# that hands out query rows:
 # one message, at its first include or name of a query row.
 sub filas_en_cabecera {
     my ($rel, $l) = @_;
