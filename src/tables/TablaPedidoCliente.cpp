@@ -57,6 +57,10 @@ QVector<Col> Cabecera() {
 
 }  // namespace
 
+Comparacion::Columna<Marcas> ColumnaEstado(std::function<QString(const Marcas&)> estado) {
+    return {QStringLiteral("su estado"), [](const Marcas& a, const Marcas& b) { return a.anulado == b.anulado; }, std::move(estado)};
+}
+
 QString TextoEstado(Estado e) {
     switch (e) {
     case Estado::Activo: return QStringLiteral("Activo");
