@@ -1,4 +1,6 @@
 #include "platform/reportes/PdfReporte.h"
+#include "platform/reportes/FuentesPdf.h"
+#include "platform/reportes/ImagenesPdf.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -130,154 +132,15 @@ QByteArray NombrePdf(const QByteArray& nombre) {
     return b;
 }
 
-// ---- TrueType tables -------------------------------------------------------
+// ---- the fonts (FuentesPdf.h) ----------------------------------------------
 
-quint16 U16(const QByteArray& t, qsizetype o) { return o >= 0 && o + 2 <= t.size() ? qFromBigEndian<quint16>(t.constData() + o) : 0; }
-
-// The tables of a face as HarfBuzz reads them, each read once from the raw
-// font and kept while the face lives (the subsetter may still read a table's
-// bytes after it let go of it).
-struct TablasCara {
-    QRawFont cruda;
-    QHash<hb_tag_t, hb_blob_t*> tablas;
-    ~TablasCara() {
-        for (hb_blob_t* b : std::as_const(tablas)) hb_blob_destroy(b);
-    }
-};
-hb_blob_t* TablaCara(hb_face_t*, hb_tag_t etiqueta, void* datos) {
-    auto* cara = static_cast<TablasCara*>(datos);
-    if (auto it = cara->tablas.constFind(etiqueta); it != cara->tablas.constEnd()) return hb_blob_reference(*it);
-    const char e[5] = {static_cast<char>(etiqueta >> 24), static_cast<char>(etiqueta >> 16), static_cast<char>(etiqueta >> 8),
-                       static_cast<char>(etiqueta), 0};
-    auto* tabla = new QByteArray(cara->cruda.fontTable(e));
-    hb_blob_t* b = tabla->isEmpty() ? hb_blob_get_empty()
-                                    : hb_blob_create(tabla->constData(), static_cast<unsigned>(tabla->size()), HB_MEMORY_MODE_READONLY,
-                                                     tabla, [](void* t) { delete static_cast<QByteArray*>(t); });
-    if (tabla->isEmpty()) delete tabla;
-    cara->tablas.insert(etiqueta, b);
-    return hb_blob_reference(b);
-}
-
-// A font embedded in the document: a face, the glyphs its pages use, and
-// the characters each of them stands for.
-struct FuentePdf {
-    FuentePdf() = default;
-    FuentePdf(const FuentePdf&) = delete;
-    FuentePdf& operator=(const FuentePdf&) = delete;
-    ~FuentePdf() {
-        if (hb) hb_font_destroy(hb);
-        if (cara) hb_face_destroy(cara);
-    }
-
-    QRawFont cruda;
-    QByteArray nombre;  // PostScript name
-    int unidades = 1000;
-    int glifos = 0;
-    std::vector<quint16> avances;   // per glyph, in font units
-    std::vector<bool> usados;       // per glyph
-    std::vector<QString> textos;    // per glyph, in NFC; empty when not known
-    bool alguno = false;
-    // Outlines in a CFF table (its glyph numbers as the CIDs), not in
-    // TrueType's glyf.
-    bool cff = false;
-    // The face's license allows embedding but not subsetting: every glyph goes.
-    bool entera = false;
-
-    double Avance(quint32 g, double tamaño) const {
-        return g < avances.size() ? avances[g] * tamaño / unidades : 0;
-    }
-    // The face for HarfBuzz, its tables read from the raw font.
-    hb_face_t* Cara() {
-        if (!cara) {
-            auto* tablas = new TablasCara{cruda, {}};
-            cara = hb_face_create_for_tables(TablaCara, tablas, [](void* t) { delete static_cast<TablasCara*>(t); });
-        }
-        return cara;
-    }
-    hb_font_t* FuenteHB() {
-        if (!hb) hb = hb_font_create(Cara());
-        return hb;
-    }
-
-private:
-    hb_face_t* cara = nullptr;
-    hb_font_t* hb = nullptr;
-};
-
-// The PostScript name of a face (its `name` table, read by HarfBuzz), or
-// family and style; only the characters a PDF name keeps plainly.
-QByteArray NombrePostScript(FuentePdf& f) {
-    char nombre[128] = {};
-    unsigned largo = sizeof nombre;
-    hb_ot_name_get_utf8(f.Cara(), HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &largo, nombre);
-    QByteArray n;
-    for (const char c : QByteArray(nombre))
-        if (c > 0x20 && c < 0x7F) n += c;
-    if (!n.isEmpty()) return n;
-    QString otro = f.cruda.familyName();
-    if (!f.cruda.styleName().isEmpty()) otro += QLatin1Char('-') + f.cruda.styleName();
-    return otro.remove(QLatin1Char(' ')).toLatin1();
-}
-
-// The font program of the glyphs the pages use, made by HarfBuzz's
-// subsetter with the glyph numbers kept (the pages already name them): a
-// TrueType file, or the bare CFF table of a face with CFF outlines. Tables a
-// PDF reader does not use (layout, kerning) are left out. Empty on failure.
-QByteArray Subconjunto(FuentePdf& f) {
-    hb_subset_input_t* entrada = hb_subset_input_create_or_fail();
-    if (!entrada) return {};
-    hb_set_t* glifos = hb_subset_input_glyph_set(entrada);
-    hb_set_add(glifos, 0);
-    for (size_t g = 0; g < f.usados.size(); ++g)
-        if (f.entera || f.usados[g]) hb_set_add(glifos, static_cast<hb_codepoint_t>(g));
-    hb_subset_input_set_flags(entrada, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
-    hb_set_t* fuera = hb_subset_input_set(entrada, HB_SUBSET_SETS_DROP_TABLE_TAG);
-    for (const char* t : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "kerx", "DSIG", "vhea", "vmtx"})
-        hb_set_add(fuera, HB_TAG(t[0], t[1], t[2], t[3]));
-    hb_face_t* sub = hb_subset_or_fail(f.Cara(), entrada);
-    hb_subset_input_destroy(entrada);
-    if (!sub) return {};
-    hb_blob_t* blob = f.cff ? hb_face_reference_table(sub, HB_TAG('C', 'F', 'F', ' ')) : hb_face_reference_blob(sub);
-    unsigned largo = 0;
-    const char* datos = hb_blob_get_data(blob, &largo);
-    QByteArray r(datos, static_cast<qsizetype>(largo));
-    hb_blob_destroy(blob);
-    hb_face_destroy(sub);
-    return r;
-}
-
-// What a font descriptor tells of a face, in font units, read by HarfBuzz:
-// the box of the glyphs embedded, the slant of its italic, and the heights
-// of its ascenders, descenders and capitals (the ascenders' height when the
-// face does not say).
-struct MétricasFuente {
-    std::array<double, 4> caja{};  // left, bottom, right, top
-    double inclinación = 0;        // degrees, counter-clockwise from the vertical
-    double ascenso = 0;
-    double descenso = 0;
-    double mayúsculas = 0;
-};
-MétricasFuente Métricas(FuentePdf& f) {
-    MétricasFuente m;
-    hb_font_t* fuente = f.FuenteHB();
-    hb_position_t v = 0;
-    if (hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &v)) m.ascenso = v;
-    if (hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &v)) m.descenso = v;
-    m.mayúsculas = hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_CAP_HEIGHT, &v) && v > 0 ? v : m.ascenso;
-    m.inclinación = hb_style_get_value(fuente, HB_STYLE_TAG_SLANT_ANGLE);
-    bool primera = true;
-    for (size_t g = 0; g < f.usados.size(); ++g) {
-        hb_glyph_extents_t e{};
-        if (!(f.entera || f.usados[g]) || !hb_font_get_glyph_extents(fuente, static_cast<hb_codepoint_t>(g), &e)) continue;
-        // y grows upwards; the height is negative.
-        const std::array<double, 4> caja{double(e.x_bearing), double(e.y_bearing + e.height), double(e.x_bearing + e.width),
-                                         double(e.y_bearing)};
-        if (primera) m.caja = caja;
-        m.caja = {std::min(m.caja[0], caja[0]), std::min(m.caja[1], caja[1]), std::max(m.caja[2], caja[2]), std::max(m.caja[3], caja[3])};
-        primera = false;
-    }
-    return m;
-}
+using pdf::FuentePdf;
+using pdf::Métricas;
+using pdf::MétricasFuente;
+using pdf::NombrePostScript;
+using pdf::Subconjunto;
+using pdf::TextosDeCorrida;
+using pdf::U16;
 
 // Glyphs of one line as one text-showing operator, appended to `o`. The
 // reader advances each glyph by its width in the font; where the layout
@@ -329,183 +192,13 @@ struct Forma {
     QByteArray real;
 };
 
-// Where `parte` stands whole inside `todo`, or -1.
-qsizetype Dentro(const QList<quint32>& todo, const QList<quint32>& parte) {
-    if (parte.isEmpty() || parte.size() > todo.size()) return -1;
-    const auto it = std::search(todo.begin(), todo.end(), parte.begin(), parte.end());
-    return it == todo.end() ? -1 : it - todo.begin();
-}
+// ---- pictures (ImagenesPdf.h) ------------------------------------------------
 
-// What each glyph of a run stands for (in NFC), from the clusters of the
-// text shaped in the run's face: the glyphs of one cluster (a ligature, a
-// letter with its marks, a contextual form) stand together for its
-// characters, the first of them carrying the text. False when the run is
-// not a stretch of the text as that face shapes it.
-bool TextosDeCorrida(FuentePdf& fp, const QList<quint32>& glifos, const QString& texto, std::vector<QString>& textos) {
-    textos.assign(static_cast<size_t>(glifos.size()), QString());
-    // Most texts: one glyph per character, as the face's character map gives them.
-    const QList<quint32> mapa = fp.cruda.glyphIndexesForString(texto);
-    std::vector<qsizetype> inicio;
-    for (qsizetype i = 0; i < texto.size(); ++i)
-        if (!texto[i].isLowSurrogate() || i == 0 || !texto[i - 1].isHighSurrogate()) inicio.push_back(i);
-    inicio.push_back(texto.size());
-    if (const qsizetype k = Dentro(mapa, glifos); k >= 0 && mapa.size() + 1 == static_cast<qsizetype>(inicio.size())) {
-        for (qsizetype i = 0; i < glifos.size(); ++i) {
-            const size_t c = static_cast<size_t>(k + i);
-            textos[static_cast<size_t>(i)] = texto.mid(inicio[c], inicio[c + 1] - inicio[c]);
-        }
-        return true;
-    }
-    // Otherwise the text shaped again by HarfBuzz in the same face gives the clusters.
-    hb_buffer_t* b = hb_buffer_create();
-    hb_buffer_add_utf16(b, reinterpret_cast<const uint16_t*>(texto.utf16()), static_cast<int>(texto.size()), 0,
-                        static_cast<int>(texto.size()));
-    hb_buffer_guess_segment_properties(b);
-    hb_shape(fp.FuenteHB(), b, nullptr, 0);
-    unsigned cuántos = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &cuántos);
-    QList<quint32> formados;
-    std::vector<unsigned> grupos;
-    for (unsigned j = 0; j < cuántos; ++j) {
-        formados << info[j].codepoint;
-        grupos.push_back(info[j].cluster);
-    }
-    hb_buffer_destroy(b);
-    // A right-to-left run may come in the text's order, HarfBuzz's in the line's.
-    qsizetype k = Dentro(formados, glifos);
-    const bool invertido = k < 0;
-    if (invertido) k = Dentro(formados, QList<quint32>(glifos.rbegin(), glifos.rend()));
-    if (k < 0) return false;
-    const qsizetype n = glifos.size();
-    std::vector<unsigned> orden = grupos;
-    std::sort(orden.begin(), orden.end());
-    orden.erase(std::unique(orden.begin(), orden.end()), orden.end());
-    QSet<unsigned> dados;
-    for (qsizetype j = 0; j < formados.size(); ++j) {
-        const unsigned c = grupos[static_cast<size_t>(j)];
-        if (dados.contains(c)) continue;
-        dados.insert(c);
-        if (j < k || j >= k + n) continue;
-        const auto siguiente = std::upper_bound(orden.begin(), orden.end(), c);
-        const qsizetype fin = siguiente == orden.end() ? texto.size() : static_cast<qsizetype>(*siguiente);
-        const qsizetype i = invertido ? n - 1 - (j - k) : j - k;
-        textos[static_cast<size_t>(i)] = texto.mid(c, fin - c).normalized(QString::NormalizationForm_C);
-    }
-    return true;
-}
-
-// ---- pictures ----------------------------------------------------------------
-
-// The key under which a picture read from a JPEG file keeps that file's
-// bytes (as Base64 text, which QImage carries along with its copies).
-const QString kClaveJpeg = QStringLiteral("halvenda-jpeg");
-
-// What a PDF reader's DCTDecode needs of a JPEG: its size and its number of
-// colour components, from the frame header. 0 components when the bytes are
-// not a JPEG whose frame says so.
-struct MarcoJpeg {
-    int ancho = 0, alto = 0, componentes = 0;
-};
-MarcoJpeg LeoMarcoJpeg(const QByteArray& j) {
-    auto byte = [&j](qsizetype i) { return static_cast<unsigned char>(j[i]); };
-    if (j.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return {};
-    qsizetype i = 2;
-    while (i + 4 <= j.size()) {
-        if (byte(i) != 0xFF) return {};
-        const unsigned marca = byte(i + 1);
-        if (marca == 0xFF) {  // fill byte
-            ++i;
-            continue;
-        }
-        if (marca == 0xD8 || marca == 0x01 || (marca >= 0xD0 && marca <= 0xD7)) {  // no length
-            i += 2;
-            continue;
-        }
-        const qsizetype largo = (byte(i + 2) << 8) | byte(i + 3);
-        if (largo < 2 || i + 2 + largo > j.size()) return {};
-        // Start of frame: baseline, extended, progressive (not the
-        // differential or arithmetic ones, which readers often lack).
-        if (marca == 0xC0 || marca == 0xC1 || marca == 0xC2) {
-            if (largo < 8) return {};
-            const MarcoJpeg m{(byte(i + 7) << 8) | byte(i + 8), (byte(i + 5) << 8) | byte(i + 6), byte(i + 9)};
-            return m.ancho > 0 && m.alto > 0 ? m : MarcoJpeg{};
-        }
-        if (marca == 0xDA || marca == 0xD9) return {};  // scan or end before any frame
-        i += 2 + largo;
-    }
-    return {};
-}
-
-// Samples of `filas` rows of `bytesFila` bytes, `bpp` bytes a pixel, each row
-// after the PNG filter (none, sub, up, average or Paeth) that leaves the
-// smallest sum of magnitudes, with the filter's number in front, as the PNG
-// predictors of /FlateDecode (Predictor 15) read them back.
-QByteArray Predigo(const QByteArray& muestras, int filas, qsizetype bytesFila, int bpp) {
-    QByteArray r(filas * (bytesFila + 1), Qt::Uninitialized);
-    const auto* m = reinterpret_cast<const unsigned char*>(muestras.constData());
-    auto* o = reinterpret_cast<unsigned char*>(r.data());
-    std::array<std::vector<unsigned char>, 5> prueba;
-    for (auto& p : prueba) p.resize(static_cast<size_t>(bytesFila));
-    for (int y = 0; y < filas; ++y) {
-        const unsigned char* fila = m + y * bytesFila;
-        const unsigned char* arriba = y > 0 ? fila - bytesFila : nullptr;
-        std::array<long long, 5> suma{};
-        for (qsizetype x = 0; x < bytesFila; ++x) {
-            const int a = x >= bpp ? fila[x - bpp] : 0;
-            const int b = arriba ? arriba[x] : 0;
-            const int c = arriba && x >= bpp ? arriba[x - bpp] : 0;
-            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-            const int paeth = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
-            const std::array<int, 5> predicho{0, a, b, (a + b) / 2, paeth};
-            for (size_t k = 0; k < 5; ++k) {
-                const auto v = static_cast<unsigned char>(fila[x] - predicho[k]);
-                prueba[k][static_cast<size_t>(x)] = v;
-                suma[k] += v < 128 ? v : 256 - v;
-            }
-        }
-        const size_t mejor = static_cast<size_t>(std::min_element(suma.begin(), suma.end()) - suma.begin());
-        *o++ = static_cast<unsigned char>(mejor);
-        std::copy(prueba[mejor].begin(), prueba[mejor].end(), o);
-        o += bytesFila;
-    }
-    return r;
-}
-
-// Deflate (a zlib stream, as /FlateDecode reads it) with one compressor kept
-// for the whole file: a new one per page costs more than the page.
-class Compresor {
-public:
-    Compresor() { bien_ = deflateInit(&z_, 1) == Z_OK; }
-    ~Compresor() {
-        if (bien_) deflateEnd(&z_);
-    }
-    Compresor(const Compresor&) = delete;
-    Compresor& operator=(const Compresor&) = delete;
-
-    // The compressed data, valid until the next call.
-    const QByteArray& Comprimo(const QByteArray& datos) {
-        if (!bien_ || deflateReset(&z_) != Z_OK) {
-            salida_ = qCompress(datos, 6).mid(4);
-            return salida_;
-        }
-        salida_.resize(static_cast<qsizetype>(deflateBound(&z_, static_cast<uLong>(datos.size()))));
-        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(datos.constData()));
-        z_.avail_in = static_cast<uInt>(datos.size());
-        z_.next_out = reinterpret_cast<Bytef*>(salida_.data());
-        z_.avail_out = static_cast<uInt>(salida_.size());
-        if (deflate(&z_, Z_FINISH) != Z_STREAM_END) {
-            salida_ = qCompress(datos, 6).mid(4);
-            return salida_;
-        }
-        salida_.resize(static_cast<qsizetype>(z_.total_out));
-        return salida_;
-    }
-
-private:
-    z_stream z_{};
-    bool bien_ = false;
-    QByteArray salida_;
-};
+using pdf::Compresor;
+using pdf::kClaveJpeg;
+using pdf::LeoMarcoJpeg;
+using pdf::MarcoJpeg;
+using pdf::Predigo;
 
 // The file: objects written as the pages come, the fonts and the page tree
 // at the end.
@@ -1724,19 +1417,4 @@ bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QS
         return false;
     }
     return archivo.Cierro(error);
-}
-
-QImage LeoImagen(const QString& ruta) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) return {};
-    QByteArray bytes = archivo.readAll();
-    QBuffer datos(&bytes);
-    QImageReader lector(&datos);
-    // A file that asks to be turned (its EXIF orientation) is shown as the
-    // reader leaves it, from its pixels.
-    const bool derecha = lector.transformation() == QImageIOHandler::TransformationNone;
-    QImage imagen = lector.read();
-    if (!imagen.isNull() && derecha && LeoMarcoJpeg(bytes).componentes > 0)
-        imagen.setText(kClaveJpeg, QString::fromLatin1(bytes.toBase64()));
-    return imagen;
 }
