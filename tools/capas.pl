@@ -152,7 +152,7 @@ sub leo_fuente {
 # the layout and schema, the report reads, the database tool.
 sub sql_permitido {
     return $_[0] =~ m{^src/(?:tables/
-                        |platform/(?:sqlite/(?:BaseDatos|ConsultaSQLite)|reportes/MotorReportes)\.
+                        |platform/(?:sqlite/(?:BaseDatos|ConsultaSQLite|ConsultasGuardadas)|reportes/MotorReportes)\.
                         |core/(?:Esquema[^/]*|PasosEsquema)\.
                         |reports/(?:Preparo[^/]*|Preparacion|LibroVentas|ValoresVentas)\.
                         |admin/(?:AdministradorBD|frmAdministradorBaseDeDatos)\.)}x;
