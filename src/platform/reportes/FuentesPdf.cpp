@@ -54,7 +54,7 @@ hb_face_t* FuentePdf::Cara() {
     return cara;
 }
 
-/QByteArray NombrePostScript(FuentePdf& f) {
+QByteArray NombrePostScript(FuentePdf& f) {
     char nombre[128] = {};
     unsigned largo = sizeof nombre;
     hb_ot_name_get_utf8(f.Cara(), HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &largo, nombre);
@@ -112,11 +112,6 @@ MétricasFuente Métricas(FuentePdf& f) {
     return m;
 }
 
-// What each glyph of a run stands for (in NFC), from the clusters of the
-// text shaped in the run's face: the glyphs of one cluster (a ligature, a
-// letter with its marks, a contextual form) stand together for its
-// characters, the first of them carrying the text. False when the run is
-// not a stretch of the text as that face shapes it.
 bool TextosDeCorrida(FuentePdf& fp, const QList<quint32>& glifos, const QString& texto, std::vector<QString>& textos) {
     textos.assign(static_cast<size_t>(glifos.size()), QString());
     // Most texts: one glyph per character, as the face's character map gives them.
