@@ -1,14 +1,14 @@
 #include "Banco.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/PasosEsquema.h"
 #include "core/Sesion.h"
-#include "platform/Espera.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
-#include "platform/Pantalla.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Espera.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
+#include "platform/reportes/Pantalla.h"
+#include "platform/serie/Reloj.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "core/Buscador.h"
 #include "core/Sesion.h"
-#include "platform/GrillaDatos.h"
+#include "platform/controles/GrillaDatos.h"
 
 #include <memory>
 

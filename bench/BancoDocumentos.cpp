@@ -4,8 +4,8 @@
 
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
-#include "platform/MotorReportes.h"
-#include "platform/Reloj.h"
+#include "platform/reportes/MotorReportes.h"
+#include "platform/serie/Reloj.h"
 
 #include <QDir>
 

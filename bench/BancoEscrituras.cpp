@@ -5,9 +5,9 @@
 // What each case picks from the data is found once, before its first call.
 #include "Banco.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "invoicing/Facturacion.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "receivables/AbonoEnCurso.h"
 #include "receivables/Asignacion.h"
 #include "receivables/CargaLibro.h"

@@ -7,10 +7,10 @@
 // number indexes, with the old saved queries) every step is made again.
 #include "Banco.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/PasosEsquema.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 #include <QDir>
 #include <QSqlRecord>

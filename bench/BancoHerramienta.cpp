@@ -8,7 +8,7 @@
 #include "Banco.h"
 
 #include "admin/AdministradorBD.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QFile>
 #include <QFileInfo>

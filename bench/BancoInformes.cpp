@@ -5,8 +5,8 @@
 #include "BancoReportes.h"
 
 #include "core/Sesion.h"
-#include "platform/MotorReportes.h"
-#include "platform/Reloj.h"
+#include "platform/reportes/MotorReportes.h"
+#include "platform/serie/Reloj.h"
 #include "reports/CatalogoReportes.h"
 #include "reports/CorridaReportes.h"
 #include "reports/LibroVentas.h"

@@ -3,7 +3,7 @@
 #include "Banco.h"
 
 #include "orders/ListasPedidosFecha.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 namespace {
 

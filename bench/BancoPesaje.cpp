@@ -2,8 +2,8 @@
 // its bulk lines.
 #include "Banco.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/serie/Reloj.h"
 #include "weighing/AperturaPesaje.h"
 #include "weighing/OperacionesPesaje.h"
 

@@ -3,13 +3,13 @@
 // over a period, general series, and the report's catalogue entry.
 #include "Banco.h"
 
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "reports/CatalogoReportes.h"
 #include "reports/CorridaReportes.h"
 
 #include "core/Sesion.h"
-#include "platform/MotorReportes.h"
-#include "platform/VistaPreviaReporte.h"
+#include "platform/reportes/MotorReportes.h"
+#include "platform/reportes/VistaPreviaReporte.h"
 
 #include <QDate>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "Banco.h"
 
 #include "orders/ListaPedidos.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "masterdata/frmClientes.h"
 #include "masterdata/frmProveedores.h"
 #include "masterdata/frmVehiculos.h"
-#include "platform/ControlDatos.h"
+#include "platform/controles/ControlDatos.h"
 #include "tables/TablaMaestros.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "Banco.h"
 #include "BancoReportes.h"
 
-#include "platform/Modal.h"
-#include "platform/MotorReportes.h"
+#include "platform/controles/Modal.h"
+#include "platform/reportes/MotorReportes.h"
 #include "reports/CatalogoReportes.h"
 #include "reports/CorridaReportes.h"
 

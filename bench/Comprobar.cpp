@@ -3,7 +3,7 @@
 // rows against their lines and payments, counters against numbers).
 #include "Generador.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 // its passwords guard nothing).
 #include "Muestra.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 
 #include <QCoreApplication>

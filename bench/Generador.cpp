@@ -10,9 +10,9 @@
 #include "Azar.h"
 #include "Nombres.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "Generador.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // is refused with its error, or becomes a condition whose SQL names only the
 // source table's columns and binds every value: it compiles against that
 // table, holds one "?" per value, and its compilation reads nothing else.
-#include "platform/FormulaSeleccion.h"
+#include "platform/reportes/FormulaSeleccion.h"
 
 #include <QDate>
 #include <cstdio>

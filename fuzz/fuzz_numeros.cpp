@@ -4,7 +4,7 @@
 // driven with the rules of the program's boxes: what it takes is within the
 // rule's range, and what it refuses comes with a message naming the box.
 #include "orders/NumeroPlano.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "receivables/LibroCuentas.h"
 #include "weighing/Pesaje.h"
 

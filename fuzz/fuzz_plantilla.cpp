@@ -1,6 +1,6 @@
 // A report template file as a plant may leave it, damaged or not: it is read
 // into a template or refused with the report error; nothing else happens.
-#include "platform/PlantillaReporte.h"
+#include "platform/reportes/PlantillaReporte.h"
 
 #include <QByteArray>
 #include <QDate>

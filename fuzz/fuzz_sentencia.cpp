@@ -12,7 +12,7 @@
 // file is copied back when it changed and the next input gets a fresh
 // connection: every input meets the file and the connection as made.
 #include "admin/AdministradorBD.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 
 #include <QCoreApplication>

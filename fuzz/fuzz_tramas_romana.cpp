@@ -5,7 +5,7 @@
 // number made of digits from several places), only a settled capture gives
 // one, and a stream (methods 2, 3) holds it twice.
 #include "core/PesosRomana.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "weighing/LecturaRomana.h"
 
 #include <cstdio>

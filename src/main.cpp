@@ -1,11 +1,11 @@
 // Start-up: program folder, paths, session, main window.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "RegistroPrograma.h"
 #include "core/Esquema.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
-#include "platform/Idioma.h"
-#include "platform/Pantalla.h"
+#include "platform/numeros/Idioma.h"
+#include "platform/reportes/Pantalla.h"
 
 #include <QApplication>
 #include <QTextStream>

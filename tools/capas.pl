@@ -15,8 +15,11 @@
 #     the number only goes down. A file holding more fails (a statement was
 #     added), one holding fewer must lower its number, one holding none must
 #     leave the list.
-#  4. No header outside the table files and the base names QSqlRecord or
-#     QSqlQuery: rows cross the table layer typed.
+#  4. No header outside the table files, the SQLite layer and the report
+#     engine names QSqlRecord or QSqlQuery: rows cross the table layer typed.
+#  5. The rooms of the ground floor (src/platform/<room>) and the table layer
+#     include only their own headers and those of the rooms they stand on
+#     (debajo, below): no arrow up, none in a circle.
 # Each rule is shown once on a probe of tests/capas, which must be reported
 # (and a probe that only looks like SQL must not be).
 # Usage: capas.pl LISTA-REGLAS LISTA-VENTANAS DIR-QTWIDGETS DIR-QTPRINTSUPPORT CARPETA-FUENTES
@@ -152,13 +155,14 @@ sub leo_fuente {
 # the layout and schema, the report reads, the database tool.
 sub sql_permitido {
     return $_[0] =~ m{^src/(?:tables/
-                        |platform/(?:BaseDatos|MotorReportes|ConsultaSQLite)\.
+                        |platform/(?:sqlite/(?:BaseDatos|ConsultaSQLite|ConsultasGuardadas)|reportes/MotorReportes)\.
                         |core/(?:Esquema[^/]*|PasosEsquema)\.
                         |reports/(?:Preparo[^/]*|Preparacion|LibroVentas|ValoresVentas)\.
                         |admin/(?:AdministradorBD|frmAdministradorBaseDeDatos)\.)}x;
 }
-# Where a header may hand out query rows: the table files and the base.
-sub filas_permitidas { return $_[0] =~ m{^src/(?:tables|platform)/}; }
+# Where a header may hand out query rows: the table files, the SQLite layer
+# and the report engine.
+sub filas_permitidas { return $_[0] =~ m{^src/(?:tables|platform/(?:sqlite|reportes))/}; }
 
 # The names a rule may not include: every Qt Widgets and PrintSupport header
 # and every header of a window file.
@@ -199,7 +203,8 @@ sub sql_fuera_de_lugar {
 }
 sub sentencias { my $c = 0; $c += $_->[2] for @{ $_[0]{sql} }; return $c; }
 
-# A header outside the table files and the base that hands out query rows:
+# A header outside the table files, the SQLite layer and the report engine
+# that hands out query rows:
 # one message, at its first include or name of a query row.
 sub filas_en_cabecera {
     my ($rel, $l) = @_;
@@ -209,6 +214,36 @@ sub filas_en_cabecera {
     return () unless @dónde;
     my ($primero) = sort { $a->[0] <=> $b->[0] } @dónde;
     return ("$rel:$primero->[0]: la cabecera nombra $primero->[1]: las filas salen de la capa de tablas con su tipo");
+}
+
+# The rooms of the ground floor and the table layer, each with the rooms it
+# stands on. A room added to src/platform is named here, with its floor.
+my %debajo = (
+    'platform/numeros'   => [],
+    'platform/serie'     => [],
+    'platform/sqlite'    => ['platform/numeros'],
+    'platform/controles' => ['platform/numeros', 'platform/serie', 'platform/sqlite'],
+    'platform/reportes'  => ['platform/numeros', 'platform/serie', 'platform/sqlite', 'platform/controles'],
+    'tables'             => ['platform/numeros', 'platform/serie', 'platform/sqlite'],
+);
+# The folder of src a path under it belongs to (a room for platform).
+sub sala_de { my ($r) = @_; return $r =~ m{^(platform/[^/]+|[^/]+)/} ? $1 : ''; }
+# The includes of a file of a room that reach a folder it does not stand on:
+# each a message. `$rel` is where the file is read as standing.
+sub inclusiones_arriba {
+    my ($rel, $l) = @_;
+    my $sala = sala_de($rel =~ s{^src/}{}r);
+    return () unless $rel =~ m{^src/} && ($sala =~ m{^platform/} || exists $debajo{$sala});
+    return ("$rel: la sala $sala no está en la lista de salas de tools/capas.pl") unless exists $debajo{$sala};
+    my %puede = map { $_ => 1 } $sala, @{ $debajo{$sala} };
+    my @mal;
+    for my $i (@{ $l->{inclusiones} }) {
+        my ($n, $inc, $entre_comillas) = @$i;
+        next unless $entre_comillas && -e "$raiz/src/$inc";
+        my $otra = sala_de($inc);
+        push @mal, "$rel:$n: $sala incluye \"$inc\", de $otra, que no está debajo de ella" unless $puede{$otra};
+    }
+    return @mal;
 }
 
 # The pending list: file => the statements it may still hold.
@@ -254,6 +289,7 @@ for my $f (sort(keys %{ { map { $_ => 1 } @reglas, @ventanas } })) {
     informo(inclusiones_prohibidas($f, $l)) if $es_regla{$f};
     informo(sql_fuera_de_lugar($rel, $l)) unless exists $pendientes{$rel};
     informo(filas_en_cabecera($rel, $l));
+    informo(inclusiones_arriba($rel, $l));
 }
 for my $f (keys %pendientes) { $leídos{$f} //= leo_fuente("$raiz/$f") if -e "$raiz/$f"; }
 informo(cuentas_pendientes($lista_pendientes, \%pendientes, \%leídos));
@@ -291,5 +327,7 @@ if (@falsas) {
     sonda($lista, 'una sentencia agregada a un archivo pendiente', cuentas_pendientes($lista, \%p, \%l));
 }
 sonda('tests/capas/SondaCabecera.h', 'una cabecera que entrega filas de consulta', filas_en_cabecera($s->('tests/capas/SondaCabecera.h')));
+sonda('tests/capas/SondaSala.cpp', 'la capa SQLite incluye el motor de reportes, que está arriba',
+      inclusiones_arriba('src/platform/sqlite/SondaSala.cpp', leo_fuente("$raiz/tests/capas/SondaSala.cpp")));
 
 exit $fallas;

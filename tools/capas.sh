@@ -7,7 +7,10 @@
 #     the table files and the few other places named there; the files that
 #     still hold SQL from before the table layer
 #     (tools/capas-sql-pendientes.txt) hold no more statements than listed;
-#     no header outside the table files and the base hands out query rows.
+#     no header outside the table files, the SQLite layer and the report
+#     engine hands out query rows.
+#     The rooms of src/platform and the table layer include no header of a
+#     folder above them.
 #     Each of these is also shown once on a probe of tests/capas.
 #  2. A rule that includes a widget header does not compile: the probe target
 #     (a rule of core with <QWidget>) must fail on that very header, and the

@@ -1,12 +1,12 @@
 #include "admin/AdministradorBD.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/PasosEsquema.h"
 #include "core/ReparacionArranque.h"
 #include "core/Procedimientos.h"
-#include "platform/ConsultaSQLite.h"
-#include "platform/IdentificadorSQL.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/IdentificadorSQL.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "admin/DerechosUsuarios.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaUsuarios.h"

@@ -5,7 +5,7 @@
 #include "admin/frmUsuarios.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
-#include "platform/Modal.h"
+#include "platform/controles/Modal.h"
 
 #include <QMdiSubWindow>
 

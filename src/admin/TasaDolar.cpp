@@ -1,12 +1,12 @@
 #include "admin/TasaDolar.h"
 
 #include "core/Auditoria.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/ReparacionArranque.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaHistoricoTasasUSD.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <cmath>
 

@@ -1,15 +1,15 @@
 #include "admin/frmAdministradorBaseDeDatos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmDataGrid.h"
-#include "platform/ControlDatos.h"
-#include "platform/GrillaDatos.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/GrillaDatos.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>

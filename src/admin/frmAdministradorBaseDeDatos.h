@@ -4,8 +4,8 @@
 // saved; saved queries added and deleted; a table or saved query opened in
 // the grid viewer; and a typed statement run on the tool's own connection.
 #include "admin/AdministradorBD.h"
-#include "platform/Imagenes.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Ventana.h"
 
 #include <functional>
 

@@ -1,12 +1,12 @@
 #include "admin/frmCambiarTasaDollar.h"
 
 #include "admin/TasaDolar.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Fondo.h"
 #include "core/Sesion.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/Comparacion.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // The dialog "Cambiar Tasa de Dollar": shows the stored US-dollar rate and
 // stores a new one with its history row and audit record.
 #include "core/EnlaceRegistro.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 #include "tables/TablaConfiguracion.h"
 
 #include <array>

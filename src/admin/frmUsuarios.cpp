@@ -2,10 +2,10 @@
 
 #include "admin/DerechosUsuarios.h"
 #include "core/Acceso.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Fondo.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
 #include "tables/Comparacion.h"
 
 #include <QCheckBox>

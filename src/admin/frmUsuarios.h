@@ -4,7 +4,7 @@
 // of every right from one user onto another.
 #include "admin/DerechosUsuarios.h"
 #include "core/EnlaceRegistro.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 #include "tables/TablaUsuarios.h"
 
 #include <array>

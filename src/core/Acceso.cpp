@@ -1,7 +1,7 @@
 #include "core/Acceso.h"
 
 #include "core/Auditoria.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "tables/TablaConfiguracionModulo.h"

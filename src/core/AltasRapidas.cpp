@@ -1,6 +1,6 @@
 #include "core/AltasRapidas.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "tables/TablaMaestros.h"
 

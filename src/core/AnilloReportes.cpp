@@ -2,8 +2,8 @@
 
 #include "core/Sesion.h"
 #include "tables/Comparacion.h"
-#include "platform/Espera.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Espera.h"
+#include "platform/controles/Mensajes.h"
 
 QString NombreControlReporte(std::int32_t número) { return QStringLiteral("Cr") + QString::number(número); }
 

@@ -4,7 +4,7 @@
 // Cr11; the twelfth run removes Cr1 and adds it again, and so on. The window
 // owns one ring and calls QuitoControlesReporte when it unloads.
 #include "core/ImpresionIndicador.h"
-#include "platform/MotorReportes.h"
+#include "platform/reportes/MotorReportes.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "core/Auditoria.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "tables/TablaRegistros.h"
 
 void InicioAcciones() {

@@ -1,7 +1,7 @@
 #include "core/DisenoVentanas.h"
 
-#include "platform/Grilla.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "core/EnlaceRegistro.h"
 #include "core/Sesion.h"
-#include "platform/ControlDatos.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QComboBox>
 #include <QLineEdit>

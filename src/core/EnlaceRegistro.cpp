@@ -1,7 +1,7 @@
 #include "core/EnlaceRegistro.h"
 
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 //     it; otherwise the window's re-read gives it);
 //   - puts the stored value into every box the clerk did not change since
 //     the read, and keeps every value the clerk typed;
-//   - marks each box whose stored value moved (platform/MarcaCambios.h),
+//   - marks each box whose stored value moved (platform/controles/MarcaCambios.h),
 //     refreshed or typed over, with the stored value in its tooltip;
 //   - shows the one refusal text of Comparacion (the record and every column
 //     that changed) followed by Comparacion::kOfrezco.
@@ -40,7 +40,7 @@
 // The write builds its new values from the boxes (what the window shows);
 // `leída` is the copy the table file compares with. Cambiada(caja) tells a
 // window which boxes the clerk changed since the read (to write only those).
-#include "platform/MarcaCambios.h"
+#include "platform/controles/MarcaCambios.h"
 #include "tables/Comparacion.h"
 
 #include <QPointer>

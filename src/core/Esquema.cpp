@@ -3,10 +3,10 @@
 #include "core/Esquema.h"
 #include "core/ValoresAjenos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/EsquemaInterno.h"
 #include "core/PasosEsquema.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 #include <QDir>
 #include <QFile>

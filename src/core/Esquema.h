@@ -1,6 +1,6 @@
 #pragma once
 // The schema of the four database files and the command that creates them.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QString>
 #include <QStringList>

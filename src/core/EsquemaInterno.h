@@ -2,7 +2,7 @@
 // The schema as data: the statements that build each file. Only Esquema.cpp,
 // PasosEsquema.cpp, the two definition files and the schema tests use this
 // header.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QString>
 #include <QStringList>

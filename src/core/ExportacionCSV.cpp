@@ -2,7 +2,7 @@
 
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
-#include "platform/GrillaDatos.h"
+#include "platform/controles/GrillaDatos.h"
 
 #include <QSaveFile>
 #include <cmath>

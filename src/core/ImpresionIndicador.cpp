@@ -1,11 +1,11 @@
 #include "core/ImpresionIndicador.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaAbonosVenta.h"
 #include "tables/TablaNotaCreditoVenta.h"
 #include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
-#include "platform/Espera.h"
+#include "platform/controles/Espera.h"
 
 namespace {
 

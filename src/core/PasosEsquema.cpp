@@ -2,8 +2,8 @@
 
 #include "core/Esquema.h"
 #include "core/EsquemaInterno.h"
-#include "platform/Mensajes.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/serie/Reloj.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -8,7 +8,7 @@
 // the same code. A step is idempotent: it makes only what is missing or
 // differs, so a run cut short at any point is taken up again at the next
 // opening. The revision gate (below 8) is not a step.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QString>
 #include <QStringList>

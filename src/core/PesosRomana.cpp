@@ -1,6 +1,6 @@
 #include "core/PesosRomana.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <cmath>
 #include <utility>

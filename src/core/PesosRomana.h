@@ -2,7 +2,7 @@
 // The weights a truck scale can give, and the net kilograms between two of
 // them: shared by the weighings, the receptions and the start-up check that
 // completes a reception's stock entry.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QString>
 #include <optional>

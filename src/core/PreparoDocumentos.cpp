@@ -1,9 +1,9 @@
 #include "core/PreparoDocumentos.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaProductos.h"

@@ -6,7 +6,7 @@
 // empty), in one transaction. Each routine first removes the rows of its tag that its
 // earlier runs left (FilasRemplazadas), so a template selected by the run's
 // key never shows another document, nor another station's.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/TablaUsosMultiples.h"
 
 #include <QDate>

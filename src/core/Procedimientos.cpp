@@ -1,8 +1,8 @@
 #include "core/Procedimientos.h"
 
-#include "platform/IdentificadorSQL.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small shared procedures used by windows of every subsystem.
 // The saved-query and added-field routines live in the base layer.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QDate>
 #include <QString>

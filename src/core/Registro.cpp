@@ -1,6 +1,6 @@
 #include "core/Registro.h"
 
-#include "platform/Modal.h"
+#include "platform/controles/Modal.h"
 
 #include <QDialog>
 #include <QEvent>

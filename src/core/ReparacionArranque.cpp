@@ -2,7 +2,7 @@
 #include "core/PesosRomana.h"
 #include "core/ReparacionTasa.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "tables/TablaEntrada.h"
 #include "tables/TablaEscriturasEnCurso.h"
@@ -12,9 +12,9 @@
 #include "tables/TablaRecepciones.h"
 #include "tables/TablaTicketRomana.h"
 #include "tables/TablaVentas.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <QMap>
 #include <cmath>

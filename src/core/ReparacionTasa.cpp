@@ -3,8 +3,8 @@
 #include "core/ReparacionArranque.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaHistoricoTasasUSD.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <QSet>
 #include <optional>

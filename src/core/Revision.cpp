@@ -1,6 +1,6 @@
 #include "core/Revision.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"

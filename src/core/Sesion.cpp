@@ -1,8 +1,8 @@
 #include "core/Sesion.h"
 
 #include "core/Auditoria.h"
-#include "platform/BaseDatos.h"
-#include "platform/ConsultaSQLite.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 #include "tables/ConsultaDatos.h"
 #include "tables/EscrituraDatos.h"
 

@@ -1,6 +1,6 @@
 #include "core/ValoresAjenos.h"
 
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "core/Acceso.h"
 #include "core/Auditoria.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Fondo.h"
 #include "tables/TablaMaestros.h"
 #include "core/PasosEsquema.h"
@@ -13,9 +13,9 @@
 #include "core/Sesion.h"
 #include "core/frmConfiguracionModulo.h"
 #include "core/frmLogin.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
+#include "platform/serie/Reloj.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "core/frmAgregarChofer.h"
 
 #include "core/AltasRapidas.h"
-#include "platform/BaseDatos.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QFontMetrics>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Quick-add dialogs "Agregando Chofer" and "Agregando Vehículo": add one
 // driver or vehicle and give back its code and display text.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <QVector>
 #include <cstdint>

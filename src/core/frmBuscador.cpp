@@ -1,12 +1,12 @@
 #include "core/frmBuscador.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "core/frmAgregarChofer.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
-#include "platform/PanelTapa.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
+#include "platform/controles/PanelTapa.h"
 
 #include <QAbstractListModel>
 #include <QApplication>

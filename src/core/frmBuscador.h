@@ -3,7 +3,7 @@
 // presses Enter and picks one row of the list; the caller reads Codigo
 // (below 1: nothing picked), Nombre and up to two extra columns.
 #include "core/Buscador.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <QVector>
 #include <cstdint>

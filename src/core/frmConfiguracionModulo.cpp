@@ -1,11 +1,11 @@
 #include "core/frmConfiguracionModulo.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Fondo.h"
 #include "core/Programa.h"
 #include "core/Revision.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

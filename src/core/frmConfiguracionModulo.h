@@ -4,7 +4,7 @@
 // box that applies database revision 8 instead of saving.
 #include "core/EnlaceRegistro.h"
 #include "tables/TablaConfiguracionModulo.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <array>
 #include <optional>

@@ -1,13 +1,13 @@
 #include "core/frmDataGrid.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/ExportacionCSV.h"
 #include "core/Procedimientos.h"
-#include "platform/ControlDatos.h"
-#include "platform/GrillaDatos.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
-#include "platform/Reloj.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/GrillaDatos.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
+#include "platform/serie/Reloj.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // sorts (header click or a chosen column), filters (a typed value compared
 // with a chosen column), takes cell edits, and exports to a CSV file in the
 // program folder.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <functional>
 

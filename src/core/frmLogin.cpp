@@ -1,12 +1,12 @@
 #include "core/frmLogin.h"
 
 #include "core/Acceso.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Fondo.h"
 #include "core/Programa.h"
 #include "core/Sesion.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The login dialog "Identifíquese...": the user picks a name from the user
 // directory and types the password.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <cstdint>
 

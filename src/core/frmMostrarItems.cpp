@@ -1,6 +1,6 @@
 #include "core/frmMostrarItems.h"
 
-#include "platform/Grilla.h"
+#include "platform/controles/Grilla.h"
 
 #include <QFrame>
 #include <QHeaderView>

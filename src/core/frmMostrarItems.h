@@ -1,7 +1,7 @@
 #pragma once
 // "Múltiples Items": a modal window that shows a grid prepared by its caller,
 // optionally with a picture beside it.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 class Grilla;
 class QFrame;

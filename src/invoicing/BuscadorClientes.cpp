@@ -1,8 +1,8 @@
 #include "invoicing/BuscadorClientes.h"
 
 #include "core/frmBuscador.h"
-#include "platform/Imagenes.h"
-#include "platform/Modal.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Modal.h"
 
 BuscadorClientes::BuscadorClientes(QWidget* parent) : QToolButton(parent) {
     setIcon(Icono(Figura::Lupa));

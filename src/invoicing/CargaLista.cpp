@@ -1,9 +1,9 @@
 #include "invoicing/CargaLista.h"
 
 #include "core/DisenoVentanas.h"
-#include "platform/ControlDatos.h"
-#include "platform/Mensajes.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QLabel>
 

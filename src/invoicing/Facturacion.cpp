@@ -1,6 +1,6 @@
 #include "invoicing/Facturacion.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/Numeracion.h"
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracion.h"
@@ -14,8 +14,8 @@
 #include "tables/TablaVentasDetalles.h"
 #include "orders/ListaPedidos.h"
 #include "orders/ListasPedidosFecha.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <QHash>
 #include <QSet>

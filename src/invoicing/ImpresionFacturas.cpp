@@ -1,16 +1,16 @@
 #include "invoicing/ImpresionFacturas.h"
 
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/ImpresionIndicador.h"
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaConfiguracionLocal.h"
 #include "tables/TablaVentas.h"
-#include "platform/Espera.h"
-#include "platform/Mensajes.h"
-#include "platform/MotorReportes.h"
-#include "platform/Numeros.h"
+#include "platform/controles/Espera.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/reportes/MotorReportes.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QRegularExpression>
 #include <cmath>

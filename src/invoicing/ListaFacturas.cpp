@@ -1,13 +1,13 @@
 #include "invoicing/ListaFacturas.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
 #include "invoicing/Facturacion.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 namespace {
 

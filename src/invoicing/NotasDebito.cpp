@@ -1,10 +1,10 @@
 #include "invoicing/NotasDebito.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 
 namespace {

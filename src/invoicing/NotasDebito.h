@@ -2,7 +2,7 @@
 // Debit notes on invoices, without widgets: the proposed number and control
 // number of a new note, and the note written together with the general
 // control counter in one transaction.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/TablaVentas.h"
 
 #include <QString>

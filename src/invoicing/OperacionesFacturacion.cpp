@@ -1,13 +1,13 @@
 #include "invoicing/OperacionesFacturacion.h"
 
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "invoicing/Facturacion.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/frmFacturandoPedido.h"
 #include "orders/frmBuscarPedido.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
 
 #include <QWidget>
 #include <memory>

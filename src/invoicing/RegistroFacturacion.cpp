@@ -5,7 +5,7 @@
 #include "invoicing/frmImprimirFactura.h"
 #include "invoicing/frmImprimirNotaDebito.h"
 #include "invoicing/frmReplicadorFactura.h"
-#include "platform/Modal.h"
+#include "platform/controles/Modal.h"
 
 #include <QPushButton>
 #include <QRadioButton>

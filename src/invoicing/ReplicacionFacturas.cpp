@@ -1,12 +1,12 @@
 #include "invoicing/ReplicacionFacturas.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/Numeracion.h"
 #include "core/Sesion.h"
 #include "tables/TablaVentas.h"
 #include "tables/TablaVentasDetalles.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 // modally and, when Listo is true, reads NúmeroGeneralFacturaControl and
 // FormaPago. Closing it by its close box is the cancel. The control-number
 // change uses it too, with the payment form hidden.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <cstdint>
 

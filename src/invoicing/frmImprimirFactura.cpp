@@ -1,7 +1,7 @@
 #include "invoicing/frmImprimirFactura.h"
 
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "core/EnlaceRegistro.h"
 #include "core/Procedimientos.h"
@@ -11,11 +11,11 @@
 #include "invoicing/NotasDebito.h"
 #include "invoicing/frmFacturandoPedido.h"
 #include "invoicing/frmNotaDebito.h"
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

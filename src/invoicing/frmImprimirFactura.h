@@ -7,7 +7,7 @@
 // "Cambiar Control" gives the chosen invoice a new control number.
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ListaFacturas.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // " Impresión de Notas de Débito": the debit notes of a date range that are
 // not annulled, newest first; "Vista Previa" (or a double click) prints the
 // chosen one again. One window for the run, a child of the main window.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 #include "tables/TablaNotaDebitoVenta.h"
 
 #include <memory>

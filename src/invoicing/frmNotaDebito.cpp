@@ -1,11 +1,11 @@
 #include "invoicing/frmNotaDebito.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/DisenoVentanas.h"
-#include "platform/Grilla.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 // Listo = false, shows it modally and reads the results when Listo is true.
 // There is no cancel button: the close box leaves without a note.
 #include "invoicing/NotasDebito.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <cstdint>
 

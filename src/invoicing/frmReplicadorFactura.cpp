@@ -1,6 +1,6 @@
 #include "invoicing/frmReplicadorFactura.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
@@ -8,14 +8,14 @@
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ListaFacturas.h"
 #include "invoicing/ReplicacionFacturas.h"
-#include "platform/ControlDatos.h"
-#include "platform/Espera.h"
-#include "platform/Grilla.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
-#include "platform/MotorReportes.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Espera.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/reportes/MotorReportes.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 // button copies the chosen one under the next number of its series (and,
 // with "Anular Factura Replicada y reenlazar pedido", swaps the numbers and
 // annuls the copy); "Vista Previa", reached with the keyboard, previews it.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 #include "tables/TablaVentas.h"
 
 #include <cstdint>

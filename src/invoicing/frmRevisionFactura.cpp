@@ -1,6 +1,6 @@
 #include "invoicing/frmRevisionFactura.h"
 
-#include "platform/Grilla.h"
+#include "platform/controles/Grilla.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // "Revisión Factura": a read-only view of one invoice that whoever opens it
 // fills through its methods and amount labels: a header grid, an item grid
 // and five amounts.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <QDate>
 

@@ -1,10 +1,10 @@
 #include "masterdata/AjustePrecios.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "tables/TablaConfiguracion.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <cmath>
 #include <optional>

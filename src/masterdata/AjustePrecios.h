@@ -5,7 +5,7 @@
 //
 // Amounts on screen are in the plant's format ("1.234,50"). Every field name
 // written comes from the tables below; values are bound.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/TablaProductos.h"
 
 #include <QPair>

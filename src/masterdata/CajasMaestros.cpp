@@ -1,12 +1,12 @@
 #include "masterdata/CajasMaestros.h"
 
 #include "masterdata/Catalogos.h"
-#include "platform/Colores.h"
-#include "platform/FiltroCajas.h"
-#include "platform/ControlDatos.h"
-#include "platform/Mensajes.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Colores.h"
+#include "platform/controles/FiltroCajas.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #include "masterdata/Catalogos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "tables/TablaMaestros.h"
 

@@ -4,7 +4,7 @@
 // A typed search text never becomes SQL: it goes in as a bound LIKE value
 // that finds the text anywhere in the field, letter case and accents ignored, with "%",
 // "_" and "\" taken literally. Table names come only from the lists below.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaMaestros.h"
 
 #include <QString>

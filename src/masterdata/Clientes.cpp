@@ -1,6 +1,6 @@
 #include "masterdata/Clientes.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "masterdata/Catalogos.h"
 #include "tables/TablaMaestros.h"

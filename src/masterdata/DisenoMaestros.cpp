@@ -1,8 +1,8 @@
 #include "masterdata/DisenoMaestros.h"
 
 #include "masterdata/Clientes.h"
-#include "platform/Colores.h"
-#include "platform/Grilla.h"
+#include "platform/controles/Colores.h"
+#include "platform/controles/Grilla.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "masterdata/Catalogos.h"
 #include "masterdata/Clientes.h"
 #include "masterdata/Proveedores.h"
-#include "platform/ConsultaSQLite.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 
 #include <functional>
 

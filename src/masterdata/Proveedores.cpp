@@ -1,6 +1,6 @@
 #include "masterdata/Proveedores.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/Clientes.h"

@@ -6,8 +6,8 @@
 #include "masterdata/frmClientes.h"
 #include "masterdata/frmProveedores.h"
 #include "masterdata/frmVehiculos.h"
-#include "platform/ControlDatos.h"
-#include "platform/Modal.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Modal.h"
 
 #include <QLabel>
 

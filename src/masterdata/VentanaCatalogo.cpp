@@ -1,14 +1,14 @@
 #include "masterdata/VentanaCatalogo.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "masterdata/CajasMaestros.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/DisenoMaestros.h"
 #include "masterdata/EscrituraMaestros.h"
-#include "platform/Grilla.h"
-#include "platform/ControlDatos.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -18,7 +18,7 @@
 // The drivers, places and vehicles windows are this pattern with their own
 // fields; the client and supplier windows add their own steps.
 #include "core/EditorRegistros.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <QMap>
 #include <QRect>

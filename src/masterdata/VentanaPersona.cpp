@@ -2,8 +2,8 @@
 
 #include "masterdata/CajasMaestros.h"
 #include "masterdata/Catalogos.h"
-#include "platform/ControlDatos.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Mensajes.h"
 
 VentanaPersona::VentanaPersona(const QString& nombre, int n, Origen origen, const QString& campoCódigo, Referencia referencia,
                                QWidget* parent)

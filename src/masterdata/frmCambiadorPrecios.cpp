@@ -1,13 +1,13 @@
 #include "masterdata/frmCambiadorPrecios.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/EditorRegistros.h"
 #include "masterdata/AjustePrecios.h"
 #include "masterdata/CajasMaestros.h"
 #include "masterdata/DisenoMaestros.h"
-#include "platform/Colores.h"
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Colores.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 // for each opening.
 #include "core/EnlaceRegistro.h"
 #include "masterdata/AjustePrecios.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <QVector>
 

@@ -1,18 +1,18 @@
 #include "masterdata/frmClientes.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "masterdata/CajasMaestros.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/Clientes.h"
 #include "masterdata/DisenoMaestros.h"
-#include "platform/ControlDatos.h"
-#include "platform/MarcaCambios.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/MarcaCambios.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "masterdata/frmProveedores.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/frmBuscador.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
@@ -9,9 +9,9 @@
 #include "masterdata/Clientes.h"
 #include "masterdata/DisenoMaestros.h"
 #include "masterdata/Proveedores.h"
-#include "platform/ControlDatos.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
 
 #include <QComboBox>
 #include <QGroupBox>

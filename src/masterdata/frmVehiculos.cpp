@@ -4,7 +4,7 @@
 #include "masterdata/CajasMaestros.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/DisenoMaestros.h"
-#include "platform/ControlDatos.h"
+#include "platform/controles/ControlDatos.h"
 
 #include <QLabel>
 

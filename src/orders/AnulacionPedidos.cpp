@@ -1,28 +1,13 @@
 #include "orders/AnulacionPedidos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaTicketRomana.h"
 #include "orders/ListasPedidosFecha.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
-
-namespace {
-
-// The status an order showed, compared as one column.
-struct EstadoMostrado {
-    QString texto;
-};
-
-}  // namespace
-
-QString MensajeEstadoCambiado(const Comparacion::Registro& pedido, const QString& leído, const QString& ahora) {
-    static const QVector<Comparacion::Columna<EstadoMostrado>> columnas{
-        Comparacion::De(QStringLiteral("su estado"), &EstadoMostrado::texto, [](const QString& t) { return t; })};
-    return Comparacion::TextoRechazo(pedido, Comparacion::Diferencias(columnas, EstadoMostrado{leído}, EstadoMostrado{ahora}));
-}
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, TablaPedidoCliente::Estado estadoLeído) {
     using TablaPedidoCliente::Estado;
@@ -52,12 +37,13 @@ std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, Tab
         // Annul or reactivate follows the stored flag; when another station
         // annulled or reactivated the order since the list was read, the
         // clerk's double click meant the other change: nothing is written.
-        if (anulado != (estadoLeído == Estado::Anulado)) {
-            MsgBox(MensajeEstadoCambiado(TablaPedidoCliente::RegistroPedido(pedido->número, local),
-                                         TablaPedidoCliente::TextoEstado(estadoLeído),
-                                         EstadoPedido(anulado, facturado, local, pesado, pedido->fecha)));
-            return {};
-        }
+        TablaPedidoCliente::Marcas mostrada = *pedido;
+        mostrada.anulado = estadoLeído == Estado::Anulado;
+        Comparacion::Compruebo(TablaPedidoCliente::RegistroPedido(pedido->número, local),
+                               {TablaPedidoCliente::ColumnaEstado([](const TablaPedidoCliente::Marcas& m) {
+                                   return EstadoPedido(m.anulado, m.facturado, m.local, m.pesado, m.fecha);
+                               })},
+                               mostrada, *pedido);
 
         const bool reactivo = anulado && Sesión.PuedeReactivarPedidos;
         const int nuevo = reactivo ? 0 : 1;
@@ -68,6 +54,9 @@ std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, Tab
         // The reactivated row shows the status of its flags; an expired order
         // shows "Vencido" only at the next rebuild of the list.
         return TablaPedidoCliente::EstadoDe(false, facturado, local, pesado, false);
+    } catch (const Comparacion::RegistroModificado& e) {
+        MsgBox(e.Descripción());
+        return {};
     } catch (const ErrorBD& e) {
         MsgBox(kFallaCambioEstado + QLatin1Char('\r') + e.Descripción());
         return {};

@@ -13,14 +13,11 @@
 // with the right and annuls it in every other case, the order and all its
 // tickets in one transaction. When the stored Anulado no longer matches
 // estadoLeído (another station annulled or reactivated it) nothing is written
-// and MensajeEstadoCambiado is shown. A failure rolls back and is shown.
+// and the refusal of the compare (TablaPedidoCliente::ColumnaEstado) is
+// shown: "El pedido 00000012 fue modificado desde otra estación: cambió su
+// estado (ahora Anulado). No se guardó nada." A failure rolls back and is shown.
 // Returns the status the row shows afterwards; nothing when nothing changed.
 std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, TablaPedidoCliente::Estado estadoLeído);
-
-// The refusal of a changed record, naming the order's status read and as
-// stored now: "El pedido 00000012 fue modificado desde otra estación: cambió
-// su estado (ahora Anulado). No se guardó nada."
-QString MensajeEstadoCambiado(const Comparacion::Registro& pedido, const QString& leído, const QString& ahora);
 
 // Messages of the status change.
 inline const QString kNoAnularDespachado =

@@ -1,11 +1,11 @@
 #include "orders/AutorizacionDiferencia.h"
 
 #include "core/Acceso.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaUsuarios.h"
 #include "orders/ListasPedidosFecha.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Mensajes.h"
 
 
 ResultadoAutorización AutorizoDiferencia(int función, qint64 pedido, const QString& usuario, const QString& clave,

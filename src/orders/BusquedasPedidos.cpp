@@ -1,6 +1,6 @@
 #include "orders/BusquedasPedidos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 LoteProducto LoteDeProducto(qint64 producto) {
     const auto p = TablaPedidoClienteDetalle::LeoProducto(Conexión(BD::Principal), QString(), producto);

@@ -2,10 +2,10 @@
 
 #include "core/frmBuscador.h"
 #include "orders/BusquedasPedidos.h"
-#include "platform/Grilla.h"
-#include "platform/Modal.h"
-#include "platform/SelectorFecha.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Modal.h"
+#include "platform/controles/SelectorFecha.h"
+#include "platform/controles/Ventana.h"
 
 #include <QCheckBox>
 #include <QEvent>

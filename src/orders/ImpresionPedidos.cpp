@@ -2,7 +2,7 @@
 
 #include "core/AnilloReportes.h"
 #include "core/PreparoDocumentos.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 QString FórmulaDocumento(const QString& código, const QString& etiqueta) {
     return QStringLiteral("{UsosMúltiples.Código}=") + código + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") +

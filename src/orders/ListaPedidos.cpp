@@ -1,11 +1,11 @@
 #include "orders/ListaPedidos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "orders/ListasPedidosFecha.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <algorithm>
 

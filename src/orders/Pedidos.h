@@ -2,7 +2,7 @@
 // Orders without widgets: the rules of the order lines (line kinds,
 // kilograms from sacks, their bounds) and the two saves of the order window,
 // each in one transaction. They take numbers; the window reads what was typed.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/Numeracion.h"
 #include "tables/TablaPedidoCliente.h"
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "orders/frmBuscarPedido.h"
 #include "orders/frmImprimirPedido.h"
 #include "orders/frmPedidos.h"
-#include "platform/Modal.h"
+#include "platform/controles/Modal.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "orders/Replicacion.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/TablaTicketRomana.h"
 #include "orders/Pedidos.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <limits>
 

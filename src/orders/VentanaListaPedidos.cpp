@@ -1,12 +1,12 @@
 #include "orders/VentanaListaPedidos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/DisenoVentanas.h"
-#include "platform/Colores.h"
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Colores.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

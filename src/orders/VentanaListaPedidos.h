@@ -5,7 +5,7 @@
 #include "core/AnilloReportes.h"
 #include "orders/FiltrosLista.h"
 #include "orders/ListasPedidosFecha.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <QStringList>
 #include <cstdint>

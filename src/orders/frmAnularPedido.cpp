@@ -1,11 +1,11 @@
 #include "orders/frmAnularPedido.h"
 
 #include "orders/AnulacionPedidos.h"
-#include "platform/Grilla.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Grilla.h"
+#include "platform/serie/Reloj.h"
 
 #include <QCheckBox>
-#include "platform/SelectorFecha.h"
+#include "platform/controles/SelectorFecha.h"
 
 namespace {
 

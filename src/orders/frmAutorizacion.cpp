@@ -1,15 +1,15 @@
 #include "orders/frmAutorizacion.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "core/frmBuscador.h"
 #include "orders/AutorizacionDiferencia.h"
 #include "orders/BusquedasPedidos.h"
 #include "orders/ListasPedidosFecha.h"
-#include "platform/Grilla.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // "Autorización": a supervisor lifts the weight-difference flag of an order
 // by picking a user, typing its password and a justification.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "orders/frmBuscarPedido.h"
 
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
@@ -11,12 +11,12 @@
 #include "orders/Replicacion.h"
 #include "orders/frmPedidos.h"
 #include "orders/frmReplicadorPedidos.h"
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

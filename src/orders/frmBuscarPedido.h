@@ -62,7 +62,7 @@
 //   operation may take the row out itself, before its print question, and
 //   then says so with FilaQuitada (bool).
 #include "orders/ListaPedidos.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <QStringList>
 #include <QVariantMap>

@@ -1,14 +1,14 @@
 #include "orders/frmImprimirPedido.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "orders/AutorizacionDiferencia.h"
 #include "orders/ImpresionPedidos.h"
 #include "orders/frmAutorizacion.h"
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QCheckBox>
 

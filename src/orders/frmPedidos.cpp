@@ -1,19 +1,19 @@
 #include "orders/frmPedidos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PesosRomana.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
 #include "orders/BusquedasPedidos.h"
-#include "platform/CajaNombre.h"
-#include "platform/Colores.h"
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/CajaNombre.h"
+#include "platform/controles/Colores.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QCheckBox>
 #include <QEvent>

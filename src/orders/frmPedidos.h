@@ -11,9 +11,9 @@
 #include "core/EnlaceRegistro.h"
 #include "orders/OperacionesBuscarPedido.h"
 #include "orders/Pedidos.h"
-#include "platform/Imagenes.h"
-#include "platform/Numeros.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/controles/Ventana.h"
 
 #include <QDate>
 #include <QString>

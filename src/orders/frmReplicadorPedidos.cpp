@@ -1,6 +1,6 @@
 #include "orders/frmReplicadorPedidos.h"
 
-#include "platform/Mensajes.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

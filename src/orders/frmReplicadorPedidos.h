@@ -2,7 +2,7 @@
 // "Replicador de Pedidos": the options of an order replication. The caller
 // sets Listo to false and ElPedido, shows it modally and reads Listo, EsLocal
 // and AnularPedido. There is no cancel button: the close box leaves Listo false.
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,7 +1,7 @@
 #pragma once
 // The payment in progress: the values of one confirmed entry dialog that
 // the "+" button hands to the routine that books it.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QDate>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "receivables/Asignacion.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaAbonoPrevioVenta.h"
 #include "tables/TablaAbonosVenta.h"
 #include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/CuentaCambiada.h"
 #include "tables/Comparacion.h"

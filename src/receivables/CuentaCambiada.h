@@ -5,7 +5,7 @@
 // ledger should be read again. Each message names the document or prior
 // payment. (A document or prior payment whose shown values changed is
 // refused by the compare-and-set instead: Comparacion::RegistroModificado.)
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QString>
 #include <QStringList>

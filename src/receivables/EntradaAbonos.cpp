@@ -1,10 +1,10 @@
 #include "receivables/EntradaAbonos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaNotaCreditoVenta.h"
 #include "tables/TablaRetencionISLRVenta.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "receivables/LibroCuentas.h"
 
 #include <algorithm>

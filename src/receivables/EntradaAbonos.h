@@ -3,7 +3,7 @@
 // the checks of the payment dialog's tabs and of the prior-payment dialog,
 // the results each confirmed tab gives, the ISLR concepts and the proposed
 // credit-note numbers.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "receivables/AbonoEnCurso.h"
 
 #include <QDate>

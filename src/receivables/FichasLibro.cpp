@@ -1,7 +1,7 @@
 #include "receivables/FichasLibro.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/serie/Reloj.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/ImpresionCobranza.h"
 #include "tables/TablaAbonoPrevioVenta.h"

@@ -1,8 +1,8 @@
 #include "receivables/ImpresionCobranza.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/FormulaSeleccion.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/reportes/FormulaSeleccion.h"
+#include "platform/serie/Reloj.h"
 #include "tables/TablaAbonoPrevioVenta.h"
 #include "tables/TablaAbonosVenta.h"
 #include "tables/TablaMaestros.h"

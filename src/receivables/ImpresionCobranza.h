@@ -2,7 +2,7 @@
 // What the ledger's prints read before they run: the payment a receipt
 // covers and the name of the user who booked it, the prior payment of a
 // receipt with its client, and the order behind an invoice's order number.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QDate>
 #include <QString>

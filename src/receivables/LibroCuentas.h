@@ -4,7 +4,7 @@
 // row, 35 columns), with a picture number per cell and a back and text
 // colour per row. The load, the selection, the postings and the assignment
 // read and change it; the window shows it in its grid.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/TablaVentas.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "receivables/PosteoAbonos.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaAbonoPrevioVenta.h"
 #include "tables/TablaAbonosVenta.h"
 #include "tables/TablaConfiguracion.h"
@@ -8,7 +8,7 @@
 #include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaRetencionISLRVenta.h"
 #include "tables/TablaVentas.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "receivables/CuentaCambiada.h"
 #include "receivables/EntradaAbonos.h"
 

@@ -1,7 +1,7 @@
 #include "receivables/frmAgregarAbonoPrevio.h"
 
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
 #include "receivables/CajasTexto.h"
 #include "receivables/EntradaAbonos.h"
 #include "receivables/LibroCuentas.h"

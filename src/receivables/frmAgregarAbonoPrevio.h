@@ -2,8 +2,8 @@
 // "Agregando Abono Previo...": the modal dialog where a payment received
 // without documents is entered. A confirmed entry sets Listo and the results
 // and closes the dialog; nothing is written here but through Registrar.
-#include "platform/Numeros.h"
-#include "platform/Ventana.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/controles/Ventana.h"
 
 #include <array>
 #include <cstdint>

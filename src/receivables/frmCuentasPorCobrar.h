@@ -6,8 +6,8 @@
 // CNA condition, opens cards and prints receipts, notes, vouchers and
 // invoice copies from the ledger's cells. One window for the run.
 #include "core/AnilloReportes.h"
-#include "platform/Imagenes.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Ventana.h"
 #include "receivables/AbonoEnCurso.h"
 #include "receivables/LibroCuentas.h"
 #include "receivables/SeleccionLibro.h"

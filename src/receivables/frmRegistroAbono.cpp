@@ -1,11 +1,11 @@
 #include "receivables/frmRegistroAbono.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 #include "receivables/CajasTexto.h"
 #include "receivables/LibroCuentas.h"
 

@@ -5,7 +5,7 @@
 // the summary, the pre-filled boxes and the disabled tabs; a confirmed entry
 // sets Listo and the results and closes the dialog.
 #include "core/EnlaceRegistro.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 #include "receivables/EntradaAbonos.h"
 #include "receivables/SeleccionLibro.h"
 

@@ -1,11 +1,11 @@
 #include "receivables/frmRegistroAbonoAsignacion.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
-#include "platform/Grilla.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/serie/Reloj.h"
 #include "receivables/CuentaCambiada.h"
 #include "tables/Comparacion.h"
 

@@ -6,7 +6,7 @@
 // meanwhile, the refusal shows the proposal as stored now (the cells that
 // moved marked) and "Aceptar" again books what the grid shows.
 #include "core/EnlaceRegistro.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 #include "receivables/Asignacion.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "receptions/BotonNuevo.h"
 
-#include "platform/Colores.h"
-#include "platform/Grilla.h"
-#include "platform/Imagenes.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Colores.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,8 +6,8 @@
 // or a deletion moved it, and stays on it across its refusals, so that the
 // marks of a refusal stay until the next write of the row.
 #include "core/EnlaceRegistro.h"
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QList>
 #include <QVector>

@@ -1,11 +1,11 @@
 #include "receptions/GuardadosEditor.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "orders/frmPedidos.h"
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
-#include "platform/SelectorFecha.h"
-#include "platform/Numeros.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/SelectorFecha.h"
+#include "platform/numeros/Numeros.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
 

@@ -1,18 +1,18 @@
 #include "orders/NumeroPlano.h"
 #include "receptions/Produccion.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "receptions/Recepciones.h"
 #include "tables/TablaEntrada.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaProductos.h"
 #include "weighing/Pesaje.h"
 
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QHash>
 #include <limits>
@@ -81,10 +81,10 @@ void RevisoCódigosProducción(QSqlDatabase db, const DatosProducción& d, const
 }
 
 // The refusal of a production record gone.
-QString SinProducción(qint64 código) {
+[[noreturn]] void RefusoSinProducción(qint64 código) {
     TablaProduccion::Fila f;
     f.código = código;
-    return Comparacion::TextoRechazo(f.Registro(), {});
+    Comparacion::RefusoEliminado(f.Registro());
 }
 
 // The productions whose stock entries are there without their records (a
@@ -96,7 +96,7 @@ const QString kAMedias = QStringLiteral("a medias");
 
 TablaRecepciones::Recepción LeoRecepciónSacos(qint64 recepción) {
     const auto r = TablaRecepciones::Leo(Conexión(BD::Módulo), QStringLiteral("main"), recepción);
-    if (!r) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
+    if (!r) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
     return *r;
 }
 
@@ -266,7 +266,7 @@ void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
     // The record as stored, compared with the register's copy when there is one.
     auto compruebo = [&] {
         if (!leída) return;
-        if (leída->código != código) throw ErrorBD(SinProducción(código));
+        if (leída->código != código) RefusoSinProducción(código);
         TablaProduccion::Compruebo(db, kEsquemaMódulo, *leída, TablaProduccion::ColumnasRegistro());
     };
     // With the main file in WAL the entry's deletion is committed first: a
@@ -277,7 +277,7 @@ void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
         CompruebaEscrituraConjunta(db);
         compruebo();
         const auto p = TablaProduccion::Leo(db, kEsquemaMódulo, código);
-        if (!p) throw ErrorBD(SinProducción(código));
+        if (!p) RefusoSinProducción(código);
         AnotoEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código, p->entrada);
         t.Confirmar();
     }
@@ -285,7 +285,7 @@ void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
     CompruebaEscrituraConjunta(db);
     compruebo();
     const auto p = TablaProduccion::Leo(db, kEsquemaMódulo, código);
-    if (!p || TablaProduccion::Borro(db, kEsquemaMódulo, código) != 1) throw ErrorBD(SinProducción(código));
+    if (!p || TablaProduccion::Borro(db, kEsquemaMódulo, código) != 1) RefusoSinProducción(código);
     TablaEntrada::BorroDeProducción(db, kEsquemaPrincipal, p->entrada, código);
     BorroEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código);
     t.Confirmar();

@@ -96,7 +96,8 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
 std::optional<FilaProducción> LeoFilaProducción(qint64 código);
 
 // Deletes the production record and its stock entry in one transaction over
-// both files. Fails when the record no longer exists. With the main file in
+// both files. A record that no longer exists is refused as every record gone
+// is (Comparacion::RefusoEliminado). With the main file in
 // WAL, where the entry's deletion is committed first, a note committed
 // before lets the start-up check delete a record whose entry a crash took.
 // With `leída`, the record as the register listed it: the stored record is

@@ -1,16 +1,16 @@
 #include "orders/NumeroPlano.h"
 #include "receptions/Recepciones.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "tables/Numeracion.h"
 #include "tables/TablaEntrada.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaTicketRomana.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "weighing/Pesaje.h"
 
 #include <cmath>
@@ -29,10 +29,10 @@ using MensajeRecepcion::kTipo;
 // copy the stored row stands for it. Gone or annulled receptions are refused.
 FilaLeída Comparo(QSqlDatabase db, const QString& esquema, qint64 recepción, const FilaLeída* leída,
                   TablaRecepciones::Escritura escritura) {
-    if (leída && leída->código != recepción) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
+    if (leída && leída->código != recepción) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
     const auto r = TablaRecepciones::LeoFila(db, esquema, recepción);
     if (!r && leída) Comparacion::RefusoEliminado(leída->Registro());
-    if (!r) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
+    if (!r) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
     if (leída) Comparacion::Compruebo(leída->Registro(), TablaRecepciones::Columnas(escritura), *leída, *r);
     if (r->anulado) throw RecepciónCambiada(MensajeRecepcion::Cambiada(*r, kAnulación));
     return *r;
@@ -52,12 +52,12 @@ QString MensajeRecepcion::Cambiada(const TablaRecepciones::FilaRecepción& r, co
     return Comparacion::TextoRechazo(r.Registro(), {qué});
 }
 
-QString MensajeRecepcion::Eliminada(qint64 número) {
+Comparacion::Registro MensajeRecepcion::Eliminada(qint64 número) {
     TablaRecepciones::FilaRecepción r;
     r.número = número;
     Comparacion::Registro registro = r.Registro();
     if (número == 0) registro.nombre = QStringLiteral("La recepción");
-    return Comparacion::TextoRechazo(registro, {});
+    return registro;
 }
 
 QString MensajeRecepcion::PreguntaAnular(const QString& romana) {
@@ -422,6 +422,6 @@ Anulación AnuloRecepciónGuardada(qint64 recepción, FilaLeída* leída) {
 
 FilaLeída LeoFilaRecepción(qint64 recepción) {
     const auto r = TablaRecepciones::LeoFila(Conexión(BD::Módulo), kEsquemaPrincipal, recepción);
-    if (!r) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
+    if (!r) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
     return *r;
 }

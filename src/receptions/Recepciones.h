@@ -5,7 +5,7 @@
 // unfinished reception and the annulment. Every change re-reads the reception
 // inside its transaction and refuses one that no longer is in the state the
 // register showed (ErrorBD, nothing written); a failure rolls everything back.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/TablaRecepciones.h"
 
 #include <QDate>
@@ -75,15 +75,17 @@ inline const QString kAnulación = QStringLiteral("su anulación");
 inline const QString kTipo = QStringLiteral("su tipo");
 inline const QString kPesadaEntrada = QStringLiteral("su pesada de entrada");
 inline const QString kPesadaSalida = QStringLiteral("su pesada de salida");
-// The refusal of a reception gone ("La recepción 194 ya no existe: fue
+// The reception a refusal names when it is gone, for
+// Comparacion::RefusoEliminado ("La recepción 194 ya no existe: fue
 // eliminada desde otra estación. No se guardó nada."); `número` 0 when only
-// its key is known.
-QString Eliminada(qint64 número);
+// its key is known ("La recepción ya no existe: ...").
+Comparacion::Registro Eliminada(qint64 número);
 }  // namespace MensajeRecepcion
 
-// A change refused, nothing written, because the reception as stored is gone
-// or no longer in a state that allows it: its description is the whole
-// refusal (MensajeRecepcion::Cambiada or Eliminada), told as it is.
+// A change refused, nothing written, because the reception as stored is no
+// longer in a state that allows it: its description is the whole refusal
+// (MensajeRecepcion::Cambiada), told as it is. A reception gone is refused
+// as every record gone is (Comparacion::RefusoEliminado).
 class RecepciónCambiada : public ErrorBD {
 public:
     using ErrorBD::ErrorBD;

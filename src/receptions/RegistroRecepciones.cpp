@@ -2,7 +2,7 @@
 
 #include "core/Registro.h"
 #include "orders/frmPedidos.h"
-#include "platform/Modal.h"
+#include "platform/controles/Modal.h"
 #include "receptions/GuardadosEditor.h"
 #include "receptions/frmRegProduccion.h"
 #include "receptions/frmRegistroEntrada.h"

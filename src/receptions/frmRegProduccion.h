@@ -12,8 +12,8 @@
 // Callers construct the window, set Funcion (1) and the caption, and show it
 // with MostrarModal; nothing is read back.
 #include "core/AnilloReportes.h"
-#include "platform/Imagenes.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Ventana.h"
 #include "receptions/EnlaceFilas.h"
 #include "receptions/Produccion.h"
 

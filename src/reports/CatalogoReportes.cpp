@@ -1,6 +1,6 @@
 #include "reports/CatalogoReportes.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QSqlRecord>
 

@@ -1,20 +1,20 @@
 #include "reports/CorridaReportes.h"
 #include "tables/TablaVentas.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaUsosMultiples.h"
-#include "platform/Mensajes.h"
-#include "platform/PlantillaReporte.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/reportes/PlantillaReporte.h"
+#include "platform/serie/Reloj.h"
 #include "reports/LibroVentas.h"
 #include "reports/PreparoCuentasPorCobrar.h"
 #include "reports/PreparoPeriodo.h"
 #include "reports/ValoresVentas.h"
 
-#include "platform/ConsultaSQLite.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 
 #include <sqlite3.h>
 

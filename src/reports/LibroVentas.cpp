@@ -1,13 +1,13 @@
 #include "reports/LibroVentas.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracion.h"
-#include "platform/HojaCalculo.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/reportes/HojaCalculo.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "reports/Preparacion.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Procedimientos.h"
-#include "platform/RecorridoFilas.h"
-#include "platform/Numeros.h"
-#include "platform/ConsultaSQLite.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/serie/Reloj.h"
 
 #include <sqlite3.h>
 

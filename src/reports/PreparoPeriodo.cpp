@@ -1,10 +1,10 @@
 #include "reports/PreparoPeriodo.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "reports/Preparacion.h"
 
 #include <limits>

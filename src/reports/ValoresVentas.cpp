@@ -1,10 +1,10 @@
 #include "reports/ValoresVentas.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/ValoresAjenos.h"
-#include "platform/Mensajes.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/serie/Reloj.h"
 
 #include <QSqlRecord>
 

@@ -4,8 +4,8 @@
 // invoice. A click on a cell prints the ticket or the order, re-prints the
 // invoice, or shows a data card. One window for the run (see the registry).
 #include "core/AnilloReportes.h"
-#include "platform/Imagenes.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Ventana.h"
 
 #include <QStringList>
 #include <cstdint>

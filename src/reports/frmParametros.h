@@ -4,7 +4,7 @@
 // main window; several may be open at once, each with its own report-control
 // ring. The rules of a run live in CorridaReportes.
 #include "core/AnilloReportes.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 
 #include <QVariant>
 #include <cstdint>

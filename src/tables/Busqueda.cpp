@@ -1,7 +1,7 @@
 #include "tables/Busqueda.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 #include <QRegularExpression>
 #include <QStringList>

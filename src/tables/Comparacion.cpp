@@ -1,6 +1,6 @@
 #include "tables/Comparacion.h"
 
-#include "platform/TextoRechazo.h"
+#include "platform/numeros/TextoRechazo.h"
 
 namespace Comparacion {
 

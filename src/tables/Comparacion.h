@@ -19,7 +19,7 @@
 // which takes that row as the window's copy, shows it in every box the clerk
 // left as it was, keeps what the clerk typed and shows the one refusal text
 // (followed by kOfrezco), so that Aceptar again writes what the window shows.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QStringList>
 #include <QVector>

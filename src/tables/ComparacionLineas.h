@@ -6,7 +6,7 @@
 //
 // A line's columns are labelled with "%1" where the line's number (from 1)
 // goes: De(QStringLiteral("la cantidad de sacos de su línea %1"), &Línea::sacos).
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/Comparacion.h"
 
 #include <algorithm>

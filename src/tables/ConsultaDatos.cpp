@@ -1,6 +1,6 @@
 #include "tables/ConsultaDatos.h"
 
-#include "platform/IdentificadorSQL.h"
+#include "platform/sqlite/IdentificadorSQL.h"
 
 namespace {
 

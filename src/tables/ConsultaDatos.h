@@ -1,10 +1,10 @@
 #pragma once
-// The read statements of the data-bound grid (platform/ModeloConsulta.h):
+// The read statements of the data-bound grid (platform/sqlite/ModeloConsulta.h):
 // its source wrapped in an outer query whose column names come from the
 // source's metadata (quoted as identifiers), whose operators come from the
 // program's list, and whose values are bound; pages read by offset or, in
 // the order of an integer key, from a key beside them.
-#include "platform/ModeloConsulta.h"
+#include "platform/sqlite/ModeloConsulta.h"
 
 class ConsultaDatosTablas : public SentenciasFilas {
 public:

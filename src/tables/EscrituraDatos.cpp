@@ -1,8 +1,8 @@
 #include "tables/EscrituraDatos.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/TextoRechazo.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/numeros/TextoRechazo.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

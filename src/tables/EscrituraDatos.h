@@ -1,10 +1,10 @@
 #pragma once
-// The data controls' own writes (platform/ReglasTablaDatos.h): the row of
+// The data controls' own writes (platform/sqlite/ReglasTablaDatos.h): the row of
 // the one table a query reads from, inserted, changed or deleted by that
 // table's key. Table and field names come only from the query's metadata
 // (quoted as identifiers); values are always bound. A change re-reads the
 // row in its transaction and compares it with the one the window read.
-#include "platform/ReglasTablaDatos.h"
+#include "platform/sqlite/ReglasTablaDatos.h"
 
 class EscrituraDatosTablas : public EscrituraDatos {
 public:

@@ -1,10 +1,10 @@
 #include "tables/TablaAbonoPrevioVenta.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/ValorGuardado.h"
 #include "tables/ValoresGuardadosVentas.h"
-#include "platform/RecorridoFilas.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "platform/serie/Reloj.h"
 
 #include <QSqlRecord>
 

@@ -3,7 +3,7 @@
 // assignment re-reads inside its transaction, and the writes of the
 // postings and the assignment. Each runs on the caller's connection (the
 // table is named in `main`), inside its transaction.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/Comparacion.h"
 
 #include <QDate>

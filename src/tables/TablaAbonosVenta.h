@@ -4,7 +4,7 @@
 // share one series of payment numbers (`AbonoPrincipal`), so one file holds
 // their statements. Each runs on the caller's connection (the tables are
 // named in `main`), inside the caller's transaction.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QDate>
 #include <QList>

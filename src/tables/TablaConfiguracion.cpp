@@ -1,7 +1,7 @@
 #include "tables/TablaConfiguracion.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/serie/Reloj.h"
 
 namespace TablaConfiguracion {
 

@@ -3,7 +3,7 @@
 // several rules share. Each runs on the caller's connection (the main
 // file's own or the joint one: the table is named in `main`), inside the
 // caller's transaction when it has one.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "tables/TablaConfiguracionLocal.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 namespace TablaConfiguracionLocal {
 

@@ -1,7 +1,7 @@
 #include "tables/TablaConfiguracionModulo.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/IdentificadorSQL.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
 #include "tables/Comparacion.h"
 
 #include <QSqlRecord>

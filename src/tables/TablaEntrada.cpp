@@ -1,8 +1,8 @@
 #include "tables/TablaEntrada.h"
 #include "tables/TablaTicketRomana.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/IdentificadorSQL.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
 
 namespace TablaEntrada {
 

@@ -6,7 +6,7 @@
 // transaction; `esquema` names the main file on that connection ("main").
 // The reads of entries left half way join the production records of the
 // module file: they run on the joint connection.
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "tables/TablaProduccion.h"
 
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
 #include "tables/TablaEscriturasEnCurso.h"
 #include "tables/TablaTicketRomana.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Numeros.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 namespace TablaEscriturasEnCurso {
 

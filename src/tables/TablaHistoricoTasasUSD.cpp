@@ -1,9 +1,9 @@
 #include "tables/TablaHistoricoTasasUSD.h"
 #include "tables/ValorGuardado.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "tables/TablaEscriturasEnCurso.h"
 
 #include <QSqlRecord>

@@ -1,9 +1,9 @@
 #include "tables/TablaMaestros.h"
 #include "tables/ValorGuardado.h"
 
-#include "platform/IdentificadorSQL.h"
-#include "platform/ValoresCaja.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/numeros/ValoresCaja.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "tables/Comparacion.h"
 
 #include <QHash>

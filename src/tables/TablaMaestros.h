@@ -5,7 +5,7 @@
 // in one transaction on the joint connection (main file with the module file
 // attached), so a deletion's check for records that use the master runs in
 // the deletion's own transaction, over both files.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "tables/TablaNotaCreditoVenta.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 namespace TablaNotaCreditoVenta {
 
@@ -11,7 +11,7 @@ bool NúmeroUsado(QSqlDatabase db, const QString& número) {
 }  // namespace TablaNotaCreditoVenta
 
 // ---- A credit note for a discount, written by the receivables posting.
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 namespace TablaNotaCreditoVenta {
 

@@ -13,7 +13,7 @@ bool NúmeroUsado(QSqlDatabase db, const QString& número);
 }  // namespace TablaNotaCreditoVenta
 
 // ---- A credit note for a discount, written by the receivables posting.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QDate>
 

@@ -5,8 +5,8 @@ namespace TablaNotaDebitoVenta {
 
 }  // namespace TablaNotaDebitoVenta
 
-#include "platform/BaseDatos.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/serie/Reloj.h"
 
 namespace TablaNotaDebitoVenta {
 
@@ -24,11 +24,11 @@ qint64 ÚltimoCódigo(QSqlDatabase db) {
 }  // namespace TablaNotaDebitoVenta
 
 // ---- A debit note as the receivables ledger shows it, and its payment.
-#include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 #include <QSqlQuery>
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 #include <QStringList>
 

@@ -10,7 +10,7 @@ namespace TablaNotaDebitoVenta {
 }  // namespace TablaNotaDebitoVenta
 
 // ---- A new note on an invoice.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QDate>
 

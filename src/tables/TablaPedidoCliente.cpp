@@ -1,11 +1,11 @@
 #include "tables/TablaPedidoCliente.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/ValorGuardado.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/Numeros.h"
-#include "platform/RecorridoFilas.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "platform/serie/Reloj.h"
 #include "tables/ComparacionLineas.h"
 
 #include <QSqlRecord>
@@ -56,6 +56,10 @@ QVector<Col> Cabecera() {
 }
 
 }  // namespace
+
+Comparacion::Columna<Marcas> ColumnaEstado(std::function<QString(const Marcas&)> estado) {
+    return {QStringLiteral("su estado"), [](const Marcas& a, const Marcas& b) { return a.anulado == b.anulado; }, std::move(estado)};
+}
 
 QString TextoEstado(Estado e) {
     switch (e) {

@@ -166,6 +166,11 @@ struct Marcas {
 };
 // Nothing when there is no such order.
 std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 código);
+// The compare of a status change from a list of orders (annul or
+// reactivate), which keeps the status it showed: the annulled flag, named as
+// the status and shown as the status now ("cambió su estado (ahora
+// Anulado)"); `estado` words the flags as the list does.
+Comparacion::Columna<Marcas> ColumnaEstado(std::function<QString(const Marcas&)> estado);
 
 // The weighing control numbers of the general or the local series, given
 // once per order by the first of its loads confirmed (bulk or sacks).

@@ -1,9 +1,9 @@
 #include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/ValorGuardado.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/Numeros.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/ComparacionLineas.h"
 
 #include <QSqlRecord>
@@ -94,7 +94,7 @@ const QVector<Comparacion::Columna<Línea>>& ColumnasLínea() {
 
 }  // namespace TablaPedidoClienteDetalle
 
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 #include <QSqlQuery>
 

@@ -1,9 +1,9 @@
 #include "tables/TablaProductos.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/RecorridoFilas.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "platform/serie/Reloj.h"
 #include "tables/Comparacion.h"
 
 #include <QSqlQuery>

@@ -6,7 +6,7 @@
 // file, inside the caller's transaction when it has one. The price fields
 // are named by the caller (program constants).
 #include "tables/Comparacion.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QDateTime>
 #include <QPair>

@@ -1,11 +1,11 @@
 #include "tables/TablaRecepciones.h"
 #include "tables/TablaTicketRomana.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/ValorGuardado.h"
-#include "platform/IdentificadorSQL.h"
+#include "platform/sqlite/IdentificadorSQL.h"
 #include "tables/ComparacionLineas.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QSqlRecord>
 
@@ -358,7 +358,7 @@ void FijoContador(QSqlDatabase db, const QString& esquema, qint64 valor) {
 }  // namespace TablaRecepciones
 
 // ---- The sacks exit weighing of a reception.
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 namespace TablaRecepciones {
 

@@ -4,7 +4,7 @@
 // compare-and-set write of the items. Each runs on the caller's connection,
 // inside the caller's transaction; `esquema` names the module file on that
 // connection ("main" on its own connection, kEsquemaMódulo on the joint one).
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "tables/Comparacion.h"
 
 #include <QSqlDatabase>

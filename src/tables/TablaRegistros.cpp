@@ -1,6 +1,6 @@
 #include "tables/TablaRegistros.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 namespace TablaRegistros {
 

@@ -1,7 +1,7 @@
 #include "tables/TablaRetencionISLRVenta.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/serie/Reloj.h"
 
 #include <QSqlRecord>
 

@@ -2,7 +2,7 @@
 // The ISLR retention vouchers of invoices (`RetenciónISLRVenta`, main file),
 // and the concepts a voucher names (`TiposConceptos`). Each runs on the
 // caller's connection, inside its transaction when it has one.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,13 +1,13 @@
 #include "tables/TablaTicketRomana.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/ValorGuardado.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "tables/ComparacionLineas.h"
 #include "tables/TablaEscriturasEnCurso.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -216,7 +216,7 @@ bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, con
 
 }  // namespace TablaTicketRomana
 
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 #include <QSqlQuery>
 

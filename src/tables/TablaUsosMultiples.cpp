@@ -1,8 +1,8 @@
 #include "tables/TablaUsosMultiples.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/serie/Reloj.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "tables/TablaUsuarios.h"
 #include "tables/ValorGuardado.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,10 +1,10 @@
 #include "tables/TablaVentas.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/ValorGuardado.h"
 #include "tables/ValoresGuardadosVentas.h"
-#include "platform/IdentificadorSQL.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/serie/Reloj.h"
 
 #include <QSqlRecord>
 #include <cmath>
@@ -116,7 +116,7 @@ void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl
 
 }  // namespace TablaVentas
 
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 namespace TablaVentas {
 
@@ -225,7 +225,7 @@ qint64 InsertoCopia(QSqlDatabase db, qint64 origen, const Copia& c) {
 }  // namespace TablaVentas
 
 // ---- A document as the receivables ledger shows it.
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 
 #include <QStringList>
@@ -285,7 +285,7 @@ std::optional<QVariant> LeoObservación(QSqlDatabase db, qint64 código) {
 
 // ---- Invoicing a weighed order, the invoice print window's lists and the
 // check of a control number another document holds.
-#include "platform/RecorridoFilas.h"
+#include "platform/sqlite/RecorridoFilas.h"
 
 #include <QSqlRecord>
 

@@ -242,7 +242,7 @@ QString ConsultaPeríodo();
 }  // namespace TablaVentas
 
 // ---- The receivables ledger's documents and invoice totals.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <functional>
 

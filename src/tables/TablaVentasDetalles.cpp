@@ -1,6 +1,6 @@
 #include "tables/TablaVentasDetalles.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QSqlRecord>
 #include <QStringList>

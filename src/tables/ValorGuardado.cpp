@@ -1,6 +1,6 @@
 #include "tables/ValorGuardado.h"
 
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 #include <QStringList>
 #include <cmath>

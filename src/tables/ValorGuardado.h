@@ -2,7 +2,7 @@
 // Stored values as the table files read them into typed rows: a file
 // another program wrote may hold NULL, a text or a fraction where a number
 // belongs, and each reading says what it makes of those.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QList>
 #include <QString>

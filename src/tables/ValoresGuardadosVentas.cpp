@@ -1,6 +1,6 @@
 #include "tables/ValoresGuardadosVentas.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QSqlRecord>
 

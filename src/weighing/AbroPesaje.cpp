@@ -1,10 +1,10 @@
 #include "weighing/AbroPesaje.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Grilla.h"
-#include "platform/Mensajes.h"
-#include "platform/Modal.h"
-#include "platform/SelectorFecha.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/controles/Modal.h"
+#include "platform/controles/SelectorFecha.h"
 #include "weighing/Pesaje.h"
 #include "weighing/frmPesarCarga.h"
 

@@ -1,12 +1,12 @@
 #include "weighing/AperturaPesaje.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/TablaTicketRomana.h"
 #include "orders/ListaPedidos.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "weighing/Pesaje.h"
 
 #include <QHash>

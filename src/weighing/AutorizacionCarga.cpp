@@ -1,12 +1,12 @@
 #include "weighing/AutorizacionCarga.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaTicketRomana.h"
 #include "orders/CampoSiNo.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "weighing/Pesaje.h"
 
 #include <utility>

@@ -2,7 +2,7 @@
 // The load authorization of an order, without widgets: the checks of the
 // window's boxes, the searches of driver and vehicle, and the write of the
 // authorization and initial weight into the order.
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
 

@@ -1,8 +1,8 @@
 #include "weighing/LecturaRomana.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Numeros.h"
-#include "platform/PuertoSerie.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/PuertoSerie.h"
 #include "tables/TablaConfiguracionModulo.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "weighing/OperacionesPesaje.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/ComparacionLineas.h"
 #include "tables/Numeracion.h"
 #include "core/ReparacionArranque.h"
@@ -9,8 +9,8 @@
 #include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/TablaRecepciones.h"
 #include "tables/TablaTicketRomana.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "weighing/Pesaje.h"
 
 #include <QHash>

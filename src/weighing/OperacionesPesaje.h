@@ -13,7 +13,7 @@
 // changed what the window shows (client, driver, vehicle, the truck's
 // weight, the guide, the sack lines or items), Comparacion::RegistroModificado
 // naming every column and line that changed. Either writes nothing.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/Comparacion.h"
 
 #include <QDateTime>

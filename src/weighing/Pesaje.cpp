@@ -1,7 +1,7 @@
 #include "weighing/Pesaje.h"
 
-#include "platform/BaseDatos.h"
-#include "platform/Numeros.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/numeros/Numeros.h"
 
 #include <cmath>
 

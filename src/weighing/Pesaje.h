@@ -4,7 +4,7 @@
 // window, the weight tolerance and the messages.
 #include "core/PesosRomana.h"
 #include "orders/NumeroPlano.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QString>
 #include <QVariant>

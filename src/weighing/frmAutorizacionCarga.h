@@ -8,7 +8,7 @@
 // picker's map), sets Montando false, enables it and shows it modally; it then
 // reads PedidoFueAutorizado and PedidoAutorizado.
 #include "core/EnlaceRegistro.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 #include "tables/TablaPedidoCliente.h"
 
 #include <QDate>

@@ -10,8 +10,8 @@
 // then disable the window (which loads it and lays its grid out for the
 // variant), fill the members, boxes and grid, set Montando false, enable it,
 // show it with MostrarModal and read the outputs.
-#include "platform/Imagenes.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Ventana.h"
 #include "weighing/AperturaPesaje.h"
 
 #include <QDate>

@@ -1,11 +1,11 @@
 #include "weighing/frmTomaPesoRomana.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PesosRomana.h"
 #include "core/Sesion.h"
-#include "platform/FiltroCajas.h"
-#include "platform/Imagenes.h"
-#include "platform/Mensajes.h"
+#include "platform/controles/FiltroCajas.h"
+#include "platform/controles/Imagenes.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 // Cases: 1 empty truck of an order, 2 truck after one bulk line (PesoAnterior,
 // PesoPedido), 3 loaded truck of a sacks order, 4 reception entry, 5
 // reception exit, 6 sacks check (PesoPedido).
-#include "platform/PuertoSerie.h"
-#include "platform/Ventana.h"
+#include "platform/serie/PuertoSerie.h"
+#include "platform/controles/Ventana.h"
 #include "weighing/LecturaRomana.h"
 
 class QLineEdit;

@@ -1,7 +1,7 @@
 // Read by the layer check as a rule outside the table layer (never
 // compiled): texts that only look like SQL must not be reported: comments,
 // the words of a message split by a value, a quote in a character literal.
-#include "platform/Mensajes.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QString>
 

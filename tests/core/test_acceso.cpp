@@ -2,7 +2,7 @@
 // "Salir" and the close of the main window, driven through the real windows.
 #include "core/Acceso.h"
 #include "core/Esquema.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
@@ -10,7 +10,7 @@
 #include "core/VentanaPrincipal.h"
 #include "core/frmConfiguracionModulo.h"
 #include "core/frmLogin.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 

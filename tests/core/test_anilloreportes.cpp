@@ -2,7 +2,7 @@
 // wrap at the twelfth run, removal on unload, and the direct, receipt and
 // preview runs with their messages.
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"

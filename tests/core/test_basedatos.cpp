@@ -1,10 +1,10 @@
 #include "core/Auditoria.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
-#include "platform/ConsultaSQLite.h"
-#include "platform/RecorridoFilas.h"
-#include "platform/TextoUtf8.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "platform/numeros/TextoUtf8.h"
 #include "support/Apoyo.h"
 
 #include <QFile>

@@ -26,7 +26,7 @@
 #include "orders/frmImprimirPedido.h"
 #include "orders/frmPedidos.h"
 #include "orders/frmReplicadorPedidos.h"
-#include "platform/Imagenes.h"
+#include "platform/controles/Imagenes.h"
 #include "receivables/frmAgregarAbonoPrevio.h"
 #include "receivables/frmCuentasPorCobrar.h"
 #include "receivables/frmRegistroAbono.h"

@@ -1,5 +1,5 @@
 #include "core/AltasRapidas.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Buscador.h"
 #include "core/Sesion.h"
 #include "core/frmAgregarChofer.h"

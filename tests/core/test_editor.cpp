@@ -1,7 +1,7 @@
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/EditorRegistros.h"
 #include "core/Sesion.h"
-#include "platform/ControlDatos.h"
+#include "platform/controles/ControlDatos.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 

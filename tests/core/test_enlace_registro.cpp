@@ -4,8 +4,8 @@
 // is marked, the one refusal text is shown, the next write gets the row as
 // stored now; a record gone is told once per write and none is run.
 #include "core/EnlaceRegistro.h"
-#include "platform/Grilla.h"
-#include "platform/MarcaCambios.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/MarcaCambios.h"
 #include "support/Apoyo.h"
 
 #include <QCheckBox>

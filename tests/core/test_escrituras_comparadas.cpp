@@ -2,7 +2,7 @@
 // second station changes one column between the window's read and its save,
 // and the save either refuses naming the record (leaving the other station's
 // work as it is) or writes on top of it with nothing of it lost.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmConfiguracionModulo.h"
@@ -11,10 +11,10 @@
 #include "invoicing/frmImprimirFactura.h"
 #include "masterdata/frmChoferes.h"
 #include "orders/frmPedidos.h"
-#include "platform/Grilla.h"
-#include "platform/GrillaDatos.h"
-#include "platform/ModeloConsulta.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/GrillaDatos.h"
+#include "platform/sqlite/ModeloConsulta.h"
+#include "platform/controles/SelectorFecha.h"
 #include "receivables/Asignacion.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/CuentaCambiada.h"

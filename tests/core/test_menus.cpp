@@ -5,7 +5,7 @@
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
-#include "platform/Ventana.h"
+#include "platform/controles/Ventana.h"
 #include "support/Apoyo.h"
 
 #include <QAction>

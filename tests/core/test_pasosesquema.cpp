@@ -2,13 +2,13 @@
 // today's layout when they are opened, a new file gets the same layout by the
 // same steps, a step cut short is taken up again, and the payments of the
 // earlier files print their own lines.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/EsquemaInterno.h"
 #include "core/AnilloReportes.h"
 #include "core/PasosEsquema.h"
 #include "core/Sesion.h"
-#include "platform/ConsultaSQLite.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/FichasLibro.h"
 #include "receivables/ImpresionCobranza.h"

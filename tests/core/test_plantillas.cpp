@@ -2,7 +2,7 @@
 // rendered to PDF and read back with pdftotext. With HALVENDA_MUESTRAS set,
 // the PDFs are kept in that folder (the pictures in docs/ come from them).
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "receivables/AbonoEnCurso.h"
@@ -10,7 +10,7 @@
 #include "receivables/ImpresionCobranza.h"
 #include "receivables/PosteoAbonos.h"
 #include "reports/PreparoCuentasPorCobrar.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"

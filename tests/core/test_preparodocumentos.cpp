@@ -1,7 +1,7 @@
 // Staging of single documents into UsosMúltiples (order sheet, consolidated
 // ticket, scale ticket, prior-payment receipt) and printing by flag.
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/ImpresionIndicador.h"
 #include "tables/Comparacion.h"
 #include "core/PreparoDocumentos.h"

@@ -3,12 +3,12 @@
 // alone show the row as stored now (marked where it moved), the typed box
 // keeps the typing, a refusal names the box both wrote, and "Aceptar" again
 // stores what the window shows with the other station's values kept.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/EnlaceRegistro.h"
 #include "core/Revision.h"
 #include "core/Sesion.h"
 #include "core/frmConfiguracionModulo.h"
-#include "platform/MarcaCambios.h"
+#include "platform/controles/MarcaCambios.h"
 #include "support/Apoyo.h"
 #include "support/Tecleo.h"
 

@@ -6,7 +6,7 @@
 // rights are written): a second station deletes the record between the
 // window's read and the save, and the save refuses naming it and writes
 // nothing (no document, no line, no counter moved).
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "admin/DerechosUsuarios.h"
 #include "core/Sesion.h"
 #include "invoicing/Facturacion.h"

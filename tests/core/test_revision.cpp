@@ -1,6 +1,6 @@
 // The module settings window and database revision 8.
 #include "core/Acceso.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Programa.h"
 #include "core/Revision.h"

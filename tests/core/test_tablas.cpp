@@ -2,7 +2,7 @@
 // they read from values another program may have stored (NULL, text, more
 // decimals than the field keeps), and the same rows on the file's own
 // connection and on the joint one.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"

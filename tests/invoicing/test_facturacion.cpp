@@ -2,7 +2,7 @@
 // split, counters, quantities and prices, refusals, rollback, and the road
 // from the order picker with the print offered after the invoice.
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "invoicing/Facturacion.h"
@@ -10,8 +10,8 @@
 #include "invoicing/RegistroFacturacion.h"
 #include "invoicing/frmFacturandoPedido.h"
 #include "orders/frmBuscarPedido.h"
-#include "platform/Grilla.h"
-#include "platform/Numeros.h"
+#include "platform/controles/Grilla.h"
+#include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"

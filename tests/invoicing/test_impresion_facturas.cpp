@@ -3,8 +3,8 @@
 // re-prints other windows run by name, the templates over real rows and the
 // menu entries that open the window.
 #include "core/AnilloReportes.h"
-#include "platform/Numeros.h"
-#include "platform/BaseDatos.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
@@ -21,9 +21,9 @@
 #include "invoicing/frmImprimirNotaDebito.h"
 #include "invoicing/frmNotaDebito.h"
 #include "invoicing/frmReplicadorFactura.h"
-#include "platform/ControlDatos.h"
-#include "platform/Grilla.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "tables/Comparacion.h"
 #include "support/ReportesGrabados.h"

@@ -1,15 +1,15 @@
 // Invoice replication: the copy under the next number of its series, the
 // swap of numbers, the lines, the rollback, the replicator's list and
 // preview; and the invoice review window.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ReplicacionFacturas.h"
 #include "invoicing/frmReplicadorFactura.h"
 #include "invoicing/frmRevisionFactura.h"
-#include "platform/ControlDatos.h"
-#include "platform/Grilla.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"

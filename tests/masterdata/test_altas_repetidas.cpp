@@ -2,12 +2,12 @@
 // pass the window's duplicate test, one stores the row and the insert of the
 // other, which tests again inside its own transaction, is refused with the
 // window's message.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "masterdata/Clientes.h"
 #include "masterdata/EscrituraMaestros.h"
 #include "masterdata/Proveedores.h"
-#include "platform/ConsultaSQLite.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 #include "support/Apoyo.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/EditorRegistros.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
@@ -9,7 +9,7 @@
 #include "masterdata/frmClientes.h"
 #include "masterdata/frmProveedores.h"
 #include "masterdata/frmVehiculos.h"
-#include "platform/ControlDatos.h"
+#include "platform/controles/ControlDatos.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 

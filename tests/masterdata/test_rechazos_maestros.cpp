@@ -4,16 +4,16 @@
 // (marked where the stored value moved), keeps what the clerk typed, and the
 // next "Guardar" writes what the window shows, keeping the other station's
 // work. A record deleted meanwhile is told and the window closes.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/EnlaceRegistro.h"
 #include "core/Sesion.h"
 #include "masterdata/frmChoferes.h"
 #include "masterdata/frmClientes.h"
 #include "masterdata/frmProveedores.h"
 #include "masterdata/frmVehiculos.h"
-#include "platform/ControlDatos.h"
-#include "platform/MarcaCambios.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/MarcaCambios.h"
+#include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/MensajesDurante.h"
 #include "support/Semillas.h"

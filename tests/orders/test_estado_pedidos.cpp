@@ -1,11 +1,11 @@
 // The order lists of the printing and status windows, the annulment and
 // reactivation of an order with its tickets, and the difference authorization.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "orders/AnulacionPedidos.h"
 #include "orders/AutorizacionDiferencia.h"
 #include "orders/ListasPedidosFecha.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 

@@ -1,6 +1,6 @@
 // The order window driven as a user would: picks answered through the pick
 // dialog's own search, quantities typed into the cell editor.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
@@ -8,10 +8,10 @@
 #include "core/frmBuscador.h"
 #include "orders/RegistroPedidos.h"
 #include "orders/frmPedidos.h"
-#include "platform/Grilla.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 #include "receptions/RegistroRecepciones.h"
 #include "support/Apoyo.h"
 #include "support/BuscadorGuionado.h"

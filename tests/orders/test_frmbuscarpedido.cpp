@@ -2,7 +2,7 @@
 // number box's life cycle, the double-click dispatcher with the operations of
 // later subsystems (registered here by the test), rows leaving the list,
 // replication through its options window, and the menu entries.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
@@ -10,9 +10,9 @@
 #include "orders/frmPedidos.h"
 #include "orders/frmBuscarPedido.h"
 #include "orders/frmReplicadorPedidos.h"
-#include "platform/Grilla.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"

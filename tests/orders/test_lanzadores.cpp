@@ -1,9 +1,9 @@
 // The order picker's launchers without widgets: what each one reads again
 // from the files, what it refuses, and what it fills the window with.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "orders/ListaPedidos.h"
 #include "orders/OperacionesBuscarPedido.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 

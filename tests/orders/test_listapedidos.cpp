@@ -1,9 +1,9 @@
 // The order picker's lists without widgets: the orders of each mode, the date
 // window and expiry, the number, client and series filters, the client and
 // total columns and the invoicing block mark.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "orders/ListaPedidos.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 

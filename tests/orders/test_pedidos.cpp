@@ -1,9 +1,9 @@
 // The order rules and saves without the window.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "orders/OperacionesBuscarPedido.h"
 #include "orders/Pedidos.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "support/Apoyo.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // Order replication without widgets: the copy, the counters, the annulment,
 // the refusals of an order that changed since it was listed, and rollback.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "orders/Replicacion.h"
 #include "support/Apoyo.h"

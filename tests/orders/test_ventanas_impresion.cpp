@@ -1,7 +1,7 @@
 // The order-printing window in its three modes, the difference
 // authorization on the way to a consolidated ticket, the order-status window
 // and the menu entries that open them.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
@@ -12,8 +12,8 @@
 #include "orders/frmAnularPedido.h"
 #include "orders/frmAutorizacion.h"
 #include "orders/frmImprimirPedido.h"
-#include "platform/Grilla.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/SelectorFecha.h"
 #include "core/frmBuscador.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"

@@ -1,8 +1,8 @@
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
-#include "platform/ControlDatos.h"
-#include "platform/MarcaCambios.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/ControlDatos.h"
+#include "platform/controles/MarcaCambios.h"
+#include "platform/controles/SelectorFecha.h"
 
 #include <QCalendarWidget>
 #include "support/Apoyo.h"

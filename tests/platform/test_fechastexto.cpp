@@ -1,4 +1,4 @@
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The key filter of amount and digit boxes: editing keys and shortcuts
 // reach the box, printable characters are judged, and pasted or dropped
 // text passes the same check as typed text.
-#include "platform/FiltroCajas.h"
+#include "platform/controles/FiltroCajas.h"
 
 #include <QApplication>
 #include <QClipboard>

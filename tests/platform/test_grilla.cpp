@@ -1,6 +1,6 @@
-#include "platform/Colores.h"
-#include "platform/Grilla.h"
-#include "platform/Imagenes.h"
+#include "platform/controles/Colores.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Imagenes.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // The report engine on a small table of its own: selection formulas, formula
 // values, failures, the snapshot, layout of bands, preview, sink and PDF.
-#include "platform/FormulaSeleccion.h"
-#include "platform/MotorReportes.h"
-#include "platform/PdfReporte.h"
-#include "platform/VistaPreviaReporte.h"
+#include "platform/reportes/FormulaSeleccion.h"
+#include "platform/reportes/MotorReportes.h"
+#include "platform/reportes/PdfReporte.h"
+#include "platform/reportes/VistaPreviaReporte.h"
 #include "support/Apoyo.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "orders/NumeroPlano.h"
-#include "platform/Espera.h"
-#include "platform/Mensajes.h"
-#include "platform/Numeros.h"
+#include "platform/controles/Espera.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
 #include "weighing/Pesaje.h"
 

@@ -1,4 +1,4 @@
-#include "platform/PuertoSerie.h"
+#include "platform/serie/PuertoSerie.h"
 #include "support/RomanaSimulada.h"
 
 #include <QDeadlineTimer>

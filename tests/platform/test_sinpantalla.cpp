@@ -2,9 +2,9 @@
 // test links no Qt Widgets) runs a report and writes its PDF, a preview or a
 // print is refused with a failure instead of opening a window, and a message
 // or a question goes to the error output, the question answered No.
-#include "platform/Mensajes.h"
-#include "platform/MotorReportes.h"
-#include "platform/PlantillaReporte.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/reportes/MotorReportes.h"
+#include "platform/reportes/PlantillaReporte.h"
 
 #include <QFile>
 #include <QSqlDatabase>

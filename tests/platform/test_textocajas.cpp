@@ -1,7 +1,7 @@
 // Typed and pasted texts are kept free of control characters: the cleaning
 // itself over hostile inputs, and the boxes of a window as a user fills them.
-#include "platform/TextoCajas.h"
-#include "platform/Ventana.h"
+#include "platform/controles/TextoCajas.h"
+#include "platform/controles/Ventana.h"
 
 #include <QApplication>
 #include <QFocusEvent>

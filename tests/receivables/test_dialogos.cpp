@@ -2,9 +2,9 @@
 // computation, the IVA rate choice, the confirmation question and the
 // refusals that leave the dialog open; the summary at the largest values and
 // the keys a clerk works them with.
-#include "platform/BaseDatos.h"
-#include "platform/Grilla.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/Grilla.h"
+#include "platform/serie/Reloj.h"
 #include "receivables/EntradaAbonos.h"
 #include "receivables/frmAgregarAbonoPrevio.h"
 #include "receivables/frmRegistroAbono.h"

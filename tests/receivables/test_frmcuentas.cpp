@@ -1,13 +1,13 @@
 // The receivables window driven as a user would: the client pick with its
 // CNA condition, the "+" button through its dialogs, the assignment of a
 // prior payment, the cards, and the prints of the ledger's cells.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
 #include "core/frmMostrarItems.h"
-#include "platform/Grilla.h"
-#include "platform/PanelTapa.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/PanelTapa.h"
 #include "invoicing/RegistroFacturacion.h"
 #include "receivables/CuentaCambiada.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
@@ -25,7 +25,7 @@
 #include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
-#include "platform/MarcaCambios.h"
+#include "platform/controles/MarcaCambios.h"
 #include "tables/Comparacion.h"
 
 #include <QCheckBox>

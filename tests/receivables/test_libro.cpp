@@ -1,6 +1,6 @@
 // The ledger of one client loaded from fixture files: filters, amounts,
 // payment rows, prior payments, bands and the running balance.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/LibroCuentas.h"

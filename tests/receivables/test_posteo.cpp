@@ -1,7 +1,7 @@
 // Posting of payments, retentions and credit notes over the selected
 // documents, and the recording of prior payments: the rows written, the
 // ledger changed in place, and the complete rollback on failure.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receivables/Asignacion.h"
 #include "receivables/CargaLibro.h"

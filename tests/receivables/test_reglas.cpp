@@ -1,7 +1,7 @@
 // The rules of the ledger without its window: marks, the summary of "+" and
 // the tabs it allows, the entry dialogs' checks and results, the proposal and
 // booking of a prior payment's assignment, and the cards.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receivables/Asignacion.h"
 #include "receivables/CargaLibro.h"

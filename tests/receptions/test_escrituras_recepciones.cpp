@@ -3,7 +3,7 @@
 // shows or depends on between the list and the write, the write refuses
 // naming the record and what changed and leaves both files as the other
 // station left them; with the row as stored now it writes.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
@@ -204,6 +204,50 @@ private slots:
         if (!releo()) return;
         escribo();
         QVERIFY(escrito());
+    }
+
+    // A record gone with no copy of the register to compare with (a read, a
+    // write without the list's row) is refused as every record gone is:
+    // Comparacion's one refusal, on which the register's binding takes the
+    // row off ("%1": the production record's Código).
+    void sinCopia_data() {
+        QTest::addColumn<int>("escritura");
+        QTest::addColumn<QString>("mensaje");
+        const QString recepción = QStringLiteral("La recepción ya no existe: fue eliminada desde otra estación. No se guardó nada.");
+        QTest::newRow("lectura de la recepción") << -1 << recepción;
+        QTest::newRow("proveedor") << int(kProveedor) << recepción;
+        QTest::newRow("eliminación de producción")
+            << int(kProducción)
+            << QStringLiteral("El registro de producción %1 ya no existe: fue eliminado desde otra estación. No se guardó nada.");
+    }
+    void sinCopia() {
+        QFETCH(int, escritura);
+        QFETCH(QString, mensaje);
+        qint64 código = 0;
+        std::function<void()> escribo;
+        if (escritura == kProducción) {
+            EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                               .filas = {FilaPedido{AgregarProducto(), 2, 80'000, {}}}});
+            código = ListoProducción(kHoy, kHoy).value(0).leída.código;
+            escribo = [&] { EliminoProducción(código); };
+            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Producción WHERE Código = %1").arg(código)});
+        } else {
+            const Preparada x = Preparo(kProveedor);
+            código = x.código;
+            if (escritura < 0)
+                escribo = [&] { LeoFilaRecepción(código); };
+            else
+                escribo = [x] { x.escribo(nullptr); };
+            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Recepciones WHERE Código = %1").arg(código)});
+        }
+        QVERIFY(código > 0);
+        try {
+            escribo();
+            QFAIL("no se rechazó");
+        } catch (const Comparacion::RegistroModificado& e) {
+            QVERIFY(e.Eliminado());
+            QCOMPARE(e.Descripción(), mensaje.arg(código));
+        }
     }
 
     // The register's copy of an unchanged row is the stored row: each write

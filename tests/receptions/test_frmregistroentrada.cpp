@@ -5,14 +5,14 @@
 // weighing window, the reprint, the deletion and the annulment. Dialogs are
 // answered as a user would: picks by code, weights typed.
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
 #include "core/frmMostrarItems.h"
 #include "orders/frmPedidos.h"
-#include "platform/Grilla.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/SelectorFecha.h"
 #include "receptions/Recepciones.h"
 #include "receptions/RegistroRecepciones.h"
 #include "receptions/SalidaSacos.h"

@@ -2,14 +2,14 @@
 // range of dates, new production through the order item editor in its
 // production mode (place, operator, machine and products picked), and the
 // deletion of a record with its stock entry.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
 #include "orders/frmPedidos.h"
-#include "platform/Grilla.h"
-#include "platform/Reloj.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/serie/Reloj.h"
+#include "platform/controles/SelectorFecha.h"
 #include "receptions/Produccion.h"
 #include "receptions/RegistroRecepciones.h"
 #include "receptions/frmRegProduccion.h"

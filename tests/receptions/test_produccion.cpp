@@ -3,7 +3,7 @@
 // replaced as a whole with the reception's total and product, production
 // lines as linked stock entries and records, and every failure rolled back
 // in both files.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "receptions/Produccion.h"
@@ -11,7 +11,7 @@
 #include "support/ApoyoRecepciones.h"
 #include "support/Semillas.h"
 
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 
 #include <QSqlRecord>
 #include <QTest>

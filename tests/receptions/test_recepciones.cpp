@@ -3,7 +3,7 @@
 // state checks, the entry and exit weighings with the ticket and the stock
 // entry, the deletion of the newest reception and the annulment, each failure
 // rolled back completely.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receptions/Recepciones.h"
 #include "support/Apoyo.h"

@@ -1,9 +1,9 @@
 // The report catalogue and the run of each report number: refusals, series,
 // stored period, and every template run over staged fixture rows.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
-#include "platform/HojaCalculo.h"
+#include "platform/reportes/HojaCalculo.h"
 #include "reports/CatalogoReportes.h"
 #include "reports/CorridaReportes.h"
 #include "support/Apoyo.h"

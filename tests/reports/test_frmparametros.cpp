@@ -1,16 +1,16 @@
 // The report dialog as the menu opens it: presets, seller list, picker,
 // runs through "Aceptar", the invoices of number 11 in the grid viewer; each
 // report's dialog used with the keyboard alone.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
 #include "core/frmBuscador.h"
 #include "core/frmDataGrid.h"
-#include "platform/GrillaDatos.h"
-#include "platform/HojaCalculo.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/GrillaDatos.h"
+#include "platform/reportes/HojaCalculo.h"
+#include "platform/controles/SelectorFecha.h"
 #include "reports/RegistroReportes.h"
 #include "reports/frmParametros.h"
 #include "support/Apoyo.h"

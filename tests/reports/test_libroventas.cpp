@@ -1,10 +1,10 @@
 // The sales-ledger workbook: the rows of the period with their tax split and
 // retentions, and the .xlsx file read back (texts as strings, amounts as
 // numbers, no formulas).
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
-#include "platform/HojaCalculo.h"
-#include "platform/Numeros.h"
+#include "platform/reportes/HojaCalculo.h"
+#include "platform/numeros/Numeros.h"
 #include "reports/LibroVentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"

@@ -1,13 +1,13 @@
 // The scale monitor: the rows of its list, the column widths by window width,
 // the data cards, and the window with its refresh, prints and re-prints.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmMostrarItems.h"
-#include "platform/Grilla.h"
-#include "platform/PanelTapa.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/PanelTapa.h"
+#include "platform/controles/SelectorFecha.h"
 #include "reports/MonitorRomana.h"
 #include "reports/RegistroReportes.h"
 #include "reports/frmMonitorRomana.h"

@@ -1,11 +1,11 @@
 // Staging of the receivables summary and detail, with the stored period, the
 // series rules, the running balance and the balance at a date.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "core/AnilloReportes.h"
-#include "platform/ConsultaSQLite.h"
-#include "platform/Numeros.h"
-#include "platform/Reloj.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "reports/CorridaReportes.h"
 #include "reports/PreparoCuentasPorCobrar.h"
 #include "receivables/Asignacion.h"

@@ -1,10 +1,10 @@
 // Staging of the period reports: order lines, dispatch tickets and
 // raw-material receptions of a period, with their lookups turned into texts.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/AnilloReportes.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 #include "reports/CorridaReportes.h"
 #include "reports/Preparacion.h"
 #include "reports/PreparoPeriodo.h"

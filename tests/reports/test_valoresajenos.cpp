@@ -6,7 +6,7 @@
 // the sales-ledger workbook each name the document, count none of them as
 // 0, drop no document, and every run ends. A stored -0 is a number: 0.
 #include "core/AnilloReportes.h"
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receivables/CargaLibro.h"
 #include "reports/CorridaReportes.h"

@@ -2,12 +2,12 @@
 
 #include "receivables/FichasLibro.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
-#include "platform/Espera.h"
-#include "platform/Reloj.h"
+#include "platform/controles/Espera.h"
+#include "platform/serie/Reloj.h"
 
 #include <QDir>
 #include <QProcess>

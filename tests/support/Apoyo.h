@@ -1,7 +1,7 @@
 #pragma once
 // Test support: a temporary program folder, scripted messages, a fixed clock
 // and failures injected into a database file.
-#include "platform/Mensajes.h"
+#include "platform/controles/Mensajes.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // What the tests of receptions and production share: the day and moment
 // they run on, the program's connections to the two files, a number read
 // from one of them and the fields of a reception.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 
 #include <QDateTime>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #pragma once
 // Fixtures of the window tests.
-#include "platform/Modal.h"
+#include "platform/controles/Modal.h"
 
 #include <QGuiApplication>
 #include <QImage>

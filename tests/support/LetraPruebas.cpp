@@ -2,10 +2,10 @@
 // program ships and shows Qt's own widgets in the program's language: both
 // are set as soon as the application object exists. Built twice: for the
 // window tests (with Qt Widgets) and for the tests of rules.
-#include "platform/Idioma.h"
-#include "platform/Letra.h"
+#include "platform/numeros/Idioma.h"
+#include "platform/reportes/Letra.h"
 #ifdef QT_WIDGETS_LIB
-#include "platform/Pantalla.h"
+#include "platform/reportes/Pantalla.h"
 #endif
 
 #include <QGuiApplication>

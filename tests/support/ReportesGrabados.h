@@ -2,7 +2,7 @@
 // Report runs without a printer: while a ReportesGrabados lives, every run of
 // the report engine is recorded here (template, title, formula, action,
 // copies, rows read, texts of its pages) instead of being shown or printed.
-#include "platform/MotorReportes.h"
+#include "platform/reportes/MotorReportes.h"
 #include "reports/CorridaReportes.h"
 
 #include <QVector>

@@ -2,7 +2,7 @@
 // A truck scale for the tests: socat makes a pseudo-terminal pair, the
 // project's scale simulator answers on one end, and the program opens the
 // other (HALVENDA_PUERTO points at it while this lives).
-#include "platform/PuertoSerie.h"
+#include "platform/serie/PuertoSerie.h"
 
 #include <QByteArray>
 #include <QProcess>

@@ -1,10 +1,10 @@
 #include "support/Semillas.h"
 
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
-#include "platform/Reloj.h"
+#include "platform/serie/Reloj.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // What the dispatch weighing of an order is filled with, read without the
 // window: refusals, rows of both parts, totals, expected weight and the count
 // of sack lines weighed before.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 #include "weighing/AperturaPesaje.h"

@@ -1,6 +1,6 @@
 // The load authorization without its window: the box checks and the write of
 // the order row, with the re-checks of the client and the order.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"

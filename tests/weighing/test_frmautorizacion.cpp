@@ -1,13 +1,13 @@
 // The load-authorization window driven offscreen: its fill from the order
 // picker's map, the first activation, the driver and vehicle searches, the
 // initial weight, the checks and the question before the write.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
 #include "orders/OperacionesBuscarPedido.h"
 #include "weighing/AutorizacionCarga.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 #include "weighing/RegistroPesaje.h"

@@ -3,11 +3,11 @@
 // weight and the confirmation with its warnings and failures, and the second
 // weighing of a sacks reception. The scale dialog is answered by typing into
 // it, as a user with the manual-weight right would.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
-#include "platform/Grilla.h"
-#include "platform/Numeros.h"
-#include "platform/SelectorFecha.h"
+#include "platform/controles/Grilla.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 #include "tables/Comparacion.h"

@@ -1,5 +1,5 @@
 #include "core/PesosRomana.h"
-#include "platform/PuertoSerie.h"
+#include "platform/serie/PuertoSerie.h"
 #include "support/RomanaSimulada.h"
 #include "weighing/LecturaRomana.h"
 

@@ -1,9 +1,9 @@
 // The writes of dispatch weighing without its window: bulk-line tickets and
 // their revert, the confirmation of a load in both modes, the tolerance, and
 // the complete rollback of every transaction.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 #include "weighing/OperacionesPesaje.h"

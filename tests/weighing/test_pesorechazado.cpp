@@ -3,11 +3,11 @@
 // truck of a sacks order, and a reception's entry and exit. The scale is the
 // simulator playing a bad scale; the operator takes the reading, presses
 // Enter and, the dialog still open, closes it.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
-#include "platform/Grilla.h"
-#include "platform/Numeros.h"
+#include "platform/controles/Grilla.h"
+#include "platform/numeros/Numeros.h"
 #include "receptions/Recepciones.h"
 #include "receptions/RegistroRecepciones.h"
 #include "receptions/frmRegistroEntrada.h"

@@ -7,14 +7,14 @@
 //
 // With HALVENDA_CAPTURAS naming a folder, the weighing window is saved there
 // as ventana-pesaje.png.
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmAgregarChofer.h"
 #include "core/frmBuscador.h"
 #include "orders/frmBuscarPedido.h"
-#include "platform/Grilla.h"
-#include "platform/Modal.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/Modal.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/RomanaSimulada.h"

@@ -8,7 +8,7 @@
 // cases run at the same time, each on its own pair, so the table takes
 // about as long as its slowest case. The bound of a reading is part of its
 // rule, checked on the times the reading reports from its own clock.
-#include "platform/PuertoSerie.h"
+#include "platform/serie/PuertoSerie.h"
 #include "support/RomanaSimulada.h"
 #include "weighing/LecturaRomana.h"
 

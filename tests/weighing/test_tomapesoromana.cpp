@@ -1,6 +1,6 @@
-#include "platform/BaseDatos.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
-#include "platform/Numeros.h"
+#include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/RomanaSimulada.h"
 #include "weighing/frmTomaPesoRomana.h"

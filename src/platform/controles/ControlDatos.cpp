@@ -1,0 +1,734 @@
+#include "platform/controles/ControlDatos.h"
+
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/CajaNombre.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/controles/MarcaCambios.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "platform/numeros/TextoRechazo.h"
+
+#include <QAbstractListModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool Iguales(const QVariant& a, const QVariant& b) { return ValoresIguales(a, b); }
+
+// Stops the read of the rows at the bound.
+struct Cota {};
+
+}  // namespace
+
+// ---------------------------------------------------------------- Enlazado
+
+Enlazado::~Enlazado() {
+    if (fuente_) fuente_->Quitar(this);
+}
+
+void Enlazado::SetDataSource(ControlDatos* fuente) {
+    if (fuente_ == fuente) return;
+    if (fuente_) fuente_->Quitar(this);
+    fuente_ = fuente;
+    if (fuente_) fuente_->Agregar(this);
+}
+
+// ---------------------------------------------------------------- ControlDatos
+
+ControlDatos::ControlDatos(QWidget* parent) : QWidget(parent) {
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    // Arrows only: the tooltip names the move.
+    auto botón = [&](const QString& texto, const QString& ayuda, std::function<void()> acción) {
+        auto* b = new QToolButton(this);
+        b->setText(texto);
+        b->setToolTip(ayuda);
+        b->setAccessibleName(ayuda);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, acción] { Propia(acción); });
+        return b;
+    };
+    fila->addWidget(botón(QStringLiteral("|◀"), QStringLiteral("Primero"), [this] { MoveFirst(); }));
+    fila->addWidget(botón(QStringLiteral("◀"), QStringLiteral("Anterior"), [this] {
+        MovePrevious();
+        if (bof_) MoveFirst();
+    }));
+    rótulo_ = new QLabel(this);
+    fila->addWidget(rótulo_, 1);
+    fila->addWidget(botón(QStringLiteral("▶"), QStringLiteral("Siguiente"), [this] {
+        MoveNext();
+        if (eof_) MoveLast();
+    }));
+    fila->addWidget(botón(QStringLiteral("▶|"), QStringLiteral("Último"), [this] { MoveLast(); }));
+}
+
+ControlDatos::~ControlDatos() = default;
+
+void ControlDatos::SetCaption(const QString& texto) { rótulo_->setText(texto); }
+QString ControlDatos::Caption() const { return rótulo_->text(); }
+
+void ControlDatos::SetRecordSource(const QString& sql, const QVariantList& valores) {
+    origen_ = sql;
+    valores_ = valores;
+}
+
+void ControlDatos::Agregar(Enlazado* e) {
+    if (!enlazados_.contains(e)) enlazados_.push_back(e);
+}
+
+void ControlDatos::Quitar(Enlazado* e) { enlazados_.removeAll(e); }
+
+void ControlDatos::Propia(const std::function<void()>& acción) {
+    try {
+        acción();
+    } catch (const ErrorDatos& e) {
+        int respuesta = vbDataErrDisplay;
+        emit Error(e.Número(), e.Descripción(), &respuesta);
+        if (respuesta != vbDataErrContinue) MsgBox(e.Descripción());
+    }
+}
+
+void ControlDatos::Refresh() {
+    QVector<Fila> filas;
+    MetadatosConsulta meta;
+    bool hayMás = false;
+    if (!origen_.trimmed().isEmpty()) {
+        QSqlDatabase db = AbroBase(base_);
+        meta = LeoMetadatos(db, origen_, tablaForzada_);
+        const int n = meta.columnas.size();
+        qint64 bytes = 0;
+        try {
+            // Each cell made once, straight from the engine.
+            RecorroFilas(db, origen_, valores_, [&](const FilaSQL& q) {
+                if (límiteFilas_ > 0 && (filas.size() >= límiteFilas_ || bytes >= kMegasFilasLeídas * 1024 * 1024)) throw Cota{};
+                Fila f{siguienteMarca_++, {}};
+                f.valores.reserve(n);
+                for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
+                bytes += BytesFila(f.valores);
+                filas.push_back(std::move(f));
+            });
+        } catch (const Cota&) {
+            hayMás = true;
+        } catch (const ErrorBD& e) {
+            throw ErrorDatos(kErrMotor, e.Descripción());
+        }
+    }
+    TomoFilas(std::move(meta), std::move(filas), hayMás);
+}
+
+void ControlDatos::CargarFilas(QVector<QVector<QVariant>> filas, bool hayMás) {
+    MetadatosConsulta meta;
+    QVector<Fila> propias;
+    if (!origen_.trimmed().isEmpty()) {
+        QSqlDatabase db = AbroBase(base_);
+        meta = LeoMetadatos(db, origen_, tablaForzada_);
+    }
+    propias.reserve(filas.size());
+    for (QVector<QVariant>& f : filas) {
+        f.resize(meta.columnas.size());
+        propias.push_back(Fila{siguienteMarca_++, std::move(f)});
+    }
+    TomoFilas(std::move(meta), std::move(propias), hayMás);
+}
+
+void ControlDatos::TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMás) {
+    hayMás_ = hayMás;
+    meta_ = std::move(meta);
+    filas_ = std::move(filas);
+    modo_ = dbEditNone;
+    búfer_.clear();
+    sucio_.clear();
+    últimaModificada_ = -1;
+    posiciónBorrada_ = -1;
+    actual_ = filas_.isEmpty() ? -1 : 0;
+    bof_ = eof_ = filas_.isEmpty();
+    emit RowsChanged();
+    Mostrar();
+    emit Reposition();
+}
+
+void ControlDatos::CopiarOrigen(const ControlDatos& otro) {
+    base_ = otro.base_;
+    origen_ = otro.origen_;
+    valores_ = otro.valores_;
+    tablaForzada_ = otro.tablaForzada_;
+    soloLectura_ = otro.soloLectura_;
+    Refresh();
+}
+
+QStringList ControlDatos::FieldNames() const {
+    QStringList r;
+    for (const ColumnaConsulta& c : meta_.columnas) r << c.nombre;
+    return r;
+}
+
+int ControlDatos::ColumnaObligada(const QString& campo) const {
+    const int i = meta_.Columna(campo);
+    if (i < 0) throw ErrorDatos(3265, QStringLiteral("No se encontró el campo %1 en esta colección.").arg(campo));
+    return i;
+}
+
+void ControlDatos::ComprueboActual() const {
+    if (actual_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
+}
+
+QVariant ControlDatos::Fields(const QString& campo) const {
+    const int i = ColumnaObligada(campo);
+    if (modo_ != dbEditNone) return búfer_.value(i);
+    ComprueboActual();
+    return filas_[actual_].valores.value(i);
+}
+
+void ControlDatos::SetField(const QString& campo, const QVariant& valor) {
+    const int i = ColumnaObligada(campo);
+    if (modo_ == dbEditNone) throw ErrorDatos(kErrSinEdición, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
+    búfer_[i] = valor;
+    sucio_[i] = true;
+}
+
+QVariant ControlDatos::Valor(int fila, const QString& campo) const {
+    const int i = meta_.Columna(campo);
+    return i < 0 ? QVariant() : Valor(fila, i);
+}
+
+QVariant ControlDatos::Valor(int fila, int columna) const {
+    if (fila < 0 || fila >= filas_.size()) return {};
+    return filas_[fila].valores.value(columna);
+}
+
+// ---- Moving
+
+void ControlDatos::Posicionar(int fila, int acción) {
+    int guardar = 1;
+    emit Validate(acción, &guardar);
+    if (modo_ != dbEditNone) {
+        // Moving away drops an add or edit that was not saved.
+        modo_ = dbEditNone;
+        búfer_.clear();
+        sucio_.clear();
+    }
+    posiciónBorrada_ = -1;
+    if (fila < 0) {
+        actual_ = -1;
+        bof_ = true;
+        eof_ = filas_.isEmpty();
+    } else if (fila >= filas_.size()) {
+        actual_ = -1;
+        eof_ = true;
+        bof_ = filas_.isEmpty();
+    } else {
+        actual_ = fila;
+        bof_ = eof_ = false;
+    }
+    Mostrar();
+    emit Reposition();
+}
+
+void ControlDatos::MoveFirst() { Posicionar(filas_.isEmpty() ? -1 : 0, vbDataActionMoveFirst); }
+void ControlDatos::MoveLast() { Posicionar(filas_.isEmpty() ? -1 : filas_.size() - 1, vbDataActionMoveLast); }
+
+void ControlDatos::MoveNext() {
+    if (eof_ && actual_ < 0 && posiciónBorrada_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
+    const int desde = posiciónBorrada_ >= 0 ? posiciónBorrada_ : actual_ + 1;
+    Posicionar(desde, vbDataActionMoveNext);
+}
+
+void ControlDatos::MovePrevious() {
+    if (bof_ && actual_ < 0 && posiciónBorrada_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
+    const int desde = posiciónBorrada_ >= 0 ? posiciónBorrada_ - 1 : (actual_ < 0 ? filas_.size() - 1 : actual_ - 1);
+    Posicionar(desde, vbDataActionMovePrevious);
+}
+
+bool ControlDatos::FindFirst(const QString& campo, const QVariant& valor) {
+    const int i = ColumnaObligada(campo);
+    for (int f = 0; f < filas_.size(); ++f) {
+        if (Iguales(filas_[f].valores.value(i), valor)) {
+            noEncontrado_ = false;
+            Posicionar(f, vbDataActionFind);
+            return true;
+        }
+    }
+    noEncontrado_ = true;
+    return false;
+}
+
+int ControlDatos::Bookmark() const {
+    ComprueboActual();
+    return filas_[actual_].marca;
+}
+
+int ControlDatos::RowOfBookmark(int marca) const {
+    for (int f = 0; f < filas_.size(); ++f)
+        if (filas_[f].marca == marca) return f;
+    return -1;
+}
+
+int ControlDatos::BookmarkAt(int fila) const { return fila >= 0 && fila < filas_.size() ? filas_[fila].marca : -1; }
+
+void ControlDatos::SetBookmark(int marca) {
+    const int f = RowOfBookmark(marca);
+    if (f < 0) throw ErrorDatos(3159, QStringLiteral("El marcador no es válido."));
+    Posicionar(f, vbDataActionBookmark);
+}
+
+// ---- Changes
+
+void ControlDatos::AddNew() {
+    if (!Updatable()) throw ErrorDatos(kErrNoActualizable, QStringLiteral("No se puede actualizar. Base de datos u objeto de sólo lectura."));
+    int guardar = 1;
+    emit Validate(vbDataActionAddNew, &guardar);
+    modo_ = dbEditAdd;
+    búfer_ = QVector<QVariant>(meta_.columnas.size());
+    sucio_ = QVector<bool>(meta_.columnas.size(), false);
+    Mostrar();
+}
+
+void ControlDatos::Edit() {
+    if (!Updatable()) throw ErrorDatos(kErrNoActualizable, QStringLiteral("No se puede actualizar. Base de datos u objeto de sólo lectura."));
+    ComprueboActual();
+    modo_ = dbEditInProgress;
+    búfer_ = filas_[actual_].valores;
+    sucio_ = QVector<bool>(meta_.columnas.size(), false);
+}
+
+QVector<QVariant> ControlDatos::LeoFila(QSqlDatabase& db, const QVariant& clave) const {
+    return LaEscrituraDatos().Fila(db, meta_, origen_, valores_, clave);
+}
+
+void ControlDatos::Update() {
+    if (modo_ == dbEditNone) throw ErrorDatos(kErrSinEdición, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
+    int guardar = 1;
+    emit Validate(vbDataActionUpdate, &guardar);
+    QSqlDatabase db = AbroBase(base_);
+    QVariantMap cambios;
+    for (int i = 0; i < meta_.columnas.size(); ++i) {
+        const ColumnaConsulta& c = meta_.columnas[i];
+        if (!sucio_[i] || !c.escribible) continue;
+        if (modo_ == dbEditInProgress && i == meta_.clave) continue;
+        cambios.insert(c.origen, ValorParaColumna(c, búfer_[i]));
+    }
+    QVariant clave;
+    if (modo_ == dbEditAdd) {
+        clave = reglas_ ? reglas_->Alta(meta_.tablaBase, cambios) : LaEscrituraDatos().Alta(db, meta_, cambios);
+    } else {
+        // The table's rules, or the table layer's compare, write the row when
+        // it is still as read; a refusal leaves the row as stored now here.
+        clave = filas_[actual_].valores.value(meta_.clave);
+        try {
+            if (!cambios.isEmpty()) {
+                if (reglas_)
+                    reglas_->Cambio(meta_.tablaBase, clave, FilaLeída(), cambios);
+                else
+                    LaEscrituraDatos().Cambio(db, meta_, clave, FilaLeída(), cambios);
+            }
+        } catch (const FilaCambiadaAfuera& e) {
+            TomoGuardada(db, e);
+            throw;
+        }
+    }
+    const QVector<QVariant> leída = LeoFila(db, clave);
+    if (modo_ == dbEditAdd) {
+        // A new row joins the end of the rows until they are read again.
+        filas_.push_back(Fila{siguienteMarca_++, leída});
+        últimaModificada_ = filas_.back().marca;
+        if (actual_ < 0 && posiciónBorrada_ < 0) {
+            bof_ = false;
+            eof_ = false;
+        }
+    } else {
+        filas_[actual_].valores = leída;
+        últimaModificada_ = filas_[actual_].marca;
+    }
+    modo_ = dbEditNone;
+    búfer_.clear();
+    sucio_.clear();
+    emit RowsChanged();
+    Mostrar();
+}
+
+QVariantMap ControlDatos::FilaLeída() const {
+    QVariantMap r;
+    if (actual_ < 0) return r;
+    auto agrego = [&](int i) {
+        const ColumnaConsulta& c = meta_.columnas[i];
+        if (c.escribible && i != meta_.clave) r.insert(c.origen, filas_[actual_].valores.value(i));
+    };
+    for (const Enlazado* e : enlazados_) {
+        const int i = meta_.Columna(e->DataField());
+        if (i >= 0) agrego(i);
+    }
+    for (int i = 0; i < sucio_.size() && i < meta_.columnas.size(); ++i)
+        if (sucio_[i]) agrego(i);
+    return r;
+}
+
+void ControlDatos::TomoGuardada(QSqlDatabase& db, const FilaCambiadaAfuera& e) {
+    if (actual_ < 0) return;
+    QVector<QWidget*> marcadas;
+    if (!e.Actual()) {
+        // Gone: the row leaves the rows and the edit ends; nothing of it stays shown.
+        if (filas_[actual_].marca == últimaModificada_) últimaModificada_ = -1;
+        filas_.removeAt(actual_);
+        posiciónBorrada_ = actual_;
+        actual_ = -1;
+        modo_ = dbEditNone;
+        búfer_.clear();
+        sucio_.clear();
+        emit RowsChanged();
+        Mostrar();
+        return;
+    }
+    // The row as the source shows it, with the table's fields exactly as the
+    // refusal compared them: the copy the next save compares with.
+    QVector<QVariant> nueva = LeoFila(db, filas_[actual_].valores.value(meta_.clave));
+    for (int i = 0; i < meta_.columnas.size(); ++i) {
+        const ColumnaConsulta& c = meta_.columnas[i];
+        if (c.escribible && e.Actual()->contains(c.origen)) nueva[i] = e.Actual()->value(c.origen);
+    }
+    const QVector<QVariant> antes = filas_[actual_].valores;
+    filas_[actual_].valores = nueva;
+    if (modo_ == dbEditInProgress) {
+        búfer_ = nueva;
+        sucio_ = QVector<bool>(meta_.columnas.size(), false);
+    }
+    // A box the clerk left as it was shows the stored value; a typed one
+    // keeps its text. Each box whose stored value moved is marked.
+    for (Enlazado* en : enlazados_) {
+        const int i = meta_.Columna(en->DataField());
+        if (i < 0) continue;
+        if (en->DataChanged())
+            en->TomarGuardado(nueva[i]);
+        else
+            en->MostrarValor(nueva[i]);
+        if (!Iguales(antes.value(i), nueva[i]))
+            MarcoCambioAjeno(en->Caja(), en->TextoDe(nueva[i]));
+    }
+    emit RowsChanged();
+    emit Tomada();
+}
+
+void ControlDatos::CancelUpdate() {
+    modo_ = dbEditNone;
+    búfer_.clear();
+    sucio_.clear();
+    Mostrar();
+}
+
+void ControlDatos::Delete() {
+    if (!Updatable()) throw ErrorDatos(kErrNoActualizable, QStringLiteral("No se puede actualizar. Base de datos u objeto de sólo lectura."));
+    ComprueboActual();
+    int guardar = 1;
+    emit Validate(vbDataActionDelete, &guardar);
+    const QVariant clave = filas_[actual_].valores.value(meta_.clave);
+    if (reglas_) {
+        try {
+            reglas_->Baja(meta_.tablaBase, clave, FilaLeída());
+        } catch (const FilaCambiadaAfuera& e) {
+            QSqlDatabase db = AbroBase(base_);
+            TomoGuardada(db, e);
+            throw;
+        }
+    } else {
+        LaEscrituraDatos().Baja(AbroBase(base_), meta_, clave);
+    }
+    if (filas_[actual_].marca == últimaModificada_) últimaModificada_ = -1;
+    filas_.removeAt(actual_);
+    // No row is current until the next move; MoveNext goes to the row that followed.
+    posiciónBorrada_ = actual_;
+    actual_ = -1;
+    modo_ = dbEditNone;
+    emit RowsChanged();
+}
+
+void ControlDatos::UpdateRecord() {
+    if (modo_ == dbEditNone) Edit();
+    for (Enlazado* e : enlazados_) {
+        if (e->DataField().isEmpty() || !e->DataChanged()) continue;
+        if (meta_.Columna(e->DataField()) < 0) continue;
+        SetField(e->DataField(), e->ValorEditado());
+    }
+    Update();
+}
+
+void ControlDatos::UpdateControls() { Mostrar(); }
+
+void ControlDatos::Mostrar() {
+    for (Enlazado* e : enlazados_) {
+        QuitoMarcaCambio(e->Caja());
+        const int i = meta_.Columna(e->DataField());
+        QVariant v;
+        if (i >= 0) {
+            if (modo_ == dbEditAdd)
+                v = búfer_.value(i);
+            else if (actual_ >= 0)
+                v = filas_[actual_].valores.value(i);
+        }
+        e->MostrarValor(v);
+    }
+}
+
+// ---------------------------------------------------------------- bound boxes
+
+EnlazadoPor::EnlazadoPor(QWidget* caja, const QString& campo, std::function<QVariant()> valor,
+                         std::function<void(const QVariant&)> muestro)
+    : QObject(caja), caja_(caja), valor_(std::move(valor)), muestro_(std::move(muestro)) {
+    SetDataField(campo);
+}
+
+bool EnlazadoPor::DataChanged() const { return !Iguales(valor_(), mostrado_); }
+
+void EnlazadoPor::MostrarValor(const QVariant& valor) {
+    muestro_(valor);
+    // What the place shows of the value (an empty date shows a day).
+    mostrado_ = valor_();
+}
+
+void CajaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
+void CajaEnlazadaMultilinea::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
+void CasillaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = !valor.isNull() && valor.toDouble() != 0; }
+
+void CajaEnlazada::FijarLímite(int caracteres) {
+    límite_ = caracteres;
+    setMaxLength(std::max(límite_ > 0 ? límite_ : 32767, static_cast<int>(mostrado_.size())));
+}
+
+void CajaEnlazada::MostrarValor(const QVariant& valor) {
+    mostrado_ = TextoDe(valor);
+    // The limit bounds typing only: a longer stored value shows whole (and
+    // the clerk may type up to its length).
+    if (límite_ > 0) setMaxLength(std::max(límite_, static_cast<int>(mostrado_.size())));
+    // A record's name shows from its start, whole in the tooltip where the box cuts it.
+    MuestroNombre(this, mostrado_);
+}
+
+void CajaEnlazadaMultilinea::MostrarValor(const QVariant& valor) {
+    mostrado_ = TextoDe(valor);
+    setPlainText(mostrado_);
+}
+
+void CasillaEnlazada::MostrarValor(const QVariant& valor) {
+    mostrado_ = !valor.isNull() && valor.toDouble() != 0;
+    setChecked(mostrado_);
+}
+
+// ---------------------------------------------------------------- lists
+
+// One field of every row of a data control, as list entries.
+class ModeloFilasDatos : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& padre = QModelIndex()) const override {
+        return padre.isValid() || !fuente ? 0 : fuente->RecordCount();
+    }
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid() || !fuente) return {};
+        if (rol == Qt::DisplayRole || rol == Qt::EditRole) {
+            const QVariant v = fuente->Valor(i.row(), campo);
+            return v.isNull() ? QString() : v.toString();
+        }
+        if (rol == Qt::UserRole) return fuente->BookmarkAt(i.row());
+        return {};
+    }
+    void Reiniciar() {
+        beginResetModel();
+        endResetModel();
+    }
+    // The text of an entry, its field's column found once by the caller.
+    QString Texto(int fila, int columna) const {
+        const QVariant v = fuente->Valor(fila, columna);
+        return v.isNull() ? QString() : v.toString();
+    }
+    int Columna() const { return fuente ? fuente->Metadatos().Columna(campo) : -1; }
+    int Buscar(const QString& texto) const {
+        const int columna = Columna();
+        if (columna < 0) return texto.isEmpty() && rowCount() > 0 ? 0 : -1;
+        for (int f = 0; f < rowCount(); ++f)
+            if (Texto(f, columna) == texto) return f;
+        return -1;
+    }
+    // Of the entries from `primera` (`cuántas` of them, the rows the list
+    // shows) and of a sample of at most kMuestra entries spread evenly over
+    // the rest, the one whose text is the widest in `fm`, if wider than
+    // `ancho`: then `fila` and `ancho` take it. The list never reads every row
+    // for its width (a list of 10.000 names whose names are all alike would
+    // have each measured); rows it shows later are measured as they show.
+    static constexpr int kMuestra = 128;
+    bool MásAncha(const QFontMetricsF& fm, int primera, int cuántas, bool muestra, int& fila, qreal& ancho) const {
+        const int columna = Columna();
+        const int filas = rowCount();
+        if (columna < 0 || filas == 0) return false;
+        bool cambió = false;
+        auto mido = [&](int f) {
+            const qreal a = fm.horizontalAdvance(Texto(f, columna));
+            if (a > ancho) {
+                ancho = a;
+                fila = f;
+                cambió = true;
+            }
+        };
+        const int hasta = std::min(filas, std::max(0, primera) + std::max(0, cuántas));
+        for (int f = std::max(0, primera); f < hasta; ++f) mido(f);
+        if (muestra) {
+            const int n = std::min(filas, kMuestra);
+            for (int k = 0; k < n; ++k) mido(int(qint64(k) * filas / n));
+        }
+        return cambió;
+    }
+    // Follows the rows of a data control: reLleno runs (in the list's
+    // context) whenever they change.
+    void FijarFuente(ControlDatos* nueva, QObject* contexto, const std::function<void()>& reLleno) {
+        if (conexión) QObject::disconnect(conexión);
+        fuente = nueva;
+        if (nueva) conexión = QObject::connect(nueva, &ControlDatos::RowsChanged, contexto, reLleno);
+    }
+    QPointer<ControlDatos> fuente;
+    QString campo;
+    QMetaObject::Connection conexión;
+};
+
+namespace {
+
+// The list lays out every row at one size (long lists lay out at once): that
+// of its widest row, so a long name is reached by scrolling sideways.
+class DelegadoLista : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override {
+        const QModelIndex ancha = i.model() ? i.model()->index(másAncha, 0) : QModelIndex();
+        return QStyledItemDelegate::sizeHint(op, ancha.isValid() ? ancha : i);
+    }
+    int másAncha = 0;
+    qreal ancho = -1;  // the width of that entry's text; -1 none measured
+};
+
+}  // namespace
+
+ListaEnlazada::ListaEnlazada(QWidget* parent) : QListView(parent), modelo_(new ModeloFilasDatos(this)) {
+    setModel(modelo_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new DelegadoLista(this));
+    // Rows that come into sight are measured: a wider one widens every row.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (MidoFilas(false)) scheduleDelayedItemsLayout();
+    });
+}
+
+bool ListaEnlazada::MidoFilas(bool muestra) {
+    auto* delegado = static_cast<DelegadoLista*>(itemDelegate());
+    const QFontMetricsF fm(font(), this);
+    // A fill shows the list from its first row; a scroll, from the row at the top.
+    const QModelIndex arriba = muestra ? QModelIndex() : indexAt(QPoint(0, 0));
+    const int primera = arriba.isValid() ? arriba.row() : 0;
+    // Enough rows to fill the list's height, whatever the rows' own height.
+    const int cuántas = viewport()->height() / std::max(1, int(fm.height())) + 1;
+    return modelo_->MásAncha(fm, primera, cuántas, muestra, delegado->másAncha, delegado->ancho);
+}
+
+bool ListaEnlazada::viewportEvent(QEvent* e) {
+    // A name the list cannot show whole is its row's tooltip, above the list's own.
+    if (e->type() == QEvent::ToolTip) {
+        auto* ayuda = static_cast<QHelpEvent*>(e);
+        const QModelIndex i = indexAt(ayuda->pos());
+        if (i.isValid()) {
+            const QString nombre = i.data().toString();
+            const QRect r = visualRect(i);
+            const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+            if (r.left() < 0 || r.left() + fontMetrics().horizontalAdvance(nombre) + margen > viewport()->width()) {
+                QToolTip::showText(ayuda->globalPos(), toolTip().isEmpty() ? nombre : nombre + QLatin1Char('\n') + toolTip(), viewport(), r);
+                return true;
+            }
+        }
+    }
+    return QListView::viewportEvent(e);
+}
+
+void ListaEnlazada::SetRowSource(ControlDatos* fuente) {
+    modelo_->FijarFuente(fuente, this, [this] { ReFill(); });
+    ReFill();
+}
+
+void ListaEnlazada::SetListField(const QString& campo) {
+    modelo_->campo = campo;
+    ReFill();
+}
+
+void ListaEnlazada::ReFill() {
+    // The widest entry of those shown and of a sample sizes every row.
+    auto* delegado = static_cast<DelegadoLista*>(itemDelegate());
+    delegado->másAncha = 0;
+    delegado->ancho = -1;
+    // Measured before the reset: the list lays its rows out at that size.
+    MidoFilas(true);
+    modelo_->Reiniciar();
+}
+
+QString ListaEnlazada::Text() const { return currentIndex().isValid() ? currentIndex().data().toString() : QString(); }
+
+void ListaEnlazada::SetText(const QString& texto) {
+    const int f = modelo_->Buscar(texto);
+    if (f < 0) {
+        selectionModel()->clearSelection();
+        selectionModel()->clearCurrentIndex();
+        return;
+    }
+    const QModelIndex i = modelo_->index(f);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+int ListaEnlazada::SelectedItem() const { return currentIndex().isValid() ? currentIndex().data(Qt::UserRole).toInt() : -1; }
+
+void ListaEnlazada::mouseReleaseEvent(QMouseEvent* e) {
+    QListView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton) emit Click();
+}
+
+ComboEnlazado::ComboEnlazado(QWidget* parent) : QComboBox(parent), modelo_(new ModeloFilasDatos(this)) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setModel(modelo_);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this] { emit Click(); });
+    connect(this, &QComboBox::currentTextChanged, this, [this] { emit Change(); });
+}
+
+void ComboEnlazado::SetRowSource(ControlDatos* fuente) {
+    modelo_->FijarFuente(fuente, this, [this] { ReFill(); });
+    ReFill();
+}
+
+void ComboEnlazado::SetListField(const QString& campo) {
+    modelo_->campo = campo;
+    ReFill();
+}
+
+void ComboEnlazado::ReFill() {
+    const QString texto = currentText();
+    const QSignalBlocker bloqueo(this);
+    modelo_->Reiniciar();
+    setEditText(texto);
+}
+
+void ComboEnlazado::SetText(const QString& texto) {
+    const int f = modelo_->Buscar(texto);
+    if (f >= 0) setCurrentIndex(f);
+    setEditText(texto);
+}
+
+int ComboEnlazado::SelectedItem() const {
+    const int f = modelo_->Buscar(currentText());
+    return f < 0 ? -1 : modelo_->fuente->BookmarkAt(f);
+}

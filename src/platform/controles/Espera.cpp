@@ -1,0 +1,31 @@
+#include "platform/controles/Espera.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+double g_escala = 1.0;
+std::function<qint64()> g_relojMs;
+}
+
+void FijarEscalaEspera(double escala) { g_escala = escala < 0 ? 0 : escala; }
+double EscalaEspera() { return g_escala; }
+void FijarRelojEspera(std::function<qint64()> relojMs) { g_relojMs = std::move(relojMs); }
+
+void Espero(int centésimas) {
+    if (centésimas <= 0) return;
+    const qint64 plazoMs = static_cast<qint64>(centésimas * 10.0 * g_escala);
+    QElapsedTimer monótono;
+    monótono.start();
+    const auto ahoraMs = [&monótono] { return g_relojMs ? g_relojMs() : monótono.elapsed(); };
+    const qint64 desde = ahoraMs();
+    do {
+        try {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        } catch (...) {
+            // Errors raised by a handler during the wait are ignored; the wait goes on.
+        }
+        if (ahoraMs() - desde < plazoMs) QThread::usleep(500);
+    } while (ahoraMs() - desde < plazoMs);
+}

@@ -1,0 +1,871 @@
+#include "platform/controles/Grilla.h"
+
+#include "platform/controles/Colores.h"
+
+#include <QAbstractTableModel>
+#include <algorithm>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <vector>
+
+namespace {
+
+constexpr int kAnchoDefecto = 960;  // twips
+constexpr int kAltoDefecto = 255;   // twips
+constexpr qint64 kSinColor = -1;
+
+struct Celda {
+    QString texto;
+    qint64 fondo = kSinColor;
+    qint64 letra = kSinColor;
+    int imagen = 0;       // 1-based index into the grid's picture pool; 0 none
+    qint8 alineación = -1;
+    bool negrita = false;
+    mutable qint8 número = -1;  // whether the text reads as a number: -1 not yet looked at
+};
+
+bool PareceNúmero(const QString& t) {
+    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?[0-9.,]*[0-9][0-9.,]*\\s*$"));
+    return re.match(t).hasMatch();
+}
+
+Qt::Alignment Alineación(int a, const Celda& x) {
+    switch (a) {
+    case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+    case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+    case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+    case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+    case flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+    case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+    case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+    case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+    default:
+        // Looked at once per text, when the cell is first painted.
+        if (x.número < 0) x.número = PareceNúmero(x.texto) ? 1 : 0;
+        return (x.número ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+// The cells of the grid. Data rows of the view are grid rows from FixedRows on;
+// the header row is given to the view as the horizontal header.
+class ModeloGrilla : public QAbstractTableModel {
+public:
+    explicit ModeloGrilla(Grilla* g) : g_(g) {}
+
+    // The grid changes the shape and tells the views.
+    using QAbstractTableModel::beginInsertColumns;
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveColumns;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endInsertColumns;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveColumns;
+    using QAbstractTableModel::endRemoveRows;
+    using QAbstractTableModel::endResetModel;
+
+    // While the grid is being filled the view keeps the rows it was last told of.
+    int rowCount(const QModelIndex& padre = QModelIndex()) const override {
+        if (padre.isValid()) return 0;
+        return llenando ? filasVista : Filas();
+    }
+    int Filas() const { return std::max(0, int(celdas.size()) - fijas); }
+    int columnCount(const QModelIndex& padre = QModelIndex()) const override { return padre.isValid() ? 0 : cols; }
+
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid() || i.row() + fijas >= int(celdas.size()) || i.column() >= cols) return {};
+        return Valor(i.row() + fijas, i.column(), rol, false);
+    }
+
+    QVariant headerData(int sección, Qt::Orientation o, int rol) const override {
+        if (o != Qt::Horizontal || fijas < 1 || celdas.empty() || sección < 0 || sección >= cols) return {};
+        return Valor(0, sección, rol, true);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        return i.isValid() ? (Qt::ItemIsEnabled | Qt::ItemIsSelectable) : Qt::NoItemFlags;
+    }
+
+    QVariant Valor(int r, int c, int rol, bool fija) const {
+        const Celda& x = celdas[size_t(r)][size_t(c)];
+        switch (rol) {
+        case Qt::DisplayRole: return x.texto;
+        case Qt::DecorationRole:
+            if (x.imagen > 0) return imágenes[size_t(x.imagen - 1)];
+            return {};
+        case Qt::BackgroundRole:
+            if (x.fondo != kSinColor) return QBrush(ColorBGR(x.fondo));
+            return QBrush(ColorBGR(fija ? g_->colorFondoFijo_ : g_->colorFondo_));
+        case Qt::ForegroundRole:
+            if (x.letra != kSinColor) return QBrush(ColorBGR(x.letra));
+            return fija ? QVariant() : QVariant(QBrush(ColorBGR(g_->colorLetra_)));
+        case Qt::FontRole:
+            if (x.negrita) {
+                QFont f = g_->font();
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        case Qt::TextAlignmentRole: {
+            int a = x.alineación >= 0 ? x.alineación : (fija ? flexAlignLeftCenter : alineaciones[size_t(c)]);
+            return QVariant::fromValue(Alineación(a, x));
+        }
+        case Qt::ToolTipRole:
+            // A text its column cuts shows whole under the mouse.
+            if (!fija && Cortada(x, c)) return x.texto;
+            return {};
+        default: return {};
+        }
+    }
+
+    // Whether the cell's text and picture are wider than its column, as the view paints them.
+    bool Cortada(const Celda& x, int c) const {
+        if (x.texto.trimmed().isEmpty()) return false;
+        QFont f = g_->font();
+        if (x.negrita) f.setBold(true);
+        const int margen = 2 * (g_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g_) + 1);
+        const int imagen = x.imagen > 0 ? int(imágenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
+        return QFontMetrics(f).horizontalAdvance(x.texto) + margen + imagen > g_->columnWidth(c) - 1;
+    }
+
+    Celda& En(int r, int c) { return celdas[size_t(r)][size_t(c)]; }
+    const Celda& En(int r, int c) const { return celdas[size_t(r)][size_t(c)]; }
+
+    // Tells the view that one cell changed; while the grid is being filled
+    // the view is told once, at the end.
+    void Cambió(int r, int c) {
+        if (llenando) {
+            pendiente = true;
+            return;
+        }
+        if (r < fijas)
+            emit headerDataChanged(Qt::Horizontal, c, c);
+        else {
+            QModelIndex i = index(r - fijas, c);
+            emit dataChanged(i, i);
+        }
+    }
+
+    int ÍndiceImagen(const QPixmap& p) {
+        if (p.isNull()) return 0;
+        auto it = porClave.constFind(p.cacheKey());
+        if (it != porClave.constEnd()) return *it;
+        imágenes.push_back(p);
+        int n = int(imágenes.size());
+        porClave.insert(p.cacheKey(), n);
+        return n;
+    }
+
+    void Reiniciar() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    std::vector<std::vector<Celda>> celdas;  // Rows × Cols
+    std::vector<int> anchos;                 // twips; -1 default
+    std::vector<int> alineaciones;           // per column
+    std::vector<int> alturas;                // twips per row; -1 default
+    std::vector<QPixmap> imágenes;
+    QHash<qint64, int> porClave;
+    int cols = 0;
+    int fijas = 0;  // header rows in effect: FixedRows, at most Rows
+    // Filling: cell and row changes are kept from the view until the fill
+    // ends; filasVista is the data row count the view knows meanwhile.
+    bool llenando = false;
+    bool pendiente = false;        // cells or rows changed during the fill
+    bool formaPendiente = false;   // rows, heights or the header changed during the fill
+    int filasVista = 0;
+
+private:
+    Grilla* g_;
+};
+
+Grilla::Grilla(QWidget* parent) : QTableView(parent), modelo_(std::make_unique<ModeloGrilla>(this)) {
+    setModel(modelo_.get());
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setMouseTracking(true);
+    setTabKeyNavigation(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(PixelesDeTwips(kAltoDefecto));
+    QHeaderView* h = horizontalHeader();
+    h->setMinimumSectionSize(1);
+    h->setSectionsClickable(false);
+    h->setHighlightSections(false);
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    h->viewport()->installEventFilter(this);
+    h->setFixedHeight(PixelesDeTwips(kAltoDefecto));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+
+    // Two rows (header and one data row) and two columns, as a fresh grid has.
+    SetCols(2);
+    SetRows(2);
+    fila_ = 1;
+    columna_ = 0;
+    MostrarActual();
+}
+
+Grilla::~Grilla() {
+    // The view lets go of the model before the model goes; the scrolling
+    // that causes is reported to nobody (the window is being destroyed).
+    blockSignals(true);
+    setModel(nullptr);
+}
+
+bool Grilla::Válida(int row, int col) const {
+    return row >= 0 && col >= 0 && row < Rows() && col < Cols();
+}
+
+// ---- Shape ----
+
+int Grilla::Rows() const { return int(modelo_->celdas.size()); }
+int Grilla::Cols() const { return modelo_->cols; }
+int Grilla::FixedRows() const { return fijasPedidas_; }
+
+void Grilla::SetRows(int n) {
+    if (n < 0) n = 0;
+    ModeloGrilla& m = *modelo_;
+    const int actual = Rows();
+    if (n == actual) return;
+    const int fijas = std::min(fijasPedidas_, n);
+    if (m.llenando) {
+        // The view hears of the new shape when the fill ends.
+        m.fijas = fijas;
+        m.celdas.resize(size_t(n), std::vector<Celda>(size_t(m.cols)));
+        m.alturas.resize(size_t(n), -1);
+        m.formaPendiente = true;
+        if (fila_ >= Rows()) fila_ = std::max(0, Rows() - 1);
+        return;
+    }
+    sincronizando_ = true;
+    if (fijas != m.fijas) {
+        // The header row comes or goes: the view is told everything again.
+        m.beginResetModel();
+        m.fijas = fijas;
+        m.celdas.resize(size_t(n), std::vector<Celda>(size_t(m.cols)));
+        m.alturas.resize(size_t(n), -1);
+        m.endResetModel();
+        AplicarAlturas();
+        AplicarAnchos();
+    } else if (n > actual) {
+        m.beginInsertRows(QModelIndex(), actual - m.fijas, n - m.fijas - 1);
+        m.celdas.resize(size_t(n), std::vector<Celda>(size_t(m.cols)));
+        m.alturas.resize(size_t(n), -1);
+        m.endInsertRows();
+    } else {
+        m.beginRemoveRows(QModelIndex(), n - m.fijas, actual - m.fijas - 1);
+        m.celdas.resize(size_t(n));
+        m.alturas.resize(size_t(n));
+        m.endRemoveRows();
+    }
+    sincronizando_ = false;
+    if (fila_ >= Rows()) fila_ = std::max(0, Rows() - 1);
+    MostrarActual();
+}
+
+void Grilla::SetCols(int n) {
+    if (n < 0) n = 0;
+    ModeloGrilla& m = *modelo_;
+    if (n == m.cols) return;
+    sincronizando_ = true;
+    if (n > m.cols) {
+        m.beginInsertColumns(QModelIndex(), m.cols, n - 1);
+        for (auto& f : m.celdas) f.resize(size_t(n));
+        m.anchos.resize(size_t(n), -1);
+        m.alineaciones.resize(size_t(n), flexAlignGeneral);
+        const int antes = m.cols;
+        m.cols = n;
+        m.endInsertColumns();
+        for (int c = antes; c < n; ++c) setColumnWidth(c, PixelesDeTwips(kAnchoDefecto));
+    } else {
+        m.beginRemoveColumns(QModelIndex(), n, m.cols - 1);
+        for (auto& f : m.celdas) f.resize(size_t(n));
+        m.anchos.resize(size_t(n));
+        m.alineaciones.resize(size_t(n));
+        m.cols = n;
+        m.endRemoveColumns();
+    }
+    sincronizando_ = false;
+    if (columna_ >= n) columna_ = std::max(0, n - 1);
+    MostrarActual();
+}
+
+void Grilla::SetFixedRows(int n) {
+    fijasPedidas_ = std::clamp(n, 0, 1);
+    ModeloGrilla& m = *modelo_;
+    const int fijas = std::min(fijasPedidas_, Rows());
+    if (fijas == m.fijas) return;
+    if (m.llenando) {
+        m.fijas = fijas;
+        m.formaPendiente = true;
+        return;
+    }
+    sincronizando_ = true;
+    m.beginResetModel();
+    m.fijas = fijas;
+    m.endResetModel();
+    AplicarAlturas();
+    AplicarAnchos();
+    sincronizando_ = false;
+    MostrarActual();
+}
+
+void Grilla::AplicarAnchos() {
+    const ModeloGrilla& m = *modelo_;
+    for (int c = 0; c < m.cols; ++c) {
+        const int w = m.anchos[size_t(c)];
+        if (w == 0) {
+            setColumnHidden(c, true);
+        } else {
+            setColumnHidden(c, false);
+            setColumnWidth(c, PixelesDeTwips(w < 0 ? kAnchoDefecto : w));
+        }
+    }
+}
+
+void Grilla::AplicarAlturas() {
+    const ModeloGrilla& m = *modelo_;
+    QHeaderView* h = horizontalHeader();
+    if (m.fijas >= 1 && Rows() >= 1) {
+        const int a = m.alturas[0];
+        h->setVisible(a != 0);
+        h->setFixedHeight(PixelesDeTwips(a < 0 ? kAltoDefecto : a));
+    } else {
+        h->setVisible(false);
+    }
+    // Rows the view kept through a reset keep their old height: every row is
+    // compared with its own, and only those that differ are changed.
+    const int defecto = PixelesDeTwips(kAltoDefecto);
+    for (int r = m.fijas; r < Rows(); ++r) {
+        const int a = m.alturas[size_t(r)];
+        const int v = r - m.fijas;
+        if (a == 0) {
+            if (!isRowHidden(v)) setRowHidden(v, true);
+            continue;
+        }
+        if (isRowHidden(v)) setRowHidden(v, false);
+        const int px = a < 0 ? defecto : PixelesDeTwips(a);
+        if (rowHeight(v) != px) setRowHeight(v, px);
+    }
+}
+
+// ---- Texts ----
+
+QString Grilla::TextMatrix(int row, int col) const {
+    if (!Válida(row, col)) return {};
+    return modelo_->En(row, col).texto;
+}
+
+void Grilla::SetTextMatrix(int row, int col, const QString& texto) {
+    if (!Válida(row, col)) {
+        qWarning("Grilla: celda fuera de rango (%d, %d)", row, col);
+        return;
+    }
+    Celda& c = modelo_->En(row, col);
+    if (c.texto == texto) return;
+    c.texto = texto;
+    c.número = -1;
+    modelo_->Cambió(row, col);
+}
+
+QString Grilla::Text() const { return TextMatrix(fila_, columna_); }
+void Grilla::SetText(const QString& texto) { SetTextMatrix(fila_, columna_, texto); }
+
+// ---- Current cell ----
+
+int Grilla::Row() const { return fila_; }
+int Grilla::Col() const { return columna_; }
+
+void Grilla::SetRow(int row) {
+    if (row < 0 || row >= Rows()) {
+        qWarning("Grilla: fila fuera de rango (%d)", row);
+        return;
+    }
+    if (row == fila_) return;
+    fila_ = row;
+    MostrarActual();
+    emit RowColChange();
+}
+
+void Grilla::SetCol(int col) {
+    if (col < 0 || col >= Cols()) {
+        qWarning("Grilla: columna fuera de rango (%d)", col);
+        return;
+    }
+    if (col == columna_) return;
+    columna_ = col;
+    MostrarActual();
+    emit RowColChange();
+}
+
+void Grilla::MostrarActual() {
+    // During a fill the view may not know the current row yet: it is shown when the fill ends.
+    if (!selectionModel() || (modelo_->llenando && (modelo_->pendiente || modelo_->formaPendiente))) return;
+    sincronizando_ = true;
+    const int f = modelo_->fijas;
+    if (fila_ >= f && fila_ < Rows() && columna_ >= 0 && columna_ < Cols()) {
+        QModelIndex i = modelo_->index(fila_ - f, columna_);
+        selectionModel()->setCurrentIndex(i, modoSelección_ == flexSelectionByRow
+                                                 ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                 : QItemSelectionModel::NoUpdate);
+    } else {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+    }
+    sincronizando_ = false;
+}
+
+void Grilla::currentChanged(const QModelIndex& actual, const QModelIndex& anterior) {
+    QTableView::currentChanged(actual, anterior);
+    if (sincronizando_ || !actual.isValid()) return;
+    const int f = actual.row() + modelo_->fijas;
+    const int c = actual.column();
+    if (f == fila_ && c == columna_) return;
+    fila_ = f;
+    columna_ = c;
+    emit RowColChange();
+}
+
+int Grilla::TopRow() const {
+    const_cast<Grilla*>(this)->Volcar();
+    const int r = rowAt(0);
+    return r < 0 ? modelo_->fijas : r + modelo_->fijas;
+}
+
+void Grilla::SetTopRow(int row) {
+    const int f = modelo_->fijas;
+    if (row < f || row >= Rows()) return;
+    Volcar();
+    scrollTo(modelo_->index(row - f, std::max(0, columnAt(0))), QAbstractItemView::PositionAtTop);
+}
+
+bool Grilla::RowIsVisible(int row) const {
+    if (row < 0 || row >= Rows()) return false;
+    const_cast<Grilla*>(this)->Volcar();
+    const int f = modelo_->fijas;
+    if (row < f) return !horizontalHeader()->isHidden();
+    if (isRowHidden(row - f)) return false;
+    const int y = rowViewportPosition(row - f);
+    return y + rowHeight(row - f) > 0 && y < viewport()->height();
+}
+
+// ---- Widths and heights ----
+
+int Grilla::ColWidth(int col) const {
+    if (col < 0 || col >= Cols()) return 0;
+    const int w = modelo_->anchos[size_t(col)];
+    return w < 0 ? kAnchoDefecto : w;
+}
+
+void Grilla::SetColWidth(int col, int twips) {
+    if (col < 0 || col >= Cols()) {
+        qWarning("Grilla: columna fuera de rango (%d)", col);
+        return;
+    }
+    modelo_->anchos[size_t(col)] = twips < 0 ? -1 : twips;
+    if (twips == 0) {
+        setColumnHidden(col, true);
+    } else {
+        setColumnHidden(col, false);
+        setColumnWidth(col, PixelesDeTwips(twips < 0 ? kAnchoDefecto : twips));
+    }
+}
+
+int Grilla::RowHeight(int row) const {
+    if (row < 0 || row >= Rows()) return 0;
+    const int a = modelo_->alturas[size_t(row)];
+    return a < 0 ? kAltoDefecto : a;
+}
+
+void Grilla::SetRowHeight(int row, int twips) {
+    if (row < 0 || row >= Rows()) {
+        qWarning("Grilla: fila fuera de rango (%d)", row);
+        return;
+    }
+    modelo_->alturas[size_t(row)] = twips < 0 ? -1 : twips;
+    const int f = modelo_->fijas;
+    const int px = PixelesDeTwips(twips < 0 ? kAltoDefecto : twips);
+    if (row < f) {
+        horizontalHeader()->setVisible(twips != 0);
+        horizontalHeader()->setFixedHeight(px);
+        return;
+    }
+    if (modelo_->llenando) {
+        modelo_->formaPendiente = true;
+        return;
+    }
+    setRowHidden(row - f, twips == 0);
+    if (twips != 0) setRowHeight(row - f, px);
+}
+
+int Grilla::ColAlignment(int col) const {
+    if (col < 0 || col >= Cols()) return flexAlignGeneral;
+    return modelo_->alineaciones[size_t(col)];
+}
+
+void Grilla::SetColAlignment(int col, int alineación) {
+    if (col < 0 || col >= Cols()) return;
+    modelo_->alineaciones[size_t(col)] = alineación;
+    if (modelo_->llenando)
+        modelo_->pendiente = true;
+    else if (Rows() > modelo_->fijas)
+        emit modelo_->dataChanged(modelo_->index(0, col), modelo_->index(Rows() - modelo_->fijas - 1, col));
+}
+
+// ---- Cell formats ----
+
+qint64 Grilla::CellBackColor(int row, int col) const {
+    if (!Válida(row, col)) return colorFondo_;
+    const qint64 c = modelo_->En(row, col).fondo;
+    if (c != kSinColor) return c;
+    return row < modelo_->fijas ? colorFondoFijo_ : colorFondo_;
+}
+
+void Grilla::SetCellBackColor(int row, int col, qint64 bgr) {
+    if (!Válida(row, col)) return;
+    modelo_->En(row, col).fondo = bgr;
+    modelo_->Cambió(row, col);
+}
+
+qint64 Grilla::CellForeColor(int row, int col) const {
+    if (!Válida(row, col)) return colorLetra_;
+    const qint64 c = modelo_->En(row, col).letra;
+    return c != kSinColor ? c : colorLetra_;
+}
+
+void Grilla::SetCellForeColor(int row, int col, qint64 bgr) {
+    if (!Válida(row, col)) return;
+    modelo_->En(row, col).letra = bgr;
+    modelo_->Cambió(row, col);
+}
+
+bool Grilla::CellFontBold(int row, int col) const { return Válida(row, col) && modelo_->En(row, col).negrita; }
+
+void Grilla::SetCellFontBold(int row, int col, bool negrita) {
+    if (!Válida(row, col)) return;
+    modelo_->En(row, col).negrita = negrita;
+    modelo_->Cambió(row, col);
+}
+
+int Grilla::CellAlignment(int row, int col) const {
+    if (!Válida(row, col)) return -1;
+    return modelo_->En(row, col).alineación;
+}
+
+void Grilla::SetCellAlignment(int row, int col, int alineación) {
+    if (!Válida(row, col)) return;
+    modelo_->En(row, col).alineación = qint8(std::clamp(alineación, -1, 9));
+    modelo_->Cambió(row, col);
+}
+
+QPixmap Grilla::CellPicture(int row, int col) const {
+    if (!Válida(row, col)) return {};
+    const int i = modelo_->En(row, col).imagen;
+    return i > 0 ? modelo_->imágenes[size_t(i - 1)] : QPixmap();
+}
+
+void Grilla::SetCellPicture(int row, int col, const QPixmap& imagen) {
+    if (!Válida(row, col)) {
+        qWarning("Grilla: celda fuera de rango (%d, %d)", row, col);
+        return;
+    }
+    modelo_->En(row, col).imagen = modelo_->ÍndiceImagen(imagen);
+    modelo_->Cambió(row, col);
+}
+
+void Grilla::SetBackColor(qint64 bgr) {
+    colorFondo_ = bgr;
+    viewport()->update();
+}
+
+void Grilla::SetForeColor(qint64 bgr) {
+    colorLetra_ = bgr;
+    viewport()->update();
+}
+
+void Grilla::SetBackColorFixed(qint64 bgr) {
+    colorFondoFijo_ = bgr;
+    horizontalHeader()->viewport()->update();
+}
+
+// ---- Geometry ----
+
+QRect Grilla::RectCelda(int row, int col) const {
+    if (!Válida(row, col)) return {};
+    const_cast<Grilla*>(this)->Volcar();
+    const QHeaderView* h = horizontalHeader();
+    // Left edge and width, in the grid's coordinates.
+    int x;
+    int ancho;
+    if (isColumnHidden(col)) {
+        ancho = 0;
+        int siguiente = -1;
+        for (int c = col + 1; c < Cols(); ++c)
+            if (!isColumnHidden(c)) {
+                siguiente = c;
+                break;
+            }
+        if (siguiente >= 0) {
+            x = columnViewportPosition(siguiente);
+        } else {
+            x = 0;
+            for (int c = col - 1; c >= 0; --c)
+                if (!isColumnHidden(c)) {
+                    x = columnViewportPosition(c) + columnWidth(c);
+                    break;
+                }
+        }
+    } else {
+        x = columnViewportPosition(col);
+        ancho = columnWidth(col);
+    }
+    x += viewport()->geometry().left();
+    const int f = modelo_->fijas;
+    if (row < f) {
+        const int alto = h->isHidden() ? 0 : h->height();
+        return QRect(x, h->geometry().top(), ancho, alto);
+    }
+    const int r = row - f;
+    const int y = viewport()->geometry().top() + rowViewportPosition(r);
+    const int alto = isRowHidden(r) ? 0 : rowHeight(r);
+    return QRect(x, y, ancho, alto);
+}
+
+QRect Grilla::RectCeldaEn(const QWidget* destino) const {
+    const QRect r = RectCelda();
+    if (!destino) return r;
+    QPoint p;
+    if (destino == this)
+        p = r.topLeft();
+    else if (destino->isAncestorOf(this))
+        p = mapTo(destino, r.topLeft());
+    else
+        p = destino->mapFromGlobal(mapToGlobal(r.topLeft()));
+    return QRect(p, r.size());
+}
+
+// ---- Rows ----
+
+void Grilla::AddItem(const QString& item, int index) { AgregoFila(item.split(QLatin1Char('\t')), index); }
+
+void Grilla::AgregoFila(const QStringList& partes, int index) {
+    ModeloGrilla& m = *modelo_;
+    if (index < 0 || index > Rows()) index = Rows();
+    if (index < m.fijas) index = m.fijas;
+    std::vector<Celda> fila(size_t(m.cols));
+    for (int c = 0; c < partes.size() && c < m.cols; ++c) fila[size_t(c)].texto = partes[c];
+    if (m.llenando) {
+        m.celdas.insert(m.celdas.begin() + index, std::move(fila));
+        m.alturas.insert(m.alturas.begin() + index, -1);
+        m.formaPendiente = true;
+        return;
+    }
+    sincronizando_ = true;
+    m.beginInsertRows(QModelIndex(), index - m.fijas, index - m.fijas);
+    m.celdas.insert(m.celdas.begin() + index, std::move(fila));
+    m.alturas.insert(m.alturas.begin() + index, -1);
+    m.endInsertRows();
+    sincronizando_ = false;
+    MostrarActual();
+}
+
+void Grilla::RemoveItem(int index) {
+    ModeloGrilla& m = *modelo_;
+    if (index < m.fijas || index >= Rows()) {
+        qWarning("Grilla: no se puede quitar la fila %d", index);
+        return;
+    }
+    if (m.llenando) {
+        m.celdas.erase(m.celdas.begin() + index);
+        m.alturas.erase(m.alturas.begin() + index);
+        m.formaPendiente = true;
+        if (fila_ >= Rows()) fila_ = std::max(0, Rows() - 1);
+        return;
+    }
+    sincronizando_ = true;
+    m.beginRemoveRows(QModelIndex(), index - m.fijas, index - m.fijas);
+    m.celdas.erase(m.celdas.begin() + index);
+    m.alturas.erase(m.alturas.begin() + index);
+    m.endRemoveRows();
+    sincronizando_ = false;
+    if (fila_ >= Rows()) fila_ = std::max(0, Rows() - 1);
+    MostrarActual();
+}
+
+void Grilla::Clear() {
+    ModeloGrilla& m = *modelo_;
+    for (auto& f : m.celdas)
+        for (auto& c : f) c = Celda{};
+    m.imágenes.clear();
+    m.porClave.clear();
+    if (m.llenando) {
+        m.pendiente = true;
+        return;
+    }
+    if (m.rowCount() > 0 && m.cols > 0) emit m.dataChanged(m.index(0, 0), m.index(m.rowCount() - 1, m.cols - 1));
+    if (m.cols > 0) emit m.headerDataChanged(Qt::Horizontal, 0, m.cols - 1);
+}
+
+void Grilla::SetRedraw(bool dibujar) {
+    ModeloGrilla& m = *modelo_;
+    if (!dibujar) {
+        if (!m.llenando) {
+            m.filasVista = m.Filas();
+            m.llenando = true;
+        }
+        setUpdatesEnabled(false);
+        return;
+    }
+    if (m.llenando) {
+        Volcar();
+        m.llenando = false;
+        MostrarActual();
+    }
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void Grilla::Volcar() {
+    ModeloGrilla& m = *modelo_;
+    if (!m.llenando || (!m.pendiente && !m.formaPendiente)) return;
+    sincronizando_ = true;
+    if (m.formaPendiente) {
+        // The rows changed: the view takes them all at once.
+        m.beginResetModel();
+        m.filasVista = m.Filas();
+        m.endResetModel();
+        AplicarAlturas();
+        AplicarAnchos();
+        // Laid out now, so that the current row is scrolled to over the new rows.
+        executeDelayedItemsLayout();
+    } else {
+        // Only texts and formats changed: one notice for every cell.
+        if (m.filasVista > 0 && m.cols > 0) emit m.dataChanged(m.index(0, 0), m.index(m.filasVista - 1, m.cols - 1));
+        if (m.cols > 0) emit m.headerDataChanged(Qt::Horizontal, 0, m.cols - 1);
+    }
+    m.pendiente = false;
+    m.formaPendiente = false;
+    sincronizando_ = false;
+    MostrarActual();
+}
+
+void Grilla::SetSelectionMode(int modo) {
+    modoSelección_ = modo == flexSelectionByRow ? flexSelectionByRow : flexSelectionFree;
+    if (modoSelección_ == flexSelectionByRow) {
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+    } else {
+        setSelectionMode(QAbstractItemView::NoSelection);
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+    }
+    MostrarActual();
+}
+
+// ---- Mouse and keys ----
+
+void Grilla::RatónEn(const QPoint& p) {
+    const int r = rowAt(p.y());
+    const int c = columnAt(p.x());
+    filaRatón_ = r < 0 ? -1 : r + modelo_->fijas;
+    columnaRatón_ = c;
+}
+
+void Grilla::mousePressEvent(QMouseEvent* e) {
+    RatónEn(e->position().toPoint());
+    presionado_ = true;
+    QTableView::mousePressEvent(e);
+}
+
+void Grilla::mouseReleaseEvent(QMouseEvent* e) {
+    QTableView::mouseReleaseEvent(e);
+    const bool hubo = presionado_ && !trasDobleClic_;
+    presionado_ = false;
+    trasDobleClic_ = false;
+    if (hubo && filaRatón_ >= 0 && columnaRatón_ >= 0) emit Click();
+}
+
+void Grilla::mouseDoubleClickEvent(QMouseEvent* e) {
+    RatónEn(e->position().toPoint());
+    QTableView::mouseDoubleClickEvent(e);
+    trasDobleClic_ = true;
+    if (filaRatón_ >= 0 && columnaRatón_ >= 0) emit DblClick();
+}
+
+void Grilla::mouseMoveEvent(QMouseEvent* e) {
+    RatónEn(e->position().toPoint());
+    QTableView::mouseMoveEvent(e);
+}
+
+void Grilla::keyPressEvent(QKeyEvent* e) {
+    int código = 0;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: código = 13; break;
+    case Qt::Key_Escape: código = 27; break;
+    case Qt::Key_Backspace: código = 8; break;
+    default:
+        if (!e->text().isEmpty() && e->text().at(0).isPrint()) código = e->text().at(0).unicode();
+    }
+    if (código) emit KeyPress(código);
+    if (código == 13) {
+        // The grid takes Enter, as the original did; it never presses a default button.
+        e->accept();
+        // Enter on a data row does what a double click on it does, so a
+        // window that opens a record on a double click opens it by keyboard.
+        if (Row() >= FixedRows() && Row() < Rows()) {
+            filaRatón_ = Row();
+            columnaRatón_ = Col();
+            emit DblClick();
+        }
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+bool Grilla::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == horizontalHeader()->viewport()) {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* m = static_cast<QMouseEvent*>(evento);
+            filaRatón_ = 0;
+            columnaRatón_ = horizontalHeader()->logicalIndexAt(m->position().toPoint());
+            presionado_ = true;
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            const bool hubo = presionado_ && !trasDobleClic_;
+            presionado_ = false;
+            trasDobleClic_ = false;
+            if (hubo && columnaRatón_ >= 0) emit Click();
+            return true;
+        }
+        case QEvent::MouseButtonDblClick: {
+            auto* m = static_cast<QMouseEvent*>(evento);
+            filaRatón_ = 0;
+            columnaRatón_ = horizontalHeader()->logicalIndexAt(m->position().toPoint());
+            trasDobleClic_ = true;
+            if (columnaRatón_ >= 0) emit DblClick();
+            return true;
+        }
+        default: break;
+        }
+    }
+    return QTableView::eventFilter(objeto, evento);
+}

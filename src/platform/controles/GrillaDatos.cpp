@@ -1,0 +1,141 @@
+#include "platform/controles/GrillaDatos.h"
+
+#include "platform/controles/MarcaCambios.h"
+#include "platform/controles/Mensajes.h"
+#include "platform/sqlite/ReglasTablaDatos.h"
+
+#include <algorithm>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace {
+
+// A cell whose stored value another station changed (the pending row after
+// a refusal) carries the mark every window uses: its background, and the
+// stored value in its tooltip.
+class DelegadoMarcas : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* op, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(op, i);
+        if (i.data(kRolGuardadoAjeno).isValid()) {
+            // The mark shows also on the current cell (the one the clerk typed).
+            op->backgroundBrush = ColorMarcaCambio();
+            op->state &= ~QStyle::State_Selected;
+        }
+    }
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& op, const QModelIndex& i) override {
+        const QVariant guardado = i.data(kRolGuardadoAjeno);
+        if (e && e->type() == QEvent::ToolTip && guardado.isValid()) {
+            QToolTip::showText(e->globalPos(), TextoMarcaCambio(guardado.toString()), vista->viewport(), vista->visualRect(i));
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(e, vista, op, i);
+    }
+};
+
+}  // namespace
+
+GrillaDatos::GrillaDatos(QWidget* parent) : QTableView(parent), modelo_(new ModeloConsulta(this)) {
+    setModel(modelo_);
+    setItemDelegate(new DelegadoMarcas(this));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { emit HeaderClick(s); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex&, const QModelIndex& antes) {
+        // A row's changes are written when the user leaves it.
+        if (antes.isValid() && antes.row() == modelo_->FilaPendiente()) ConfirmarCambios();
+    });
+}
+
+void GrillaDatos::SetAllowAddNew(bool permitir) {
+    if (modelo_->AllowAddNew == permitir) return;
+    modelo_->AllowAddNew = permitir;
+    modelo_->Refresh();
+}
+
+void GrillaDatos::SetAllowDelete(bool permitir) { modelo_->AllowDelete = permitir; }
+void GrillaDatos::SetAllowUpdate(bool permitir) { modelo_->AllowUpdate = permitir; }
+
+const QString GrillaDatos::kConfirmoRetenida = QStringLiteral(
+    "La fila que otra estación modificó conserva lo que usted escribió. ¿Desea guardarlo sobre lo que está guardado ahora? "
+    "Si responde No, la fila queda como está guardada.");
+
+bool GrillaDatos::FilaRetenida() const { return retenida_ >= 0 && modelo_->FilaPendiente() == retenida_; }
+
+bool GrillaDatos::ConfirmarCambios() {
+    if (FilaRetenida()) {
+        // Asked once: the answer is the clerk's confirmation, or dropping the row.
+        if (!PreguntaNo(kConfirmoRetenida)) {
+            retenida_ = -1;
+            modelo_->DescartarFila();
+            return true;
+        }
+    }
+    retenida_ = -1;
+    try {
+        modelo_->ConfirmarFila();
+        return true;
+    } catch (const FilaCambiadaAfuera& e) {
+        // The row another station changed stays pending with what the clerk
+        // typed, and current; it is written only when the clerk confirms it again.
+        if (const int fila = modelo_->FilaPendiente(); fila >= 0) {
+            retenida_ = fila;
+            if (currentIndex().row() != fila) setCurrentIndex(modelo_->index(fila, std::max(0, currentIndex().column())));
+        }
+        emit Error(e.Número(), e.Descripción());
+        return false;
+    } catch (const ErrorDatos& e) {
+        modelo_->DescartarFila();
+        emit Error(e.Número(), e.Descripción());
+        return false;
+    }
+}
+
+void GrillaDatos::EliminarFilaActual() {
+    const int fila = currentIndex().row();
+    if (!modelo_->AllowDelete || !modelo_->Actualizable() || fila < 0 || fila >= modelo_->RecordCount()) return;
+    bool cancelar = false;
+    emit BeforeDelete(&cancelar);
+    if (cancelar) return;
+    if (modelo_->FilaPendiente() >= 0 && modelo_->FilaPendiente() != fila) ConfirmarCambios();
+    modelo_->DescartarFila();
+    try {
+        modelo_->EliminarFila(fila);
+    } catch (const ErrorDatos& e) {
+        emit Error(e.Número(), e.Descripción());
+    }
+}
+
+void GrillaDatos::keyPressEvent(QKeyEvent* e) {
+    // Esc on a row kept after a refusal asks whether to write it.
+    if (e->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState && FilaRetenida()) {
+        e->accept();
+        ConfirmarCambios();
+        return;
+    }
+    if (e->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
+        EliminarFilaActual();
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+bool GrillaDatos::eventFilter(QObject* objeto, QEvent* evento) {
+    if ((objeto == viewport() || objeto == horizontalHeader()->viewport()) && evento->type() == QEvent::MouseButtonRelease)
+        modificadores_ = static_cast<QMouseEvent*>(evento)->modifiers();
+    return QTableView::eventFilter(objeto, evento);
+}

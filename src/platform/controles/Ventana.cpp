@@ -1,0 +1,265 @@
+#include "platform/controles/Ventana.h"
+
+#include "platform/controles/CajaNombre.h"
+#include "platform/controles/TextoCajas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// The program's main window while it is shown, with its menu bar.
+QMainWindow* Principal(const QWidget* salvo) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* m = qobject_cast<QMainWindow*>(w);
+        if (m && m != salvo && m->isVisible() && !m->isMinimized()) return m;
+    }
+    return nullptr;
+}
+
+// The frame the window manager puts around a window: the real one once the
+// window is framed; before, that of the main window, which the same manager
+// framed (its title bar, and at least a border of one pixel).
+QMargins Marco(const QWidget* w, const QMainWindow* principal) {
+    if (const QWindow* v = w->windowHandle(); v && !v->frameMargins().isNull()) return v->frameMargins();
+    if (!principal || !principal->windowHandle()) return {};
+    const QMargins m = principal->windowHandle()->frameMargins();
+    if (m.isNull()) return {};
+    const int borde = std::max({1, m.left(), m.right(), m.bottom()});
+    return QMargins(borde, std::max(m.top(), borde), borde, borde);
+}
+
+bool SeColoca(const QWidget* w) {
+    if (!w->isWindow() || qobject_cast<const QMainWindow*>(w)) return false;
+    const Qt::WindowType tipo = w->windowType();
+    if (tipo != Qt::Window && tipo != Qt::Dialog) return false;
+    return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+// Places every top-level window of the program as it is shown, and again
+// once the window manager has framed it.
+class VigíaColocación : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(objeto);
+            if (SeColoca(w) && !static_cast<QShowEvent*>(evento)->spontaneous()) {
+                // A dialog that did not place itself is centred on its owner by
+                // Qt as it handles this event: placed once that is done.
+                if (!qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved)) ColocoVentana(w);
+                // The manager frames the window a moment after it is shown: its
+                // real frame is placed again (a few looks, then no more).
+                QPointer<QWidget> viva(w);
+                for (int ms : {0, 60, 200, 500, 1200})
+                    QTimer::singleShot(ms, w, [viva] {
+                        if (viva && viva->isVisible()) ColocoVentana(viva);
+                    });
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+}  // namespace
+
+void VigiloColocación() {
+    static QPointer<VigíaColocación> vigía;
+    if (vigía || !qApp) return;
+    vigía = new VigíaColocación(qApp);
+    qApp->installEventFilter(vigía);
+}
+
+void ColocoVentana(QWidget* w) {
+    if (!w || !SeColoca(w)) return;
+    const QScreen* pantalla = w->screen();
+    if (!pantalla) return;
+    QMainWindow* principal = Principal(w);
+    const QRect libre = pantalla->availableGeometry();
+    const QMargins m = Marco(w, principal);
+    const QRect cliente = w->geometry();
+    const QRect marco = cliente.marginsAdded(m);
+    QPoint p = marco.topLeft();
+    // The main window's work area starts below its menu bar: a window
+    // placed higher opens at that point of the work area instead.
+    int techo = libre.top();
+    if (principal) {
+        if (const QWidget* menú = principal->menuWidget(); menú && menú->isVisible())
+            techo = std::max(techo, menú->mapToGlobal(QPoint(0, menú->height())).y());
+        if (marco.top() < techo)
+            p = QPoint(p.x(), techo + std::max(0, p.y() - libre.top()));
+    }
+    // Whole inside the screen's free area and below the menu bar where it fits.
+    p.setX(std::max(libre.left(), std::min(p.x(), libre.right() + 1 - marco.width())));
+    p.setY(std::max(techo, std::min(p.y(), libre.bottom() + 1 - marco.height())));
+    if (p.y() + marco.height() > libre.bottom() + 1) {
+        // Taller than the room below the menu bar: made shorter where it can
+        // be; otherwise whole on the screen, its buttons in reach.
+        const int alto = libre.bottom() + 1 - p.y() - m.top() - m.bottom();
+        if (w->minimumHeight() <= alto) {
+            w->setGeometry(QRect(p + QPoint(m.left(), m.top()), QSize(cliente.width(), alto)));
+            return;
+        }
+        p.setY(std::max(libre.top(), libre.bottom() + 1 - marco.height()));
+    }
+    if (p != marco.topLeft()) w->setGeometry(QRect(p + QPoint(m.left(), m.top()), cliente.size()));
+}
+
+void DevuelvoMemoriaPronto() {
+#ifdef __GLIBC__
+    static bool pendiente = false;
+    if (pendiente || !QCoreApplication::instance()) return;
+    pendiente = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        pendiente = false;
+        malloc_trim(0);
+    });
+#endif
+}
+
+Ventana::Ventana(QWidget* parent) : QDialog(parent) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    VigiloColocación();
+    // The rows a window held (a month of tickets, a ledger) go back to the
+    // system once it is gone, not when a later run happens to trim.
+    connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaPronto(); });
+}
+
+void Ventana::Activar() {
+    if (activada_) return;
+    activada_ = true;
+    // Typed and pasted texts reach the program without control characters.
+    TextoCajas::LimpioCajas(this);
+    // A window may close and be deleted during its first activation (a
+    // nested event loop runs the deferred deletion): then nothing is left to do.
+    QPointer<Ventana> yo(this);
+    PrimeraActivación();
+    if (!yo) return;
+    DoyFocoInicial();
+    TextoCajas::LimpioCajas(this);
+    // Names show from their start, whole in a tooltip where their box cuts them.
+    NombresEnteros(this);
+}
+
+namespace {
+
+// A control the clerk can reach with Tab: enabled, shown with the window,
+// taking the focus by Tab, and not the inner part of another control (the
+// box inside a date box or a list).
+bool Alcanzable(const QWidget* w, const QWidget* ventana) {
+    return w->isEnabled() && w->isVisibleTo(ventana) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// An option the clerk reaches through the chosen one of its group: an
+// unchecked button of an exclusive group that has a chosen button (the
+// focus on it, Space would change the choice).
+bool OpciónNoElegida(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || !b->isCheckable() || b->isChecked()) return false;
+    if (const QButtonGroup* g = b->group()) return g->exclusive() && g->checkedButton();
+    if (!b->autoExclusive() || !b->parentWidget()) return false;
+    for (const QAbstractButton* otro : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (otro != b && otro->autoExclusive() && !otro->group() && otro->isChecked()) return true;
+    return false;
+}
+
+}  // namespace
+
+QWidget* Ventana::PrimerControl() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && Alcanzable(w, this) && !OpciónNoElegida(w)) return w;
+    return nullptr;
+}
+
+void Ventana::DoyFocoInicial() {
+    // A control the window gave the focus to itself keeps it.
+    if (QWidget* f = focusWidget(); f && f != this && isAncestorOf(f) && f->isEnabled() && f->isVisibleTo(this)) return;
+    // A child window of the main window opened behind the active one does
+    // not take the focus from it: it gets it when the clerk brings it up.
+    for (QWidget* w = parentWidget(); w && !isWindow(); w = w->parentWidget())
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(w)) {
+            if (marco->mdiArea() && marco->mdiArea()->activeSubWindow() != marco) return;
+            break;
+        }
+    if (QWidget* primero = PrimerControl()) primero->setFocus(Qt::TabFocusReason);
+}
+
+void Ventana::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!activada_) {
+        QPointer<Ventana> yo(this);
+        QTimer::singleShot(0, this, [yo] {
+            if (yo) yo->Activar();
+        });
+    }
+}
+
+void Ventana::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && !CerrarConEscape) {
+        e->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Ventana::CentroEnPantalla() {
+    if (QScreen* pantalla = QGuiApplication::primaryScreen()) move(pantalla->availableGeometry().center() - rect().center());
+}
+
+void Ventana::FijarVistaPreviaTeclas(bool activa) {
+    if (activa == vistaPrevia_) return;
+    vistaPrevia_ = activa;
+    if (activa)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool Ventana::eventFilter(QObject* objeto, QEvent* evento) {
+    if (vistaPrevia_ && evento->type() == QEvent::KeyPress && objeto->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objeto);
+        // The key is seen once, where it is first delivered: the window's
+        // focus widget (or the window itself when nothing in it has the focus),
+        // not again as it climbs to the parents. A window shown inside the
+        // main window is not a top-level window of its own: what counts is
+        // that the widget lies in it (a dialog it opens is a window apart).
+        QWidget* foco = focusWidget();
+        const bool mía = w == this || isAncestorOf(w);
+        if (mía && w == (foco ? foco : static_cast<QWidget*>(this))) {
+            if (TeclaPrevia(static_cast<QKeyEvent*>(evento))) return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+bool PideElección(const QEvent* evento) {
+    if (evento->type() == QEvent::MouseButtonRelease)
+        return static_cast<const QMouseEvent*>(evento)->button() == Qt::LeftButton;
+    if (evento->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<const QKeyEvent*>(evento);
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F4:
+    case Qt::Key_Space: return m == Qt::NoModifier;
+    case Qt::Key_Down: return m == Qt::AltModifier;
+    default: return false;
+    }
+}

@@ -1,0 +1,92 @@
+#include "platform/numeros/ValoresCaja.h"
+
+#include "platform/numeros/Numeros.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+// "1234567" becomes "1.234.567".
+QString Miles(const QString& dígitos) {
+    QString r;
+    const int n = dígitos.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char('.');
+        r += dígitos[i];
+    }
+    return r;
+}
+
+}  // namespace
+
+QString TextoNúmeroEntero(const QVariant& valor, int decimales, bool miles) {
+    QString plano;
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valor.toDouble();
+        if (!std::isfinite(d)) return valor.toString();
+        plano = QString::number(d, 'f', QLocale::FloatingPointShortest);
+        break;
+    }
+    case QMetaType::LongLong: plano = QString::number(valor.toLongLong()); break;
+    case QMetaType::ULongLong: plano = QString::number(valor.toULongLong()); break;
+    default: plano = QString::number(valor.toLongLong()); break;
+    }
+    QString signo;
+    if (plano.startsWith(QLatin1Char('-'))) {
+        signo = QStringLiteral("-");
+        plano.remove(0, 1);
+    }
+    const int punto = plano.indexOf(QLatin1Char('.'));
+    const QString entera = punto < 0 ? plano : plano.left(punto);
+    QString fracción = punto < 0 ? QString() : plano.mid(punto + 1);
+    while (fracción.size() < decimales) fracción += QLatin1Char('0');
+    QString r = signo + (miles ? Miles(entera) : entera);
+    if (!fracción.isEmpty()) r += QLatin1Char(',') + fracción;
+    return r;
+}
+
+QString TextoDeValor(const QVariant& valor, ClaseValor clase) {
+    if (!valor.isValid() || valor.isNull()) return {};
+    // A value that is not a number shows as stored, whatever the box.
+    if (!EsNúmero(valor)) return valor.toString();
+    switch (clase) {
+    case ClaseValor::Dinero: return TextoNúmeroEntero(valor, 2, true);
+    case ClaseValor::Cantidad:
+    case ClaseValor::Cuenta: return TextoNúmeroEntero(valor, 0, true);
+    case ClaseValor::Porcentaje: return TextoNúmeroEntero(valor, 2, false);
+    case ClaseValor::Marca: return valor.toDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    case ClaseValor::Código:
+    case ClaseValor::Texto:
+    case ClaseValor::Fecha: break;
+    }
+    // A number in a code or text box: its plain digits, never an exponent.
+    const QString t = TextoNúmeroEntero(valor, 0, false);
+    QString r = t;
+    r.replace(QLatin1Char(','), QLatin1Char('.'));
+    return r;
+}
+
+QVariant ValorDeTexto(const QString& texto, ClaseValor clase) {
+    switch (clase) {
+    case ClaseValor::Dinero:
+    case ClaseValor::Cantidad:
+    case ClaseValor::Cuenta:
+    case ClaseValor::Porcentaje: {
+        static const QRegularExpression oficina(QStringLiteral("^\\s*-?[0-9]{1,3}(\\.[0-9]{3})*(,[0-9]+)?\\s*$|^\\s*-?[0-9]+(,[0-9]+)?\\s*$"));
+        if (!oficina.match(texto).hasMatch()) return texto;
+        QString plano = texto.trimmed();
+        plano.remove(QLatin1Char('.'));
+        plano.replace(QLatin1Char(','), QLatin1Char('.'));
+        return plano;
+    }
+    case ClaseValor::Texto:
+    case ClaseValor::Código:
+    case ClaseValor::Fecha:
+    case ClaseValor::Marca: break;
+    }
+    return texto;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/sqlite/IdentificadorSQL.h"
+// Selection formulas of the report templates ("{UsosMúltiples.Código}= 12 and
+// {UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt'") turned into a
+// WHERE clause over one source table, with every value bound, never spliced.
+//
+// Grammar: comparisons "operand op operand" with = <> < > <= >=, joined by
+// and, or, not and parentheses; a field alone tests its flag. Operands:
+//   {Tabla.Campo}   a column of the source table (checked against its columns)
+//   {?Nombre}       a value the program passes beside the formula
+//   'texto' "texto" text literal (a doubled quote stands for itself)
+//   12  -3  12.5    number literal
+//   true  false     Yes/No literal
+//   Date(2016,12,31)  #2016-12-31#  #31/12/2016#   date literal
+// Keywords are case-blind.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <stdexcept>
+
+struct CondiciónSQL {
+    QString sql;            // empty when the formula selects every row
+    QVariantList valores;   // bound in order of the "?" in sql
+};
+
+// A formula that cannot be read: the description says what and where.
+class ErrorFórmula : public std::runtime_error {
+public:
+    explicit ErrorFórmula(const QString& descripción)
+        : std::runtime_error(descripción.toStdString()), descripción_(descripción) {}
+    const QString& Descripción() const { return descripción_; }
+
+private:
+    QString descripción_;
+};
+
+// Translates a formula over the table `tabla` whose columns are `columnas`.
+// `parámetros` gives the values of {?Nombre}. Throws ErrorFórmula.
+CondiciónSQL TraduzcoFórmula(const QString& fórmula, const QString& tabla, const QStringList& columnas,
+                             const QVariantMap& parámetros = {});
+

@@ -1,0 +1,1512 @@
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/sqlite/RecorridoFilas.h"
+
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/numeros/TextoUtf8.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUrl>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <sqlite3.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+ErrorBD::ErrorBD(const QString& descripción, int número)
+    : std::runtime_error(descripción.toStdString()), descripción_(descripción), número_(número) {}
+
+namespace {
+
+// Per engine failure (by its primary code; two codes that mean the same share a
+// text), the Spanish text; %1 is the quoted path of the file.
+struct TextoFallaMotor {
+    int código;
+    int otroCódigo;
+    const char16_t* texto;
+};
+
+const TextoFallaMotor kTextosFalla[] = {
+    {kArchivoFaltante, kArchivoFaltante,
+     u"No se encuentra el archivo de base de datos %1. Por favor verifique que esté en la carpeta del programa o restáurelo desde su copia de respaldo."},
+    {SQLITE_BUSY, SQLITE_LOCKED,
+     u"La base de datos %1 está siendo usada por otro programa. Por favor intente de nuevo en unos momentos."},
+    {SQLITE_READONLY, SQLITE_PERM,
+     u"No se puede escribir en la base de datos %1: el archivo o su carpeta es de solo lectura. Por favor pida al Administrador del Sistema permiso de escritura sobre ellos."},
+    {SQLITE_FULL, SQLITE_FULL,
+     u"No se pudo escribir en la base de datos %1: el disco está lleno. Por favor libere espacio en el disco y repita la operación."},
+    {SQLITE_CORRUPT, SQLITE_CORRUPT,
+     u"La base de datos %1 está dañada. Por favor restáurela desde su copia de respaldo o consulte con el Administrador del Sistema."},
+    {SQLITE_NOTADB, SQLITE_NOTADB,
+     u"El archivo %1 no es una base de datos. Por favor verifique que sea el archivo correcto o restáurelo desde su copia de respaldo."},
+    {SQLITE_CANTOPEN, SQLITE_CANTOPEN,
+     u"No se pudo abrir la base de datos %1. Por favor verifique que el archivo y su carpeta existan y que tenga permiso para leerlos."},
+    {SQLITE_IOERR, SQLITE_IOERR,
+     u"Falló la lectura o escritura de la base de datos %1. Por favor verifique el disco o la red donde está el archivo y repita la operación."},
+};
+
+}  // namespace
+
+QString MensajeFallaMotor(int código, const QString& ruta) {
+    const QString f = QLatin1Char('"') + ruta + QLatin1Char('"');
+    const int clave = código == kArchivoFaltante ? código : código & 0xFF;
+    for (const TextoFallaMotor& t : kTextosFalla)
+        if (clave == t.código || clave == t.otroCódigo) return QString::fromUtf16(t.texto).arg(f);
+    return {};
+}
+
+namespace {
+
+// One engine text and its Spanish: a pattern whose first group, when there is
+// one, is a name the Spanish text quotes.
+struct TextoDelMotor {
+    const char* patrón;
+    const char* español;
+};
+
+const TextoDelMotor kTextosMotor[] = {
+    {"no such table: ([^ ]+)", "No existe la tabla o consulta \"%1\"."},
+    {"no such view: ([^ ]+)", "No existe la consulta \"%1\"."},
+    {"no such index: ([^ ]+)", "No existe el índice \"%1\"."},
+    {"no such trigger: ([^ ]+)", "No existe el desencadenador \"%1\"."},
+    {"no such column: ([^ ]+)", "No existe el campo \"%1\"."},
+    {"no such function: ([^ ]+)", "No existe la función \"%1\"."},
+    {"ambiguous column name: ([^ ]+)", "El nombre de campo \"%1\" es ambiguo: indique su tabla."},
+    {"UNIQUE constraint failed: ([^ ]+)", "Ya existe un registro con el mismo valor en \"%1\"."},
+    {"PRIMARY KEY must be unique", "Ya existe un registro con la misma clave."},
+    {"NOT NULL constraint failed: ([^ ]+)", "El campo \"%1\" no puede quedar vacío."},
+    {"CHECK constraint failed: ([^ ]+)", "El valor no cumple la regla \"%1\"."},
+    {"FOREIGN KEY constraint failed", "El registro está relacionado con otro registro que no existe o que lo usa."},
+    {"datatype mismatch", "El valor no es del tipo del campo."},
+    {"near \"([^\"]*)\": syntax error", "Error de sintaxis cerca de \"%1\"."},
+    {"unrecognized token: \"([^\"]*)\"", "Error de sintaxis: no se reconoce \"%1\"."},
+    {"incomplete input", "La instrucción está incompleta."},
+    {"(?:table|view|index|trigger) ([^ ]+) already exists", "Ya existe un objeto llamado %1 en la base de datos."},
+    {"there is already (?:a|an) (?:table|view|index|trigger) named ([^ ]+)", "Ya existe un objeto llamado \"%1\" en la base de datos."},
+    {"qualified table names are not allowed", "Dentro de un desencadenador las tablas se nombran sin el nombre de su base de datos."},
+    {"cannot modify ([^ ]+) because it is a view", "No se puede modificar \"%1\": es una consulta."},
+    {"table ([^ ]+) has \\d+ columns but \\d+ values were supplied", "La cantidad de valores no coincide con los campos de \"%1\"."},
+    {"\\d+ values for \\d+ columns", "La cantidad de valores no coincide con la cantidad de campos."},
+    {"wrong number of arguments to function ([^ (]+)", "La función \"%1\" recibió un número de argumentos incorrecto."},
+    {"cannot start a transaction within a transaction", "Ya hay una transacción abierta."},
+    {"cannot (?:commit|rollback) - no transaction is active", "No hay ninguna transacción abierta."},
+    {"cannot VACUUM from within a transaction", "No se puede compactar la base de datos con una transacción abierta."},
+    {"too many attached databases", "La instrucción no está permitida: abriría otro archivo."},
+    {"not authorized", "La instrucción no está permitida en esta herramienta."},
+    {"database (?:table )?is locked", "La base de datos está siendo usada por otro programa. Por favor intente de nuevo en unos momentos."},
+    {"database or disk is full", "No se pudo escribir en la base de datos: el disco está lleno. Por favor libere espacio en el disco y repita la operación."},
+    {"attempt to write a readonly database", "No se puede escribir en la base de datos: el archivo o su carpeta es de solo lectura."},
+    {"disk I/O error", "Falló la lectura o escritura de la base de datos. Por favor verifique el disco o la red donde está el archivo."},
+    // Without the file's path no integrity check can confirm the damage: the
+    // text does not send the clerk to restore a copy.
+    {"database disk image is malformed", "El motor de base de datos no pudo leer el archivo como esperaba. Por favor consulte "
+                                         "con el Administrador del Sistema antes de restaurar una copia de respaldo."},
+    {"file is not a database", "El archivo no es una base de datos."},
+    {"unable to open database file", "No se pudo abrir la base de datos."},
+    {"interrupted", "La operación fue interrumpida."},
+    {"string or blob too big", "El texto o dato es demasiado grande."},
+    {"LIKE or GLOB pattern too complex", "El patrón de LIKE o GLOB es demasiado largo."},
+    {"ESCAPE expression must be a single character", "El carácter de ESCAPE debe ser uno solo."},
+    {"integer overflow", "El número es demasiado grande."},
+    {"parser stack overflow|Expression tree is too large", "La instrucción es demasiado compleja."},
+    {"too many (?:columns|terms|SQL variables)", "La instrucción es demasiado grande."},
+};
+
+}  // namespace
+
+QString DescripciónMotor(const QString& texto, int código, bool soloMotor) {
+    // One set per thread: the tool runs its statements on threads of their own.
+    thread_local const auto patrones = [] {
+        std::vector<std::pair<QRegularExpression, QString>> r;
+        for (const TextoDelMotor& t : kTextosMotor)
+            r.emplace_back(QRegularExpression(QString::fromUtf8(t.patrón)), QString::fromUtf8(t.español));
+        return r;
+    }();
+    for (const auto& [patrón, español] : patrones) {
+        const QRegularExpressionMatch m = patrón.match(texto);
+        if (!m.hasMatch()) continue;
+        return patrón.captureCount() > 0 ? español.arg(m.captured(1)) : español;
+    }
+    if (!soloMotor) return texto;
+    return QStringLiteral("El motor de base de datos no pudo realizar la operación (código %1).").arg(código);
+}
+
+namespace {
+
+// The integrity check itself, on the calling thread.
+EstadoArchivo CompruebaIntegridad(const QByteArray& ruta) {
+    sqlite3* h = nullptr;
+    EstadoArchivo r = EstadoArchivo::SinVerificar;
+    if (sqlite3_open_v2(ruta.constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 5000);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            // The check ran to its end: its first row is "ok" or the first fault.
+            const char* primera = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            r = primera && qstrcmp(primera, "ok") == 0 ? EstadoArchivo::Sano : EstadoArchivo::Dañado;
+        } else {
+            // The check could not read the file as SQLite writes it: that is
+            // damage. Busy, locked, interrupted, out of memory or a failed
+            // read say nothing of the file.
+            switch (sqlite3_errcode(h) & 0xFF) {
+            case SQLITE_CORRUPT:
+            case SQLITE_NOTADB: r = EstadoArchivo::Dañado; break;
+            default: r = EstadoArchivo::SinVerificar; break;
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(h);
+    return r;
+}
+
+}  // namespace
+
+EstadoArchivo VerificoArchivo(const QString& ruta) {
+    const QByteArray r = ruta.toUtf8();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return CompruebaIntegridad(r);
+    // On the window's thread: the check on a thread of its own, the windows
+    // painting meanwhile (no key or click is taken: the caller is inside a
+    // statement that failed).
+    EstadoArchivo estado = EstadoArchivo::SinVerificar;
+    QEventLoop bucle;
+    std::thread hilo([&] {
+        estado = CompruebaIntegridad(r);
+        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
+    });
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+    hilo.join();
+    return estado;
+}
+
+bool ArchivoDañado(const QString& ruta) { return VerificoArchivo(ruta) == EstadoArchivo::Dañado; }
+
+QString MensajeFallaArchivo(int código, const QString& ruta) {
+    if (código != kArchivoFaltante && (código & 0xFF) == SQLITE_CORRUPT && !ruta.isEmpty()) {
+        switch (VerificoArchivo(ruta)) {
+        case EstadoArchivo::Sano: return kArchivoSanoConFalla.arg(QLatin1Char('"') + ruta + QLatin1Char('"'));
+        case EstadoArchivo::SinVerificar: return kArchivoSinVerificar.arg(QLatin1Char('"') + ruta + QLatin1Char('"'));
+        case EstadoArchivo::Dañado: break;
+        }
+    }
+    return MensajeFallaMotor(código, ruta);
+}
+
+bool EsFallaDeArchivo(const ErrorBD& e) { return !MensajeFallaMotor(e.Número(), QString()).isEmpty(); }
+
+namespace {
+// The four paths, as the session last fixed them.
+QString rutas[4];
+}  // namespace
+
+void FijoRutasBases(const QString& principal, const QString& módulo, const QString& auditoría, const QString& temporal) {
+    rutas[0] = principal;
+    rutas[1] = módulo;
+    rutas[2] = auditoría;
+    rutas[3] = temporal;
+}
+
+QString RutaDe(BD bd) {
+    switch (bd) {
+    case BD::Principal: return rutas[0];
+    case BD::Módulo: return rutas[1];
+    case BD::Auditoría: return rutas[2];
+    case BD::Temporal: return rutas[3];
+    }
+    return {};
+}
+
+namespace {
+
+const QString kPrefijo = QStringLiteral("halvenda:");
+const QString kConjunta = QStringLiteral("halvenda-conjunta:");
+
+// A searched text's letters without their accents: each Latin letter of the
+// basic plane to the first letter of its canonical decomposition (á to a,
+// ñ to n, ü to u), a combining accent to nothing (kSinLetra), every other
+// code unit to itself. Search alone uses it: sorting and equality keep the accents.
+constexpr char16_t kSinLetra = 0xFFFF;  // a noncharacter: never in a text
+
+const std::vector<char16_t>& BasesSinAcento() {
+    static const std::vector<char16_t> v = [] {
+        std::vector<char16_t> t(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            QChar x{char16_t(c)};
+            t[c] = char16_t(c);
+            if (c >= 0x0300 && c <= 0x036F) {
+                t[c] = kSinLetra;
+                continue;
+            }
+            if (!(c < 0x0250 || (c >= 0x1E00 && c <= 0x1EFF))) continue;
+            while (x.decompositionTag() == QChar::Canonical) {
+                const QString d = x.decomposition();
+                if (d.isEmpty() || d[0] == x) break;
+                x = d[0];
+            }
+            t[c] = x.unicode();
+        }
+        return t;
+    }();
+    return v;
+}
+
+// Each code unit of the basic plane folded (as QChar::toCaseFolded folds it)
+// and then without its accent: the two steps of a searched text's letter in
+// one look-up. kPlegadoLento marks the units whose folding is read the long way
+// (none in today's Unicode tables folds out of the basic plane).
+constexpr char16_t kPlegadoLento = 0xFFFE;
+
+const std::vector<char16_t>& PlegadosSinAcento() {
+    static const std::vector<char16_t> v = [] {
+        const std::vector<char16_t>& bases = BasesSinAcento();
+        std::vector<char16_t> t(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const char32_t f = QChar::toCaseFolded(c);
+            t[c] = f < 0x10000 ? bases[f] : kPlegadoLento;
+        }
+        return t;
+    }();
+    return v;
+}
+
+// Spanish alphabetical order. The first key is the folded text without its
+// accents (Á sorts with A, Ü with U), where ñ is its own letter right after n;
+// texts equal there are ordered by their folded form, so two texts compare
+// equal only when they differ in case alone (PEÑA is not PENA, ÁVILA is not
+// AVILA). Weights are code units doubled, which leaves room for ñ after n.
+constexpr char32_t kPesoEñe = char32_t('n') * 2 + 1;
+
+using Pesos = QVarLengthArray<char32_t, 64>;
+
+void PesosPrimarios(const QString& plegado, Pesos& pesos) {
+    for (QChar c : plegado) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            pesos.append(char32_t(u) * 2);
+            continue;
+        }
+        if (u == 0x00F1) {  // ñ
+            pesos.append(kPesoEñe);
+            continue;
+        }
+        if (c.category() == QChar::Mark_NonSpacing) {
+            // A text stored decomposed: n followed by a combining tilde is ñ.
+            if (u == 0x0303 && !pesos.isEmpty() && pesos.back() == char32_t('n') * 2) pesos.back() = kPesoEñe;
+            continue;
+        }
+        QChar base = c;
+        while (base.decompositionTag() == QChar::Canonical) {
+            const QString d = base.decomposition();
+            if (d.isEmpty() || d[0] == base) break;
+            base = d[0];
+        }
+        pesos.append(char32_t(base.unicode()) * 2);
+    }
+}
+
+int CompararEspañol(const QString& a, const QString& b) {
+    const QString pa = a.toCaseFolded(), pb = b.toCaseFolded();
+    Pesos wa, wb;
+    PesosPrimarios(pa, wa);
+    PesosPrimarios(pb, wb);
+    const auto [ia, ib] = std::mismatch(wa.cbegin(), wa.cend(), wb.cbegin(), wb.cend());
+    if (ia != wa.cend() || ib != wb.cend()) {
+        if (ia == wa.cend()) return -1;
+        if (ib == wb.cend()) return 1;
+        return *ia < *ib ? -1 : 1;
+    }
+    const int c = QString::compare(pa, pb, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// ASCII in lower case, byte by byte: how an ASCII text folds.
+struct TablaMinúsculas {
+    unsigned char t[256];
+    constexpr TablaMinúsculas() : t() {
+        for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+};
+constexpr TablaMinúsculas kMinúsculas;
+
+// What each code point of the basic plane takes in that order, read once
+// through the same QString folding. From the bytes: its weight (`peso`)
+// and its folded unit (`plegada`), or kSinLetra there where it does not
+// fold to one unit of one weight (a letter whose folding takes two units,
+// as İ and ŉ, a combining mark, a surrogate), which is read the long way.
+// The long way: its one folded unit (`unidad`, else kSinLetra) and that
+// unit's weight (`pesoUnidad`), a mark's or the tilde's among them.
+struct LetraOrden {
+    char32_t peso;
+    char16_t plegada;
+    char16_t unidad;
+    char32_t pesoUnidad;
+};
+constexpr char32_t kLetrasOrden = 0x10000;
+
+// The code point at `t` (`n` > 0 bytes left) when LetrasOrden has it, and
+// how many bytes it takes; 0 otherwise.
+int LetraEn(const unsigned char* t, int n, const LetraOrden* letras, LetraOrden& letra) {
+    char32_t cp;
+    const int largo = PuntoUtf8(t, n, cp);
+    if (largo == 0 || cp >= kLetrasOrden || letras[cp].plegada == kSinLetra) return 0;
+    letra = letras[cp];
+    return largo;
+}
+
+// Whether what follows (`n` bytes, maybe none) cannot change the weight of
+// the code point before it: the end, or a code point that weighs on its own
+// (only a combining mark, which weighs nothing, could: n with a tilde is ñ).
+bool SiguePesa(const unsigned char* t, int n, const LetraOrden* letras) {
+    LetraOrden letra;
+    return n == 0 || t[0] < 0x80 || LetraEn(t, n, letras, letra) != 0;
+}
+
+// The weight of each folded unit of the basic plane as PesosPrimarios gives
+// it, read once: a combining mark weighs nothing (kPesoMarca), and the
+// combining tilde turns an n just before it into ñ (kPesoTilde).
+constexpr char32_t kPesoMarca = 0xFFFFFFFF;
+constexpr char32_t kPesoTilde = 0xFFFFFFFE;
+constexpr char32_t kPesoEne = char32_t('n') * 2;
+
+const char32_t* PesosUnidades() {
+    static const std::vector<char32_t> v = [] {
+        std::vector<char32_t> t(0x10000);
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            const QChar c{char16_t(u)};
+            if (u < 0x80) {
+                t[u] = u * 2;
+            } else if (u == 0x00F1) {
+                t[u] = kPesoEñe;
+            } else if (c.category() == QChar::Mark_NonSpacing) {
+                t[u] = u == 0x0303 ? kPesoTilde : kPesoMarca;
+            } else {
+                QChar base = c;
+                while (base.decompositionTag() == QChar::Canonical) {
+                    const QString d = base.decomposition();
+                    if (d.isEmpty() || d[0] == base) break;
+                    base = d[0];
+                }
+                t[u] = char32_t(base.unicode()) * 2;
+            }
+        }
+        return t;
+    }();
+    return v.data();
+}
+
+const LetraOrden* LetrasOrden() {
+    static const std::vector<LetraOrden> v = [] {
+        const char32_t* pesos = PesosUnidades();
+        std::vector<LetraOrden> t(kLetrasOrden, LetraOrden{0, kSinLetra, kSinLetra, 0});
+        for (char32_t c = 0; c < kLetrasOrden; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const QString plegado = QString(QChar(char16_t(c))).toCaseFolded();
+            if (plegado.size() != 1) continue;
+            const char16_t u = plegado[0].unicode();
+            const char32_t peso = pesos[u];
+            t[c].unidad = u;
+            t[c].pesoUnidad = peso;
+            if (peso != kPesoMarca && peso != kPesoTilde) {
+                t[c].peso = peso;
+                t[c].plegada = u;
+            }
+        }
+        return t;
+    }();
+    return v.data();
+}
+
+// QString::fromUtf8 reads a well-formed sequence whole (a byte-order mark
+// too) and any other byte on its own, as U+FFFD; it drops a byte-order
+// mark only at the start of what it reads. So a text can be cut before
+// byte p (desde < p < n, desde a point where that reading of the whole text
+// begins a character) into two chunks read as the whole is read, the mark
+// put back (TextoTrozo), unless a well-formed sequence that begins at a byte
+// before p runs past it: that byte is the nearest one before p that is no
+// continuation byte, at most three back. A bad byte is a cut point like any
+// other, so text of bad bytes is read in chunks as short as valid text.
+bool CorteLimpio(const unsigned char* t, int n, int desde, int p) {
+    if ((t[p] & 0xC0) != 0x80) return true;
+    for (int q = p - 1; q >= desde && q >= p - 3; --q) {
+        if ((t[q] & 0xC0) == 0x80) continue;
+        char32_t cp;
+        int largo = PuntoUtf8(t + q, n - q, cp);
+        if (largo == 0 && n - q >= 3 && t[q] == 0xEF && t[q + 1] == 0xBB && t[q + 2] == 0xBF) largo = 3;
+        return largo <= p - q;
+    }
+    return true;
+}
+
+// The bytes [desde, fin) of a text as QString::fromUtf8 reads them inside
+// the whole text (desde a point where that reading begins a character):
+// byte-order marks at the start of the chunk are kept, but for the one that
+// begins the text.
+QString TextoTrozo(const unsigned char* t, int desde, int fin) {
+    QString r;
+    int k = desde;
+    while (fin - k >= 3 && t[k] == 0xEF && t[k + 1] == 0xBB && t[k + 2] == 0xBF) {
+        if (k > 0) r += QChar(0xFEFF);
+        k += 3;
+    }
+    r += QString::fromUtf8(reinterpret_cast<const char*>(t + k), fin - k);
+    return r;
+}
+
+// One text of the comparison, read a chunk at a time from a clean start:
+// each chunk decoded and folded as the whole text would be, its units
+// weighed with PesosUnidades. The weights not compared yet wait in pesos_
+// (the last one is not firm while an n may still take a tilde), and the
+// folded units in unidades_ while the folded forms may still break a tie.
+class LadoOrden {
+public:
+    LadoOrden(const unsigned char* t, int n, int desde) : t_(t), n_(n), pos_(desde) {}
+
+    bool Leído() const { return pos_ == n_; }
+    // The weights that nothing still to read can change.
+    int Firmes() const {
+        int k = int(pesos_.size()) - ip_;
+        if (k > 0 && pos_ < n_ && pesos_.back() == kPesoEne) --k;
+        return k;
+    }
+    const char32_t* Pesos() const { return pesos_.data() + ip_; }
+    void TomoPesos(int k) {
+        ip_ += k;
+        if (ip_ >= 4096 && ip_ * 2 >= int(pesos_.size())) {
+            pesos_.erase(pesos_.begin(), pesos_.begin() + ip_);
+            ip_ = 0;
+        }
+    }
+    int Unidades() const { return int(unidades_.size()) - iu_; }
+    const char16_t* Plegadas() const { return unidades_.data() + iu_; }
+    void TomoUnidades(int k) {
+        iu_ += k;
+        if (iu_ >= 4096 && iu_ * 2 >= int(unidades_.size())) {
+            unidades_.erase(unidades_.begin(), unidades_.begin() + iu_);
+            iu_ = 0;
+        }
+    }
+    void OlvidoUnidades() {
+        unidades_.clear();
+        iu_ = 0;
+    }
+    // Reads the next chunk (the first ones small, so that a text that
+    // differs early costs little); how many bytes it took.
+    int Leo(bool conUnidades) {
+        int fin = int(std::min<qint64>(n_, qint64(pos_) + trozo_));
+        while (fin < n_ && !CorteLimpio(t_, n_, pos_, fin)) ++fin;
+        trozo_ = std::min(trozo_ * 2, kTrozoMáximo);
+        const int leídos = fin - pos_;
+        // Code point by code point from the tables while each folds to one
+        // unit of the plane; a chunk with anything else (a bad byte, a
+        // letter whose folding takes two units, one past the plane) is read
+        // again whole through QString.
+        const std::size_t pesosAntes = pesos_.size(), unidadesAntes = unidades_.size();
+        const char32_t últimoAntes = pesosAntes > 0 ? pesos_.back() : 0;
+        const LetraOrden* letras = LetrasOrden();
+        bool directo = true;
+        for (int k = pos_; k < fin;) {
+            char32_t cp = t_[k];
+            int largo = 1;
+            if (cp >= 0x80) {
+                largo = PuntoUtf8(t_ + k, fin - k, cp);
+                if (largo == 0 || cp >= kLetrasOrden || letras[cp].unidad == kSinLetra) {
+                    directo = false;
+                    break;
+                }
+            }
+            Tomo(letras[cp].unidad, letras[cp].pesoUnidad, conUnidades);
+            k += largo;
+        }
+        if (!directo) {
+            pesos_.resize(pesosAntes);
+            if (pesosAntes > 0) pesos_.back() = últimoAntes;
+            unidades_.resize(unidadesAntes);
+            const char32_t* pesos = PesosUnidades();
+            const QString plegado = TextoTrozo(t_, pos_, fin).toCaseFolded();
+            for (QChar c : plegado) Tomo(c.unicode(), pesos[c.unicode()], conUnidades);
+        }
+        pos_ = fin;
+        return leídos;
+    }
+
+private:
+    // One folded unit and its weight.
+    void Tomo(char16_t u, char32_t w, bool conUnidades) {
+        if (conUnidades) unidades_.push_back(u);
+        if (w == kPesoMarca) return;
+        if (w == kPesoTilde) {
+            // Only a weight not compared yet can be the n before it (see Firmes).
+            if (int(pesos_.size()) > ip_ && pesos_.back() == kPesoEne) pesos_.back() = kPesoEñe;
+            return;
+        }
+        pesos_.push_back(w);
+    }
+    static constexpr int kTrozoMáximo = 64 * 1024;
+    const unsigned char* t_;
+    int n_;
+    int pos_;
+    int trozo_ = 32;
+    std::vector<char32_t> pesos_;
+    int ip_ = 0;
+    std::vector<char16_t> unidades_;
+    int iu_ = 0;
+};
+
+// The first difference of the folded units both sides hold, taking the
+// equal ones: -1, 1, or 0 while they agree.
+int DesempateUnidades(LadoOrden& x, LadoOrden& y) {
+    const int k = std::min(x.Unidades(), y.Unidades());
+    const char16_t *a = x.Plegadas(), *b = y.Plegadas();
+    for (int m = 0; m < k; ++m)
+        if (a[m] != b[m]) return a[m] < b[m] ? -1 : 1;
+    x.TomoUnidades(k);
+    y.TomoUnidades(k);
+    return 0;
+}
+
+// Between two questions to the thread's stop, at most this many bytes are read.
+constexpr qint64 kBytesEntrePreguntas = 64 * 1024;
+
+// The order of CompararEspañol over the bytes from a[i] and b[j] on, both
+// clean starts behind which the texts weigh alike, `desempate` being the
+// first difference of their folded forms so far: both texts are read
+// chunk by chunk, and the comparison ends at the first weight that
+// differs. A comparison that reads long asks the thread's stop between
+// chunks; told to stop, it interrupts the statement of `h` (which then
+// ends as interrupted and is rolled back) and answers 0, which nothing keeps.
+int CompararPorTrozos(sqlite3* h, const unsigned char* a, int n1, int i, const unsigned char* b, int n2, int j, int desempate) {
+    LadoOrden x(a, n1, i), y(b, n2, j);
+    qint64 leídos = 0, pregunta = kBytesEntrePreguntas;
+    auto leo = [&](LadoOrden& l) {
+        if (leídos >= pregunta) {
+            if (ParadaFunciones::Pedida()) return false;
+            pregunta = leídos + kBytesEntrePreguntas;
+        }
+        leídos += l.Leo(desempate == 0);
+        return true;
+    };
+    for (;;) {
+        while (x.Firmes() == 0 && !x.Leído())
+            if (!leo(x)) {
+                if (h) sqlite3_interrupt(h);
+                return 0;
+            }
+        while (y.Firmes() == 0 && !y.Leído())
+            if (!leo(y)) {
+                if (h) sqlite3_interrupt(h);
+                return 0;
+            }
+        const int fx = x.Firmes(), fy = y.Firmes();
+        if (fx == 0 || fy == 0) {
+            if (fx != fy) return fx == 0 ? -1 : 1;
+            break;
+        }
+        const int k = std::min(fx, fy);
+        const char32_t *px = x.Pesos(), *py = y.Pesos();
+        for (int m = 0; m < k; ++m)
+            if (px[m] != py[m]) return px[m] < py[m] ? -1 : 1;
+        x.TomoPesos(k);
+        y.TomoPesos(k);
+        if (desempate == 0 && (desempate = DesempateUnidades(x, y)) != 0) {
+            x.OlvidoUnidades();
+            y.OlvidoUnidades();
+        }
+    }
+    // The same weights to the end: the folded forms decide, the shorter first.
+    if (desempate == 0) desempate = DesempateUnidades(x, y);
+    if (desempate == 0 && x.Unidades() != y.Unidades()) desempate = x.Unidades() < y.Unidades() ? -1 : 1;
+    return desempate;
+}
+
+}  // namespace
+
+int CompararSinCasoCompleto(void*, int n1, const void* t1, int n2, const void* t2) {
+    return CompararEspañol(QString::fromUtf8(static_cast<const char*>(t1), n1), QString::fromUtf8(static_cast<const char*>(t2), n2));
+}
+
+int CompararSinCasoPorTrozos(void* h, int n1, const void* t1, int n2, const void* t2) {
+    return CompararPorTrozos(static_cast<sqlite3*>(h), static_cast<const unsigned char*>(t1), n1, 0,
+                             static_cast<const unsigned char*>(t2), n2, 0, 0);
+}
+
+// The same order read from the stored bytes while every code point met is
+// ASCII, in LetrasOrden, or the same on both sides, one code point of each
+// text at a time: each weighs
+// one weight, so the first pair that weighs differently decides (once what
+// follows it cannot turn an n into ñ); among equal weights the first pair of
+// different folded units is remembered, and decides when the weights are
+// equal to the end. A text that ends first comes first when the other's next
+// code point weighs. Anything else is read chunk by chunk from the last
+// pair taken (whose weight a tilde after it may still change), with the
+// tie as it stood before that pair.
+int CompararSinCaso(void* h, int n1, const void* t1, int n2, const void* t2) {
+    const auto* a = static_cast<const unsigned char*>(t1);
+    const auto* b = static_cast<const unsigned char*>(t2);
+    const unsigned char* minúsculas = kMinúsculas.t;
+    const LetraOrden* letras = nullptr;
+    int i = 0, j = 0, desempate = 0;
+    // Where the last pair taken began on each side, and the tie before it.
+    int ui = 0, uj = 0, ud = 0;
+    auto porTrozos = [&] { return CompararPorTrozos(static_cast<sqlite3*>(h), a, n1, ui, b, n2, uj, ud); };
+    // The thread's stop is asked as the chunks read the long way ask it.
+    int pregunta = int(kBytesEntrePreguntas);
+    for (;;) {
+        if (i >= pregunta) {
+            if (ParadaFunciones::Pedida()) {
+                if (h) sqlite3_interrupt(static_cast<sqlite3*>(h));
+                return 0;
+            }
+            pregunta = i + int(kBytesEntrePreguntas);
+        }
+        // Two ASCII characters weigh as their lower case and fold to it; the
+        // same ASCII bytes, eight at a time, weigh and fold alike. A tilde
+        // after an n does not change the sign towards another ASCII
+        // character: ñ weighs between n and o.
+        const int iguales = IgualesAscii(a + i, b + j, std::min(n1 - i, n2 - j));
+        if (iguales > 0) {
+            i += iguales;
+            j += iguales;
+            ui = i - 1;
+            uj = j - 1;
+            ud = desempate;
+        }
+        while (i < n1 && j < n2 && (a[i] | b[j]) < 0x80) {
+            const unsigned char x = minúsculas[a[i]], y = minúsculas[b[j]];
+            if (x != y) return x < y ? -1 : 1;
+            ui = i++;
+            uj = j++;
+            ud = desempate;
+        }
+        if (i == n1 || j == n2) break;
+        if (!letras) letras = LetrasOrden();
+        // The same well-formed code point on both sides folds to the same
+        // units and weighs the same (a loose tilde turns the same n into ñ
+        // on both): taken as it is. Only one of one weight moves the point
+        // the long way resumes from; after a mark that point stays before
+        // the weight the mark may change.
+        if (a[i] == b[j]) {
+            char32_t cp;
+            const int largo = PuntoUtf8(a + i, n1 - i, cp);
+            if (largo > 0 && j + largo <= n2 && std::memcmp(a + i, b + j, std::size_t(largo)) == 0) {
+                if (cp < kLetrasOrden && letras[cp].plegada != kSinLetra) {
+                    ui = i;
+                    uj = j;
+                    ud = desempate;
+                }
+                i += largo;
+                j += largo;
+                continue;
+            }
+        }
+        LetraOrden la{}, lb{};
+        const int ta = LetraEn(a + i, n1 - i, letras, la);
+        const int tb = ta ? LetraEn(b + j, n2 - j, letras, lb) : 0;
+        if (ta == 0 || tb == 0) return porTrozos();
+        ui = i;
+        uj = j;
+        ud = desempate;
+        i += ta;
+        j += tb;
+        if (la.peso != lb.peso) {
+            if (!SiguePesa(a + i, n1 - i, letras) || !SiguePesa(b + j, n2 - j, letras)) return porTrozos();
+            return la.peso < lb.peso ? -1 : 1;
+        }
+        if (desempate == 0 && la.plegada != lb.plegada) desempate = la.plegada < lb.plegada ? -1 : 1;
+    }
+    if (i == n1 && j == n2) return desempate;
+    if (!letras) letras = LetrasOrden();
+    if (i == n1 ? SiguePesa(b + j, n2 - j, letras) : SiguePesa(a + i, n1 - i, letras)) return i == n1 ? -1 : 1;
+    return porTrozos();
+}
+
+namespace {
+
+// A character of a LIKE's text or pattern once folded: its code point (or
+// what SQLite read, past U+10FFFF), or a wildcard of the pattern.
+using Carácter = std::int64_t;
+constexpr Carácter kUno = -1;     // "_": any one character
+constexpr Carácter kVarios = -2;  // "%": any run, the empty one too
+constexpr Carácter kNada = -3;    // a character that folds to nothing (a combining accent)
+
+// An ASCII text seen as its folded form without copying it.
+struct TextoAscii {
+    const unsigned char* d;
+    int n;
+    int size() const { return n; }
+    Carácter operator[](int i) const { return kMinúsculas.t[d[i]]; }
+    // The first position from `desde` before `hasta` that holds the unit `u`,
+    // else `hasta`. Eight bytes are looked at together: a letter's byte with
+    // bit 0x20 set is its lower case, any other byte folds only to itself.
+    int Busco(int desde, int hasta, Carácter u) const {
+        if (u >= 0x80) return hasta;
+        const std::uint64_t mayúsculas = u >= 'a' && u <= 'z' ? 0x2020202020202020ull : 0;
+        const std::uint64_t buscado = 0x0101010101010101ull * std::uint64_t(u);
+        while (desde + 8 <= hasta) {
+            std::uint64_t w;
+            std::memcpy(&w, d + desde, sizeof w);
+            const std::uint64_t x = (w | mayúsculas) ^ buscado;  // a zero byte where the unit stands
+            if ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) break;
+            desde += 8;
+        }
+        while (desde < hasta && kMinúsculas.t[d[desde]] != u) ++desde;
+        return desde;
+    }
+};
+
+// One character as SQLite's LIKE reads it from `p` (before `fin`), moving
+// `p` past it: a lead byte takes every continuation byte after it, a lone
+// continuation byte is a character of its own, and what comes out below
+// U+0080, a surrogate, U+FFFE or U+FFFF is U+FFFD. So "_" takes what
+// SQLite's own LIKE takes for one character, on any bytes.
+char32_t CarácterSQLite(const unsigned char*& p, const unsigned char* fin) {
+    char32_t c = *p++;
+    if (c < 0xC0) return c;
+    static constexpr unsigned char kPrimero[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00};
+    c = kPrimero[c - 0xC0];
+    while (p < fin && (*p & 0xC0) == 0x80) c = (c << 6) + (0x3F & *p++);
+    if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
+    return c;
+}
+
+// A character folded (as QChar::toCaseFolded folds a code point) and
+// without its accent; kNada for a combining accent.
+Carácter PlegadoLike(char32_t c) {
+    if (c < 0x80) return kMinúsculas.t[c];
+    if (c < 0x10000) {
+        const char16_t u = PlegadosSinAcento()[c];
+        if (u == kSinLetra) return kNada;
+        if (u != kPlegadoLento) return u;
+    }
+    if (c > 0x10FFFF) return c;
+    const char32_t f = QChar::toCaseFolded(c);
+    if (f >= 0x10000) return f;
+    const char16_t u = BasesSinAcento()[f];
+    return u == kSinLetra ? kNada : u;
+}
+
+// The bytes up to the first NUL, where SQLite's LIKE ends a text.
+int HastaNulo(const unsigned char* t, int n) {
+    const void* nulo = std::memchr(t, 0, std::size_t(n));
+    return nulo ? int(static_cast<const unsigned char*>(nulo) - t) : n;
+}
+
+// A text that is not plain ASCII, read character by character as SQLite's
+// LIKE reads it, each character folded without its accent.
+using Caracteres = std::vector<Carácter>;
+
+void PlegadoSQLite(const unsigned char* t, int n, Caracteres& salida) {
+    salida.clear();
+    salida.reserve(std::size_t(n));
+    const unsigned char* fin = t + n;
+    while (t < fin) {
+        const Carácter c = t[0] < 0x80 ? Carácter(kMinúsculas.t[*t++]) : PlegadoLike(CarácterSQLite(t, fin));
+        if (c != kNada) salida.push_back(c);
+    }
+}
+
+// The folded characters seen as a text.
+struct TextoCaracteres {
+    const Carácter* d;
+    int n;
+    int size() const { return n; }
+    Carácter operator[](int i) const { return d[i]; }
+    int Busco(int desde, int hasta, Carácter u) const {
+        while (desde < hasta && d[desde] != u) ++desde;
+        return desde;
+    }
+};
+
+// A LIKE pattern read once: each element a folded character to find as
+// it is, or a wildcard. A character after the escape is a literal
+// whatever it is; a run of "%" is one.
+struct PatrónLike {
+    char32_t escape = 0;
+    bool conEscape = false;
+    bool válido = true;  // false: the pattern ends with its escape, which SQLite matches with nothing
+    std::vector<Carácter> elementos;
+};
+
+PatrónLike LeoPatrón(const unsigned char* t, int n, char32_t escape, bool conEscape) {
+    PatrónLike r;
+    r.escape = escape;
+    r.conEscape = conEscape;
+    const unsigned char* fin = t + n;
+    auto literal = [&r](char32_t c) {
+        if (const Carácter p = PlegadoLike(c); p != kNada) r.elementos.push_back(p);
+    };
+    while (t < fin) {
+        const char32_t c = CarácterSQLite(t, fin);
+        if (conEscape && c == escape) {
+            if (t >= fin) {
+                r.válido = false;
+                return r;
+            }
+            literal(CarácterSQLite(t, fin));
+        } else if (c == '%' || c == '_') {
+            const Carácter comodín = c == '%' ? kVarios : kUno;
+            if (comodín != kVarios || r.elementos.empty() || r.elementos.back() != kVarios) r.elementos.push_back(comodín);
+        } else {
+            literal(c);
+        }
+    }
+    return r;
+}
+
+enum class Coincidencia { No, Sí, Detenida };
+
+// LIKE over a folded text, with one point to go back to: the last "%" seen
+// and the text position it was tried at. An element that fails goes back
+// there and tries "%" one character longer; what came before that "%"
+// stays matched, since any longer run of an earlier "%" only shifts text
+// the last one can take as well. Each going back moves the position on, and
+// between two of them at most the pattern's length is compared: text x
+// pattern steps at worst. The thread's stop is asked every 4096 steps.
+// Where the literal right after that "%" fails, the positions up to the
+// next unit equal to it would each fail at once too: they are skipped, still
+// counted as one step each, and the stop is asked at the same steps.
+template <class Texto>
+Coincidencia Coincide(const std::vector<Carácter>& p, const Texto& t) {
+    constexpr unsigned kCadaPasos = 0x1000;
+    const int m = int(p.size()), n = t.size();
+    int ip = 0, it = 0, estrella = -1, marca = 0;
+    unsigned pasos = 0;
+    while (it < n) {
+        if ((++pasos & (kCadaPasos - 1)) == 0 && ParadaFunciones::Pedida()) return Coincidencia::Detenida;
+        if (ip < m) {
+            const Carácter e = p[ip];
+            if (e == kVarios) {
+                if (++ip == m) return Coincidencia::Sí;  // a "%" at the end takes the rest
+                estrella = ip;
+                marca = it;
+                continue;
+            }
+            if (e == kUno || e == t[it]) {
+                ++ip;
+                ++it;
+                continue;
+            }
+            if (ip == estrella && it == marca) {
+                // The steps before the next question, at most.
+                const int libres = int(kCadaPasos - 1 - (pasos & (kCadaPasos - 1)));
+                const int hasta = it + 1 + std::min(libres, n - it - 1);
+                const int q = t.Busco(it + 1, hasta, e);
+                pasos += unsigned(q - it - 1);
+                it = marca = q;
+                continue;
+            }
+        }
+        if (estrella < 0) return Coincidencia::No;
+        ip = estrella;
+        it = ++marca;
+    }
+    while (ip < m && p[ip] == kVarios) ++ip;
+    return ip == m ? Coincidencia::Sí : Coincidencia::No;
+}
+
+void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // like(patrón, texto [, escape]): Null with a Null argument, as SQLite's own.
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    // The same bound on the pattern as SQLite's own LIKE.
+    if (sqlite3_value_bytes(argv[0]) > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+        sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
+        return;
+    }
+    char32_t escape = 0;
+    bool conEscape = false;
+    if (argc == 3) {
+        // One character as SQLite counts them, up to a NUL.
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        const unsigned char* fin = e + HastaNulo(e, sqlite3_value_bytes(argv[2]));
+        int caracteres = 0;
+        for (const unsigned char* k = e; k < fin; ++caracteres)
+            if (*k++ >= 0xC0)
+                while (k < fin && (*k & 0xC0) == 0x80) ++k;
+        if (caracteres != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = CarácterSQLite(e, fin);
+        conEscape = true;
+    }
+    // The pattern is the same on every row of a statement: read it once.
+    PatrónLike leído;
+    const PatrónLike* patrón = static_cast<const PatrónLike*>(sqlite3_get_auxdata(ctx, 0));
+    if (!patrón || patrón->conEscape != conEscape || patrón->escape != escape) {
+        const unsigned char* p = sqlite3_value_text(argv[0]);
+        leído = LeoPatrón(p, HastaNulo(p, sqlite3_value_bytes(argv[0])), escape, conEscape);
+        patrón = &leído;
+        sqlite3_set_auxdata(ctx, 0, new PatrónLike(leído), [](void* p) { delete static_cast<PatrónLike*>(p); });
+    }
+    if (!patrón->válido) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const unsigned char* crudo = sqlite3_value_text(argv[1]);
+    const int bytes = HastaNulo(crudo, sqlite3_value_bytes(argv[1]));
+    // The bytes stand for the folded text when it is ASCII; any other is
+    // folded into a buffer, character by character as SQLite reads them.
+    Coincidencia c;
+    if (EsAscii(crudo, bytes)) {
+        c = Coincide(patrón->elementos, TextoAscii{crudo, bytes});
+    } else {
+        Caracteres plegado;
+        PlegadoSQLite(crudo, bytes, plegado);
+        c = Coincide(patrón->elementos, TextoCaracteres{plegado.data(), int(plegado.size())});
+    }
+    if (c == Coincidencia::Detenida) sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+    else sqlite3_result_int(ctx, c == Coincidencia::Sí ? 1 : 0);
+}
+
+// replace(texto, buscado, reemplazo) as SQLite's own gives it, byte for
+// byte (an index over it is read by connections that use either): Null when
+// any argument is Null, the first argument itself when the searched text is
+// empty or begins with a NUL, else a text with every occurrence replaced
+// from left to right, refused as too big past the connection's length
+// limit. Over a long text it asks the thread's stop every 64 kB and, told
+// to stop, ends its statement as interrupted.
+void FunciónReemplazo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const unsigned char* texto = sqlite3_value_text(argv[0]);
+    if (!texto) return;
+    const qint64 n = sqlite3_value_bytes(argv[0]);
+    const unsigned char* buscado = sqlite3_value_text(argv[1]);
+    if (!buscado) return;
+    if (buscado[0] == 0) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const qint64 nb = sqlite3_value_bytes(argv[1]);
+    const unsigned char* reemplazo = sqlite3_value_text(argv[2]);
+    if (!reemplazo) return;
+    const qint64 nr = sqlite3_value_bytes(argv[2]);
+    const qint64 límite = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    std::string salida;
+    salida.reserve(std::size_t(n));
+    qint64 largo = n;  // the result's length so far, counting what is still to copy
+    qint64 i = 0, pregunta = kBytesEntrePreguntas;
+    while (i <= n - nb) {
+        if (i >= pregunta) {
+            if (ParadaFunciones::Pedida()) {
+                sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+                return;
+            }
+            pregunta = i + kBytesEntrePreguntas;
+        }
+        // The next place where the searched text's first byte stands, up to
+        // the next question.
+        const qint64 hasta = std::min(n - nb + 1, pregunta);
+        const void* p = std::memchr(texto + i, buscado[0], std::size_t(hasta - i));
+        const qint64 k = p ? static_cast<const unsigned char*>(p) - texto : hasta;
+        salida.append(reinterpret_cast<const char*>(texto + i), std::size_t(k - i));
+        i = k;
+        if (!p) continue;
+        if (std::memcmp(texto + i, buscado, std::size_t(nb)) != 0) {
+            salida.push_back(char(texto[i++]));
+            continue;
+        }
+        if (nr > nb) {
+            largo += nr - nb;
+            if (largo > límite) {
+                sqlite3_result_error_toobig(ctx);
+                return;
+            }
+        }
+        salida.append(reinterpret_cast<const char*>(reemplazo), std::size_t(nr));
+        i += nb;
+    }
+    salida.append(reinterpret_cast<const char*>(texto + i), std::size_t(n - i));
+    sqlite3_result_text64(ctx, salida.data(), sqlite3_uint64(salida.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// The file or files a connection works on, for the messages: the path of a
+// cached connection, both paths of the joint one, else the engine's own.
+QString ArchivosDe(const QSqlDatabase& db) {
+    const QString nombre = db.connectionName();
+    if (nombre.startsWith(kPrefijo)) return nombre.mid(kPrefijo.size());
+    if (nombre.startsWith(kConjunta)) return nombre.mid(kConjunta.size()).replace(QLatin1Char('|'), QStringLiteral("\" o \""));
+    QSqlDatabase copia = db;
+    if (sqlite3* h = ManejadorSQLite(copia))
+        if (const char* f = sqlite3_db_filename(h, "main"); f && *f) return QString::fromUtf8(f);
+    return db.databaseName();
+}
+
+QString DescripciónError(const QSqlError& e, const QSqlDatabase& db) {
+    const int código = e.nativeErrorCode().toInt();
+    const QString archivo = ArchivosDe(db);
+    QString m;
+    if (db.connectionName().startsWith(kConjunta) && (código & 0xFF) == SQLITE_CORRUPT) {
+        // Damaged only when the check of one of the two files says so; not
+        // checked when either check could not run to its end.
+        const QStringList rutas = db.connectionName().mid(kConjunta.size()).split(QLatin1Char('|'));
+        bool dañado = false, sinVerificar = false;
+        for (const QString& r : rutas) {
+            const EstadoArchivo estado = VerificoArchivo(r);
+            dañado = dañado || estado == EstadoArchivo::Dañado;
+            sinVerificar = sinVerificar || estado == EstadoArchivo::SinVerificar;
+        }
+        const QString f = QLatin1Char('"') + archivo + QLatin1Char('"');
+        m = dañado ? MensajeFallaMotor(código, archivo) : sinVerificar ? kArchivoSinVerificar.arg(f) : kArchivoSanoConFalla.arg(f);
+    } else {
+        m = MensajeFallaArchivo(código, archivo);
+    }
+    if (!m.isEmpty()) return m;
+    QString d = e.databaseText();
+    if (d.isEmpty()) d = e.text();
+    return d;
+}
+
+[[noreturn]] void Lanzar(const QSqlError& e, const QSqlDatabase& db) {
+    throw ErrorBD(DescripciónError(e, db), e.nativeErrorCode().toInt());
+}
+
+QString Uri(const QString& ruta) {
+    return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(ruta, "/")) + QStringLiteral("?mode=rw");
+}
+
+void ComprobarArchivo(const QString& ruta) {
+    QFileInfo fi(ruta);
+    if (!fi.exists() || !fi.isFile()) throw ErrorBD(MensajeFallaMotor(kArchivoFaltante, ruta), kArchivoFaltante);
+    if (!fi.isReadable()) throw ErrorBD(MensajeFallaMotor(SQLITE_CANTOPEN, ruta), SQLITE_CANTOPEN);
+}
+
+QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
+    ComprobarArchivo(ruta);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setDatabaseName(Uri(ruta));
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        QString d = MensajeFallaArchivo(e.nativeErrorCode().toInt(), ruta);
+        if (d.isEmpty()) d = QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.text());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+        throw ErrorBD(d, e.nativeErrorCode().toInt());
+    }
+    try {
+        PreparoConexión(db);
+        // A file that is not a database shows here, at its first read.
+        Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const ErrorBD& e) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+        if (EsFallaDeArchivo(e)) throw;
+        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.Descripción()), e.Número());
+    }
+    return db;
+}
+
+}  // namespace
+
+void PreparoConexión(QSqlDatabase& db) {
+    sqlite3* h = ManejadorSQLite(db);
+    if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
+    // The handle goes to the order, which interrupts its statement when the thread's stop asks.
+    sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, h, CompararSinCaso, nullptr);
+    // LIKE has no side effect: a view or index may use it on a connection that trusts no schema function.
+    sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);
+    // The program's replace(), SQLite's own that a stop reaches inside a long text.
+    sqlite3_create_function_v2(h, "replace", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónReemplazo, nullptr, nullptr,
+                               nullptr);
+    // A file another program keeps in WAL stays so (its mode is stored in the
+    // file and that program chose it); any other file is written with a
+    // rollback journal that is deleted at the commit, so that a transaction
+    // over two files commits both or neither.
+    if (ModoDiario(db) != QLatin1String("wal")) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        q.finish();
+    }
+}
+
+namespace {
+thread_local ParadaFunciones* tParada = nullptr;
+}  // namespace
+
+ParadaFunciones::ParadaFunciones(std::function<bool()> parar) : parar_(std::move(parar)), anterior_(tParada) { tParada = this; }
+
+ParadaFunciones::~ParadaFunciones() { tParada = anterior_; }
+
+bool ParadaFunciones::Pedida() { return tParada && tParada->parar_ && tParada->parar_(); }
+
+QString ModoDiario(QSqlDatabase db, const QString& esquema) {
+    return Valor(db, QStringLiteral("PRAGMA \"%1\".journal_mode").arg(esquema), {}, QString()).toString().toLower();
+}
+
+bool EscrituraConjuntaAtómica(QSqlDatabase db) {
+    return ModoDiario(db, kEsquemaPrincipal) != QLatin1String("wal") && ModoDiario(db, kEsquemaMódulo) != QLatin1String("wal");
+}
+
+void CompruebaEscrituraConjunta(QSqlDatabase db) {
+    // In WAL SQLite commits each file on its own, a WAL file at the first
+    // step of the commit and a file with a rollback journal at the last: with
+    // the main file in WAL its writes are always committed first, and the
+    // two-file writes are made so that what a crash leaves is found again
+    // (a document already written, a stock entry without its record). The
+    // other way round, the module file in WAL beside a main file that is not,
+    // is refused: the module file's writes would be the one kept.
+    if (ModoDiario(db, kEsquemaMódulo) == QLatin1String("wal") && ModoDiario(db, kEsquemaPrincipal) != QLatin1String("wal"))
+        throw ErrorBD(QStringLiteral("La base de datos \"%1\" está en modo WAL: otro programa la mantiene abierta en ese modo, "
+                                     "y así no puede guardarse junto con \"%2\" sin riesgo de que un cierre inesperado deje la "
+                                     "operación a medias. Por favor cierre ese programa y repita la operación.")
+                          .arg(RutaDe(BD::Módulo), RutaDe(BD::Principal)));
+}
+
+QSqlDatabase Conexión(const QString& ruta) {
+    const QString nombre = kPrefijo + ruta;
+    if (QSqlDatabase::contains(nombre)) {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        if (db.isOpen()) return db;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+    }
+    return AbrirUri(nombre, ruta);
+}
+
+QSqlDatabase Conexión(BD bd) { return Conexión(RutaDe(bd)); }
+
+QSqlDatabase ConexiónConjunta() {
+    const QString principal = RutaDe(BD::Principal);
+    const QString módulo = RutaDe(BD::Módulo);
+    const QString nombre = kConjunta + principal + QLatin1Char('|') + módulo;
+    if (QSqlDatabase::contains(nombre)) {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        if (db.isOpen()) return db;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+    }
+    ComprobarArchivo(módulo);
+    QSqlDatabase db = AbrirUri(nombre, principal);
+    try {
+        Ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + kEsquemaMódulo, {Uri(módulo)});
+        if (ModoDiario(db, kEsquemaMódulo) != QLatin1String("wal"))
+            Ejecutar(db, QStringLiteral("PRAGMA ") + kEsquemaMódulo + QStringLiteral(".journal_mode=DELETE"));
+    } catch (const ErrorBD& e) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+        throw;
+    }
+    return db;
+}
+
+void CerrarConexiones() {
+    for (const QString& nombre : QSqlDatabase::connectionNames()) {
+        if (!nombre.startsWith(kPrefijo) && !nombre.startsWith(kConjunta)) continue;
+        {
+            QSqlDatabase db = QSqlDatabase::database(nombre, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    }
+}
+
+QSqlDatabase ConexiónNueva(const QString& ruta, const QString& nombre) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+    db.setDatabaseName(ruta);
+    if (!db.open()) throw ErrorBD(db.lastError().text());
+    PreparoConexión(db);
+    return db;
+}
+
+namespace {
+
+QSqlQuery Sentencia(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) Lanzar(q.lastError(), db);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) Lanzar(q.lastError(), db);
+    return q;
+}
+
+}  // namespace
+
+int Ejecutar(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q = Sentencia(db, sql, valores);
+    int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+qint64 Insertar(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q = Sentencia(db, sql, valores);
+    qint64 id = q.lastInsertId().toLongLong();
+    q.finish();
+    return id;
+}
+
+QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q = Sentencia(db, sql, valores);
+    QVector<QSqlRecord> filas;
+    while (q.next()) filas.push_back(q.record());
+    if (q.lastError().isValid()) Lanzar(q.lastError(), db);
+    q.finish();
+    return filas;
+}
+
+namespace {
+
+// A failure as Qt's SQLite driver reports it (its texts through the
+// program's translations), thrown as Lanzar throws the driver's own.
+[[noreturn]] void LanzarComoDriver(QSqlDatabase& db, const char* qué, const QString& motor, QSqlError::ErrorType tipo,
+                                   const QString& código) {
+    Lanzar(QSqlError(QCoreApplication::translate("QSQLiteResult", qué), motor, tipo, código), db);
+}
+
+QString TextoMotor(sqlite3* h) { return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))); }
+
+[[noreturn]] void LanzarMotor(QSqlDatabase& db, sqlite3* h, const char* qué, QSqlError::ErrorType tipo, int código) {
+    LanzarComoDriver(db, qué, TextoMotor(h), tipo, QString::number(código));
+}
+
+// A connection whose engine handle cannot be had (closed, or not SQLite):
+// the driver's own failure for it, else the program's.
+[[noreturn]] void SinManejador(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) Lanzar(q.lastError(), db);
+    throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
+}
+
+// Prepares one statement on the handle from its UTF-8 text, refusing what
+// the driver refuses (a failed preparation, more than one statement).
+sqlite3_stmt* PreparoEnManejador(QSqlDatabase& db, sqlite3* h, const QString& sql, unsigned banderas) {
+    const QByteArray texto = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* resto = nullptr;
+    const int rc = sqlite3_prepare_v3(h, texto.constData(), int(texto.size()) + 1, banderas, &st, &resto);
+    if (rc != SQLITE_OK) {
+        const QString motor = TextoMotor(h);
+        sqlite3_finalize(st);
+        LanzarComoDriver(db, "Unable to execute statement", motor, QSqlError::StatementError, QString::number(rc));
+    }
+    if (resto && !QString::fromUtf8(resto).trimmed().isEmpty()) {
+        const QString motor = TextoMotor(h);
+        sqlite3_finalize(st);
+        LanzarComoDriver(db, "Unable to execute multiple statements at a time", motor, QSqlError::StatementError,
+                         QString::number(SQLITE_MISUSE));
+    }
+    return st;
+}
+
+// Binds a value to mark i (from 1) exactly as Qt's SQLite driver binds it:
+// a null value (a null text, bytes or date, an invalid moment or time) as
+// NULL; bytes as a blob; Int and Bool, UInt and LongLong as integers; Double
+// as a real; a moment as its ISO text with milliseconds, a time as
+// hh:mm:ss.zzz; anything else as its text. Texts and bytes are not copied:
+// the values outlive every step of the statement that reads them.
+int LigoComoDriver(sqlite3_stmt* st, int i, const QVariant& v) {
+    bool nulo = v.isNull();
+    if (!nulo) {
+        switch (v.typeId()) {
+        case QMetaType::QString: nulo = static_cast<const QString*>(v.constData())->isNull(); break;
+        case QMetaType::QByteArray: nulo = static_cast<const QByteArray*>(v.constData())->isNull(); break;
+        case QMetaType::QDateTime: nulo = !static_cast<const QDateTime*>(v.constData())->isValid(); break;
+        case QMetaType::QDate: nulo = static_cast<const QDate*>(v.constData())->isNull(); break;
+        case QMetaType::QTime: nulo = !static_cast<const QTime*>(v.constData())->isValid(); break;
+        default: break;
+        }
+    }
+    if (nulo) return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto* b = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QString: {
+        const auto* t = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, i, t->unicode(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        QString t;
+        if (v.typeId() == QMetaType::QDateTime) t = v.toDateTime().toString(Qt::ISODateWithMs);
+        else if (v.typeId() == QMetaType::QTime) t = v.toTime().toString(u"hh:mm:ss.zzz");
+        else t = v.toString();
+        return sqlite3_bind_text16(st, i, t.unicode(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Binds every value of a prepared statement (null: an empty one, which the
+// driver refuses at its first read), refusing a count that is not the
+// statement's as the driver does.
+void LigoValores(QSqlDatabase& db, sqlite3* h, sqlite3_stmt* st, const QVariantList& valores) {
+    if (sqlite3_bind_parameter_count(st) != valores.size())
+        LanzarComoDriver(db, "Parameter count mismatch", QString(), QSqlError::StatementError, QString());
+    if (!st) LanzarComoDriver(db, "Unable to fetch row", QCoreApplication::translate("QSQLiteResult", "No query"),
+                              QSqlError::ConnectionError, QString());
+    for (int i = 0; i < valores.size(); ++i)
+        if (const int rc = LigoComoDriver(st, i + 1, valores[i]); rc != SQLITE_OK)
+            LanzarMotor(db, h, "Unable to bind parameters", QSqlError::StatementError, rc);
+}
+
+// One step: true on a row, false at the end; a failure is thrown as the
+// driver reports it (with the code the reset gives for a plain error or a
+// constraint, as it does) and leaves the statement reset.
+bool Paso(QSqlDatabase& db, sqlite3* h, sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    QString motor;
+    if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT) {
+        rc = sqlite3_reset(st);
+        motor = TextoMotor(h);
+    } else {
+        motor = TextoMotor(h);
+        sqlite3_reset(st);
+    }
+    LanzarComoDriver(db, "Unable to fetch row", motor, QSqlError::ConnectionError, QString::number(rc));
+}
+
+}  // namespace
+
+SentenciaRepetida::SentenciaRepetida(QSqlDatabase db, const QString& sql) : db_(db), h_(ManejadorSQLite(db_)) {
+    if (!h_) SinManejador(db_, sql);
+    st_ = PreparoEnManejador(db_, h_, sql, SQLITE_PREPARE_PERSISTENT);
+}
+
+SentenciaRepetida::~SentenciaRepetida() { sqlite3_finalize(st_); }
+
+void SentenciaRepetida::Correr(const QVariantList& valores) {
+    if (st_)
+        if (const int rc = sqlite3_reset(st_); rc != SQLITE_OK)
+            LanzarMotor(db_, h_, "Unable to reset statement", QSqlError::StatementError, rc);
+    LigoValores(db_, h_, st_, valores);
+    Paso(db_, h_, st_);
+    sqlite3_reset(st_);
+}
+
+QVariant FilaSQL::value(int i) const { return i >= 0 && i < columnas_ ? ValorColumna(st_, i) : QVariant(); }
+
+bool FilaSQL::isNull(int i) const { return i < 0 || i >= columnas_ || sqlite3_column_type(st_, i) == SQLITE_NULL; }
+
+QSqlRecord FilaSQL::record() const {
+    QSqlRecord r;
+    for (int i = 0; i < columnas_; ++i) {
+        auto nombre = [](const void* t) { return QString::fromUtf16(static_cast<const char16_t*>(t)).remove(QLatin1Char('"')); };
+        const QVariant v = value(i);
+        QSqlField campo(nombre(sqlite3_column_name16(st_, i)), v.metaType(), nombre(sqlite3_column_table_name16(st_, i)));
+        campo.setValue(v);
+        r.append(campo);
+    }
+    return r;
+}
+
+void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+                  const std::function<void(const FilaSQL&)>& porFila) {
+    sqlite3* h = ManejadorSQLite(db);
+    if (!h) SinManejador(db, sql);
+    struct Final {
+        sqlite3_stmt* st;
+        ~Final() { sqlite3_finalize(st); }
+    } final{PreparoEnManejador(db, h, sql, 0)};
+    LigoValores(db, h, final.st, valores);
+    const FilaSQL fila(final.st, sqlite3_column_count(final.st));
+    while (Paso(db, h, final.st)) porFila(fila);
+}
+
+std::optional<QSqlRecord> Fila(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q = Sentencia(db, sql, valores);
+    std::optional<QSqlRecord> r;
+    if (q.next()) r = q.record();
+    else if (q.lastError().isValid()) Lanzar(q.lastError(), db);
+    q.finish();
+    return r;
+}
+
+QVariant Valor(QSqlDatabase db, const QString& sql, const QVariantList& valores, const QVariant& porDefecto) {
+    auto r = Fila(db, sql, valores);
+    if (!r || r->isNull(0)) return porDefecto;
+    return r->value(0);
+}
+
+void Preparar(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) Lanzar(q.lastError(), db);
+    q.finish();
+}
+
+QStringList Columnas(QSqlDatabase db, const QString& tabla, const QString& esquema) {
+    QStringList nombres;
+    for (const QSqlRecord& r : Filas(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {tabla, esquema}))
+        nombres << r.value(0).toString();
+    return nombres;
+}
+
+bool ExisteTabla(QSqlDatabase db, const QString& nombre, const QString& esquema) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master WHERE name = ? COLLATE NOCASE AND type IN ('table','view')").arg(esquema),
+                 {nombre}, 0).toInt() > 0;
+}
+
+QString EscapoLike(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+QString PatrónContiene(const QString& texto) { return QLatin1Char('%') + EscapoLike(texto) + QLatin1Char('%'); }
+
+Transacción::Transacción(QSqlDatabase db) : db_(db) {
+    sqlite3* h = ManejadorSQLite(db_);
+    if (h && !sqlite3_get_autocommit(h)) {
+        static int contador = 0;
+        savepoint_ = QStringLiteral("sp%1").arg(++contador);
+        Ejecutar(db_, QStringLiteral("SAVEPOINT ") + savepoint_);
+    } else {
+        Ejecutar(db_, QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    abierta_ = true;
+}
+
+void Transacción::Confirmar() {
+    if (!abierta_) return;
+    Ejecutar(db_, savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
+    abierta_ = false;
+}
+
+Transacción::~Transacción() {
+    if (!abierta_) return;
+    try {
+        if (savepoint_.isEmpty()) {
+            Ejecutar(db_, QStringLiteral("ROLLBACK"));
+        } else {
+            Ejecutar(db_, QStringLiteral("ROLLBACK TO ") + savepoint_);
+            Ejecutar(db_, QStringLiteral("RELEASE ") + savepoint_);
+        }
+    } catch (...) {
+        // A rollback that fails leaves SQLite to roll back the journal itself.
+    }
+}

@@ -1,0 +1,475 @@
+#include "platform/sqlite/ModeloConsulta.h"
+
+#include "platform/numeros/Numeros.h"
+#include "platform/sqlite/ReglasTablaDatos.h"
+
+#include <algorithm>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+std::shared_ptr<const SentenciasFilas>& Fijadas() {
+    static std::shared_ptr<const SentenciasFilas> s;
+    return s;
+}
+
+const SentenciasFilas& Sentencias() {
+    if (!Fijadas()) throw ErrorDatos(kErrMotor, QStringLiteral("No hay con qué leer las filas."));
+    return *Fijadas();
+}
+
+bool OperadorVálido(const QString& o) {
+    static const QStringList válidos{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral("<="),
+                                     QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("LIKE")};
+    return válidos.contains(o);
+}
+
+}  // namespace
+
+void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias) { Fijadas() = std::move(sentencias); }
+
+ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ModeloConsulta::FijarOrigen(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
+                                 int límite) {
+    límite_ = std::max(0, límite);
+    ruta_ = ruta;
+    sql_ = sql;
+    valores_ = valores;
+    tablaBase_ = tablaBase;
+    orden_.clear();
+    filtros_.clear();
+    formatos_.clear();
+}
+
+void ModeloConsulta::AbrirOrigen(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
+                                 int límite) {
+    const QString rutaAntes = ruta_, sqlAntes = sql_, tablaAntes = tablaBase_;
+    const int límiteAntes = límite_;
+    const QVariantList valoresAntes = valores_;
+    const auto ordenAntes = orden_;
+    const auto filtrosAntes = filtros_;
+    const auto formatosAntes = formatos_;
+    FijarOrigen(ruta, sql, valores, tablaBase, límite);
+    try {
+        Refresh();
+    } catch (...) {
+        límite_ = límiteAntes;
+        ruta_ = rutaAntes;
+        sql_ = sqlAntes;
+        valores_ = valoresAntes;
+        tablaBase_ = tablaAntes;
+        orden_ = ordenAntes;
+        filtros_ = filtrosAntes;
+        formatos_ = formatosAntes;
+        throw;
+    }
+}
+
+QStringList ModeloConsulta::Campos() const {
+    QStringList r;
+    for (const ColumnaConsulta& c : meta_.columnas) r << c.nombre;
+    return r;
+}
+
+PedidoFilas ModeloConsulta::Pedido(QVariantList& valores, const QVector<Filtro>* filtrosDados) const {
+    const QVector<Filtro>& filtros = filtrosDados ? *filtrosDados : filtros_;
+    PedidoFilas p;
+    p.origen = SinPuntoYComa(sql_);
+    p.límite = límite_;
+    valores = valores_;
+    for (const Filtro& f : filtros) {
+        p.condiciones.push_back({meta_.columnas[f.columna].nombre, f.operador, f.valor.typeId() == QMetaType::QString});
+        valores << f.valor;
+    }
+    p.orden = orden_;
+    if (PáginasPorClave()) p.clave = meta_.columnas[meta_.clave].nombre;
+    return p;
+}
+
+bool ModeloConsulta::PáginasPorClave() const {
+    return orden_.isEmpty() && meta_.clave >= 0 && meta_.clave < meta_.columnas.size() &&
+           meta_.columnas[meta_.clave].tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
+           !Sentencias().OrdenPropio(sql_);
+}
+
+QVector<QVector<QVariant>> ModeloConsulta::LeoPágina(int página) const {
+    QSqlDatabase db = AbroBase(ruta_);
+    QVariantList v;
+    const PedidoFilas pedido = Pedido(v);
+    QString sql;
+    bool alRevés = false;
+    const int primera = página * kPágina;
+    if (pedido.clave.isEmpty()) {
+        sql = Sentencias().Página(pedido, PáginaFilas::Desplazada);
+        v << kPágina << primera;
+    } else {
+        const auto antes = páginas_.constFind(página - 1), después = páginas_.constFind(página + 1);
+        if (antes != páginas_.cend() && antes->size() == kPágina) {
+            // The page after one already read: the rows past its last key.
+            sql = Sentencias().Página(pedido, PáginaFilas::TrasClave);
+            v << antes->back().value(meta_.clave) << kPágina;
+        } else if (después != páginas_.cend() && !después->isEmpty()) {
+            // The page before one already read: the rows below its first key, read backwards.
+            sql = Sentencias().Página(pedido, PáginaFilas::AntesDeClave);
+            v << después->front().value(meta_.clave) << kPágina;
+            alRevés = true;
+        } else if (primera <= total_ / 2) {
+            sql = Sentencias().Página(pedido, PáginaFilas::PrimerasPorClave);
+            v << kPágina << primera;
+        } else {
+            // Nearer the end: counted from the last row backwards.
+            const int n = std::min(kPágina, total_ - primera);
+            sql = Sentencias().Página(pedido, PáginaFilas::ÚltimasPorClave);
+            v << n << total_ - primera - n;
+            alRevés = true;
+        }
+    }
+    QVector<QVector<QVariant>> filas;
+    QSqlQuery q = Correr(db, sql, v);
+    const int n = meta_.columnas.size();
+    while (q.next()) {
+        QVector<QVariant> f;
+        f.reserve(n);
+        for (int i = 0; i < n; ++i) f.push_back(q.value(i));
+        filas.push_back(std::move(f));
+    }
+    q.finish();
+    if (alRevés) std::reverse(filas.begin(), filas.end());
+    return filas;
+}
+
+void ModeloConsulta::Refresh() {
+    MetadatosConsulta meta;
+    int total = 0;
+    if (TieneOrigen()) {
+        QSqlDatabase db = AbroBase(ruta_);
+        meta = LeoMetadatos(db, sql_, tablaBase_);
+        // The filters name the columns of this result.
+        std::swap(meta_, meta);
+        QVariantList v;
+        const QString sql = Sentencias().Cuenta(Pedido(v));
+        std::swap(meta_, meta);
+        QSqlQuery q = Correr(db, sql, v);
+        if (q.next()) total = q.value(0).toInt();
+        q.finish();
+    }
+    beginResetModel();
+    meta_ = std::move(meta);
+    total_ = total;
+    páginas_.clear();
+    usoPáginas_.clear();
+    filaPendiente_ = -1;
+    pendientes_.clear();
+    leídaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
+    endResetModel();
+}
+
+void ModeloConsulta::Ordenar(int columna, bool descendente) {
+    if (columna < 0 || columna >= meta_.columnas.size()) return;
+    const auto antes = orden_;
+    for (int i = orden_.size() - 1; i >= 0; --i)
+        if (orden_[i].first == columna) orden_.removeAt(i);
+    orden_.prepend({columna, descendente});
+    try {
+        Refresh();
+    } catch (...) {
+        orden_ = antes;
+        throw;
+    }
+}
+
+void ModeloConsulta::Filtrar(int columna, const QString& operador, const QString& valor) {
+    if (columna < 0 || columna >= meta_.columnas.size()) return;
+    const QString op = operador.toUpper();
+    if (!OperadorVálido(op)) throw ErrorDatos(kErrMotor, QStringLiteral("Operador de filtro no válido."));
+    QVariant v = valor;
+    if (op != QLatin1String("LIKE")) {
+        try {
+            v = ValorParaColumna(meta_.columnas[columna], valor);
+            if (v.isNull()) v = valor;
+        } catch (const ErrorDatos&) {
+            v = valor;  // not a number: compared as a text
+        }
+    }
+    const auto antes = filtros_;
+    filtros_.push_back({columna, op, v});
+    try {
+        Refresh();
+    } catch (...) {
+        filtros_ = antes;
+        throw;
+    }
+}
+
+void ModeloConsulta::QuitarFiltrosYOrden() {
+    orden_.clear();
+    filtros_.clear();
+    Refresh();
+}
+
+void ModeloConsulta::FijarFormato(int columna, FormatoColumna formato) {
+    formatos_.insert(columna, formato);
+    if (total_ > 0) emit dataChanged(index(0, columna), index(total_ - 1, columna));
+}
+
+QString ModeloConsulta::TextoValor(int columna, const QVariant& v) const {
+    if (v.isNull() || !v.isValid()) return {};
+    switch (Formato(columna)) {
+    case FormatoColumna::SíNo: return v.toDouble() != 0 ? QStringLiteral("Sí") : QStringLiteral("No");
+    case FormatoColumna::Monto: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? FormatoMonto(d) : v.toString();
+    }
+    case FormatoColumna::Cantidad: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? FormatoCantidad(d) : v.toString();
+    }
+    case FormatoColumna::Normal: break;
+    }
+    return v.toString();
+}
+
+const QVector<QVariant>* ModeloConsulta::Fila(int fila) const {
+    if (fila < 0 || fila >= total_) return nullptr;
+    const int página = fila / kPágina;
+    auto it = páginas_.find(página);
+    if (it == páginas_.end()) {
+        QVector<QVector<QVariant>> filas;
+        try {
+            filas = LeoPágina(página);
+        } catch (const ErrorDatos& e) {
+            qWarning("ModeloConsulta: %s", e.what());
+        }
+        if (usoPáginas_.size() >= kPáginasGuardadas) {
+            páginas_.remove(usoPáginas_.front());
+            usoPáginas_.removeFirst();
+        }
+        it = páginas_.insert(página, std::move(filas));
+        usoPáginas_.push_back(página);
+    }
+    const int dentro = fila - página * kPágina;
+    return dentro < it->size() ? &(*it)[dentro] : nullptr;
+}
+
+QVariant ModeloConsulta::Valor(int fila, int columna) const {
+    const QVector<QVariant>* f = Fila(fila);
+    return f ? f->value(columna) : QVariant();
+}
+
+QVariant ModeloConsulta::Clave(int fila) const { return meta_.clave >= 0 ? Valor(fila, meta_.clave) : QVariant(); }
+
+bool ModeloConsulta::Marcada(int fila, int columna, QString* guardado) const {
+    if (fila != filaPendiente_ || !marcas_.contains(columna)) return false;
+    if (guardado) *guardado = marcas_.value(columna);
+    return true;
+}
+
+int ModeloConsulta::rowCount(const QModelIndex& padre) const {
+    if (padre.isValid()) return 0;
+    return total_ + (AllowAddNew && Actualizable() ? 1 : 0);
+}
+
+int ModeloConsulta::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : meta_.columnas.size(); }
+
+QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
+    if (!i.isValid()) return {};
+    // The pending row shows its copy (the row as read, or as stored at the
+    // last refusal) under what the clerk typed.
+    const bool pendiente = i.row() == filaPendiente_ && i.row() < total_ && !leídaPendiente_.isEmpty();
+    const auto guardado = [&] { return pendiente ? leídaPendiente_.value(i.column()) : Valor(i.row(), i.column()); };
+    if (rol == kRolGuardadoAjeno) return i.row() == filaPendiente_ && marcas_.contains(i.column()) ? QVariant(marcas_.value(i.column())) : QVariant();
+    if (rol == Qt::ToolTipRole) {
+        // The whole text of a cell, which a narrow column may cut.
+        if (i.row() >= total_ || (i.row() == filaPendiente_ && pendientes_.contains(i.column()))) return {};
+        const QString t = TextoValor(i.column(), guardado());
+        return t.trimmed().isEmpty() ? QVariant() : QVariant(t);
+    }
+    if (rol != Qt::DisplayRole && rol != Qt::EditRole) {
+        if (rol == Qt::TextAlignmentRole && Formato(i.column()) != FormatoColumna::Normal &&
+            Formato(i.column()) != FormatoColumna::SíNo)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    if (i.row() == filaPendiente_ && pendientes_.contains(i.column())) return pendientes_.value(i.column());
+    if (i.row() >= total_) return {};
+    const QVariant v = guardado();
+    if (rol == Qt::EditRole) return v.isNull() ? QString() : v.toString();
+    return TextoValor(i.column(), v);
+}
+
+QVariant ModeloConsulta::headerData(int sección, Qt::Orientation o, int rol) const {
+    if (rol != Qt::DisplayRole) return {};
+    if (o == Qt::Horizontal) return sección >= 0 && sección < meta_.columnas.size() ? meta_.columnas[sección].nombre : QVariant();
+    return sección == total_ ? QStringLiteral("*") : QVariant();
+}
+
+Qt::ItemFlags ModeloConsulta::flags(const QModelIndex& i) const {
+    if (!i.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const ColumnaConsulta& c = meta_.columnas[i.column()];
+    if (!Actualizable() || !c.escribible || i.column() == meta_.clave) return f;
+    const bool nueva = i.row() == total_;
+    if ((nueva && AllowAddNew) || (!nueva && AllowUpdate)) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeloConsulta::setData(const QModelIndex& i, const QVariant& valor, int rol) {
+    if (!i.isValid() || rol != Qt::EditRole || !(flags(i) & Qt::ItemIsEditable)) return false;
+    if (filaPendiente_ >= 0 && filaPendiente_ != i.row()) return false;
+    if (i.row() < total_ && data(i, Qt::EditRole).toString() == valor.toString() && !pendientes_.contains(i.column()))
+        return true;  // nothing changed
+    if (filaPendiente_ < 0 && i.row() < total_) {
+        // The row as it was shown when its first change was typed: what its rules compare with.
+        const QVector<QVariant>* f = Fila(i.row());
+        leídaPendiente_ = f ? *f : QVector<QVariant>();
+        clavePendiente_ = Clave(i.row());
+    }
+    filaPendiente_ = i.row();
+    pendientes_.insert(i.column(), valor.toString());
+    emit dataChanged(i, i);
+    return true;
+}
+
+void ModeloConsulta::DescartarFila() {
+    const int fila = filaPendiente_;
+    filaPendiente_ = -1;
+    pendientes_.clear();
+    leídaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
+    if (fila >= 0 && fila < rowCount()) emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+}
+
+void ModeloConsulta::ConfirmarFila() {
+    if (filaPendiente_ < 0 || pendientes_.isEmpty()) {
+        DescartarFila();
+        return;
+    }
+    QStringList campos;
+    QVariantList valores;
+    for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it) {
+        const ColumnaConsulta& c = meta_.columnas[it.key()];
+        campos << c.origen;
+        valores << ValorParaColumna(c, it.value());
+    }
+    const bool nueva = filaPendiente_ >= total_;
+    if (nueva) {
+        Escribo(LaEscrituraDatos().SentenciaAlta(meta_, campos), valores);
+        Refresh();
+        return;
+    }
+    const int fila = filaPendiente_;
+    if (guardado_) {
+        QMap<int, QVariant> cambios;
+        for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it)
+            cambios.insert(it.key(), ValorParaColumna(meta_.columnas[it.key()], it.value()));
+        const QVector<QVariant> leída = leídaPendiente_;
+        try {
+            guardado_(leída, cambios);
+        } catch (const FilaCambiadaAfuera& e) {
+            // Changed elsewhere: the typed cells stay over the row as stored
+            // now. Deleted, or out of the source now: the rows are read again.
+            if (!e.Actual() || !TomoGuardada()) Refresh();
+            throw;
+        } catch (const ErrorDatos&) {
+            OlvidoFila(fila);
+            throw;
+        }
+        OlvidoFila(fila);
+        return;
+    }
+    const QVariant clave = Clave(fila);
+    valores << clave;
+    Escribo(LaEscrituraDatos().SentenciaCambio(meta_, campos), valores);
+    OlvidoFila(fila);
+}
+
+std::optional<QVector<QVariant>> ModeloConsulta::LeoFilaPorClave(const QVariant& clave) const {
+    if (meta_.clave < 0 || clave.isNull()) return std::nullopt;
+    QVector<Filtro> filtros = filtros_;
+    filtros.push_back({meta_.clave, QStringLiteral("="), clave});
+    QVariantList v;
+    const QString sql = Sentencias().Filas(Pedido(v, &filtros));
+    QSqlDatabase db = AbroBase(ruta_);
+    QSqlQuery q = Correr(db, sql, v);
+    if (!q.next()) {
+        q.finish();
+        return std::nullopt;
+    }
+    const int n = meta_.columnas.size();
+    QVector<QVariant> f;
+    f.reserve(n);
+    for (int i = 0; i < n; ++i) f.push_back(q.value(i));
+    q.finish();
+    return f;
+}
+
+bool ModeloConsulta::TomoGuardada() {
+    const int fila = filaPendiente_;
+    const std::optional<QVector<QVariant>> ahora = LeoFilaPorClave(clavePendiente_);
+    if (!ahora) return false;
+    const QVector<QVariant> antes = leídaPendiente_;
+    leídaPendiente_ = *ahora;
+    for (int c = 0; c < ahora->size(); ++c) {
+        const QString guardado = TextoValor(c, ahora->value(c));
+        // A typed cell that now holds what is stored is no longer a change.
+        if (pendientes_.contains(c) && pendientes_.value(c).toString() == (ahora->value(c).isNull() ? QString() : ahora->value(c).toString()))
+            pendientes_.remove(c);
+        if (antes.value(c) != ahora->value(c)) marcas_.insert(c, guardado);
+    }
+    // The cached page shows the row as stored now too (what a discard leaves).
+    if (auto pág = páginas_.find(fila / kPágina); pág != páginas_.end() && fila % kPágina < pág->size())
+        (*pág)[fila % kPágina] = *ahora;
+    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+    return true;
+}
+
+void ModeloConsulta::OlvidoFila(int fila) {
+    // The row is read again from the file: what was written, or what another station wrote.
+    filaPendiente_ = -1;
+    pendientes_.clear();
+    leídaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
+    const int página = fila / kPágina;
+    páginas_.remove(página);
+    usoPáginas_.removeAll(página);
+    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+}
+
+void ModeloConsulta::Escribo(const QString& sql, const QVariantList& valores) {
+    if (escritor_) {
+        escritor_(sql, valores);
+        return;
+    }
+    QSqlDatabase db = AbroBase(ruta_);
+    Correr(db, sql, valores).finish();
+}
+
+void ModeloConsulta::EliminarFila(int fila) {
+    if (fila < 0 || fila >= total_ || !Actualizable()) return;
+    Escribo(LaEscrituraDatos().SentenciaBaja(meta_), {Clave(fila)});
+    Refresh();
+}
+
+void ModeloConsulta::Recorrer(const std::function<void(const QVector<QVariant>&)>& porFila) const {
+    if (!TieneOrigen()) return;
+    QSqlDatabase db = AbroBase(ruta_);
+    QVariantList v;
+    const QString sql = Sentencias().Filas(Pedido(v));
+    QSqlQuery q = Correr(db, sql, v);
+    const int n = meta_.columnas.size();
+    QVector<QVariant> f(n);
+    while (q.next()) {
+        for (int i = 0; i < n; ++i) f[i] = q.value(i);
+        porFila(f);
+    }
+    if (q.lastError().isValid()) FallaMotor(q);
+    q.finish();
+}

@@ -1,0 +1,202 @@
+#pragma once
+// The query the data-bound grid shows, without widgets.
+//
+// ModeloConsulta shows the rows of an SQL source over a database file without
+// reading them all: it counts them, then reads the pages the view asks for
+// (each page read whole and its statement finished), so half a million rows
+// open at once. Sorting and filtering wrap the source in an outer query whose
+// column positions, operators and bound values come from the program, never
+// from typed SQL. Changes typed into cells are written to the source's table
+// by its key when the user leaves the row, or handed with the row as it was
+// shown to the rules of that table when the caller gives them.
+#include "platform/sqlite/ConsultaSQLite.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The role that gives, for a marked cell (ModeloConsulta::Marcada), the
+// value stored now as the cell shows it.
+inline constexpr int kRolGuardadoAjeno = Qt::UserRole + 1;
+
+// What the grid asks of its source: the statements are built by the table
+// layer (tables/ConsultaDatos.h), which the base library does not link; the
+// program hands them to the grid once (FijarSentenciasFilas) when it fixes
+// its paths. The grid binds the values in the order of the marks: the
+// source's, the conditions', then the page's.
+struct PedidoFilas {
+    QString origen;
+    int límite = 0;  // above 0: the source's first rows only, that many
+    struct Condición {
+        QString columna;
+        QString operador;    // "=", "<>", "<", "<=", ">", ">=", "LIKE" (with "\" as escape)
+        bool texto = false;  // compared without letter case
+    };
+    QVector<Condición> condiciones;
+    QVector<QPair<int, bool>> orden;  // column (from 0) and descending; the first decides
+    QString clave;                    // the key column when pages go by it (no other order)
+};
+enum class PáginaFilas {
+    Desplazada,        // LIMIT ? OFFSET ? over every row in order
+    TrasClave,         // the rows past a key: key, count
+    AntesDeClave,      // the rows below a key, last first: key, count
+    PrimerasPorClave,  // by key from the start: count, offset
+    ÚltimasPorClave,   // by key from the end, last first: count, offset
+};
+class SentenciasFilas {
+public:
+    virtual ~SentenciasFilas() = default;
+    // Every row, filtered and sorted (by the key when pages go by it).
+    virtual QString Filas(const PedidoFilas& p) const = 0;
+    virtual QString Cuenta(const PedidoFilas& p) const = 0;
+    virtual QString Página(const PedidoFilas& p, PáginaFilas modo) const = 0;
+    // Whether the source sets an order of its own.
+    virtual bool OrdenPropio(const QString& origen) const = 0;
+};
+// The statements the grids use; reading throws ErrorDatos while none are set.
+void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias);
+
+// How a column's values are shown.
+enum class FormatoColumna { Normal, SíNo, Monto, Cantidad };
+
+class ModeloConsulta : public QAbstractTableModel {
+public:
+    explicit ModeloConsulta(QObject* parent = nullptr);
+
+    // ---- Source. The SQL is a program constant or the database tool's own
+    // statement; values are bound.
+    // A límite above 0 shows only the source's first rows, that many (a saved
+    // query the clerk typed may have no end).
+    void FijarOrigen(const QString& ruta, const QString& sql, const QVariantList& valores = {},
+                     const QString& tablaBase = QString(), int límite = 0);
+    // Sets a new source and reads it; when it fails, throws and keeps the
+    // earlier source and rows.
+    void AbrirOrigen(const QString& ruta, const QString& sql, const QVariantList& valores = {},
+                     const QString& tablaBase = QString(), int límite = 0);
+    int Límite() const { return límite_; }
+    QString DatabaseName() const { return ruta_; }
+    QString RecordSource() const { return sql_; }
+    bool TieneOrigen() const { return !sql_.trimmed().isEmpty(); }
+    // Counts the rows again and forgets the pages read (sort and filters stay).
+    void Refresh();
+    int RecordCount() const { return total_; }
+    const MetadatosConsulta& Metadatos() const { return meta_; }
+    QStringList Campos() const;
+
+    // ---- Sorting and filtering; each adds to what the rows already have.
+    // Sorts by a column; an earlier sort breaks the ties.
+    void Ordenar(int columna, bool descendente);
+    // Keeps the rows whose column compares with the value. Operators: "=",
+    // "<>", "<", "<=", ">", ">=", and "LIKE" (the value is then a pattern
+    // with "\" as escape). A text typed for a number column is compared as a
+    // number. Texts compare without letter case.
+    void Filtrar(int columna, const QString& operador, const QString& valor);
+    void QuitarFiltrosYOrden();
+    int Filtros() const { return filtros_.size(); }
+
+    // ---- Display.
+    void FijarFormato(int columna, FormatoColumna formato);
+    FormatoColumna Formato(int columna) const { return formatos_.value(columna, FormatoColumna::Normal); }
+    QString TextoValor(int columna, const QVariant& valor) const;
+    // The value of a cell of the result (row 0 first).
+    QVariant Valor(int fila, int columna) const;
+
+    // ---- Changes (as the grid allows them).
+    bool AllowAddNew = true;
+    bool AllowDelete = true;
+    bool AllowUpdate = true;
+    bool Actualizable() const { return meta_.Actualizable(); }
+    // The row whose typed changes are not written yet (-1: none).
+    int FilaPendiente() const { return filaPendiente_; }
+    // Writes the pending row (update, or insert for the new row at the end).
+    void ConfirmarFila();
+    void DescartarFila();
+    void EliminarFila(int fila);
+    // Where the rows' changes go: the file's ordinary connection unless the
+    // caller routes them through one of its own (the database tool's guarded
+    // connection). The writer throws ErrorDatos.
+    using Escritor = std::function<void(const QString& sql, const QVariantList& valores)>;
+    void FijarEscritor(Escritor escritor) { escritor_ = std::move(escritor); }
+    // A changed row of a table whose rules write it: the row as it was read
+    // (every column of the source) and the typed changes by column, each
+    // converted for its column. The rules compare the stored row with the
+    // one read and throw ErrorDatos to refuse; false: the clerk declined.
+    // Either way the row shows again what is stored, except after a refusal
+    // because another station changed the row (FilaCambiadaAfuera): the row
+    // stays pending, the cells the clerk typed keep their text, every other
+    // cell shows the row as stored now (read again by its key), the cells
+    // whose stored value moved are marked, and the next confirm hands the
+    // rules the row as stored now with the typed cells. A row deleted
+    // meanwhile (or no longer in the source) leaves the rows. A new row is
+    // not handed over.
+    using Guardado = std::function<bool(const QVector<QVariant>& leída, const QMap<int, QVariant>& cambios)>;
+    void FijarGuardado(Guardado guardado) { guardado_ = std::move(guardado); }
+    // Whether a cell of the pending row holds a value another station stored
+    // since the row was read; `guardado` gets that value as the cell shows it.
+    bool Marcada(int fila, int columna, QString* guardado = nullptr) const;
+    // The empty row after the last one, where a new row is typed.
+    bool EsFilaNueva(int fila) const { return AllowAddNew && Actualizable() && fila == total_; }
+
+    // Streams every row of the sorted and filtered result, in order.
+    void Recorrer(const std::function<void(const QVector<QVariant>&)>& porFila) const;
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& padre = QModelIndex()) const override;
+    int columnCount(const QModelIndex& padre = QModelIndex()) const override;
+    QVariant data(const QModelIndex& i, int rol) const override;
+    QVariant headerData(int sección, Qt::Orientation o, int rol) const override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& valor, int rol) override;
+
+private:
+    struct Filtro {
+        int columna;
+        QString operador;
+        QVariant valor;
+    };
+    // What is asked of the source (with the values to bind), with these
+    // filters in place of the grid's own when given.
+    PedidoFilas Pedido(QVariantList& valores, const QVector<Filtro>* filtros = nullptr) const;
+    // The row of the source (sort and filters kept) whose key is `clave`;
+    // nothing when the source no longer has it.
+    std::optional<QVector<QVariant>> LeoFilaPorClave(const QVariant& clave) const;
+    // After a refusal of the rules because the row changed elsewhere: takes
+    // the row as stored now as the pending row's copy; false when the
+    // source no longer has it.
+    bool TomoGuardada();
+    // Whether the rows are read in the order of the table's integer key (no
+    // sort of the user's, none in the source), so a page is found by the key
+    // of a page beside it, or counted from the nearer end, instead of making
+    // SQLite step over every row before it.
+    bool PáginasPorClave() const;
+    QVector<QVector<QVariant>> LeoPágina(int página) const;
+    const QVector<QVariant>* Fila(int fila) const;
+    QVariant Clave(int fila) const;
+
+    QString ruta_;
+    QString sql_;
+    QVariantList valores_;
+    QString tablaBase_;
+    int límite_ = 0;
+    MetadatosConsulta meta_;
+    int total_ = 0;
+    QVector<QPair<int, bool>> orden_;  // newest first
+    QVector<Filtro> filtros_;
+    QHash<int, FormatoColumna> formatos_;
+    static constexpr int kPágina = 256;
+    static constexpr int kPáginasGuardadas = 64;
+    mutable QHash<int, QVector<QVector<QVariant>>> páginas_;
+    mutable QVector<int> usoPáginas_;
+    int filaPendiente_ = -1;
+    QMap<int, QVariant> pendientes_;
+    QVector<QVariant> leídaPendiente_;  // the pending row as it was shown (or stored at the last refusal)
+    QVariant clavePendiente_;
+    QHash<int, QString> marcas_;  // cells of the pending row whose stored value moved: that value's text
+    Escritor escritor_;
+    Guardado guardado_;
+    void OlvidoFila(int fila);
+    void Escribo(const QString& sql, const QVariantList& valores);
+};
