@@ -35,7 +35,7 @@ private:
 class Ponderado {
 public:
     void Agregar(double peso) { acumulado_.push_back((acumulado_.empty() ? 0.0 : acumulado_.back()) + peso); }
-    bool Vacío() const { return acumulado_.empty(); }
+    bool Vacio() const { return acumulado_.empty(); }
     int Elegir(Azar& azar) const {
         const double x = azar.Real() * acumulado_.back();
         std::size_t a = 0, b = acumulado_.size() - 1;

@@ -61,7 +61,7 @@ void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantilla
         if (!g_copia->isValid()) FallaBanco(QStringLiteral("No se pudo crear la carpeta de trabajo."));
         g_trabajo = g_copia->path();
         const QDir origen(carpetaDatos), destino(g_trabajo);
-        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+        for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal}) {
             const QString f = NombreArchivo(bd);
             if (!QFile::copy(origen.filePath(f), destino.filePath(f)))
                 FallaBanco(QStringLiteral("No se pudo copiar \"%1\" de %2 (¿se generaron los datos?).").arg(f, carpetaDatos));
@@ -72,19 +72,19 @@ void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantilla
         if (!destino.exists(f)) QFile::copy(plantillas.filePath(f), destino.filePath(f));
 
     CerrarConexiones();
-    Sesión = EstadoSesión{};
+    Sesion = EstadoSesion{};
     FijoRutas(g_trabajo);
-    Sesión.UsuarioActual = 1;
-    Sesión.PuedePesarManual = Sesión.PuedeFacturarLocal = Sesión.PuedeAnularPedidoPesado = Sesión.PuedeAnularPedidoFacturado =
-        Sesión.PuedeReactivarPedidos = Sesión.PuedeVerOperLocales = Sesión.PuedeCobrar = Sesión.PuedeImprimirLocales =
-            Sesión.PuedeVerLocalesMonitor = true;
+    Sesion.UsuarioActual = 1;
+    Sesion.PuedePesarManual = Sesion.PuedeFacturarLocal = Sesion.PuedeAnularPedidoPesado = Sesion.PuedeAnularPedidoFacturado =
+        Sesion.PuedeReactivarPedidos = Sesion.PuedeVerOperLocales = Sesion.PuedeCobrar = Sesion.PuedeImprimirLocales =
+            Sesion.PuedeVerLocalesMonitor = true;
     FijarEscalaEspera(0);
     FijarServicioMensajes(&g_mensajes);
     // No measured operation opens a modal window; one that did would be cancelled.
     FijarManejadorModal([](QDialog&) { return 0; });
 
     // "Now" is the moment the data stops: a minute after the last order.
-    g_ahora = MomentoDeTexto(QString::fromStdString(SqlDesnudo::Módulo().Texto("SELECT max(ElaboradoEl) FROM PedidoCliente"))).addSecs(60);
+    g_ahora = MomentoDeTexto(QString::fromStdString(SqlDesnudo::Modulo().Texto("SELECT max(ElaboradoEl) FROM PedidoCliente"))).addSecs(60);
     if (!g_ahora.isValid()) FallaBanco(QStringLiteral("Los datos no tienen pedidos."));
     const QDateTime ahora = g_ahora;
     FijarReloj([ahora] { return ahora; });
@@ -92,7 +92,7 @@ void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantilla
     // The files as the program opens them: the layout steps they lack first
     // (the start-up's own measure runs them itself).
     if (pasos) {
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         for (const QString& m : MensajesMostrados()) QTextStream(stderr) << m << "\n";
     }
 }
@@ -120,15 +120,15 @@ SqlDesnudo::SqlDesnudo(const QString& ruta, const QString& adjunta) {
 SqlDesnudo::~SqlDesnudo() { sqlite3_close(db_); }
 
 SqlDesnudo& SqlDesnudo::Conjunta() {
-    static SqlDesnudo s(Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo);
+    static SqlDesnudo s(Sesion.RutaBDPrincipal, Sesion.RutaBDModulo);
     return s;
 }
-SqlDesnudo& SqlDesnudo::Módulo() {
-    static SqlDesnudo s(Sesión.RutaBDMódulo);
+SqlDesnudo& SqlDesnudo::Modulo() {
+    static SqlDesnudo s(Sesion.RutaBDModulo);
     return s;
 }
 SqlDesnudo& SqlDesnudo::Principal() {
-    static SqlDesnudo s(Sesión.RutaBDPrincipal);
+    static SqlDesnudo s(Sesion.RutaBDPrincipal);
     return s;
 }
 
@@ -213,7 +213,7 @@ std::string SqlDesnudo::Texto(const std::string& sql, std::initializer_list<Valo
     return t;
 }
 
-long long SqlDesnudo::Número(const std::string& sql, std::initializer_list<ValorSQL> valores) {
+long long SqlDesnudo::Numero(const std::string& sql, std::initializer_list<ValorSQL> valores) {
     sqlite3_stmt* st = Preparo(db_, sql, std::vector<ValorSQL>(valores));
     long long n = 0;
     if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
@@ -233,13 +233,13 @@ double PicoMB() {
 
 namespace {
 
-struct Operación {
+struct Operacion {
     std::string nombre, nota;
     bool conSql = true;
-    double límiteMs = kLímiteLista;
+    double limiteMs = kLimiteLista;
 };
-std::vector<Operación>& Operaciones() {
-    static std::vector<Operación> v;
+std::vector<Operacion>& Operaciones() {
+    static std::vector<Operacion> v;
     return v;
 }
 
@@ -290,14 +290,14 @@ void Registro(const std::string& nombre, Lado lado) {
                     st.ResumeTiming();
                 }
                 filas = lado.medir();
-                if (lado.después) {
+                if (lado.despues) {
                     st.PauseTiming();
-                    lado.después();
+                    lado.despues();
                     st.ResumeTiming();
                 }
             }
         } catch (const ErrorBD& e) {
-            st.SkipWithError(e.Descripción().toStdString().c_str());
+            st.SkipWithError(e.Descripcion().toStdString().c_str());
             return;
         } catch (const std::exception& e) {
             st.SkipWithError(e.what());
@@ -315,7 +315,7 @@ void Registro(const std::string& nombre, Lado lado) {
     })->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(0.5);
 }
 
-std::string Número(double ms) {
+std::string Numero(double ms) {
     char b[32];
     if (ms < 0) return "-";
     std::snprintf(b, sizeof b, ms < 10 ? "%.2f" : ms < 100 ? "%.1f" : "%.0f", ms);
@@ -334,8 +334,8 @@ QString SeccionesGuardadas(const QString& ruta) {
     int i = doc.indexOf(QStringLiteral("\n## "));
     while (i >= 0) {
         const int fin = doc.indexOf(QStringLiteral("\n## "), i + 1);
-        const QString sección = doc.mid(i + 1, fin < 0 ? -1 : fin - i);
-        if (!sección.startsWith(kEsteRecorrido)) r += sección;
+        const QString seccion = doc.mid(i + 1, fin < 0 ? -1 : fin - i);
+        if (!seccion.startsWith(kEsteRecorrido)) r += seccion;
         i = fin;
     }
     return r;
@@ -375,7 +375,7 @@ public:
         QTextStream out(stdout);
         out << "\nRazón programa / SQL:\n";
         int corridas = 0;
-        for (const Operación& o : Operaciones()) {
+        for (const Operacion& o : Operaciones()) {
             const auto p = resultados_.find(o.nombre + kPrograma);
             if (p == resultados_.end()) continue;  // filtered out
             ++corridas;
@@ -388,25 +388,25 @@ public:
                 out << "  " << nombre << ": falló: " << QString::fromStdString(e) << "\n";
                 continue;
             }
-            const bool hayRazón = o.conSql && rs.ms > 0;
-            const double razón = hayRazón ? rp.ms / rs.ms : 0;
+            const bool hayRazon = o.conSql && rs.ms > 0;
+            const double razon = hayRazon ? rp.ms / rs.ms : 0;
             char rz[32];
-            std::snprintf(rz, sizeof rz, "%.2f", razón);
-            t << "| " << nombre << " | " << rp.filas << " | " << QString::fromStdString(Número(rp.ms)) << " | "
-              << QString::fromStdString(o.conSql ? Número(rs.ms) : std::string("-")) << " | " << (hayRazón ? rz : "-") << " | "
-              << QString::number(o.límiteMs) << " | " << (rp.ms < o.límiteMs ? "yes" : "**no**") << " | " << (!hayRazón ? "-" : razón <= 2.0 ? "yes" : "**no**") << " | "
+            std::snprintf(rz, sizeof rz, "%.2f", razon);
+            t << "| " << nombre << " | " << rp.filas << " | " << QString::fromStdString(Numero(rp.ms)) << " | "
+              << QString::fromStdString(o.conSql ? Numero(rs.ms) : std::string("-")) << " | " << (hayRazon ? rz : "-") << " | "
+              << QString::number(o.limiteMs) << " | " << (rp.ms < o.limiteMs ? "yes" : "**no**") << " | " << (!hayRazon ? "-" : razon <= 2.0 ? "yes" : "**no**") << " | "
               << Pico(o.nombre, rp.picoMb) << " |\n";
-            out << "  " << nombre << ": " << QString::fromStdString(Número(rp.ms)) << " ms";
-            if (hayRazón) out << " / " << QString::fromStdString(Número(rs.ms)) << " ms = " << rz;
+            out << "  " << nombre << ": " << QString::fromStdString(Numero(rp.ms)) << " ms";
+            if (hayRazon) out << " / " << QString::fromStdString(Numero(rs.ms)) << " ms = " << rz;
             out << "\n";
         }
         t << "\n";
-        for (const Operación& o : Operaciones())
+        for (const Operacion& o : Operaciones())
             if (resultados_.count(o.nombre + kPrograma)) t << "- **" << QString::fromStdString(o.nombre) << "**: " << QString::fromStdString(o.nota) << "\n";
         // What this run missed, from its own figures.
         t << "\n" << kEsteRecorrido << "\n\n";
         int faltas = 0;
-        for (const Operación& o : Operaciones()) {
+        for (const Operacion& o : Operaciones()) {
             const auto p = resultados_.find(o.nombre + kPrograma);
             if (p == resultados_.end()) continue;
             const Resultado& rp = p->second;
@@ -417,14 +417,14 @@ public:
                 ++faltas;
                 continue;
             }
-            QStringList qué;
-            if (rp.ms >= o.límiteMs) qué << QStringLiteral("%1 ms, over its target of %2 ms").arg(QString::fromStdString(Número(rp.ms))).arg(o.límiteMs);
+            QStringList que;
+            if (rp.ms >= o.limiteMs) que << QStringLiteral("%1 ms, over its target of %2 ms").arg(QString::fromStdString(Numero(rp.ms))).arg(o.limiteMs);
             if (o.conSql && rs.ms > 0 && rp.ms / rs.ms > 2.0)
-                qué << QStringLiteral("%1 times its bare SQL (%2 ms against %3 ms)")
+                que << QStringLiteral("%1 times its bare SQL (%2 ms against %3 ms)")
                            .arg(rp.ms / rs.ms, 0, 'f', 2)
-                           .arg(QString::fromStdString(Número(rp.ms)), QString::fromStdString(Número(rs.ms)));
-            if (qué.isEmpty()) continue;
-            t << "- " << nombre << ": " << qué.join(QStringLiteral("; ")) << ".\n";
+                           .arg(QString::fromStdString(Numero(rp.ms)), QString::fromStdString(Numero(rs.ms)));
+            if (que.isEmpty()) continue;
+            t << "- " << nombre << ": " << que.join(QStringLiteral("; ")) << ".\n";
             ++faltas;
         }
         if (faltas == 0) t << "Every operation measured is under its target and within twice its bare SQL.\n";
@@ -456,7 +456,7 @@ private:
         QString r;
         QTextStream t(&r);
         SqlDesnudo& m = SqlDesnudo::Conjunta();
-        auto n = [&](const char* tabla) { return QString::number(m.Número(std::string("SELECT count(*) FROM ") + tabla)); };
+        auto n = [&](const char* tabla) { return QString::number(m.Numero(std::string("SELECT count(*) FROM ") + tabla)); };
         QString cpu;
         QFile info(QStringLiteral("/proc/cpuinfo"));
         if (info.open(QIODevice::ReadOnly))
@@ -497,47 +497,47 @@ private:
 
 }  // namespace
 
-void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota, double límiteMs) {
-    Operaciones().push_back({operación, nota, true, límiteMs});
-    LadosPrograma().emplace(operación, programa);
-    LadosSql().emplace(operación, sql);
-    Registro(operación + kPrograma, std::move(programa));
-    Registro(operación + kSQL, std::move(sql));
+void Par(const std::string& operacion, Lado programa, Lado sql, const std::string& nota, double limiteMs) {
+    Operaciones().push_back({operacion, nota, true, limiteMs});
+    LadosPrograma().emplace(operacion, programa);
+    LadosSql().emplace(operacion, sql);
+    Registro(operacion + kPrograma, std::move(programa));
+    Registro(operacion + kSQL, std::move(sql));
 }
 
-void Solo(const std::string& operación, Lado programa, const std::string& nota, double límiteMs) {
-    Operaciones().push_back({operación, nota, false, límiteMs});
-    LadosPrograma().emplace(operación, programa);
-    Registro(operación + kPrograma, std::move(programa));
+void Solo(const std::string& operacion, Lado programa, const std::string& nota, double limiteMs) {
+    Operaciones().push_back({operacion, nota, false, limiteMs});
+    LadosPrograma().emplace(operacion, programa);
+    Registro(operacion + kPrograma, std::move(programa));
 }
 
 void ListoOperaciones() {
-    for (const Operación& o : Operaciones()) std::printf("%s\n", o.nombre.c_str());
+    for (const Operacion& o : Operaciones()) std::printf("%s\n", o.nombre.c_str());
 }
 
-int PicoPropio(const std::string& operación) {
-    const auto l = LadosPrograma().find(operación);
+int PicoPropio(const std::string& operacion) {
+    const auto l = LadosPrograma().find(operacion);
     if (l == LadosPrograma().end()) {
-        std::fprintf(stderr, "No hay operación \"%s\".\n", operación.c_str());
+        std::fprintf(stderr, "No hay operación \"%s\".\n", operacion.c_str());
         return 2;
     }
     try {
         if (l->second.antes) l->second.antes();
         l->second.medir();
         const double mb = PicoMB();
-        if (l->second.después) l->second.después();
+        if (l->second.despues) l->second.despues();
         std::printf("%.1f\n", mb);
     } catch (const ErrorBD& e) {
-        std::fprintf(stderr, "%s\n", e.Descripción().toUtf8().constData());
+        std::fprintf(stderr, "%s\n", e.Descripcion().toUtf8().constData());
         return 1;
     }
     return 0;
 }
 
-int Instrucciones(const std::string& operación) {
-    const auto l = LadosPrograma().find(operación);
+int Instrucciones(const std::string& operacion) {
+    const auto l = LadosPrograma().find(operacion);
     if (l == LadosPrograma().end()) {
-        std::fprintf(stderr, "No hay operación \"%s\".\n", operación.c_str());
+        std::fprintf(stderr, "No hay operación \"%s\".\n", operacion.c_str());
         return 2;
     }
     // Two calls of a side, its set-up and undoing outside the count: the
@@ -557,15 +557,15 @@ int Instrucciones(const std::string& operación) {
                 CALLGRIND_DUMP_STATS_AT(dump);
                 CALLGRIND_STOP_INSTRUMENTATION;
             }
-            if (lado.después) lado.después();
+            if (lado.despues) lado.despues();
         }
     };
     try {
         cuento(l->second, "programa", "primera");
-        const auto sql = LadosSql().find(operación);
+        const auto sql = LadosSql().find(operacion);
         if (sql != LadosSql().end()) cuento(sql->second, "SQL", nullptr);
     } catch (const ErrorBD& e) {
-        std::fprintf(stderr, "%s\n", e.Descripción().toUtf8().constData());
+        std::fprintf(stderr, "%s\n", e.Descripcion().toUtf8().constData());
         return 1;
     }
     return 0;

@@ -65,7 +65,7 @@ struct ValorSQL {
 class SqlDesnudo {
 public:
     static SqlDesnudo& Conjunta();
-    static SqlDesnudo& Módulo();
+    static SqlDesnudo& Modulo();
     static SqlDesnudo& Principal();
     // Reads every row and column; returns the rows.
     long long Leer(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
@@ -73,7 +73,7 @@ public:
     // Runs a statement (or several joined by ";" without values); returns the changed rows.
     long long Ejecutar(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
     // The first column of the first row as a number (0 when none) or as a text.
-    long long Número(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
+    long long Numero(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
     std::string Texto(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
     sqlite3* Manejador() const { return db_; }
     ~SqlDesnudo();
@@ -90,31 +90,31 @@ private:
 // rows it read or wrote.
 struct Lado {
     Lado(std::function<long long()> m, std::function<void()> a = {}, std::function<void()> d = {})
-        : medir(std::move(m)), antes(std::move(a)), después(std::move(d)) {}
+        : medir(std::move(m)), antes(std::move(a)), despues(std::move(d)) {}
     std::function<long long()> medir;
     std::function<void()> antes;
-    std::function<void()> después;
+    std::function<void()> despues;
 };
 
 // The time an operation should stay under on the five-year files: a list,
 // load or staging; a report over a year or every client; a write.
-constexpr double kLímiteLista = 1000, kLímiteAño = 2000, kLímiteEscritura = 50;
+constexpr double kLimiteLista = 1000, kLimiteAno = 2000, kLimiteEscritura = 50;
 
 // Registers an operation of the program and the bare SQL that gives the
 // same rows or writes. `nota` says what is measured; it goes under the table.
-void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota, double límiteMs = kLímiteLista);
+void Par(const std::string& operacion, Lado programa, Lado sql, const std::string& nota, double limiteMs = kLimiteLista);
 // Registers an operation that has no bare-SQL twin (only its time is shown).
-void Solo(const std::string& operación, Lado programa, const std::string& nota, double límiteMs = kLímiteLista);
+void Solo(const std::string& operacion, Lado programa, const std::string& nota, double limiteMs = kLimiteLista);
 
 // One operation per line, as registered (for runs of one row alone).
 void ListoOperaciones();
 // Runs the program side of one operation once in this process and prints
 // the process's peak memory in MB.
-int PicoPropio(const std::string& operación);
+int PicoPropio(const std::string& operacion);
 // Counts the instructions of one call of each side of an operation when the
 // process runs under `valgrind --tool=callgrind --instr-atstart=no`: one
 // dump of the program's call ("programa") and one of the bare SQL's ("SQL").
-int Instrucciones(const std::string& operación);
+int Instrucciones(const std::string& operacion);
 // The peaks measured in processes of their own, "operation<TAB>MB" per
 // line; the table shows them instead of the in-process ones.
 void LeoPicos(const QString& ruta);

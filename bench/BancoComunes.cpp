@@ -15,7 +15,7 @@ ConsultaBuscador PickClientes() {
     ConsultaBuscador c;
     c.qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
     c.orden = QStringLiteral(" Order by Nombre;");
-    c.campoBúsqueda = QStringLiteral("NombreRif");
+    c.campoBusqueda = QStringLiteral("NombreRif");
     c.campoIdentificador = QStringLiteral("NombreRif");
     return c;
 }
@@ -47,15 +47,15 @@ void RegistrarComunes() {
     Par("Grid viewer (frmDataGrid): opening the ticket table",
         {[] {
             ModeloConsulta m;
-            m.AbrirOrigen(Sesión.RutaBDMódulo, QStringLiteral("SELECT * FROM TicketRomana"));
+            m.AbrirOrigen(Sesion.RutaBDModulo, QStringLiteral("SELECT * FROM TicketRomana"));
             long long celdas = 0;
             for (int f = 0; f < kFilasVisibles && f < m.rowCount(); ++f)
                 for (int c = 0; c < m.columnCount(); ++c) celdas += m.data(m.index(f, c), Qt::DisplayRole).isValid();
             return static_cast<long long>(m.RecordCount());
         }},
         {[] {
-            SqlDesnudo& s = SqlDesnudo::Módulo();
-            const long long n = s.Número("SELECT count(*) FROM TicketRomana");
+            SqlDesnudo& s = SqlDesnudo::Modulo();
+            const long long n = s.Numero("SELECT count(*) FROM TicketRomana");
             s.Leer("SELECT * FROM TicketRomana LIMIT 256 OFFSET 0");
             return n;
         }},
@@ -66,15 +66,15 @@ void RegistrarComunes() {
     Par("Grid viewer (frmDataGrid): ticket table, last screen",
         {[] {
             ModeloConsulta m;
-            m.AbrirOrigen(Sesión.RutaBDMódulo, QStringLiteral("SELECT * FROM TicketRomana"));
+            m.AbrirOrigen(Sesion.RutaBDModulo, QStringLiteral("SELECT * FROM TicketRomana"));
             const int n = m.rowCount();
             for (int f = std::max(0, n - kFilasVisibles); f < n; ++f)
                 for (int c = 0; c < m.columnCount(); ++c) m.data(m.index(f, c), Qt::DisplayRole);
             return static_cast<long long>(m.RecordCount());
         }},
         {[] {
-            SqlDesnudo& s = SqlDesnudo::Módulo();
-            const long long n = s.Número("SELECT count(*) FROM TicketRomana");
+            SqlDesnudo& s = SqlDesnudo::Modulo();
+            const long long n = s.Numero("SELECT count(*) FROM TicketRomana");
             s.Leer("SELECT * FROM TicketRomana ORDER BY Código DESC LIMIT 256");
             return n;
         }},

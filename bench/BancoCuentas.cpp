@@ -18,20 +18,20 @@ namespace {
 using BancoReportes::Entrada;
 
 // Every client: the period starts before the first document.
-ElecciónReporte Elección(int número) { return BancoReportes::Elección(número, QDate(2000, 1, 1)); }
+EleccionReporte Eleccion(int numero) { return BancoReportes::Eleccion(numero, QDate(2000, 1, 1)); }
 
-long long Staging(int número) {
-    PreparoReporte(Entrada(número), Elección(número), ÁmbitoDe(kGeneral, true));
+long long Staging(int numero) {
+    PreparoReporte(Entrada(numero), Eleccion(numero), AmbitoDe(kGeneral, true));
     return 1;
 }
 
 // The staging, then the report engine as the dialog's run: every page into a
 // PDF file, or the preview's first page on screen (rows = rows read).
-long long Informe(int número, bool pdf = true) {
-    const EntradaCatálogo& entrada = Entrada(número);
-    const int ámbito = ÁmbitoDe(kGeneral, true);
-    PreparoReporte(entrada, Elección(número), ámbito);
-    return BancoReportes::Motor(entrada, ámbito, QString(), pdf);
+long long Informe(int numero, bool pdf = true) {
+    const EntradaCatalogo& entrada = Entrada(numero);
+    const int ambito = AmbitoDe(kGeneral, true);
+    PreparoReporte(entrada, Eleccion(numero), ambito);
+    return BancoReportes::Motor(entrada, ambito, QString(), pdf);
 }
 
 // ---- bare SQL: the same rows written by plain statements
@@ -46,13 +46,13 @@ std::string Ocho(const std::string& x) {
 // leanest statement that gives them: the documents not marked paid (the
 // partial index of open invoices), each one's lines and payments summed
 // through its own index (values: the day after today).
-std::string DocumentosPeríodo() {
-    const std::string línea = "round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2)";
+std::string DocumentosPeriodo() {
+    const std::string linea = "round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2)";
     return "SELECT *, round(TotalFactura - ifnull(TotalAbonado, 0), 2) AS Total FROM ("
            "SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, c.Nombre AS NC, e.Nombre AS NV, a.Factura, a.Control, "
            "  a.CampoTextoAdic01 AS Pedido, "
-           "  ifnull((SELECT round(round(sum(" + línea + "), 2) + round(round(sum(CASE WHEN ifnull(p.ExcentoImpuesto, 0) THEN 0 ELSE " +
-           línea + " END), 2) * (CASE WHEN a.Alícuota = 11 THEN 0.08 ELSE ifnull(a.Alícuota, 0) / 100.0 END), 2), 2) "
+           "  ifnull((SELECT round(round(sum(" + linea + "), 2) + round(round(sum(CASE WHEN ifnull(p.ExcentoImpuesto, 0) THEN 0 ELSE " +
+           linea + " END), 2) * (CASE WHEN a.Alícuota = 11 THEN 0.08 ELSE ifnull(a.Alícuota, 0) / 100.0 END), 2), 2) "
            "    FROM VentasDetalles d LEFT JOIN Productos p ON p.Código = d.Producto WHERE d.Venta = a.Código), 0) AS TotalFactura, "
            "  (SELECT round(sum(Monto), 2) FROM AbonosVenta g WHERE g.Venta = a.Código AND g.Fecha < ?1) AS TotalAbonado "
            "FROM Ventas a LEFT JOIN Clientes c ON c.Código = a.Cliente LEFT JOIN Vendedor e ON e.Código = a.Vendedor "
@@ -90,7 +90,7 @@ const char* kColumnas =
 
 long long ResumenDesnudo() {
     SqlDesnudo& s = SqlDesnudo::Conjunta();
-    const std::string hoy = TextoDía(Hoy()).toStdString(), mañana = TextoDía(Hoy().addDays(1)).toStdString();
+    const std::string hoy = TextoDia(Hoy()).toStdString(), manana = TextoDia(Hoy().addDays(1)).toStdString();
     const std::string hora = Ahora().time().toString(QStringLiteral("HH:mm:ss")).toStdString();
     const std::string etiqueta = Plantilla(Entrada(25)).toStdString();
     s.Ejecutar("BEGIN IMMEDIATE");
@@ -102,8 +102,8 @@ long long ResumenDesnudo() {
             "CASE WHEN Local <> 0 THEN 1 ELSE 0 END, nullif(NC, ''), nullif(NV, ''), " +
             Ocho("Factura") + ", " + Ocho("Control") + ", CASE WHEN Pedido IS NULL THEN ' ' ELSE " + Ocho("Pedido") +
             " END, NULL, NULL, NULL, NULL, TotalFactura, ifnull(TotalAbonado, 0), Total, NULL, TotalFactura, NULL, NULL, ?3, ?4 "
-            "FROM (" + DocumentosPeríodo() + ") ORDER BY 1",
-        {mañana, hoy, hora, etiqueta});
+            "FROM (" + DocumentosPeriodo() + ") ORDER BY 1",
+        {manana, hoy, hora, etiqueta});
     n += s.Ejecutar(std::string("INSERT INTO modulo.\"UsosMúltiples\" ") + kColumnas +
                         " SELECT ?1 + row_number() OVER (ORDER BY a.Cliente, a.Fecha, a.Código), 0, a.Fecha, '2000-01-01', ?2, 1000000, 0, "
                         "nullif(c.Nombre, ''), ' ', ' ', ' ', ' ', NULL, NULL, NULL, NULL, 0.0, 0.0, -a.Monto, NULL, NULL, NULL, NULL, ?3, ?4 "
@@ -115,18 +115,18 @@ long long ResumenDesnudo() {
 
 // Documents with their payment lines, then the prior payments, with each
 // client's running balance by a window sum; one INSERT.
-long long DetalleDesnudo(int número, bool aLaFecha) {
+long long DetalleDesnudo(int numero, bool aLaFecha) {
     SqlDesnudo& s = SqlDesnudo::Conjunta();
-    const std::string hoy = TextoDía(Hoy()).toStdString(), mañana = TextoDía(Hoy().addDays(1)).toStdString();
+    const std::string hoy = TextoDia(Hoy()).toStdString(), manana = TextoDia(Hoy().addDays(1)).toStdString();
     const std::string hora = Ahora().time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    const std::string etiqueta = Plantilla(Entrada(número)).toStdString();
+    const std::string etiqueta = Plantilla(Entrada(numero)).toStdString();
     const std::string pv = aLaFecha ? " AND pv.Fecha < ?1" : "", pn = aLaFecha ? " AND pn.Fecha < ?1" : "";
     s.Ejecutar("BEGIN IMMEDIATE");
     s.Ejecutar("UPDATE main.Configuración SET Inicio = '2000-01-01', Final = ?", {hoy});
     s.Ejecutar("DELETE FROM modulo.\"UsosMúltiples\" WHERE EncabezadoTexto11 = ?", {etiqueta});
     const long long n = s.Ejecutar(
         std::string("INSERT INTO modulo.\"UsosMúltiples\" ") + kColumnas +
-            " WITH d AS MATERIALIZED (" + (aLaFecha ? DocumentosALaFecha() : DocumentosPeríodo()) +
+            " WITH d AS MATERIALIZED (" + (aLaFecha ? DocumentosALaFecha() : DocumentosPeriodo()) +
             "), f AS MATERIALIZED (SELECT d.*, coalesce(pv.Código, pn.Código) AS Pago, "
             "  CASE WHEN pv.Código IS NULL THEN pn.Fecha ELSE pv.Fecha END AS PF, "
             "  CASE WHEN pv.Código IS NULL THEN pn.Cheque ELSE pv.Cheque END AS Cheque, "
@@ -159,7 +159,7 @@ long long DetalleDesnudo(int número, bool aLaFecha) {
             "  ' ', 'Previo ' || z.Código, 'ZZ', NULL, NULL, NULL, 0.0, z.Monto, 0.0, z.Monto, NULL, s.S1, z.Monto, ?3, ?4 "
             "FROM z JOIN saldos s ON s.Registro = z.Registro "
             "ORDER BY 1",
-        {mañana, hoy, hora, etiqueta});
+        {manana, hoy, hora, etiqueta});
     s.Ejecutar("COMMIT");
     return n;
 }
@@ -171,37 +171,37 @@ void RegistrarCuentas() {
         "`PreparoReporte` as the report dialog calls it, general series: the period stored, the rows replace the report's rows in "
         "`UsosMúltiples` in one committed transaction. The bare SQL makes the same writes in one transaction: two INSERT ... SELECT "
         "(documents with an amount owed, pending prior payments).",
-        kLímiteAño);
+        kLimiteAno);
     struct Caso {
-        int número;
+        int numero;
         const char* nombre;
         bool aLaFecha;
     };
     for (const Caso& k : {Caso{26, "receivables detail (26)", false}, Caso{31, "client balance at a date (31)", true}}) {
         const Caso c = k;
-        Par(std::string("Report ") + c.nombre + ", every client: staging", {[c] { return Staging(c.número); }},
-            {[c] { return DetalleDesnudo(c.número, c.aLaFecha); }},
+        Par(std::string("Report ") + c.nombre + ", every client: staging", {[c] { return Staging(c.numero); }},
+            {[c] { return DetalleDesnudo(c.numero, c.aLaFecha); }},
             "`PreparoReporte` as the report dialog calls it, general series (31: at today's date): documents with their payment lines, "
             "prior payments and each client's running balance replace the report's rows in `UsosMúltiples` in one committed "
             "transaction. The bare SQL makes the same writes in one transaction with one INSERT ... SELECT (window sums for the "
             "balances).",
-            kLímiteAño);
+            kLimiteAno);
     }
-    for (const auto& [número, nombre] : {std::pair<int, const char*>{25, "receivables summary (25)"}, {26, "receivables detail (26)"}}) {
-        const int n = número;
+    for (const auto& [numero, nombre] : {std::pair<int, const char*>{25, "receivables summary (25)"}, {26, "receivables detail (26)"}}) {
+        const int n = numero;
         Solo(std::string("Report ") + nombre + ", every client: staging and first page shown", {[n] { return Informe(n, false); }},
              "the staging, then the report engine as the report dialog runs it: template, selection formula as bound SQL, rows "
              "read, every band placed on its page, the preview window opened and its first page laid out and painted as the "
              "screen shows it (rows = rows read).",
-             kLímiteAño);
+             kLimiteAno);
     }
-    for (const auto& [número, nombre] : {std::pair<int, const char*>{25, "receivables summary (25)"},
+    for (const auto& [numero, nombre] : {std::pair<int, const char*>{25, "receivables summary (25)"},
                                          {26, "receivables detail (26)"},
                                          {31, "client balance at a date (31)"}}) {
-        const int n = número;
+        const int n = numero;
         Solo(std::string("Report ") + nombre + ", every client: staging and rendering to PDF", {[n] { return Informe(n); }},
              "the staging, then the report engine: template, selection formula as bound SQL, rows read, every page painted into a "
              "PDF file (rows = rows read).",
-             kLímiteAño);
+             kLimiteAno);
     }
 }

@@ -13,12 +13,12 @@ namespace {
 
 // An order entered this morning with five bulk and five sack lines; it is
 // added to the working copy (the generated plant has at most five lines).
-int PedidoDiezLíneas() {
-    static int código = 0;
-    if (código) return código;
-    SqlDesnudo& m = SqlDesnudo::Módulo();
+int PedidoDiezLineas() {
+    static int codigo = 0;
+    if (codigo) return codigo;
+    SqlDesnudo& m = SqlDesnudo::Modulo();
     SqlDesnudo& p = SqlDesnudo::Principal();
-    const std::string hoy = TextoDía(Hoy()).toStdString();
+    const std::string hoy = TextoDia(Hoy()).toStdString();
     const std::string ahora = TextoMomento(Ahora()).toStdString();
     m.Ejecutar("UPDATE ConfiguraciónMódulo SET NúmeroPedido = NúmeroPedido + 1");
     m.Ejecutar("INSERT INTO PedidoCliente (Número, Local, Cliente, Fecha, ElaboradoEl, Usuario, Vendedor, CantidadItems, TieneGranel, "
@@ -26,22 +26,22 @@ int PedidoDiezLíneas() {
                "Diferencia, Facturado, Venta) "
                "SELECT NúmeroPedido, 0, 1, ?, ?, 2, 1, 10, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM ConfiguraciónMódulo",
                {hoy, ahora});
-    código = static_cast<int>(m.Número("SELECT max(Código) FROM PedidoCliente"));
+    codigo = static_cast<int>(m.Numero("SELECT max(Código) FROM PedidoCliente"));
     for (int i = 0; i < 10; ++i) {
         const int producto = i < 5 ? 160 + i * 7 : 470 + i * 11;
         const int sacos = i < 5 ? 0 : 100 + i * 20;
-        const double lote = static_cast<double>(p.Número("SELECT TamañoLote FROM Productos WHERE Código = ?", {producto}));
+        const double lote = static_cast<double>(p.Numero("SELECT TamañoLote FROM Productos WHERE Código = ?", {producto}));
         m.Ejecutar("INSERT INTO PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal, DetalleVenta, Posición, CódigoVenta) "
                    "VALUES (?, ?, ?, ?, 0, 0, 0)",
-                   {código, producto, sacos, sacos ? sacos * lote : 5000.0 + i * 500});
+                   {codigo, producto, sacos, sacos ? sacos * lote : 5000.0 + i * 500});
     }
-    return código;
+    return codigo;
 }
 
 // The staging as one statement: the same rows and values the program writes.
 long long PreparoDesnudo(int pedido) {
     SqlDesnudo& s = SqlDesnudo::Conjunta();
-    const std::string hoy = TextoDía(Hoy()).toStdString();
+    const std::string hoy = TextoDia(Hoy()).toStdString();
     const std::string hora = Ahora().time().toString(QStringLiteral("HH:mm:ss")).toStdString();
     s.Ejecutar("BEGIN IMMEDIATE");
     s.Ejecutar("DELETE FROM modulo.UsosMúltiples WHERE EncabezadoTexto11 = ?", {"repmodpedidospedido.rpt"});
@@ -68,31 +68,31 @@ QString Pdf() { return QDir(CarpetaTrabajo()).filePath(QStringLiteral("hoja-pedi
 
 void RegistrarDocumentos() {
     // Added before any benchmark runs, so every list sees the same orders.
-    PedidoDiezLíneas();
+    PedidoDiezLineas();
     Par("Order sheet of a 10-line order: staging",
-        {[] { return PreparoImpresionPedido(PedidoDiezLíneas()) ? 10LL : 0LL; }},
-        {[] { return PreparoDesnudo(PedidoDiezLíneas()); }},
+        {[] { return PreparoImpresionPedido(PedidoDiezLineas()) ? 10LL : 0LL; }},
+        {[] { return PreparoDesnudo(PedidoDiezLineas()); }},
         "`PreparoImpresionPedido` on an order with five bulk and five sack lines: its staged rows replace the template's "
         "rows in the module file's `UsosMúltiples`, in one committed transaction. The bare SQL does the same delete and one "
         "INSERT ... SELECT in one transaction. Both commit to disk (journal mode DELETE), which is most of the time.",
-        kLímiteEscritura);
+        kLimiteEscritura);
 
     Par("Order sheet of a 10-line order: staging and rendering to PDF",
         {[] {
-            const int pedido = PedidoDiezLíneas();
+            const int pedido = PedidoDiezLineas();
             PreparoImpresionPedido(pedido);
             ControlReporte cr;
-            cr.ReportFileName = Sesión.RutaPrograma + QStringLiteral("/repmodpedidospedido.rpt");
+            cr.ReportFileName = Sesion.RutaPrograma + QStringLiteral("/repmodpedidospedido.rpt");
             cr.WindowTitle = QStringLiteral("Impresión de Pedido");
             cr.SelectionFormula = QStringLiteral("{UsosMúltiples.Código}=%1 and {UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt'").arg(pedido);
             const ResultadoReporte r = cr.GuardoPdf(Pdf());
-            if (!r.Bien()) throw std::runtime_error(r.descripción.toStdString());
+            if (!r.Bien()) throw std::runtime_error(r.descripcion.toStdString());
             return static_cast<long long>(cr.Trabajo()->datos.filas.size());
         }},
         {[] {
-            const int pedido = PedidoDiezLíneas();
+            const int pedido = PedidoDiezLineas();
             PreparoDesnudo(pedido);
-            return SqlDesnudo::Módulo().Leer("SELECT * FROM UsosMúltiples WHERE Código = ? AND EncabezadoTexto11 = ? ORDER BY Cuenta",
+            return SqlDesnudo::Modulo().Leer("SELECT * FROM UsosMúltiples WHERE Código = ? AND EncabezadoTexto11 = ? ORDER BY Cuenta",
                                              {pedido, "repmodpedidospedido.rpt"});
         }},
         "the staging above, then the report engine as the printing window runs it: the template read, the selection formula "

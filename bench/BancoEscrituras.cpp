@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Día(const QDate& d) { return TextoDía(d).toStdString(); }
+std::string Dia(const QDate& d) { return TextoDia(d).toStdString(); }
 
 // ------------------------------------------------------------------ invoicing
 
@@ -29,39 +29,39 @@ std::string Día(const QDate& d) { return TextoDía(d).toStdString(); }
 // authorize; the one with the most lines, the newest of those.
 struct PedidoPorFacturar {
     PedidoAFacturar pedido;
-    QString fecha, número;      // as the picker lists them, for the bare SQL
+    QString fecha, numero;      // as the picker lists them, for the bare SQL
     qint64 cliente = 0;
-    qint64 últimaVenta = 0;     // the highest Ventas.Código before any write
-    qint64 númeroFactura = 0;   // the counters before any write
-    qint64 númeroControl = 0;
+    qint64 ultimaVenta = 0;     // the highest Ventas.Código before any write
+    qint64 numeroFactura = 0;   // the counters before any write
+    qint64 numeroControl = 0;
     QVariant venta, ventaSecundaria;
-    std::vector<std::pair<qint64, QVariant>> líneas;  // each line's CódigoVenta before any write
+    std::vector<std::pair<qint64, QVariant>> lineas;  // each line's CódigoVenta before any write
 };
 
 const PedidoPorFacturar& PorFacturar() {
     static PedidoPorFacturar p;
-    if (p.pedido.código) return p;
-    const auto f = Fila(ConexiónConjunta(), QStringLiteral(
+    if (p.pedido.codigo) return p;
+    const auto f = Fila(ConexionConjunta(), QStringLiteral(
         "SELECT p.Código, p.Fecha, p.Número, p.Cliente, p.Venta, p.VentaSecundaria FROM modulo.PedidoCliente p "
         "WHERE p.Pesado = 1 AND p.Autorizado = 1 AND p.Facturado = 0 AND p.Anulado = 0 AND p.Local = 0 "
         "AND NOT (ifnull(p.NoImprimir, 0) <> 0 AND abs(ifnull(p.Diferencia, 0)) > 30) "
         "ORDER BY (SELECT count(*) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código) DESC, p.Código DESC LIMIT 1"));
     if (!f) FallaBanco(QStringLiteral("Los datos no tienen un pedido pesado por facturar."));
-    p.pedido.código = f->value(0).toLongLong();
+    p.pedido.codigo = f->value(0).toLongLong();
     p.pedido.notaEntrega = false;
-    p.fecha = DíaDeTexto(f->value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
-    p.número = QStringLiteral("%1").arg(f->value(2).toLongLong(), 8, 10, QLatin1Char('0'));
+    p.fecha = DiaDeTexto(f->value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
+    p.numero = QStringLiteral("%1").arg(f->value(2).toLongLong(), 8, 10, QLatin1Char('0'));
     p.cliente = f->value(3).toLongLong();
     p.venta = f->value(4);
     p.ventaSecundaria = f->value(5);
-    for (const QSqlRecord& l : Filas(ConexiónConjunta(),
+    for (const QSqlRecord& l : Filas(ConexionConjunta(),
                                      QStringLiteral("SELECT Código, CódigoVenta FROM modulo.PedidoClienteDetalle WHERE Pedido = ?"),
-                                     {p.pedido.código}))
-        p.líneas.emplace_back(l.value(0).toLongLong(), l.value(1));
+                                     {p.pedido.codigo}))
+        p.lineas.emplace_back(l.value(0).toLongLong(), l.value(1));
     SqlDesnudo& s = SqlDesnudo::Principal();
-    p.últimaVenta = s.Número("SELECT ifnull(max(Código), 0) FROM Ventas");
-    p.númeroFactura = s.Número("SELECT NúmeroGeneralFactura FROM Configuración");
-    p.númeroControl = s.Número("SELECT NúmeroGeneralFacturaControl FROM Configuración");
+    p.ultimaVenta = s.Numero("SELECT ifnull(max(Código), 0) FROM Ventas");
+    p.numeroFactura = s.Numero("SELECT NúmeroGeneralFactura FROM Configuración");
+    p.numeroControl = s.Numero("SELECT NúmeroGeneralFacturaControl FROM Configuración");
     return p;
 }
 
@@ -78,29 +78,29 @@ void DeshagoFactura() {
     SqlDesnudo& s = SqlDesnudo::Conjunta();
     s.Ejecutar("BEGIN IMMEDIATE");
     s.Ejecutar("DELETE FROM VentasDetalles WHERE Venta IN (SELECT Código FROM Ventas WHERE Código > ? AND CódigoSincronización = ?)",
-               {p.últimaVenta, p.pedido.código});
-    s.Ejecutar("DELETE FROM Ventas WHERE Código > ? AND CódigoSincronización = ?", {p.últimaVenta, p.pedido.código});
-    s.Ejecutar("UPDATE Configuración SET NúmeroGeneralFactura = ?, NúmeroGeneralFacturaControl = ?", {p.númeroFactura, p.númeroControl});
+               {p.ultimaVenta, p.pedido.codigo});
+    s.Ejecutar("DELETE FROM Ventas WHERE Código > ? AND CódigoSincronización = ?", {p.ultimaVenta, p.pedido.codigo});
+    s.Ejecutar("UPDATE Configuración SET NúmeroGeneralFactura = ?, NúmeroGeneralFacturaControl = ?", {p.numeroFactura, p.numeroControl});
     s.Ejecutar("UPDATE modulo.PedidoCliente SET Venta = ?, VentaSecundaria = ?, Facturado = 0 WHERE Código = ?",
-               {ValorDe(p.venta), ValorDe(p.ventaSecundaria), p.pedido.código});
-    for (const auto& [línea, venta] : p.líneas)
-        s.Ejecutar("UPDATE modulo.PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?", {ValorDe(venta), línea});
+               {ValorDe(p.venta), ValorDe(p.ventaSecundaria), p.pedido.codigo});
+    for (const auto& [linea, venta] : p.lineas)
+        s.Ejecutar("UPDATE modulo.PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?", {ValorDe(venta), linea});
     s.Ejecutar("COMMIT");
 }
 
 // Rows the invoicing writes for one row of the document: the row, its
 // model number and rate, the order's link, and per line its line and the
 // order line's link.
-long long FilasFactura(long long líneas, long long documentos) { return documentos * 4 + líneas * 2; }
+long long FilasFactura(long long lineas, long long documentos) { return documentos * 4 + lineas * 2; }
 
 long long Facturo() {
     const PedidoPorFacturar& p = PorFacturar();
-    DatosFacturación d;
+    DatosFacturacion d;
     d.control = PropuestaControlFactura();
     d.controlPropuesto = d.control;
-    const ResultadoFacturación r = CreoDocumento(p.pedido, d);
+    const ResultadoFacturacion r = CreoDocumento(p.pedido, d);
     if (r.bloqueado || r.primera == 0) FallaBanco(QStringLiteral("El pedido de la prueba no se facturó."));
-    return FilasFactura(static_cast<long long>(p.líneas.size()), r.segunda ? 2 : 1);
+    return FilasFactura(static_cast<long long>(p.lineas.size()), r.segunda ? 2 : 1);
 }
 
 // The same reads and writes on a raw connection, in one transaction: the
@@ -114,21 +114,21 @@ long long FacturoDesnudo() {
     const QDateTime ahora = Ahora();
     s.Ejecutar("BEGIN IMMEDIATE");
     s.Leer("SELECT NúmeroGeneralFactura, NúmeroGeneralFacturaControl, IVAdefecto, TasaMonedaEspecial FROM main.Configuración LIMIT 1");
-    s.Leer("SELECT * FROM modulo.PedidoCliente WHERE Código = ?", {p.pedido.código});
+    s.Leer("SELECT * FROM modulo.PedidoCliente WHERE Código = ?", {p.pedido.codigo});
     s.Ejecutar("UPDATE main.Configuración SET NúmeroGeneralFactura = NúmeroGeneralFactura");
-    long long factura = s.Número("SELECT NúmeroGeneralFactura + 1 FROM main.Configuración");
-    while (s.Número("SELECT EXISTS (SELECT 1 FROM main.Ventas WHERE Factura = ? AND Local = 0)", {factura})) ++factura;
+    long long factura = s.Numero("SELECT NúmeroGeneralFactura + 1 FROM main.Configuración");
+    while (s.Numero("SELECT EXISTS (SELECT 1 FROM main.Ventas WHERE Factura = ? AND Local = 0)", {factura})) ++factura;
     s.Ejecutar("UPDATE main.Configuración SET NúmeroGeneralFactura = ?", {factura});
-    const long long control = s.Número("SELECT NúmeroGeneralFacturaControl + 1 FROM main.Configuración");
+    const long long control = s.Numero("SELECT NúmeroGeneralFacturaControl + 1 FROM main.Configuración");
     s.Leer("SELECT Factura FROM main.Ventas WHERE Control = ? AND Local = 0 AND Anulada = 0 LIMIT 1", {control});
     s.Leer("SELECT Número FROM main.NotaDébitoVenta WHERE CAST(Control AS INTEGER) = ? AND Anulada = 0 LIMIT 1", {control});
     s.Ejecutar("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = ?", {control});
-    s.Leer("SELECT PedidoDetalle, PesoInicial, PesoFinal FROM modulo.TicketRomana WHERE Pedido = ? ORDER BY Código", {p.pedido.código});
-    struct Línea {
-        long long código, producto, cantidad;
+    s.Leer("SELECT PedidoDetalle, PesoInicial, PesoFinal FROM modulo.TicketRomana WHERE Pedido = ? ORDER BY Código", {p.pedido.codigo});
+    struct Linea {
+        long long codigo, producto, cantidad;
         double decimal, precio, costo;
     };
-    std::vector<Línea> líneas;
+    std::vector<Linea> lineas;
     {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(s.Manejador(),
@@ -136,9 +136,9 @@ long long FacturoDesnudo() {
                            "ifnull(r.CostoPrevisto, 0) FROM modulo.PedidoClienteDetalle d LEFT JOIN main.Productos r "
                            "ON r.Código = d.Producto WHERE d.Pedido = ? ORDER BY d.Código",
                            -1, &st, nullptr);
-        sqlite3_bind_int64(st, 1, p.pedido.código);
+        sqlite3_bind_int64(st, 1, p.pedido.codigo);
         while (sqlite3_step(st) == SQLITE_ROW)
-            líneas.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2),
+            lineas.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2),
                               sqlite3_column_double(st, 3), sqlite3_column_double(st, 4), sqlite3_column_double(st, 5)});
         sqlite3_finalize(st);
     }
@@ -146,20 +146,20 @@ long long FacturoDesnudo() {
     s.Ejecutar("INSERT INTO main.Ventas (Cliente, Fecha, ORD_COMP, Factura, Control, CampoTextoAdic01, FormaPago, Cancelada, Anulada, "
                "CódigoSincronización, Hora, FechaElaboración, TipoMoneda, Usuario, Local) "
                "VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, 2, 1, 0)",
-               {p.cliente, Día(ahora.date()), p.fecha, factura, control, p.número, p.pedido.código,
+               {p.cliente, Dia(ahora.date()), p.fecha, factura, control, p.numero, p.pedido.codigo,
                 ahora.time().toString(QStringLiteral("HH:mm:ss")), TextoMomento(ahora)});
     const long long venta = sqlite3_last_insert_rowid(s.Manejador());
     s.Ejecutar("UPDATE main.Ventas SET ModeloFactura = Código WHERE Código = ?", {venta});
-    for (const Línea& l : líneas) {
+    for (const Linea& l : lineas) {
         s.Ejecutar("INSERT INTO main.VentasDetalles (Venta, Producto, Cantidad, CantidadDecimal, Precio, Costo, Ordenar, "
                    "CódigoSincronización) VALUES (?, ?, ?, ?, ?, ?, 0, ?)",
-                   {venta, l.producto, l.cantidad, l.decimal, l.precio, l.costo, l.código});
-        s.Ejecutar("UPDATE modulo.PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?", {venta, l.código});
+                   {venta, l.producto, l.cantidad, l.decimal, l.precio, l.costo, l.codigo});
+        s.Ejecutar("UPDATE modulo.PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?", {venta, l.codigo});
     }
     s.Ejecutar("UPDATE main.Ventas SET Alícuota = 16 WHERE Código = ?", {venta});
-    s.Ejecutar("UPDATE modulo.PedidoCliente SET Venta = ?, Facturado = 1 WHERE Código = ?", {venta, p.pedido.código});
+    s.Ejecutar("UPDATE modulo.PedidoCliente SET Venta = ?, Facturado = 1 WHERE Código = ?", {venta, p.pedido.codigo});
     s.Ejecutar("COMMIT");
-    return FilasFactura(static_cast<long long>(líneas.size()), 1);
+    return FilasFactura(static_cast<long long>(lineas.size()), 1);
 }
 
 // ------------------------------------------------------------------ payments
@@ -187,7 +187,7 @@ struct Pago {
     std::vector<int> filas;                 // ledger rows selected
     std::vector<std::pair<bool, qint64>> documentos;  // (invoice, code) of each
     Centavos total = 0;
-    qint64 últimoPrevio = 0;                // AbonoPrevioVenta.Código before any write
+    qint64 ultimoPrevio = 0;                // AbonoPrevioVenta.Código before any write
 };
 
 const Pago& PagoDiez() {
@@ -195,16 +195,16 @@ const Pago& PagoDiez() {
     if (p.base.cliente) return p;
     SqlDesnudo& s = SqlDesnudo::Principal();
     p.base.cliente = static_cast<std::int32_t>(
-        s.Número("SELECT Cliente FROM Ventas WHERE Anulada = 0 AND Cancelada = 0 AND Local = 0 GROUP BY Cliente "
+        s.Numero("SELECT Cliente FROM Ventas WHERE Anulada = 0 AND Cancelada = 0 AND Local = 0 GROUP BY Cliente "
                  "HAVING count(*) BETWEEN 10 AND 20 ORDER BY count(*), Cliente LIMIT 1"));
     if (!p.base.cliente) FallaBanco(QStringLiteral("Los datos no tienen un cliente con diez facturas abiertas."));
-    p.últimoPrevio = s.Número("SELECT ifnull(max(Código), 0) FROM AbonoPrevioVenta");
+    p.ultimoPrevio = s.Numero("SELECT ifnull(max(Código), 0) FROM AbonoPrevioVenta");
     Cargo(p.base);
     const LibroCuentas& l = p.base.libro;
     for (int f = 1; f < l.Rows() && int(p.filas.size()) < kDocumentosPago; ++f) {
         if (!l.Abierto(f) || l.Pendiente(f) <= 0) continue;
         p.filas.push_back(f);
-        p.documentos.emplace_back(l.EsFactura(f), l.TextMatrix(f, ColCxC::Código).toLongLong());
+        p.documentos.emplace_back(l.EsFactura(f), l.TextMatrix(f, ColCxC::CodigoRegistro).toLongLong());
         p.total += l.Pendiente(f);
     }
     if (int(p.filas.size()) < kDocumentosPago) FallaBanco(QStringLiteral("El libro de la prueba no tiene diez documentos abiertos."));
@@ -224,7 +224,7 @@ AbonoEnCurso Cheque(Centavos monto) {
     AbonoEnCurso a;
     a.Reinicio(Hoy());
     a.ElMonto = Dinero::EnCentavos(monto);
-    a.ElNúmero = QStringLiteral("4471");
+    a.ElNumero = QStringLiteral("4471");
     a.ElBanco = QStringLiteral("Banco Uno");
     a.ElMedio = 1;
     a.ElTipo = kAbonoPago;
@@ -236,7 +236,7 @@ AbonoEnCurso Cheque(Centavos monto) {
 // above the highest; the line just inserted takes it.
 long long NumeroPagoDesnudo(SqlDesnudo& s, bool factura) {
     const long long parte = sqlite3_last_insert_rowid(s.Manejador());
-    const long long principal = s.Número("SELECT CASE WHEN EXISTS (SELECT 1 FROM AbonosVenta WHERE AbonoPrincipal = ?1) OR "
+    const long long principal = s.Numero("SELECT CASE WHEN EXISTS (SELECT 1 FROM AbonosVenta WHERE AbonoPrincipal = ?1) OR "
                                          "EXISTS (SELECT 1 FROM AbonoNotaDébitoVenta WHERE AbonoPrincipal = ?1) THEN "
                                          "max(ifnull((SELECT max(AbonoPrincipal) FROM AbonosVenta), 0), "
                                          "ifnull((SELECT max(AbonoPrincipal) FROM AbonoNotaDébitoVenta), 0)) + 1 ELSE ?1 END",
@@ -259,15 +259,15 @@ void DeshagoPago() {
     s.Ejecutar("BEGIN IMMEDIATE");
     s.Ejecutar("DELETE FROM AbonosVenta WHERE Fecha = ? AND Cheque = '4471' AND Venta IN "
                "(SELECT Código FROM Ventas WHERE Cliente = ?)",
-               {Día(Hoy()), p.base.cliente});
+               {Dia(Hoy()), p.base.cliente});
     s.Ejecutar("DELETE FROM AbonoNotaDébitoVenta WHERE Fecha = ? AND Cheque = '4471' AND Nota IN "
                "(SELECT n.Código FROM NotaDébitoVenta n JOIN Ventas v ON v.Código = n.Venta WHERE v.Cliente = ?)",
-               {Día(Hoy()), p.base.cliente});
-    for (const auto& [factura, código] : p.documentos)
+               {Dia(Hoy()), p.base.cliente});
+    for (const auto& [factura, codigo] : p.documentos)
         s.Ejecutar(factura ? "UPDATE Ventas SET Cancelada = 0, FechaCancelación = NULL WHERE Código = ?"
                            : "UPDATE NotaDébitoVenta SET Cancelada = 0, FechaCancelación = NULL WHERE Código = ?",
-                   {código});
-    s.Ejecutar("DELETE FROM AbonoPrevioVenta WHERE Código > ?", {p.últimoPrevio});
+                   {codigo});
+    s.Ejecutar("DELETE FROM AbonoPrevioVenta WHERE Código > ?", {p.ultimoPrevio});
     s.Ejecutar("COMMIT");
 }
 
@@ -283,12 +283,12 @@ long long PagoDiezDocumentos() {
 long long PagoDesnudo() {
     const Pago& p = PagoDiez();
     SqlDesnudo& s = SqlDesnudo::Principal();
-    const std::string hoy = Día(Hoy());
+    const std::string hoy = Dia(Hoy());
     std::string facturas = "[", notas = "[";
-    for (const auto& [factura, código] : p.documentos) {
+    for (const auto& [factura, codigo] : p.documentos) {
         std::string& lista = factura ? facturas : notas;
         if (lista.size() > 1) lista += ',';
-        lista += std::to_string(código);
+        lista += std::to_string(codigo);
     }
     facturas += ']';
     notas += ']';
@@ -302,20 +302,20 @@ long long PagoDesnudo() {
     long long principal = 0;
     const LibroCuentas& l = p.base.libro;
     for (std::size_t i = 0; i < p.documentos.size(); ++i) {
-        const auto& [factura, código] = p.documentos[i];
+        const auto& [factura, codigo] = p.documentos[i];
         const double monto = DeCentavos(l.Pendiente(p.filas[i]));
         if (factura)
             s.Ejecutar("INSERT INTO AbonosVenta (Venta, EquivalenteDollar, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, "
                        "Usuario, MontoDollar) VALUES (?, 0, ?, ?, '4471', 'Banco Uno', 1, ?, 1, 0)",
-                       {código, hoy, monto, principal});
+                       {codigo, hoy, monto, principal});
         else
             s.Ejecutar("INSERT INTO AbonoNotaDébitoVenta (Nota, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario, "
                        "MontoDollar) VALUES (?, ?, ?, '4471', 'Banco Uno', 1, ?, 1, 0)",
-                       {código, hoy, monto, principal});
+                       {codigo, hoy, monto, principal});
         if (principal == 0) principal = NumeroPagoDesnudo(s, factura);
         s.Ejecutar(factura ? "UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"
                            : "UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?",
-                   {hoy, código});
+                   {hoy, codigo});
     }
     s.Ejecutar("COMMIT");
     return FilasPago(static_cast<long long>(p.documentos.size()));
@@ -328,33 +328,33 @@ long long PagoDesnudo() {
 struct Previo {
     LibroCliente base;
     int fila = 0;                      // the prior payment's ledger row
-    qint64 código = 0;
-    qint64 últimoPrevio = 0;
+    qint64 codigo = 0;
+    qint64 ultimoPrevio = 0;
     std::vector<std::pair<bool, qint64>> documentos;  // documents of the proposal that take a part
 };
 
 const Previo& PrevioMayor() {
     static Previo p;
-    if (p.código) return p;
+    if (p.codigo) return p;
     SqlDesnudo& s = SqlDesnudo::Principal();
-    p.código = s.Número("SELECT a.Código FROM AbonoPrevioVenta a WHERE a.Abono = 0 ORDER BY "
+    p.codigo = s.Numero("SELECT a.Código FROM AbonoPrevioVenta a WHERE a.Abono = 0 ORDER BY "
                         "(SELECT count(*) FROM Ventas v WHERE v.Cliente = a.Cliente AND v.Anulada = 0 AND v.Cancelada = 0 "
                         "AND v.Local = 0) DESC, a.Código LIMIT 1");
-    if (!p.código) FallaBanco(QStringLiteral("Los datos no tienen un abono previo pendiente."));
-    p.base.cliente = static_cast<std::int32_t>(s.Número("SELECT Cliente FROM AbonoPrevioVenta WHERE Código = ?", {p.código}));
-    p.últimoPrevio = s.Número("SELECT ifnull(max(Código), 0) FROM AbonoPrevioVenta");
+    if (!p.codigo) FallaBanco(QStringLiteral("Los datos no tienen un abono previo pendiente."));
+    p.base.cliente = static_cast<std::int32_t>(s.Numero("SELECT Cliente FROM AbonoPrevioVenta WHERE Código = ?", {p.codigo}));
+    p.ultimoPrevio = s.Numero("SELECT ifnull(max(Código), 0) FROM AbonoPrevioVenta");
     Cargo(p.base);
     for (int f = 1; f < p.base.libro.Rows(); ++f)
-        if (p.base.libro.EsAbonoPrevio(f) && p.base.libro.TextMatrix(f, ColCxC::Código).toLongLong() == p.código) p.fila = f;
+        if (p.base.libro.EsAbonoPrevio(f) && p.base.libro.TextMatrix(f, ColCxC::CodigoRegistro).toLongLong() == p.codigo) p.fila = f;
     if (!p.fila) FallaBanco(QStringLiteral("El abono previo de la prueba no está en el libro."));
-    for (const FilaAsignación& a : MontoAsignación(p.base.libro, p.fila).filas)
+    for (const FilaAsignacion& a : MontoAsignacion(p.base.libro, p.fila).filas)
         if (CentavosDe(a.celdas[ColAsig::Aporte]) > 0)
-            p.documentos.emplace_back(a.clase != QLatin1String("D"), a.celdas[ColAsig::Código].toLongLong());
+            p.documentos.emplace_back(a.clase != QLatin1String("D"), a.celdas[ColAsig::CodigoRegistro].toLongLong());
     if (p.documentos.empty()) FallaBanco(QStringLiteral("El abono previo de la prueba no toma ningún documento."));
     return p;
 }
 
-PropuestaAsignación Propuesta() { return MontoAsignación(PrevioMayor().base.libro, PrevioMayor().fila); }
+PropuestaAsignacion Propuesta() { return MontoAsignacion(PrevioMayor().base.libro, PrevioMayor().fila); }
 
 // The same rows from the files: the client's open invoices with their
 // amount and what they received, oldest first.
@@ -369,9 +369,9 @@ long long PropuestaDesnuda() {
 
 // Rows the booking writes: a part per document, the payment number, the
 // paid marks, the prior payment, the rest.
-long long FilasAsignación(const QVector<FilaAsignación>& filas, bool resto) {
+long long FilasAsignacion(const QVector<FilaAsignacion>& filas, bool resto) {
     long long n = 1 + (resto ? 1 : 0);
-    for (const FilaAsignación& a : filas) {
+    for (const FilaAsignacion& a : filas) {
         if (CentavosDe(a.celdas[ColAsig::Aporte]) <= 0) continue;
         n += 1;
         if (CentavosDe(a.celdas[ColAsig::Saldo]) == 0) n += 1;
@@ -381,59 +381,59 @@ long long FilasAsignación(const QVector<FilaAsignación>& filas, bool resto) {
 
 long long Asigno() {
     const Previo& p = PrevioMayor();
-    const PropuestaAsignación pr = Propuesta();
+    const PropuestaAsignacion pr = Propuesta();
     const LibroCuentas& l = p.base.libro;
-    const DatosAsignación d{p.base.cliente, static_cast<std::int32_t>(p.código), Dinero::EnCentavos(pr.resta),
-                            l.TextMatrix(p.fila, ColCxC::Descripción), Dinero::EnCentavos(l.Monto(p.fila, ColCxC::Haber)), QDate()};
+    const DatosAsignacion d{p.base.cliente, static_cast<std::int32_t>(p.codigo), Dinero::EnCentavos(pr.resta),
+                            l.TextMatrix(p.fila, ColCxC::Descripcion), Dinero::EnCentavos(l.Monto(p.fila, ColCxC::Haber)), QDate()};
     if (AsignoAbonoPrevio(d, pr.filas, 1, Hoy()) == 0) FallaBanco(QStringLiteral("La asignación de la prueba no escribió nada."));
-    return FilasAsignación(pr.filas, pr.resta > 0);
+    return FilasAsignacion(pr.filas, pr.resta > 0);
 }
 
 long long AsignoDesnudo() {
     const Previo& p = PrevioMayor();
-    const PropuestaAsignación pr = Propuesta();
+    const PropuestaAsignacion pr = Propuesta();
     SqlDesnudo& s = SqlDesnudo::Principal();
-    const std::string hoy = Día(Hoy());
-    const std::string código = std::to_string(p.código);
+    const std::string hoy = Dia(Hoy());
+    const std::string codigo = std::to_string(p.codigo);
     s.Ejecutar("BEGIN IMMEDIATE");
     long long principal = 0;
-    for (const FilaAsignación& a : pr.filas) {
+    for (const FilaAsignacion& a : pr.filas) {
         const Centavos aporte = CentavosDe(a.celdas[ColAsig::Aporte]);
         if (aporte <= 0) continue;
         const bool factura = a.clase != QLatin1String("D");
-        const long long documento = a.celdas[ColAsig::Código].toLongLong();
+        const long long documento = a.celdas[ColAsig::CodigoRegistro].toLongLong();
         s.Ejecutar(factura ? "INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, AbonoPrincipal, "
                              "Usuario, MontoDollar, EquivalenteDollar) VALUES (?, ?, ?, ?, ?, 10, ?, ?, 1, 0, 0)"
                            : "INSERT INTO AbonoNotaDébitoVenta (Nota, Fecha, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, "
                              "AbonoPrincipal, Usuario, MontoDollar) VALUES (?, ?, ?, ?, ?, 10, ?, ?, 1, 0)",
-                   {documento, hoy, DeCentavos(aporte), "Abono Previo: " + código, "Código " + código, p.código, principal});
+                   {documento, hoy, DeCentavos(aporte), "Abono Previo: " + codigo, "Código " + codigo, p.codigo, principal});
         if (principal == 0) principal = NumeroPagoDesnudo(s, factura);
         if (CentavosDe(a.celdas[ColAsig::Saldo]) == 0)
             s.Ejecutar(factura ? "UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"
                                : "UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?",
                        {hoy, documento});
     }
-    s.Ejecutar("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ? AND Abono = 0", {principal, hoy, p.código});
+    s.Ejecutar("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ? AND Abono = 0", {principal, hoy, p.codigo});
     if (pr.resta > 0)
         s.Ejecutar("INSERT INTO AbonoPrevioVenta (Cliente, Nombre, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario) "
                    "VALUES (?, (SELECT Nombre FROM Clientes WHERE Código = ?), 0, ?, ?, ?, 10, 1)",
-                   {p.base.cliente, p.base.cliente, hoy, DeCentavos(pr.resta), "Resto del abono Código " + código});
+                   {p.base.cliente, p.base.cliente, hoy, DeCentavos(pr.resta), "Resto del abono Código " + codigo});
     s.Ejecutar("COMMIT");
-    return FilasAsignación(pr.filas, pr.resta > 0);
+    return FilasAsignacion(pr.filas, pr.resta > 0);
 }
 
-void DeshagoAsignación() {
+void DeshagoAsignacion() {
     const Previo& p = PrevioMayor();
     SqlDesnudo& s = SqlDesnudo::Principal();
     s.Ejecutar("BEGIN IMMEDIATE");
-    s.Ejecutar("DELETE FROM AbonosVenta WHERE TipoMecanismo = 10 AND CódigoExterno = ? AND Fecha = ?", {p.código, Día(Hoy())});
-    s.Ejecutar("DELETE FROM AbonoNotaDébitoVenta WHERE TipoMecanismo = 10 AND CódigoExterno = ? AND Fecha = ?", {p.código, Día(Hoy())});
-    for (const auto& [factura, código] : p.documentos)
+    s.Ejecutar("DELETE FROM AbonosVenta WHERE TipoMecanismo = 10 AND CódigoExterno = ? AND Fecha = ?", {p.codigo, Dia(Hoy())});
+    s.Ejecutar("DELETE FROM AbonoNotaDébitoVenta WHERE TipoMecanismo = 10 AND CódigoExterno = ? AND Fecha = ?", {p.codigo, Dia(Hoy())});
+    for (const auto& [factura, codigo] : p.documentos)
         s.Ejecutar(factura ? "UPDATE Ventas SET Cancelada = 0, FechaCancelación = NULL WHERE Código = ?"
                            : "UPDATE NotaDébitoVenta SET Cancelada = 0, FechaCancelación = NULL WHERE Código = ?",
-                   {código});
-    s.Ejecutar("UPDATE AbonoPrevioVenta SET Abono = 0, FechaAsignación = NULL WHERE Código = ?", {p.código});
-    s.Ejecutar("DELETE FROM AbonoPrevioVenta WHERE Código > ?", {p.últimoPrevio});
+                   {codigo});
+    s.Ejecutar("UPDATE AbonoPrevioVenta SET Abono = 0, FechaAsignación = NULL WHERE Código = ?", {p.codigo});
+    s.Ejecutar("DELETE FROM AbonoPrevioVenta WHERE Código > ?", {p.ultimoPrevio});
     s.Ejecutar("COMMIT");
 }
 
@@ -449,7 +449,7 @@ void RegistrarEscrituras() {
         "the invoice row and its lines, the order's and its lines' links, in one committed transaction (rows = records "
         "written). After each call, outside the time, the document is deleted and the order and the counters restored. The "
         "bare SQL makes the same reads (the lines joined with their products) and writes in one transaction.",
-        kLímiteEscritura);
+        kLimiteEscritura);
 
     Par("Receivables (frmCuentasPorCobrar): a payment over ten documents",
         {[] { return PagoDiezDocumentos(); }, [] { MarcoDiez(); }, [] { DeshagoPago(); }},
@@ -460,7 +460,7 @@ void RegistrarEscrituras() {
         "place (rows = records written). After each call, outside the time, the payment lines are deleted and the documents marked "
         "open again. The bare SQL reads the ten documents with what they received in one statement per kind and makes the "
         "same writes in one transaction.",
-        kLímiteEscritura);
+        kLimiteEscritura);
 
     Par("Receivables (frmRegistroAbonoAsignación): assignment proposal",
         {[] { return static_cast<long long>(Propuesta().filas.size()); }, [] { PrevioMayor(); }},
@@ -468,14 +468,14 @@ void RegistrarEscrituras() {
         "`MontoAsignación` for the pending prior payment of the client with the most open invoices, over the client's ledger as "
         "loaded: it reads nothing from the files (rows = the client's open invoices). The bare SQL reads the same rows from the "
         "files: the open invoices with their totals and what they received.",
-        kLímiteEscritura);
+        kLimiteEscritura);
 
     Par("Receivables (frmRegistroAbonoAsignación): booking the assignment",
-        {[] { return Asigno(); }, [] { PrevioMayor(); }, [] { DeshagoAsignación(); }},
-        {[] { return AsignoDesnudo(); }, [] { PrevioMayor(); }, [] { DeshagoAsignación(); }},
+        {[] { return Asigno(); }, [] { PrevioMayor(); }, [] { DeshagoAsignacion(); }},
+        {[] { return AsignoDesnudo(); }, [] { PrevioMayor(); }, [] { DeshagoAsignacion(); }},
         "`AsignoAbonoPrevio` of that proposal: a payment line per invoice that takes something, the payment number, the paid "
         "marks, the prior payment marked assigned and the rest as a new prior payment, in one committed transaction (rows = "
         "records written). After each call, outside the time, all of it is undone. The bare SQL makes the same writes in one "
         "transaction.",
-        kLímiteEscritura);
+        kLimiteEscritura);
 }

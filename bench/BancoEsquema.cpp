@@ -38,7 +38,7 @@ std::string NombreCitado(const std::string& n) {
     return r + "\"";
 }
 
-SqlDesnudo& Desnudo(BD bd) { return bd == BD::Principal ? SqlDesnudo::Principal() : SqlDesnudo::Módulo(); }
+SqlDesnudo& Desnudo(BD bd) { return bd == BD::Principal ? SqlDesnudo::Principal() : SqlDesnudo::Modulo(); }
 
 // The steps' objects of one file: their names and today's texts from the
 // working copy (brought up to date when the environment was prepared), their
@@ -67,7 +67,7 @@ Archivo LeoArchivo(BD bd, const QString& carpetaDatos) {
         if (p.archivo != bd || p.delEsquemaBase) continue;
         for (const QString& sql : SentenciasDelPaso(p)) {
             Objeto o;
-            o.paso = p.número;
+            o.paso = p.numero;
             o.sql = sql.toStdString();
             o.tipo = s.Texto("SELECT type FROM sqlite_master WHERE sql = ?", {o.sql});
             o.nombre = s.Texto("SELECT name FROM sqlite_master WHERE sql = ?", {o.sql});
@@ -87,7 +87,7 @@ std::vector<Archivo>& Archivos() {
 
 void LeoArchivos() {
     if (!Archivos().empty()) return;
-    for (BD bd : {BD::Principal, BD::Módulo}) Archivos().push_back(LeoArchivo(bd, CarpetaDatos()));
+    for (BD bd : {BD::Principal, BD::Modulo}) Archivos().push_back(LeoArchivo(bd, CarpetaDatos()));
 }
 
 // Puts back the data folder's layout: views first (their triggers go with
@@ -111,10 +111,10 @@ void RestauroOriginal() {
     }
 }
 
-long long PongoAlDía() {
+long long PongoAlDia() {
     long long hechos = 0;
-    for (BD bd : {BD::Principal, BD::Módulo}) {
-        const ResultadoPasos r = AplicoPasos(Conexión(bd), bd);
+    for (BD bd : {BD::Principal, BD::Modulo}) {
+        const ResultadoPasos r = AplicoPasos(Conexion(bd), bd);
         if (!r.avisos.isEmpty()) FallaBanco(r.avisos.join(QLatin1Char('\n')));
         hechos += r.hechos.size();
     }
@@ -124,7 +124,7 @@ long long PongoAlDía() {
 // The same writes on a raw connection: per step, in one transaction, the
 // clash look-up of a unique index, each object made or replaced where it is
 // missing or differs, and the step recorded.
-long long PongoAlDíaDesnudo() {
+long long PongoAlDiaDesnudo() {
     LeoArchivos();
     const std::string momento = TextoMomento(Ahora()).toStdString();
     long long hechos = 0;
@@ -134,17 +134,17 @@ long long PongoAlDíaDesnudo() {
             if (p.archivo != a.bd) continue;
             if (!p.consultaRepetidos.isEmpty() && s.Leer(p.consultaRepetidos.toStdString()) > 0) FallaBanco(QStringLiteral("Números repetidos"));
             s.Ejecutar("BEGIN IMMEDIATE");
-            s.Ejecutar(DefiniciónTabla(a.bd, QStringLiteral("PasosEsquema")).replace(QStringLiteral("CREATE TABLE"),
+            s.Ejecutar(DefinicionTabla(a.bd, QStringLiteral("PasosEsquema")).replace(QStringLiteral("CREATE TABLE"),
                                                                                        QStringLiteral("CREATE TABLE IF NOT EXISTS")).toStdString());
             for (const Objeto& o : a.objetos) {
-                if (o.paso != p.número) continue;
+                if (o.paso != p.numero) continue;
                 const std::string actual = s.Texto("SELECT sql FROM sqlite_master WHERE type = ? AND name = ?", {o.tipo, o.nombre});
                 if (actual == o.sql) continue;
                 if (!actual.empty()) s.Ejecutar("DROP " + o.tipo + " " + NombreCitado(o.nombre));
                 s.Ejecutar(o.sql);
             }
             s.Ejecutar("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)",
-                       {p.número, p.descripción, momento});
+                       {p.numero, p.descripcion, momento});
             s.Ejecutar("COMMIT");
             ++hechos;
         }
@@ -156,12 +156,12 @@ long long PongoAlDíaDesnudo() {
 
 void RegistrarEsquema() {
     Par("Layout steps: the main and module files brought up to date",
-        {[] { return PongoAlDía(); }, [] { RestauroOriginal(); }},
-        {[] { return PongoAlDíaDesnudo(); }, [] { RestauroOriginal(); }},
+        {[] { return PongoAlDia(); }, [] { RestauroOriginal(); }},
+        {[] { return PongoAlDiaDesnudo(); }, [] { RestauroOriginal(); }},
         "`AplicoPasos` on the main and the module file, as the program runs it at start-up and in `--crear-bases`: each step "
         "the file lacks (the order, invoice, ticket and reception number indexes, the saved queries) in its own committed "
         "transaction, recorded in the file (rows = steps made). Before each call, outside the time, the working copy gets back "
         "the indexes, views and triggers of the data folder's files and loses its record of steps. The bare SQL makes the same "
         "look-ups and writes, step by step.",
-        kLímiteAño);
+        kLimiteAno);
 }

@@ -19,7 +19,7 @@
 #include <utility>
 
 void RegistrarHerramienta() {
-    for (const auto& [bd, archivo] : {std::pair{BD::Módulo, "module"}, std::pair{BD::Principal, "main"}}) {
+    for (const auto& [bd, archivo] : {std::pair{BD::Modulo, "module"}, std::pair{BD::Principal, "main"}}) {
         for (const char* sentencia : {"VACUUM", "REINDEX"}) {
             const BD base = bd;
             const std::string texto = sentencia;
@@ -30,7 +30,7 @@ void RegistrarHerramienta() {
                     return QFileInfo(RutaDe(base)).size() / (1024 * 1024);
                 }),
                 Lado([base, texto] {
-                    (base == BD::Módulo ? SqlDesnudo::Módulo() : SqlDesnudo::Principal()).Ejecutar(texto);
+                    (base == BD::Modulo ? SqlDesnudo::Modulo() : SqlDesnudo::Principal()).Ejecutar(texto);
                     return QFileInfo(RutaDe(base)).size() / (1024 * 1024);
                 }),
                 "the whole statement, the other stations unable to write meanwhile; rows: the file's size in MB", 60000);
@@ -50,7 +50,7 @@ QString ArchivoNombresLargos() {
         const QString r = CarpetaTrabajo() + QStringLiteral("/nombres-largos.dba");
         QFile::remove(r);
         {
-            QSqlDatabase db = ConexiónNueva(r, QStringLiteral("banco-nombres-largos"));
+            QSqlDatabase db = ConexionNueva(r, QStringLiteral("banco-nombres-largos"));
             const QString cuerpo = QString::fromUtf8("α") + QString::fromUtf8("Məmmədov a\u0301 ").repeated(499000);
             Ejecutar(db, QStringLiteral("CREATE TABLE largos (n INTEGER PRIMARY KEY, t TEXT)"));
             // The third has its accents composed: against the first it is read the long way, chunk by chunk.
@@ -76,7 +76,7 @@ sqlite3* NombresLargosDesnudo() {
     return h;
 }
 
-long long NúmeroDesnudo(const char* sql) {
+long long NumeroDesnudo(const char* sql) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(NombresLargosDesnudo(), sql, -1, &st, nullptr);
     const long long r = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
@@ -85,7 +85,7 @@ long long NúmeroDesnudo(const char* sql) {
 }
 
 // The tool's comparison over the two names, with a row source without end.
-const QString kComparaciónSinFin = QStringLiteral(
+const QString kComparacionSinFin = QStringLiteral(
     "INSERT INTO mia WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) "
     "SELECT x.t < y.t COLLATE NOCASE FROM largos x, largos y, r WHERE x.n = 1 AND y.n = 2");
 
@@ -106,8 +106,8 @@ void RegistrarOrdenLargo() {
                                       std::pair{"two names of 8 MB, one with its accents loose, the other composed", acentos}}) {
         const QString texto = QString::fromUtf8(sql);
         Par(std::string("Accent-blind order (NOCASE) of the program's connections: ") + nombre,
-            Lado([texto] { return Valor(Conexión(ArchivoNombresLargos()), texto).toLongLong(); }),
-            Lado([sql] { return NúmeroDesnudo(sql); }),
+            Lado([texto] { return Valor(Conexion(ArchivoNombresLargos()), texto).toLongLong(); }),
+            Lado([sql] { return NumeroDesnudo(sql); }),
             "one comparison, the names read from the file's cache; the bare SQL compares with SQLite's own NOCASE, which "
             "folds ASCII alone; rows: the comparison's result");
     }
@@ -127,7 +127,7 @@ void RegistrarOrdenLargo() {
                  SentenciaEnCurso* s = enCurso->get();
                  s->hilo = std::thread([s] {
                      try {
-                         EjecutoSentencia(ArchivoNombresLargos(), kComparaciónSinFin, false, &s->control);
+                         EjecutoSentencia(ArchivoNombresLargos(), kComparacionSinFin, false, &s->control);
                      } catch (const ErrorBD&) {
                      }
                  });
@@ -139,10 +139,10 @@ void RegistrarOrdenLargo() {
          Lado([] {
              ControlSentencia control;
              try {
-                 EjecutoSentencia(ArchivoNombresLargos(), kComparaciónSinFin, false, &control);
+                 EjecutoSentencia(ArchivoNombresLargos(), kComparacionSinFin, false, &control);
              } catch (const ErrorBD&) {
              }
-             return control.Motivo() == Detención::Tiempo ? 1LL : 0LL;
+             return control.Motivo() == Detencion::Tiempo ? 1LL : 0LL;
          }),
          "the whole statement, from its start to its rollback: 4000 ms of bound and what the stop takes after it; "
          "rows: 1 when the bound stopped it", 5000);

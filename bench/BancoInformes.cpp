@@ -16,79 +16,79 @@
 
 namespace {
 
-using BancoReportes::Elección;
+using BancoReportes::Eleccion;
 using BancoReportes::Entrada;
 
-long long Staging(int número, const QDate& desde) {
-    PreparoReporte(Entrada(número), Elección(número, desde), ÁmbitoDe(kGeneral, true));
+long long Staging(int numero, const QDate& desde) {
+    PreparoReporte(Entrada(numero), Eleccion(numero, desde), AmbitoDe(kGeneral, true));
     return 1;
 }
 
 // The staging, then the report engine as the dialog's run: template,
 // selection formula, rows, and either every page painted into a PDF file or
 // the preview's first page on screen. Rows = rows read.
-long long Informe(int número, const QDate& desde, bool pdf = true) {
-    const EntradaCatálogo& entrada = Entrada(número);
-    const int ámbito = ÁmbitoDe(kGeneral, true);
-    PreparoReporte(entrada, Elección(número, desde), ámbito);
-    return BancoReportes::Motor(entrada, ámbito, QString(), pdf);
+long long Informe(int numero, const QDate& desde, bool pdf = true) {
+    const EntradaCatalogo& entrada = Entrada(numero);
+    const int ambito = AmbitoDe(kGeneral, true);
+    PreparoReporte(entrada, Eleccion(numero, desde), ambito);
+    return BancoReportes::Motor(entrada, ambito, QString(), pdf);
 }
 
 // The period stagings in bare SQL: the same deletion and rows as the
 // program's staging of report `número` (general series, without drivers and
 // vehicles), in one transaction. Returns the rows written.
-const char* kColumnasLínea =
+const char* kColumnasLinea =
     "Código, Inicio, Final, Cuenta, EncabezadoTexto10, Fecha, Lógico, CampoTexto03, CampoTexto04, CampoTexto05, "
     "CampoTexto06, CampoTexto07, CampoTexto08, EncabezadoTexto09, EncabezadoTexto06, Doble01, Doble02, CampoTexto10, "
     "CampoTexto11, Doble09";
-const char* kValoresLínea =
+const char* kValoresLinea =
     "p.Fecha, p.Pesado <> 0, CASE WHEN p.Local <> 0 THEN '-' ELSE '' END || printf('%08d', abs(p.Número)), "
     "nullif(c.Nombre, ''), nullif(c.COD_CLI, ''), nullif(c.RIF, ''), nullif(c.Dirección, ''), "
     "CASE WHEN c.Inactivo <> 0 THEN 'CNA' END, nullif(v.Nombre, ''), nullif(v.COD_VEND, ''), d.Cantidad, "
     "d.CantidadDecimal, nullif(pr.COD_PROD, ''), nullif(pr.Nombre, ''), pr.TamañoLote";
-const char* kJoinsLínea =
+const char* kJoinsLinea =
     " LEFT JOIN Clientes c ON c.Código = p.Cliente LEFT JOIN Vendedor v ON v.Código = p.Vendedor"
     " LEFT JOIN Productos pr ON pr.Código = d.Producto";
 
-long long StagingDesnudo(int número, const QDate& desde) {
+long long StagingDesnudo(int numero, const QDate& desde) {
     SqlDesnudo& s = SqlDesnudo::Conjunta();
-    const std::string etiqueta = Plantilla(Entrada(número)).toStdString();
-    const std::string inicio = TextoDía(desde).toStdString(), final = TextoDía(Hoy()).toStdString();
-    const std::string después = TextoDía(Hoy().addDays(1)).toStdString();
+    const std::string etiqueta = Plantilla(Entrada(numero)).toStdString();
+    const std::string inicio = TextoDia(desde).toStdString(), final = TextoDia(Hoy()).toStdString();
+    const std::string despues = TextoDia(Hoy().addDays(1)).toStdString();
     const std::string hora = Ahora().time().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    const long long código = Sesión.ÚltimoCódigo;
+    const long long codigo = Sesion.UltimoCodigo;
     s.Ejecutar("BEGIN IMMEDIATE");
     s.Ejecutar("DELETE FROM modulo.UsosMúltiples WHERE EncabezadoTexto11 = ?", {etiqueta});
     long long n = 0;
-    if (número == 3) {
-        n = s.Ejecutar(std::string("INSERT INTO modulo.UsosMúltiples (") + kColumnasLínea +
+    if (numero == 3) {
+        n = s.Ejecutar(std::string("INSERT INTO modulo.UsosMúltiples (") + kColumnasLinea +
                            ", CampoTextoEsp30, EncabezadoTexto11) "
                            "SELECT ?, ?, ?, row_number() OVER (ORDER BY p.Número, p.Código, d.Código), ?, " +
-                           kValoresLínea +
+                           kValoresLinea +
                            ", ?, ? FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON d.Pedido = p.Código" +
-                           kJoinsLínea +
+                           kJoinsLinea +
                            " WHERE p.Anulado = 0 AND +p.Local = 0 AND p.Fecha >= ? AND p.Fecha < ? "
                            "ORDER BY p.Número, p.Código, d.Código",
-                       {código, inicio, final, hora, hora, etiqueta, inicio, después});
-    } else if (número == 8) {
+                       {codigo, inicio, final, hora, hora, etiqueta, inicio, despues});
+    } else if (numero == 8) {
         n = s.Ejecutar(std::string("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
                                    "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana "
                                    "WHERE Anulado = 0 AND Pedido > 0 AND Fecha >= ? AND Fecha < ? AND Local = 0) "
                                    "INSERT INTO modulo.UsosMúltiples (") +
-                           kColumnasLínea +
+                           kColumnasLinea +
                            ", Doble04, EncabezadoTexto08, EncabezadoTexto07, CampoTextoEsp30, EncabezadoTexto11) "
                            "SELECT ?, ?, ?, tk.Cuenta, ?, " +
-                           kValoresLínea +
+                           kValoresLinea +
                            ", ifnull(tk.PesoFinal, 0) - ifnull(tk.PesoInicial, 0), printf('%08d', abs(tk.Número)), "
                            "CASE WHEN fa.Código IS NOT NULL THEN printf('%08d', abs(fa.Factura)) END, ?, ? "
                            "FROM tk CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle "
                            "CROSS JOIN modulo.PedidoCliente p ON p.Código = d.Pedido" +
-                           kJoinsLínea +
+                           kJoinsLinea +
                            " LEFT JOIN Ventas fa ON d.CódigoVenta > 0 AND fa.Código = d.CódigoVenta AND fa.Fecha >= ? "
                            "AND fa.Fecha < ? AND fa.Local = 0 "
                            "WHERE p.Pesado <> 0 AND p.Anulado = 0 AND p.Local = 0 AND p.Fecha >= ? AND p.Fecha < ? "
                            "ORDER BY tk.Código",
-                       {inicio, después, código, inicio, final, hora, hora, etiqueta, inicio, después, inicio, después});
+                       {inicio, despues, codigo, inicio, final, hora, hora, etiqueta, inicio, despues, inicio, despues});
     } else {
         n = s.Ejecutar(
             "WITH tk AS (SELECT Código, Recepción, RecepciónDetalle FROM modulo.TicketRomana "
@@ -111,7 +111,7 @@ long long StagingDesnudo(int número, const QDate& desde) {
             "LEFT JOIN Productos pr ON t.Producto > 0 AND pr.Código = t.Producto "
             "WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND r.Fecha >= ? AND r.Fecha < ? "
             "ORDER BY r.Número, r.Código, d.Código",
-            {inicio, después, código, inicio, final, hora, etiqueta, inicio, después});
+            {inicio, despues, codigo, inicio, final, hora, etiqueta, inicio, despues});
     }
     s.Ejecutar("COMMIT");
     return n;
@@ -121,7 +121,7 @@ long long StagingDesnudo(int número, const QDate& desde) {
 
 void RegistrarInformes() {
     struct Caso {
-        int número;
+        int numero;
         const char* nombre;
         int meses;  // 0: one month; 12: one year; -1: every client since 2000
     };
@@ -134,41 +134,41 @@ void RegistrarInformes() {
     };
     for (const Caso& k : casos) {
         const Caso c = k;
-        const std::string cuándo = c.meses < 0 ? "every client" : c.meses == 1 ? "a month" : "a year";
+        const std::string cuando = c.meses < 0 ? "every client" : c.meses == 1 ? "a month" : "a year";
         const QDate desde = c.meses < 0 ? QDate(2000, 1, 1) : Hoy().addMonths(-c.meses);
-        const double límite = c.meses == 1 ? kLímiteLista : kLímiteAño;
-        if (c.número == 3 || c.número == 8 || c.número == 15)
-            Par(std::string("Report ") + c.nombre + ", " + cuándo + ": staging", {[c, desde] { return Staging(c.número, desde); }},
-                {[c, desde] { return StagingDesnudo(c.número, desde); }},
+        const double limite = c.meses == 1 ? kLimiteLista : kLimiteAno;
+        if (c.numero == 3 || c.numero == 8 || c.numero == 15)
+            Par(std::string("Report ") + c.nombre + ", " + cuando + ": staging", {[c, desde] { return Staging(c.numero, desde); }},
+                {[c, desde] { return StagingDesnudo(c.numero, desde); }},
                 "`PreparoReporte` as the report dialog calls it, general series: the period's rows replace the report's rows "
                 "in the module's `UsosMúltiples` in one committed transaction. The bare SQL deletes and writes the same rows "
                 "with one INSERT ... SELECT in one transaction.",
-                límite);
+                limite);
         else
-            Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging",
-                 {[c, desde] { return Staging(c.número, desde); }},
+            Solo(std::string("Report ") + c.nombre + ", " + cuando + ": staging",
+                 {[c, desde] { return Staging(c.numero, desde); }},
                  "`PreparoReporte` as the report dialog calls it, general series: the rows replace the report's rows in "
                  "`UsosMúltiples` in one committed transaction (for 28 and 30 only the period is stored; the saved query reads "
                  "it when the report runs).",
-                 límite);
+                 limite);
         if (c.meses == 12) {
-            Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging and first page shown",
-                 {[c, desde] { return Informe(c.número, desde, false); }},
+            Solo(std::string("Report ") + c.nombre + ", " + cuando + ": staging and first page shown",
+                 {[c, desde] { return Informe(c.numero, desde, false); }},
                  "the staging, then the report engine as the report dialog runs it: template, selection formula as bound SQL, "
                  "rows read, every band placed on its page (the page count known), the preview window opened and its first "
                  "page laid out and painted as the screen shows it (rows = rows read).",
-                 límite);
-            Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": PDF written",
-                 {[c, desde] { return Informe(c.número, desde); }},
+                 limite);
+            Solo(std::string("Report ") + c.nombre + ", " + cuando + ": PDF written",
+                 {[c, desde] { return Informe(c.numero, desde); }},
                  "the staging, then the report engine: template, selection formula as bound SQL, rows read, every page laid "
                  "out and painted into a PDF file one after another (rows = rows read).",
                  5000);
         } else {
-            Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging and rendering to PDF",
-                 {[c, desde] { return Informe(c.número, desde); }},
+            Solo(std::string("Report ") + c.nombre + ", " + cuando + ": staging and rendering to PDF",
+                 {[c, desde] { return Informe(c.numero, desde); }},
                  "the staging, then the report engine: template, selection formula as bound SQL, rows read, every page "
                  "painted into a PDF file (rows = rows read).",
-                 límite);
+                 limite);
         }
     }
 
@@ -186,7 +186,7 @@ void RegistrarInformes() {
         }},
         {[] {
             SqlDesnudo::Principal().Ejecutar("UPDATE Configuración SET Inicio = ?, Final = ?",
-                                             {TextoDía(Hoy().addMonths(-1)), TextoDía(Hoy())});
+                                             {TextoDia(Hoy().addMonths(-1)), TextoDia(Hoy())});
             return SqlDesnudo::Principal().Leer("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0");
         }},
         "`FilasLibroVentas` and `EscriboLibroVentas` over the last month with their notices, as the window runs them: the "

@@ -33,7 +33,7 @@
 
 namespace {
 
-std::string Día(const QDate& d) { return TextoDía(d).toStdString(); }
+std::string Dia(const QDate& d) { return TextoDia(d).toStdString(); }
 
 // The rows a data control reads for a list (the catalogue windows and the
 // invoicing lists load their lists through one).
@@ -48,11 +48,11 @@ long long Control(const QString& ruta, const QString& sql, const QVariantList& v
 // The client with the most documents over the five years, and one in the middle.
 int ClienteMayor() {
     static const int c = static_cast<int>(
-        SqlDesnudo::Principal().Número("SELECT Cliente FROM Ventas GROUP BY Cliente ORDER BY count(*) DESC LIMIT 1"));
+        SqlDesnudo::Principal().Numero("SELECT Cliente FROM Ventas GROUP BY Cliente ORDER BY count(*) DESC LIMIT 1"));
     return c;
 }
-int ClienteTípico() {
-    static const int c = static_cast<int>(SqlDesnudo::Principal().Número(
+int ClienteTipico() {
+    static const int c = static_cast<int>(SqlDesnudo::Principal().Numero(
         "SELECT Cliente FROM (SELECT Cliente, count(*) AS n FROM Ventas GROUP BY Cliente) ORDER BY n "
         "LIMIT 1 OFFSET (SELECT count(DISTINCT Cliente) / 2 FROM Ventas)"));
     return c;
@@ -110,7 +110,7 @@ long long MonitorDesnudo(const QDate& desde) {
     // The tickets with every name and document the list shows: the party, the
     // driver, the vehicle's make, model, colour and capacity, the product, the
     // order and its invoice, the reception.
-    const std::string inicio = Día(desde), fin = Día(Hoy().addDays(1));
+    const std::string inicio = Dia(desde), fin = Dia(Hoy().addDays(1));
     return SqlDesnudo::Conjunta().Leer(
         "SELECT t.Código, t.Fecha, t.Número, t.Proveedor, t.Cliente, t.Chofer, t.Vehiculo, t.Producto, t.PesoInicial, "
         "t.PesoFinal, t.Pedido, t.Recepción, t.Local, t.Anulado, p.Código, p.Nombre, c.Código, c.Nombre, ch.Código, ch.Nombre, "
@@ -136,27 +136,27 @@ long long Recepciones(int modo) {
 }
 
 long long RecepcionesDesnudo(int modo) {
-    const std::string condición = modo == 4 ? " AND r.TicketRomana > 0" : " AND r.Anulado = 0 AND r.Tipo = " + std::to_string(modo);
+    const std::string condicion = modo == 4 ? " AND r.TicketRomana > 0" : " AND r.Anulado = 0 AND r.Tipo = " + std::to_string(modo);
     return SqlDesnudo::Conjunta().Leer(
         "SELECT r.*, p.Nombre, pr.Nombre, ch.Nombre, ve.Placas, l.Nombre, t.Número FROM modulo.Recepciones r "
         "LEFT JOIN Proveedores p ON p.Código = r.Proveedor LEFT JOIN Productos pr ON pr.Código = r.Producto "
         "LEFT JOIN modulo.Choferes ch ON ch.Código = r.Chofer LEFT JOIN modulo.Vehículos ve ON ve.Código = r.Vehículo "
         "LEFT JOIN modulo.Lugares l ON l.Código = r.Lugar LEFT JOIN modulo.TicketRomana t ON t.Código = r.TicketRomana "
-        "WHERE r.Fecha >= ? AND r.Fecha < ?" + condición + " ORDER BY r.Código DESC",
-        {Día(Hoy().addMonths(-1)), Día(Hoy().addDays(1))});
+        "WHERE r.Fecha >= ? AND r.Fecha < ?" + condicion + " ORDER BY r.Código DESC",
+        {Dia(Hoy().addMonths(-1)), Dia(Hoy().addDays(1))});
 }
 
-long long Producción(const QDate& desde) {
-    return ListoProducción(desde, Hoy()).size();
+long long Produccion(const QDate& desde) {
+    return ListoProduccion(desde, Hoy()).size();
 }
 
-long long ProducciónDesnuda(const QDate& desde) {
+long long ProduccionDesnuda(const QDate& desde) {
     return SqlDesnudo::Conjunta().Leer(
         "SELECT p.*, m.Nombre, o.Nombre, l.Nombre, pr.Nombre FROM modulo.\"Producción\" p "
         "LEFT JOIN modulo.\"Máquinas\" m ON m.Código = p.\"Máquina\" LEFT JOIN modulo.Operador o ON o.Código = p.Operador "
         "LEFT JOIN modulo.Lugares l ON l.Código = p.Lugar LEFT JOIN Productos pr ON pr.Código = p.Producto "
         "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.Código DESC",
-        {Día(desde), Día(Hoy().addDays(1))});
+        {Dia(desde), Dia(Hoy().addDays(1))});
 }
 
 long long Origen(const QString& ruta, const OrigenDatos& o) { return Control(ruta, o.sql, o.valores); }
@@ -185,9 +185,9 @@ long long FilasVistas(const Grilla& g) {
     return n;
 }
 
-long long VentanaMonitor(int días, const QString& palabra) {
+long long VentanaMonitor(int dias, const QString& palabra) {
     auto* v = new frmMonitorRomana;
-    v->FF->SetValue(Hoy().addDays(-días));
+    v->FF->SetValue(Hoy().addDays(-dias));
     if (!palabra.isEmpty()) v->BuscarPalabra->setText(palabra);
     Muestro(v);
     return FilasVistas(*v->Grid1);
@@ -238,10 +238,10 @@ void RegistrarOficina() {
                 return SqlDesnudo::Principal().Leer(
                            "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar FROM \"Consulta VentasAct\" "
                            "WHERE Anulada = 0 AND Local = 0 AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código",
-                           {Día(d), Día(Hoy().addDays(1))}) +
+                           {Dia(d), Dia(Hoy().addDays(1))}) +
                        SqlDesnudo::Principal().Leer("SELECT DISTINCT Factura, Control FROM Ventas INDEXED BY Ventas_SinFecha "
                                                     "WHERE Anulada = 0 AND Local = 0 AND " +
-                                                    CondiciónSinFechaVálida(QStringLiteral("Fecha")).toStdString() +
+                                                    CondicionSinFechaValida(QStringLiteral("Fecha")).toStdString() +
                                                     " ORDER BY Factura, Control");
             }},
             std::string("`ListoFacturas` and `FacturasSinFecha`, general series, no client, over ") + nombre +
@@ -251,12 +251,12 @@ void RegistrarOficina() {
     }
     Par("Debit-note list (frmImprimirNotaDebito), the last year",
         {[] {
-            const ConsultaLista c = ConsultaNotasDébito(Hoy().addYears(-1), Hoy());
-            return Control(Sesión.RutaBDPrincipal, c.sql, c.valores);
+            const ConsultaLista c = ConsultaNotasDebito(Hoy().addYears(-1), Hoy());
+            return Control(Sesion.RutaBDPrincipal, c.sql, c.valores);
         }},
         {[] {
-            const ConsultaLista c = ConsultaNotasDébito(Hoy().addYears(-1), Hoy());
-            return SqlDesnudo::Principal().Leer(c.sql.toStdString(), {Día(Hoy().addYears(-1)), Día(Hoy().addDays(1))});
+            const ConsultaLista c = ConsultaNotasDebito(Hoy().addYears(-1), Hoy());
+            return SqlDesnudo::Principal().Leer(c.sql.toStdString(), {Dia(Hoy().addYears(-1)), Dia(Hoy().addDays(1))});
         }},
         "`ConsultaNotasDébito` over the last year loaded into the window's data control (every column of every row). The "
         "bare SQL runs the same statement.");
@@ -269,7 +269,7 @@ void RegistrarOficina() {
     };
     for (const CasoLibro& k : {CasoLibro{"client with the most documents, open documents", ClienteMayor, false},
                                CasoLibro{"client with the most documents, paid ones too", ClienteMayor, true},
-                               CasoLibro{"typical client, paid ones too", ClienteTípico, true}}) {
+                               CasoLibro{"typical client, paid ones too", ClienteTipico, true}}) {
         const CasoLibro caso = k;
         Par(std::string("Receivables ledger (frmCuentasPorCobrar): ") + caso.nombre,
             // The client is picked (once, a scan of every invoice) before the time.
@@ -281,9 +281,9 @@ void RegistrarOficina() {
     }
 
     // ---- scale monitor
-    for (const auto& [nombre, días, palabra] :
+    for (const auto& [nombre, dias, palabra] :
          {std::tuple<const char*, int, const char*>{"today", 0, ""}, {"the last month", 30, ""}, {"the last month, searching \"granel\"", 30, "granel"}}) {
-        const int d = días;
+        const int d = dias;
         const QString p = QString::fromUtf8(palabra);
         Par(std::string("Scale monitor (frmMonitorRomana): ") + nombre,
             {[d, p] { return Monitor(Hoy().addDays(-d), p); }},
@@ -324,7 +324,7 @@ void RegistrarOficina() {
                 "(SELECT sum(CantidadDecimal) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código) "
                 "FROM modulo.PedidoCliente p LEFT JOIN Clientes c ON c.Código = p.Cliente WHERE p.Anulado = 0 AND "
                 "p.Facturado <> 1 AND p.Pesado <> 1 AND p.Fecha >= ? AND p.Fecha < ? AND +p.Local = 0 ORDER BY p.Código DESC",
-                {TextoDía(Hoy().addDays(-4)), TextoDía(Hoy().addDays(1))});
+                {TextoDia(Hoy().addDays(-4)), TextoDia(Hoy().addDays(1))});
         }},
         "the picker opening in mode 1 over its default period." + notaVentana +
             " The bare SQL reads the orders it can list (not expired) with their client and line totals.");
@@ -339,8 +339,8 @@ void RegistrarOficina() {
     for (const auto& [nombre, desde] : {std::pair<const char*, QDate>{"the last month", Hoy().addMonths(-1)}, {"the last year", Hoy().addYears(-1)}}) {
         const QDate d = desde;
         Par(std::string("Production register (frmRegProduccion), ") + nombre,
-            {[d] { return Producción(d); }},
-            {[d] { return ProducciónDesnuda(d); }},
+            {[d] { return Produccion(d); }},
+            {[d] { return ProduccionDesnuda(d); }},
             "`ListoProducción`: the production records with the names of machine, operator, place and product. The bare SQL "
             "reads the same rows and names in one statement.");
     }
@@ -349,19 +349,19 @@ void RegistrarOficina() {
     struct CasoMaestro {
         const char* nombre;
         OrigenDatos (*origen)(const QString&);
-        bool módulo;
+        bool modulo;
         const char* filtro;
     };
     for (const CasoMaestro& k : {CasoMaestro{"Client list (frmClientes)", OrigenClientes, false, ""},
                                  CasoMaestro{"Client list (frmClientes), filter \"rodr\"", OrigenClientes, false, "rodr"},
                                  CasoMaestro{"Supplier list (frmProveedores)", OrigenProveedores, false, ""},
-                                 CasoMaestro{"Vehicle list (frmVehiculos), filter \"ford\"", OrigenVehículos, true, "ford"}}) {
+                                 CasoMaestro{"Vehicle list (frmVehiculos), filter \"ford\"", OrigenVehiculos, true, "ford"}}) {
         const CasoMaestro caso = k;
         Par(caso.nombre,
-            {[caso] { return Origen(caso.módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal, caso.origen(QString::fromUtf8(caso.filtro))); }},
+            {[caso] { return Origen(caso.modulo ? Sesion.RutaBDModulo : Sesion.RutaBDPrincipal, caso.origen(QString::fromUtf8(caso.filtro))); }},
             {[caso] {
                 const OrigenDatos o = caso.origen(QString::fromUtf8(caso.filtro));
-                SqlDesnudo& s = caso.módulo ? SqlDesnudo::Módulo() : SqlDesnudo::Principal();
+                SqlDesnudo& s = caso.modulo ? SqlDesnudo::Modulo() : SqlDesnudo::Principal();
                 std::vector<ValorSQL> v;
                 for (const QVariant& x : o.valores) v.emplace_back(x.toString());
                 return s.Leer(o.sql.toStdString(), v);
@@ -370,8 +370,8 @@ void RegistrarOficina() {
             "the bare SQL runs the same statement.");
     }
     Par("Vehicle list (frmVehiculos), opening",
-        {[] { return Origen(Sesión.RutaBDMódulo, OrigenVehículosInicial()); }},
-        {[] { return SqlDesnudo::Módulo().Leer(OrigenVehículosInicial().sql.toStdString()); }},
+        {[] { return Origen(Sesion.RutaBDModulo, OrigenVehiculosInicial()); }},
+        {[] { return SqlDesnudo::Modulo().Leer(OrigenVehiculosInicial().sql.toStdString()); }},
         "every vehicle as the window opens (`OrigenVehículosInicial`); the bare SQL runs the same statement.");
     Par("Price adjuster (frmCambiadorPrecios): every product",
         {[] { return static_cast<long long>(BuscoProductos(QString(), FiltroImportado::Todos, 1).productos.size()); }},
@@ -382,16 +382,16 @@ void RegistrarOficina() {
         "`BuscoProductos` with no text: the enabled products and the exchange rate. The bare SQL reads the products.");
     // The editor opens on the first user of its list: the list, then that user's rights.
     static const long long primerUsuario =
-        SqlDesnudo::Principal().Número("SELECT Código FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código LIMIT 1");
+        SqlDesnudo::Principal().Numero("SELECT Código FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código LIMIT 1");
     Par("Users editor (frmUsuarios): opening",
         {[] {
             const QVector<UsuarioLista> usuarios = MontoUsuarios();
-            if (!usuarios.isEmpty()) LeoPermisos(usuarios.front().código);
+            if (!usuarios.isEmpty()) LeoPermisos(usuarios.front().codigo);
             return static_cast<long long>(usuarios.size());
         }},
         {[] {
             const long long n = SqlDesnudo::Principal().Leer("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código");
-            SqlDesnudo::Módulo().Leer("SELECT * FROM Usuarios WHERE Usuario = ?", {primerUsuario});
+            SqlDesnudo::Modulo().Leer("SELECT * FROM Usuarios WHERE Usuario = ?", {primerUsuario});
             return n;
         }},
         "`MontoUsuarios` (the users of the three lists) and `LeoPermisos` of the first one, as the window opens (its rights "

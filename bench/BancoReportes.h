@@ -19,48 +19,48 @@
 
 namespace BancoReportes {
 
-inline ElecciónReporte Elección(int número, const QDate& desde) {
-    ElecciónReporte e;
-    e.número = número;
+inline EleccionReporte Eleccion(int numero, const QDate& desde) {
+    EleccionReporte e;
+    e.numero = numero;
     e.desde = desde;
     e.hasta = Hoy();
-    e.opción = kGeneral;
+    e.opcion = kGeneral;
     return e;
 }
 
-inline const EntradaCatálogo& Entrada(int número) {
-    const EntradaCatálogo* e = EntradaReporte(número);
-    if (!e) FallaBanco(QStringLiteral("No hay reporte %1.").arg(número));
+inline const EntradaCatalogo& Entrada(int numero) {
+    const EntradaCatalogo* e = EntradaReporte(numero);
+    if (!e) FallaBanco(QStringLiteral("No hay reporte %1.").arg(numero));
     return *e;
 }
 
 // The report engine after the staging, as the report dialog runs it: the
 // preview opened and its first page painted (as the screen shows it), or the
 // whole report written to a PDF file. Returns the rows read.
-inline long long Motor(const EntradaCatálogo& entrada, int ámbito, const QString& elegido, bool pdf) {
+inline long long Motor(const EntradaCatalogo& entrada, int ambito, const QString& elegido, bool pdf) {
     // Two runs compared by their digest print the same hour.
     const bool huella = qEnvironmentVariableIsSet("HALVENDA_HUELLA");
     if (huella) FijarReloj([hoy = Hoy()] { return QDateTime(hoy, QTime(12, 0)); });
-    QWidget dueño;
-    auto* cr = new ControlReporte(&dueño);
-    cr->ReportFileName = QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada));
-    cr->WindowTitle = TítuloReporte(entrada, elegido);
-    cr->SelectionFormula = FórmulaReporte(entrada, ámbito, elegido);
+    QWidget dueno;
+    auto* cr = new ControlReporte(&dueno);
+    cr->ReportFileName = QDir(Sesion.RutaPrograma).filePath(Plantilla(entrada));
+    cr->WindowTitle = TituloReporte(entrada, elegido);
+    cr->SelectionFormula = FormulaReporte(entrada, ambito, elegido);
     const ResultadoReporte r =
-        pdf ? cr->GuardoPdf(QDir(CarpetaTrabajo()).filePath(QStringLiteral("informe.pdf"))) : cr->Action(kAcciónVistaPrevia);
-    if (!r.Bien()) FallaBanco(QStringLiteral("%1: %2").arg(Plantilla(entrada), r.descripción));
+        pdf ? cr->GuardoPdf(QDir(CarpetaTrabajo()).filePath(QStringLiteral("informe.pdf"))) : cr->Action(kAccionVistaPrevia);
+    if (!r.Bien()) FallaBanco(QStringLiteral("%1: %2").arg(Plantilla(entrada), r.descripcion));
     if (!pdf) {
         auto* vista = dynamic_cast<VistaPreviaReporte*>(cr->Vista());
         if (!vista) FallaBanco(QStringLiteral("%1: no se abrió la vista previa.").arg(Plantilla(entrada)));
         // Paints the window as the screen would show it: the first page.
         vista->grab();
-        if (vista->PáginasPintadas() != 1) FallaBanco(QStringLiteral("%1: la vista previa no pintó su primera página.").arg(Plantilla(entrada)));
+        if (vista->PaginasPintadas() != 1) FallaBanco(QStringLiteral("%1: la vista previa no pintó su primera página.").arg(Plantilla(entrada)));
     }
     // HALVENDA_HUELLA set: the digest of every page of the run, to compare
     // two builds of the engine over the same rows.
     if (huella) {
         const std::shared_ptr<const TrabajoReporte> t = cr->Trabajo();
-        std::printf("HUELLA %d %s\n", t->Páginas(), HuellaPáginas(t->Páginas(), [&t](int i) { return t->Página(i); }).constData());
+        std::printf("HUELLA %d %s\n", t->Paginas(), HuellaPaginas(t->Paginas(), [&t](int i) { return t->Pagina(i); }).constData());
         std::fflush(stdout);
     }
     return static_cast<long long>(cr->Trabajo()->datos.filas.size());

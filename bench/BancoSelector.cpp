@@ -8,12 +8,12 @@
 
 namespace {
 
-long long ListaPicker(int función, const QDate& desde) {
+long long ListaPicker(int funcion, const QDate& desde) {
     FiltroBuscarPedido f;
-    f.función = función;
+    f.funcion = funcion;
     f.desde = desde;
     f.hasta = Hoy();
-    f.número = kTextoBuscar;
+    f.numero = kTextoBuscar;
     return ListoPedidos(f).size();
 }
 
@@ -21,16 +21,16 @@ long long ListaPicker(int función, const QDate& desde) {
 // expired, with their client and line totals.
 // "+p.Local" keeps SQLite on the date index, as the program does: the partial
 // index of active numbers per series would walk every active order.
-long long ListaDesnuda(const std::string& condición, const QDate& desde) {
+long long ListaDesnuda(const std::string& condicion, const QDate& desde) {
     const std::string sql =
         "SELECT p.Código, p.Fecha, p.Número, p.Local, p.NoImprimir, p.Diferencia, p.GuiaTraslado, "
         "c.COD_CLI, ifnull(c.Nombre, '') || ' (' || ifnull(c.RIF, '') || ')', c.RIF, c.Dirección, "
         "(SELECT sum(Cantidad) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código), "
         "(SELECT sum(CantidadDecimal) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código) "
         "FROM modulo.PedidoCliente p LEFT JOIN Clientes c ON c.Código = p.Cliente "
-        "WHERE " + condición + " AND p.Fecha >= ? AND p.Fecha < ? AND +p.Local = 0 ORDER BY p.Código DESC";
+        "WHERE " + condicion + " AND p.Fecha >= ? AND p.Fecha < ? AND +p.Local = 0 ORDER BY p.Código DESC";
     // One lower bound: the later of the range start and the expiry day.
-    return SqlDesnudo::Conjunta().Leer(sql, {TextoDía(std::max(desde, Hoy().addDays(-4))), TextoDía(Hoy().addDays(1))});
+    return SqlDesnudo::Conjunta().Leer(sql, {TextoDia(std::max(desde, Hoy().addDays(-4))), TextoDia(Hoy().addDays(1))});
 }
 
 const char* const kModo1 = "p.Anulado = 0 AND p.Facturado <> 1 AND p.Pesado <> 1";

@@ -64,13 +64,13 @@ void RegistrarVentanas() {
         nota + " Its list is every supplier (`OrigenProveedores`).");
     Par("Vehicle window (frmVehiculos): opening",
         {[] { return Muestro(new frmVehiculos); }, {}, Cierro},
-        {[] { return Desnudo(SqlDesnudo::Módulo(), OrigenVehículosInicial()); }},
+        {[] { return Desnudo(SqlDesnudo::Modulo(), OrigenVehiculosInicial()); }},
         nota + " Its list is every vehicle (`OrigenVehículosInicial`).");
     Par("Driver window (frmChoferes): opening",
         {[] {
              // As the menu opens it: the drivers' table, its caption and heading, then the search with no text.
              auto* v = new frmChoferes;
-             v->Data1->SetDatabaseName(Sesión.RutaBDMódulo);
+             v->Data1->SetDatabaseName(Sesion.RutaBDModulo);
              v->Tabla = QStringLiteral("Choferes");
              v->setWindowTitle(QStringLiteral("Gestión de Choferes"));
              v->lblLabels.value(11)->setText(QStringLiteral("Listado de Choferes Definidos"));
@@ -78,6 +78,6 @@ void RegistrarVentanas() {
              return Muestro(v);
          },
          {}, Cierro},
-        {[] { return Desnudo(SqlDesnudo::Módulo(), OrigenChoferes(QStringLiteral("Choferes"), QString())); }},
+        {[] { return Desnudo(SqlDesnudo::Modulo(), OrigenChoferes(QStringLiteral("Choferes"), QString())); }},
         nota + " Its list is every driver (`OrigenChoferes`).");
 }

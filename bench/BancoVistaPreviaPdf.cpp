@@ -22,7 +22,7 @@ namespace {
 // lives between Abro and Cierro only: a window left to the end of the
 // process would be destroyed after the application object, which crashes.
 struct Vista {
-    QWidget* dueño = nullptr;
+    QWidget* dueno = nullptr;
     ControlReporte* control = nullptr;
 };
 Vista g_abierta;
@@ -31,19 +31,19 @@ Vista& Abierta() { return g_abierta; }
 QString Salida() { return QDir(CarpetaTrabajo()).filePath(QStringLiteral("vista-previa.pdf")); }
 
 // The report dialog's run: the staging, then the preview window.
-void Abro(int número, const QDate& desde) {
-    const EntradaCatálogo& entrada = BancoReportes::Entrada(número);
-    const int ámbito = ÁmbitoDe(kGeneral, true);
-    PreparoReporte(entrada, BancoReportes::Elección(número, desde), ámbito);
+void Abro(int numero, const QDate& desde) {
+    const EntradaCatalogo& entrada = BancoReportes::Entrada(numero);
+    const int ambito = AmbitoDe(kGeneral, true);
+    PreparoReporte(entrada, BancoReportes::Eleccion(numero, desde), ambito);
     Vista& v = Abierta();
-    delete v.dueño;
-    v.dueño = new QWidget;
-    v.control = new ControlReporte(v.dueño);
-    v.control->ReportFileName = QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada));
-    v.control->WindowTitle = TítuloReporte(entrada, QString());
-    v.control->SelectionFormula = FórmulaReporte(entrada, ámbito, QString());
-    const ResultadoReporte r = v.control->Action(kAcciónVistaPrevia);
-    if (!r.Bien() || !v.control->Vista()) FallaBanco(QStringLiteral("%1: %2").arg(Plantilla(entrada), r.descripción));
+    delete v.dueno;
+    v.dueno = new QWidget;
+    v.control = new ControlReporte(v.dueno);
+    v.control->ReportFileName = QDir(Sesion.RutaPrograma).filePath(Plantilla(entrada));
+    v.control->WindowTitle = TituloReporte(entrada, QString());
+    v.control->SelectionFormula = FormulaReporte(entrada, ambito, QString());
+    const ResultadoReporte r = v.control->Action(kAccionVistaPrevia);
+    if (!r.Bien() || !v.control->Vista()) FallaBanco(QStringLiteral("%1: %2").arg(Plantilla(entrada), r.descripcion));
     QFile::remove(Salida());
 }
 
@@ -52,10 +52,10 @@ long long Imprimo() {
     Vista& v = Abierta();
     const QString ruta = Salida();
     const ManejadorModal anterior = FijarManejadorModal([&ruta](QDialog& d) {
-        auto* diálogo = qobject_cast<QPrintDialog*>(&d);
-        if (!diálogo) return int(QDialog::Rejected);
-        diálogo->printer()->setOutputFormat(QPrinter::PdfFormat);
-        diálogo->printer()->setOutputFileName(ruta);
+        auto* dialogo = qobject_cast<QPrintDialog*>(&d);
+        if (!dialogo) return int(QDialog::Rejected);
+        dialogo->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialogo->printer()->setOutputFileName(ruta);
         return int(QDialog::Accepted);
     });
     auto* imprimir = v.control->Vista()->findChild<QAction*>(QStringLiteral("imprimir"));
@@ -67,11 +67,11 @@ long long Imprimo() {
     mensajes.removeAll(TextoPdfEscrito(ruta));
     if (!mensajes.isEmpty()) FallaBanco(mensajes.join(QLatin1Char('\n')));
     if (!QFile::exists(ruta)) FallaBanco(QStringLiteral("No se escribió \"%1\".").arg(ruta));
-    return v.control->Trabajo()->Páginas();
+    return v.control->Trabajo()->Paginas();
 }
 
 void Cierro() {
-    delete Abierta().dueño;
+    delete Abierta().dueno;
     Abierta() = Vista();
     QFile::remove(Salida());
 }
@@ -80,13 +80,13 @@ void Cierro() {
 
 void RegistrarVistaPreviaPdf() {
     struct Caso {
-        int número;
+        int numero;
         const char* nombre;
     };
     for (const Caso c : {Caso{3, "orders of the period (3)"}, Caso{8, "net weight by client (8)"}}) {
         const QDate desde = Hoy().addMonths(-12);
         Solo(std::string("Report ") + c.nombre + ", a year: PDF from the preview's print dialog",
-             Lado(Imprimo, [c, desde] { Abro(c.número, desde); }, Cierro),
+             Lado(Imprimo, [c, desde] { Abro(c.numero, desde); }, Cierro),
              "the preview already open (staging and reading outside the time); from the click on its \"Imprimir\", the print "
              "dialog accepted with a file, to the file closed: every page of the preview's run laid out and painted by the "
              "program's PDF writer, nothing read again (rows = pages written).",

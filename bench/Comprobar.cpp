@@ -12,12 +12,12 @@
 
 namespace {
 
-struct Comprobación {
-    const char* qué;
+struct Comprobacion {
+    const char* que;
     const char* sql;  // returns one number: the rows that break the rule
 };
 
-const Comprobación kComprobaciones[] = {
+const Comprobacion kComprobaciones[] = {
     {"un pedido pesado tiene un ticket por línea",
      "SELECT count(*) FROM m.PedidoClienteDetalle d JOIN m.PedidoCliente p ON p.Código = d.Pedido "
      "WHERE p.Pesado = 1 AND NOT EXISTS (SELECT 1 FROM m.TicketRomana t WHERE t.PedidoDetalle = d.Código)"},
@@ -71,7 +71,7 @@ const Comprobación kComprobaciones[] = {
      "SELECT count(*) FROM m.TicketRomana WHERE (Recepción > 0 AND Pedido > 0) OR (Recepción = 0 AND Pedido = 0)"},
 };
 
-long long Número(sqlite3* db, const char* sql) {
+long long Numero(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " en: " + sql);
@@ -95,13 +95,13 @@ std::vector<std::string> ComprobarDatos(const QString& carpeta) {
     try {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS m", -1, &st, nullptr);
-        const QByteArray módulo = d.filePath(NombreArchivo(BD::Módulo)).toUtf8();
-        sqlite3_bind_text(st, 1, módulo.constData(), módulo.size(), SQLITE_TRANSIENT);
+        const QByteArray modulo = d.filePath(NombreArchivo(BD::Modulo)).toUtf8();
+        sqlite3_bind_text(st, 1, modulo.constData(), modulo.size(), SQLITE_TRANSIENT);
         sqlite3_step(st);
         sqlite3_finalize(st);
-        for (const Comprobación& c : kComprobaciones) {
-            const long long n = Número(db, c.sql);
-            if (n != 0) fallas.push_back(std::string(c.qué) + ": " + std::to_string(n) + " filas");
+        for (const Comprobacion& c : kComprobaciones) {
+            const long long n = Numero(db, c.sql);
+            if (n != 0) fallas.push_back(std::string(c.que) + ": " + std::to_string(n) + " filas");
         }
     } catch (...) {
         sqlite3_close(db);

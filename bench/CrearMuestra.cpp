@@ -40,12 +40,12 @@ int main(int argc, char* argv[]) {
         // Each account with what its rights really open: read from the
         // sample's rights rows, or what a first login creates.
         for (const muestra::Cuenta* c : {&m.oficinista, &m.supervisor}) {
-            const muestra::DerechosCuenta d = muestra::LeerDerechos(carpeta, c->código);
-            out << "Usuario \"" << c->nombre << "\", contraseña: " << c->contraseña << "\n";
+            const muestra::DerechosCuenta d = muestra::LeerDerechos(carpeta, c->codigo);
+            out << "Usuario \"" << c->nombre << "\", contraseña: " << c->contrasena << "\n";
             if (!d.filaCreada)
                 out << "  Su primer ingreso crea sus derechos y deja los menús apagados: ingrese otra vez (\"Sistema\", "
                        "\"Cerrar Sesión\"). Desde el segundo ingreso abre:\n";
-            for (const QString& línea : muestra::DescribirDerechos(d.campos)) out << línea << "\n";
+            for (const QString& linea : muestra::DescribirDerechos(d.campos)) out << linea << "\n";
         }
         CerrarConexiones();
     } catch (const std::exception& e) {

@@ -95,10 +95,10 @@ QString Carga() {
 
 // What an action's time is compared with: the period it covers, what it
 // shows, or the whole files.
-struct Acción {
+struct Accion {
     const char* clave;
     const char* nombre;
-    const char* qué;  // what it runs, for the notes
+    const char* que;  // what it runs, for the notes
     std::function<long long()> correr;
     std::function<void()> antes = {};  // run first, outside the time
 };
@@ -108,30 +108,30 @@ struct Acción {
 int g_clienteMayor = 0;
 void EligoClienteMayor() {
     g_clienteMayor = static_cast<int>(
-        SqlDesnudo::Principal().Número("SELECT Cliente FROM Ventas WHERE Anulada = 0 AND Local = 0 GROUP BY Cliente ORDER BY count(*) DESC LIMIT 1"));
+        SqlDesnudo::Principal().Numero("SELECT Cliente FROM Ventas WHERE Anulada = 0 AND Local = 0 GROUP BY Cliente ORDER BY count(*) DESC LIMIT 1"));
 }
 
-long long Informe(int número, const QDate& desde) {
-    const EntradaCatálogo& entrada = BancoReportes::Entrada(número);
-    const int ámbito = ÁmbitoDe(kGeneral, true);
-    PreparoReporte(entrada, BancoReportes::Elección(número, desde), ámbito);
-    return BancoReportes::Motor(entrada, ámbito, QString(), false);
+long long Informe(int numero, const QDate& desde) {
+    const EntradaCatalogo& entrada = BancoReportes::Entrada(numero);
+    const int ambito = AmbitoDe(kGeneral, true);
+    PreparoReporte(entrada, BancoReportes::Eleccion(numero, desde), ambito);
+    return BancoReportes::Motor(entrada, ambito, QString(), false);
 }
 
-void Staging(int número, const QDate& desde) {
-    PreparoReporte(BancoReportes::Entrada(número), BancoReportes::Elección(número, desde), ÁmbitoDe(kGeneral, true));
+void Staging(int numero, const QDate& desde) {
+    PreparoReporte(BancoReportes::Entrada(numero), BancoReportes::Eleccion(numero, desde), AmbitoDe(kGeneral, true));
 }
 
-long long SoloMotor(int número) {
-    return BancoReportes::Motor(BancoReportes::Entrada(número), ÁmbitoDe(kGeneral, true), QString(), false);
+long long SoloMotor(int numero) {
+    return BancoReportes::Motor(BancoReportes::Entrada(numero), AmbitoDe(kGeneral, true), QString(), false);
 }
 
 // The staged rows of a report read bare: the fields its template shows, in
 // the order of its groups and its own order (texts in the program's
 // collation), on a raw connection.
-long long LecturaDesnuda(int número) {
-    const EntradaCatálogo& entrada = BancoReportes::Entrada(número);
-    const PlantillaReporte p = CargoPlantilla(QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada)));
+long long LecturaDesnuda(int numero) {
+    const EntradaCatalogo& entrada = BancoReportes::Entrada(numero);
+    const PlantillaReporte p = CargoPlantilla(QDir(Sesion.RutaPrograma).filePath(Plantilla(entrada)));
     QStringList campos, orden;
     for (const QString& c : p.Campos())
         if (!campos.contains(c, Qt::CaseInsensitive)) campos << QLatin1Char('"') + c + QLatin1Char('"');
@@ -140,9 +140,9 @@ long long LecturaDesnuda(int número) {
     // The rows the report's selection formula gives (its label, and the
     // weighed mark where the report asks for it).
     const QString sql = QStringLiteral("SELECT %1 FROM UsosMúltiples WHERE EncabezadoTexto11 = ?%2%3")
-                            .arg(campos.join(QStringLiteral(", ")), entrada.lógico ? QStringLiteral(" AND Lógico = 1") : QString(),
+                            .arg(campos.join(QStringLiteral(", ")), entrada.logico ? QStringLiteral(" AND Lógico = 1") : QString(),
                                  orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")));
-    return SqlDesnudo::Módulo().Leer(sql.toStdString(), {Plantilla(entrada)});
+    return SqlDesnudo::Modulo().Leer(sql.toStdString(), {Plantilla(entrada)});
 }
 
 // The report dialog as the clerk runs it: "Reportes" with the report's
@@ -150,55 +150,55 @@ long long LecturaDesnuda(int número) {
 // (`AbroDiálogo`); then "Aceptar" clicked and the time runs until the
 // preview has painted its first page. A timer that should tick every 2 ms
 // measures the longest stretch in which the window could not paint.
-std::unique_ptr<frmParámetros> g_diálogo;
+std::unique_ptr<frmParametros> g_dialogo;
 double g_congelado = -1;
 
-void AbroDiálogo(int número, const QDate& desde) {
-    g_diálogo = std::make_unique<frmParámetros>();
-    g_diálogo->AplicoPreajustes(número);
-    if (g_diálogo->Desde->isEnabled()) g_diálogo->Desde->SetValue(desde);
-    if (g_diálogo->Hasta->isEnabled()) g_diálogo->Hasta->SetValue(Hoy());
-    g_diálogo->show();
+void AbroDialogo(int numero, const QDate& desde) {
+    g_dialogo = std::make_unique<frmParametros>();
+    g_dialogo->AplicoPreajustes(numero);
+    if (g_dialogo->Desde->isEnabled()) g_dialogo->Desde->SetValue(desde);
+    if (g_dialogo->Hasta->isEnabled()) g_dialogo->Hasta->SetValue(Hoy());
+    g_dialogo->show();
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-long long Diálogo() {
-    frmParámetros& f = *g_diálogo;
+long long Dialogo() {
+    frmParametros& f = *g_dialogo;
     QElapsedTimer pulso;
-    double máximo = 0;
+    double maximo = 0;
     QTimer latido;
     latido.setTimerType(Qt::PreciseTimer);
     latido.setInterval(2);
     QObject::connect(&latido, &QTimer::timeout, [&] {
-        máximo = std::max(máximo, pulso.nsecsElapsed() / 1e6);
+        maximo = std::max(maximo, pulso.nsecsElapsed() / 1e6);
         pulso.restart();
     });
     pulso.start();
     latido.start();
     QTimer::singleShot(0, f.Aceptar, [&f] { f.Aceptar->click(); });
-    QElapsedTimer límite;
-    límite.start();
+    QElapsedTimer limite;
+    limite.start();
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (ControlReporte* c = f.Anillo().Último()) {
+        if (ControlReporte* c = f.Anillo().Ultimo()) {
             auto* vista = dynamic_cast<VistaPreviaReporte*>(c->Vista());
-            if (vista && vista->PáginasPintadas() >= 1 && c->Trabajo()) {
-                máximo = std::max(máximo, pulso.nsecsElapsed() / 1e6);
-                g_congelado = máximo;
+            if (vista && vista->PaginasPintadas() >= 1 && c->Trabajo()) {
+                maximo = std::max(maximo, pulso.nsecsElapsed() / 1e6);
+                g_congelado = maximo;
                 return static_cast<long long>(c->Trabajo()->datos.filas.size());
             }
         }
-        if (límite.elapsed() > 120000) FallaBanco(QStringLiteral("La vista previa del reporte no se pintó."));
+        if (limite.elapsed() > 120000) FallaBanco(QStringLiteral("La vista previa del reporte no se pintó."));
     }
 }
 
 // A year for the period reports; the receivables reports have no period.
-QDate DesdeInforme(int número) { return número >= 25 ? QDate(2000, 1, 1) : Hoy().addYears(-1); }
+QDate DesdeInforme(int numero) { return numero >= 25 ? QDate(2000, 1, 1) : Hoy().addYears(-1); }
 
-const std::vector<Acción>& Acciones() {
-    static const std::vector<Acción> a = {
+const std::vector<Accion>& Acciones() {
+    static const std::vector<Accion> a = {
         {"arranque", "Start-up to the login window",
          "the program itself (`halvenda`, HALVENDA_CARPETA naming the working copy) started on an X display (Xvfb), "
          "from the start of its process until its own login window is on the screen (the display's window tree read "
@@ -207,7 +207,7 @@ const std::vector<Acción>& Acciones() {
          "window and the login window; CPU is the whole process's user and system time at that moment, every thread "
          "(from /proc, in steps of 10 ms)",
          [] {
-             PongoAlDíaEsquema();
+             PongoAlDiaEsquema();
              ReparoEscriturasPartidas();
              frmLogin login;
              login.grab();
@@ -215,9 +215,9 @@ const std::vector<Acción>& Acciones() {
          }},
         {"factura", "Next invoice number", "the general series' next free invoice number taken and the proposed control number checked, as invoicing does, then rolled back",
          [] {
-             QSqlDatabase db = ConexiónConjunta();
-             Transacción t(db);
-             const qint64 n = Numeracion::TomoNúmeroLibre(
+             QSqlDatabase db = ConexionConjunta();
+             Transaccion t(db);
+             const qint64 n = Numeracion::TomoNumeroLibre(
                  db, {QStringLiteral("main.Configuración"), QStringLiteral("NúmeroGeneralFactura"), QStringLiteral("main.Ventas"),
                       QStringLiteral("Factura"), QStringLiteral("Local = 0")});
              DocumentoConControl(db, PropuestaControlFactura());
@@ -237,10 +237,10 @@ const std::vector<Acción>& Acciones() {
         {"selector", "Order picker, edit mode, one month", "`ListoPedidos` mode 1 over the last month",
          [] {
              FiltroBuscarPedido f;
-             f.función = 1;
+             f.funcion = 1;
              f.desde = Hoy().addMonths(-1);
              f.hasta = Hoy();
-             f.número = kTextoBuscar;
+             f.numero = kTextoBuscar;
              return static_cast<long long>(ListoPedidos(f).size());
          }},
         {"monitor", "Scale monitor, today", "`FilasMonitor` of today, general series",
@@ -280,11 +280,11 @@ const std::vector<Acción>& Acciones() {
 }
 
 // The reports timed from "Aceptar" in their dialog, each also step by step.
-struct InformeDiálogo {
-    int número;
+struct InformeDialogo {
+    int numero;
     const char* nombre;
 };
-const std::vector<InformeDiálogo> kInformes = {
+const std::vector<InformeDialogo> kInformes = {
     {3, "Report 3 (orders of the period), a year"},
     {8, "Report 8 (net weight by client), a year"},
     {25, "Receivables summary (25), every client"},
@@ -294,18 +294,18 @@ const std::vector<InformeDiálogo> kInformes = {
 
 // Per report: the dialog, then its staging, the engine after it and the
 // staged rows read bare (the last two run over a staging made first).
-const std::vector<Acción>& AccionesInformes() {
-    static const std::vector<Acción> a = [] {
-        std::vector<Acción> r;
+const std::vector<Accion>& AccionesInformes() {
+    static const std::vector<Accion> a = [] {
+        std::vector<Accion> r;
         static std::vector<QByteArray> claves;
         claves.reserve(kInformes.size() * 4);
-        for (const InformeDiálogo& i : kInformes) {
-            const int n = i.número;
+        for (const InformeDialogo& i : kInformes) {
+            const int n = i.numero;
             claves.push_back("dialogo" + QByteArray::number(n));
             r.push_back({claves.back().constData(), i.nombre,
                          "the dialog shown with the report's presets and the period; from the click on \"Aceptar\" to the "
                          "preview's first page painted",
-                         [] { return Diálogo(); }, [n] { AbroDiálogo(n, DesdeInforme(n)); }});
+                         [] { return Dialogo(); }, [n] { AbroDialogo(n, DesdeInforme(n)); }});
             claves.push_back("staging" + QByteArray::number(n));
             r.push_back({claves.back().constData(), i.nombre, "`PreparoReporte` as the dialog calls it", [n] {
                              Staging(n, DesdeInforme(n));
@@ -327,16 +327,16 @@ const std::vector<Acción>& AccionesInformes() {
     return a;
 }
 
-const Acción* BuscoAcción(const QString& clave) {
+const Accion* BuscoAccion(const QString& clave) {
     for (const auto* lista : {&Acciones(), &AccionesInformes()})
-        for (const Acción& a : *lista)
+        for (const Accion& a : *lista)
             if (clave == QLatin1String(a.clave)) return &a;
     return nullptr;
 }
 
 // --uno: one action in this process; prints "cpu_ms wall_ms rows peak_mb".
 int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double wallInicio) {
-    const Acción* it = BuscoAcción(clave);
+    const Accion* it = BuscoAccion(clave);
     if (!it) return 2;
     const bool arranque = clave == QLatin1String("arranque");
     PreparoEntorno(trabajo, QStringLiteral(HALVENDA_PLANTILLAS), false, !arranque);
@@ -357,7 +357,7 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     CALLGRIND_DUMP_STATS_AT("accion");
     double cpu = CpuMs() - cpu0, wall = reloj.nsecsElapsed() / 1e6;
     const long faltas = FaltasMenores() - faltasAntes;
-    const double picoAcción = PicoMB();
+    const double picoAccion = PicoMB();
     // The start-up counts the process's own start (the toolkit, the fonts)
     // before the files are opened.
     if (arranque) {
@@ -365,12 +365,12 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
         wall += wallInicio;
     }
     // The dialog (and its preview) go before the application does.
-    g_diálogo.reset();
+    g_dialogo.reset();
     for (const QString& m : MensajesMostrados()) QTextStream(stderr) << "mensaje: " << m << "\n";
     QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << std::max(picoAntes, PicoMB()) << ' '
                         << g_congelado << "\n";
     // "MEMORIA page-faults resident-before-MB peak-of-the-action-MB"
-    QTextStream(stdout) << "MEMORIA " << faltas << ' ' << residenteAntes << ' ' << picoAcción << "\n";
+    QTextStream(stdout) << "MEMORIA " << faltas << ' ' << residenteAntes << ' ' << picoAccion << "\n";
     return 0;
 }
 
@@ -416,16 +416,16 @@ QString Salida(const QString& programa, const QStringList& argumentos) {
 // True when the display shows a window with this title made by the process
 // `pid`: a window of another program with the same title, or one the
 // program made but has not mapped yet, is not its window on the screen.
-bool HayVentana(const QString& título, qint64 pid) {
+bool HayVentana(const QString& titulo, qint64 pid) {
     static const QRegularExpression ventana(QStringLiteral("^\\s*(0x[0-9a-fA-F]+) \"(.*)\":"), QRegularExpression::MultilineOption);
     static const QRegularExpression proceso(QStringLiteral("_NET_WM_PID\\(CARDINAL\\) = (\\d+)"));
-    const QString árbol = Salida(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    for (QRegularExpressionMatchIterator it = ventana.globalMatch(árbol); it.hasNext();) {
+    const QString arbol = Salida(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    for (QRegularExpressionMatchIterator it = ventana.globalMatch(arbol); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (m.captured(2) != título) continue;
-        const QRegularExpressionMatch dueño =
+        if (m.captured(2) != titulo) continue;
+        const QRegularExpressionMatch dueno =
             proceso.match(Salida(QStringLiteral("xprop"), {QStringLiteral("-id"), m.captured(1), QStringLiteral("_NET_WM_PID")}));
-        if (!dueño.hasMatch() || dueño.captured(1).toLongLong() != pid) continue;
+        if (!dueno.hasMatch() || dueno.captured(1).toLongLong() != pid) continue;
         if (Salida(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)}).contains(QStringLiteral("Map State: IsViewable")))
             return true;
     }
@@ -534,22 +534,22 @@ QString CreceCon(double tiempo, double resultado, double archivo) {
 
 // Every action over every folder (only the actions `solo` names, printed and
 // not written to the table, when it names any).
-int Todas(const QString& programa, const QString& raíz, const QString& tabla, int vueltas, const QStringList& solo) {
-    QStringList años;
-    for (const QString& d : QDir(raíz).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (QFile::exists(QDir(raíz).filePath(d + QStringLiteral("/dbMorlavia.dba")))) años << d;
-    std::sort(años.begin(), años.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-    if (años.isEmpty()) {
-        QTextStream(stderr) << "No hay carpetas de datos en " << raíz << "\n";
+int Todas(const QString& programa, const QString& raiz, const QString& tabla, int vueltas, const QStringList& solo) {
+    QStringList anos;
+    for (const QString& d : QDir(raiz).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (QFile::exists(QDir(raiz).filePath(d + QStringLiteral("/dbMorlavia.dba")))) anos << d;
+    std::sort(anos.begin(), anos.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    if (anos.isEmpty()) {
+        QTextStream(stderr) << "No hay carpetas de datos en " << raiz << "\n";
         return 1;
     }
     std::map<QString, std::map<QString, Medida>> medidas;  // action -> years -> measure
     std::map<QString, long long> facturas;
     QTextStream out(stdout);
-    for (const QString& a : años) {
+    for (const QString& a : anos) {
         QTemporaryDir copia;
-        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal})
-            QFile::copy(QDir(raíz).filePath(a + QLatin1Char('/') + NombreArchivo(bd)), copia.filePath(NombreArchivo(bd)));
+        for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal})
+            QFile::copy(QDir(raiz).filePath(a + QLatin1Char('/') + NombreArchivo(bd)), copia.filePath(NombreArchivo(bd)));
         {
             // The working copy brought to today's layout once, as the first
             // start of the program would; then every action runs over it.
@@ -557,11 +557,11 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
             p.start(programa, {QStringLiteral("--uno"), QStringLiteral("arranque"), QStringLiteral("--trabajo"), copia.path()});
             p.waitForFinished(-1);
         }
-        std::vector<const Acción*> todas;
+        std::vector<const Accion*> todas;
         for (const auto* lista : {&Acciones(), &AccionesInformes()})
-            for (const Acción& x : *lista) todas.push_back(&x);
-        for (const Acción* px : todas) {
-            const Acción& x = *px;
+            for (const Accion& x : *lista) todas.push_back(&x);
+        for (const Accion* px : todas) {
+            const Accion& x = *px;
             if (!solo.isEmpty() && !solo.contains(QString::fromLatin1(x.clave))) continue;
             const Medida m = Medir(programa, QString::fromLatin1(x.clave), copia.path(), vueltas);
             medidas[QString::fromLatin1(x.clave)][a] = m;
@@ -586,9 +586,9 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
     t << "## Growth with the files' age\n\n"
       << "Written by `halvenda-crecimiento` (`bash scripts/medir --crecimiento`) on "
       << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << " over files of ";
-    for (const QString& a : años) t << a << (a == años.last() ? "" : ", ");
+    for (const QString& a : anos) t << a << (a == anos.last() ? "" : ", ");
     t << " years from `generar-datos --años N` (";
-    for (const QString& a : años) t << facturas[a] << " invoice rows" << (a == años.last() ? "" : ", ");
+    for (const QString& a : anos) t << facturas[a] << " invoice rows" << (a == anos.last() ? "" : ", ");
     t << "). Each action runs in a process of its own over a working copy of the files (brought to today's layout "
          "first), "
       << vueltas << " times; the median is shown. Load average when the run ended: " << Carga()
@@ -600,33 +600,33 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
          "by at least half as much as the files and clearly more than the rows shown; the result when the rows shown "
          "grow; otherwise the period.\n\n";
     t << "| Action |";
-    for (const QString& a : años) t << " CPU " << a << " y (ms) | wall " << a << " y (ms) | rows " << a << " y | peak " << a << " y (MB) |";
+    for (const QString& a : anos) t << " CPU " << a << " y (ms) | wall " << a << " y (ms) | rows " << a << " y | peak " << a << " y (MB) |";
     t << " Grows with |\n|---|";
-    for (int i = 0; i < años.size(); ++i) t << "---:|---:|---:|---:|";
+    for (int i = 0; i < anos.size(); ++i) t << "---:|---:|---:|---:|";
     t << ":-:|\n";
-    const double archivo = facturas[años.first()] > 0 ? double(facturas[años.last()]) / facturas[años.first()] : 1;
+    const double archivo = facturas[anos.first()] > 0 ? double(facturas[anos.last()]) / facturas[anos.first()] : 1;
     // The everyday actions, then each report from "Aceptar" in its dialog.
-    std::vector<std::pair<const Acción*, QString>> filas;
-    for (const Acción& x : Acciones()) filas.push_back({&x, QString::fromUtf8(x.nombre)});
-    for (const Acción& x : AccionesInformes())
+    std::vector<std::pair<const Accion*, QString>> filas;
+    for (const Accion& x : Acciones()) filas.push_back({&x, QString::fromUtf8(x.nombre)});
+    for (const Accion& x : AccionesInformes())
         if (QByteArray(x.clave).startsWith("dialogo"))
             filas.push_back({&x, QString::fromUtf8(x.nombre) + QStringLiteral(", from \"Aceptar\" to its first page")});
     for (const auto& [px, nombre] : filas) {
-        const Acción& x = *px;
-        const auto& porAño = medidas[QString::fromLatin1(x.clave)];
+        const Accion& x = *px;
+        const auto& porAno = medidas[QString::fromLatin1(x.clave)];
         t << "| " << nombre << " |";
-        for (const QString& a : años) {
-            const Medida& m = porAño.at(a);
+        for (const QString& a : anos) {
+            const Medida& m = porAno.at(a);
             t << ' ' << Ms(m.cpu) << " | " << Ms(m.wall) << " | " << m.filas << " | " << (m.pico < 0 ? QStringLiteral("-") : QString::number(qRound(m.pico))) << " |";
         }
-        const Medida& p = porAño.at(años.first());
-        const Medida& u = porAño.at(años.last());
+        const Medida& p = porAno.at(anos.first());
+        const Medida& u = porAno.at(anos.last());
         const double tiempo = p.cpu > 0 ? u.cpu / p.cpu : 0;
         const double resultado = p.filas > 0 ? double(u.filas) / p.filas : u.filas > 0 ? 2 : 1;
         t << ' ' << CreceCon(tiempo, resultado, archivo) << " |\n";
     }
     t << "\n";
-    for (const auto& [px, nombre] : filas) t << "- **" << nombre << "**: " << px->qué << ".\n";
+    for (const auto& [px, nombre] : filas) t << "- **" << nombre << "**: " << px->que << ".\n";
     t << "\n";
 
     // The reports step by step, beside the bare reading of the same rows.
@@ -642,19 +642,19 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
          "| Report | Data | From \"Aceptar\" wall (ms) | Slowest wall (ms) | CPU (ms) | Longest freeze (ms) | Staging CPU (ms) | "
          "Engine CPU (ms) | Bare reading CPU (ms) | Engine / bare | Rows | Within target |\n"
          "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:-:|\n";
-    for (const InformeDiálogo& i : kInformes) {
-        const QString n = QString::number(i.número);
-        for (const QString& a : años) {
+    for (const InformeDialogo& i : kInformes) {
+        const QString n = QString::number(i.numero);
+        for (const QString& a : anos) {
             const Medida& d = medidas[QStringLiteral("dialogo") + n].at(a);
             const Medida& st = medidas[QStringLiteral("staging") + n].at(a);
             const Medida& mo = medidas[QStringLiteral("motor") + n].at(a);
             const Medida& de = medidas[QStringLiteral("desnuda") + n].at(a);
-            const double razón = mo.cpu > 0 && de.cpu > 0 ? mo.cpu / de.cpu : -1;
+            const double razon = mo.cpu > 0 && de.cpu > 0 ? mo.cpu / de.cpu : -1;
             const bool bien = d.peorWall >= 0 && d.peorWall <= 2000 && d.peorCongelado >= 0 && d.peorCongelado <= 200 &&
-                              razón > 0 && razón <= 2.0;
+                              razon > 0 && razon <= 2.0;
             t << "| " << i.nombre << " | " << a << " y | " << Ms(d.wall) << " | " << Ms(d.peorWall) << " | " << Ms(d.cpu) << " | "
               << Ms(d.peorCongelado) << " | " << Ms(st.cpu) << " | " << Ms(mo.cpu) << " | " << Ms(de.cpu) << " | "
-              << (razón > 0 ? QString::number(razón, 'f', 1) : QStringLiteral("-")) << " | " << d.filas << " | "
+              << (razon > 0 ? QString::number(razon, 'f', 1) : QStringLiteral("-")) << " | " << d.filas << " | "
               << (bien ? "yes" : "**no**") << " |\n";
         }
     }
@@ -698,14 +698,14 @@ int main(int argc, char** argv) {
         return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
     };
     if (!valor("--uno").isEmpty()) return Uno(valor("--uno"), valor("--trabajo"), cpuInicio, wallInicio);
-    const QString raíz = valor("--raiz");
-    if (raíz.isEmpty()) {
+    const QString raiz = valor("--raiz");
+    if (raiz.isEmpty()) {
         QTextStream(stderr) << "Uso: halvenda-crecimiento --raiz CARPETA [--tabla ARCHIVO.md] [--vueltas N] [--programa HALVENDA] [--acciones CLAVE,...]\n";
         return 2;
     }
     const int vueltas = valor("--vueltas").isEmpty() ? 3 : std::max(1, valor("--vueltas").toInt());
     g_programa = valor("--programa").isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/halvenda"))
                                                : valor("--programa");
-    return Todas(QCoreApplication::applicationFilePath(), raíz, valor("--tabla"), vueltas,
+    return Todas(QCoreApplication::applicationFilePath(), raiz, valor("--tabla"), vueltas,
                  valor("--acciones").split(QLatin1Char(','), Qt::SkipEmptyParts));
 }

@@ -11,7 +11,7 @@
 
 // The size of the simulated plant: its masters and how much work its
 // period brings. The defaults are a busy plant over five years.
-struct TamañoPlanta {
+struct TamanoPlanta {
     int clientes = 10000;
     int personas = 10000;           // drivers, and as many vehicles
     int proveedores = 300;
@@ -23,23 +23,23 @@ struct TamañoPlanta {
 struct OpcionesGenerador {
     QString carpeta;                  // must not hold the four files yet
     std::uint64_t semilla = 20250630; // same seed, size and scale: the same files
-    TamañoPlanta tamaño;
+    TamanoPlanta tamano;
     double escala = 1.0;              // multiplies every count of `tamaño` (at least 300 clients and persons)
-    QString contraseña;               // first account's password; empty: nobody can log in
+    QString contrasena;               // first account's password; empty: nobody can log in
     // The period and size of the plant; left as they are, the five years up
     // to ÚltimoDíaDatos() of a busy plant.
-    QDate primerDía, últimoDía;
+    QDate primerDia, ultimoDia;
     int horaCorte = -1;               // the hour the last day stops; -1: HoraCorte()
-    bool pequeña = false;             // a small plant: a few dozen products, clients and people
+    bool pequena = false;             // a small plant: a few dozen products, clients and people
     // The number of years of work up to the last day when `primerDía` is not
     // given; the orders, receptions and productions of `tamaño` are those of
     // five years and follow the number of years (the masters do not).
-    int años = 5;
+    int anos = 5;
 };
 
 // The last day of the default data and the hour the data stops ("now" for the
 // benchmarks): orders of that morning are still in the pipeline.
-QDate ÚltimoDíaDatos();
+QDate UltimoDiaDatos();
 int HoraCorte();
 
 // Creates the four files in the folder and fills them. Returns the row count

@@ -29,10 +29,10 @@ int main(int argc, char* argv[]) {
         if (a == QLatin1String("--semilla")) o.semilla = valor().toULongLong(&ok);
         else if (a == QLatin1String("--escala")) o.escala = valor().toDouble(&ok);
         else if (a == QStringLiteral("--años")) {
-            o.años = valor().toInt(&ok);
-            ok = ok && o.años >= 1 && o.años <= 30;
+            o.anos = valor().toInt(&ok);
+            ok = ok && o.anos >= 1 && o.anos <= 30;
         }
-        else if (a == QStringLiteral("--contraseña")) o.contraseña = valor();
+        else if (a == QStringLiteral("--contraseña")) o.contrasena = valor();
         else if (a == QLatin1String("--sin-comprobar")) comprobar = false;
         else if (!a.startsWith(QLatin1String("--")) && o.carpeta.isEmpty()) o.carpeta = a;
         else ok = false;
@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     try {
         const auto filas = GenerarDatos(o);
         for (const auto& [tabla, n] : filas) out << qSetFieldWidth(24) << Qt::left << QString::fromStdString(tabla) << qSetFieldWidth(0) << n << "\n";
-        out << "Datos hasta el " << ÚltimoDíaDatos().toString(QStringLiteral("dd/MM/yyyy")) << " a las " << HoraCorte()
+        out << "Datos hasta el " << UltimoDiaDatos().toString(QStringLiteral("dd/MM/yyyy")) << " a las " << HoraCorte()
             << ":00, en " << QString::number(reloj.elapsed() / 1000.0, 'f', 1) << " s.\n";
         if (comprobar) {
             out.flush();

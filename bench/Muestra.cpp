@@ -21,9 +21,9 @@ namespace muestra {
 namespace {
 
 // The generator's second user, one of the office's order and invoice clerks.
-constexpr int kCódigoOficinista = 2;
-constexpr int kCódigoSupervisor = 1;
-constexpr int kDías = 30;
+constexpr int kCodigoOficinista = 2;
+constexpr int kCodigoSupervisor = 1;
+constexpr int kDias = 30;
 constexpr std::uint64_t kPrimeraSemilla = 20250630;
 constexpr int kIntentos = 40;
 // About twenty orders a working day.
@@ -33,12 +33,12 @@ QString Ruta(const QString& carpeta, BD bd) { return QDir(carpeta).filePath(Nomb
 
 void QuitoArchivos(const QString& carpeta) {
     CerrarConexiones();
-    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) QFile::remove(Ruta(carpeta, bd));
+    for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal}) QFile::remove(Ruta(carpeta, bd));
 }
 
 // Letter case does not count at login: lower-case letters and digits, none
 // easily mistaken for another.
-QString Contraseña() {
+QString Contrasena() {
     static const QString alfabeto = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");
     QString r;
     for (int i = 0; i < 10; ++i) r += alfabeto[int(QRandomGenerator::system()->bounded(quint32(alfabeto.size())))];
@@ -71,12 +71,12 @@ const QStringList& DerechosOficinista() {
     return campos;
 }
 
-const QVector<EntradaMenú>& EntradasDerechos() {
-    static const QVector<EntradaMenú> entradas = [] {
+const QVector<EntradaMenu>& EntradasDerechos() {
+    static const QVector<EntradaMenu> entradas = [] {
         struct {
             const char* campo;
-            const char* menú;
-            const char* título;
+            const char* menuPrincipal;
+            const char* titulo;
         } const t[] = {
             // Captions as the main window's menus show them; the operation
             // rights as the rights editor names them.
@@ -136,8 +136,8 @@ const QVector<EntradaMenú>& EntradasDerechos() {
             {"PuedeVerLocalesMonitor", "", "Puede ver Locales en Monitor"},
             {"PuedeCambiarMaterialRecep", "", "Puede Cambiar Material recibido"},
         };
-        QVector<EntradaMenú> r;
-        for (const auto& e : t) r.push_back({QString::fromUtf8(e.campo), QString::fromUtf8(e.menú), QString::fromUtf8(e.título)});
+        QVector<EntradaMenu> r;
+        for (const auto& e : t) r.push_back({QString::fromUtf8(e.campo), QString::fromUtf8(e.menuPrincipal), QString::fromUtf8(e.titulo)});
         return r;
     }();
     return entradas;
@@ -146,82 +146,82 @@ const QVector<EntradaMenú>& EntradasDerechos() {
 namespace {
 
 // The rights field of each menu on the menu bar: an entry opens only when its menu does.
-QString CampoMenú(const QString& menú) {
+QString CampoMenu(const QString& menuPrincipal) {
     static const QHash<QString, QString> campos{{QStringLiteral("Archivos"), QStringLiteral("mnuArch")},
                                                {QStringLiteral("Despacho"), QStringLiteral("mnuOper")},
                                                {QStringLiteral("Recepción"), QStringLiteral("mnuRecep")},
                                                {QStringLiteral("Reportes"), QStringLiteral("mnuRep")},
                                                {QStringLiteral("Seguridad"), QStringLiteral("mnuSeg")}};
-    return campos.value(menú);
+    return campos.value(menuPrincipal);
 }
 
 }  // namespace
 
-DerechosCuenta LeerDerechos(const QString& carpeta, int código) {
+DerechosCuenta LeerDerechos(const QString& carpeta, int codigo) {
     DerechosCuenta d;
     try {
-        const auto fila = Fila(Conexión(Ruta(carpeta, BD::Módulo)), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {código});
+        const auto fila = Fila(Conexion(Ruta(carpeta, BD::Modulo)), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {codigo});
         if (fila) {
             d.filaCreada = true;
             for (const QString& campo : CamposPermisos())
                 if (fila->contains(campo) && fila->value(campo).toInt() != 0) d.campos << campo;
         } else {
             // The first login of the first account gives it the first account's rights; any other account gets none.
-            const QVariant nombre = Valor(Conexión(Ruta(carpeta, BD::Principal)), QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"),
-                                          {código});
-            if (código == kCódigoSupervisor && nombre.toString() == kSupervisor) d.campos = DerechosPrimeraCuenta();
+            const QVariant nombre = Valor(Conexion(Ruta(carpeta, BD::Principal)), QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"),
+                                          {codigo});
+            if (codigo == kCodigoSupervisor && nombre.toString() == kSupervisor) d.campos = DerechosPrimeraCuenta();
         }
     } catch (const ErrorBD& e) {
-        throw std::runtime_error(e.Descripción().toStdString());
+        throw std::runtime_error(e.Descripcion().toStdString());
     }
     return d;
 }
 
 QStringList DescribirDerechos(const QStringList& campos) {
-    QStringList líneas, derechos, faltan;
-    QString menú;
+    QStringList lineas, derechos, faltan;
+    QString menuPrincipal;
     QStringList abre;
     const auto cierro = [&] {
-        if (!abre.isEmpty()) líneas << QStringLiteral("  %1: %2").arg(menú, abre.join(QStringLiteral(", ")));
+        if (!abre.isEmpty()) lineas << QStringLiteral("  %1: %2").arg(menuPrincipal, abre.join(QStringLiteral(", ")));
         abre.clear();
     };
-    for (const EntradaMenú& e : EntradasDerechos()) {
-        if (e.menú.isEmpty()) {
-            if (campos.contains(e.campo)) derechos << e.título;
+    for (const EntradaMenu& e : EntradasDerechos()) {
+        if (e.menuPrincipal.isEmpty()) {
+            if (campos.contains(e.campo)) derechos << e.titulo;
             continue;
         }
-        if (e.menú != menú) {
+        if (e.menuPrincipal != menuPrincipal) {
             cierro();
-            menú = e.menú;
+            menuPrincipal = e.menuPrincipal;
         }
-        if (campos.contains(e.campo) && campos.contains(CampoMenú(e.menú)))
-            abre << e.título;
+        if (campos.contains(e.campo) && campos.contains(CampoMenu(e.menuPrincipal)))
+            abre << e.titulo;
         else
-            faltan << QStringLiteral("%1 (%2)").arg(e.título, e.menú);
+            faltan << QStringLiteral("%1 (%2)").arg(e.titulo, e.menuPrincipal);
     }
     cierro();
-    if (líneas.isEmpty()) líneas << QStringLiteral("  Ningún menú.");
-    if (!derechos.isEmpty()) líneas << QStringLiteral("  Derechos: %1").arg(derechos.join(QStringLiteral(", ")));
+    if (lineas.isEmpty()) lineas << QStringLiteral("  Ningún menú.");
+    if (!derechos.isEmpty()) lineas << QStringLiteral("  Derechos: %1").arg(derechos.join(QStringLiteral(", ")));
     if (!faltan.isEmpty())
-        líneas << QStringLiteral("  Sin: %1; se dan en \"Seguridad\", \"Gestión de Usuarios\".").arg(faltan.join(QStringLiteral(", ")));
-    return líneas;
+        lineas << QStringLiteral("  Sin: %1; se dan en \"Seguridad\", \"Gestión de Usuarios\".").arg(faltan.join(QStringLiteral(", ")));
+    return lineas;
 }
 
 QStringList EstadosFaltantes(const QString& carpeta, const QDate& hoy) {
     static const Estado kEstados[] = {
-        {"pedido sin autorizar", BD::Módulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Autorizado = 0 AND Fecha >= ?"},
-        {"pedido vencido", BD::Módulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Autorizado = 0 AND Fecha < ?"},
-        {"pedido anulado", BD::Módulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 1"},
-        {"pedido autorizado sin pesar", BD::Módulo,
+        {"pedido sin autorizar", BD::Modulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Autorizado = 0 AND Fecha >= ?"},
+        {"pedido vencido", BD::Modulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Autorizado = 0 AND Fecha < ?"},
+        {"pedido anulado", BD::Modulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 1"},
+        {"pedido autorizado sin pesar", BD::Modulo,
          "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Autorizado = 1 AND PesadoGranel = 0 AND PesadoSacos = 0"},
-        {"pedido pesado en parte", BD::Módulo,
+        {"pedido pesado en parte", BD::Modulo,
          "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Pesado = 0 AND (PesadoGranel = 1 OR PesadoSacos = 1)"},
-        {"pedido pesado sin facturar", BD::Módulo,
+        {"pedido pesado sin facturar", BD::Modulo,
          "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Pesado = 1 AND Facturado = 0 AND NoImprimir = 0"},
-        {"pedido con diferencia por autorizar", BD::Módulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND NoImprimir = 1"},
-        {"pedido facturado", BD::Módulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Facturado = 1 AND Local = 0"},
-        {"pedido con nota de entrega", BD::Módulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Facturado = 1 AND Local = 1"},
-        {"ticket de recepción", BD::Módulo, "SELECT count(*) FROM TicketRomana WHERE Recepción > 0"},
+        {"pedido con diferencia por autorizar", BD::Modulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND NoImprimir = 1"},
+        {"pedido facturado", BD::Modulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Facturado = 1 AND Local = 0"},
+        {"pedido con nota de entrega", BD::Modulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Facturado = 1 AND Local = 1"},
+        {"ticket de recepción", BD::Modulo, "SELECT count(*) FROM TicketRomana WHERE Recepción > 0"},
         {"pago", BD::Principal, "SELECT count(*) FROM AbonosVenta"},
         {"factura con saldo", BD::Principal, "SELECT count(*) FROM Ventas WHERE Cancelada = 0 AND Anulada = 0"},
         {"materia prima", BD::Principal, "SELECT count(*) FROM Productos WHERE Categoría = 1"},
@@ -233,7 +233,7 @@ QStringList EstadosFaltantes(const QString& carpeta, const QDate& hoy) {
         const QString sql = QString::fromUtf8(e.sql);
         QVariantList valores;
         if (sql.contains(QLatin1Char('?'))) valores << hoy.addDays(-4).toString(Qt::ISODate);
-        if (Valor(Conexión(Ruta(carpeta, e.bd)), sql, valores, 0).toLongLong() == 0) faltan << QString::fromUtf8(e.nombre);
+        if (Valor(Conexion(Ruta(carpeta, e.bd)), sql, valores, 0).toLongLong() == 0) faltan << QString::fromUtf8(e.nombre);
     }
     return faltan;
 }
@@ -241,20 +241,20 @@ QStringList EstadosFaltantes(const QString& carpeta, const QDate& hoy) {
 Muestra CrearMuestra(const QString& carpeta, const QDateTime& hasta) {
     if (!QDir().mkpath(carpeta)) throw std::runtime_error("No se pudo crear la carpeta " + carpeta.toStdString());
     // Files already there are someone's: refused before anything is written or removed.
-    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal})
+    for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal})
         if (QFileInfo::exists(Ruta(carpeta, bd)))
             throw std::runtime_error("La carpeta ya tiene " + NombreArchivo(bd).toStdString() + ".");
     Muestra m;
-    m.oficinista = {kOficinista, Contraseña(), kCódigoOficinista};
-    m.supervisor = {kSupervisor, Contraseña(), kCódigoSupervisor};
+    m.oficinista = {kOficinista, Contrasena(), kCodigoOficinista};
+    m.supervisor = {kSupervisor, Contrasena(), kCodigoSupervisor};
     OpcionesGenerador o;
     o.carpeta = carpeta;
     o.escala = kEscala;
-    o.contraseña = m.supervisor.contraseña;
-    o.últimoDía = hasta.date();
-    o.primerDía = hasta.date().addDays(1 - kDías);
+    o.contrasena = m.supervisor.contrasena;
+    o.ultimoDia = hasta.date();
+    o.primerDia = hasta.date().addDays(1 - kDias);
     o.horaCorte = hasta.time().hour();
-    o.pequeña = true;
+    o.pequena = true;
     QStringList faltan;
     for (int i = 0; i < kIntentos; ++i) {
         o.semilla = kPrimeraSemilla + static_cast<std::uint64_t>(i);
@@ -277,30 +277,30 @@ Muestra CrearMuestra(const QString& carpeta, const QDateTime& hasta) {
             if (tabla == "PedidoCliente") m.pedidos = n;
         m.semilla = o.semilla;
         try {
-            Ejecutar(Conexión(Ruta(carpeta, BD::Principal)), QStringLiteral("UPDATE Usuarios SET Pasword = ?, Nombre = ? WHERE Código = ?"),
-                     {m.oficinista.contraseña, m.oficinista.nombre, kCódigoOficinista});
+            Ejecutar(Conexion(Ruta(carpeta, BD::Principal)), QStringLiteral("UPDATE Usuarios SET Pasword = ?, Nombre = ? WHERE Código = ?"),
+                     {m.oficinista.contrasena, m.oficinista.nombre, kCodigoOficinista});
             // The clerk's rights row, so the first login already opens the menus.
-            Transacción t(Conexión(Ruta(carpeta, BD::Módulo)));
-            QSqlDatabase& módulo = t.Base();
+            Transaccion t(Conexion(Ruta(carpeta, BD::Modulo)));
+            QSqlDatabase& modulo = t.Base();
             QStringList columnas = {QStringLiteral("Usuario"), QStringLiteral("Nivel")};
             QStringList marcas = {QStringLiteral("?"), QStringLiteral("?")};
-            QVariantList valores = {kCódigoOficinista, 0};
+            QVariantList valores = {kCodigoOficinista, 0};
             for (const QString& campo : DerechosOficinista()) {
                 if (!CamposPermisos().contains(campo)) throw std::runtime_error("Derecho desconocido: " + campo.toStdString());
                 columnas << QLatin1Char('"') + campo + QLatin1Char('"');
                 marcas << QStringLiteral("?");
                 valores << 1;
             }
-            Ejecutar(módulo, QStringLiteral("INSERT INTO Usuarios (%1) VALUES (%2)").arg(columnas.join(QStringLiteral(", ")),
+            Ejecutar(modulo, QStringLiteral("INSERT INTO Usuarios (%1) VALUES (%2)").arg(columnas.join(QStringLiteral(", ")),
                                                                                        marcas.join(QStringLiteral(", "))),
                      valores);
             // The scale: port 1 (HALVENDA_PUERTO names the simulated one), method 1.
-            Ejecutar(módulo, QStringLiteral("UPDATE ConfiguraciónMódulo SET Puerto = 1, Metodo = 1, Baudios = 9600, "
+            Ejecutar(modulo, QStringLiteral("UPDATE ConfiguraciónMódulo SET Puerto = 1, Metodo = 1, Baudios = 9600, "
                                             "Paridad = 'N', BitDatos = 8, BitParada = 1"));
             t.Confirmar();
         } catch (const ErrorBD& e) {
             QuitoArchivos(carpeta);
-            throw std::runtime_error(e.Descripción().toStdString());
+            throw std::runtime_error(e.Descripcion().toStdString());
         }
         CerrarConexiones();
         return m;
@@ -311,16 +311,16 @@ Muestra CrearMuestra(const QString& carpeta, const QDateTime& hasta) {
 Muestra LeerMuestra(const QString& carpeta) {
     Muestra m;
     try {
-        const auto Clave = [&](int código) {
-            return Valor(Conexión(Ruta(carpeta, BD::Principal)), QStringLiteral("SELECT Pasword FROM Usuarios WHERE Código = ?"),
-                         {código}).toString();
+        const auto Clave = [&](int codigo) {
+            return Valor(Conexion(Ruta(carpeta, BD::Principal)), QStringLiteral("SELECT Pasword FROM Usuarios WHERE Código = ?"),
+                         {codigo}).toString();
         };
-        m.oficinista = {kOficinista, Clave(kCódigoOficinista), kCódigoOficinista};
-        m.supervisor = {kSupervisor, Clave(kCódigoSupervisor), kCódigoSupervisor};
-        m.pedidos = Valor(Conexión(Ruta(carpeta, BD::Módulo)), QStringLiteral("SELECT count(*) FROM PedidoCliente"), {}, 0).toLongLong();
+        m.oficinista = {kOficinista, Clave(kCodigoOficinista), kCodigoOficinista};
+        m.supervisor = {kSupervisor, Clave(kCodigoSupervisor), kCodigoSupervisor};
+        m.pedidos = Valor(Conexion(Ruta(carpeta, BD::Modulo)), QStringLiteral("SELECT count(*) FROM PedidoCliente"), {}, 0).toLongLong();
     } catch (const ErrorBD& e) {
         CerrarConexiones();
-        throw std::runtime_error(e.Descripción().toStdString());
+        throw std::runtime_error(e.Descripcion().toStdString());
     }
     CerrarConexiones();
     return m;

@@ -19,8 +19,8 @@ inline const QString kSupervisor = QStringLiteral("Supervisa");
 
 struct Cuenta {
     QString nombre;
-    QString contraseña;
-    int código = 0;  // directory code
+    QString contrasena;
+    int codigo = 0;  // directory code
 };
 
 struct Muestra {
@@ -35,15 +35,15 @@ const QStringList& DerechosOficinista();
 
 // A menu entry that a rights field opens, as the main window shows it: the
 // field, the caption of its menu on the menu bar and its own caption.
-struct EntradaMenú {
+struct EntradaMenu {
     QString campo;
-    QString menú;
-    QString título;
+    QString menuPrincipal;
+    QString titulo;
 };
 // The rights-controlled entries the menus show, menu by menu in the menu
 // bar's order (hidden entries left out), and the operation rights with
 // the editor's captions (their menú is empty).
-const QVector<EntradaMenú>& EntradasDerechos();
+const QVector<EntradaMenu>& EntradasDerechos();
 
 // What an account really has, for the lines the sample command prints.
 struct DerechosCuenta {
@@ -53,7 +53,7 @@ struct DerechosCuenta {
 // The rights of the account with that directory code in the sample's
 // module file: its row when it exists, else what its first login creates.
 // Throws std::runtime_error.
-DerechosCuenta LeerDerechos(const QString& carpeta, int código);
+DerechosCuenta LeerDerechos(const QString& carpeta, int codigo);
 
 // The lines that say what the rights open: one per menu ("Archivos:
 // Choferes, Vehiculos"), one with the operation rights, and one with what

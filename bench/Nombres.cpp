@@ -45,10 +45,10 @@ const Lista kSufijos = {", C.A.", ", C.A.", ", C.A.", " S.A.", " S.R.L.", "", ""
 const Lista kEstados = {"CARABOBO", "ARAGUA", "YARACUY", "LARA", "PORTUGUESA", "COJEDES", "GUÁRICO",
                         "FALCÓN", "MIRANDA", "BARINAS", "TÁCHIRA", "ZULIA", "TRUJILLO", "MÉRIDA"};
 
-const Lista kVías = {"CARRETERA NACIONAL", "AV. PRINCIPAL", "CALLE", "AUTOPISTA REGIONAL DEL CENTRO KM",
+const Lista kVias = {"CARRETERA NACIONAL", "AV. PRINCIPAL", "CALLE", "AUTOPISTA REGIONAL DEL CENTRO KM",
                      "VÍA", "SECTOR", "CARRETERA VIEJA", "AV. BOLÍVAR", "AV. LIBERTADOR"};
 
-const Lista kTiposVehículo = {"GANDOLA", "GANDOLA", "CAMIÓN 750", "CAMIÓN 350", "TORONTO", "CHUTO", "CAMIÓN CAVA",
+const Lista kTiposVehiculo = {"GANDOLA", "GANDOLA", "CAMIÓN 750", "CAMIÓN 350", "TORONTO", "CHUTO", "CAMIÓN CAVA",
                               "VOLTEO", "GANDOLA GRANELERA"};
 
 struct Marca {
@@ -91,7 +91,7 @@ const std::vector<Especie> kEspecies = {
     {"GATO", {"ADULTO", "GATITO"}},
 };
 const Lista kFormas = {"HARINA", "MIGAJA", "PELLET", "PELLET", "EXTRUIDO", "MULTIPARTÍCULA"};
-const Lista kLíneas = {"", "", "PREMIUM", "ECONÓMICO", "PLUS", "MAX", "TROPICAL", "ÉLITE", "SUPER", "BÁSICO",
+const Lista kLineas = {"", "", "PREMIUM", "ECONÓMICO", "PLUS", "MAX", "TROPICAL", "ÉLITE", "SUPER", "BÁSICO",
                        "ESPECIAL", "FÓRMULA A", "FÓRMULA B", "FÓRMULA C"};
 
 const Lista kMaterias = {
@@ -103,10 +103,10 @@ const Lista kMaterias = {
     "CASCARILLA DE SOYA", "HARINA DE GIRASOL", "TORTA DE PALMISTE", "TRIGO FORRAJERO", "CEBADA",
     "HARINA DE YUCA", "MAÍZ QUEBRADO", "HARINA DE SANGRE", "CONCHA MOLIDA", "ACIDIFICANTE", "ANTIMICÓTICO",
     "SECUESTRANTE DE MICOTOXINAS"};
-const Lista kOrígenes = {"NACIONAL", "IMPORTADO USA", "IMPORTADO ARGENTINA", "IMPORTADO BRASIL", "IMPORTADO PARAGUAY",
+const Lista kOrigenes = {"NACIONAL", "IMPORTADO USA", "IMPORTADO ARGENTINA", "IMPORTADO BRASIL", "IMPORTADO PARAGUAY",
                          "IMPORTADO BOLIVIA", "IMPORTADO CANADÁ", "NACIONAL PORTUGUESA", "NACIONAL GUÁRICO"};
 
-std::string Dígitos(Azar& a, int n) {
+std::string Digitos(Azar& a, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += static_cast<char>('0' + a.Entre(0, 9));
     return r;
@@ -132,34 +132,34 @@ std::string NombreEmpresa(Azar& a) {
     return p + " " + medio + a.Uno(kSufijos);
 }
 
-std::string Dirección(Azar& a) {
-    std::string v = a.Uno(kVías);
+std::string Direccion(Azar& a) {
+    std::string v = a.Uno(kVias);
     char km[32];
     std::snprintf(km, sizeof km, " %d", static_cast<int>(a.Entre(1, 120)));
     return v + km + ", SECTOR " + a.Uno(kLugares) + ", MUNICIPIO " + a.Uno(kLugares) + ", ESTADO " + a.Uno(kEstados);
 }
 
-std::string Teléfono(Azar& a, bool móvil) {
+std::string Telefono(Azar& a, bool movil) {
     static const Lista fijos = {"0241", "0243", "0251", "0254", "0255", "0258", "0244", "0245", "0246", "0212"};
-    static const Lista móviles = {"0414", "0424", "0412", "0416", "0426"};
-    return (móvil ? a.Uno(móviles) : a.Uno(fijos)) + "-" + Dígitos(a, 7);
+    static const Lista moviles = {"0414", "0424", "0412", "0416", "0426"};
+    return (movil ? a.Uno(moviles) : a.Uno(fijos)) + "-" + Digitos(a, 7);
 }
 
 std::string Placas(Azar& a) {
     std::string r;
     // Plates of cargo vehicles: letters and digits, e.g. "A12BC3D".
     r += static_cast<char>('A' + a.Entre(0, 25));
-    r += Dígitos(a, 2);
+    r += Digitos(a, 2);
     r += static_cast<char>('A' + a.Entre(0, 25));
     r += static_cast<char>('A' + a.Entre(0, 25));
-    r += Dígitos(a, 1);
+    r += Digitos(a, 1);
     r += static_cast<char>('A' + a.Entre(0, 25));
     return r;
 }
 
-std::string TipoVehículo(Azar& a) { return a.Uno(kTiposVehículo); }
+std::string TipoVehiculo(Azar& a) { return a.Uno(kTiposVehiculo); }
 
-std::string MarcaVehículo(Azar& a, std::string* modelo) {
+std::string MarcaVehiculo(Azar& a, std::string* modelo) {
     const Marca& m = kMarcas[static_cast<std::size_t>(a.Entre(0, static_cast<std::int64_t>(kMarcas.size()) - 1))];
     *modelo = a.Uno(m.modelos);
     return m.marca;
@@ -168,15 +168,15 @@ std::string MarcaVehículo(Azar& a, std::string* modelo) {
 std::string Color(Azar& a) { return a.Uno(kColores); }
 std::string Banco(Azar& a) { return a.Uno(kBancos); }
 
-int CuántasEspecies() { return static_cast<int>(kEspecies.size()); }
+int CuantasEspecies() { return static_cast<int>(kEspecies.size()); }
 std::string NombreEspecie(int especie) { return kEspecies[static_cast<std::size_t>(especie - 1)].nombre; }
 
 NombreProducto NombreAlimento(Azar& a, int variante, int kilosSaco) {
     const int e = static_cast<int>(a.Entre(0, static_cast<std::int64_t>(kEspecies.size()) - 1));
     const Especie& esp = kEspecies[static_cast<std::size_t>(e)];
     std::string n = "ALIMENTO " + std::string(esp.nombre) + " " + a.Uno(esp.etapas) + " " + a.Uno(kFormas);
-    const std::string& línea = kLíneas[static_cast<std::size_t>(variante) % kLíneas.size()];
-    if (!línea.empty()) n += " " + línea;
+    const std::string& linea = kLineas[static_cast<std::size_t>(variante) % kLineas.size()];
+    if (!linea.empty()) n += " " + linea;
     char sufijo[48];
     if (kilosSaco > 1) std::snprintf(sufijo, sizeof sufijo, " %dKG", kilosSaco);
     else std::snprintf(sufijo, sizeof sufijo, " GRANEL");
@@ -186,7 +186,7 @@ NombreProducto NombreAlimento(Azar& a, int variante, int kilosSaco) {
 
 std::string NombreMateriaPrima(Azar& a, int variante, bool* importado) {
     const std::string& m = kMaterias[static_cast<std::size_t>(variante) % kMaterias.size()];
-    const std::string& o = a.Uno(kOrígenes);
+    const std::string& o = a.Uno(kOrigenes);
     *importado = o.rfind("IMPORTADO", 0) == 0;
     return m + " " + o;
 }

@@ -7,11 +7,11 @@
 
 std::string NombrePersona(Azar& a);                // "PEÑA RODRÍGUEZ JOSÉ LUIS"
 std::string NombreEmpresa(Azar& a);                // "AGROPECUARIA LOS ÁLAMOS, C.A."
-std::string Dirección(Azar& a);
-std::string Teléfono(Azar& a, bool móvil);
+std::string Direccion(Azar& a);
+std::string Telefono(Azar& a, bool movil);
 std::string Placas(Azar& a);
-std::string TipoVehículo(Azar& a);
-std::string MarcaVehículo(Azar& a, std::string* modelo);
+std::string TipoVehiculo(Azar& a);
+std::string MarcaVehiculo(Azar& a, std::string* modelo);
 std::string Color(Azar& a);
 std::string Banco(Azar& a);
 
@@ -25,5 +25,5 @@ struct NombreProducto {
 NombreProducto NombreAlimento(Azar& a, int variante, int kilosSaco);
 std::string NombreMateriaPrima(Azar& a, int variante, bool* importado);
 // Species and stages that name the subcategories.
-int CuántasEspecies();
+int CuantasEspecies();
 std::string NombreEspecie(int especie);

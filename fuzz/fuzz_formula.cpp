@@ -14,7 +14,7 @@ namespace {
 const QString kTabla = QStringLiteral("UsosMúltiples");
 const QStringList kColumnas{QStringLiteral("Código"), QStringLiteral("EncabezadoTexto11"), QStringLiteral("Fecha"),
                             QStringLiteral("Anulado"), QStringLiteral("Monto"), QStringLiteral("Cuenta")};
-const QVariantMap kParámetros{{QStringLiteral("Desde"), QDate(2024, 1, 1)},
+const QVariantMap kParametros{{QStringLiteral("Desde"), QDate(2024, 1, 1)},
                               {QStringLiteral("Nombre"), QStringLiteral("x'); DROP TABLE t; --")},
                               {QStringLiteral("Sí"), true},
                               {QStringLiteral("Monto"), 12.5}};
@@ -22,18 +22,18 @@ const QVariantMap kParámetros{{QStringLiteral("Desde"), QDate(2024, 1, 1)},
 sqlite3* g_base = nullptr;
 const char* g_falla = nullptr;
 
-[[noreturn]] void Falla(const char* qué, const QString& sql) {
-    std::fprintf(stderr, "%s: %s\n", qué, qPrintable(sql));
+[[noreturn]] void Falla(const char* que, const QString& sql) {
+    std::fprintf(stderr, "%s: %s\n", que, qPrintable(sql));
     std::abort();
 }
 
 // While the condition compiles: reads of the source's columns and substr() only.
-int Autorizador(void*, int acción, const char* a, const char* b, const char*, const char*) {
-    if (acción == SQLITE_SELECT) return SQLITE_OK;
-    if (acción == SQLITE_READ && a && QString::fromUtf8(a) == kTabla &&
+int Autorizador(void*, int accion, const char* a, const char* b, const char*, const char*) {
+    if (accion == SQLITE_SELECT) return SQLITE_OK;
+    if (accion == SQLITE_READ && a && QString::fromUtf8(a) == kTabla &&
         (!b || !*b || kColumnas.contains(QString::fromUtf8(b))))
         return SQLITE_OK;
-    if (acción == SQLITE_FUNCTION && b && (qstrcmp(b, "substr") == 0 || qstrcmp(b, "count") == 0)) return SQLITE_OK;
+    if (accion == SQLITE_FUNCTION && b && (qstrcmp(b, "substr") == 0 || qstrcmp(b, "count") == 0)) return SQLITE_OK;
     g_falla = "the condition reaches beyond the source's columns";
     return SQLITE_DENY;
 }
@@ -51,12 +51,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
-    const QString fórmula = QString::fromUtf8(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamaño));
-    CondiciónSQL c;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    const QString formula = QString::fromUtf8(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamano));
+    CondicionSQL c;
     try {
-        c = TraduzcoFórmula(fórmula, kTabla, kColumnas, kParámetros);
-    } catch (const ErrorFórmula&) {
+        c = TraduzcoFormula(formula, kTabla, kColumnas, kParametros);
+    } catch (const ErrorFormula&) {
         return 0;
     }
     if (c.sql.isEmpty()) {

@@ -15,8 +15,8 @@
 
 namespace {
 
-[[noreturn]] void Falla(const char* qué, const QString& texto, const QString& vuelta) {
-    std::fprintf(stderr, "%s: \"%s\" -> \"%s\"\n", qué, qPrintable(texto), qPrintable(vuelta));
+[[noreturn]] void Falla(const char* que, const QString& texto, const QString& vuelta) {
+    std::fprintf(stderr, "%s: \"%s\" -> \"%s\"\n", que, qPrintable(texto), qPrintable(vuelta));
     std::abort();
 }
 
@@ -25,18 +25,18 @@ bool Representable(double v) { return std::fabs(v) < 1e15 && QString::number(v, 
 
 // The rules of the program's number boxes (amounts, weights with and without
 // a decimal, the dollar rate, prices, discounts, counts), and a signed one.
-const ReglaCaja* Reglas(int* cuántas) {
+const ReglaCaja* Reglas(int* cuantas) {
     static const ReglaCaja reglas[] = {
         CajaMonto(QStringLiteral("Monto")),
         CajaPeso(QStringLiteral("Peso")),
         CajaPeso(QStringLiteral("Peso"), 1),
         ReglaCaja{QStringLiteral("Tasa"), 6, 99'999'999'999'999'999, false, true},
-        ReglaCaja{QStringLiteral("Precio"), 6, kMontoMáximo * 10'000, false, true},
+        ReglaCaja{QStringLiteral("Precio"), 6, kMontoMaximo * 10'000, false, true},
         ReglaCaja{QStringLiteral("Porcentaje"), 2, 100'00, false, false},
         ReglaCaja{QStringLiteral("Cantidad"), 0, 999'999'999, false, true},
-        ReglaCaja{QStringLiteral("Ajuste"), 2, kMontoMáximo, true, false},
+        ReglaCaja{QStringLiteral("Ajuste"), 2, kMontoMaximo, true, false},
     };
-    *cuántas = int(std::size(reglas));
+    *cuantas = int(std::size(reglas));
     return reglas;
 }
 
@@ -49,7 +49,7 @@ void Caja(const QString& texto, const ReglaCaja& r) {
         return;
     }
     if (!l.mensaje.isEmpty()) Falla("a box text read with a message", texto, l.mensaje);
-    if (l.valor > r.máximo || l.valor < (r.negativo ? -r.máximo : 0))
+    if (l.valor > r.maximo || l.valor < (r.negativo ? -r.maximo : 0))
         Falla("a box value outside the rule's range", texto, QString::number(l.valor));
     if (l.valor == 0 && !r.cero) Falla("zero read by a box that refuses it", texto, r.nombre);
     // Written back with and without thousands dots, it reads as the same count.
@@ -63,34 +63,34 @@ void Caja(const QString& texto, const ReglaCaja& r) {
     if (std::llabs(l.valor) < 1'000'000'000'000'000LL) {
         bool ok = false;
         qint64 u = 0;
-        if (!AUnidades(LeoNúmero(texto, &ok), r.decimales, &u) || !ok || u != l.valor)
+        if (!AUnidades(LeoNumero(texto, &ok), r.decimales, &u) || !ok || u != l.valor)
             Falla("a box value the number reader reads otherwise", texto, QString::number(u));
     }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
-    const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamaño));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamano));
 
     bool ok = false;
-    const double número = LeoNúmero(texto, &ok);
-    if (!ok && número != 0) Falla("a refused number is not 0", texto, QString::number(número));
+    const double numero = LeoNumero(texto, &ok);
+    if (!ok && numero != 0) Falla("a refused number is not 0", texto, QString::number(numero));
     if (ok) {
         // Every form of the number can be written, whatever was accepted.
-        FormatoMonto(número);
-        FormatoCantidad(número);
-        TextoNúmero(número);
-        if (Representable(número)) {
-            const QString plano = NúmeroPlano(número);
+        FormatoMonto(numero);
+        FormatoCantidad(numero);
+        TextoNumero(numero);
+        if (Representable(numero)) {
+            const QString plano = NumeroPlano(numero);
             bool ok2 = false;
-            if (LeoNúmero(plano, &ok2) != número || !ok2) Falla("plain number text", texto, plano);
+            if (LeoNumero(plano, &ok2) != numero || !ok2) Falla("plain number text", texto, plano);
         }
     }
 
-    int cuántas = 0;
-    const ReglaCaja* reglas = Reglas(&cuántas);
-    for (int i = 0; i < cuántas; ++i) Caja(texto, reglas[i]);
+    int cuantas = 0;
+    const ReglaCaja* reglas = Reglas(&cuantas);
+    for (int i = 0; i < cuantas; ++i) Caja(texto, reglas[i]);
 
     const Centavos c = CentavosDe(texto);
     const QString monto = TextoMonto(c);

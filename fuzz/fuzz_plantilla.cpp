@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QDate>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
-    const QByteArray texto(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamaño));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    const QByteArray texto(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamano));
     try {
         const PlantillaReporte p = LeoPlantilla(texto, QStringLiteral("fuzz.rpt"));
         // What the engine asks of a template it read.
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
     const QString comoTexto = QString::fromUtf8(texto);
     for (const MarcaTexto& m : MarcasDe(comoTexto)) {
         if (m.inicio < 0 || m.fin > comoTexto.size() || m.inicio >= m.fin) __builtin_trap();
-        if (FormatoVálido(m.formato)) {
+        if (FormatoValido(m.formato)) {
             FormateoValor(QVariant(1234.5), m.formato);
             FormateoValor(QVariant(QDate(2024, 3, 15)), m.formato);
             FormateoValor(QVariant(comoTexto), m.formato);

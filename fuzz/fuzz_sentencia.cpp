@@ -29,17 +29,17 @@ namespace {
 
 QTemporaryDir* g_origen = nullptr;   // the files made by the schema
 QTemporaryDir* g_trabajo = nullptr;  // the scratch copy alone; also the working folder
-QByteArray g_módulo;                 // the module file as made
+QByteArray g_modulo;                 // the module file as made
 QString g_copia;
 bool g_sucia = true;                 // the copy may differ from g_módulo
-SesiónHerramienta* g_sesión = nullptr;
+SesionHerramienta* g_sesion = nullptr;
 sqlite3_int64 g_cambios = 0;         // the connection's count of changed rows when opened
 
 // A path the seed statements name outside the scratch folder.
 const char* const kFuera = "/tmp/halvenda-fuzz-fuera.dba";
 
-[[noreturn]] void Falla(const char* qué, const QString& sql) {
-    std::fprintf(stderr, "%s: %s\n", qué, qPrintable(sql));
+[[noreturn]] void Falla(const char* que, const QString& sql) {
+    std::fprintf(stderr, "%s: %s\n", que, qPrintable(sql));
     std::abort();
 }
 
@@ -55,8 +55,8 @@ QTemporaryDir* Carpeta() {
 }
 
 void Cerrar() {
-    delete g_sesión;
-    g_sesión = nullptr;
+    delete g_sesion;
+    g_sesion = nullptr;
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     CrearBases(g_origen->path());
     QFile f(g_origen->filePath(QStringLiteral("dbMorlavia.dba")));
     if (!f.open(QIODevice::ReadOnly)) Falla("no module file", f.fileName());
-    g_módulo = f.readAll();
+    g_modulo = f.readAll();
     g_copia = g_trabajo->filePath(QStringLiteral("dbMorlavia.dba"));
     ::unlink(kFuera);
     // The scratch folders go with the process (libFuzzer ends it with exit).
@@ -83,33 +83,33 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
-    const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamaño));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamano));
     // The working folder moves at the first input, after libFuzzer has read
     // its own files (dictionary, corpus) and started its workers.
     static const bool enCarpeta = QDir::setCurrent(g_trabajo->path());
     if (!enCarpeta) Falla("cannot enter the scratch folder", sql);
-    if (!g_sesión) {
+    if (!g_sesion) {
         if (g_sucia) {
             QFile f(g_copia);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(g_módulo) != g_módulo.size())
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(g_modulo) != g_modulo.size())
                 Falla("cannot write the scratch copy", sql);
             g_sucia = false;
         }
         try {
-            g_sesión = new SesiónHerramienta(g_copia);
+            g_sesion = new SesionHerramienta(g_copia);
         } catch (const ErrorBD& e) {
-            Falla(qPrintable(QStringLiteral("cannot open the scratch copy: ") + e.Descripción()), sql);
+            Falla(qPrintable(QStringLiteral("cannot open the scratch copy: ") + e.Descripcion()), sql);
         }
-        g_cambios = sqlite3_total_changes64(g_sesión->Manejador());
+        g_cambios = sqlite3_total_changes64(g_sesion->Manejador());
     }
     bool aceptada = true;
     try {
-        g_sesión->Ejecuto(sql);
+        g_sesion->Ejecuto(sql);
     } catch (const ErrorBD&) {
         aceptada = false;  // refused by the tool or by the engine
     }
-    sqlite3* h = g_sesión->Manejador();
+    sqlite3* h = g_sesion->Manejador();
     if (aceptada || !sqlite3_get_autocommit(h) || sqlite3_total_changes64(h) != g_cambios) Cerrar();
 
     const QStringList hay = QDir(g_trabajo->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
     if (!f.open(QIODevice::ReadOnly)) Falla("the module file is gone", sql);
     const QByteArray cabecera = f.read(100);
     if (!cabecera.startsWith("SQLite format 3")) Falla("the file is no database", sql);
-    if (f.size() != g_módulo.size() || cabecera.mid(24, 4) != g_módulo.mid(24, 4)) {
+    if (f.size() != g_modulo.size() || cabecera.mid(24, 4) != g_modulo.mid(24, 4)) {
         g_sucia = true;
         Cerrar();
     }

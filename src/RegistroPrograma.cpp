@@ -13,9 +13,9 @@ void RegistrarSubsistemas() {
     RegistrarPedidos();
     RegistrarPesaje();
     RegistrarRecepciones();
-    RegistrarFacturación();
+    RegistrarFacturacion();
     RegistrarCuentasPorCobrar();
     RegistrarReportes();
     RegistrarMaestros();
-    RegistrarAdministración();
+    RegistrarAdministracion();
 }

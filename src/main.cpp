@@ -13,36 +13,36 @@
 
 namespace {
 
-int CrearBasesDesdeLínea(const QStringList& args) {
+int CrearBasesDesdeLinea(const QStringList& args) {
     QTextStream out(stdout), err(stderr);
     const int i = args.indexOf(QStringLiteral("--crear-bases"));
     if (i + 1 >= args.size()) {
         err << "Uso: halvenda --crear-bases CARPETA [--revision N]\n";
         return 2;
     }
-    int revisión = kRevisiónActual;
+    int revision = kRevisionActual;
     const int r = args.indexOf(QStringLiteral("--revision"));
     if (r >= 0) {
         bool ok = false;
-        revisión = r + 1 < args.size() ? args[r + 1].toInt(&ok) : 0;
-        if (!ok || revisión < 7 || revisión > kRevisiónActual) {
+        revision = r + 1 < args.size() ? args[r + 1].toInt(&ok) : 0;
+        if (!ok || revision < 7 || revision > kRevisionActual) {
             err << "La revisión debe ser 7 u 8.\n";
             return 2;
         }
     }
     try {
-        ResultadoCreación res = CrearBases(args[i + 1], revisión);
+        ResultadoCreacion res = CrearBases(args[i + 1], revision);
         for (const QString& f : res.creados) out << "Creado: " << f << "\n";
         for (const QString& f : res.existentes) out << "Ya existe: " << f << "\n";
-        for (const QString& f : res.puestosAlDía) out << "Puesto al día: " << f << "\n";
+        for (const QString& f : res.puestosAlDia) out << "Puesto al día: " << f << "\n";
         for (const QString& a : res.avisos) out << "Aviso: " << a << "\n";
         CerrarConexiones();
-        if (!res.contraseña.isEmpty())
-            out << "Usuario \"Supervisa\", contraseña: " << res.contraseña << "\n"
+        if (!res.contrasena.isEmpty())
+            out << "Usuario \"Supervisa\", contraseña: " << res.contrasena << "\n"
                 << "Anótela: no se volverá a mostrar.\n";
         return 0;
     } catch (const ErrorBD& e) {
-        err << "No se pudieron crear las bases de datos: " << e.Descripción() << "\n";
+        err << "No se pudieron crear las bases de datos: " << e.Descripcion() << "\n";
         return 1;
     }
 }
@@ -55,7 +55,7 @@ int main(int argc, char* argv[]) {
         if (qstrcmp(argv[i], "--crear-bases") == 0) {
             QCoreApplication app(argc, argv);
             QCoreApplication::setApplicationName(QStringLiteral("Halvenda"));
-            return CrearBasesDesdeLínea(QCoreApplication::arguments());
+            return CrearBasesDesdeLinea(QCoreApplication::arguments());
         }
 
     // Font sizes in points map to pixels at 96 per inch, as the twip layouts
@@ -68,14 +68,14 @@ int main(int argc, char* argv[]) {
 
     FijarIdiomaPrograma();
 
-    IniciarSesión(CarpetaPrograma());
+    IniciarSesion(CarpetaPrograma());
     RegistrarSubsistemas();
-    int código = 0;
+    int codigo = 0;
     {
         auto principal = CrearVentanaPrincipal();
         principal->showMaximized();
-        código = QApplication::exec();
+        codigo = QApplication::exec();
     }
     CerrarConexiones();
-    return código;
+    return codigo;
 }

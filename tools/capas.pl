@@ -73,26 +73,26 @@ sub leo_fuente {
     my (@inclusiones, %nombres, @textos);
     my $n = 1;
     my @abiertos;                       # the open brackets
-    my ($texto, $línea_texto, $entre) = (undef, 0, 0);
+    my ($texto, $linea_texto, $entre) = (undef, 0, 0);
     my $cierro = sub {
         if (defined $texto && $texto =~ $sql) {
             my $cuenta = () = $texto =~ /$verbo/g;
-            push @textos, [$línea_texto, $texto =~ s/\s+/ /gr, $cuenta || 1];
+            push @textos, [$linea_texto, $texto =~ s/\s+/ /gr, $cuenta || 1];
         }
         ($texto, $entre) = (undef, 0);
     };
     my $literal = sub {
         my ($s) = @_;
         if (defined $texto) { $texto .= $entre ? " _ $s" : " $s"; }
-        else { ($texto, $línea_texto) = ($s, $n); }
+        else { ($texto, $linea_texto) = ($s, $n); }
         $entre = 0;
     };
     pos($t) = 0;
-    my ($inicio_línea, $directiva) = (1, 0);
+    my ($inicio_linea, $directiva) = (1, 0);
     while (pos($t) < length $t) {
         if ($t =~ /\G\n/gc) {
             $n++;
-            $inicio_línea = 1;
+            $inicio_linea = 1;
             # The end of a directive ends its text.
             $cierro->() if $directiva;
             $directiva = 0;
@@ -102,8 +102,8 @@ sub leo_fuente {
         if ($t =~ /\G\\\n/gc) { $n++; next; }
         if ($t =~ m{\G//[^\n]*}gc) { next; }
         if ($t =~ m{\G/\*(.*?)(?:\*/|\z)}gcs) { $n += ($1 =~ tr/\n//); next; }
-        my $era_inicio = $inicio_línea;
-        $inicio_línea = 0;
+        my $era_inicio = $inicio_linea;
+        $inicio_linea = 0;
         if ($era_inicio && $t =~ /\G#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]/gc) {
             push @inclusiones, [$n, $2, $1 eq '"'];
             next;
@@ -209,10 +209,10 @@ sub sentencias { my $c = 0; $c += $_->[2] for @{ $_[0]{sql} }; return $c; }
 sub filas_en_cabecera {
     my ($rel, $l) = @_;
     return () if $rel !~ /\.h$/ || filas_permitidas($rel);
-    my @dónde = map { [$_->[0], "<$_->[1]>"] } grep { $_->[1] =~ m{(?:^|/)QSql(?:Record|Query)$} } @{ $l->{inclusiones} };
-    push @dónde, map { [$l->{nombres}{$_}, $_] } grep { exists $l->{nombres}{$_} } qw(QSqlRecord QSqlQuery);
-    return () unless @dónde;
-    my ($primero) = sort { $a->[0] <=> $b->[0] } @dónde;
+    my @donde = map { [$_->[0], "<$_->[1]>"] } grep { $_->[1] =~ m{(?:^|/)QSql(?:Record|Query)$} } @{ $l->{inclusiones} };
+    push @donde, map { [$l->{nombres}{$_}, $_] } grep { exists $l->{nombres}{$_} } qw(QSqlRecord QSqlQuery);
+    return () unless @donde;
+    my ($primero) = sort { $a->[0] <=> $b->[0] } @donde;
     return ("$rel:$primero->[0]: la cabecera nombra $primero->[1]: las filas salen de la capa de tablas con su tipo");
 }
 
@@ -259,10 +259,10 @@ sub leo_pendientes {
 }
 # The pending files whose count differs from the list: each a message.
 sub cuentas_pendientes {
-    my ($lista, $p, $leídos) = @_;
+    my ($lista, $p, $leidos) = @_;
     my @mal;
     for my $f (sort keys %$p) {
-        my $hay = exists $leídos->{$f} ? sentencias($leídos->{$f}) : 0;
+        my $hay = exists $leidos->{$f} ? sentencias($leidos->{$f}) : 0;
         if ($hay == 0) {
             push @mal, "$f ya no tiene SQL: quítelo de $lista";
         } elsif ($hay > $p->{$f}) {
@@ -281,26 +281,26 @@ sub informo { my @m = @_; print "$_\n" for @m; $fallas = 1 if @m; }
 my $lista_pendientes = 'tools/capas-sql-pendientes.txt';
 my %pendientes = leo_pendientes("$raiz/$lista_pendientes");
 my %es_regla = map { $_ => 1 } @reglas;
-my %leídos;
+my %leidos;
 for my $f (sort(keys %{ { map { $_ => 1 } @reglas, @ventanas } })) {
     my $rel = relativo($f);
     my $l = leo_fuente($f);
-    $leídos{$rel} = $l;
+    $leidos{$rel} = $l;
     informo(inclusiones_prohibidas($f, $l)) if $es_regla{$f};
     informo(sql_fuera_de_lugar($rel, $l)) unless exists $pendientes{$rel};
     informo(filas_en_cabecera($rel, $l));
     informo(inclusiones_arriba($rel, $l));
 }
-for my $f (keys %pendientes) { $leídos{$f} //= leo_fuente("$raiz/$f") if -e "$raiz/$f"; }
-informo(cuentas_pendientes($lista_pendientes, \%pendientes, \%leídos));
+for my $f (keys %pendientes) { $leidos{$f} //= leo_fuente("$raiz/$f") if -e "$raiz/$f"; }
+informo(cuentas_pendientes($lista_pendientes, \%pendientes, \%leidos));
 
 # --------------------------------------------------------------- the probes
 
 # Each probe must be reported exactly once by its rule.
 sub sonda {
-    my ($rel, $qué, @mensajes) = @_;
+    my ($rel, $que, @mensajes) = @_;
     return if @mensajes == 1;
-    print "La sonda $rel ($qué) dio " . scalar(@mensajes) . " avisos en vez de uno:\n";
+    print "La sonda $rel ($que) dio " . scalar(@mensajes) . " avisos en vez de uno:\n";
     print "  $_\n" for @mensajes;
     $fallas = 1;
 }

@@ -112,15 +112,15 @@ void EnvioTrama(int fd, const std::string& trama) {
 
 int main(int argc, char** argv) {
     std::string dispositivo, peso, registro;
-    int método = 0;
+    int metodo = 0;
     long intervaloMs = 100, partidaMs = 0, goteoMs = 0;
-    std::string estado, movimiento, último, trasRespuesta;
-    bool silencio = false, cadaByte = false, stx = false, crlf = false, unoALaVez = false, esperaSeñal = false;
+    std::string estado, movimiento, ultimo, trasRespuesta;
+    bool silencio = false, cadaByte = false, stx = false, crlf = false, unoALaVez = false, esperaSenal = false;
     long nulos = 0, repite = 1, arrastre = 0, asienta = -1, callaA = -1, corta = -1, demoraMs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--uno-a-la-vez" || a == "--espera-senal") {
-            (a == "--uno-a-la-vez" ? unoALaVez : esperaSeñal) = true;
+            (a == "--uno-a-la-vez" ? unoALaVez : esperaSenal) = true;
             continue;
         }
         if (a == "--silencio" || a == "--cada-byte" || a == "--stx" || a == "--crlf") {
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         }
         const std::string v = argv[++i];
         if (a == "--dispositivo") dispositivo = v;
-        else if (a == "--metodo") método = std::atoi(v.c_str());
+        else if (a == "--metodo") metodo = std::atoi(v.c_str());
         else if (a == "--peso") peso = v;
         else if (a == "--intervalo") intervaloMs = std::atol(v.c_str());
         else if (a == "--registro") registro = v;
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         else if (a == "--goteo") goteoMs = std::atol(v.c_str());
         else if (a == "--estado") estado = v;
         else if (a == "--movimiento") movimiento = v;
-        else if (a == "--ultimo") último = v, cadaByte = true;
+        else if (a == "--ultimo") ultimo = v, cadaByte = true;
         else if (a == "--nulos") nulos = std::atol(v.c_str());
         else if (a == "--repite") repite = std::atol(v.c_str());
         else if (a == "--arrastre") arrastre = std::atol(v.c_str());
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (dispositivo.empty() || peso.empty() || método < 1 || método > 3 || intervaloMs < 1 || partidaMs < 0 ||
+    if (dispositivo.empty() || peso.empty() || metodo < 1 || metodo > 3 || intervaloMs < 1 || partidaMs < 0 ||
         goteoMs < 0 || nulos < 0 || repite < 1 || arrastre < 0 || (asienta >= 0 && arrastre == 0) ||
         (corta >= 0 && corta < 1) || demoraMs < 0) {
         Uso();
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     // frame it. Method 1 pads the weight with zeros to six places, after any sign.
     const auto Trama = [&](const std::string& p) {
         std::string cuerpo, fin;
-        if (método == 1) {
+        if (metodo == 1) {
             const bool signo = p[0] == '-' || p[0] == '+';
             std::string relleno = p.substr(signo ? 1 : 0);
             if (relleno.size() < 6) relleno.insert(0, 6 - relleno.size(), '0');
@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
             cuerpo = (!estado.empty() ? estado : "kg" + blanco + relleno + blanco + "kg") + trasRespuesta;
         } else {
             const std::string dato = !estado.empty() ? estado : p;
-            cuerpo = método == 2 ? "  " + dato + " kg" : dato;
-            fin = método == 2 ? "\r\n" : "\r";
+            cuerpo = metodo == 2 ? "  " + dato + " kg" : dato;
+            fin = metodo == 2 ? "\r\n" : "\r";
         }
         if (stx) cuerpo = "\x02" + cuerpo + "\x03";
         const std::string t = std::string(static_cast<size_t>(nulos), '\0') + cuerpo + fin;
@@ -209,15 +209,15 @@ int main(int argc, char** argv) {
     // comes (taken from a descriptor of its own, so that it wakes the wait
     // below and is never lost between two waits).
     auto inicio = Reloj::now();
-    bool enMarcha = !esperaSeñal;
-    int señal = -1;
-    if (esperaSeñal) {
+    bool enMarcha = !esperaSenal;
+    int senal = -1;
+    if (esperaSenal) {
         sigset_t usr1;
         sigemptyset(&usr1);
         sigaddset(&usr1, SIGUSR1);
         sigprocmask(SIG_BLOCK, &usr1, nullptr);
-        señal = ::signalfd(-1, &usr1, SFD_NONBLOCK | SFD_CLOEXEC);
-        if (señal < 0) {
+        senal = ::signalfd(-1, &usr1, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (senal < 0) {
             std::perror("simulador-romana: signalfd");
             return 1;
         }
@@ -262,34 +262,34 @@ int main(int argc, char** argv) {
     // Queues one frame from now (method 1: --demora after now): whole, in
     // two halves, or a character at a time.
     const auto Encolo = [&](const std::string& t) {
-        const auto desde = Reloj::now() + std::chrono::milliseconds(método == 1 ? demoraMs : 0);
+        const auto desde = Reloj::now() + std::chrono::milliseconds(metodo == 1 ? demoraMs : 0);
         // A frame never overtakes the one before it.
-        auto cuándo = cola.empty() ? desde : std::max(desde, cola.back().first);
+        auto cuando = cola.empty() ? desde : std::max(desde, cola.back().first);
         if (goteoMs > 0) {
             for (char c : t) {
-                cola.emplace_back(cuándo, std::string(1, c));
-                cuándo += std::chrono::milliseconds(goteoMs);
+                cola.emplace_back(cuando, std::string(1, c));
+                cuando += std::chrono::milliseconds(goteoMs);
             }
         } else if (partidaMs > 0 && t.size() > 1) {
-            cola.emplace_back(cuándo, t.substr(0, t.size() / 2));
-            cola.emplace_back(cuándo + std::chrono::milliseconds(partidaMs), t.substr(t.size() / 2));
+            cola.emplace_back(cuando, t.substr(0, t.size() / 2));
+            cola.emplace_back(cuando + std::chrono::milliseconds(partidaMs), t.substr(t.size() / 2));
         } else {
-            cola.emplace_back(cuándo, t);
+            cola.emplace_back(cuando, t);
         }
     };
 
     std::printf("listo\n");
     std::fflush(stdout);
 
-    auto próxima = Reloj::now();
+    auto proxima = Reloj::now();
     bool pedido = false;  // ENQ seen, waiting for DC1
     for (;;) {
         auto ahora = Reloj::now();
         // Without request a frame starts every interval; a trickle sends the
         // next frame as soon as the last one has left.
-        if (método != 1 && !silencio && ahora >= próxima && (goteoMs == 0 || cola.empty())) {
+        if (metodo != 1 && !silencio && ahora >= proxima && (goteoMs == 0 || cola.empty())) {
             Encolo(Trama(Peso()));
-            próxima = ahora + std::chrono::milliseconds(intervaloMs);
+            proxima = ahora + std::chrono::milliseconds(intervaloMs);
         }
         if (!silencio && ahora >= calla) {
             silencio = true;
@@ -302,13 +302,13 @@ int main(int argc, char** argv) {
         ahora = Reloj::now();
         auto siguiente = Reloj::time_point::max();
         if (!cola.empty()) siguiente = cola.front().first;
-        if (método != 1 && !silencio) siguiente = std::min(siguiente, próxima);
+        if (metodo != 1 && !silencio) siguiente = std::min(siguiente, proxima);
         if (!silencio) siguiente = std::min(siguiente, calla);
         int espera = -1;
         if (siguiente != Reloj::time_point::max())
             espera = static_cast<int>(std::max<long long>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(siguiente - ahora).count()));
-        pollfd p[2] = {{fd, POLLIN, 0}, {señal, POLLIN, 0}};
+        pollfd p[2] = {{fd, POLLIN, 0}, {senal, POLLIN, 0}};
         const int r = ::poll(p, enMarcha ? 1 : 2, espera);
         if (r < 0) {
             if (errno == EINTR) continue;
@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
         }
         if (!enMarcha && (p[1].revents & POLLIN)) {
             signalfd_siginfo info{};
-            if (::read(señal, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) Arranco();
+            if (::read(senal, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) Arranco();
         }
         if (p[0].revents == 0) continue;
         char datos[256];
@@ -328,13 +328,13 @@ int main(int argc, char** argv) {
             std::fwrite(datos, 1, static_cast<size_t>(n), log);
             std::fflush(log);
         }
-        if (método != 1) continue;
+        if (metodo != 1) continue;
         for (ssize_t i = 0; i < n; ++i) {
             // Busy with a reply: the request is not heard.
             if (unoALaVez && !cola.empty()) continue;
             if (datos[i] == kENQ) {
                 pedido = true;
-                if (cadaByte && !silencio) Encolo(Trama(!último.empty() ? último : Peso()));
+                if (cadaByte && !silencio) Encolo(Trama(!ultimo.empty() ? ultimo : Peso()));
             } else if (datos[i] == kDC1 && pedido) {
                 if (!silencio) Encolo(Trama(Peso()));
                 pedido = false;
@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
         }
     }
     if (log) std::fclose(log);
-    if (señal >= 0) ::close(señal);
+    if (senal >= 0) ::close(senal);
     ::close(fd);
     return 0;
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kBytesValorMáximo = 8 * 1024 * 1024;
+constexpr int kBytesValorMaximo = 8 * 1024 * 1024;
 
 // What the tool's connection may do for the statement being compiled. The
 // tool is closed by default: an action the authorizer does not name is
@@ -68,8 +68,8 @@ QString AnotacionesNoSeTocan() {
     return QStringLiteral("la tabla %1, que solo escribe el programa").arg(kTablaEscriturasEnCurso);
 }
 
-QString ClaseObjeto(int acción) {
-    switch (acción) {
+QString ClaseObjeto(int accion) {
+    switch (accion) {
     case SQLITE_CREATE_TABLE: return QStringLiteral("una tabla");
     case SQLITE_CREATE_VIEW: return QStringLiteral("una consulta");
     case SQLITE_CREATE_INDEX: return QStringLiteral("un índice");
@@ -110,10 +110,10 @@ bool PragmaDeLectura(const char* nombre, const char* argumento) {
 // Every statement of the tool's connection passes here as it is compiled,
 // and again for the statements the engine runs on its behalf (a VACUUM's
 // copy, the PRAGMA behind a pragma_ table, a trigger's body).
-int Autorizador(void* datos, int acción, const char* a1, const char* a2, const char* base, const char*) {
+int Autorizador(void* datos, int accion, const char* a1, const char* a2, const char* base, const char*) {
     auto* g = static_cast<Guardia*>(datos);
-    auto niega = [g](const QString& qué) {
-        if (!g->sinDerecho && g->rechazo.isEmpty()) g->rechazo = qué;
+    auto niega = [g](const QString& que) {
+        if (!g->sinDerecho && g->rechazo.isEmpty()) g->rechazo = que;
         return SQLITE_DENY;
     };
     auto sinDerecho = [g] {
@@ -126,14 +126,14 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
     };
     // The schema the action is on (for ALTER TABLE the first argument; its
     // last one is then a column).
-    const char* esquemaDe = acción == SQLITE_ALTER_TABLE ? a1 : base;
+    const char* esquemaDe = accion == SQLITE_ALTER_TABLE ? a1 : base;
     const bool temporal = Es(esquemaDe, "temp");
     // Only the unnamed scratch file of a VACUUM can be attached: any schema
     // but main and temp is that copy.
     const bool copia = esquemaDe && !Es(esquemaDe, "main") && !temporal;
-    if (copia && acción != SQLITE_READ && acción != SQLITE_SELECT && acción != SQLITE_FUNCTION)
+    if (copia && accion != SQLITE_READ && accion != SQLITE_SELECT && accion != SQLITE_FUNCTION)
         return g->compacta ? SQLITE_OK : niega(QStringLiteral("escribir en otra base de datos"));
-    switch (acción) {
+    switch (accion) {
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_RECURSIVE:
@@ -168,25 +168,25 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
     case SQLITE_DROP_TABLE:
         if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a1)));
         // The names the program uses are its own, also for the users editor.
-        if (acción == SQLITE_CREATE_TABLE && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(acción), Texto(a1)));
+        if (accion == SQLITE_CREATE_TABLE && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(accion), Texto(a1)));
         if (DeAnotaciones(a1)) return niega(QStringLiteral("eliminar ") + AnotacionesNoSeTocan());
         if (Protegida(*g, a1) && !g->editorUsuarios) return sinDerecho();
         return esquema();
     case SQLITE_CREATE_VIEW:
     case SQLITE_DROP_VIEW:
         if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a1)));
-        if (acción == SQLITE_CREATE_VIEW && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(acción), Texto(a1)));
+        if (accion == SQLITE_CREATE_VIEW && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(accion), Texto(a1)));
         // Saved queries stay the tool's to make and delete.
-        if (acción == SQLITE_CREATE_VIEW && !g->compacta) g->creaVista = true;
+        if (accion == SQLITE_CREATE_VIEW && !g->compacta) g->creaVista = true;
         return esquema();
     case SQLITE_CREATE_INDEX:
     case SQLITE_DROP_INDEX:
     case SQLITE_ALTER_TABLE:  // a1 is the schema, a2 the table
         if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a2)));
-        if (acción == SQLITE_CREATE_INDEX && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(acción), Texto(a1)));
+        if (accion == SQLITE_CREATE_INDEX && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(accion), Texto(a1)));
         if (DeAnotaciones(a2)) return niega(QStringLiteral("cambiar ") + AnotacionesNoSeTocan());
         // SQLite names only the old table of a rename: the new name is read from the text.
-        if (acción == SQLITE_ALTER_TABLE) {
+        if (accion == SQLITE_ALTER_TABLE) {
             const QString nuevo = NombreRenombrado(g->texto);
             if (!nuevo.isEmpty() && Protegida(*g, nuevo)) return niega(NombreDelPrograma(ClaseObjeto(SQLITE_CREATE_TABLE), nuevo));
         }
@@ -194,7 +194,7 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
         return esquema();
     case SQLITE_CREATE_TRIGGER:
     case SQLITE_DROP_TRIGGER:
-        if (acción == SQLITE_CREATE_TRIGGER && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(acción), Texto(a1)));
+        if (accion == SQLITE_CREATE_TRIGGER && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(accion), Texto(a1)));
         // Not even the users editor makes a trigger that could write the
         // table of the program's two-file writes on the program's own connections.
         if (DeAnotaciones(a2) || g->texto.contains(kTablaEscriturasEnCurso, Qt::CaseInsensitive))
@@ -229,7 +229,7 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
 const QSet<QString>& TablasProtegidas() {
     static const QSet<QString> r = [] {
         QSet<QString> n;
-        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal})
+        for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal})
             for (const QString& o : NombresDelEsquema(bd)) n.insert(NombreComparable(o));
         return n;
     }();
@@ -238,9 +238,9 @@ const QSet<QString>& TablasProtegidas() {
 
 // The tool's own connection to one file, for one command: opened read-write
 // without creating the file, locked to it, closed when it goes.
-class ConexiónHerramienta {
+class ConexionHerramienta {
 public:
-    explicit ConexiónHerramienta(const QString& ruta) {
+    explicit ConexionHerramienta(const QString& ruta) {
         // Statements of the tool run on threads of their own: each connection gets a name no other takes.
         static std::atomic<int> contador = 0;
         nombre_ = QStringLiteral("halvenda-herramienta:%1:").arg(++contador) + ruta;
@@ -257,7 +257,7 @@ public:
             throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, d));
         }
         try {
-            PreparoConexión(db_);
+            PreparoConexion(db_);
         } catch (...) {
             Cerrar();
             throw;
@@ -275,16 +275,16 @@ public:
         sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 1);
         // No single text or blob made or read here is larger than this, so
         // what one row of a statement holds in memory stays bounded.
-        sqlite3_limit(h, SQLITE_LIMIT_LENGTH, kBytesValorMáximo);
+        sqlite3_limit(h, SQLITE_LIMIT_LENGTH, kBytesValorMaximo);
         // The engine's sorts (an index over values of megabytes) kept in
         // memory: spilled to a scratch file, a sort of 12 keys of 8 MB ran
         // for seconds without looking at an interrupt or a stop.
         sqlite3_exec(h, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
         Vigila(nullptr);
     }
-    ~ConexiónHerramienta() { Cerrar(); }
-    ConexiónHerramienta(const ConexiónHerramienta&) = delete;
-    ConexiónHerramienta& operator=(const ConexiónHerramienta&) = delete;
+    ~ConexionHerramienta() { Cerrar(); }
+    ConexionHerramienta(const ConexionHerramienta&) = delete;
+    ConexionHerramienta& operator=(const ConexionHerramienta&) = delete;
 
     QSqlDatabase& Base() { return db_; }
     sqlite3* Manejador() { return ManejadorSQLite(db_); }
@@ -408,15 +408,15 @@ QPair<QString, QString> ObjetoCreado(const QString& t) {
     if (!EsPalabra(t, i, "CREATE")) return {};
     Espacios(t, i);
     if (EsPalabra(t, i, "UNIQUE") || EsPalabra(t, i, "TEMP") || EsPalabra(t, i, "TEMPORARY")) Espacios(t, i);
-    int acción = 0;
+    int accion = 0;
     if (EsPalabra(t, i, "TABLE"))
-        acción = SQLITE_CREATE_TABLE;
+        accion = SQLITE_CREATE_TABLE;
     else if (EsPalabra(t, i, "VIEW"))
-        acción = SQLITE_CREATE_VIEW;
+        accion = SQLITE_CREATE_VIEW;
     else if (EsPalabra(t, i, "INDEX"))
-        acción = SQLITE_CREATE_INDEX;
+        accion = SQLITE_CREATE_INDEX;
     else if (EsPalabra(t, i, "TRIGGER"))
-        acción = SQLITE_CREATE_TRIGGER;
+        accion = SQLITE_CREATE_TRIGGER;
     else
         return {};
     Espacios(t, i);
@@ -430,7 +430,7 @@ QPair<QString, QString> ObjetoCreado(const QString& t) {
         nombre = NombreEn(t, k);
     }
     if (nombre.isEmpty()) return {};
-    return {ClaseObjeto(acción), nombre};
+    return {ClaseObjeto(accion), nombre};
 }
 
 QString NombreRenombrado(const QString& t) {
@@ -496,7 +496,7 @@ QString CuerpoVista(const QString& sql) {
 }
 
 ObjetosBase LeoObjetos(const QString& ruta) {
-    ConexiónHerramienta c(ruta);
+    ConexionHerramienta c(ruta);
     ObjetosBase r;
     const QStringList tablas = Nombres(c.Base(), QStringLiteral("table"));
     for (int n = 0; n < tablas.size(); ++n)
@@ -509,16 +509,16 @@ ObjetosBase LeoObjetos(const QString& ruta) {
         try {
             int k = 0;
             for (const QSqlRecord& f : Filas(c.Base(), QStringLiteral("SELECT DISTINCT Name FROM MSysModules2 WHERE Type = 32775")))
-                r.módulos.push_back({QStringLiteral("D") + QString::number(++k), f.value(0).toString()});
+                r.modulos.push_back({QStringLiteral("D") + QString::number(++k), f.value(0).toString()});
         } catch (const ErrorBD&) {
-            r.módulos.clear();
+            r.modulos.clear();
         }
     }
     return r;
 }
 
 QString TextoConsulta(const QString& ruta, const QString& nombre) {
-    ConexiónHerramienta c(ruta);
+    ConexionHerramienta c(ruta);
     const auto f = Fila(c.Base(), QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"), {nombre});
     if (!f) throw ErrorBD(QStringLiteral("No se encontró la consulta \"%1\".").arg(nombre));
     return CuerpoVista(f->value(0).toString());
@@ -527,28 +527,28 @@ QString TextoConsulta(const QString& ruta, const QString& nombre) {
 void CreoConsultaNueva(const QString& ruta, const QString& nombre) {
     if (TablasProtegidas().contains(NombreComparable(nombre)))
         throw ErrorBD(SentenciaNoPermitida(NombreDelPrograma(ClaseObjeto(SQLITE_CREATE_VIEW), nombre)), SQLITE_AUTH);
-    ConexiónHerramienta c(ruta);
+    ConexionHerramienta c(ruta);
     Ejecutar(c.Base(), QStringLiteral("CREATE VIEW ") + Nombre(nombre) + QStringLiteral(" AS ") + kTextoConsultaNueva);
 }
 
-struct SesiónHerramienta::Conexión : ConexiónHerramienta {
-    using ConexiónHerramienta::ConexiónHerramienta;
+struct SesionHerramienta::Conexion : ConexionHerramienta {
+    using ConexionHerramienta::ConexionHerramienta;
 };
 
-SesiónHerramienta::SesiónHerramienta(const QString& ruta) : c_(std::make_unique<Conexión>(ruta)) {}
-SesiónHerramienta::~SesiónHerramienta() = default;
-sqlite3* SesiónHerramienta::Manejador() { return c_->Manejador(); }
+SesionHerramienta::SesionHerramienta(const QString& ruta) : c_(std::make_unique<Conexion>(ruta)) {}
+SesionHerramienta::~SesionHerramienta() = default;
+sqlite3* SesionHerramienta::Manejador() { return c_->Manejador(); }
 
 namespace {
 
 // The engine's failure of the tool's connection, in Spanish; a file the
 // engine finds damaged is called so only once its integrity check agrees.
 ErrorBD FallaMotor(sqlite3* h) {
-    const int código = sqlite3_extended_errcode(h);
+    const int codigo = sqlite3_extended_errcode(h);
     const char* archivo = sqlite3_db_filename(h, "main");
-    const QString deArchivo = MensajeFallaArchivo(código, archivo ? QString::fromUtf8(archivo) : QString());
-    if (!deArchivo.isEmpty()) return ErrorBD(deArchivo, código);
-    return ErrorBD(DescripciónMotor(QString::fromUtf8(sqlite3_errmsg(h)), código, true), código);
+    const QString deArchivo = MensajeFallaArchivo(codigo, archivo ? QString::fromUtf8(archivo) : QString());
+    if (!deArchivo.isEmpty()) return ErrorBD(deArchivo, codigo);
+    return ErrorBD(DescripcionMotor(QString::fromUtf8(sqlite3_errmsg(h)), codigo, true), codigo);
 }
 
 // The refusal of the guard, or else the engine's own failure.
@@ -585,10 +585,10 @@ constexpr int kPasosTrabajando = 1000;
 // after that, for the lock its commit needs, is holding the file too.
 class Vigilancia {
 public:
-    Vigilancia(sqlite3* h, ControlSentencia& control, bool conLímiteTiempo)
-        : h_(h), control_(control), conLímite_(conLímiteTiempo), desde_(Reloj::now()),
+    Vigilancia(sqlite3* h, ControlSentencia& control, bool conLimiteTiempo)
+        : h_(h), control_(control), conLimite_(conLimiteTiempo), desde_(Reloj::now()),
           funciones_([this] { return Progreso(this) != 0; }) {
-        FijoFinLímite();
+        FijoFinLimite();
         sqlite3_busy_handler(h_, &Vigilancia::Ocupado, this);
         sqlite3_progress_handler(h_, kPasosEntrePreguntas, &Vigilancia::Progreso, this);
     }
@@ -614,17 +614,17 @@ private:
             v->control_.FijarFase(FaseSentencia::Trabajando);
         }
         if (v->control_.Cancelada()) {
-            v->control_.FijarMotivo(Detención::Cancelada);
+            v->control_.FijarMotivo(Detencion::Cancelada);
             return 1;
         }
-        if (v->conLímite_ && v->control_.PasóLímite()) {
-            v->control_.FijarMotivo(Detención::Tiempo);
+        if (v->conLimite_ && v->control_.PasoLimite()) {
+            v->control_.FijarMotivo(Detencion::Tiempo);
             return 1;
         }
         return 0;
     }
-    void FijoFinLímite() {
-        control_.FijarFinLímite(conLímite_ ? desde_ + std::chrono::milliseconds(control_.MilisegundosBloqueo())
+    void FijoFinLimite() {
+        control_.FijarFinLimite(conLimite_ ? desde_ + std::chrono::milliseconds(control_.MilisegundosBloqueo())
                                            : Reloj::time_point::max());
     }
     static int Ocupado(void* p, int veces) {
@@ -632,11 +632,11 @@ private:
         const auto ahora = Reloj::now();
         if (veces == 0) v->esperaDesde_ = ahora;
         if (v->control_.Cancelada()) {
-            v->control_.FijarMotivo(Detención::Cancelada);
+            v->control_.FijarMotivo(Detencion::Cancelada);
             return 0;
         }
-        if (v->trabajando_ && v->conLímite_ && v->control_.PasóLímite()) {
-            v->control_.FijarMotivo(Detención::Tiempo);
+        if (v->trabajando_ && v->conLimite_ && v->control_.PasoLimite()) {
+            v->control_.FijarMotivo(Detencion::Tiempo);
             return 0;
         }
         if (!v->trabajando_) v->control_.FijarFase(FaseSentencia::Esperando);
@@ -646,14 +646,14 @@ private:
         // moves the start of its time bound.
         if (!v->trabajando_) {
             v->desde_ = Reloj::now();
-            v->FijoFinLímite();
+            v->FijoFinLimite();
         }
         return 1;
     }
 
     sqlite3* h_;
     ControlSentencia& control_;
-    bool conLímite_;
+    bool conLimite_;
     bool trabajando_ = false;
     int preguntas_ = 0;
     Reloj::time_point desde_;
@@ -682,12 +682,12 @@ int SinGuardia(sqlite3* h, const char* sql, qint64* valor = nullptr) {
 // The growth bound of the file: SQLite refuses to make the file longer than
 // the pages it has plus kMegasCrecimiento (SQLITE_FULL).
 int LimitoCrecimiento(sqlite3* h) {
-    qint64 páginas = 0, tamaño = 0;
-    int rc = SinGuardia(h, "PRAGMA main.page_count", &páginas);
-    if (rc == SQLITE_OK) rc = SinGuardia(h, "PRAGMA main.page_size", &tamaño);
-    if (rc != SQLITE_OK || tamaño <= 0) return rc;
-    const qint64 máximo = páginas + kMegasCrecimiento * 1024 * 1024 / tamaño;
-    return SinGuardia(h, QByteArray("PRAGMA main.max_page_count = " + QByteArray::number(máximo)).constData());
+    qint64 paginas = 0, tamano = 0;
+    int rc = SinGuardia(h, "PRAGMA main.page_count", &paginas);
+    if (rc == SQLITE_OK) rc = SinGuardia(h, "PRAGMA main.page_size", &tamano);
+    if (rc != SQLITE_OK || tamano <= 0) return rc;
+    const qint64 maximo = paginas + kMegasCrecimiento * 1024 * 1024 / tamano;
+    return SinGuardia(h, QByteArray("PRAGMA main.max_page_count = " + QByteArray::number(maximo)).constData());
 }
 
 // Whether a statement refused with SQLITE_FULL met the growth bound rather
@@ -701,9 +701,9 @@ bool FueElCrecimiento(sqlite3* h) {
 
 // The failure of a statement the control or the bounds may have stopped.
 ErrorBD FallaVigilada(sqlite3* h, const Guardia& g, int rc, ControlSentencia& control) {
-    if ((rc & 0xFF) == SQLITE_FULL && control.Motivo() == Detención::Ninguna && FueElCrecimiento(h))
-        control.FijarMotivo(Detención::Crecimiento);
-    ErrorBD e = control.Motivo() != Detención::Ninguna ? ErrorBD(TextoDetención(control.Motivo()), rc) : Falla(h, g);
+    if ((rc & 0xFF) == SQLITE_FULL && control.Motivo() == Detencion::Ninguna && FueElCrecimiento(h))
+        control.FijarMotivo(Detencion::Crecimiento);
+    ErrorBD e = control.Motivo() != Detencion::Ninguna ? ErrorBD(TextoDetencion(control.Motivo()), rc) : Falla(h, g);
     // Whatever stopped it, nothing of it stays (SQLite rolls back a stopped
     // statement of its own; this is for one it left open).
     if (!sqlite3_get_autocommit(h)) SinGuardia(h, "ROLLBACK");
@@ -714,39 +714,39 @@ ErrorBD FallaVigilada(sqlite3* h, const Guardia& g, int rc, ControlSentencia& co
 
 void ControlSentencia::Cancelar() {
     cancelada_.store(true);
-    const std::lock_guard<std::mutex> l(conexión_);
+    const std::lock_guard<std::mutex> l(conexion_);
     if (!h_) return;
-    Detención ninguna = Detención::Ninguna;
-    motivo_.compare_exchange_strong(ninguna, Detención::Cancelada);
+    Detencion ninguna = Detencion::Ninguna;
+    motivo_.compare_exchange_strong(ninguna, Detencion::Cancelada);
     sqlite3_interrupt(h_);
 }
 
 void ControlSentencia::Vigilo() {
-    if (!PasóLímite()) return;
-    const std::lock_guard<std::mutex> l(conexión_);
+    if (!PasoLimite()) return;
+    const std::lock_guard<std::mutex> l(conexion_);
     if (!h_) return;
-    Detención ninguna = Detención::Ninguna;
-    motivo_.compare_exchange_strong(ninguna, Detención::Tiempo);
+    Detencion ninguna = Detencion::Ninguna;
+    motivo_.compare_exchange_strong(ninguna, Detencion::Tiempo);
     sqlite3_interrupt(h_);
 }
 
 void ControlSentencia::Conecto(sqlite3* h) {
-    const std::lock_guard<std::mutex> l(conexión_);
+    const std::lock_guard<std::mutex> l(conexion_);
     h_ = h;
 }
 
-QString TextoDetención(Detención motivo) {
+QString TextoDetencion(Detencion motivo) {
     switch (motivo) {
-    case Detención::Cancelada: return kSentenciaCancelada;
-    case Detención::Tiempo:
+    case Detencion::Cancelada: return kSentenciaCancelada;
+    case Detencion::Tiempo:
         return QStringLiteral("La instrucción se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás "
                               "estaciones no pueden esperar más para guardar sus datos. No se modificó la base de datos.")
             .arg(kMilisegundosBloqueo / 1000);
-    case Detención::Crecimiento:
+    case Detencion::Crecimiento:
         return QStringLiteral("La instrucción se detuvo porque haría crecer la base de datos en más de %1 MB. No se "
                               "modificó la base de datos.")
             .arg(kMegasCrecimiento);
-    case Detención::Ninguna: break;
+    case Detencion::Ninguna: break;
     }
     return {};
 }
@@ -770,15 +770,15 @@ int SegundosEstimados(ClaseSentencia clase, qint64 bytes) {
     return std::max(1, int(std::ceil(double(bytes) / (1024.0 * 1024.0) / porSegundo)));
 }
 
-QString SentenciaNoPermitida(const QString& qué) {
-    return QStringLiteral("La instrucción no está permitida en esta herramienta: %1.").arg(qué);
+QString SentenciaNoPermitida(const QString& que) {
+    return QStringLiteral("La instrucción no está permitida en esta herramienta: %1.").arg(que);
 }
 
-void SesiónHerramienta::Ejecuto(const QString& sql, bool editorUsuarios, ControlSentencia* control) {
+void SesionHerramienta::Ejecuto(const QString& sql, bool editorUsuarios, ControlSentencia* control) {
     Ejecuto(sql, {}, editorUsuarios, control);
 }
 
-void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control) {
+void SesionHerramienta::Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control) {
     ControlSentencia propio;
     ControlSentencia& ctl = control ? *control : propio;
     Guardia guardia;
@@ -797,7 +797,7 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     // until a third one ends its read, and the stop is answered now. A bound
     // left on the connection that way is replaced by the next statement's.
     struct Guardada {
-        ConexiónHerramienta& c;
+        ConexionHerramienta& c;
         sqlite3* h;
         ~Guardada() {
             sqlite3_busy_timeout(h, 0);
@@ -820,8 +820,8 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     // A transaction of its own, committed only when nobody stopped it (a
     // VACUUM cannot run inside one). Whatever leaves here before the commit
     // rolls it back, after the statement is finalized.
-    const bool enTransacción = !guardia.compacta;
-    if (enTransacción)
+    const bool enTransaccion = !guardia.compacta;
+    if (enTransaccion)
         if (const int rc = SinGuardia(h, "BEGIN"); rc != SQLITE_OK) {
             c_->Vigila(nullptr);
             throw FallaVigilada(h, guardia, rc, ctl);
@@ -872,7 +872,7 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         if (LigoValor(st, i + 1, valores[i]) != SQLITE_OK) throw FallaMotor(h);
     // Stopped before it began: it does not begin.
     if (ctl.Cancelada()) {
-        ctl.FijarMotivo(Detención::Cancelada);
+        ctl.FijarMotivo(Detencion::Cancelada);
         throw ErrorBD(kSentenciaCancelada, SQLITE_INTERRUPT);
     }
     int rc;
@@ -884,7 +884,7 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     // a pragma_ table), stopped by the clerk or by a bound, is undone by the
     // engine with the statement.
     if (rc != SQLITE_DONE) throw FallaVigilada(h, guardia, rc, ctl);
-    if (!enTransacción) return;
+    if (!enTransaccion) return;
     // Stopped while it reached its end, or past its time bound: undone all the same.
     if (vigilancia.Detenida()) throw FallaVigilada(h, guardia, SQLITE_INTERRUPT, ctl);
     // The commit may wait for the readers of other stations; the clerk's
@@ -894,13 +894,13 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
 
 QString SentenciaLectura(const QString& origen) { return QStringLiteral("SELECT * FROM ") + Nombre(origen); }
 
-FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, ControlSentencia* control, bool parciales) {
+FilasLeidas SesionHerramienta::Leo(const QString& origen, int maximo, ControlSentencia* control, bool parciales) {
     ControlSentencia propio;
     ControlSentencia& ctl = control ? *control : propio;
     sqlite3* h = c_->Manejador();
     Guardia guardia;  // only for the message: the connection's own guard reads freely
     struct Restauro {
-        ConexiónHerramienta& c;
+        ConexionHerramienta& c;
         ~Restauro() { c.Vigila(nullptr); }
     } restauro{*c_};
     Vigilancia vigilancia(h, ctl, true);
@@ -915,13 +915,13 @@ FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, Control
         ~Final() { sqlite3_finalize(st); }
     } final{st};
     if (ctl.Cancelada()) {
-        ctl.FijarMotivo(Detención::Cancelada);
+        ctl.FijarMotivo(Detencion::Cancelada);
         throw ErrorBD(kSentenciaCancelada, SQLITE_INTERRUPT);
     }
     const int columnas = sqlite3_column_count(st);
-    const qint64 bytesMáximos = kMegasFilasLeídas * 1024 * 1024;
+    const qint64 bytesMaximos = kMegasFilasLeidas * 1024 * 1024;
     qint64 bytes = 0;
-    FilasLeídas r;
+    FilasLeidas r;
     int rc;
     // The connection is known to the control only while the steps run.
     struct Conectada {
@@ -931,8 +931,8 @@ FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, Control
     };
     std::optional<Conectada> conectada(std::in_place, ctl, h);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if (r.filas.size() >= máximo || bytes >= bytesMáximos) {
-            r.hayMás = true;
+        if (r.filas.size() >= maximo || bytes >= bytesMaximos) {
+            r.hayMas = true;
             return r;
         }
         QVector<QVariant> fila;
@@ -944,20 +944,20 @@ FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, Control
     conectada.reset();
     if (rc == SQLITE_DONE) return r;
     // Stopped by the time bound after some rows: those rows, and more may exist.
-    if (parciales && ctl.Motivo() == Detención::Tiempo && !r.filas.isEmpty()) {
-        ctl.FijarMotivo(Detención::Ninguna);
-        r.hayMás = true;
+    if (parciales && ctl.Motivo() == Detencion::Tiempo && !r.filas.isEmpty()) {
+        ctl.FijarMotivo(Detencion::Ninguna);
+        r.hayMas = true;
         return r;
     }
     throw FallaVigilada(h, guardia, rc, ctl);
 }
 
 void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios, ControlSentencia* control) {
-    SesiónHerramienta(ruta).Ejecuto(sql, editorUsuarios, control);
+    SesionHerramienta(ruta).Ejecuto(sql, editorUsuarios, control);
 }
 
 bool PuedeEditarUsuarios(std::int32_t usuario) {
-    const auto f = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT mnuSegUsu, Inhabilitado FROM Usuarios WHERE Usuario = ?"),
+    const auto f = Fila(Conexion(BD::Modulo), QStringLiteral("SELECT mnuSegUsu, Inhabilitado FROM Usuarios WHERE Usuario = ?"),
                         {usuario});
     return f && f->value(0).toLongLong() != 0 && f->value(1).toLongLong() == 0;
 }

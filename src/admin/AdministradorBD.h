@@ -29,7 +29,7 @@ struct ObjetosBase {
     QVector<ObjetoBase> consultas;
     // "D" followed by 1, 2...: the code modules a file imported from the
     // original engine lists in MSysModules2; empty when there is none.
-    QVector<ObjetoBase> módulos;
+    QVector<ObjetoBase> modulos;
 };
 
 // The tables, saved queries and modules of the file. Throws ErrorBD.
@@ -49,10 +49,10 @@ void CreoConsultaNueva(const QString& ruta, const QString& nombre);
 
 // The statement a view was created with, without "CREATE VIEW name AS":
 // the query's own text. The whole text when it cannot be read so.
-QString CuerpoVista(const QString& sqlCreación);
+QString CuerpoVista(const QString& sqlCreacion);
 
 // Why a statement of the tool stopped before its end.
-enum class Detención { Ninguna, Cancelada, Tiempo, Crecimiento };
+enum class Detencion { Ninguna, Cancelada, Tiempo, Crecimiento };
 
 // The bounds of what the tool runs, so that the other stations meet at worst
 // the wait they meet when a station writes: the program's writes wait 5 s
@@ -88,10 +88,10 @@ public:
     // The running statement's connection while its steps run (nullptr
     // after them), and the moment its time bound ends (none: max()).
     void Conecto(sqlite3* h);
-    void FijarFinLímite(std::chrono::steady_clock::time_point fin) { finLímite_.store(fin.time_since_epoch().count()); }
-    bool PasóLímite() const { return std::chrono::steady_clock::now().time_since_epoch().count() > finLímite_.load(); }
-    Detención Motivo() const { return motivo_.load(); }
-    void FijarMotivo(Detención d) { motivo_.store(d); }
+    void FijarFinLimite(std::chrono::steady_clock::time_point fin) { finLimite_.store(fin.time_since_epoch().count()); }
+    bool PasoLimite() const { return std::chrono::steady_clock::now().time_since_epoch().count() > finLimite_.load(); }
+    Detencion Motivo() const { return motivo_.load(); }
+    void FijarMotivo(Detencion d) { motivo_.store(d); }
     FaseSentencia Fase() const { return fase_.load(); }
     void FijarFase(FaseSentencia f) { fase_.store(f); }
     // How long the statement may hold the file: kMilisegundosBloqueo unless
@@ -101,17 +101,17 @@ public:
 
 private:
     std::atomic<bool> cancelada_{false};
-    std::atomic<Detención> motivo_{Detención::Ninguna};
+    std::atomic<Detencion> motivo_{Detencion::Ninguna};
     std::atomic<FaseSentencia> fase_{FaseSentencia::Preparando};
     int milisegundosBloqueo_ = kMilisegundosBloqueo;
-    std::mutex conexión_;
+    std::mutex conexion_;
     sqlite3* h_ = nullptr;  // under conexión_
-    std::atomic<std::chrono::steady_clock::rep> finLímite_{std::chrono::steady_clock::time_point::max().time_since_epoch().count()};
+    std::atomic<std::chrono::steady_clock::rep> finLimite_{std::chrono::steady_clock::time_point::max().time_since_epoch().count()};
 };
 
 // The texts of a statement stopped before its end. Nothing was changed.
 inline const QString kSentenciaCancelada = QStringLiteral("Se canceló la instrucción. No se modificó la base de datos.");
-QString TextoDetención(Detención motivo);
+QString TextoDetencion(Detencion motivo);
 
 // The statements the tool warns about before running them.
 enum class ClaseSentencia { Otra, Compactar, Reindexar };
@@ -125,9 +125,9 @@ int SegundosEstimados(ClaseSentencia clase, qint64 bytes);
 inline constexpr double kMBporSegundoCompactar = 8.7;
 inline constexpr double kMBporSegundoReindexar = 13.8;
 
-struct FilasLeídas {
+struct FilasLeidas {
     QVector<QVector<QVariant>> filas;
-    bool hayMás = false;  // the bound (rows, bytes or time) stopped the read before the end
+    bool hayMas = false;  // the bound (rows, bytes or time) stopped the read before the end
 };
 
 // The statement that reads a table or saved query `origen` of the file whole,
@@ -160,12 +160,12 @@ void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuari
 // The tool's connection to one file kept open for several statements, each
 // run and checked as EjecutoSentencia runs it. The tool itself opens one per
 // statement; the statement fuzzer reuses one so that each input is cheap.
-class SesiónHerramienta {
+class SesionHerramienta {
 public:
-    explicit SesiónHerramienta(const QString& ruta);  // throws ErrorBD
-    ~SesiónHerramienta();
-    SesiónHerramienta(const SesiónHerramienta&) = delete;
-    SesiónHerramienta& operator=(const SesiónHerramienta&) = delete;
+    explicit SesionHerramienta(const QString& ruta);  // throws ErrorBD
+    ~SesionHerramienta();
+    SesionHerramienta(const SesionHerramienta&) = delete;
+    SesionHerramienta& operator=(const SesionHerramienta&) = delete;
 
     // Each statement can be stopped through `control` and is stopped by the
     // bounds above; a stopped statement is rolled back whole and throws
@@ -181,12 +181,12 @@ public:
     // time bound. A read the time bound stops after its first row keeps the
     // rows read, with hayMás, when `parciales`; else it fails as one that
     // read none. Throws ErrorBD.
-    FilasLeídas Leo(const QString& origen, int máximo, ControlSentencia* control = nullptr, bool parciales = true);
+    FilasLeidas Leo(const QString& origen, int maximo, ControlSentencia* control = nullptr, bool parciales = true);
     sqlite3* Manejador();
 
 private:
-    struct Conexión;
-    std::unique_ptr<Conexión> c_;
+    struct Conexion;
+    std::unique_ptr<Conexion> c_;
 };
 
 // The refusal of a statement that needs the users-editor right.
@@ -194,7 +194,7 @@ inline const QString kSentenciaProtegida = QStringLiteral(
     "La instrucción modifica la tabla de usuarios, la estructura de una tabla del sistema o un desencadenador. Solo "
     "puede ejecutarla un usuario con acceso a la Gestión de Usuarios.");
 // The refusal of what the tool never does, naming it.
-QString SentenciaNoPermitida(const QString& qué);
+QString SentenciaNoPermitida(const QString& que);
 
 // Whether the user holds the users-editor right (`mnuSegUsu`) in the module
 // file's rights table, read now; a disabled user or one without a row does

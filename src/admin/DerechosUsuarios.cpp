@@ -11,10 +11,10 @@ namespace {
 
 // The user's row: its 63 fields; nothing when there is none.
 // Throws ErrorBD, naming a field the file lacks.
-std::optional<PermisosLeídos> LeoFila(QSqlDatabase db, std::int32_t usuario) {
-    const auto f = TablaUsuarios::Leo(db, usuario, CamposPermisos(), kEsquemaMódulo);
+std::optional<PermisosLeidos> LeoFila(QSqlDatabase db, std::int32_t usuario) {
+    const auto f = TablaUsuarios::Leo(db, usuario, CamposPermisos(), kEsquemaModulo);
     if (!f) return std::nullopt;
-    PermisosLeídos r;
+    PermisosLeidos r;
     for (int i = 0; i < kCasillasPermisos; ++i) r.valores[i] = f->derechos[i];
     return r;
 }
@@ -31,44 +31,44 @@ void CompruebaCuenta(QSqlDatabase db, std::int32_t usuario, const QString& nombr
 
 }  // namespace
 
-PermisosLeídos LeoPermisos(std::int32_t usuario, const QString& nombre) {
-    QSqlDatabase db = ConexiónConjunta();
-    if (auto leídos = LeoFila(db, usuario)) return *leídos;
+PermisosLeidos LeoPermisos(std::int32_t usuario, const QString& nombre) {
+    QSqlDatabase db = ConexionConjunta();
+    if (auto leidos = LeoFila(db, usuario)) return *leidos;
     // No row: it is made, in a write transaction, unless one was made
     // meanwhile or the account is gone.
-    Transacción t(db);
-    if (auto leídos = LeoFila(db, usuario)) return *leídos;
+    Transaccion t(db);
+    if (auto leidos = LeoFila(db, usuario)) return *leidos;
     CompruebaCuenta(db, usuario, nombre);
-    TablaUsuarios::Creo(db, usuario, {}, kEsquemaMódulo);
+    TablaUsuarios::Creo(db, usuario, {}, kEsquemaModulo);
     t.Confirmar();
-    PermisosLeídos r;
+    PermisosLeidos r;
     r.creada = true;
     return r;
 }
 
-void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const ValoresPermisos& valores, const QString& nombre,
+void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leidos, const ValoresPermisos& valores, const QString& nombre,
                     const QStringList& etiquetas) {
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
     CompruebaCuenta(db, usuario, nombre);
     const QStringList& campos = CamposPermisos();
     QVector<QPair<QString, bool>> cambios;
     for (int i = 0; i < kCasillasPermisos; ++i)
-        if (valores[i] != leídos[i]) cambios << qMakePair(campos[i], valores[i]);
-    TablaUsuarios::Fila leída;
-    leída.derechos = QVector<bool>(leídos.begin(), leídos.end());
-    TablaUsuarios::Guardo(db, usuario, campos, leída, cambios, TablaUsuarios::Registro(nombre.isEmpty() ? QString::number(usuario) : nombre),
-                          TablaUsuarios::ColumnasDerechos(etiquetas.size() == kCasillasPermisos ? etiquetas : campos), kEsquemaMódulo);
+        if (valores[i] != leidos[i]) cambios << qMakePair(campos[i], valores[i]);
+    TablaUsuarios::Fila leida;
+    leida.derechos = QVector<bool>(leidos.begin(), leidos.end());
+    TablaUsuarios::Guardo(db, usuario, campos, leida, cambios, TablaUsuarios::Registro(nombre.isEmpty() ? QString::number(usuario) : nombre),
+                          TablaUsuarios::ColumnasDerechos(etiquetas.size() == kCasillasPermisos ? etiquetas : campos), kEsquemaModulo);
     t.Confirmar();
 }
 
-void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeídos& leídos, const QString& nombreOrigen,
+void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeidos& leidos, const QString& nombreOrigen,
                    const QString& nombreDestino) {
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
     CompruebaCuenta(db, destino, nombreDestino);
-    TablaUsuarios::Fila leída;
-    leída.derechos = QVector<bool>(leídos.valores.begin(), leídos.valores.end());
-    TablaUsuarios::Copio(db, origen, destino, CamposPermisos(), leída, TablaUsuarios::Registro(nombreOrigen), kEsquemaMódulo);
+    TablaUsuarios::Fila leida;
+    leida.derechos = QVector<bool>(leidos.valores.begin(), leidos.valores.end());
+    TablaUsuarios::Copio(db, origen, destino, CamposPermisos(), leida, TablaUsuarios::Registro(nombreOrigen), kEsquemaModulo);
     t.Confirmar();
 }

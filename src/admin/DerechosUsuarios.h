@@ -13,7 +13,7 @@
 constexpr int kCasillasPermisos = 63;
 using ValoresPermisos = std::array<bool, kCasillasPermisos>;
 
-struct PermisosLeídos {
+struct PermisosLeidos {
     bool creada = false;        // there was no row: one was created now
     ValoresPermisos valores{};  // a field without a value reads False
 };
@@ -23,7 +23,7 @@ struct PermisosLeídos {
 // still in the main file's directory; otherwise nothing is written and
 // ErrorBD names the account ("El usuario ANA no existe. Por favor
 // verifique."; `nombre` empty: by its code). Throws ErrorBD.
-PermisosLeídos LeoPermisos(std::int32_t usuario, const QString& nombre = {});
+PermisosLeidos LeoPermisos(std::int32_t usuario, const QString& nombre = {});
 
 // Writes the fields whose value differs from `leídos`, what the window read
 // and showed, after reading the row again inside the same transaction: when
@@ -35,7 +35,7 @@ PermisosLeídos LeoPermisos(std::int32_t usuario, const QString& nombre = {});
 // (TablaUsuarios::Fila). `Código`, `Usuario` and `Nivel` keep their values.
 // An account no longer in the main file's directory is refused first, by
 // name, as LeoPermisos refuses it. Throws ErrorBD.
-void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const ValoresPermisos& valores, const QString& nombre = {},
+void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leidos, const ValoresPermisos& valores, const QString& nombre = {},
                     const QStringList& etiquetas = {});
 
 // Copies `Nivel` and the 63 fields of the origin's row onto the
@@ -46,5 +46,5 @@ void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const 
 // Comparacion::RegistroModificado (an ErrorBD) names it. A destination
 // account no longer in the main file's directory (named `nombreDestino`) is
 // refused first, as LeoPermisos refuses it. Throws ErrorBD.
-void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeídos& leídos, const QString& nombreOrigen,
+void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeidos& leidos, const QString& nombreOrigen,
                    const QString& nombreDestino = {});

@@ -9,24 +9,24 @@
 
 #include <QMdiSubWindow>
 
-void RegistrarAdministración() {
+void RegistrarAdministracion() {
     // The rights editor: a new window each time, modal.
-    RegistrarOperación(QStringLiteral("mnuSegUsu"), [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(QStringLiteral("mnuSegUsu"), [](QWidget* llamador, const QVariantList&) {
         frmUsuarios ventana(llamador);
         MostrarModal(ventana);
         return QVariant();
     });
     // The rate dialog: a new window each time, modal.
-    RegistrarOperación(QStringLiteral("mnuDespCambiarTasa"), [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(QStringLiteral("mnuDespCambiarTasa"), [](QWidget* llamador, const QVariantList&) {
         frmCambiarTasaDollar ventana(llamador);
         MostrarModal(ventana);
         return QVariant();
     });
     // The database tool: a new window each time on the file it is given,
     // a child of the main window placed at its top left corner.
-    RegistrarOperación(QStringLiteral("mnuArchBaseDAtos"), [](QWidget* llamador, const QVariantList& a) {
+    RegistrarOperacion(QStringLiteral("mnuArchBaseDAtos"), [](QWidget* llamador, const QVariantList& a) {
         auto* w = new frmAdministradorBaseDeDatos;
-        w->LaBD = AjusteDe(a, QStringLiteral("LaBD"), Sesión.RutaBDMódulo).toString();
+        w->LaBD = AjusteDe(a, QStringLiteral("LaBD"), Sesion.RutaBDModulo).toString();
         if (QMdiSubWindow* marco = AbrirHija(w, llamador))
             marco->move(10, 10);
         else

@@ -1,3 +1,3 @@
 #pragma once
 // Registers the windows and operations of this subsystem by name.
-void RegistrarAdministración();
+void RegistrarAdministracion();

@@ -13,15 +13,15 @@
 namespace {
 
 // The largest text the box reads, in millionths: 99.999.999.999,999999.
-constexpr qint64 kTasaMáxima = 99'999'999'999'999'999;
+constexpr qint64 kTasaMaxima = 99'999'999'999'999'999;
 const QString kNombreCajaTasa = QStringLiteral("Tasa de Cambio USD");
 
-constexpr std::int32_t kAcciónCambiaTasa = 3;
+constexpr std::int32_t kAccionCambiaTasa = 3;
 
 }  // namespace
 
 TablaConfiguracion::Tasa LeoTasaGuardada() {
-    const auto t = TablaConfiguracion::LeoTasa(Conexión(BD::Principal));
+    const auto t = TablaConfiguracion::LeoTasa(Conexion(BD::Principal));
     return t ? *t : TablaConfiguracion::Tasa{};
 }
 
@@ -34,11 +34,11 @@ std::optional<double> LeoTasa() {
 std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje) {
     if (mensaje) mensaje->clear();
     // Read to the millionth, then rounded to the cent half away from zero.
-    const LecturaCaja l = LeoCaja(texto, ReglaCaja{kNombreCajaTasa, 6, kTasaMáxima, false, true});
+    const LecturaCaja l = LeoCaja(texto, ReglaCaja{kNombreCajaTasa, 6, kTasaMaxima, false, true});
     const QString caja = QLatin1Char('"') + kNombreCajaTasa + QLatin1Char('"');
-    const QString límite = caja + QStringLiteral(" no puede ser mayor que %1.").arg(FormatoCentavos(kMontoMáximo));
+    const QString limite = caja + QStringLiteral(" no puede ser mayor que %1.").arg(FormatoCentavos(kMontoMaximo));
     if (!l.Ok()) {
-        if (mensaje && l.falla != FallaCaja::Vacía) *mensaje = l.falla == FallaCaja::Límite ? límite : l.mensaje;
+        if (mensaje && l.falla != FallaCaja::Vacia) *mensaje = l.falla == FallaCaja::Limite ? limite : l.mensaje;
         return std::nullopt;
     }
     const Centavos centavos = (l.valor + 5000) / 10000;
@@ -51,31 +51,31 @@ std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje) {
                                   .arg(texto.trimmed());
         return std::nullopt;
     }
-    if (centavos > kMontoMáximo) {
-        if (mensaje) *mensaje = límite;
+    if (centavos > kMontoMaximo) {
+        if (mensaje) *mensaje = limite;
         return std::nullopt;
     }
     return DeCentavos(centavos);
 }
 
 qint64 CambioTasa(double tasa, std::int32_t usuario, const TablaConfiguracion::Tasa& mostrada) {
-    QSqlDatabase db = ConexiónConjunta();
-    const QString sinConfiguración = QStringLiteral("La tabla Configuración no tiene registro. Por favor verifique.");
+    QSqlDatabase db = ConexionConjunta();
+    const QString sinConfiguracion = QStringLiteral("La tabla Configuración no tiene registro. Por favor verifique.");
     const QDateTime momento = Ahora();
     // Rounded once to the cent, as the field keeps it; the rate box gives cents already.
     Dinero nueva;
     if (!Dinero::DeReal(tasa, &nueva)) throw ErrorBD(QStringLiteral("La tasa no es un monto válido. Por favor verifique."));
-    qint64 código = 0;
+    qint64 codigo = 0;
     // A change leaves no note of an earlier change behind: notes of a rate
     // left half way go with the history row of the newer one, which stands.
     auto Superadas = [&db] { TablaHistoricoTasasUSD::BorroNotas(db, int(EscrituraEnCurso::Tasa)); };
-    if (EscrituraConjuntaAtómica(db)) {
-        Transacción t(db);
+    if (EscrituraConjuntaAtomica(db)) {
+        Transaccion t(db);
         // The rate replaced is the one the window showed, or nothing is written.
-        if (!TablaHistoricoTasasUSD::ComprueboTasa(db, mostrada)) throw ErrorBD(sinConfiguración);
-        if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
+        if (!TablaHistoricoTasasUSD::ComprueboTasa(db, mostrada)) throw ErrorBD(sinConfiguracion);
+        if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguracion);
         Superadas();
-        código = TablaHistoricoTasasUSD::Inserto(db, usuario, nueva, momento);
+        codigo = TablaHistoricoTasasUSD::Inserto(db, usuario, nueva, momento);
         t.Confirmar();
     } else {
         // With a file in WAL SQLite commits the two files one after the
@@ -89,35 +89,35 @@ qint64 CambioTasa(double tasa, std::int32_t usuario, const TablaConfiguracion::T
         // the start-up check completes only a change noted so. The note is
         // dropped last, once the rate is stored.
         {
-            Transacción t(db);
+            Transaccion t(db);
             // The rate replaced is the one the window showed, or nothing is written.
             const auto anterior = TablaHistoricoTasasUSD::ComprueboTasa(db, mostrada);
-            if (!anterior) throw ErrorBD(sinConfiguración);
+            if (!anterior) throw ErrorBD(sinConfiguracion);
             Superadas();
-            código = TablaHistoricoTasasUSD::Inserto(db, usuario, nueva, momento);
-            AnotoEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código, nueva.Cent(),
+            codigo = TablaHistoricoTasasUSD::Inserto(db, usuario, nueva, momento);
+            AnotoEscrituraEnCurso(db, EscrituraEnCurso::Tasa, codigo, nueva.Cent(),
                                   anterior->centavos ? QVariant(qint64(*anterior->centavos)) : QVariant());
             t.Confirmar();
         }
         try {
-            Transacción t(db);
-            if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
+            Transaccion t(db);
+            if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguracion);
             t.Confirmar();
         } catch (const ErrorBD& e) {
-            throw ErrorBD(e.Descripción() + QChar(13) +
+            throw ErrorBD(e.Descripcion() + QChar(13) +
                               QStringLiteral("El cambio quedó en el historial de tasas; la próxima vez que se inicie el programa "
                                              "se completará o se le indicará."),
-                          e.Número());
+                          e.Numero());
         }
         // The rate is stored: a note a failure leaves here is dropped without
         // a word by the next start-up check, or by the next change.
         try {
-            Transacción t(db);
-            BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código);
+            Transaccion t(db);
+            BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, codigo);
             t.Confirmar();
         } catch (const ErrorBD&) {
         }
     }
-    RegistroAuditoria(usuario, kAcciónCambiaTasa, static_cast<std::int32_t>(código));
-    return código;
+    RegistroAuditoria(usuario, kAccionCambiaTasa, static_cast<std::int32_t>(codigo));
+    return codigo;
 }

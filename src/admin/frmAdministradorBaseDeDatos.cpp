@@ -38,22 +38,22 @@ constexpr int kContextoAyuda = 0;
 constexpr int kAncho = 1008;
 constexpr int kAlto = 596;
 
-const QString kRaíz = QStringLiteral("*");
+const QString kRaiz = QStringLiteral("*");
 const QString kTablas = QStringLiteral("B");
 const QString kConsultas = QStringLiteral("C");
-const QString kMódulos = QStringLiteral("D");
+const QString kModulos = QStringLiteral("D");
 
 // The generic error message, with the engine's number and description.
 QString TextoError(const ErrorBD& e) {
     return QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) +
-           QStringLiteral("Numero de error: ") + QString::number(e.Número()) + QChar(13) + QStringLiteral("Descripción: ") +
-           DescripciónMotor(e.Descripción(), e.Número());
+           QStringLiteral("Numero de error: ") + QString::number(e.Numero()) + QChar(13) + QStringLiteral("Descripción: ") +
+           DescripcionMotor(e.Descripcion(), e.Numero());
 }
 
-QString TextoError(const ErrorDatos& e) { return TextoError(ErrorBD(e.Descripción(), e.Número())); }
+QString TextoError(const ErrorDatos& e) { return TextoError(ErrorBD(e.Descripcion(), e.Numero())); }
 
 // A time in words, for the warning before a long statement.
-QString Duración(int segundos) {
+QString Duracion(int segundos) {
     if (segundos <= 1) return QStringLiteral("1 segundo");
     if (segundos < 60) return QStringLiteral("%1 segundos").arg(segundos);
     const int minutos = (segundos + 59) / 60;
@@ -76,10 +76,10 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     TreeView->setColumnCount(1);
     TreeView->setFixedWidth(300);
 
-    Command1 = BotónImagen(this, QStringLiteral("Command1"), Figura::Disquete, QStringLiteral("Guardar"));
-    Command2 = BotónImagen(this, QStringLiteral("Command2"), Figura::Rejilla, QStringLiteral("Abrir"));
-    Command3 = BotónImagen(this, QStringLiteral("Command3"), Figura::TablaMás, QStringLiteral("Agregar Consulta"));
-    Command6 = BotónImagen(this, QStringLiteral("Command6"), Figura::CruzRoja, QStringLiteral("Eliminar Consulta"));
+    Command1 = BotonImagen(this, QStringLiteral("Command1"), Figura::Disquete, QStringLiteral("Guardar"));
+    Command2 = BotonImagen(this, QStringLiteral("Command2"), Figura::Rejilla, QStringLiteral("Abrir"));
+    Command3 = BotonImagen(this, QStringLiteral("Command3"), Figura::TablaMas, QStringLiteral("Agregar Consulta"));
+    Command6 = BotonImagen(this, QStringLiteral("Command6"), Figura::CruzRoja, QStringLiteral("Eliminar Consulta"));
     QUERY = new QLineEdit(this);
     QUERY->setObjectName(QStringLiteral("QUERY"));
     Command7 = new QPushButton(this);
@@ -94,7 +94,7 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->SetReadOnly(true);
     // A saved query may have no end: the rows held are bounded.
-    Data1->FijarLímiteFilas(kFilasMáximasLeídas);
+    Data1->FijarLimiteFilas(kFilasMaximasLeidas);
 
     auto* barra = new QHBoxLayout;
     for (QPushButton* b : {Command1, Command2, Command3, Command6}) barra->addWidget(b);
@@ -163,10 +163,10 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     FijarVistaPreviaTeclas(true);
 }
 
-void frmAdministradorBaseDeDatos::PrimeraActivación() {
+void frmAdministradorBaseDeDatos::PrimeraActivacion() {
     // Data1 reads the file administered.
     Data1->SetDatabaseName(LaBD);
-    MontoÁrbol();
+    MontoArbol();
     if (TreeView->topLevelItemCount() > 0) TreeView->topLevelItem(0)->setExpanded(true);
 }
 
@@ -231,9 +231,9 @@ QTreeWidgetItem* frmAdministradorBaseDeDatos::Nodo(const QString& clave) const {
     return nullptr;
 }
 
-void frmAdministradorBaseDeDatos::MontoÁrbol() {
+void frmAdministradorBaseDeDatos::MontoArbol() {
     TreeView->clear();
-    QTreeWidgetItem* raíz = Agrego(nullptr, kRaíz, LaBD, 1);
+    QTreeWidgetItem* raiz = Agrego(nullptr, kRaiz, LaBD, 1);
     ObjetosBase objetos;
     try {
         objetos = LeoObjetos(LaBD);
@@ -242,20 +242,20 @@ void frmAdministradorBaseDeDatos::MontoÁrbol() {
         MsgBox(TextoError(e));
         return;
     }
-    QTreeWidgetItem* tablas = Agrego(raíz, kTablas, QStringLiteral("Tablas"), 2);
+    QTreeWidgetItem* tablas = Agrego(raiz, kTablas, QStringLiteral("Tablas"), 2);
     for (const ObjetoBase& t : objetos.tablas) Agrego(tablas, t.clave, t.nombre, 3);
-    QTreeWidgetItem* consultas = Agrego(raíz, kConsultas, QStringLiteral("Consultas"), 4);
+    QTreeWidgetItem* consultas = Agrego(raiz, kConsultas, QStringLiteral("Consultas"), 4);
     for (const ObjetoBase& c : objetos.consultas) Agrego(consultas, c.clave, c.nombre, 5);
-    MontoSubrutinas(objetos.módulos);
+    MontoSubrutinas(objetos.modulos);
 }
 
-void frmAdministradorBaseDeDatos::MontoSubrutinas(const QVector<ObjetoBase>& módulos) {
-    if (módulos.isEmpty()) return;
-    QTreeWidgetItem* grupo = Agrego(TreeView->topLevelItem(0), kMódulos, QStringLiteral("Subrutinas"), 2);
-    for (const ObjetoBase& m : módulos) Agrego(grupo, m.clave, m.nombre, 5);
+void frmAdministradorBaseDeDatos::MontoSubrutinas(const QVector<ObjetoBase>& modulos) {
+    if (modulos.isEmpty()) return;
+    QTreeWidgetItem* grupo = Agrego(TreeView->topLevelItem(0), kModulos, QStringLiteral("Subrutinas"), 2);
+    for (const ObjetoBase& m : modulos) Agrego(grupo, m.clave, m.nombre, 5);
 }
 
-void frmAdministradorBaseDeDatos::ExpandoRaízYConsultas() {
+void frmAdministradorBaseDeDatos::ExpandoRaizYConsultas() {
     if (TreeView->topLevelItemCount() > 0) TreeView->topLevelItem(0)->setExpanded(true);
     if (QTreeWidgetItem* c = Nodo(kConsultas)) c->setExpanded(true);
 }
@@ -297,8 +297,8 @@ void frmAdministradorBaseDeDatos::TreeView_NodeClick(QTreeWidgetItem* nodo) {
 
 void frmAdministradorBaseDeDatos::Command1_Click() {
     if (Texto->toPlainText().isEmpty() || !ConsultaSeleccionada()) return;
-    Sesión.Respuesta = static_cast<std::int16_t>(MsgBoxSiNo(QStringLiteral("¿Está seguro de querer guardar la modifcación realizada?")));
-    if (Sesión.Respuesta != vbYes) return;
+    Sesion.Respuesta = static_cast<std::int16_t>(MsgBoxSiNo(QStringLiteral("¿Está seguro de querer guardar la modifcación realizada?")));
+    if (Sesion.Respuesta != vbYes) return;
     try {
         // The replacement checks the text first and keeps the old one when
         // the engine refuses it.
@@ -329,7 +329,7 @@ void frmAdministradorBaseDeDatos::closeEvent(QCloseEvent* e) {
     Ventana::closeEvent(e);
 }
 
-void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& qué, const std::function<void(ControlSentencia&)>& trabajo) {
+void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& que, const std::function<void(ControlSentencia&)>& trabajo) {
     ControlSentencia control;
     control_ = &control;
     // The window's commands wait; the panel says what runs and since when.
@@ -339,13 +339,13 @@ void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& qué, const std:
         w->setEnabled(false);
     }
     const QString inicio = Ahora().time().toString(QStringLiteral("HH:mm:ss"));
-    QElapsedTimer cronómetro;
-    cronómetro.start();
-    auto muestro = [this, qué, inicio, &cronómetro] {
+    QElapsedTimer cronometro;
+    cronometro.start();
+    auto muestro = [this, que, inicio, &cronometro] {
         // Tenths of a second, so that the clerk sees it move.
         lblTrabajo->setText(QStringLiteral("%1 desde las %2 (%3 s). Puede detenerlo con \"Cancelar\".")
-                                .arg(qué, inicio,
-                                     QString::number(double(cronómetro.elapsed() / 100) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
+                                .arg(que, inicio,
+                                     QString::number(double(cronometro.elapsed() / 100) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
     };
     muestro();
     Picture2->show();
@@ -388,37 +388,37 @@ void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& qué, const std:
     if (falla) std::rethrow_exception(falla);
 }
 
-void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QString& título, bool consulta) {
+void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QString& titulo, bool consulta) {
     // The rows are read on the tool's own connection, where the clerk can
     // stop the read and the bounds hold, then handed to Data1. A saved query
     // that the time bound stops is not opened: the viewer would run it again
     // for every page it shows.
-    FilasLeídas leídas;
+    FilasLeidas leidas;
     const QString archivo = LaBD;
     try {
         EnSegundoPlano(QStringLiteral("Leyendo \"%1\"").arg(origen), [&](ControlSentencia& c) {
-            leídas = SesiónHerramienta(archivo).Leo(origen, kFilasMáximasLeídas, &c, !consulta);
+            leidas = SesionHerramienta(archivo).Leo(origen, kFilasMaximasLeidas, &c, !consulta);
         });
     } catch (const ErrorBD& e) {
-        if (e.Descripción() == kSentenciaCancelada) {
+        if (e.Descripcion() == kSentenciaCancelada) {
             MsgBox(QStringLiteral("Se canceló la lectura de \"%1\".").arg(origen));
             return;
         }
         MsgBox(TextoError(e));
         return;
     }
-    const bool hayMás = leídas.hayMás;
+    const bool hayMas = leidas.hayMas;
     try {
         Data1->SetDatabaseName(LaBD);
         Data1->SetRecordSource(SentenciaLectura(origen));
-        Data1->CargarFilas(std::move(leídas.filas), hayMás);
+        Data1->CargarFilas(std::move(leidas.filas), hayMas);
     } catch (const ErrorDatos& e) {
         MsgBox(TextoError(e));
         return;
     }
     bool editor = false;
     try {
-        editor = PuedeEditarUsuarios(Sesión.UsuarioActual);
+        editor = PuedeEditarUsuarios(Sesion.UsuarioActual);
     } catch (const ErrorBD& e) {
         MsgBox(TextoError(e));
         return;
@@ -436,9 +436,9 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
     // a rights table opens read-only for a user without that right.
     visor->Data1->FijarEscritor([ruta = LaBD](const QString& sql, const QVariantList& valores) {
         try {
-            SesiónHerramienta(ruta).Ejecuto(sql, valores, PuedeEditarUsuarios(Sesión.UsuarioActual));
+            SesionHerramienta(ruta).Ejecuto(sql, valores, PuedeEditarUsuarios(Sesion.UsuarioActual));
         } catch (const ErrorBD& e) {
-            throw ErrorDatos(e.Número() ? e.Número() : kErrMotor, e.Descripción());
+            throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
         }
     });
     if (!editor && (origen.compare(QLatin1String("Usuarios"), Qt::CaseInsensitive) == 0 ||
@@ -447,13 +447,13 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
         visor->PermitirEliminar(false);
         visor->PermitirModificar(false);
     }
-    visor->setWindowTitle(título + origen);
+    visor->setWindowTitle(titulo + origen);
     AbrirHija(visor, this);
-    if (consulta && hayMás)
+    if (consulta && hayMas)
         MsgBox(QStringLiteral("La consulta \"%1\" tiene más filas de las que se pueden mostrar: se muestran las primeras %2. "
                               "Se leen como máximo %3 filas o %4 MB de datos.")
-                   .arg(origen, FormatoCantidad(Data1->RecordCount()), FormatoCantidad(kFilasMáximasLeídas))
-                   .arg(kMegasFilasLeídas));
+                   .arg(origen, FormatoCantidad(Data1->RecordCount()), FormatoCantidad(kFilasMaximasLeidas))
+                   .arg(kMegasFilasLeidas));
 }
 
 void frmAdministradorBaseDeDatos::Command2_Click() {
@@ -488,8 +488,8 @@ void frmAdministradorBaseDeDatos::Command5_Click() {
         OcultoPanel();
         return;
     }
-    MontoÁrbol();
-    ExpandoRaízYConsultas();
+    MontoArbol();
+    ExpandoRaizYConsultas();
     Texto->clear();
     OcultoPanel();
     Text1->clear();
@@ -497,30 +497,30 @@ void frmAdministradorBaseDeDatos::Command5_Click() {
 
 void frmAdministradorBaseDeDatos::Command6_Click() {
     if (Texto->toPlainText().isEmpty() || !ConsultaSeleccionada()) return;
-    Sesión.Respuesta = static_cast<std::int16_t>(
+    Sesion.Respuesta = static_cast<std::int16_t>(
         MsgBoxSiNo(QStringLiteral("¿Está seguro de querer eliminar la consulta: ") + LaConsulta + QStringLiteral("?")));
-    if (Sesión.Respuesta != vbYes) return;
+    if (Sesion.Respuesta != vbYes) return;
     try {
         EliminoConsulta(LaBD, LaConsulta);
     } catch (const ErrorBD& e) {
         MsgBox(TextoError(e));
         return;
     }
-    MontoÁrbol();
-    ExpandoRaízYConsultas();
+    MontoArbol();
+    ExpandoRaizYConsultas();
     Texto->clear();
 }
 
 bool frmAdministradorBaseDeDatos::ConfirmoLargo(ClaseSentencia clase) {
     const qint64 bytes = QFileInfo(LaBD).size();
-    const QString qué = clase == ClaseSentencia::Compactar ? QStringLiteral("compactar (VACUUM)")
+    const QString que = clase == ClaseSentencia::Compactar ? QStringLiteral("compactar (VACUUM)")
                                                             : QStringLiteral("reconstruir los índices (REINDEX)");
-    Sesión.Respuesta = static_cast<std::int16_t>(MsgBoxSiNo(
+    Sesion.Respuesta = static_cast<std::int16_t>(MsgBoxSiNo(
         QStringLiteral("Va a %1 la base de datos \"%2\" (%3 MB). Según su tamaño puede tardar unos %4, y mientras tanto las "
                        "demás estaciones no podrán guardar datos en ella. Puede detenerlo con \"Cancelar\". ¿Desea continuar?")
-            .arg(qué, LaBD, FormatoCantidad(double((bytes + 1024 * 1024 - 1) / (1024 * 1024))),
-                 Duración(SegundosEstimados(clase, bytes)))));
-    return Sesión.Respuesta == vbYes;
+            .arg(que, LaBD, FormatoCantidad(double((bytes + 1024 * 1024 - 1) / (1024 * 1024))),
+                 Duracion(SegundosEstimados(clase, bytes)))));
+    return Sesion.Respuesta == vbYes;
 }
 
 void frmAdministradorBaseDeDatos::Command7_Click() {
@@ -530,15 +530,15 @@ void frmAdministradorBaseDeDatos::Command7_Click() {
     const ClaseSentencia clase = ClaseDe(sql);
     if (clase != ClaseSentencia::Otra && !ConfirmoLargo(clase)) return;
     try {
-        const bool editor = PuedeEditarUsuarios(Sesión.UsuarioActual);
+        const bool editor = PuedeEditarUsuarios(Sesion.UsuarioActual);
         EnSegundoPlano(QStringLiteral("Ejecutando la instrucción"),
                        [&](ControlSentencia& c) { EjecutoSentencia(ruta, sql, editor, &c); });
     } catch (const ErrorBD& e) {
-        if (e.Descripción() == kSentenciaCancelada) {
+        if (e.Descripcion() == kSentenciaCancelada) {
             MsgBox(kSentenciaCancelada);
             return;
         }
-        MsgBox(QStringLiteral("Error aplicando qwery.") + QChar(13) + DescripciónMotor(e.Descripción(), e.Número()));
+        MsgBox(QStringLiteral("Error aplicando qwery.") + QChar(13) + DescripcionMotor(e.Descripcion(), e.Numero()));
         return;
     }
     MsgBox(QStringLiteral("Listo."));

@@ -71,25 +71,25 @@ public:
     ~frmAdministradorBaseDeDatos() override;
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool TeclaPrevia(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     // Closing while something runs stops it, and the window closes when it ended.
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void MontoÁrbol();
-    void MontoSubrutinas(const QVector<ObjetoBase>& módulos);
+    void MontoArbol();
+    void MontoSubrutinas(const QVector<ObjetoBase>& modulos);
     QTreeWidgetItem* Agrego(QTreeWidgetItem* padre, const QString& clave, const QString& texto, int imagen);
-    void ExpandoRaízYConsultas();
+    void ExpandoRaizYConsultas();
     bool ConsultaSeleccionada() const;
     bool TablaSeleccionada() const;
-    void AbroEnVisor(const QString& origen, const QString& título, bool consulta);
+    void AbroEnVisor(const QString& origen, const QString& titulo, bool consulta);
     // Runs trabajo on a thread of its own (each statement of the tool opens
     // its own connection there) while the window keeps painting and shows
     // what it does and since when, with "Cancelar". Returns when it ended,
     // throwing what it threw.
-    void EnSegundoPlano(const QString& qué, const std::function<void(ControlSentencia&)>& trabajo);
+    void EnSegundoPlano(const QString& que, const std::function<void(ControlSentencia&)>& trabajo);
     // The warning before a VACUUM or REINDEX; true to go on.
     bool ConfirmoLargo(ClaseSentencia clase);
     void OcultoPanel();

@@ -18,10 +18,10 @@
 
 namespace {
 
-void MuestroFalla(const QString& descripción) {
-    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + descripción);
+void MuestroFalla(const QString& descripcion) {
+    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + descripcion);
 }
-void MuestroFalla(const ErrorBD& e) { MuestroFalla(e.Descripción()); }
+void MuestroFalla(const ErrorBD& e) { MuestroFalla(e.Descripcion()); }
 
 // The rate box keeps what is typed or pasted as it is: a key dropped on the
 // way ("1e5" read as 15, "12a" as 12) would store another number than the
@@ -55,7 +55,7 @@ frmCambiarTasaDollar::frmCambiarTasaDollar(QWidget* parent) : Ventana(parent) {
     colores.setColor(QPalette::Text, QColor(0, 100, 0));
     T[0]->setPalette(colores);
     T[0]->installEventFilter(this);
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar);
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar);
 
     auto* fila = new QHBoxLayout;
     fila->addWidget(T[0]);
@@ -72,7 +72,7 @@ frmCambiarTasaDollar::frmCambiarTasaDollar(QWidget* parent) : Ventana(parent) {
     CentroEnPantalla();
 }
 
-void frmCambiarTasaDollar::PrimeraActivación() { MontoTasa(); }
+void frmCambiarTasaDollar::PrimeraActivacion() { MontoTasa(); }
 
 void frmCambiarTasaDollar::MontoTasa() {
     try {
@@ -101,8 +101,8 @@ void frmCambiarTasaDollar::Aceptar_Click() {
         // the one a new Aceptar replaces. Without a rate read (the read
         // failed) the change compares with no rate.
         if (!enlace_.HayFila())
-            CambioTasa(*tasa, Sesión.UsuarioActual, {});
-        else if (enlace_.Guardo([&](const TablaConfiguracion::Tasa& mostrada) { CambioTasa(*tasa, Sesión.UsuarioActual, mostrada); }) !=
+            CambioTasa(*tasa, Sesion.UsuarioActual, {});
+        else if (enlace_.Guardo([&](const TablaConfiguracion::Tasa& mostrada) { CambioTasa(*tasa, Sesion.UsuarioActual, mostrada); }) !=
             EnlaceCajas::Guardado)
             return;
     } catch (const ErrorBD& e) {

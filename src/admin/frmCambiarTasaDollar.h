@@ -22,7 +22,7 @@ public:
     void Aceptar_Click();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -24,19 +24,19 @@ namespace {
 
 // One box of a tab: its index and caption.
 struct Casilla {
-    int índice;
+    int indice;
     const char* texto;
 };
 
 // Each tab: the title box, the boxes indented below it, and a right column.
-struct Pestaña {
-    const char* título;
+struct Pestana {
+    const char* titulo;
     std::vector<Casilla> izquierda;  // the first is the title box
     std::vector<Casilla> derecha;
 };
 
-const std::vector<Pestaña>& Pestañas() {
-    static const std::vector<Pestaña> p = {
+const std::vector<Pestana>& Pestanas() {
+    static const std::vector<Pestana> p = {
         {"Archivos",
          {{0, "Archivos"}, {1, "Configuración"}, {2, "Base de Datos"}, {3, "Choferes"}, {61, "Clientes"},
           {35, "Ubicaciones"}, {36, "Máquinas"}, {34, "Operadores"}, {60, "Proveedores"}, {4, "Vehículos"},
@@ -69,7 +69,7 @@ const std::vector<Pestaña>& Pestañas() {
     return p;
 }
 
-constexpr int kSangría = 20;
+constexpr int kSangria = 20;
 
 QListWidget* Lista(QWidget* padre, const char* nombre) {
     auto* l = new QListWidget(padre);
@@ -79,10 +79,10 @@ QListWidget* Lista(QWidget* padre, const char* nombre) {
 }
 
 void MuestroFallaUsuario(const ErrorBD& e) {
-    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripción());
+    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripcion());
 }
 
-std::int32_t CódigoDe(const QListWidgetItem* item) { return item->data(Qt::UserRole).toInt(); }
+std::int32_t CodigoDe(const QListWidgetItem* item) { return item->data(Qt::UserRole).toInt(); }
 
 }  // namespace
 
@@ -104,30 +104,30 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
         enlace_.Enlazo(Check[i], [i](const TablaUsuarios::Fila& f) { return f.derechos.value(i) ? QStringLiteral("1") : QStringLiteral("0"); });
     }
     QVBoxLayout* hojaSeguridad = nullptr;
-    for (const Pestaña& p : Pestañas()) {
+    for (const Pestana& p : Pestanas()) {
         auto* hoja = new QWidget(SSTab1);
         auto* columna = new QVBoxLayout(hoja);
         auto* rejilla = new QGridLayout;
         for (int fila = 0; fila < int(p.izquierda.size()); ++fila) {
-            QCheckBox* c = Check[p.izquierda[fila].índice];
+            QCheckBox* c = Check[p.izquierda[fila].indice];
             c->setParent(hoja);
             c->setText(QString::fromUtf8(p.izquierda[fila].texto));
             if (fila == 0) {
                 rejilla->addWidget(c, fila, 0, 1, 2);
             } else {
-                rejilla->addItem(new QSpacerItem(kSangría, 1, QSizePolicy::Fixed, QSizePolicy::Minimum), fila, 0);
+                rejilla->addItem(new QSpacerItem(kSangria, 1, QSizePolicy::Fixed, QSizePolicy::Minimum), fila, 0);
                 rejilla->addWidget(c, fila, 1);
             }
         }
         for (int fila = 0; fila < int(p.derecha.size()); ++fila) {
-            QCheckBox* c = Check[p.derecha[fila].índice];
+            QCheckBox* c = Check[p.derecha[fila].indice];
             c->setParent(hoja);
             c->setText(QString::fromUtf8(p.derecha[fila].texto));
             rejilla->addWidget(c, fila + 1, 2);
         }
         rejilla->setColumnStretch(3, 1);
         columna->addLayout(rejilla);
-        SSTab1->addTab(hoja, QString::fromUtf8(p.título));
+        SSTab1->addTab(hoja, QString::fromUtf8(p.titulo));
         hojaSeguridad = columna;
     }
 
@@ -145,7 +145,7 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
     fraReplicar->setObjectName(QStringLiteral("fraReplicar"));
     List2 = Lista(fraReplicar, "List2");
     List3 = Lista(fraReplicar, "List3");
-    Command3 = BotónImagen(fraReplicar, QStringLiteral("Command3"), Figura::FlechaRoja, QStringLiteral("Replicar permisos"));
+    Command3 = BotonImagen(fraReplicar, QStringLiteral("Command3"), Figura::FlechaRoja, QStringLiteral("Replicar permisos"));
     auto* copia = new QGridLayout(fraReplicar);
     copia->addWidget(new QLabel(QStringLiteral("Usuario de Origen"), fraReplicar), 0, 0);
     copia->addWidget(new QLabel(QStringLiteral("Usuario de Destino"), fraReplicar), 0, 2);
@@ -155,8 +155,8 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
     hojaSeguridad->addWidget(fraReplicar);
     for (int i = 0; i < SSTab1->count(); ++i) static_cast<QVBoxLayout*>(SSTab1->widget(i)->layout())->addStretch(1);
 
-    Command1 = BotónImagen(this, QStringLiteral("Command1"), Figura::Formulario);
-    Command2 = BotónImagen(this, QStringLiteral("Command2"), Figura::Disquete);
+    Command1 = BotonImagen(this, QStringLiteral("Command1"), Figura::Formulario);
+    Command2 = BotonImagen(this, QStringLiteral("Command2"), Figura::Disquete);
 
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(lblUsuarios);
@@ -185,7 +185,7 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
     CentroEnPantalla();
 }
 
-void frmUsuarios::PrimeraActivación() {
+void frmUsuarios::PrimeraActivacion() {
     MontoListas();
     if (List1->count() > 0) {
         {
@@ -211,29 +211,29 @@ void frmUsuarios::MontoListas() {
     for (const UsuarioLista& u : usuarios) {
         for (QListWidget* l : {List1, List2, List3}) {
             auto* item = new QListWidgetItem(u.nombre, l);
-            item->setData(Qt::UserRole, u.código);
+            item->setData(Qt::UserRole, u.codigo);
         }
     }
 }
 
 void frmUsuarios::List1_Click() {
     if (List1->count() < 1 || !List1->currentItem()) return;
-    MontoPermisos(CódigoDe(List1->currentItem()));
+    MontoPermisos(CodigoDe(List1->currentItem()));
 }
 
 void frmUsuarios::MontoPermisos(std::int32_t usuario) {
     HabilitoEdicion(false);
     LimpioChecks();
-    PermisosLeídos p;
+    PermisosLeidos p;
     try {
         const QListWidgetItem* item = List1->currentItem();
-        p = LeoPermisos(usuario, item && CódigoDe(item) == usuario ? item->text() : QString());
+        p = LeoPermisos(usuario, item && CodigoDe(item) == usuario ? item->text() : QString());
     } catch (const ErrorBD& e) {
         MuestroFallaUsuario(e);
         return;
     }
-    usuarioLeído_ = usuario;
-    leídos_ = p.valores;
+    usuarioLeido_ = usuario;
+    leidos_ = p.valores;
     TablaUsuarios::Fila fila;
     fila.derechos = QVector<bool>(p.valores.begin(), p.valores.end());
     enlace_.Leo(fila);
@@ -247,7 +247,7 @@ void frmUsuarios::Command1_Click() {
 void frmUsuarios::Command2_Click() {
     if (List1->count() < 1) return;
     if (const QListWidgetItem* item = List1->currentItem()) {
-        const std::int32_t usuario = CódigoDe(item);
+        const std::int32_t usuario = CodigoDe(item);
         ValoresPermisos valores{};
         QStringList etiquetas;
         for (int i = 0; i < kCasillasPermisos; ++i) {
@@ -257,9 +257,9 @@ void frmUsuarios::Command2_Click() {
         EnlaceCajas::Resultado r = EnlaceCajas::Guardado;
         try {
             // A refusal leaves the edit open over the row as stored now, the boxes ticked by the clerk kept.
-            r = enlace_.Guardo([&](const TablaUsuarios::Fila& leída) {
+            r = enlace_.Guardo([&](const TablaUsuarios::Fila& leida) {
                 ValoresPermisos l{};
-                for (int i = 0; i < kCasillasPermisos; ++i) l[i] = leída.derechos.value(i);
+                for (int i = 0; i < kCasillasPermisos; ++i) l[i] = leida.derechos.value(i);
                 GuardoPermisos(usuario, l, valores, item->text(), etiquetas);
             });
         } catch (const ErrorBD& e) {
@@ -268,17 +268,17 @@ void frmUsuarios::Command2_Click() {
             return;
         }
         if (r == EnlaceCajas::Rechazado) {
-            for (int i = 0; i < kCasillasPermisos; ++i) leídos_[i] = enlace_.Leída().derechos.value(i);
+            for (int i = 0; i < kCasillasPermisos; ++i) leidos_[i] = enlace_.Leida().derechos.value(i);
             return;
         }
         if (r == EnlaceCajas::Eliminado) {
             // Nothing stale stays: the boxes are emptied until a user is chosen again.
-            usuarioLeído_ = 0;
+            usuarioLeido_ = 0;
             LimpioChecks();
             HabilitoEdicion(false);
             return;
         }
-        leídos_ = valores;
+        leidos_ = valores;
         TablaUsuarios::Fila guardada;
         guardada.derechos = QVector<bool>(valores.begin(), valores.end());
         enlace_.Leo(guardada);
@@ -303,16 +303,16 @@ void frmUsuarios::Command3_Click() {
     if (!PreguntaNo(QStringLiteral("¿Está seguro de querer copiar los permisos de ") + origen->text() + QStringLiteral(" al usuario ") +
                     destino->text() + QStringLiteral(" ?")))
         return;
-    const std::int32_t códigoOrigen = CódigoDe(origen);
+    const std::int32_t codigoOrigen = CodigoDe(origen);
     // The origin's rights as the boxes show them: the copy refuses when another station changed them since.
-    PermisosLeídos mostrados;
-    if (usuarioLeído_ == códigoOrigen) mostrados.valores = leídos_;
+    PermisosLeidos mostrados;
+    if (usuarioLeido_ == codigoOrigen) mostrados.valores = leidos_;
     try {
-        CopioPermisos(códigoOrigen, CódigoDe(destino), mostrados, origen->text(), destino->text());
+        CopioPermisos(codigoOrigen, CodigoDe(destino), mostrados, origen->text(), destino->text());
     } catch (const Comparacion::RegistroModificado& e) {
         // Nothing copied: the boxes show the origin's rights as stored now.
         MuestroFallaUsuario(e);
-        MontoPermisos(códigoOrigen);
+        MontoPermisos(codigoOrigen);
         return;
     } catch (const ErrorBD& e) {
         MuestroFallaUsuario(e);
@@ -321,10 +321,10 @@ void frmUsuarios::Command3_Click() {
     MsgBox(QStringLiteral("Listo. Operación realizada con éxito."));
 }
 
-void frmUsuarios::HabilitoEdicion(bool edición) {
-    for (QCheckBox* c : Check) c->setEnabled(edición);
-    Command2->setEnabled(edición);
-    for (QWidget* w : std::initializer_list<QWidget*>{List1, Command1, List2, List3, Command3}) w->setEnabled(!edición);
+void frmUsuarios::HabilitoEdicion(bool edicion) {
+    for (QCheckBox* c : Check) c->setEnabled(edicion);
+    Command2->setEnabled(edicion);
+    for (QWidget* w : std::initializer_list<QWidget*>{List1, Command1, List2, List3, Command3}) w->setEnabled(!edicion);
 }
 
 void frmUsuarios::LimpioChecks() {

@@ -39,19 +39,19 @@ public:
     void Command3_Click();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
 
 private:
     void MontoListas();
     void MontoPermisos(std::int32_t usuario);
     void LimpioChecks();
-    void HabilitoEdicion(bool edición);
+    void HabilitoEdicion(bool edicion);
 
     // The user whose row the boxes show, and the row as it was read: the
     // save writes what differs from it, and refuses when the row no longer
     // holds it.
-    std::int32_t usuarioLeído_ = 0;
-    ValoresPermisos leídos_{};
+    std::int32_t usuarioLeido_ = 0;
+    ValoresPermisos leidos_{};
     // The boxes bound to the rights row as read (or as stored at a refusal).
     EnlaceRegistro<TablaUsuarios::Fila> enlace_{this};
 };

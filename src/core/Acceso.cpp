@@ -9,21 +9,21 @@
 
 namespace {
 
-CampoDerecho Menú(const char* nombre) { return {QString::fromUtf8(nombre), true, nullptr}; }
-CampoDerecho Derecho(const char* nombre, bool EstadoSesión::*miembro) {
+CampoDerecho Menu(const char* nombre) { return {QString::fromUtf8(nombre), true, nullptr}; }
+CampoDerecho Derecho(const char* nombre, bool EstadoSesion::*miembro) {
     return {QString::fromUtf8(nombre), false, miembro};
 }
 
 // The first account: directory code 1 with this exact name.
-constexpr std::int32_t kCódigoPrimeraCuenta = 1;
+constexpr std::int32_t kCodigoPrimeraCuenta = 1;
 const QString kNombrePrimeraCuenta = QStringLiteral("Supervisa");
 
 // A yes/no field of a row; a missing field or one without a value stops the set-up.
-bool LeoSíNo(TablaUsuarios::SíNo v, const QString& campo, const QString& tabla) {
-    using TablaUsuarios::SíNo;
-    if (v == SíNo::Falta) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla %2.").arg(campo, tabla));
-    if (v == SíNo::SinValor) throw ErrorBD(QStringLiteral("El campo %1 de la tabla %2 no tiene valor.").arg(campo, tabla));
-    return v == SíNo::Sí;
+bool LeoSiNo(TablaUsuarios::SiNo v, const QString& campo, const QString& tabla) {
+    using TablaUsuarios::SiNo;
+    if (v == SiNo::Falta) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla %2.").arg(campo, tabla));
+    if (v == SiNo::SinValor) throw ErrorBD(QStringLiteral("El campo %1 de la tabla %2 no tiene valor.").arg(campo, tabla));
+    return v == SiNo::Si;
 }
 
 }  // namespace
@@ -31,36 +31,36 @@ bool LeoSíNo(TablaUsuarios::SíNo v, const QString& campo, const QString& tabla
 const QVector<CampoDerecho>& TablaDerechos() {
     static const QVector<CampoDerecho> tabla = {
         // Entries 1 to 29.
-        Menú("mnuArch"), Menú("mnuArchCOnfig"), Menú("mnuArchBaseDAtos"), Menú("mnuArchChoferes"),
-        Menú("mnuArchVehiculs"), Menú("mnuArchAjustPrec"), Menú("mnuOper"), Menú("mnuOperRegPed"),
-        Menú("mnuOperImprPed"), Menú("mnuOperAnulPed"), Menú("mnuOperEdicPed"), Menú("mnuOperAutorizarCarga"),
-        Menú("mnuOperAutorizarCargaImpresion"), Menú("mnuOperPesarPedidoGranel"), Menú("mnuOperPesarPedidoSacos"),
-        Menú("mnuOperImprimirTicketPedidoRomana"), Menú("mnuOperFacturarPedido"), Menú("mnuOperImprimirFactura"),
-        Menú("mnuOperAjustNumControl"), Menú("mnuRecep"), Menú("mnuRecepEntrada"), Menú("mnuRecepEntradaProd"),
-        Menú("mnuRecepEntradaProdSacos"), Menú("mnuRep"), Menú("mnuRepPed"), Menú("mnuRepProm"),
-        Menú("mnuRepPesoNeto"), Menú("mnuSeg"), Menú("mnuSegUsu"),
+        Menu("mnuArch"), Menu("mnuArchCOnfig"), Menu("mnuArchBaseDAtos"), Menu("mnuArchChoferes"),
+        Menu("mnuArchVehiculs"), Menu("mnuArchAjustPrec"), Menu("mnuOper"), Menu("mnuOperRegPed"),
+        Menu("mnuOperImprPed"), Menu("mnuOperAnulPed"), Menu("mnuOperEdicPed"), Menu("mnuOperAutorizarCarga"),
+        Menu("mnuOperAutorizarCargaImpresion"), Menu("mnuOperPesarPedidoGranel"), Menu("mnuOperPesarPedidoSacos"),
+        Menu("mnuOperImprimirTicketPedidoRomana"), Menu("mnuOperFacturarPedido"), Menu("mnuOperImprimirFactura"),
+        Menu("mnuOperAjustNumControl"), Menu("mnuRecep"), Menu("mnuRecepEntrada"), Menu("mnuRecepEntradaProd"),
+        Menu("mnuRecepEntradaProdSacos"), Menu("mnuRep"), Menu("mnuRepPed"), Menu("mnuRepProm"),
+        Menu("mnuRepPesoNeto"), Menu("mnuSeg"), Menu("mnuSegUsu"),
         // The thirteen operation rights.
-        Derecho("PuedePesarManual", &EstadoSesión::PuedePesarManual),
-        Derecho("PuedeFacturarLocal", &EstadoSesión::PuedeFacturarLocal),
-        Derecho("PuedeAnularPedidoPesado", &EstadoSesión::PuedeAnularPedidoPesado),
-        Derecho("PuedeAnularPedidoFacturado", &EstadoSesión::PuedeAnularPedidoFacturado),
-        Derecho("PuedeCobrar", &EstadoSesión::PuedeCobrar),
-        Derecho("PuedeImprimirLocales", &EstadoSesión::PuedeImprimirLocales),
+        Derecho("PuedePesarManual", &EstadoSesion::PuedePesarManual),
+        Derecho("PuedeFacturarLocal", &EstadoSesion::PuedeFacturarLocal),
+        Derecho("PuedeAnularPedidoPesado", &EstadoSesion::PuedeAnularPedidoPesado),
+        Derecho("PuedeAnularPedidoFacturado", &EstadoSesion::PuedeAnularPedidoFacturado),
+        Derecho("PuedeCobrar", &EstadoSesion::PuedeCobrar),
+        Derecho("PuedeImprimirLocales", &EstadoSesion::PuedeImprimirLocales),
         // Checked only: the difference authorization reads it from the authorizing user's row.
         Derecho("PuedeAutorizarDiferencia", nullptr),
-        Derecho("PuedeEliminarRecepcion", &EstadoSesión::PuedeEliminarRecepcion),
-        Derecho("PuedeVerOperLocales", &EstadoSesión::PuedeVerOperLocales),
-        Derecho("PuedeModificarUbicación", &EstadoSesión::PuedeModificarUbicación),
-        Derecho("PuedeReactivarPedidos", &EstadoSesión::PuedeReactivarPedidos),
-        Derecho("PuedeVerLocalesMonitor", &EstadoSesión::PuedeVerLocalesMonitor),
-        Derecho("PuedeCambiarMaterialRecep", &EstadoSesión::PuedeCambiarMaterialRecep),
+        Derecho("PuedeEliminarRecepcion", &EstadoSesion::PuedeEliminarRecepcion),
+        Derecho("PuedeVerOperLocales", &EstadoSesion::PuedeVerOperLocales),
+        Derecho("PuedeModificarUbicación", &EstadoSesion::PuedeModificarUbicacion),
+        Derecho("PuedeReactivarPedidos", &EstadoSesion::PuedeReactivarPedidos),
+        Derecho("PuedeVerLocalesMonitor", &EstadoSesion::PuedeVerLocalesMonitor),
+        Derecho("PuedeCambiarMaterialRecep", &EstadoSesion::PuedeCambiarMaterialRecep),
         // Entries 30 to 49.
-        Menú("mnuRepMonitorRomana"), Menú("mnuRecepRegProduc"), Menú("mnuArchOperador"), Menú("mnuArchLugares"),
-        Menú("mnuArchMáquinas"), Menú("mnuOperCxC"), Menú("mnuRecepRegDev"), Menú("mnuOperAutorizarCargaEditar"),
-        Menú("mnuRecepEntradaAnulacion"), Menú("mnuOperReplicaPedidos"), Menú("mnuRepCuentas"), Menú("mnuRepVentas"),
-        Menú("mnuOperReplicadorFactura"), Menú("mnuOperNotaEntrega"), Menú("mnuOperNotaEntregaImprimir"),
-        Menú("mnuOperNotaDébito"), Menú("mnuOperImpNotaDébito"), Menú("mnuArchProv"), Menú("mnuArchCli"),
-        Menú("mnuDespCambiarTasa"),
+        Menu("mnuRepMonitorRomana"), Menu("mnuRecepRegProduc"), Menu("mnuArchOperador"), Menu("mnuArchLugares"),
+        Menu("mnuArchMáquinas"), Menu("mnuOperCxC"), Menu("mnuRecepRegDev"), Menu("mnuOperAutorizarCargaEditar"),
+        Menu("mnuRecepEntradaAnulacion"), Menu("mnuOperReplicaPedidos"), Menu("mnuRepCuentas"), Menu("mnuRepVentas"),
+        Menu("mnuOperReplicadorFactura"), Menu("mnuOperNotaEntrega"), Menu("mnuOperNotaEntregaImprimir"),
+        Menu("mnuOperNotaDébito"), Menu("mnuOperImpNotaDébito"), Menu("mnuArchProv"), Menu("mnuArchCli"),
+        Menu("mnuDespCambiarTasa"),
     };
     return tabla;
 }
@@ -68,30 +68,30 @@ const QVector<CampoDerecho>& TablaDerechos() {
 QStringList EntradasControladas() {
     QStringList r;
     for (const CampoDerecho& c : TablaDerechos())
-        if (c.esMenú) r << c.campo;
+        if (c.esMenu) r << c.campo;
     return r;
 }
 
 void RetiroDerechos() {
     for (const CampoDerecho& c : TablaDerechos())
-        if (c.miembro) Sesión.*(c.miembro) = false;
-    Sesión.NegarAgregar = true;
-    Sesión.NegarModificar = true;
-    Sesión.NegarEliminar = true;
+        if (c.miembro) Sesion.*(c.miembro) = false;
+    Sesion.NegarAgregar = true;
+    Sesion.NegarModificar = true;
+    Sesion.NegarEliminar = true;
 }
 
 QVector<UsuarioLista> MontoUsuarios() {
     QVector<UsuarioLista> r;
-    for (const auto& c : TablaUsuarios::Directorio::Cuentas(Conexión(BD::Principal)))
-        r.push_back({c.nombre, static_cast<std::int32_t>(c.código)});
+    for (const auto& c : TablaUsuarios::Directorio::Cuentas(Conexion(BD::Principal)))
+        r.push_back({c.nombre, static_cast<std::int32_t>(c.codigo)});
     return r;
 }
 
 std::optional<UsuarioVerificado> VerificoClave(const QString& nombre, const QString& clave) {
-    const auto v = TablaUsuarios::Directorio::Verifico(Conexión(BD::Principal), nombre, clave);
+    const auto v = TablaUsuarios::Directorio::Verifico(Conexion(BD::Principal), nombre, clave);
     if (!v) return std::nullopt;
     UsuarioVerificado u;
-    u.código = static_cast<std::int32_t>(v->código);
+    u.codigo = static_cast<std::int32_t>(v->codigo);
     u.negarAgregar = v->negarAgregar;
     u.negarModificar = v->negarModificar;
     u.negarEliminar = v->negarEliminar;
@@ -100,45 +100,45 @@ std::optional<UsuarioVerificado> VerificoClave(const QString& nombre, const QStr
 
 ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(const QString&, bool)>& habilitar) {
     ResultadoPermisos r;
-    Sesión.UsuarioActual = usuario;
+    Sesion.UsuarioActual = usuario;
     RetiroDerechos();
     const QString kDirectorio = QStringLiteral("Usuarios");
     const QString kPermisos = QStringLiteral("Usuarios");
     QString campoEnCurso;
     try {
         // The directory row.
-        auto directorio = TablaUsuarios::Directorio::Leo(Conexión(BD::Principal), usuario);
+        auto directorio = TablaUsuarios::Directorio::Leo(Conexion(BD::Principal), usuario);
         if (!directorio) {
             r.fin = FinPermisos::SinDirectorio;
             return r;
         }
-        Sesión.NegarAgregar = LeoSíNo(directorio->negarAgregar, QStringLiteral("NegarAgregar"), kDirectorio);
-        Sesión.NegarModificar = LeoSíNo(directorio->negarModificar, QStringLiteral("NegarModificar"), kDirectorio);
-        Sesión.NegarEliminar = LeoSíNo(directorio->negarEliminar, QStringLiteral("NegarEliminar"), kDirectorio);
+        Sesion.NegarAgregar = LeoSiNo(directorio->negarAgregar, QStringLiteral("NegarAgregar"), kDirectorio);
+        Sesion.NegarModificar = LeoSiNo(directorio->negarModificar, QStringLiteral("NegarModificar"), kDirectorio);
+        Sesion.NegarEliminar = LeoSiNo(directorio->negarEliminar, QStringLiteral("NegarEliminar"), kDirectorio);
 
         // The revision gate. A settings row without a level counts as below 8:
         // the revision adds the row.
-        QSqlDatabase módulo = Conexión(BD::Módulo);
-        const QVariant nivel = TablaConfiguracionModulo::LeoNivel(módulo).value_or(QVariant());
+        QSqlDatabase modulo = Conexion(BD::Modulo);
+        const QVariant nivel = TablaConfiguracionModulo::LeoNivel(modulo).value_or(QVariant());
         if (nivel.isNull() || nivel.toInt() < 8) {
-            r.fin = FinPermisos::Revisión;
+            r.fin = FinPermisos::Revision;
             return r;
         }
 
         // "Inhabilitado", then the rights in the order of TablaDerechos().
         QStringList campos{QStringLiteral("Inhabilitado")};
         for (const CampoDerecho& c : TablaDerechos()) campos << c.campo;
-        const auto permisos = TablaUsuarios::LeoSíNo(módulo, usuario, campos);
+        const auto permisos = TablaUsuarios::LeoSiNo(modulo, usuario, campos);
         if (!permisos) {
             // First login: the row, with the thirty rights of the first account when it is that user.
-            const bool primeraCuenta = directorio->código == kCódigoPrimeraCuenta && directorio->nombre == kNombrePrimeraCuenta;
-            TablaUsuarios::Creo(módulo, usuario, primeraCuenta ? DerechosPrimeraCuenta() : QStringList());
-            RegistroAuditoria(Sesión.UsuarioActual, 1, 0);
+            const bool primeraCuenta = directorio->codigo == kCodigoPrimeraCuenta && directorio->nombre == kNombrePrimeraCuenta;
+            TablaUsuarios::Creo(modulo, usuario, primeraCuenta ? DerechosPrimeraCuenta() : QStringList());
+            RegistroAuditoria(Sesion.UsuarioActual, 1, 0);
             r.fin = FinPermisos::PrimerIngreso;
             return r;
         }
 
-        if (LeoSíNo(permisos->at(0), QStringLiteral("Inhabilitado"), kPermisos)) {
+        if (LeoSiNo(permisos->at(0), QStringLiteral("Inhabilitado"), kPermisos)) {
             r.fin = FinPermisos::Inhabilitado;
             return r;
         }
@@ -146,21 +146,21 @@ ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(c
         for (int i = 0; i < TablaDerechos().size(); ++i) {
             const CampoDerecho& c = TablaDerechos()[i];
             campoEnCurso = c.campo;
-            const bool valor = LeoSíNo(permisos->at(i + 1), c.campo, kPermisos);
-            if (c.esMenú) {
+            const bool valor = LeoSiNo(permisos->at(i + 1), c.campo, kPermisos);
+            if (c.esMenu) {
                 if (habilitar) habilitar(c.campo, valor);
             } else if (c.miembro) {
-                Sesión.*(c.miembro) = valor;
+                Sesion.*(c.miembro) = valor;
             }
         }
         campoEnCurso.clear();
 
-        RegistroAuditoria(Sesión.UsuarioActual, 1, 0);
+        RegistroAuditoria(Sesion.UsuarioActual, 1, 0);
         r.fin = FinPermisos::Completo;
         return r;
     } catch (const ErrorBD& e) {
         r.fin = FinPermisos::Falla;
-        r.descripción = e.Descripción();
+        r.descripcion = e.Descripcion();
         r.campo = campoEnCurso;
         r.archivo = EsFallaDeArchivo(e);
         return r;

@@ -16,8 +16,8 @@
 // the session member, or only checked when miembro is null).
 struct CampoDerecho {
     QString campo;
-    bool esMenú;
-    bool EstadoSesión::*miembro;
+    bool esMenu;
+    bool EstadoSesion::*miembro;
 };
 
 // The 49 menu entries and the 13 operation rights, in the order in which
@@ -33,7 +33,7 @@ void RetiroDerechos();
 // A login name and its directory code.
 struct UsuarioLista {
     QString nombre;
-    std::int32_t código;
+    std::int32_t codigo;
 };
 // The user directory ordered by name. Throws ErrorBD.
 QVector<UsuarioLista> MontoUsuarios();
@@ -41,7 +41,7 @@ QVector<UsuarioLista> MontoUsuarios();
 // The directory row of a user whose name and password match (letter case
 // does not count), with the three record-editing rights. Throws ErrorBD.
 struct UsuarioVerificado {
-    std::int32_t código = 0;
+    std::int32_t codigo = 0;
     bool negarAgregar = true;
     bool negarModificar = true;
     bool negarEliminar = true;
@@ -53,14 +53,14 @@ enum class FinPermisos {
     Completo,       // rights read, action 1 written
     PrimerIngreso,  // rights row created, action 1 written, menus stay disabled
     Inhabilitado,   // user disabled: menus stay disabled, nothing written
-    Revisión,       // module file below revision 8: nothing read or written
+    Revision,       // module file below revision 8: nothing read or written
     SinDirectorio,  // no directory row for the code: the main window closes
     Falla,          // a failure stopped the set-up; descripción says which
 };
 
 struct ResultadoPermisos {
     FinPermisos fin = FinPermisos::Falla;
-    QString descripción;
+    QString descripcion;
     // The field at which the set-up stopped, when a field was missing or empty.
     QString campo;
     // The failure was of a file (missing, locked, damaged...), not of a field.

@@ -7,8 +7,8 @@
 namespace {
 
 // A whole number typed as digits only, within the 32-bit range.
-bool Entero(const QString& t, int máximoDígitos, qint64& valor) {
-    if (t.isEmpty() || t.size() > máximoDígitos) return false;
+bool Entero(const QString& t, int maximoDigitos, qint64& valor) {
+    if (t.isEmpty() || t.size() > maximoDigitos) return false;
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     bool ok = false;
@@ -18,69 +18,69 @@ bool Entero(const QString& t, int máximoDígitos, qint64& valor) {
 
 }  // namespace
 
-ResultadoAlta AgregoChofer(const QString& nombreEscrito, const QString& cédulaEscrita, const QString& teléfono,
+ResultadoAlta AgregoChofer(const QString& nombreEscrito, const QString& cedulaEscrita, const QString& telefono,
                            const QString& email) {
-    const QString nombre = BlancosSimples(nombreEscrito), cédula = BlancosSimples(cédulaEscrita);
+    const QString nombre = BlancosSimples(nombreEscrito), cedula = BlancosSimples(cedulaEscrita);
     ResultadoAlta r;
     // A box of blanks only is an empty box.
-    if (nombre.trimmed().isEmpty() || cédula.trimmed().isEmpty()) {
+    if (nombre.trimmed().isEmpty() || cedula.trimmed().isEmpty()) {
         r.mensaje = kFaltanCampos;
         return r;
     }
     const TablaMaestros::Maestro choferes = *TablaMaestros::Buscar(QStringLiteral("Choferes"));
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
-    if (TablaMaestros::Existe(db, choferes, QStringLiteral("Cédula"), cédula)) {
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
+    if (TablaMaestros::Existe(db, choferes, QStringLiteral("Cédula"), cedula)) {
         r.mensaje = kChoferRegistrado;
         return r;
     }
-    const QString nombreMayúsculas = nombre.toUpper();
-    const qint64 código = TablaMaestros::Inserto(db, choferes,
-                                                 {{QStringLiteral("Nombre"), nombreMayúsculas},
-                                                  {QStringLiteral("Cédula"), cédula},
-                                                  {QStringLiteral("Teléfono"), teléfono},
+    const QString nombreMayusculas = nombre.toUpper();
+    const qint64 codigo = TablaMaestros::Inserto(db, choferes,
+                                                 {{QStringLiteral("Nombre"), nombreMayusculas},
+                                                  {QStringLiteral("Cédula"), cedula},
+                                                  {QStringLiteral("Teléfono"), telefono},
                                                   {QStringLiteral("Email"), email.toUpper()}});
     t.Confirmar();
-    r.código = std::int32_t(código);
-    r.texto = nombreMayúsculas + QStringLiteral(" (") + cédula.toUpper() + QStringLiteral(")");
+    r.codigo = std::int32_t(codigo);
+    r.texto = nombreMayusculas + QStringLiteral(" (") + cedula.toUpper() + QStringLiteral(")");
     return r;
 }
 
-ResultadoAlta AgregoVehículo(const VehículoNuevo& escrito) {
-    VehículoNuevo d = escrito;
+ResultadoAlta AgregoVehiculo(const VehiculoNuevo& escrito) {
+    VehiculoNuevo d = escrito;
     d.placas = BlancosSimples(d.placas);
     ResultadoAlta r;
-    for (const QString* t : {&d.placas, &d.tipo, &d.marca, &d.modelo, &d.año, &d.color, &d.capacidad}) {
+    for (const QString* t : {&d.placas, &d.tipo, &d.marca, &d.modelo, &d.ano, &d.color, &d.capacidad}) {
         if (t->trimmed().isEmpty()) {
             r.mensaje = kFaltanCampos;
             return r;
         }
     }
-    qint64 año = 0;
+    qint64 ano = 0;
     qint64 capacidad = 0;
-    if (!Entero(d.año, 4, año) || !Entero(d.capacidad, 10, capacidad)) {
+    if (!Entero(d.ano, 4, ano) || !Entero(d.capacidad, 10, capacidad)) {
         r.mensaje = kFaltanCampos;
         return r;
     }
-    const TablaMaestros::Maestro vehículos = *TablaMaestros::Buscar(QStringLiteral("Vehículos"));
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
-    if (TablaMaestros::Existe(db, vehículos, QStringLiteral("Placas"), d.placas)) {
-        r.mensaje = kVehículoRegistrado;
+    const TablaMaestros::Maestro vehiculos = *TablaMaestros::Buscar(QStringLiteral("Vehículos"));
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
+    if (TablaMaestros::Existe(db, vehiculos, QStringLiteral("Placas"), d.placas)) {
+        r.mensaje = kVehiculoRegistrado;
         return r;
     }
     const QString placas = d.placas.toUpper(), tipo = d.tipo.toUpper(), marca = d.marca.toUpper(),
                   modelo = d.modelo.toUpper();
-    const qint64 código = TablaMaestros::Inserto(db, vehículos,
+    const qint64 codigo = TablaMaestros::Inserto(db, vehiculos,
                                                  {{QStringLiteral("Placas"), placas},
                                                   {QStringLiteral("Tipo"), tipo},
                                                   {QStringLiteral("Marca"), marca},
                                                   {QStringLiteral("Modelo"), modelo},
-                                                  {QStringLiteral("Año"), año},
+                                                  {QStringLiteral("Año"), ano},
                                                   {QStringLiteral("Color"), d.color},
                                                   {QStringLiteral("Capacidad"), capacidad}});
     t.Confirmar();
-    r.código = std::int32_t(código);
+    r.codigo = std::int32_t(codigo);
     r.texto = placas + QLatin1Char(' ') + tipo + QLatin1Char(' ') + marca + QLatin1Char(' ') + modelo +
               QStringLiteral("  CAP: ") + QString::number(capacidad);
     return r;

@@ -5,7 +5,7 @@
 #include "platform/controles/Espera.h"
 #include "platform/controles/Mensajes.h"
 
-QString NombreControlReporte(std::int32_t número) { return QStringLiteral("Cr") + QString::number(número); }
+QString NombreControlReporte(std::int32_t numero) { return QStringLiteral("Cr") + QString::number(numero); }
 
 QList<ControlReporte*> ControlesReporte(QObject* ventana) {
     QList<ControlReporte*> r;
@@ -43,7 +43,7 @@ ControlReporte* AnilloReportes::CreoControlReporte() {
     auto* c = new ControlReporte(ventana_.data());
     c->setObjectName(nombre);
     propios_.append(c);
-    último_ = c;
+    ultimo_ = c;
     return c;
 }
 
@@ -54,8 +54,8 @@ void AnilloReportes::QuitoControlesReporte() {
 
 ControlReporte* AnilloReportes::NuevoControl(const AjustesCorrida& a) {
     ControlReporte* c = CreoControlReporte();
-    c->ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + a.plantilla;
-    c->WindowTitle = a.título;
+    c->ReportFileName = Sesion.RutaPrograma + QLatin1Char('/') + a.plantilla;
+    c->WindowTitle = a.titulo;
     if (a.controlesVentana) c->WindowControls = *a.controlesVentana;
     if (a.maximizada) c->WindowState = 2;
     if (a.copias > 0) c->CopiesToPrinter = a.copias;
@@ -79,20 +79,20 @@ ControlReporte* AnilloReportes::VistaPrevia(const AjustesCorrida& a, const std::
 }
 
 void AnilloReportes::Corro(ControlReporte* c, const AjustesCorrida& a) {
-    c->SelectionFormula = a.fórmula;
-    c->ParámetrosSelección = a.parámetros;
-    const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
+    c->SelectionFormula = a.formula;
+    c->ParametrosSeleccion = a.parametros;
+    const ResultadoReporte r = c->Action(kAccionVistaPrevia);
     if (!r.Bien())
-        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripcion + QChar(13) +
                c->ReportFileName);
 }
 
 ControlReporte* AnilloReportes::VistaPreviaConIndicador(const AjustesCorrida& a, Indicador indicador, std::int64_t clave,
-                                                        int esperaAntes, int esperaDespués,
+                                                        int esperaAntes, int esperaDespues,
                                                         const std::function<void(QSqlDatabase)>& compruebo) {
     ControlReporte* c = NuevoControl(a);
     try {
-        ImprimoConIndicador(indicador, clave, esperaAntes, esperaDespués, [&] { Corro(c, a); }, false, compruebo);
+        ImprimoConIndicador(indicador, clave, esperaAntes, esperaDespues, [&] { Corro(c, a); }, false, compruebo);
     } catch (const Comparacion::RegistroModificado&) {
         throw;
     } catch (const std::exception& e) {
@@ -101,46 +101,46 @@ ControlReporte* AnilloReportes::VistaPreviaConIndicador(const AjustesCorrida& a,
     return c;
 }
 
-bool AnilloReportes::Directa(const AjustesCorrida& a, int esperaAntes, int esperaDespués) {
+bool AnilloReportes::Directa(const AjustesCorrida& a, int esperaAntes, int esperaDespues) {
     ControlReporte* c = NuevoControl(a);
-    c->SelectionFormula = a.fórmula;
-    c->ParámetrosSelección = a.parámetros;
+    c->SelectionFormula = a.formula;
+    c->ParametrosSeleccion = a.parametros;
     Espero(esperaAntes);
     bool hecho = false;
     for (int intento = 1; intento <= 4; ++intento) {
-        const ResultadoReporte r = c->Action(kAcciónImprimir);
+        const ResultadoReporte r = c->Action(kAccionImprimir);
         if (r.Bien()) {
             hecho = true;
             break;
         }
         // Without a printer another try cannot print: said once, as it is.
-        if (r.número == FallaReporte::kSinImpresora) {
+        if (r.numero == FallaReporte::kSinImpresora) {
             MsgBox(TextoSinImpresora());
             break;
         }
         if (intento == 4)
-            MsgBox(QStringLiteral("No se pudo imprimir el documento. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+            MsgBox(QStringLiteral("No se pudo imprimir el documento. Por favor verifique.") + QChar(13) + r.descripcion + QChar(13) +
                    c->ReportFileName);
     }
-    Espero(esperaDespués);
+    Espero(esperaDespues);
     return hecho;
 }
 
 bool AnilloReportes::Recibo(const AjustesCorrida& a, const QString& nombreUsuario, int esperaAntes) {
     ControlReporte* c = NuevoControl(a);
-    c->SelectionFormula = a.fórmula;
-    c->ParámetrosSelección = a.parámetros;
-    c->Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), nombreUsuario}};
+    c->SelectionFormula = a.formula;
+    c->ParametrosSeleccion = a.parametros;
+    c->Formulas = {{QStringLiteral("FormulaNombreUsuario"), nombreUsuario}};
     Espero(esperaAntes);
-    ResultadoReporte r = c->Action(kAcciónImprimir);
-    if (r.número == FallaReporte::kFórmulaDesconocida) {
-        c->Fórmulas.clear();
-        r = c->Action(kAcciónImprimir);
+    ResultadoReporte r = c->Action(kAccionImprimir);
+    if (r.numero == FallaReporte::kFormulaDesconocida) {
+        c->Formulas.clear();
+        r = c->Action(kAccionImprimir);
     }
-    if (r.número == FallaReporte::kSinImpresora)
+    if (r.numero == FallaReporte::kSinImpresora)
         MsgBox(TextoSinImpresora());
     else if (!r.Bien())
-        MsgBox(QStringLiteral("No se pudo construir el reporte. Verifique la siguiente situación:") + QChar(13) + r.descripción +
+        MsgBox(QStringLiteral("No se pudo construir el reporte. Verifique la siguiente situación:") + QChar(13) + r.descripcion +
                QChar(13) + QStringLiteral("Plantilla: ") + c->ReportFileName);
     return r.Bien();
 }

@@ -17,9 +17,9 @@
 // the control gets the program folder in front of it.
 struct AjustesCorrida {
     QString plantilla;   // e.g. "repmodpedidospedido.rpt"
-    QString título;      // WindowTitle
-    QString fórmula;     // SelectionFormula; empty selects every row
-    QVariantMap parámetros;  // values of {?Nombre} in the formula
+    QString titulo;      // WindowTitle
+    QString formula;     // SelectionFormula; empty selects every row
+    QVariantMap parametros;  // values of {?Nombre} in the formula
     std::optional<bool> controlesVentana;  // WindowControls, when the run sets it
     bool maximizada = false;               // WindowState 2
     int copias = 0;                        // CopiesToPrinter, when above 0
@@ -54,13 +54,13 @@ public:
     // the flags' transaction; its refusal (Comparacion::RegistroModificado)
     // goes on to the window, nothing flagged or run.
     ControlReporte* VistaPreviaConIndicador(const AjustesCorrida& ajustes, Indicador indicador, std::int64_t clave,
-                                            int esperaAntes, int esperaDespués,
+                                            int esperaAntes, int esperaDespues,
                                             const std::function<void(QSqlDatabase)>& compruebo = {});
 
     // Direct run with retries (Action 1): wait, up to four tries, then
     // "No se pudo imprimir el documento..." once, and the final wait. A
     // station without a printer is told so (TextoSinImpresora) at the first try.
-    bool Directa(const AjustesCorrida& ajustes, int esperaAntes, int esperaDespués);
+    bool Directa(const AjustesCorrida& ajustes, int esperaAntes, int esperaDespues);
 
     // Receipt run (Action 1): the user's name as the formula value
     // FormulaNombreUsuario; a template without that formula (20510) is run
@@ -73,20 +73,20 @@ public:
     ControlReporte* NuevoControl(const AjustesCorrida& ajustes);
 
     // The control created last (nullptr before the first run).
-    ControlReporte* Último() const { return último_; }
+    ControlReporte* Ultimo() const { return ultimo_; }
 
 private:
     void Corro(ControlReporte* c, const AjustesCorrida& a);
     void Quito(const QString& nombre);
 
     QPointer<QObject> ventana_;
-    QPointer<ControlReporte> último_;
+    QPointer<ControlReporte> ultimo_;
     // The controls this ring made: another ring on the same window uses the
     // same names, and each removes only its own.
     QList<QPointer<ControlReporte>> propios_;
 };
 
 // The name of a ring control: "Cr" followed by the number (Cr1 ... Cr11).
-QString NombreControlReporte(std::int32_t número);
+QString NombreControlReporte(std::int32_t numero);
 // The ring controls on a window (for tests and for the unload check).
 QList<ControlReporte*> ControlesReporte(QObject* ventana);

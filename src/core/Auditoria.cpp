@@ -6,13 +6,13 @@
 #include "tables/TablaRegistros.h"
 
 void InicioAcciones() {
-    for (QString& a : Sesión.AccionesAuditoría) a.clear();
-    Sesión.AccionesAuditoría[0] = QStringLiteral("Actualiza Base de Datos");
-    Sesión.AccionesAuditoría[1] = QStringLiteral("Inicia sesión");
-    Sesión.AccionesAuditoría[2] = QStringLiteral("Cierra sesión");
-    Sesión.AccionesAuditoría[3] = QStringLiteral("Cambia Tasa USD");
+    for (QString& a : Sesion.AccionesAuditoria) a.clear();
+    Sesion.AccionesAuditoria[0] = QStringLiteral("Actualiza Base de Datos");
+    Sesion.AccionesAuditoria[1] = QStringLiteral("Inicia sesión");
+    Sesion.AccionesAuditoria[2] = QStringLiteral("Cierra sesión");
+    Sesion.AccionesAuditoria[3] = QStringLiteral("Cambia Tasa USD");
 }
 
-void RegistroAuditoria(std::int32_t usuario, std::int32_t acción, std::int32_t registro) {
-    TablaRegistros::Inserto(Conexión(BD::Auditoría), usuario, acción, TextoMomento(Ahora()), registro);
+void RegistroAuditoria(std::int32_t usuario, std::int32_t accion, std::int32_t registro) {
+    TablaRegistros::Inserto(Conexion(BD::Auditoria), usuario, accion, TextoMomento(Ahora()), registro);
 }

@@ -7,4 +7,4 @@ void InicioAcciones();
 
 // Appends one row (user, action, moment from the program's clock, record).
 // Failures (missing file, missing table) reach the caller as ErrorBD.
-void RegistroAuditoria(std::int32_t usuario, std::int32_t acción, std::int32_t registro);
+void RegistroAuditoria(std::int32_t usuario, std::int32_t accion, std::int32_t registro);

@@ -11,4 +11,4 @@
 // (OrdenEspañol). Throws ErrorBD when the query fails or lacks
 // a column asked for.
 QVector<FilaBuscador> BuscoFilas(const ConsultaBuscador& consulta, const QString& texto,
-                                 std::optional<std::int32_t> código = std::nullopt);
+                                 std::optional<std::int32_t> codigo = std::nullopt);

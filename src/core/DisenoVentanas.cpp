@@ -18,7 +18,7 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect
     return l;
 }
 
-QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
+QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromUtf8(nombre));
     b->setToolTip(ayuda);

@@ -14,6 +14,6 @@ QRect Lugar(int x, int y, int ancho, int alto);
 // A label named `nombre` at `lugar`; centrada: its text centred.
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool centrada = false);
 // A button named `nombre` with its tool tip, never the default button.
-QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar);
+QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar);
 // A date picker named `nombre` at `lugar`.
 SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre, QRect lugar);

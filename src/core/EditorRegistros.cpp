@@ -12,13 +12,13 @@
 
 namespace {
 
-void Cajas(ContratoEdición& v, int n, bool habilitadas) {
+void Cajas(ContratoEdicion& v, int n, bool habilitadas) {
     for (int i = 1; i <= n && i < v.txtFields.size(); ++i)
         if (v.txtFields[i]) v.txtFields[i]->setEnabled(habilitadas);
 }
 
 // Buttons of browsing (true) or of an open edit (false).
-void Botones(ContratoEdición& v, bool navegando) {
+void Botones(ContratoEdicion& v, bool navegando) {
     v.cmdRefresh->setEnabled(navegando);
     v.cmdDelete->setEnabled(navegando);
     v.CmdModificar->setEnabled(navegando);
@@ -28,13 +28,13 @@ void Botones(ContratoEdición& v, bool navegando) {
 }
 
 void MuestroFalla(const ErrorDatos& e) {
-    MsgBox(e.Número() == kErrRepetido ? e.Descripción() : kFallaEdición + QChar(13) + e.Descripción());
+    MsgBox(e.Numero() == kErrRepetido ? e.Descripcion() : kFallaEdicion + QChar(13) + e.Descripcion());
 }
 
 // A record another station deleted: the data control dropped it and ended
 // the edit; the window goes back to browsing the rows left, says so and
 // closes when the clerk accepts.
-void DigoEliminado(ContratoEdición& v, int n, const ErrorDatos& e) {
+void DigoEliminado(ContratoEdicion& v, int n, const ErrorDatos& e) {
     Cajas(v, n, false);
     Botones(v, true);
     v.cmdDelete->setEnabled(v.Data1->RecordCount() >= 1);
@@ -44,19 +44,19 @@ void DigoEliminado(ContratoEdición& v, int n, const ErrorDatos& e) {
         if (v.Data1->RecordCount() >= 1) v.Data1->MoveFirst();
     } catch (const ErrorDatos&) {
     }
-    if (!Pregunta(e.Descripción() + QChar(13) + EnlaceCajas::kOfrezcoCerrar)) return;
+    if (!Pregunta(e.Descripcion() + QChar(13) + EnlaceCajas::kOfrezcoCerrar)) return;
     // Closed once the button's handler has returned: the window may delete itself on close.
     if (QWidget* w = v.ventana ? v.ventana : v.Data1->parentWidget()) QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
 }
 
-std::int32_t CódigoActual(const ControlDatos& d) {
+std::int32_t CodigoActual(const ControlDatos& d) {
     if (d.RecordCount() < 1 || !d.HayActual()) return 0;
     return d.Fields(QStringLiteral("Código")).toInt();
 }
 
 }  // namespace
 
-bool ContratoEdición::Editando() const { return Data1 && Data1->isHidden(); }
+bool ContratoEdicion::Editando() const { return Data1 && Data1->isHidden(); }
 
 QString TextoCaja(const QWidget* caja) {
     if (auto* l = qobject_cast<const QLineEdit*>(caja)) return l->text();
@@ -66,14 +66,14 @@ QString TextoCaja(const QWidget* caja) {
     return {};
 }
 
-void AgregoRegistro(ContratoEdición& v, int n) {
-    if (Sesión.NegarAgregar) {
+void AgregoRegistro(ContratoEdicion& v, int n) {
+    if (Sesion.NegarAgregar) {
         MsgBox(kSinPermisoAgregar);
         return;
     }
     Cajas(v, n, true);
     v.Agregando = true;
-    v.CódigoAnterior = CódigoActual(*v.Data1);
+    v.CodigoAnterior = CodigoActual(*v.Data1);
     Botones(v, false);
     try {
         v.Data1->AddNew();
@@ -89,8 +89,8 @@ void AgregoRegistro(ContratoEdición& v, int n) {
     v.Data1->hide();
 }
 
-void ModificoRegistro(ContratoEdición& v, int n) {
-    if (Sesión.NegarModificar) {
+void ModificoRegistro(ContratoEdicion& v, int n) {
+    if (Sesion.NegarModificar) {
         MsgBox(kSinPermisoModificar);
         return;
     }
@@ -105,16 +105,16 @@ void ModificoRegistro(ContratoEdición& v, int n) {
         return;
     }
     Cajas(v, n, true);
-    v.CódigoAnterior = CódigoActual(*v.Data1);
+    v.CodigoAnterior = CodigoActual(*v.Data1);
     Botones(v, false);
     v.Data1->hide();
 }
 
-void CanceloEdicion(ContratoEdición& v, int n) {
+void CanceloEdicion(ContratoEdicion& v, int n) {
     v.Data1->CancelUpdate();
     if (v.Data1->RecordCount() >= 1 && v.Agregando) {
         try {
-            v.Data1->FindFirst(QStringLiteral("Código"), v.CódigoAnterior);
+            v.Data1->FindFirst(QStringLiteral("Código"), v.CodigoAnterior);
         } catch (const ErrorDatos& e) {
             MuestroFalla(e);
         }
@@ -127,7 +127,7 @@ void CanceloEdicion(ContratoEdición& v, int n) {
     Cajas(v, n, false);
 }
 
-void GuardoRegistro(ContratoEdición& v, int n) {
+void GuardoRegistro(ContratoEdicion& v, int n) {
     if (TextoCaja(v.txtFields.value(1)).isEmpty() || TextoCaja(v.txtFields.value(2)).isEmpty()) {
         MsgBox(kIndiqueCampos);
         return;
@@ -136,10 +136,10 @@ void GuardoRegistro(ContratoEdición& v, int n) {
         v.Data1->UpdateRecord();
     } catch (const ErrorDatos& e) {
         // Not written: the edit stays open so the user can correct or cancel it.
-        if (e.Número() == kErrEliminadoAfuera)
+        if (e.Numero() == kErrEliminadoAfuera)
             DigoEliminado(v, n, e);
-        else if (e.Número() == kErrCambiadoAfuera)
-            MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
+        else if (e.Numero() == kErrCambiadoAfuera)
+            MsgBox(e.Descripcion() + QChar(13) + Comparacion::kOfrezco);
         else
             MuestroFalla(e);
         return;
@@ -155,8 +155,8 @@ void GuardoRegistro(ContratoEdición& v, int n) {
     v.Agregando = false;
 }
 
-void EliminoRegistro(ContratoEdición& v) {
-    if (Sesión.NegarEliminar) {
+void EliminoRegistro(ContratoEdicion& v) {
+    if (Sesion.NegarEliminar) {
         MsgBox(kSinPermisoEliminar);
         return;
     }
@@ -165,10 +165,10 @@ void EliminoRegistro(ContratoEdición& v) {
         MsgBox(kSinRegistros);
         return;
     }
-    Sesión.Respuesta = 0;
+    Sesion.Respuesta = 0;
     if (d.RecordCount() > 1) {
-        Sesión.Respuesta = std::int16_t(MsgBoxSiNo(kPreguntaEliminar, QStringLiteral("Atención")));
-        if (Sesión.Respuesta == vbYes) {
+        Sesion.Respuesta = std::int16_t(MsgBoxSiNo(kPreguntaEliminar, QStringLiteral("Atención")));
+        if (Sesion.Respuesta == vbYes) {
             v.Agregando = true;
             try {
                 d.Delete();
@@ -177,9 +177,9 @@ void EliminoRegistro(ContratoEdición& v) {
                 MsgBox(kRegistroEliminado);
             } catch (const ErrorDatos& e) {
                 // A refusal of a changed record: the window shows it as stored now.
-                if (e.Número() == kErrCambiadoAfuera || e.Número() == kErrEliminadoAfuera) {
+                if (e.Numero() == kErrCambiadoAfuera || e.Numero() == kErrEliminadoAfuera) {
                     if (d.RecordCount() >= 1 && !d.HayActual()) d.MoveFirst();
-                    MsgBox(e.Descripción());
+                    MsgBox(e.Descripcion());
                 } else {
                     MuestroFalla(e);
                 }
@@ -190,5 +190,5 @@ void EliminoRegistro(ContratoEdición& v) {
     if (d.RecordCount() == 0)
         MsgBox(kSinRegistros);
     else if (d.RecordCount() == 1)
-        MsgBox(kÚnicoRegistro);
+        MsgBox(kUnicoRegistro);
 }

@@ -12,7 +12,7 @@ class ControlDatos;
 
 // The controls of a window that the editor drives, and the window's own edit
 // state. A window fills it once with its controls.
-struct ContratoEdición {
+struct ContratoEdicion {
     ControlDatos* Data1 = nullptr;
     // The window, closed when the clerk accepts to after its record was
     // deleted from another station; none: the data control's parent.
@@ -30,7 +30,7 @@ struct ContratoEdición {
     // True from a started add until save or cancel, and while deleting.
     bool Agregando = false;
     // The `Código` current when add or modify started; 0 for an empty table.
-    std::int32_t CódigoAnterior = 0;
+    std::int32_t CodigoAnterior = 0;
 
     // Whether an add or a modification is open (the data control is hidden then).
     bool Editando() const;
@@ -43,16 +43,16 @@ inline const QString kSinRegistros = QStringLiteral("No existen actualmente regi
 inline const QString kIndiqueCampos = QStringLiteral("Por favor indique todos los campos.");
 inline const QString kPreguntaEliminar = QStringLiteral("¿Está seguro de querer eliminar este registro?");
 inline const QString kRegistroEliminado = QStringLiteral("Listo. Registro eliminado.");
-inline const QString kÚnicoRegistro = QStringLiteral("Este es el único registro. Para eliminarlo deberá ingresar otro primero.");
+inline const QString kUnicoRegistro = QStringLiteral("Este es el único registro. Para eliminarlo deberá ingresar otro primero.");
 // Start of the message of a database failure during an edit.
-inline const QString kFallaEdición = QStringLiteral("No se pudo realizar la operación. Por favor verifique.");
+inline const QString kFallaEdicion = QStringLiteral("No se pudo realizar la operación. Por favor verifique.");
 
 // Start adding a record (n editable fields). The add began when Data1 is hidden.
-void AgregoRegistro(ContratoEdición& v, int n);
+void AgregoRegistro(ContratoEdicion& v, int n);
 // Start modifying the current record.
-void ModificoRegistro(ContratoEdición& v, int n);
+void ModificoRegistro(ContratoEdicion& v, int n);
 // Abandon the add or modify; a cancelled add returns to the earlier record.
-void CanceloEdicion(ContratoEdición& v, int n);
+void CanceloEdicion(ContratoEdicion& v, int n);
 // Save the record being added or modified. The record is written first; the
 // window goes back to browsing only when the write succeeded (cmdUpdate still
 // enabled afterwards means the save was refused and the edit is still open).
@@ -61,9 +61,9 @@ void CanceloEdicion(ContratoEdición& v, int n);
 // clerk did not change show it, the typed ones keep their text) and tells
 // the one refusal text; a record deleted meanwhile ends the edit, is told,
 // and the window closes when the clerk says so.
-void GuardoRegistro(ContratoEdición& v, int n);
+void GuardoRegistro(ContratoEdicion& v, int n);
 // Delete the current record after a Yes to the question.
-void EliminoRegistro(ContratoEdición& v);
+void EliminoRegistro(ContratoEdicion& v);
 
 // The text of a field box (line, multi-line or combo).
 QString TextoCaja(const QWidget* caja);

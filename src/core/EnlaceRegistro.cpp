@@ -14,7 +14,7 @@
 namespace {
 
 // The mark's colour on a grid cell, as the grid takes colours (blue, green, red).
-constexpr qint64 kÁmbarCelda = 0x8AE0FF;
+constexpr qint64 kAmbarCelda = 0x8AE0FF;
 
 void MarcoCaja(QWidget* caja, bool marcar, const QString& guardado) {
     if (marcar)
@@ -78,11 +78,11 @@ EnlaceCajas::Acceso EnlaceCajas::Celda(Grilla* grilla, int fila, int columna) {
     return Celda(grilla, [fila] { return fila; }, columna);
 }
 
-EnlaceCajas::Acceso EnlaceCajas::Celda(Grilla* grilla, std::function<int()> dónde, int columna) {
+EnlaceCajas::Acceso EnlaceCajas::Celda(Grilla* grilla, std::function<int()> donde, int columna) {
     Acceso a;
     QPointer<Grilla> g(grilla);
-    const auto fila = [g, dónde]() -> int {
-        const int f = g ? dónde() : -1;
+    const auto fila = [g, donde]() -> int {
+        const int f = g ? donde() : -1;
         return f >= 0 && f < g->Rows() ? f : -1;
     };
     a.texto = [g, fila, columna] {
@@ -99,7 +99,7 @@ EnlaceCajas::Acceso EnlaceCajas::Celda(Grilla* grilla, std::function<int()> dón
         if (f < 0) return;
         if (marcar) {
             if (!*antes) *antes = g->CellBackColor(f, columna);
-            g->SetCellBackColor(f, columna, kÁmbarCelda);
+            g->SetCellBackColor(f, columna, kAmbarCelda);
         } else if (*antes) {
             g->SetCellBackColor(f, columna, **antes);
             antes->reset();
@@ -113,14 +113,14 @@ bool EnlaceCajas::Cambiada(int enlace) const {
     return e.acceso.texto() != e.mostrado;
 }
 
-int EnlaceCajas::Índice(const QWidget* caja) const {
+int EnlaceCajas::Indice(const QWidget* caja) const {
     for (int i = 0; i < enlaces_.size(); ++i)
         if (enlaces_[i].acceso.caja == caja) return i;
     return -1;
 }
 
 bool EnlaceCajas::Cambiada(const QWidget* caja) const {
-    const int i = Índice(caja);
+    const int i = Indice(caja);
     return i >= 0 && Cambiada(i);
 }
 
@@ -163,7 +163,7 @@ void EnlaceCajas::Refresco(const QVector<QString>& textos) {
 }
 
 void EnlaceCajas::Digo(const Comparacion::RegistroModificado& e) {
-    MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
+    MsgBox(e.Descripcion() + QChar(13) + Comparacion::kOfrezco);
 }
 
 void EnlaceCajas::DigoEliminado(const QString& texto) {

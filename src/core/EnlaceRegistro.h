@@ -80,7 +80,7 @@ public:
     // Whether the box carries the mark of a value another station changed.
     bool Marcada(int enlace) const { return enlaces_[enlace].marcada; }
     // The index of the binding of a box; -1 when it is not bound.
-    int Índice(const QWidget* caja) const;
+    int Indice(const QWidget* caja) const;
     // Where the window goes when the clerk accepts to close it after the
     // record was deleted; by default the window closes.
     void AlCerrar(std::function<void()> cerrar) { cerrar_ = std::move(cerrar); }
@@ -143,11 +143,11 @@ public:
     }
     bool HayFila() const { return fila_.has_value(); }
     // The window's copy: the row as read, or as stored at the last refusal.
-    const Fila& Leída() const { return *fila_; }
+    const Fila& Leida() const { return *fila_; }
 
     // Runs the write with the window's copy; a refusal is handled as the
     // header says. Other failures pass to the caller.
-    Resultado Guardo(const std::function<void(const Fila& leída)>& escritura) {
+    Resultado Guardo(const std::function<void(const Fila& leida)>& escritura) {
         if (!fila_) {
             DigoEliminado(eliminado_);
             return Eliminado;
@@ -164,7 +164,7 @@ public:
             }
             if (!ahora) {
                 fila_.reset();
-                eliminado_ = e.Eliminado() ? e.Descripción()
+                eliminado_ = e.Eliminado() ? e.Descripcion()
                                            : Comparacion::TextoRechazo(e.Registrado(), {});
                 DigoEliminado(eliminado_);
                 return Eliminado;

@@ -6,17 +6,17 @@
 #include <QStringList>
 
 // The revision a complete schema has.
-constexpr int kRevisiónActual = 8;
+constexpr int kRevisionActual = 8;
 
 // The file names inside the program folder.
 QString NombreArchivo(BD bd);
 
-struct ResultadoCreación {
+struct ResultadoCreacion {
     QStringList creados;     // paths of the files made now
     QStringList existentes;  // files that were already there
-    QStringList puestosAlDía;  // existing files that got layout steps now, with the steps
+    QStringList puestosAlDia;  // existing files that got layout steps now, with the steps
     QStringList avisos;        // steps an existing file refused or could not take
-    QString contraseña;      // the first account's password; empty when the main file existed
+    QString contrasena;      // the first account's password; empty when the main file existed
 };
 
 // Creates the four files that are missing in the folder, with the whole
@@ -25,7 +25,7 @@ struct ResultadoCreación {
 // random password. Never overwrites an existing file: the main and the
 // module file that exist get the layout steps they lack (PasosEsquema.h).
 // A file whose creation fails is removed again. Throws ErrorBD on failure.
-ResultadoCreación CrearBases(const QString& carpeta, int revisión = kRevisiónActual);
+ResultadoCreacion CrearBases(const QString& carpeta, int revision = kRevisionActual);
 
 // The rights table `Usuarios` of the module file. Its columns are `Código`,
 // `Usuario`, `Nivel` and then these 63 yes/no fields, in this order: the
@@ -37,19 +37,19 @@ ResultadoCreación CrearBases(const QString& carpeta, int revisión = kRevisión
 const QStringList& CamposPermisos();
 // The ten fields revision 8 adds to the rights table, in the order the
 // revision adds them.
-const QStringList& CamposPermisosRevisión8();
+const QStringList& CamposPermisosRevision8();
 // The thirty rights the built-in first account gets on its first login.
 const QStringList& DerechosPrimeraCuenta();
 
 // The tables of a file at a revision, in creation order.
-QStringList TablasDe(BD bd, int revisión = kRevisiónActual);
+QStringList TablasDe(BD bd, int revision = kRevisionActual);
 // The saved queries (views) of a file, in creation order. "Consulta Ventas
 // Edición" and "Consulta AbonosVenta Edición" accept UPDATE (INSTEAD OF
 // triggers); SQLite reports 0 changed rows for such an UPDATE.
 QStringList ConsultasDe(BD bd);
 // The CREATE TABLE text of a table of a file (at revision 8); empty when the
 // name is unknown. The revision uses it for the tables it adds.
-QString DefiniciónTabla(BD bd, const QString& tabla);
+QString DefinicionTabla(BD bd, const QString& tabla);
 
 // The condition that holds when the column (a `Fecha` of a document table)
 // is no date a period can place: missing, not text, or not starting with a
@@ -58,4 +58,4 @@ QString DefiniciónTabla(BD bd, const QString& tabla);
 // whose WHERE is this condition over `Fecha`: a statement that names the
 // documents without a date reads through the index when its WHERE holds the
 // condition as given here, over the same column.
-QString CondiciónSinFechaVálida(const QString& columna);
+QString CondicionSinFechaValida(const QString& columna);

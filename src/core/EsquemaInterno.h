@@ -14,7 +14,7 @@
 // that brings it (PasosEsquema.h); 0 for the base schema every file has.
 struct SentenciaEsquema {
     BD archivo;
-    int revisión;
+    int revision;
     QString nombre;
     QString sql;
     int paso = 0;
@@ -23,6 +23,6 @@ struct SentenciaEsquema {
 // Tables, their indexes and triggers, in creation order.
 const std::vector<SentenciaEsquema>& SentenciasTablas();
 // The rights table `Usuarios` of the module file at a revision.
-QString TablaPermisos(int revisión);
+QString TablaPermisos(int revision);
 // Saved queries (views) and the triggers that make two of them updatable.
 const std::vector<SentenciaEsquema>& SentenciasConsultas();

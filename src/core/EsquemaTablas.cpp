@@ -13,13 +13,13 @@
 
 // The rights table: Código, Usuario, Nivel and the yes/no fields in the
 // order of CamposPermisos().
-QString TablaPermisos(int revisión) {
+QString TablaPermisos(int revision) {
     QStringList columnas = {QStringLiteral("    Código INTEGER PRIMARY KEY AUTOINCREMENT"),
                             QStringLiteral("    Usuario INTEGER NOT NULL"),
                             QStringLiteral("    Nivel INTEGER DEFAULT 0")};
     const QStringList& campos = CamposPermisos();
-    const int cuántos = revisión >= 8 ? campos.size() : campos.size() - CamposPermisosRevisión8().size();
-    for (int i = 0; i < cuántos; ++i) columnas << QStringLiteral("    %1 INTEGER NOT NULL DEFAULT 0").arg(campos[i]);
+    const int cuantos = revision >= 8 ? campos.size() : campos.size() - CamposPermisosRevision8().size();
+    for (int i = 0; i < cuantos; ++i) columnas << QStringLiteral("    %1 INTEGER NOT NULL DEFAULT 0").arg(campos[i]);
     return QStringLiteral("CREATE TABLE Usuarios (\n%1\n)").arg(columnas.join(QStringLiteral(",\n")));
 }
 
@@ -28,7 +28,7 @@ namespace {
 QString S(const char* texto) { return QString::fromUtf8(texto).trimmed(); }
 
 // The report staging table; one copy in the module file and one in the main file.
-const char* kUsosMúltiples = R"(
+const char* kUsosMultiples = R"(
 CREATE TABLE UsosMúltiples (
     Código INTEGER,
     Fecha TEXT,
@@ -51,7 +51,7 @@ CREATE TABLE UsosMúltiples (
     Doble06 REAL, Doble07 REAL, Doble08 REAL, Doble09 REAL, Doble10 REAL
 ))";
 
-const char* kÍndiceUsosMúltiples = R"(
+const char* kIndiceUsosMultiples = R"(
 CREATE INDEX UsosMúltiples_Reporte ON UsosMúltiples (EncabezadoTexto11, Código))";
 
 // The layout steps a file has (PasosEsquema.h), one row per step done; in
@@ -68,8 +68,8 @@ CREATE TABLE PasosEsquema (
 // statement reads through it when its WHERE holds kSinFechaVálida over the
 // same column, word for word. `columnas` are the index's key: the order the
 // reads name those rows in.
-QString SinFecha(const QString& índice, const QString& tabla, const QString& columnas) {
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %4").arg(índice, tabla, columnas, CondiciónSinFechaVálida(QStringLiteral("Fecha")));
+QString SinFecha(const QString& indice, const QString& tabla, const QString& columnas) {
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %4").arg(indice, tabla, columnas, CondicionSinFechaValida(QStringLiteral("Fecha")));
 }
 
 // A settings table holds exactly one row: a second row is refused.
@@ -105,7 +105,7 @@ QString TablaProveedores(const char* nombre) {
 }
 
 std::vector<SentenciaEsquema> Construir() {
-    const BD M = BD::Módulo, P = BD::Principal, A = BD::Auditoría, T = BD::Temporal;
+    const BD M = BD::Modulo, P = BD::Principal, A = BD::Auditoria, T = BD::Temporal;
     std::vector<SentenciaEsquema> s;
     auto tabla = [&](BD bd, int rev, const QString& nombre, const QString& sql) { s.push_back({bd, rev, nombre, sql}); };
     auto otra = [&](BD bd, int rev, const QString& sql) { s.push_back({bd, rev, QString(), sql}); };
@@ -334,8 +334,8 @@ CREATE TABLE Máquinas (
     Observación TEXT
 ))"));
 
-    tabla(M, 7, QStringLiteral("UsosMúltiples"), S(kUsosMúltiples));
-    otra(M, 7, S(kÍndiceUsosMúltiples));
+    tabla(M, 7, QStringLiteral("UsosMúltiples"), S(kUsosMultiples));
+    otra(M, 7, S(kIndiceUsosMultiples));
 
     tabla(M, 7, QStringLiteral("PasosEsquema"), S(kPasosEsquema));
 
@@ -837,8 +837,8 @@ CREATE TABLE TiposConceptos (
     Porcentaje_PJ_D REAL DEFAULT 0
 ))"));
 
-    tabla(P, 7, QStringLiteral("UsosMúltiples"), S(kUsosMúltiples));
-    otra(P, 7, S(kÍndiceUsosMúltiples));
+    tabla(P, 7, QStringLiteral("UsosMúltiples"), S(kUsosMultiples));
+    otra(P, 7, S(kIndiceUsosMultiples));
     tabla(P, 7, QStringLiteral("PasosEsquema"), S(kPasosEsquema));
 
     // ---------------------------------------------------------------- audit file
@@ -942,7 +942,7 @@ const QStringList& CamposPermisos() {
     return campos;
 }
 
-const QStringList& CamposPermisosRevisión8() {
+const QStringList& CamposPermisosRevision8() {
     static const QStringList campos = {
         QStringLiteral("mnuDespCambiarTasa"),       QStringLiteral("mnuOperImpNotaDébito"),
         QStringLiteral("mnuOperNotaDébito"),        QStringLiteral("mnuArchProv"),

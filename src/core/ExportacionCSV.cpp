@@ -7,12 +7,12 @@
 #include <QSaveFile>
 #include <cmath>
 
-QString RutaExportación(const QDate& día) {
-    return Sesión.RutaPrograma + QStringLiteral("/Exportado_") + QString::number(día.year()) + DosDigitos(día.month()) +
-           DosDigitos(día.day()) + QStringLiteral(".csv");
+QString RutaExportacion(const QDate& dia) {
+    return Sesion.RutaPrograma + QStringLiteral("/Exportado_") + QString::number(dia.year()) + DosDigitos(dia.month()) +
+           DosDigitos(dia.day()) + QStringLiteral(".csv");
 }
 
-QString TextoCSV(const QVariant& valor, bool síNo) {
+QString TextoCSV(const QVariant& valor, bool siNo) {
     if (!valor.isValid() || valor.isNull()) return QStringLiteral("NULO");
     QString t;
     switch (valor.typeId()) {
@@ -32,7 +32,7 @@ QString TextoCSV(const QVariant& valor, bool síNo) {
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        t = síNo ? (valor.toLongLong() != 0 ? QStringLiteral("Verdadero") : QStringLiteral("Falso")) : valor.toString();
+        t = siNo ? (valor.toLongLong() != 0 ? QStringLiteral("Verdadero") : QStringLiteral("Falso")) : valor.toString();
         break;
     default: t = valor.toString();
     }
@@ -48,9 +48,9 @@ QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta) {
     const auto& columnas = datos.Metadatos().columnas;
     bool encabezado = false;
     bool fallo = false;
-    auto escribo = [&](const QString& línea) {
+    auto escribo = [&](const QString& linea) {
         if (fallo) return;
-        const QByteArray b = (línea + QStringLiteral("\r\n")).toUtf8();
+        const QByteArray b = (linea + QStringLiteral("\r\n")).toUtf8();
         if (archivo.write(b) != b.size()) fallo = true;
     };
     try {
@@ -63,12 +63,12 @@ QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta) {
             }
             QStringList textos;
             textos.reserve(fila.size());
-            for (int i = 0; i < fila.size(); ++i) textos << TextoCSV(fila[i], i < columnas.size() && columnas[i].síNo);
+            for (int i = 0; i < fila.size(); ++i) textos << TextoCSV(fila[i], i < columnas.size() && columnas[i].siNo);
             escribo(textos.join(QLatin1Char(',')));
         });
     } catch (const ErrorDatos& e) {
         archivo.cancelWriting();
-        return e.Descripción();
+        return e.Descripcion();
     }
     if (fallo) {
         const QString e = archivo.errorString();

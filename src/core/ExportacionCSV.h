@@ -7,10 +7,10 @@
 class ModeloConsulta;
 
 // The program folder, "/Exportado_", the day as YYYYMMDD and ".csv".
-QString RutaExportación(const QDate& día);
+QString RutaExportacion(const QDate& dia);
 // One value as the file writes it: Null is "NULO"; numbers with "." as the
 // decimal point; every "," and every line break becomes a blank.
-QString TextoCSV(const QVariant& valor, bool síNo = false);
+QString TextoCSV(const QVariant& valor, bool siNo = false);
 // Writes every row of the shown result (field names first, one line per row,
 // CR LF line ends, no quoting; an empty result gives an empty file), reading
 // the rows as it writes them. Replaces the file only when it was written

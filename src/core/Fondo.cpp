@@ -27,18 +27,18 @@ void Silo(QPainter& p, qreal x, qreal base, qreal ancho, qreal alto, const QColo
     for (qreal y = base - alto + 60; y < base; y += 70) p.drawLine(QPointF(x, y), QPointF(x + ancho, y));
 }
 
-void Camión(QPainter& p, qreal x, qreal suelo) {
+void Camion(QPainter& p, qreal x, qreal suelo) {
     const QColor cabina(0x2f, 0x6d, 0x9e), carga(0xd9, 0xa4, 0x41), rueda(0x2b, 0x2b, 0x2b);
     p.setPen(Qt::NoPen);
     // Trailer with a heap of feed.
     p.setBrush(QColor(0x8a, 0x8f, 0x96));
     p.drawRoundedRect(QRectF(x, suelo - 250, 620, 170), 10, 10);
-    QPainterPath montón;
-    montón.moveTo(x + 20, suelo - 250);
-    montón.cubicTo(x + 150, suelo - 360, x + 470, suelo - 360, x + 600, suelo - 250);
-    montón.closeSubpath();
+    QPainterPath monton;
+    monton.moveTo(x + 20, suelo - 250);
+    monton.cubicTo(x + 150, suelo - 360, x + 470, suelo - 360, x + 600, suelo - 250);
+    monton.closeSubpath();
     p.setBrush(carga);
-    p.drawPath(montón);
+    p.drawPath(monton);
     // Cab.
     QPainterPath c;
     c.moveTo(x + 640, suelo - 80);
@@ -114,7 +114,7 @@ QImage FondoPrincipal() {
     p.drawRect(QRectF(300, suelo - 18, 1080, 36));
     p.setBrush(QColor(0x9a, 0xa1, 0xa8));
     p.drawRect(QRectF(320, suelo - 30, 1040, 14));
-    Camión(p, 420, suelo - 30);
+    Camion(p, 420, suelo - 30);
     p.setBrush(QColor(0xf3, 0xf1, 0xec));
     p.drawRect(QRectF(1390, suelo - 260, 90, 260));
     p.setBrush(QColor(0x1e, 0x3a, 0x2c));
@@ -137,10 +137,10 @@ QImage FondoPrincipal() {
     }
 
     // Name of the program.
-    QFont título(QStringLiteral("DejaVu Sans"));
-    título.setPixelSize(190);
-    título.setBold(true);
-    p.setFont(título);
+    QFont titulo(QStringLiteral("DejaVu Sans"));
+    titulo.setPixelSize(190);
+    titulo.setBold(true);
+    p.setFont(titulo);
     p.setPen(QColor(0x2f, 0x6d, 0x9e, 210));
     p.drawText(QRectF(0, 170, 2550, 240), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Halvenda"));
     QFont lema(QStringLiteral("DejaVu Sans"));

@@ -18,9 +18,9 @@ struct Familia {
 Familia TextosDe(Indicador i) {
     switch (i) {
     case Indicador::Factura: return {TablaVentas::LimpioIndicadorVista, TablaVentas::MarcoIndicador};
-    case Indicador::FacturaImpresión: return {TablaVentas::LimpioIndicador, TablaVentas::MarcoIndicador};
-    case Indicador::NotaDébito: return {TablaNotaDebitoVenta::LimpioIndicador, TablaNotaDebitoVenta::MarcoIndicador};
-    case Indicador::NotaCrédito: return {TablaNotaCreditoVenta::LimpioIndicador, TablaNotaCreditoVenta::MarcoIndicador};
+    case Indicador::FacturaImpresion: return {TablaVentas::LimpioIndicador, TablaVentas::MarcoIndicador};
+    case Indicador::NotaDebito: return {TablaNotaDebitoVenta::LimpioIndicador, TablaNotaDebitoVenta::MarcoIndicador};
+    case Indicador::NotaCredito: return {TablaNotaCreditoVenta::LimpioIndicador, TablaNotaCreditoVenta::MarcoIndicador};
     case Indicador::AbonoPrincipal: return {TablaAbonosVenta::LimpioIndicadorVista, TablaAbonosVenta::MarcoIndicadorPrincipalVista};
     case Indicador::Abono: return {TablaAbonosVenta::LimpioIndicadorVista, TablaAbonosVenta::MarcoIndicadorVista};
     }
@@ -29,13 +29,13 @@ Familia TextosDe(Indicador i) {
 
 }  // namespace
 
-void ImprimoConIndicador(Indicador indicador, std::int64_t clave, int esperaAntes, int esperaDespués,
+void ImprimoConIndicador(Indicador indicador, std::int64_t clave, int esperaAntes, int esperaDespues,
                          const std::function<void()>& corro, bool marcoImpresas,
                          const std::function<void(QSqlDatabase)>& compruebo) {
     const Familia t = TextosDe(indicador);
-    QSqlDatabase db = Conexión(BD::Principal);
+    QSqlDatabase db = Conexion(BD::Principal);
     {
-        Transacción tr(db);
+        Transaccion tr(db);
         if (compruebo) compruebo(db);
         t.limpio(db);
         t.marco(db, static_cast<qint64>(clave));
@@ -50,7 +50,7 @@ void ImprimoConIndicador(Indicador indicador, std::int64_t clave, int esperaAnte
     try {
         Espero(esperaAntes);
         if (corro) corro();
-        Espero(esperaDespués);
+        Espero(esperaDespues);
     } catch (...) {
         try {
             final(db);

@@ -9,9 +9,9 @@
 // The flagged rows and the key that picks them.
 enum class Indicador {
     Factura,           // Ventas by ModeloFactura; reset through [Consulta Ventas Edición]
-    FacturaImpresión,  // the same, reset on Ventas itself (invoice-printing window)
-    NotaDébito,        // NotaDébitoVenta by Código
-    NotaCrédito,       // NotaCréditoVenta by Código
+    FacturaImpresion,  // the same, reset on Ventas itself (invoice-printing window)
+    NotaDebito,        // NotaDébitoVenta by Código
+    NotaCredito,       // NotaCréditoVenta by Código
     AbonoPrincipal,    // [Consulta AbonosVenta Edición] by AbonoPrincipal (a payment over several documents)
     Abono,             // [Consulta AbonosVenta Edición] by Código
 };
@@ -25,6 +25,6 @@ enum class Indicador {
 // `compruebo`, when given, runs first inside the flags' transaction (the
 // compare of the record the window listed): when it throws, no flag is
 // touched, nothing runs and the exception goes on to the caller.
-void ImprimoConIndicador(Indicador indicador, std::int64_t clave, int esperaAntes, int esperaDespués,
+void ImprimoConIndicador(Indicador indicador, std::int64_t clave, int esperaAntes, int esperaDespues,
                          const std::function<void()>& corro, bool marcoImpresas = false,
                          const std::function<void(QSqlDatabase)>& compruebo = {});

@@ -12,7 +12,7 @@
 
 const std::vector<PasoEsquema>& PasosEsquema() {
     static const std::vector<PasoEsquema> pasos = {
-        {9, BD::Módulo, QStringLiteral("Un solo pedido activo por número de cada serie (PedidoCliente_NúmeroActivo)"),
+        {9, BD::Modulo, QStringLiteral("Un solo pedido activo por número de cada serie (PedidoCliente_NúmeroActivo)"),
          QStringLiteral("SELECT CASE WHEN Local THEN '-' ELSE '' END || printf('%08d', Número) FROM PedidoCliente "
                         "WHERE Anulado = 0 AND Local IS NOT NULL AND Número IS NOT NULL "
                         "GROUP BY Local, Número HAVING count(*) > 1 ORDER BY Local, Número"),
@@ -27,13 +27,13 @@ const std::vector<PasoEsquema>& PasosEsquema() {
                         "AND EXISTS (SELECT 1 FROM PedidoCliente o WHERE o.Número = n.Número AND o.Local = n.Local "
                         "AND o.Anulado = 0 AND o.Código <> n.Código)")},
         {10, BD::Principal, QStringLiteral("Facturas por número y por número de control (Ventas_Factura, Ventas_Control)"), {}, {}, {}, {}, {}},
-        {11, BD::Módulo, QStringLiteral("Tickets de romana y recepciones por número (TicketRomana_Número, Recepciones_Número)"), {}, {}, {}, {}, {}},
+        {11, BD::Modulo, QStringLiteral("Tickets de romana y recepciones por número (TicketRomana_Número, Recepciones_Número)"), {}, {}, {}, {}, {}},
         {12, BD::Principal, QStringLiteral("Consultas guardadas del programa"), {}, {}, {}, {}, {}},
         {13, BD::Principal,
          QStringLiteral("Lecturas por fecha: entradas, abonos y notas por fecha; documentos sin fecha válida (Entrada_Fecha, "
                         "AbonosVenta_Fecha, Ventas_SinFecha...)"),
          {}, {}, {}, {}, {}},
-        {14, BD::Módulo, QStringLiteral("Escrituras en dos archivos que el programa empezó (EscriturasEnCurso)"), {}, {}, {}, {}, {}},
+        {14, BD::Modulo, QStringLiteral("Escrituras en dos archivos que el programa empezó (EscriturasEnCurso)"), {}, {}, {}, {}, {}},
         {15, BD::Principal,
          QStringLiteral("Documentos abiertos a una fecha y abonos previos por asignar (Ventas_FechaCancelación, "
                         "NotaDébitoVenta_FechaCancelación, AbonoPrevioVenta_FechaAsignación, AbonoPrevioVenta_PorAsignar)"),
@@ -42,7 +42,7 @@ const std::vector<PasoEsquema>& PasosEsquema() {
          QStringLiteral("Índices y desencadenadores de las tablas que le falten al archivo (Ventas_Fecha, Ventas_ModeloFactura, "
                         "\"Configuración una fila\"...)"),
          {}, {}, {}, {}, {}, true},
-        {17, BD::Módulo,
+        {17, BD::Modulo,
          QStringLiteral("Índices y desencadenadores de las tablas que le falten al archivo (TicketRomana_Fecha, PedidoCliente_Fecha, "
                         "\"ConfiguraciónMódulo una fila\"...)"),
          {}, {}, {}, {}, {}, true},
@@ -64,7 +64,7 @@ struct Objeto {
     QString sql;
 };
 
-QString NombreLeído(const QRegularExpressionMatch& m, int citado, int simple) {
+QString NombreLeido(const QRegularExpressionMatch& m, int citado, int simple) {
     return m.captured(citado).isEmpty() ? m.captured(simple) : m.captured(citado).replace(QStringLiteral("\"\""), QStringLiteral("\""));
 }
 
@@ -77,18 +77,18 @@ Objeto ObjetoDe(const QString& sql) {
     o.sql = sql;
     if (!m.hasMatch()) return o;
     o.tipo = m.captured(1).toLower();
-    o.nombre = NombreLeído(m, 2, 3);
+    o.nombre = NombreLeido(m, 2, 3);
     o.tabla = o.nombre;
     if (o.tipo == QLatin1String("index") || o.tipo == QLatin1String("trigger")) {
         static const QRegularExpression sobre(QStringLiteral("\\sON\\s+(?:\"((?:[^\"]|\"\")+)\"|([^\\s(]+))"),
                                               QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch t = sobre.match(sql, m.capturedEnd());
-        if (t.hasMatch()) o.tabla = NombreLeído(t, 1, 2);
+        if (t.hasMatch()) o.tabla = NombreLeido(t, 1, 2);
     }
     return o;
 }
 
-bool ÍndiceODesencadenador(const Objeto& o) { return o.tipo == QLatin1String("index") || o.tipo == QLatin1String("trigger"); }
+bool IndiceODesencadenador(const Objeto& o) { return o.tipo == QLatin1String("index") || o.tipo == QLatin1String("trigger"); }
 
 // What a step makes: its own statements, or for the base layout's step the
 // indexes and triggers of the file's base schema.
@@ -97,9 +97,9 @@ QVector<Objeto> ObjetosDe(const PasoEsquema& paso) {
     for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
         for (const SentenciaEsquema& s : *lista) {
             if (s.archivo != paso.archivo) continue;
-            if (!paso.delEsquemaBase && s.paso == paso.número) r << ObjetoDe(s.sql);
+            if (!paso.delEsquemaBase && s.paso == paso.numero) r << ObjetoDe(s.sql);
             if (paso.delEsquemaBase && s.paso == 0)
-                if (const Objeto o = ObjetoDe(s.sql); ÍndiceODesencadenador(o)) r << o;
+                if (const Objeto o = ObjetoDe(s.sql); IndiceODesencadenador(o)) r << o;
         }
     return r;
 }
@@ -150,7 +150,7 @@ QString NombreOcupado(const Objeto& o, const QString& tipo, const QString& nombr
 // base layout's objects it could not make (another object holds the name,
 // the rows refuse it).
 struct PasoHecho {
-    bool escribió = false;
+    bool escribio = false;
     QStringList avisos;
 };
 
@@ -161,8 +161,8 @@ struct PasoHecho {
 // ErrorBD.
 PasoHecho HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& objetos, bool anotado) {
     PasoHecho hecho;
-    Transacción t(db);
-    if (!ExisteTabla(db, kTablaPasos)) Ejecutar(db, DefiniciónTabla(paso.archivo, kTablaPasos));
+    Transaccion t(db);
+    if (!ExisteTabla(db, kTablaPasos)) Ejecutar(db, DefinicionTabla(paso.archivo, kTablaPasos));
     QStringList vistas;
     for (const Objeto& o : objetos) {
         // Read inside the transaction, object by object: another copy of the
@@ -192,38 +192,38 @@ PasoHecho HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objet
             // One the rows refuse (a unique index over repeated values) is
             // named; the others are made all the same.
             try {
-                Transacción uno(db);
+                Transaccion uno(db);
                 Ejecutar(db, o.sql);
                 uno.Confirmar();
             } catch (const ErrorBD& e) {
                 if (EsFallaDeArchivo(e)) throw;
-                hecho.avisos << QStringLiteral("no se pudo crear %1 «%2»: %3").arg(Clase(o.tipo), o.nombre, DescripciónMotor(e.Descripción(), e.Número()));
+                hecho.avisos << QStringLiteral("no se pudo crear %1 «%2»: %3").arg(Clase(o.tipo), o.nombre, DescripcionMotor(e.Descripcion(), e.Numero()));
                 continue;
             }
         } else {
             Ejecutar(db, o.sql);
         }
-        hecho.escribió = true;
+        hecho.escribio = true;
         if (o.tipo == QLatin1String("view")) vistas << o.nombre;
     }
     // SQLite does not check a view's text when it is created.
     for (const QString& v : vistas) Preparar(db, QStringLiteral("SELECT * FROM %1").arg(Citado(v)));
-    if (hecho.avisos.isEmpty() && (hecho.escribió || !anotado)) {
+    if (hecho.avisos.isEmpty() && (hecho.escribio || !anotado)) {
         Ejecutar(db, QStringLiteral("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)"),
-                 {paso.número, paso.descripción, TextoMomento(Ahora())});
+                 {paso.numero, paso.descripcion, TextoMomento(Ahora())});
         // What refused the step before is no longer to be remembered.
-        Ejecutar(db, QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = ?"), {-paso.número});
-        hecho.escribió = true;
+        Ejecutar(db, QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = ?"), {-paso.numero});
+        hecho.escribio = true;
     }
     t.Confirmar();
     return hecho;
 }
 
 // The clashing numbers as one text: the first twenty and how many more.
-QString Repetidos(const QStringList& números) {
+QString Repetidos(const QStringList& numeros) {
     constexpr int kMostrados = 20;
-    QString r = números.mid(0, kMostrados).join(QStringLiteral(", "));
-    if (números.size() > kMostrados) r += QStringLiteral(" y %1 más").arg(números.size() - kMostrados);
+    QString r = numeros.mid(0, kMostrados).join(QStringLiteral(", "));
+    if (numeros.size() > kMostrados) r += QStringLiteral(" y %1 más").arg(numeros.size() - kMostrados);
     return r;
 }
 
@@ -231,7 +231,7 @@ QString Repetidos(const QStringList& números) {
 // highest key of the table when they were found.
 struct Hallazgo {
     qint64 hasta = -1;  // -1: nothing remembered
-    QStringList números;
+    QStringList numeros;
 };
 
 // The remembered finding is kept as "hasta N: 00000012, -00000015" in the
@@ -239,24 +239,24 @@ struct Hallazgo {
 Hallazgo HallazgoRecordado(QSqlDatabase db, const PasoEsquema& paso) {
     Hallazgo h;
     if (!ExisteTabla(db, kTablaPasos)) return h;
-    const QString texto = Valor(db, QStringLiteral("SELECT Descripción FROM PasosEsquema WHERE Paso = ?"), {-paso.número}).toString();
+    const QString texto = Valor(db, QStringLiteral("SELECT Descripción FROM PasosEsquema WHERE Paso = ?"), {-paso.numero}).toString();
     static const QRegularExpression forma(QStringLiteral("^hasta (\\d+): (.+)$"));
     const QRegularExpressionMatch m = forma.match(texto);
     if (!m.hasMatch()) return h;
     h.hasta = m.captured(1).toLongLong();
-    h.números = m.captured(2).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    h.numeros = m.captured(2).split(QStringLiteral(", "), Qt::SkipEmptyParts);
     return h;
 }
 
 // Writes the finding when it differs from the remembered one. A file that
 // cannot take it is checked whole at the next opening again.
 void RecuerdoHallazgo(QSqlDatabase db, const PasoEsquema& paso, const Hallazgo& h, const Hallazgo& anterior) {
-    if (h.hasta == anterior.hasta && h.números == anterior.números) return;
+    if (h.hasta == anterior.hasta && h.numeros == anterior.numeros) return;
     try {
-        Transacción t(db);
-        if (!ExisteTabla(db, kTablaPasos)) Ejecutar(db, DefiniciónTabla(paso.archivo, kTablaPasos));
+        Transaccion t(db);
+        if (!ExisteTabla(db, kTablaPasos)) Ejecutar(db, DefinicionTabla(paso.archivo, kTablaPasos));
         Ejecutar(db, QStringLiteral("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)"),
-                 {-paso.número, QStringLiteral("hasta %1: %2").arg(h.hasta).arg(h.números.join(QStringLiteral(", "))),
+                 {-paso.numero, QStringLiteral("hasta %1: %2").arg(h.hasta).arg(h.numeros.join(QStringLiteral(", "))),
                   TextoMomento(Ahora())});
         t.Confirmar();
     } catch (const ErrorBD&) {
@@ -269,24 +269,24 @@ void RecuerdoHallazgo(QSqlDatabase db, const PasoEsquema& paso, const Hallazgo& 
 QStringList RepetidosDelPaso(QSqlDatabase db, const PasoEsquema& paso) {
     const Hallazgo recordado = HallazgoRecordado(db, paso);
     Hallazgo ahora;
-    ahora.hasta = Valor(db, paso.consultaÚltimaClave, {}, 0).toLongLong();
+    ahora.hasta = Valor(db, paso.consultaUltimaClave, {}, 0).toLongLong();
     if (recordado.hasta >= 0) {
-        for (const QString& n : recordado.números) {
+        for (const QString& n : recordado.numeros) {
             QString cifras = n;
             while (cifras.startsWith(QLatin1Char('-'))) cifras.remove(0, 1);
-            const qint64 número = cifras.toLongLong();
-            if (Fila(db, paso.consultaSigueRepetido, {número, -número, n})) ahora.números << n;
+            const qint64 numero = cifras.toLongLong();
+            if (Fila(db, paso.consultaSigueRepetido, {numero, -numero, n})) ahora.numeros << n;
         }
-        if (!ahora.números.isEmpty()) {
+        if (!ahora.numeros.isEmpty()) {
             for (const QSqlRecord& f : Filas(db, paso.consultaRepetidosNuevos, {recordado.hasta}))
-                if (!ahora.números.contains(f.value(0).toString())) ahora.números << f.value(0).toString();
+                if (!ahora.numeros.contains(f.value(0).toString())) ahora.numeros << f.value(0).toString();
             RecuerdoHallazgo(db, paso, ahora, recordado);
-            return ahora.números;
+            return ahora.numeros;
         }
     }
-    for (const QSqlRecord& f : Filas(db, paso.consultaRepetidos)) ahora.números << f.value(0).toString();
-    if (!ahora.números.isEmpty()) RecuerdoHallazgo(db, paso, ahora, recordado);
-    return ahora.números;
+    for (const QSqlRecord& f : Filas(db, paso.consultaRepetidos)) ahora.numeros << f.value(0).toString();
+    if (!ahora.numeros.isEmpty()) RecuerdoHallazgo(db, paso, ahora, recordado);
+    return ahora.numeros;
 }
 
 }  // namespace
@@ -327,13 +327,13 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
             for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT Paso FROM PasosEsquema"))) hechos.insert(f.value(0).toInt());
         existentes = ObjetosDelArchivo(db);
     } catch (const ErrorBD& e) {
-        r.avisos << QStringLiteral("No se pudo leer el esquema: ") + e.Descripción();
+        r.avisos << QStringLiteral("No se pudo leer el esquema: ") + e.Descripcion();
         return r;
     }
 
     for (const PasoEsquema* p : pasos) {
         const QVector<Objeto> objetos = ObjetosDe(*p);
-        const bool anotado = hechos.contains(p->número);
+        const bool anotado = hechos.contains(p->numero);
         bool pendiente = !anotado;
         // The base layout's objects are looked for by name and table; the steps' by their text.
         for (const Objeto& o : objetos) {
@@ -346,20 +346,20 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
         if (!pendiente) continue;
         try {
             if (!p->consultaRepetidos.isEmpty()) {
-                const QStringList números = RepetidosDelPaso(db, *p);
-                if (!números.isEmpty()) {
-                    r.avisos << p->avisoRepetidos.arg(Repetidos(números));
+                const QStringList numeros = RepetidosDelPaso(db, *p);
+                if (!numeros.isEmpty()) {
+                    r.avisos << p->avisoRepetidos.arg(Repetidos(numeros));
                     continue;
                 }
             }
             const PasoHecho hecho = HagoPaso(db, *p, objetos, anotado);
-            if (hecho.escribió) r.hechos << p->número;
+            if (hecho.escribio) r.hechos << p->numero;
             for (const QString& aviso : hecho.avisos)
-                r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3").arg(p->número).arg(p->descripción, aviso);
+                r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3").arg(p->numero).arg(p->descripcion, aviso);
         } catch (const ErrorBD& e) {
             r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3")
-                            .arg(p->número)
-                            .arg(p->descripción, DescripciónMotor(e.Descripción(), e.Número()));
+                            .arg(p->numero)
+                            .arg(p->descripcion, DescripcionMotor(e.Descripcion(), e.Numero()));
             // A file that cannot be written (locked, read-only, full) fails
             // every later step the same way: it is named once.
             if (EsFallaDeArchivo(e)) break;
@@ -368,12 +368,12 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
     return r;
 }
 
-void PongoAlDíaEsquema() {
+void PongoAlDiaEsquema() {
     QStringList avisos;
-    for (BD bd : {BD::Principal, BD::Módulo}) {
+    for (BD bd : {BD::Principal, BD::Modulo}) {
         QSqlDatabase db;
         try {
-            db = Conexión(bd);
+            db = Conexion(bd);
         } catch (const ErrorBD&) {
             // The login names a file that cannot be opened.
             continue;

@@ -16,9 +16,9 @@
 #include <vector>
 
 struct PasoEsquema {
-    int número;
+    int numero;
     BD archivo;
-    QString descripción;
+    QString descripcion;
     // A step with a unique index: the rows that break it, one text per
     // clashing number ("00000012", "-00000015"), and the notice that names
     // them (%1). The step is not made while there are any.
@@ -31,7 +31,7 @@ struct PasoEsquema {
     // text, the number negated and the text: a row while it still clashes) and at the rows added since (`consultaRepetidosNuevos`,
     // given that key): never the whole table while nothing changed. Once none
     // of them clashes, the whole check runs again before the step is made.
-    QString consultaÚltimaClave;
+    QString consultaUltimaClave;
     QString consultaSigueRepetido;
     QString consultaRepetidosNuevos;
     // The step of the base layout's indexes and triggers of its file: it
@@ -70,4 +70,4 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd);
 // Start-up, before the login: the steps on the session's main and module
 // files. A file that cannot be opened is left for the login to report; the
 // notices are shown in one message.
-void PongoAlDíaEsquema();
+void PongoAlDiaEsquema();

@@ -5,28 +5,28 @@
 #include <cmath>
 #include <utility>
 
-ReglaCaja CajaRomana(const QString& nombre) { return ReglaCaja{nombre, 3, kGramosRomanaMáximos, false, false}; }
+ReglaCaja CajaRomana(const QString& nombre) { return ReglaCaja{nombre, 3, kGramosRomanaMaximos, false, false}; }
 
 std::optional<qint64> GramosRomana(double kilos) {
     qint64 gramos = 0;
-    if (!AUnidades(kilos, 3, &gramos, Mitad::APar) || gramos <= 0 || gramos > kGramosRomanaMáximos) return std::nullopt;
+    if (!AUnidades(kilos, 3, &gramos, Mitad::APar) || gramos <= 0 || gramos > kGramosRomanaMaximos) return std::nullopt;
     return gramos;
 }
 
-QString PesoFueraDeRango(const QString& qué, double kilos) {
+QString PesoFueraDeRango(const QString& que, double kilos) {
     const QString valor = std::isfinite(kilos) ? QString::number(kilos, 'g', 17) : QStringLiteral("no numérico");
     return QStringLiteral("El peso %1 (%2) no es válido: debe ser mayor que cero y no mayor que %3 kg. Por favor verifique.")
-        .arg(qué, valor, FormatoUnidades(kGramosRomanaMáximos, 3));
+        .arg(que, valor, FormatoUnidades(kGramosRomanaMaximos, 3));
 }
 
-void RevisoPesoRomana(double kilos, const QString& qué) {
-    if (!GramosRomana(kilos)) throw ErrorBD(PesoFueraDeRango(qué, kilos));
+void RevisoPesoRomana(double kilos, const QString& que) {
+    if (!GramosRomana(kilos)) throw ErrorBD(PesoFueraDeRango(que, kilos));
 }
 
 double KilosEntre(double a, double b) {
     qint64 gramosA = 0, gramosB = 0;
     for (auto [peso, gramos] : {std::pair{a, &gramosA}, std::pair{b, &gramosB}})
-        if (!AUnidades(peso, 3, gramos, Mitad::APar) || *gramos > kGramosRomanaMáximos || *gramos < -kGramosRomanaMáximos)
+        if (!AUnidades(peso, 3, gramos, Mitad::APar) || *gramos > kGramosRomanaMaximos || *gramos < -kGramosRomanaMaximos)
             throw ErrorBD(PesoFueraDeRango(QStringLiteral("de la pesada"), peso));
     // Both within the scale's range: the difference fits easily in 64 bits.
     const qint64 gramos = gramosA > gramosB ? gramosA - gramosB : gramosB - gramosA;

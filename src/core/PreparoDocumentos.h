@@ -17,7 +17,7 @@
 
 // Tags (the template file names) of the staged rows.
 inline const QString kEtiquetaPedido = QStringLiteral("repmodpedidospedido.rpt");
-inline const QString kEtiquetaAutorizaciónCarga = QStringLiteral("repmodpedidosautorizacioncarga.rpt");
+inline const QString kEtiquetaAutorizacionCarga = QStringLiteral("repmodpedidosautorizacioncarga.rpt");
 inline const QString kEtiquetaConsolidado = QStringLiteral("repmodticketromanaconsolidado.rpt");
 inline const QString kEtiquetaTicketRomana = QStringLiteral("repmodticketromana.rpt");
 inline const QString kEtiquetaAbonoPrevio = QStringLiteral("reprecabonoprevio.rpt");
@@ -35,13 +35,13 @@ using TablaUsosMultiples::kColumnaCorrida;
 using TablaUsosMultiples::CorridaEnCurso;
 // What a selection formula over UsosMúltiples adds to keep one run's rows:
 // " and {UsosMúltiples.CampoTexto09}={?Corrida}".
-QString CondiciónCorrida();
+QString CondicionCorrida();
 // The formula's values for a run: {?Corrida} = `corrida`.
-QVariantMap ParámetrosCorrida(const QString& corrida);
+QVariantMap ParametrosCorrida(const QString& corrida);
 // The rows of a tag in `tabla` ("UsosMúltiples", "modulo.UsosMúltiples")
 // a run of key `corrida` replaces, as a condition on the staging table's own
 // columns ("EncabezadoTexto11 = ? AND ...") with its values in order.
-using RemplazoCorrida = TablaUsosMultiples::CondiciónRemplazo;
+using RemplazoCorrida = TablaUsosMultiples::CondicionRemplazo;
 RemplazoCorrida FilasRemplazadas(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida);
 
 // At start-up: removes the staged rows of every run no longer in course
@@ -72,9 +72,9 @@ bool PreparoTicketRomana(std::int32_t ticket, const QString& corrida = {});
 // may have staged there) are left alone. A missing text is staged as the
 // empty text.
 void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const QDate& fecha, Dinero monto,
-                              const QString& observación, std::int32_t registro, const QString& texto02,
+                              const QString& observacion, std::int32_t registro, const QString& texto02,
                               const QString& texto03, const QString& texto04, const QString& corrida = {});
 
 // A time of day as the staged rows hold it, "14:07:09"; the empty text for
 // an invalid time (a stored value that holds none).
-QString HoraDelDía(const QTime& hora);
+QString HoraDelDia(const QTime& hora);

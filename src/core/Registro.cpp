@@ -10,14 +10,14 @@
 #include <QPointer>
 
 namespace {
-QHash<QString, Operación>& Tabla() {
-    static QHash<QString, Operación> tabla;
+QHash<QString, Operacion>& Tabla() {
+    static QHash<QString, Operacion> tabla;
     return tabla;
 }
 
-QPointer<QMdiArea>& Área() {
-    static QPointer<QMdiArea> área;
-    return área;
+QPointer<QMdiArea>& Area() {
+    static QPointer<QMdiArea> area;
+    return area;
 }
 
 QHash<QString, QPointer<QWidget>>& Compartidas() {
@@ -52,10 +52,10 @@ private:
     void Devuelvo() {
         // A frame being destroyed is no QMdiSubWindow any more: nothing to do.
         auto* marco = qobject_cast<QMdiSubWindow*>(marco_.data());
-        QMdiArea* área = marco ? marco->mdiArea() : nullptr;
-        if (!área || área->activeSubWindow() != marco) return;
+        QMdiArea* area = marco ? marco->mdiArea() : nullptr;
+        if (!area || area->activeSubWindow() != marco) return;
         hecho_ = true;
-        const QList<QMdiSubWindow*> historia = área->subWindowList(QMdiArea::ActivationHistoryOrder);
+        const QList<QMdiSubWindow*> historia = area->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = historia.crbegin(); it != historia.crend(); ++it) {
             QMdiSubWindow* anterior = *it;
             if (anterior == marco || !anterior->isVisible() || !anterior->widget()) continue;
@@ -70,15 +70,15 @@ private:
 };
 }  // namespace
 
-void RegistrarOperación(const QString& nombre, Operación operación) { Tabla().insert(nombre, std::move(operación)); }
+void RegistrarOperacion(const QString& nombre, Operacion operacion) { Tabla().insert(nombre, std::move(operacion)); }
 
-bool ExisteOperación(const QString& nombre) { return Tabla().contains(nombre); }
+bool ExisteOperacion(const QString& nombre) { return Tabla().contains(nombre); }
 
-QVariant LlamarOperación(const QString& nombre, QWidget* llamador, const QVariantList& argumentos) {
+QVariant LlamarOperacion(const QString& nombre, QWidget* llamador, const QVariantList& argumentos) {
     auto it = Tabla().constFind(nombre);
     if (it == Tabla().constEnd() || !*it) return {};
     // A copy: the operation may register or clear names while it runs.
-    Operación op = *it;
+    Operacion op = *it;
     return op(llamador, argumentos);
 }
 
@@ -109,15 +109,15 @@ bool TieneAjuste(const QVariantList& argumentos, const QString& nombre) {
     return false;
 }
 
-void ColocoEnÁrea(QMdiSubWindow* marco, QWidget* dueño) {
-    QMdiArea* área = marco ? marco->mdiArea() : nullptr;
-    if (!área) return;
-    const QRect libre = área->viewport()->rect();
+void ColocoEnArea(QMdiSubWindow* marco, QWidget* dueno) {
+    QMdiArea* area = marco ? marco->mdiArea() : nullptr;
+    if (!area) return;
+    const QRect libre = area->viewport()->rect();
     // The owner: the frame of the child window that opened it, or the whole area.
     QRect sobre = libre;
-    for (QWidget* w = dueño; w; w = w->parentWidget()) {
+    for (QWidget* w = dueno; w; w = w->parentWidget()) {
         auto* m = qobject_cast<QMdiSubWindow*>(w);
-        if (m && m != marco && m->mdiArea() == área) {
+        if (m && m != marco && m->mdiArea() == area) {
             sobre = m->geometry();
             break;
         }
@@ -130,49 +130,49 @@ void ColocoEnÁrea(QMdiSubWindow* marco, QWidget* dueño) {
     marco->move(p);
 }
 
-void FijarÁreaPrincipal(QMdiArea* área) { Área() = área; }
+void FijarAreaPrincipal(QMdiArea* area) { Area() = area; }
 
-QMdiArea* ÁreaPrincipal() { return Área().data(); }
+QMdiArea* AreaPrincipal() { return Area().data(); }
 
 QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget* llamador) {
     if (!ventana) return nullptr;
-    auto* diálogo = qobject_cast<QDialog*>(ventana);
-    QMdiArea* área = ÁreaPrincipal();
-    if (!área) {
+    auto* dialogo = qobject_cast<QDialog*>(ventana);
+    QMdiArea* area = AreaPrincipal();
+    if (!area) {
         ventana->setAttribute(Qt::WA_DeleteOnClose);
-        if (diálogo) QObject::connect(diálogo, &QDialog::finished, diálogo, &QObject::deleteLater);
+        if (dialogo) QObject::connect(dialogo, &QDialog::finished, dialogo, &QObject::deleteLater);
         ventana->show();
         return nullptr;
     }
     // The size the window was designed at (fixed, or given with resize):
     // the frame is made to hold it whole, never smaller.
     const bool fijo = ventana->minimumSize() == ventana->maximumSize() && !ventana->minimumSize().isEmpty();
-    const QSize diseño = fijo || ventana->testAttribute(Qt::WA_Resized) ? ventana->size() : QSize();
+    const QSize diseno = fijo || ventana->testAttribute(Qt::WA_Resized) ? ventana->size() : QSize();
     Qt::WindowFlags marcoFlags = Qt::SubWindow;
     if (fijo) {
         // A fixed window keeps a fixed frame, with only the buttons it asks for.
         marcoFlags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         marcoFlags |= ventana->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     }
-    QMdiSubWindow* marco = área->addSubWindow(ventana, marcoFlags);
+    QMdiSubWindow* marco = area->addSubWindow(ventana, marcoFlags);
     marco->setAttribute(Qt::WA_DeleteOnClose);
     new VueltaAlCerrar(marco, ventana);
     QPointer<QMdiSubWindow> m(marco);
     // A window that ends itself (accept, reject, done) takes its frame with it.
-    if (diálogo)
-        QObject::connect(diálogo, &QDialog::finished, marco, [m] {
+    if (dialogo)
+        QObject::connect(dialogo, &QDialog::finished, marco, [m] {
             if (m) m->close();
         });
     ventana->show();
     marco->show();
-    if (diseño.isValid()) {
+    if (diseno.isValid()) {
         const QMargins m = marco->contentsMargins();
-        const QSize total = diseño + QSize(m.left() + m.right(), m.top() + m.bottom());
+        const QSize total = diseno + QSize(m.left() + m.right(), m.top() + m.bottom());
         if (fijo) marco->setFixedSize(total);
         else marco->resize(total.expandedTo(marco->size()));
     }
-    ColocoEnÁrea(marco, llamador);
-    área->setActiveSubWindow(marco);
+    ColocoEnArea(marco, llamador);
+    area->setActiveSubWindow(marco);
     return marco;
 }
 
@@ -186,7 +186,7 @@ QWidget* AbrirCompartida(const QString& nombre, const std::function<QWidget*()>&
         if (auto* marco = qobject_cast<QMdiSubWindow*>(abierta->parentWidget())) {
             if (marco->isMinimized()) marco->showNormal();
             marco->raise();
-            if (QMdiArea* área = marco->mdiArea()) área->setActiveSubWindow(marco);
+            if (QMdiArea* area = marco->mdiArea()) area->setActiveSubWindow(marco);
         } else {
             abierta->raise();
             abierta->activateWindow();

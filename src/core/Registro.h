@@ -67,12 +67,12 @@ class QMdiSubWindow;
 
 // An operation receives the window that calls it and its arguments, and
 // may return a result.
-using Operación = std::function<QVariant(QWidget* llamador, const QVariantList& argumentos)>;
+using Operacion = std::function<QVariant(QWidget* llamador, const QVariantList& argumentos)>;
 
-void RegistrarOperación(const QString& nombre, Operación operación);
-bool ExisteOperación(const QString& nombre);
+void RegistrarOperacion(const QString& nombre, Operacion operacion);
+bool ExisteOperacion(const QString& nombre);
 // Runs the operation; an unregistered name does nothing and returns an invalid QVariant.
-QVariant LlamarOperación(const QString& nombre, QWidget* llamador = nullptr, const QVariantList& argumentos = {});
+QVariant LlamarOperacion(const QString& nombre, QWidget* llamador = nullptr, const QVariantList& argumentos = {});
 // Removes every registration (tests).
 void LimpiarRegistro();
 
@@ -85,8 +85,8 @@ QVariant AjusteDe(const QVariantList& argumentos, const QString& nombre, const Q
 bool TieneAjuste(const QVariantList& argumentos, const QString& nombre);
 
 // The main window's multiple-document area (set by the main window).
-void FijarÁreaPrincipal(QMdiArea* área);
-QMdiArea* ÁreaPrincipal();
+void FijarAreaPrincipal(QMdiArea* area);
+QMdiArea* AreaPrincipal();
 
 // Shows the window as a child of the main window and returns at once. The
 // area takes ownership and deletes the window when it closes. Without a
@@ -98,7 +98,7 @@ QMdiArea* ÁreaPrincipal();
 QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget* llamador = nullptr);
 
 // Centres the frame on its owner's frame (or on the area), kept inside the area.
-void ColocoEnÁrea(QMdiSubWindow* marco, QWidget* dueño);
+void ColocoEnArea(QMdiSubWindow* marco, QWidget* dueno);
 
 // The shared window of that name: brought forward when open, else created
 // with crear() and opened with AbrirHija.

@@ -22,7 +22,7 @@
 namespace {
 
 QString Documento(bool local, qint64 factura) {
-    return (local ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) + NúmeroDocumento(factura);
+    return (local ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) + NumeroDocumento(factura);
 }
 
 // Each check below reads, through the table files, the date indexes of its
@@ -31,18 +31,18 @@ QString Documento(bool local, qint64 factura) {
 
 // Orders not marked invoiced that have a live document of theirs in the main
 // file (the order's code and number text, as the invoicing writes them).
-bool RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
+bool RevisoFacturas(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir) {
     const auto hallados = TablaVentas::DocumentosSinMarca(db, desde, escribir ? -1 : 1);
     if (!escribir) return !hallados.isEmpty();
     struct Ped {
-        QString número;
+        QString numero;
         bool anulado = false;
         QVector<TablaVentas::DocumentoSinMarca> docs;
     };
     QMap<qint64, Ped> pedidos;
     for (const auto& d : hallados) {
         Ped& p = pedidos[d.pedido];
-        p.número = NúmeroDocumento(d.númeroPedido, d.pedidoLocal);
+        p.numero = NumeroDocumento(d.numeroPedido, d.pedidoLocal);
         p.anulado = d.pedidoAnulado;
         p.docs.push_back(d);
     }
@@ -52,21 +52,21 @@ bool RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r,
         for (const auto& d : p.docs) docs << Documento(d.local, d.factura);
         if (p.anulado) {
             r.pendientes << QStringLiteral("Pedido %1: está anulado y tiene %2 sin estar marcado como facturado.")
-                                .arg(p.número, docs.join(QStringLiteral(" y ")));
+                                .arg(p.numero, docs.join(QStringLiteral(" y ")));
             continue;
         }
         if (p.docs.size() > 1) {
             r.pendientes << QStringLiteral("Pedido %1: no está marcado como facturado y tiene %2.")
-                                .arg(p.número, docs.join(QStringLiteral(" y ")));
+                                .arg(p.numero, docs.join(QStringLiteral(" y ")));
             continue;
         }
-        const qint64 documento = p.docs.front().código;
+        const qint64 documento = p.docs.front().codigo;
         const qint64 segunda = TablaVentas::OtraFilaDocumento(db, documento);
-        TablaPedidoCliente::MarcoFacturado(db, kEsquemaMódulo, it.key(), documento);
-        if (segunda > 0) TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaMódulo, it.key(), segunda);
+        TablaPedidoCliente::MarcoFacturado(db, kEsquemaModulo, it.key(), documento);
+        if (segunda > 0) TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaModulo, it.key(), segunda);
         TablaPedidoClienteDetalle::AnotoVentaDeDocumento(db, it.key(), documento, segunda);
         r.reparadas << QStringLiteral("Pedido %1: tenía guardada %2 sin estar marcado como facturado; quedó marcado.")
-                           .arg(p.número, docs.front());
+                           .arg(p.numero, docs.front());
     }
     return !pedidos.isEmpty();
 }
@@ -76,45 +76,45 @@ bool RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r,
 // in the entry (product, day, sacks, kilograms, operator, place, machine,
 // user, moment) and is written again from it. A record whose entry is gone
 // is the trace of a deletion cut short, or of a change made elsewhere: named.
-bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
-    const int límite = escribir ? -1 : 1;
+bool RevisoProduccion(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir) {
+    const int limite = escribir ? -1 : 1;
     bool hallado = false;
     // Deletions this program left half way: the entry goes first, so a
     // record whose entry is gone is deleted; a record that still has the
     // entry the note names was not deleted, and stays.
-    for (const auto& i : TablaEscriturasEnCurso::NotasEliminaciónProducción(db, límite)) {
+    for (const auto& i : TablaEscriturasEnCurso::NotasEliminacionProduccion(db, limite)) {
         if (!escribir) return true;
         hallado = true;
-        if (i.registroEstá && !i.entradaEstá) {
-            TablaProduccion::Borro(db, kEsquemaMódulo, i.registro);
+        if (i.registroEsta && !i.entradaEsta) {
+            TablaProduccion::Borro(db, kEsquemaModulo, i.registro);
             r.reparadas << QStringLiteral("Producción: el registro %1 del %2 se estaba eliminando y su entrada de inventario %3 "
                                           "ya no estaba; se eliminó el registro.")
                                .arg(i.registro)
-                               .arg(TextoDíaLista(DíaDeTexto(i.fecha)))
+                               .arg(TextoDiaLista(DiaDeTexto(i.fecha)))
                                .arg(i.entrada);
         }
-        r.notasHechas.push_back({EscrituraEnCurso::EliminaProducción, i.registro});
+        r.notasHechas.push_back({EscrituraEnCurso::EliminaProduccion, i.registro});
     }
-    for (const qint64 entrada : TablaEntrada::LeoAMedias(db, desde, límite)) {
+    for (const qint64 entrada : TablaEntrada::LeoAMedias(db, desde, limite)) {
         if (!escribir) return true;
         hallado = true;
         // A record this check wrote from the entry in a commit that reached
         // only the module file (the module file in WAL commits first): the
         // entry is pointed at it again, no second record is written.
         const auto escrito = TablaProduccion::EscritoDeEntrada(db, entrada);
-        const qint64 producción = escrito ? *escrito : TablaProduccion::InsertoDeEntrada(db, entrada);
-        TablaEntrada::EnlazoProducción(db, kEsquemaPrincipal, entrada, producción);
+        const qint64 produccion = escrito ? *escrito : TablaProduccion::InsertoDeEntrada(db, entrada);
+        TablaEntrada::EnlazoProduccion(db, kEsquemaPrincipal, entrada, produccion);
         r.reparadas << QStringLiteral("Producción: la entrada de inventario %1 no tenía su registro de producción; se escribió "
                                       "el registro %2.")
                            .arg(entrada)
-                           .arg(producción);
+                           .arg(produccion);
     }
-    for (const auto& p : TablaProduccion::LeoSinEntrada(db, desde, límite)) {
+    for (const auto& p : TablaProduccion::LeoSinEntrada(db, desde, limite)) {
         if (!escribir) return true;
         hallado = true;
         r.pendientes << QStringLiteral("Producción: el registro %1 del %2 no tiene su entrada de inventario %3.")
-                            .arg(p.código)
-                            .arg(TextoDíaLista(DíaDeTexto(p.fecha)))
+                            .arg(p.codigo)
+                            .arg(TextoDiaLista(DiaDeTexto(p.fecha)))
                             .arg(p.entrada);
     }
     return hallado;
@@ -123,29 +123,29 @@ bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
 // Receptions: the module file's writes of an exit (ticket, exit weight) are
 // committed before the stock entry, so a crash can leave a ticket of a
 // weighed-out reception without its entry, which the ticket says all of.
-bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
-    const int límite = escribir ? -1 : 1;
+bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir) {
+    const int limite = escribir ? -1 : 1;
     bool hallado = false;
     // An annulment zeroes the entries (main file, committed first) and then
     // marks the reception and its tickets: entries marked annulled of a
     // reception that is not are an annulment cut short, completed here.
-    for (const auto& a : TablaRecepciones::LeoAnulacionesCortadas(db, desde, límite)) {
+    for (const auto& a : TablaRecepciones::LeoAnulacionesCortadas(db, desde, limite)) {
         if (!escribir) return true;
         hallado = true;
-        TablaRecepciones::MarcoAnulada(db, kEsquemaMódulo, a.código);
-        TablaTicketRomana::MarcoAnuladosDeRecepción(db, kEsquemaMódulo, a.código);
+        TablaRecepciones::MarcoAnulada(db, kEsquemaModulo, a.codigo);
+        TablaTicketRomana::MarcoAnuladosDeRecepcion(db, kEsquemaModulo, a.codigo);
         r.reparadas << QStringLiteral("Recepción %1: sus entradas de inventario estaban anuladas y la recepción no; se completó "
                                       "la anulación.")
-                           .arg(a.número);
+                           .arg(a.numero);
     }
     const bool conAnotaciones = TablaEscriturasEnCurso::Existe(db);
     // Tickets without their entry that no exit of this program left half
     // way: another writer's rows, named.
-    for (const auto& t : TablaTicketRomana::LeoSinEntrada(db, desde, conAnotaciones, límite)) {
+    for (const auto& t : TablaTicketRomana::LeoSinEntrada(db, desde, conAnotaciones, limite)) {
         if (!escribir) return true;
         hallado = true;
         const QString cabeza =
-            QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario").arg(t.recepción).arg(t.número);
+            QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario").arg(t.recepcion).arg(t.numero);
         QString motivo;
         if (!KilosEntradaTicket(t.pesoInicial, t.pesoFinal, &motivo))
             r.ajenas << cabeza + QStringLiteral(" y no se pudo escribir: ") + motivo;
@@ -154,21 +154,21 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
     }
     // The exits this program left half way: the entry is written when the
     // ticket still gives the kilograms the exit noted.
-    for (const auto& i : TablaEscriturasEnCurso::NotasEntradaTicket(db, límite)) {
+    for (const auto& i : TablaEscriturasEnCurso::NotasEntradaTicket(db, limite)) {
         if (!escribir) return true;
         hallado = true;
         // The entry was written and only the note was left: nothing to say.
         if (!i.entradaEscrita) {
-            const QString cabeza = !i.ticketEstá
+            const QString cabeza = !i.ticketEsta
                                        ? QStringLiteral("Recepción: el ticket de romana de código %1 de una salida que quedó a medias "
                                                         "ya no está")
                                              .arg(i.ticket)
                                        : QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario")
-                                             .arg(i.recepción)
-                                             .arg(i.número);
+                                             .arg(i.recepcion)
+                                             .arg(i.numero);
             QString motivo;
-            const auto kilos = !i.ticketEstá ? std::nullopt : KilosEntradaTicket(i.pesoInicial, i.pesoFinal, &motivo);
-            if (!i.ticketEstá) {
+            const auto kilos = !i.ticketEsta ? std::nullopt : KilosEntradaTicket(i.pesoInicial, i.pesoFinal, &motivo);
+            if (!i.ticketEsta) {
                 r.pendientes << cabeza + QStringLiteral("; no se escribió su entrada de inventario.");
             } else if (i.anulado) {
                 r.pendientes << cabeza + QStringLiteral(" y está anulado; no se escribió.");
@@ -177,14 +177,14 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
             } else if (!i.kilos || *kilos != *i.kilos) {
                 r.pendientes << cabeza + QStringLiteral(" y sus pesos ya no dan los %1 kg de la salida; no se escribió.")
                                              .arg(FormatoUnidades(i.kilos.value_or(0), 0));
-            } else if (i.salida && *i.salida != i.salidaRecepción) {
+            } else if (i.salida && *i.salida != i.salidaRecepcion) {
                 // The reception was weighed out again, or its exit changed, after the note.
                 r.pendientes << cabeza + QStringLiteral(" y su recepción ya no tiene la salida que se anotó; no se escribió.");
             } else {
                 EscriboEntradaTicket(db, i.ticket);
                 r.reparadas << QStringLiteral("Recepción %1: el ticket de romana %2 no tenía su entrada de inventario; se escribió.")
-                                   .arg(i.recepción)
-                                   .arg(i.número);
+                                   .arg(i.recepcion)
+                                   .arg(i.numero);
             }
         }
         r.notasHechas.push_back({EscrituraEnCurso::EntradaTicket, i.ticket});
@@ -192,21 +192,21 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
     return hallado;
 }
 
-bool Reviso(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
+bool Reviso(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir) {
     if (!escribir)
-        return RevisoFacturas(db, desde, r, false) || RevisoProducción(db, desde, r, false) || RevisoRecepciones(db, desde, r, false) ||
-               RevisoTasaDólar(db, desde, r, false);
+        return RevisoFacturas(db, desde, r, false) || RevisoProduccion(db, desde, r, false) || RevisoRecepciones(db, desde, r, false) ||
+               RevisoTasaDolar(db, desde, r, false);
     const bool facturas = RevisoFacturas(db, desde, r, true);
-    const bool producción = RevisoProducción(db, desde, r, true);
+    const bool produccion = RevisoProduccion(db, desde, r, true);
     const bool recepciones = RevisoRecepciones(db, desde, r, true);
-    const bool tasa = RevisoTasaDólar(db, desde, r, true);
-    return facturas || producción || recepciones || tasa;
+    const bool tasa = RevisoTasaDolar(db, desde, r, true);
+    return facturas || produccion || recepciones || tasa;
 }
 
 }  // namespace
 
 void AnotoEscrituraEnCurso(QSqlDatabase db, EscrituraEnCurso clase, qint64 registro, qint64 valor, const QVariant& anterior) {
-    TablaEscriturasEnCurso::Creo(db, DefiniciónTabla(BD::Módulo, kTablaEscriturasEnCurso));
+    TablaEscriturasEnCurso::Creo(db, DefinicionTabla(BD::Modulo, kTablaEscriturasEnCurso));
     TablaEscriturasEnCurso::Anoto(db, clase, registro, valor, anterior, TextoMomento(Ahora()));
 }
 
@@ -239,10 +239,10 @@ bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket) {
     return true;
 }
 
-void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets) {
+void EscriboEntradasTickets(Transaccion& t, const QVector<qint64>& tickets) {
     QSqlDatabase db = t.Base();
-    if (EscrituraConjuntaAtómica(db)) {
-        Transacción entradas(db);
+    if (EscrituraConjuntaAtomica(db)) {
+        Transaccion entradas(db);
         for (qint64 ticket : tickets) EscriboEntradaTicket(db, ticket);
         entradas.Confirmar();
         return;
@@ -257,29 +257,29 @@ void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets) {
     }
     t.Confirmar();
     try {
-        Transacción entradas(db);
+        Transaccion entradas(db);
         for (qint64 ticket : tickets) EscriboEntradaTicket(db, ticket);
         entradas.Confirmar();
     } catch (const ErrorBD& e) {
-        throw ErrorBD(e.Descripción() + QChar(13) +
+        throw ErrorBD(e.Descripcion() + QChar(13) +
                           QStringLiteral("La salida quedó guardada con su ticket; la entrada de inventario se escribirá la "
                                          "próxima vez que se inicie el programa."),
-                      e.Número());
+                      e.Numero());
     }
     // The exit is whole: notes left by a failure here are dropped without a
     // word by the next start-up check, which finds their entries written.
     try {
-        Transacción notas(db);
+        Transaccion notas(db);
         for (qint64 ticket : tickets) BorroEscrituraEnCurso(db, EscrituraEnCurso::EntradaTicket, ticket);
         notas.Confirmar();
     } catch (const ErrorBD&) {
     }
 }
 
-RevisiónPartidas RevisoEscriturasPartidas(int días) {
-    RevisiónPartidas r;
-    QSqlDatabase db = ConexiónConjunta();
-    const QString desde = TextoDía(Hoy().addDays(-días));
+RevisionPartidas RevisoEscriturasPartidas(int dias) {
+    RevisionPartidas r;
+    QSqlDatabase db = ConexionConjunta();
+    const QString desde = TextoDia(Hoy().addDays(-dias));
     // A first look locks nothing: on most starts it finds nothing and the
     // other stations never wait. What it finds may be another station's
     // two-file write seen half way, so it only says that the check is
@@ -288,7 +288,7 @@ RevisiónPartidas RevisoEscriturasPartidas(int días) {
     // Both files locked for writing: a two-file write of another station is
     // either wholly before this look or wholly after it.
     {
-        Transacción t(db);
+        Transaccion t(db);
         Reviso(db, desde, r, true);
         t.Confirmar();
     }
@@ -296,7 +296,7 @@ RevisiónPartidas RevisoEscriturasPartidas(int días) {
     // before it leaves a note whose write is already there, which the next
     // check drops without a word.
     if (!r.notasHechas.isEmpty()) {
-        Transacción t(db);
+        Transaccion t(db);
         for (const auto& [clase, registro] : r.notasHechas) BorroEscrituraEnCurso(db, clase, registro);
         t.Confirmar();
     }
@@ -304,14 +304,14 @@ RevisiónPartidas RevisoEscriturasPartidas(int días) {
 }
 
 void ReparoEscriturasPartidas() {
-    RevisiónPartidas r;
+    RevisionPartidas r;
     try {
         r = RevisoEscriturasPartidas();
     } catch (const ErrorBD& e) {
         // A file that cannot be used is reported by the login that follows.
-        if (e.Número() == kArchivoFaltante || EsFallaDeArchivo(e)) return;
+        if (e.Numero() == kArchivoFaltante || EsFallaDeArchivo(e)) return;
         MsgBox(QStringLiteral("No se pudo revisar si un cierre inesperado del programa dejó operaciones a medias:") + QChar(13) +
-               e.Descripción());
+               e.Descripcion());
         return;
     }
     const QString salto(QChar(13));

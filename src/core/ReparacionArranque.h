@@ -17,7 +17,7 @@
 // How far back the start-up check looks, in days of the records' dates. Older
 // records were written long before any crash the program could have met, and
 // a file's history also holds what other programs wrote on purpose.
-inline constexpr int kDíasRevisados = 60;
+inline constexpr int kDiasRevisados = 60;
 
 // The stock entry of a reception's scale ticket (`Entrada` in the main file:
 // the ticket's product, day, number, user and net kilograms, the ticket's
@@ -36,8 +36,8 @@ bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket);
 // (module file). A crash leaves tickets with their notes and without
 // entries, or entries whose notes are left, never entries without tickets.
 // A failure of the entries then says that the exit is kept.
-class Transacción;
-void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets);
+class Transaccion;
+void EscriboEntradasTickets(Transaccion& t, const QVector<qint64>& tickets);
 
 // Two-file writes this program began and has not finished: when the files
 // do not commit together, the first half of such a write notes in the
@@ -64,7 +64,7 @@ void BorroEscrituraEnCurso(QSqlDatabase db, EscrituraEnCurso clase, qint64 regis
 // a Null, a negative weight, equal weights).
 std::optional<qint64> KilosEntradaTicket(std::optional<double> pesoInicial, std::optional<double> pesoFinal, QString* motivo);
 
-struct RevisiónPartidas {
+struct RevisionPartidas {
     QStringList reparadas;  // each repair made, in a sentence
     QStringList pendientes; // each split that could not be repaired with certainty, naming its records
     QStringList ajenas;     // records that look like a split this program did not begin: named, never completed
@@ -91,7 +91,7 @@ struct RevisiónPartidas {
 // Named, not repaired: an order with more than one live document or annulled
 // since, a production record whose stock entry is gone, a ticket or a rate
 // history row without its row in `EscriturasEnCurso` (another writer's).
-RevisiónPartidas RevisoEscriturasPartidas(int días = kDíasRevisados);
+RevisionPartidas RevisoEscriturasPartidas(int dias = kDiasRevisados);
 
 // Start-up: runs the check and says what it repaired and what it found, each
 // in one message. Files that cannot be opened are left to the login, which

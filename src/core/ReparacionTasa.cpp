@@ -16,18 +16,18 @@ using TablaHistoricoTasasUSD::NotaCambio;
 
 QString Momento(const QString& texto) {
     const QDateTime m = MomentoDeTexto(texto);
-    return m.isValid() ? QStringLiteral("del %1 a las %2").arg(TextoDíaLista(m.date()), m.time().toString(QStringLiteral("HH:mm")))
+    return m.isValid() ? QStringLiteral("del %1 a las %2").arg(TextoDiaLista(m.date()), m.time().toString(QStringLiteral("HH:mm")))
                        : QStringLiteral("de fecha «%1»").arg(texto);
 }
 
 }  // namespace
 
-bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
+bool RevisoTasaDolar(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir) {
     // Files of an older revision may lack the history or the rate.
     if (!TablaHistoricoTasasUSD::HayHistorialYTasa(db)) return false;
-    const auto configuración = TablaConfiguracion::LeoTasa(db);
+    const auto configuracion = TablaConfiguracion::LeoTasa(db);
     std::optional<Centavos> guardada;
-    if (configuración && configuración->centavos) guardada.emplace(*configuración->centavos);
+    if (configuracion && configuracion->centavos) guardada.emplace(*configuracion->centavos);
     bool hallado = false;
     QSet<qint64> anotados;  // the history rows of the notes, said once
     // The changes this program left half way, each noted with the rate it
@@ -45,7 +45,7 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
                                    ? QStringLiteral("el cambio de tasa %1 del historial").arg(i.registro)
                                    : QStringLiteral("el cambio a %1 %2").arg(FormatoCentavos(*nueva), Momento(i.momento));
         const QString cabeza = QStringLiteral("Tasa del dólar: ") + cambio + QStringLiteral(" quedó a medias");
-        if (!configuración) {
+        if (!configuracion) {
             r.pendientes << cabeza + QStringLiteral(" y la tabla Configuración no tiene registro; no se guardó.");
         } else if (!i.enHistorial) {
             r.pendientes << cabeza + QStringLiteral(" y ya no está en el historial; no se guardó.");
@@ -67,8 +67,8 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
     // program: another writer's row, named, never stored. A stored rate
     // that differs from the row before it too was changed since by another
     // program and is left alone.
-    const QVector<Cambio> historial = TablaHistoricoTasasUSD::ÚltimosCambios(db);
-    if (historial.isEmpty() || historial[0].momento < desde || !configuración || anotados.contains(historial[0].código))
+    const QVector<Cambio> historial = TablaHistoricoTasasUSD::UltimosCambios(db);
+    if (historial.isEmpty() || historial[0].momento < desde || !configuracion || anotados.contains(historial[0].codigo))
         return hallado;
     const auto& nueva = historial[0].tasa;
     if (!nueva || guardada == nueva) return hallado;

@@ -20,4 +20,4 @@
 // program and is left alone.
 // With `escribir` false it only says whether there is something to repair or
 // name (the look the start-up check takes before it locks the files).
-bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir);
+bool RevisoTasaDolar(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kConfiguración = QStringLiteral("ConfiguraciónMódulo");
+const QString kConfiguracion = QStringLiteral("ConfiguraciónMódulo");
 
 // The two tables the revision adds, as the schema defines them.
 const QString kTablaTasas = QStringLiteral("HistoricoTasasUSD");
@@ -26,31 +26,31 @@ const QStringList kContadores = {
 };
 
 void CreoTablaSiFalta(BD bd, const QString& tabla) {
-    QSqlDatabase db = Conexión(bd);
+    QSqlDatabase db = Conexion(bd);
     if (ExisteTabla(db, tabla)) return;
-    Ejecutar(db, DefiniciónTabla(bd, tabla));
+    Ejecutar(db, DefinicionTabla(bd, tabla));
 }
 
 void AgregoCampoSiFalta(const QString& campo) {
-    QSqlDatabase db = Conexión(BD::Módulo);
+    QSqlDatabase db = Conexion(BD::Modulo);
     if (!ExisteTabla(db, QStringLiteral("Usuarios")))
         throw ErrorBD(QStringLiteral("No se encontró la tabla Usuarios."));
     if (Columnas(db, QStringLiteral("Usuarios")).contains(campo, Qt::CaseInsensitive)) return;
-    AgregoCampo(Sesión.RutaBDMódulo, QStringLiteral("Usuarios"), campo, dbBoolean);
+    AgregoCampo(Sesion.RutaBDModulo, QStringLiteral("Usuarios"), campo, dbBoolean);
 }
 
 void FijoNivel8() {
-    QSqlDatabase db = Conexión(BD::Módulo);
-    Transacción t(db);
+    QSqlDatabase db = Conexion(BD::Modulo);
+    Transaccion t(db);
     TablaConfiguracionModulo::FijoNivel(db, 8, kContadores);
     t.Confirmar();
 }
 
 }  // namespace
 
-const std::array<QString, 10>& CamposConfiguración() { return TablaConfiguracionModulo::Campos(); }
+const std::array<QString, 10>& CamposConfiguracion() { return TablaConfiguracionModulo::Campos(); }
 
-const std::array<QString, 10>& EtiquetasConfiguración() {
+const std::array<QString, 10>& EtiquetasConfiguracion() {
     static const std::array<QString, 10> etiquetas = {
         QStringLiteral("Contador Pedidos"), QStringLiteral("Contador Ticket"), QStringLiteral("Contador Consolidados"),
         QStringLiteral("Puerto"),           QStringLiteral("Método"),          QStringLiteral("Baudios"),
@@ -60,7 +60,7 @@ const std::array<QString, 10>& EtiquetasConfiguración() {
     return etiquetas;
 }
 
-bool CajaNumérica(int índice) { return índice != 8; }
+bool CajaNumerica(int indice) { return indice != 8; }
 
 std::optional<int> TextoEntero(const QString& texto) {
     static const QRegularExpression entero(QStringLiteral("^\\s*-?\\d+\\s*$"));
@@ -71,56 +71,56 @@ std::optional<int> TextoEntero(const QString& texto) {
     return v;
 }
 
-std::optional<TablaConfiguracionModulo::Ajustes> LeoAjustesMódulo() {
+std::optional<TablaConfiguracionModulo::Ajustes> LeoAjustesModulo() {
     try {
-        return TablaConfiguracionModulo::Leo(Conexión(BD::Módulo));
+        return TablaConfiguracionModulo::Leo(Conexion(BD::Modulo));
     } catch (const ErrorBD&) {
         // A file or table that cannot be read leaves the boxes as they are.
         return std::nullopt;
     }
 }
 
-std::array<std::optional<QString>, 10> TextosConfiguración(const TablaConfiguracionModulo::Ajustes& ajustes) {
+std::array<std::optional<QString>, 10> TextosConfiguracion(const TablaConfiguracionModulo::Ajustes& ajustes) {
     std::array<std::optional<QString>, 10> r;
     for (int i = 0; i < 10; ++i)
         if (ajustes.valores[i].isValid()) r[i] = ajustes.valores[i].toString();
     return r;
 }
 
-bool GuardoConfiguraciónMódulo(const TablaConfiguracionModulo::Ajustes& leídos, const std::array<std::optional<QString>, 10>& textos) {
+bool GuardoConfiguracionModulo(const TablaConfiguracionModulo::Ajustes& leidos, const std::array<std::optional<QString>, 10>& textos) {
     QMap<int, QVariant> nuevos;
     for (int i = 0; i < 10; ++i) {
         if (!textos[i]) continue;
         const QString& texto = *textos[i];
         QVariant v;
-        if (CajaNumérica(i)) {
+        if (CajaNumerica(i)) {
             auto n = TextoEntero(texto);
-            if (!n) throw ErrorBD(QStringLiteral("Valor no válido en %1.").arg(CamposConfiguración()[i]));
+            if (!n) throw ErrorBD(QStringLiteral("Valor no válido en %1.").arg(CamposConfiguracion()[i]));
             v = static_cast<qint64>(*n);
-        } else if (!texto.isEmpty() || leídos.valores[i].isValid()) {
+        } else if (!texto.isEmpty() || leidos.valores[i].isValid()) {
             v = texto;
         }
-        if (v != leídos.valores[i]) nuevos.insert(i, v);
+        if (v != leidos.valores[i]) nuevos.insert(i, v);
     }
-    QSqlDatabase db = Conexión(BD::Módulo);
-    Transacción t(db);
-    if (!TablaConfiguracionModulo::Guardo(db, leídos, nuevos, EtiquetasConfiguración())) return false;
+    QSqlDatabase db = Conexion(BD::Modulo);
+    Transaccion t(db);
+    if (!TablaConfiguracionModulo::Guardo(db, leidos, nuevos, EtiquetasConfiguracion())) return false;
     t.Confirmar();
     return true;
 }
 
-ResultadoRevisión AplicoRevisión() {
-    ResultadoRevisión r;
+ResultadoRevision AplicoRevision() {
+    ResultadoRevision r;
     auto paso = [&r](const std::function<void()>& f) {
         try {
             f();
         } catch (const ErrorBD& e) {
-            r.fallas << e.Descripción();
+            r.fallas << e.Descripcion();
         }
     };
-    paso([] { CreoTablaSiFalta(BD::Módulo, kTablaTasas); });
-    paso([] { CreoTablaSiFalta(BD::Auditoría, kTablaRegistros); });
-    for (const QString& campo : CamposPermisosRevisión8()) paso([&campo] { AgregoCampoSiFalta(campo); });
+    paso([] { CreoTablaSiFalta(BD::Modulo, kTablaTasas); });
+    paso([] { CreoTablaSiFalta(BD::Auditoria, kTablaRegistros); });
+    for (const QString& campo : CamposPermisosRevision8()) paso([&campo] { AgregoCampoSiFalta(campo); });
     if (r.fallas.isEmpty()) paso([] { FijoNivel8(); });
     r.completa = r.fallas.isEmpty();
     return r;

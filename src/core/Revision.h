@@ -9,19 +9,19 @@
 #include <optional>
 
 // The field of ConfiguraciónMódulo behind each box T(0)..T(9).
-const std::array<QString, 10>& CamposConfiguración();
+const std::array<QString, 10>& CamposConfiguracion();
 // True for the boxes that hold whole numbers (every box but T(8), the parity).
-bool CajaNumérica(int índice);
+bool CajaNumerica(int indice);
 
 // The labels of the boxes T(0)..T(9), as the window shows them.
-const std::array<QString, 10>& EtiquetasConfiguración();
+const std::array<QString, 10>& EtiquetasConfiguracion();
 
 // The first settings row as stored; nothing when there is no row or the
 // file or table cannot be read. Never throws.
-std::optional<TablaConfiguracionModulo::Ajustes> LeoAjustesMódulo();
+std::optional<TablaConfiguracionModulo::Ajustes> LeoAjustesModulo();
 // The text of each box from a settings row; nullopt for a box whose field
 // has no value.
-std::array<std::optional<QString>, 10> TextosConfiguración(const TablaConfiguracionModulo::Ajustes& ajustes);
+std::array<std::optional<QString>, 10> TextosConfiguracion(const TablaConfiguracionModulo::Ajustes& ajustes);
 
 // Saves the boxes whose value differs from the row as the window read it
 // (`leídos`): only those fields are written, each when it still holds what
@@ -30,12 +30,12 @@ std::array<std::optional<QString>, 10> TextosConfiguración(const TablaConfigura
 // text (the clerk left it as read) is neither read nor written; the numeric
 // boxes given must hold whole numbers (checked by the caller with
 // TextoEntero). Throws ErrorBD, naming the fields another station changed.
-bool GuardoConfiguraciónMódulo(const TablaConfiguracionModulo::Ajustes& leídos, const std::array<std::optional<QString>, 10>& textos);
+bool GuardoConfiguracionModulo(const TablaConfiguracionModulo::Ajustes& leidos, const std::array<std::optional<QString>, 10>& textos);
 
 // A box text as a 32-bit whole number, or nullopt when it is empty or not one.
 std::optional<int> TextoEntero(const QString& texto);
 
-struct ResultadoRevisión {
+struct ResultadoRevision {
     // Every step done (made now or already there) and the level set to 8.
     bool completa = false;
     // The descriptions of the steps that failed, in step order.
@@ -47,4 +47,4 @@ struct ResultadoRevisión {
 // (adding the row, counters at 0, when there is none). A table or field
 // that already exists counts as done; any other failure is kept and the
 // next step still runs; the level is set only when every earlier step is done.
-ResultadoRevisión AplicoRevisión();
+ResultadoRevision AplicoRevision();

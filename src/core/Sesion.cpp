@@ -9,21 +9,21 @@
 #include <QCoreApplication>
 #include <QDir>
 
-EstadoSesión Sesión;
+EstadoSesion Sesion;
 
 void FijoRutas(const QString& carpeta) {
     QString c = QDir::fromNativeSeparators(carpeta);
     while (c.size() > 1 && c.endsWith(QLatin1Char('/'))) c.chop(1);
-    Sesión.RutaImpresión = c;
-    Sesión.RutaPrograma = Sesión.RutaImpresión;
-    Sesión.RutaBDPrincipal = Sesión.RutaPrograma + QStringLiteral("/Base de Datos.dba");
-    Sesión.RutaBDTemporal = Sesión.RutaPrograma + QStringLiteral("/Temporal.dba");
-    Sesión.RutaBDMódulo = Sesión.RutaPrograma + QStringLiteral("/dbMorlavia.dba");
-    Sesión.RutaBDAuditoría = Sesión.RutaPrograma + QStringLiteral("/dbMorlaviaAudit.dba");
-    FijoRutasBases(Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo, Sesión.RutaBDAuditoría, Sesión.RutaBDTemporal);
+    Sesion.RutaImpresion = c;
+    Sesion.RutaPrograma = Sesion.RutaImpresion;
+    Sesion.RutaBDPrincipal = Sesion.RutaPrograma + QStringLiteral("/Base de Datos.dba");
+    Sesion.RutaBDTemporal = Sesion.RutaPrograma + QStringLiteral("/Temporal.dba");
+    Sesion.RutaBDModulo = Sesion.RutaPrograma + QStringLiteral("/dbMorlavia.dba");
+    Sesion.RutaBDAuditoria = Sesion.RutaPrograma + QStringLiteral("/dbMorlaviaAudit.dba");
+    FijoRutasBases(Sesion.RutaBDPrincipal, Sesion.RutaBDModulo, Sesion.RutaBDAuditoria, Sesion.RutaBDTemporal);
     // The report engine and the data controls read the files through the
     // program's own cached connections.
-    FijarAbridorBase([](const QString& ruta) { return Conexión(ruta); });
+    FijarAbridorBase([](const QString& ruta) { return Conexion(ruta); });
     // The data controls write their own rows through the table layer.
     FijarEscrituraDatos(std::make_shared<EscrituraDatosTablas>());
     FijarSentenciasFilas(std::make_shared<ConsultaDatosTablas>());
@@ -35,10 +35,10 @@ QString CarpetaPrograma() {
     return QCoreApplication::applicationDirPath();
 }
 
-void IniciarSesión(const QString& carpeta) {
+void IniciarSesion(const QString& carpeta) {
     QDir::setCurrent(carpeta);
     FijoRutas(carpeta);
-    Sesión.UsuarioActual = 0;
-    Sesión.VendedorDefecto = 1;
+    Sesion.UsuarioActual = 0;
+    Sesion.VendedorDefecto = 1;
     InicioAcciones();
 }

@@ -6,13 +6,13 @@
 #include <array>
 #include <cstdint>
 
-struct EstadoSesión {
+struct EstadoSesion {
     // Paths, set once at start-up. Joined with "/".
     QString RutaPrograma;
-    QString RutaImpresión;
+    QString RutaImpresion;
     QString RutaBDPrincipal;
-    QString RutaBDMódulo;
-    QString RutaBDAuditoría;
+    QString RutaBDModulo;
+    QString RutaBDAuditoria;
     QString RutaBDTemporal;
 
     // User and record-editing rights.
@@ -33,7 +33,7 @@ struct EstadoSesión {
     bool PuedeImprimirLocales = false;
     bool PuedeVerLocalesMonitor = false;
     bool PuedeEliminarRecepcion = false;
-    bool PuedeModificarUbicación = false;
+    bool PuedeModificarUbicacion = false;
     bool PuedeCambiarMaterialRecep = false;
 
     // Shared working variables.
@@ -41,13 +41,13 @@ struct EstadoSesión {
     QVariant Marcador;
     // The record editor's adding flag and earlier code belong to each
     // editing window (ContratoEdición), not to the session.
-    std::int32_t ÚltimoCódigo = 0;
+    std::int32_t UltimoCodigo = 0;
     std::int16_t TipoProveedor = 0;
     QString RifEmpresa;  // never set: stays empty for the whole run
-    std::array<QString, 20> AccionesAuditoría;
+    std::array<QString, 20> AccionesAuditoria;
 };
 
-extern EstadoSesión Sesión;
+extern EstadoSesion Sesion;
 
 // Fixes the program folder and the four database paths from it.
 void FijoRutas(const QString& carpeta);
@@ -58,4 +58,4 @@ QString CarpetaPrograma();
 // Start-up: makes the program folder current, fixes the paths, clears the
 // user, sets the default seller and fills the audit action names. The caller
 // then shows the main window.
-void IniciarSesión(const QString& carpeta);
+void IniciarSesion(const QString& carpeta);

@@ -20,93 +20,93 @@ QString Visto(const QVariant& v) {
     return QStringLiteral("«%1»").arg(v.toString());
 }
 
-QString Número(const QVariant& v) {
+QString Numero(const QVariant& v) {
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
-    return ok && ::EsNúmero(v) ? NúmeroDocumento(n) : v.toString();
+    return ok && ::EsNumero(v) ? NumeroDocumento(n) : v.toString();
 }
 
-bool NúmeroVálido(const QVariant& v, double máximo) {
-    if (!::EsNúmero(v)) return false;
+bool NumeroValido(const QVariant& v, double maximo) {
+    if (!::EsNumero(v)) return false;
     const double d = v.toDouble();
-    return std::isfinite(d) && std::fabs(d) <= máximo;
+    return std::isfinite(d) && std::fabs(d) <= maximo;
 }
 
 }  // namespace
 
 QStringList Describo(QSqlDatabase db, const QVector<Documento>& documentos, const QString& esquema) {
     QStringList r;
-    const double máximoMonto = DeCentavos(kMontoMáximo);
-    auto monto = [&](const QVariant& v) { return NúmeroVálido(v, máximoMonto); };
-    auto número = [&](const QVariant& v) { return NúmeroVálido(v, 1e12); };
+    const double maximoMonto = DeCentavos(kMontoMaximo);
+    auto monto = [&](const QVariant& v) { return NumeroValido(v, maximoMonto); };
+    auto numero = [&](const QVariant& v) { return NumeroValido(v, 1e12); };
     auto fecha = [&](const QVariant& v) {
         return V::EsFechaGuardada(db, v);
     };
-    auto noNúmero = [](const QString& qué, const QVariant& v) {
-        if (v.isNull()) return QStringLiteral("%1 no tiene valor, y se necesita un número.").arg(qué);
-        return QStringLiteral("%1 es %2, que no es un número que el programa pueda tomar.").arg(qué, Visto(v));
+    auto noNumero = [](const QString& que, const QVariant& v) {
+        if (v.isNull()) return QStringLiteral("%1 no tiene valor, y se necesita un número.").arg(que);
+        return QStringLiteral("%1 es %2, que no es un número que el programa pueda tomar.").arg(que, Visto(v));
     };
-    auto noFecha = [](const QString& qué, const QVariant& v) {
-        if (v.isNull()) return QStringLiteral("%1 no tiene valor, y se necesita una fecha.").arg(qué);
-        return QStringLiteral("%1 es %2, que no es una fecha.").arg(qué, Visto(v));
+    auto noFecha = [](const QString& que, const QVariant& v) {
+        if (v.isNull()) return QStringLiteral("%1 no tiene valor, y se necesita una fecha.").arg(que);
+        return QStringLiteral("%1 es %2, que no es una fecha.").arg(que, Visto(v));
     };
     for (const Documento& d : documentos) {
         QString nombre;
-        QStringList qué;
+        QStringList que;
         auto pagos = [&](const QVector<V::Pago>& filas) {
             for (const V::Pago& p : filas) {
-                if (!monto(p.monto)) qué << noNúmero(QStringLiteral("el monto del abono %1").arg(p.código), p.monto);
-                if (!fecha(p.fecha)) qué << noFecha(QStringLiteral("la fecha del abono %1").arg(p.código), p.fecha);
+                if (!monto(p.monto)) que << noNumero(QStringLiteral("el monto del abono %1").arg(p.codigo), p.monto);
+                if (!fecha(p.fecha)) que << noFecha(QStringLiteral("la fecha del abono %1").arg(p.codigo), p.fecha);
             }
         };
         if (d.first == QLatin1Char('F')) {
             const auto v = V::LeoFactura(db, esquema, d.second);
             if (!v) continue;
-            nombre = (v->local ? QStringLiteral("Nota de entrega ") : QStringLiteral("Factura ")) + Número(v->factura);
-            if (!fecha(v->fecha)) qué << noFecha(QStringLiteral("la fecha"), v->fecha);
-            const QVariant& alícuota = v->alícuota;
-            if (!número(alícuota) || alícuota.toDouble() < 0 || alícuota.toDouble() > 100)
-                qué << noNúmero(QStringLiteral("la alícuota del impuesto"), alícuota);
-            for (const V::Línea& l : V::LeoLíneas(db, esquema, d.second)) {
-                const QString renglón = QStringLiteral(" del renglón %1").arg(l.código);
-                const bool precio = número(l.precio), cantidad = número(l.cantidad);
-                if (!precio) qué << noNúmero(QStringLiteral("el precio") + renglón, l.precio);
-                if (!cantidad) qué << noNúmero(QStringLiteral("la cantidad") + renglón, l.cantidad);
+            nombre = (v->local ? QStringLiteral("Nota de entrega ") : QStringLiteral("Factura ")) + Numero(v->factura);
+            if (!fecha(v->fecha)) que << noFecha(QStringLiteral("la fecha"), v->fecha);
+            const QVariant& alicuota = v->alicuota;
+            if (!numero(alicuota) || alicuota.toDouble() < 0 || alicuota.toDouble() > 100)
+                que << noNumero(QStringLiteral("la alícuota del impuesto"), alicuota);
+            for (const V::Linea& l : V::LeoLineas(db, esquema, d.second)) {
+                const QString renglon = QStringLiteral(" del renglón %1").arg(l.codigo);
+                const bool precio = numero(l.precio), cantidad = numero(l.cantidad);
+                if (!precio) que << noNumero(QStringLiteral("el precio") + renglon, l.precio);
+                if (!cantidad) que << noNumero(QStringLiteral("la cantidad") + renglon, l.cantidad);
                 if (precio && cantidad && !monto(l.precio.toDouble() * l.cantidad.toDouble()))
-                    qué << QStringLiteral("el total%1 (%2 por %3) pasa del máximo de 99.999.999.999,99.")
-                               .arg(renglón, Visto(l.precio), Visto(l.cantidad));
+                    que << QStringLiteral("el total%1 (%2 por %3) pasa del máximo de 99.999.999.999,99.")
+                               .arg(renglon, Visto(l.precio), Visto(l.cantidad));
             }
             pagos(V::LeoPagosFactura(db, esquema, d.second));
         } else if (d.first == QLatin1Char('D')) {
-            const auto n = V::LeoNotaDébito(db, esquema, d.second);
+            const auto n = V::LeoNotaDebito(db, esquema, d.second);
             if (!n) continue;
-            nombre = QStringLiteral("Nota de débito ") + Número(n->número);
-            if (!fecha(n->fecha)) qué << noFecha(QStringLiteral("la fecha"), n->fecha);
-            if (!monto(n->monto)) qué << noNúmero(QStringLiteral("el monto"), n->monto);
-            if (!monto(n->exento)) qué << noNúmero(QStringLiteral("el monto exento"), n->exento);
-            const QVariant& alícuota = n->alícuota;
-            if (n->conFactura && (!número(alícuota) || alícuota.toDouble() < 0 || alícuota.toDouble() > 100))
-                qué << noNúmero(QStringLiteral("la alícuota del impuesto de su factura"), alícuota);
+            nombre = QStringLiteral("Nota de débito ") + Numero(n->numero);
+            if (!fecha(n->fecha)) que << noFecha(QStringLiteral("la fecha"), n->fecha);
+            if (!monto(n->monto)) que << noNumero(QStringLiteral("el monto"), n->monto);
+            if (!monto(n->exento)) que << noNumero(QStringLiteral("el monto exento"), n->exento);
+            const QVariant& alicuota = n->alicuota;
+            if (n->conFactura && (!numero(alicuota) || alicuota.toDouble() < 0 || alicuota.toDouble() > 100))
+                que << noNumero(QStringLiteral("la alícuota del impuesto de su factura"), alicuota);
             pagos(V::LeoPagosNota(db, esquema, d.second));
         } else {
             const auto p = V::LeoAbonoPrevio(db, esquema, d.second);
             if (!p) continue;
             nombre = QStringLiteral("Abono previo %1").arg(d.second);
-            if (!monto(p->monto)) qué << noNúmero(QStringLiteral("el monto"), p->monto);
-            if (!fecha(p->fecha)) qué << noFecha(QStringLiteral("la fecha"), p->fecha);
+            if (!monto(p->monto)) que << noNumero(QStringLiteral("el monto"), p->monto);
+            if (!fecha(p->fecha)) que << noFecha(QStringLiteral("la fecha"), p->fecha);
         }
-        for (const QString& q : qué) r << nombre + QStringLiteral(": ") + q;
+        for (const QString& q : que) r << nombre + QStringLiteral(": ") + q;
     }
     return r;
 }
 
-QString Mensaje(const QStringList& descripciones, const QString& qué) {
+QString Mensaje(const QStringList& descripciones, const QString& que) {
     if (descripciones.isEmpty()) return {};
     constexpr int kMostradas = 20;
-    QStringList líneas = descripciones.mid(0, kMostradas);
-    if (descripciones.size() > kMostradas) líneas << QStringLiteral("y %1 más.").arg(descripciones.size() - kMostradas);
-    return QStringLiteral("Otro programa guardó valores que no son números ni fechas válidas en estos documentos; %1:").arg(qué) +
-           QChar(13) + líneas.join(QChar(13));
+    QStringList lineas = descripciones.mid(0, kMostradas);
+    if (descripciones.size() > kMostradas) lineas << QStringLiteral("y %1 más.").arg(descripciones.size() - kMostradas);
+    return QStringLiteral("Otro programa guardó valores que no son números ni fechas válidas en estos documentos; %1:").arg(que) +
+           QChar(13) + lineas.join(QChar(13));
 }
 
 }  // namespace valores_ajenos

@@ -20,8 +20,8 @@ namespace valores_ajenos {
 // invoice row's tax rate as a fraction (TasaDeAlícuota): the table layer's.
 using ValoresGuardadosVentas::EsFecha;
 using ValoresGuardadosVentas::EsMonto;
-using ValoresGuardadosVentas::EsNúmero;
-using ValoresGuardadosVentas::TasaDeAlícuota;
+using ValoresGuardadosVentas::EsNumero;
+using ValoresGuardadosVentas::TasaDeAlicuota;
 
 // A document the sales files hold: 'F' an invoice row (`Ventas`), 'D' a debit
 // note, 'P' a prior payment.
@@ -36,6 +36,6 @@ QStringList Describo(QSqlDatabase db, const QVector<Documento>& documentos, cons
 
 // The message that heads them for the clerk, with the sentences (the first
 // twenty and how many more); empty when there are none.
-QString Mensaje(const QStringList& descripciones, const QString& qué);
+QString Mensaje(const QStringList& descripciones, const QString& que);
 
 }  // namespace valores_ajenos

@@ -35,23 +35,23 @@
 namespace {
 
 // The program's version is 1.0.0.6: the caption shows its revision number.
-constexpr int kRevisiónVersión = 6;
+constexpr int kRevisionVersion = 6;
 
 // The multiple-document area with the decorative picture on white.
-class ÁreaConFondo : public QMdiArea {
+class AreaConFondo : public QMdiArea {
 public:
-    explicit ÁreaConFondo(QWidget* padre) : QMdiArea(padre) { setBackground(Qt::white); }
+    explicit AreaConFondo(QWidget* padre) : QMdiArea(padre) { setBackground(Qt::white); }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
         static const QImage fondo = FondoPrincipal();
         QPainter p(viewport());
         p.fillRect(e->rect(), Qt::white);
-        const QSize área = viewport()->size();
-        if (área.isEmpty()) return;
-        const QSize tamaño = fondo.size().scaled(área, Qt::KeepAspectRatio);
-        if (escalado_.size() != tamaño) escalado_ = QPixmap::fromImage(fondo.scaled(tamaño, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        p.drawPixmap((área.width() - tamaño.width()) / 2, (área.height() - tamaño.height()) / 2, escalado_);
+        const QSize area = viewport()->size();
+        if (area.isEmpty()) return;
+        const QSize tamano = fondo.size().scaled(area, Qt::KeepAspectRatio);
+        if (escalado_.size() != tamano) escalado_ = QPixmap::fromImage(fondo.scaled(tamano, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        p.drawPixmap((area.width() - tamano.width()) / 2, (area.height() - tamano.height()) / 2, escalado_);
     }
 
 private:
@@ -77,34 +77,34 @@ frmMain::frmMain() {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // Load: the first activation is pending, and the caption.
-    activaciónPendiente_ = true;
-    setWindowTitle(QStringLiteral("Halvenda   V.1.0.") + QString::number(kRevisiónVersión) + QStringLiteral("  -  Tarvelline"));
+    activacionPendiente_ = true;
+    setWindowTitle(QStringLiteral("Halvenda   V.1.0.") + QString::number(kRevisionVersion) + QStringLiteral("  -  Tarvelline"));
     setWindowIcon(IconoPrograma());
 
-    área_ = new ÁreaConFondo(this);
-    área_->setObjectName(QStringLiteral("MDIClient"));
-    setCentralWidget(área_);
-    FijarÁreaPrincipal(área_);
+    area_ = new AreaConFondo(this);
+    area_->setObjectName(QStringLiteral("MDIClient"));
+    setCentralWidget(area_);
+    FijarAreaPrincipal(area_);
 
-    ConstruyoMenús();
+    ConstruyoMenus();
     ConstruyoBarraEstado();
     resize(1024, 720);
 }
 
 frmMain::~frmMain() {
-    if (ÁreaPrincipal() == área_) FijarÁreaPrincipal(nullptr);
+    if (AreaPrincipal() == area_) FijarAreaPrincipal(nullptr);
 }
 
 QAction* frmMain::Entrada(const QString& nombre) const { return entradas_.value(nombre, nullptr); }
 
-QLabel* frmMain::Panel(int índice) const { return índice >= 0 && índice < 4 ? paneles_[índice] : nullptr; }
+QLabel* frmMain::Panel(int indice) const { return indice >= 0 && indice < 4 ? paneles_[indice] : nullptr; }
 
-QMenu* frmMain::AgregoMenú(QWidget* padre, const char* nombre, const char* título) {
+QMenu* frmMain::AgregoMenu(QWidget* padre, const char* nombre, const char* titulo) {
     QMenu* m = nullptr;
     if (auto* barra = qobject_cast<QMenuBar*>(padre))
-        m = barra->addMenu(T(título));
+        m = barra->addMenu(T(titulo));
     else
-        m = static_cast<QMenu*>(padre)->addMenu(T(título));
+        m = static_cast<QMenu*>(padre)->addMenu(T(titulo));
     m->setObjectName(T(nombre));
     m->menuAction()->setObjectName(T(nombre));
     entradas_.insert(T(nombre), m->menuAction());
@@ -112,8 +112,8 @@ QMenu* frmMain::AgregoMenú(QWidget* padre, const char* nombre, const char* tít
     return m;
 }
 
-QAction* frmMain::AgregoEntrada(QMenu* menú, const char* nombre, const char* título, std::shared_ptr<Destino> destino) {
-    QAction* a = menú->addAction(T(título));
+QAction* frmMain::AgregoEntrada(QMenu* menuPrincipal, const char* nombre, const char* titulo, std::shared_ptr<Destino> destino) {
+    QAction* a = menuPrincipal->addAction(T(titulo));
     const QString n = T(nombre);
     a->setObjectName(n);
     entradas_.insert(n, a);
@@ -122,14 +122,14 @@ QAction* frmMain::AgregoEntrada(QMenu* menú, const char* nombre, const char* t�
     return a;
 }
 
-void frmMain::AgregoSeparador(QMenu* menú, const char* nombre) {
-    QAction* s = menú->addSeparator();
+void frmMain::AgregoSeparador(QMenu* menuPrincipal, const char* nombre) {
+    QAction* s = menuPrincipal->addSeparator();
     s->setObjectName(T(nombre));
     entradas_.insert(T(nombre), s);
     orden_ << T(nombre);
 }
 
-void frmMain::ConstruyoMenús() {
+void frmMain::ConstruyoMenus() {
     auto nueva = [](const char* ventana, bool modal, std::function<QVariantList()> ajustes = {}) {
         auto d = std::make_shared<Destino>();
         d->ventana = T(ventana);
@@ -145,33 +145,33 @@ void frmMain::ConstruyoMenús() {
     };
     constexpr bool kModal = true, kHija = false;
     // The order picker: always new, a mode and a caption, shown as a child.
-    auto selector = [nueva](int función, const char* título) {
-        return nueva("frmBuscarPedido", false, [función, título] {
-            return QVariantList{Par("Funcion", función), Par("Caption", T(título))};
+    auto selector = [nueva](int funcion, const char* titulo) {
+        return nueva("frmBuscarPedido", false, [funcion, titulo] {
+            return QVariantList{Par("Funcion", funcion), Par("Caption", T(titulo))};
         });
     };
     // The reception register: always new, mode then caption, modal.
-    auto registroEntrada = [nueva](int función, const char* título) {
-        return nueva("frmRegistroEntrada", true, [función, título] {
-            return QVariantList{Par("Funcion", función), Par("Caption", T(título))};
+    auto registroEntrada = [nueva](int funcion, const char* titulo) {
+        return nueva("frmRegistroEntrada", true, [funcion, titulo] {
+            return QVariantList{Par("Funcion", funcion), Par("Caption", T(titulo))};
         });
     };
     // The drivers and operators window, or the places and machines window.
-    auto maestro = [nueva](const char* ventana, const char* origen, const char* tabla, const char* título,
+    auto maestro = [nueva](const char* ventana, const char* origen, const char* tabla, const char* titulo,
                            const char* etiqueta) {
-        return nueva(ventana, false, [origen, tabla, título, etiqueta] {
-            return QVariantList{Par("Data1.DatabaseName", Sesión.RutaBDMódulo), Par("Data1.RecordSource", T(origen)),
+        return nueva(ventana, false, [origen, tabla, titulo, etiqueta] {
+            return QVariantList{Par("Data1.DatabaseName", Sesion.RutaBDModulo), Par("Data1.RecordSource", T(origen)),
                                 Par("Tabla", T(tabla)),
-                                Par("Caption", T(título)),
+                                Par("Caption", T(titulo)),
                                 Par("lblLabels(11).Caption", T(etiqueta)),
                                 Llamada("Refrescar")};
         });
     };
     // A report dialog: always new, the report number, the caption, further settings, child.
-    auto reporte = [nueva](int número, const char* título, std::function<QVariantList()> más = {}) {
-        return nueva("frmParámetros", false, [número, título, más] {
-            QVariantList a{Par("StruLocal", número), Par("Caption", T(título))};
-            if (más) a += más();
+    auto reporte = [nueva](int numero, const char* titulo, std::function<QVariantList()> mas = {}) {
+        return nueva("frmParámetros", false, [numero, titulo, mas] {
+            QVariantList a{Par("StruLocal", numero), Par("Caption", T(titulo))};
+            if (mas) a += mas();
             return a;
         });
     };
@@ -195,10 +195,10 @@ void frmMain::ConstruyoMenús() {
     QMenuBar* barra = menuBar();
 
     // Archivos.
-    QMenu* arch = AgregoMenú(barra, "mnuArch", "&Archivos");
+    QMenu* arch = AgregoMenu(barra, "mnuArch", "&Archivos");
     AgregoEntrada(arch, "mnuArchCOnfig", "Configuración", nueva("frmConfiguraciónModulo", kModal));
     AgregoEntrada(arch, "mnuArchBaseDAtos", "Base de datos",
-                  nueva("frmAdministradorBaseDeDatos", kHija, [] { return QVariantList{Par("LaBD", Sesión.RutaBDMódulo)}; }));
+                  nueva("frmAdministradorBaseDeDatos", kHija, [] { return QVariantList{Par("LaBD", Sesion.RutaBDModulo)}; }));
     AgregoSeparador(arch, "mnuArchGuion0001");
     AgregoEntrada(arch, "mnuArchChoferes", "Choferes",
                   maestro("frmChoferes", TablaMaestros::FuentesListados::Choferes, "Choferes", "Gestión de Choferes",
@@ -208,7 +208,7 @@ void frmMain::ConstruyoMenús() {
                   maestro("frmGenérico", TablaMaestros::FuentesListados::Lugares, "Lugares", "Gestión de Ubicaciones",
                           "Listado de Ubicaciones Definidas"));
     AgregoEntrada(arch, "mnuArchMáquinas", "Máquinas",
-                  maestro("frmGenérico", TablaMaestros::FuentesListados::Máquinas, "Máquinas", "Gestión de Máquinas",
+                  maestro("frmGenérico", TablaMaestros::FuentesListados::Maquinas, "Máquinas", "Gestión de Máquinas",
                           "Listado de Máquinas Definidas"));
     AgregoEntrada(arch, "mnuArchProv", "Proveedores", compartida("frmProveedores"));
     AgregoEntrada(arch, "mnuArchOperador", "Operadores",
@@ -219,7 +219,7 @@ void frmMain::ConstruyoMenús() {
     AgregoEntrada(arch, "mnuArchAjustPrec", "Ajustador de Precios", nueva("frmCambiadorPrecios", kModal));
 
     // Despacho.
-    QMenu* oper = AgregoMenú(barra, "mnuOper", "&Despacho");
+    QMenu* oper = AgregoMenu(barra, "mnuOper", "&Despacho");
     AgregoEntrada(oper, "mnuDespCambiarTasa", "Cambiar tasa", nueva("frmCambiarTasaDollar", kModal))->setVisible(false);
     AgregoEntrada(oper, "mnuOperRegPed", "Registro de Pedidos", nueva("frmPedidos", kModal, [] {
                       return QVariantList{Par("ModoEdición", false), Par("Funcion", 1)};
@@ -273,7 +273,7 @@ void frmMain::ConstruyoMenús() {
     AgregoEntrada(oper, "mnuOperCxC", "Cuentas por Cobrar", compartida("frmCuentasPorCobrar"));
 
     // Recepción.
-    QMenu* recep = AgregoMenú(barra, "mnuRecep", "&Recepción");
+    QMenu* recep = AgregoMenu(barra, "mnuRecep", "&Recepción");
     AgregoEntrada(recep, "mnuRecepEntrada", "Registro de Entradas (Materia Prima)",
                   registroEntrada(1, "Registro de Entradas de Materia Prima"));
     AgregoEntrada(recep, "mnuRecepEntradaProd", "Registro de Entradas (Producto Terminado GRANEL)",
@@ -290,9 +290,9 @@ void frmMain::ConstruyoMenús() {
         ->setVisible(false);
 
     // Reportes.
-    QMenu* rep = AgregoMenú(barra, "mnuRep", "&Reportes");
+    QMenu* rep = AgregoMenu(barra, "mnuRep", "&Reportes");
     AgregoEntrada(rep, "mnuRepMonitorRomana", "Monitor de Romana", compartida("frmMonitorRomana"));
-    QMenu* cuentas = AgregoMenú(rep, "mnuRepCuentas", "Cuentas");
+    QMenu* cuentas = AgregoMenu(rep, "mnuRepCuentas", "Cuentas");
     AgregoEntrada(cuentas, "mnuRepCuentasCxCresumen", "Cuentas por Cobrar (Resumen)",
                   reporte(25, "Cuentas por Cobrar (Resumen)", ajusteA));
     AgregoEntrada(cuentas, "mnuRepCuentasCxCdetallado", "Cuentas por Cobrar (Detallado)",
@@ -310,12 +310,12 @@ void frmMain::ConstruyoMenús() {
                       return QVariantList{Par("Desde.Valor", QDate(2000, 1, 1)), Par("Desde.Enabled", false),
                                           Par("Hasta.Valor", Hoy()), Par("Check1.Visible", false)};
                   }));
-    QMenu* ped = AgregoMenú(rep, "mnuRepPed", "Pedidos");
+    QMenu* ped = AgregoMenu(rep, "mnuRepPed", "Pedidos");
     AgregoEntrada(ped, "mnuRepPedPerProduccion", "Pedidos del Periodo (Producción)", reporte(1, "Pedidos del Periodo (Producción)"));
     AgregoEntrada(ped, "mnuRepPedPerVigilancia", "Pedidos del Periodo (Vigilancia)", reporte(2, "Pedidos del Periodo (Vigilancia)"));
     AgregoEntrada(ped, "mnuRepPedPerGeneral", "Pedidos del Periodo (General)", reporte(3, "Pedidos del Periodo (GENERAL)"));
     AgregoSeparador(rep, "mnuRepGuion0001");
-    QMenu* prom = AgregoMenú(rep, "mnuRepProm", "Promedios");
+    QMenu* prom = AgregoMenu(rep, "mnuRepProm", "Promedios");
     AgregoEntrada(prom, "mnuRepPromPesoNetoProd", "Promedio Peso Neto por Producto",
                   reporte(4, "Promedio de Peso Neto por Producto"));
     AgregoEntrada(prom, "mnuRepPromPesoNetoCliente", "Promedio Peso Neto por Cliente",
@@ -327,7 +327,7 @@ void frmMain::ConstruyoMenús() {
                   reporte(12, "Promedio de Peso Neto por Materia Prima"));
     AgregoEntrada(prom, "mnuRepPromPesoNetoProv", "Promedio Peso Neto por Proveedor ",
                   reporte(13, "Promedio de Peso Neto por Proveedor"));
-    QMenu* neto = AgregoMenú(rep, "mnuRepPesoNeto", "Pesos Netos");
+    QMenu* neto = AgregoMenu(rep, "mnuRepPesoNeto", "Pesos Netos");
     AgregoEntrada(neto, "mnuRepPesoNetoProd", "Peso Neto por Producto", reporte(7, "Peso Neto por Producto"));
     AgregoEntrada(neto, "mnuRepPesoNetoCliente", "Peso Neto por Cliente", reporte(8, "Peso Neto por Cliente"));
     AgregoEntrada(neto, "mnuRepPesoNetoClienteVendedor", "Peso Neto por Cliente (Vendedor)",
@@ -351,7 +351,7 @@ void frmMain::ConstruyoMenús() {
     AgregoEntrada(neto, "mnuRepPesoNetoMatVeh", "Peso Neto por Vehículo", reporte(23, "Peso Neto por Vehículo (Materia Prima)"));
     AgregoEntrada(neto, "mnuRepPesoNetoMatVehVeh", "Peso Neto por Vehículo (Vehículo)",
                   reporte(24, "Peso Neto por Vehículo Materia Prima  (Vehículo)", ajusteP("Vehículo")));
-    QMenu* ventas = AgregoMenú(rep, "mnuRepVentas", "Ventas");
+    QMenu* ventas = AgregoMenu(rep, "mnuRepVentas", "Ventas");
     AgregoEntrada(ventas, "mnuRepVentasDetalladasPer", "Ventas Detalladas del Periodo", reporte(28, "Ventas Detalladas del Periodo"));
     AgregoEntrada(ventas, "mnuRepVentasExpLibroVentasXls", "Exportar Libro Ventas XLS",
                   reporte(27, "Exportar Ventas a Excel", [] {
@@ -360,16 +360,16 @@ void frmMain::ConstruyoMenús() {
                   }));
 
     // Seguridad.
-    QMenu* seg = AgregoMenú(barra, "mnuSeg", "Seguridad");
+    QMenu* seg = AgregoMenu(barra, "mnuSeg", "Seguridad");
     AgregoEntrada(seg, "mnuSegUsu", "Gestión de Usuarios", nueva("frmUsuarios", kModal));
 
     // Sistema: never disabled.
-    QMenu* sist = AgregoMenú(barra, "mnuSist", "&Sistema");
+    QMenu* sist = AgregoMenu(barra, "mnuSist", "&Sistema");
     QAction* cerrar = sist->addAction(T("Cerrar Sesión"));
     cerrar->setObjectName(QStringLiteral("mnuCerrarSesion"));
     entradas_.insert(cerrar->objectName(), cerrar);
     orden_ << cerrar->objectName();
-    connect(cerrar, &QAction::triggered, this, [this] { CerrarSesión(); });
+    connect(cerrar, &QAction::triggered, this, [this] { CerrarSesion(); });
     QAction* salir = sist->addAction(T("Salir"));
     salir->setObjectName(QStringLiteral("mnuSistSalir"));
     entradas_.insert(salir->objectName(), salir);
@@ -408,7 +408,7 @@ void frmMain::ActualizoFechaHora() {
 
 void frmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (activaciónPendiente_) {
+    if (activacionPendiente_) {
         QPointer<frmMain> yo(this);
         QTimer::singleShot(0, this, [yo] {
             if (yo) yo->Activar();
@@ -417,14 +417,14 @@ void frmMain::showEvent(QShowEvent* e) {
 }
 
 void frmMain::Activar() {
-    if (!activaciónPendiente_) return;
-    activaciónPendiente_ = false;
+    if (!activacionPendiente_) return;
+    activacionPendiente_ = false;
     DeshabilitoMenus();
     // Before the login: the files get the layout steps they lack, then what
     // a crash left half written across the main and the module file is
     // completed or named, and the staged rows of runs that ended or crashed
     // go.
-    PongoAlDíaEsquema();
+    PongoAlDiaEsquema();
     ReparoEscriturasPartidas();
     BorroCorridasTerminadas();
     Ingreso();
@@ -459,7 +459,7 @@ void frmMain::CargoPermisos(std::int32_t usuario) {
     case FinPermisos::Completo:
     case FinPermisos::PrimerIngreso: break;
     case FinPermisos::SinDirectorio: close(); break;
-    case FinPermisos::Revisión: ForzoRevisionBD(); break;
+    case FinPermisos::Revision: ForzoRevisionBD(); break;
     case FinPermisos::Inhabilitado:
         MsgBox(T("Este usuario ha sido inhabilitado. No podrá usar el Sistema. Por Favor consulte con el Administrador del "
                  "Sistema."));
@@ -467,7 +467,7 @@ void frmMain::CargoPermisos(std::int32_t usuario) {
     case FinPermisos::Falla:
         // Nothing of a set-up that stopped part-way stays enabled.
         DeshabilitoMenus();
-        MsgBox(r.descripción);
+        MsgBox(r.descripcion);
         // A file that cannot be used is not mended by the revision: the
         // program ends after the message.
         if (r.archivo)
@@ -479,39 +479,39 @@ void frmMain::CargoPermisos(std::int32_t usuario) {
 }
 
 void frmMain::ForzoRevisionBD() {
-    frmConfiguraciónModulo configuración(this);
-    configuración.Check1->setChecked(true);
-    for (QLineEdit* t : configuración.T) t->setEnabled(false);
-    MostrarModal(configuración);
+    frmConfiguracionModulo configuracion(this);
+    configuracion.Check1->setChecked(true);
+    for (QLineEdit* t : configuracion.T) t->setEnabled(false);
+    MostrarModal(configuracion);
 }
 
-void frmMain::AbroConfiguración() {
-    frmConfiguraciónModulo configuración(this);
-    MostrarModal(configuración);
+void frmMain::AbroConfiguracion() {
+    frmConfiguracionModulo configuracion(this);
+    MostrarModal(configuracion);
 }
 
 void frmMain::AbroEntrada(const QString& nombre, const Destino& destino) {
     if (nombre == QStringLiteral("mnuArchCOnfig")) {
-        AbroConfiguración();
+        AbroConfiguracion();
         return;
     }
-    if (nombre == QStringLiteral("mnuArchProv")) Sesión.TipoProveedor = 1;
+    if (nombre == QStringLiteral("mnuArchProv")) Sesion.TipoProveedor = 1;
     QVariantMap descriptor;
     descriptor.insert(QStringLiteral("Ventana"), destino.ventana);
     descriptor.insert(QStringLiteral("Compartida"), destino.compartida);
     descriptor.insert(QStringLiteral("Modal"), destino.modal);
     descriptor.insert(QStringLiteral("Ajustes"), destino.ajustes ? destino.ajustes() : QVariantList());
     try {
-        LlamarOperación(nombre, this, {descriptor});
+        LlamarOperacion(nombre, this, {descriptor});
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
     }
 }
 
 void frmMain::CierroFormularios() {
     // Every child window runs its own close handling; one that does not
     // close is removed all the same, so nothing of the session stays open.
-    const QList<QMdiSubWindow*> hijas = área_->subWindowList();
+    const QList<QMdiSubWindow*> hijas = area_->subWindowList();
     for (QMdiSubWindow* h : hijas) {
         QPointer<QMdiSubWindow> marco(h);
         if (!marco) continue;
@@ -530,10 +530,10 @@ void frmMain::CierroFormularios() {
         if (w) w->close();
 }
 
-void frmMain::CerrarSesión() {
+void frmMain::CerrarSesion() {
     CierroFormularios();
     DeshabilitoMenus();
-    Sesión.UsuarioActual = 0;
+    Sesion.UsuarioActual = 0;
     RetiroDerechos();
     Ingreso();
 }
@@ -547,7 +547,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
     cerrado_ = true;
     CierroFormularios();
     try {
-        RegistroAuditoria(Sesión.UsuarioActual, 2, 0);
+        RegistroAuditoria(Sesion.UsuarioActual, 2, 0);
     } catch (const ErrorBD&) {
         // The program ends in any case.
     }

@@ -29,10 +29,10 @@ public:
     QAction* Entrada(const QString& nombre) const;
     // Every named menu, entry and separator, in menu order.
     QStringList NombresEntradas() const { return orden_; }
-    QMdiArea* Área() const { return área_; }
+    QMdiArea* Area() const { return area_; }
 
     // The four status-bar panels, left to right.
-    QLabel* Panel(int índice) const;
+    QLabel* Panel(int indice) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -40,28 +40,28 @@ protected:
 
 private:
     struct Destino;
-    QMenu* AgregoMenú(QWidget* padre, const char* nombre, const char* título);
-    QAction* AgregoEntrada(QMenu* menú, const char* nombre, const char* título, std::shared_ptr<Destino> destino);
-    void AgregoSeparador(QMenu* menú, const char* nombre);
-    void ConstruyoMenús();
+    QMenu* AgregoMenu(QWidget* padre, const char* nombre, const char* titulo);
+    QAction* AgregoEntrada(QMenu* menuPrincipal, const char* nombre, const char* titulo, std::shared_ptr<Destino> destino);
+    void AgregoSeparador(QMenu* menuPrincipal, const char* nombre);
+    void ConstruyoMenus();
     void ConstruyoBarraEstado();
     void ActualizoFechaHora();
 
     void AbroEntrada(const QString& nombre, const Destino& destino);
-    void AbroConfiguración();
+    void AbroConfiguracion();
     void Ingreso();
     void DeshabilitoMenus();
     void CargoPermisos(std::int32_t usuario);
     void ForzoRevisionBD();
     void CierroFormularios();
-    void CerrarSesión();
+    void CerrarSesion();
     void Salir();
 
-    QMdiArea* área_ = nullptr;
+    QMdiArea* area_ = nullptr;
     QHash<QString, QAction*> entradas_;
     QStringList orden_;
     QLabel* paneles_[4] = {};
-    bool activaciónPendiente_ = true;
+    bool activacionPendiente_ = true;
     bool cerrado_ = false;
 };
 

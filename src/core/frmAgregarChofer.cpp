@@ -29,7 +29,7 @@ void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPu
         T.push_back(caja);
         formulario->addRow(new QLabel(etiquetas[i], v), caja);
     }
-    aceptar = BotónImagen(v, QStringLiteral("Aceptar"), Figura::Aceptar);
+    aceptar = BotonImagen(v, QStringLiteral("Aceptar"), Figura::Aceptar);
     // Enter in the window accepts it.
     aceptar->setDefault(true);
     auto* botones = new QHBoxLayout;
@@ -42,8 +42,8 @@ void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPu
     // buttons (the window manager letters it in bold).
     QFont negrita = v->font();
     negrita.setBold(true);
-    const int anchoTítulo = QFontMetrics(negrita).horizontalAdvance(v->windowTitle()) + 150;
-    todo->addItem(new QSpacerItem(anchoTítulo, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    const int anchoTitulo = QFontMetrics(negrita).horizontalAdvance(v->windowTitle()) + 150;
+    todo->addItem(new QSpacerItem(anchoTitulo, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     todo->setSizeConstraint(QLayout::SetFixedSize);
     v->adjustSize();
     v->CentroEnPantalla();
@@ -56,7 +56,7 @@ void Termino(Ventana_* v, const ResultadoAlta& r) {
         MsgBox(r.mensaje);
         return;
     }
-    v->RegistroAgregado = r.código;
+    v->RegistroAgregado = r.codigo;
     v->NombreAgregado = r.texto;
     v->accept();
 }
@@ -66,7 +66,7 @@ ResultadoAlta Intento(const std::function<ResultadoAlta()>& f) {
         return f();
     } catch (const ErrorBD& e) {
         ResultadoAlta r;
-        r.mensaje = QStringLiteral("No se pudo agregar el registro. Por favor verifique.") + QChar(13) + e.Descripción();
+        r.mensaje = QStringLiteral("No se pudo agregar el registro. Por favor verifique.") + QChar(13) + e.Descripcion();
         return r;
     }
 }
@@ -107,8 +107,8 @@ frmAgregarVehiculo::frmAgregarVehiculo(QWidget* parent) : Ventana(parent) {
 
 void frmAgregarVehiculo::Aceptar_Click() {
     Termino(this, Intento([this] {
-                VehículoNuevo d{T[0]->text(), T[1]->text(), T[2]->text(), T[3]->text(),
+                VehiculoNuevo d{T[0]->text(), T[1]->text(), T[2]->text(), T[3]->text(),
                                 T[4]->text(), T[5]->text(), T[6]->text()};
-                return AgregoVehículo(d);
+                return AgregoVehiculo(d);
             }));
 }

@@ -29,26 +29,26 @@ public:
     QVariant data(const QModelIndex& i, int rol) const override {
         if (!i.isValid() || i.row() >= filas.size()) return {};
         if (rol == Qt::DisplayRole) return filas[i.row()].texto;
-        if (rol == Qt::UserRole) return filas[i.row()].código;
+        if (rol == Qt::UserRole) return filas[i.row()].codigo;
         return {};
     }
     void Fijar(QVector<FilaBuscador> nuevas, const QFontMetrics& fm) {
         beginResetModel();
         filas = std::move(nuevas);
         // The widest text: the list sizes every row (and its sideways scroll) by it.
-        másAncha = 0;
+        masAncha = 0;
         int ancho = -1;
         for (int i = 0; i < filas.size(); ++i) {
             const int a = fm.horizontalAdvance(filas[i].texto);
             if (a > ancho) {
                 ancho = a;
-                másAncha = i;
+                masAncha = i;
             }
         }
         endResetModel();
     }
     QVector<FilaBuscador> filas;
-    int másAncha = 0;
+    int masAncha = 0;
 };
 
 // The list lays out every row at one size (long lists lay out at once):
@@ -57,7 +57,7 @@ class DelegadoBuscador : public QStyledItemDelegate {
 public:
     DelegadoBuscador(ModeloBuscador* modelo, QObject* padre) : QStyledItemDelegate(padre), modelo_(modelo) {}
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override {
-        const QModelIndex ancha = modelo_->index(modelo_->másAncha);
+        const QModelIndex ancha = modelo_->index(modelo_->masAncha);
         return QStyledItemDelegate::sizeHint(op, ancha.isValid() ? ancha : i);
     }
 
@@ -98,8 +98,8 @@ frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloB
     Command1->setAutoDefault(false);
     Command1->setFixedWidth(32);
 
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar);
-    Salir = BotónImagen(this, QStringLiteral("Salir"), Figura::Salir);
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar);
+    Salir = BotonImagen(this, QStringLiteral("Salir"), Figura::Salir);
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(BuscarPalabra, 1);
@@ -136,12 +136,12 @@ frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloB
 
 frmBuscador::~frmBuscador() = default;
 
-void frmBuscador::PermitirAlta(AltaRápida tipo) {
+void frmBuscador::PermitirAlta(AltaRapida tipo) {
     alta_ = tipo;
-    Command1->setEnabled(tipo != AltaRápida::Ninguna);
+    Command1->setEnabled(tipo != AltaRapida::Ninguna);
 }
 
-void frmBuscador::PrimeraActivación() {
+void frmBuscador::PrimeraActivacion() {
     if (CodigoAnt > 0) {
         VerNombreAnt->setText(QStringLiteral("F5 (") + NombreAnt + QStringLiteral(")"));
         VerNombreAnt->setToolTip(VerNombreAnt->text());
@@ -155,14 +155,14 @@ ConsultaBuscador frmBuscador::Consulta() const {
     c.base = LaBase;
     c.qwery = Qwery;
     c.orden = Orden;
-    c.campoBúsqueda = CampoBusqueda;
+    c.campoBusqueda = CampoBusqueda;
     c.campoIdentificador = CampoIdentificador;
     c.campoAdic01 = NombreCampoAdic01;
     c.campoAdic02 = NombreCampoAdic02;
     return c;
 }
 
-void frmBuscador::LlenoLista(std::optional<std::int32_t> código) {
+void frmBuscador::LlenoLista(std::optional<std::int32_t> codigo) {
     if (buscando_) return;
     buscando_ = true;
     // Read before the window is disabled: the box loses the focus then.
@@ -173,14 +173,14 @@ void frmBuscador::LlenoLista(std::optional<std::int32_t> código) {
     // Lets the cover be drawn before the database is read.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (CampoBusqueda.isEmpty()) CampoBusqueda = QStringLiteral("Nombre");
-    if (LaBase.isEmpty()) LaBase = Sesión.RutaBDPrincipal;
+    if (LaBase.isEmpty()) LaBase = Sesion.RutaBDPrincipal;
 
     QVector<FilaBuscador> filas;
     QString falla;
     try {
-        filas = BuscoFilas(Consulta(), texto, código);
+        filas = BuscoFilas(Consulta(), texto, codigo);
     } catch (const ErrorBD& e) {
-        falla = e.Descripción();
+        falla = e.Descripcion();
     }
     // The whole result goes into the list at once.
     Tapa->Barra->setRange(0, std::max(1, int(filas.size())));
@@ -217,7 +217,7 @@ void frmBuscador::ResaltoFila(int fila) {
 void frmBuscador::TomoFila(int fila) {
     if (fila < 0 || fila >= modelo_->filas.size()) return;
     const FilaBuscador& f = modelo_->filas[fila];
-    Codigo = f.código;
+    Codigo = f.codigo;
     Nombre = f.texto;
     if (!NombreCampoAdic01.isEmpty()) CampoAdic01 = f.adic01;
     if (!NombreCampoAdic02.isEmpty()) CampoAdic02 = f.adic02;
@@ -241,12 +241,12 @@ void frmBuscador::TeclaF5() {
 void frmBuscador::Command1_Click() {
     std::int32_t agregado = 0;
     QString texto;
-    if (alta_ == AltaRápida::Chofer) {
+    if (alta_ == AltaRapida::Chofer) {
         frmAgregarChofer f(this);
         MostrarModal(f);
         agregado = f.RegistroAgregado;
         texto = f.NombreAgregado;
-    } else if (alta_ == AltaRápida::Vehículo) {
+    } else if (alta_ == AltaRapida::Vehiculo) {
         frmAgregarVehiculo f(this);
         MostrarModal(f);
         agregado = f.RegistroAgregado;

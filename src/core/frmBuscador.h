@@ -16,7 +16,7 @@ class PanelTapa;
 class ModeloBuscador;
 
 // Which quick-add dialog "+" opens; the caller chooses it.
-enum class AltaRápida { Ninguna, Chofer, Vehículo };
+enum class AltaRapida { Ninguna, Chofer, Vehiculo };
 
 class frmBuscador : public Ventana {
 public:
@@ -42,8 +42,8 @@ public:
     QString NombreAnt;
 
     // Enables "+" for drivers or vehicles (Ninguna disables it).
-    void PermitirAlta(AltaRápida tipo);
-    AltaRápida Alta() const { return alta_; }
+    void PermitirAlta(AltaRapida tipo);
+    AltaRapida Alta() const { return alta_; }
 
     // ---- Controls.
     QLineEdit* BuscarPalabra;
@@ -55,7 +55,7 @@ public:
     PanelTapa* Tapa;
 
     // The search (Enter in the search box). With `código`, lists only that row.
-    void LlenoLista(std::optional<std::int32_t> código = std::nullopt);
+    void LlenoLista(std::optional<std::int32_t> codigo = std::nullopt);
     // The rows listed now.
     int FilasListadas() const;
     QString TextoFila(int fila) const;
@@ -68,7 +68,7 @@ public:
     void TeclaF5();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool TeclaPrevia(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -77,7 +77,7 @@ private:
     ConsultaBuscador Consulta() const;
 
     ModeloBuscador* modelo_;
-    AltaRápida alta_ = AltaRápida::Ninguna;
+    AltaRapida alta_ = AltaRapida::Ninguna;
     bool buscando_ = false;
     bool tecleoAjeno_ = false;  // typing elsewhere in the window is moving to the search box
 };

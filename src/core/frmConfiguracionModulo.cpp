@@ -16,7 +16,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(parent) {
+frmConfiguracionModulo::frmConfiguracionModulo(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmConfiguraciónModulo"));
     setWindowTitle(QStringLiteral("Configuración de Módulo"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -29,18 +29,18 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
     auto* principal = new QVBoxLayout(this);
     auto* rejilla = new QGridLayout;
     // Whole numbers only: digits can be typed, anything else is dropped.
-    auto* soloDígitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
+    auto* soloDigitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
     for (int i = 0; i < 10; ++i) {
         T[i] = new QLineEdit(this);
         T[i]->setObjectName(QStringLiteral("T(%1)").arg(i));
-        if (CajaNumérica(i)) T[i]->setValidator(soloDígitos);
+        if (CajaNumerica(i)) T[i]->setValidator(soloDigitos);
         enlace_.Enlazo(T[i], [i](const TablaConfiguracionModulo::Ajustes& a) {
-            return TextosConfiguración(a)[i].value_or(QString());
+            return TextosConfiguracion(a)[i].value_or(QString());
         });
     }
     for (int fila = 0; fila < 10; ++fila) {
         const int i = orden[fila];
-        auto* etiqueta = new QLabel(EtiquetasConfiguración()[i], this);
+        auto* etiqueta = new QLabel(EtiquetasConfiguracion()[i], this);
         etiqueta->setBuddy(T[i]);
         rejilla->addWidget(etiqueta, fila, 0);
         rejilla->addWidget(T[i], fila, 1);
@@ -51,7 +51,7 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
     Check1->setObjectName(QStringLiteral("Check1"));
     principal->addWidget(Check1);
 
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
 
     // Enter in the window accepts it.
 
@@ -65,18 +65,18 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
     connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
 }
 
-void frmConfiguraciónModulo::PrimeraActivación() { MontoConfiguración(); }
+void frmConfiguracionModulo::PrimeraActivacion() { MontoConfiguracion(); }
 
-void frmConfiguraciónModulo::MontoConfiguración() {
-    if (const auto leídos = LeoAjustesMódulo()) {
-        enlace_.Leo(*leídos);
-        filaLeída_ = true;
+void frmConfiguracionModulo::MontoConfiguracion() {
+    if (const auto leidos = LeoAjustesModulo()) {
+        enlace_.Leo(*leidos);
+        filaLeida_ = true;
     }
 }
 
-void frmConfiguraciónModulo::Aceptar_Click() {
+void frmConfiguracionModulo::Aceptar_Click() {
     if (Check1->isChecked()) {
-        const ResultadoRevisión r = AplicoRevisión();
+        const ResultadoRevision r = AplicoRevision();
         if (r.completa)
             MsgBox(QStringLiteral("Listo. Operación realizada con éxito."));
         else
@@ -91,25 +91,25 @@ void frmConfiguraciónModulo::Aceptar_Click() {
     // A box still showing the stored value is not read: its field stays as stored.
     std::array<std::optional<QString>, 10> textos;
     for (int i = 0; i < 10; ++i) {
-        if (filaLeída_ && !enlace_.Cambiada(T[i])) continue;
+        if (filaLeida_ && !enlace_.Cambiada(T[i])) continue;
         textos[i] = T[i]->text();
-        if (CajaNumérica(i) && !TextoEntero(*textos[i])) {
+        if (CajaNumerica(i) && !TextoEntero(*textos[i])) {
             MsgBox(QStringLiteral("Deberá indicar todos los campos."));
             return;
         }
     }
     try {
         // Without a settings row nothing is saved and the window stays open.
-        if (!filaLeída_) {
-            if (!GuardoConfiguraciónMódulo(TablaConfiguracionModulo::Ajustes{}, textos)) return;
-        } else if (enlace_.Guardo([&](const TablaConfiguracionModulo::Ajustes& leídos) {
+        if (!filaLeida_) {
+            if (!GuardoConfiguracionModulo(TablaConfiguracionModulo::Ajustes{}, textos)) return;
+        } else if (enlace_.Guardo([&](const TablaConfiguracionModulo::Ajustes& leidos) {
                        // The row the window read is gone: told as a record deleted meanwhile.
-                       if (!GuardoConfiguraciónMódulo(leídos, textos)) Comparacion::RefusoEliminado(TablaConfiguracionModulo::Registro());
+                       if (!GuardoConfiguracionModulo(leidos, textos)) Comparacion::RefusoEliminado(TablaConfiguracionModulo::Registro());
                    }) != EnlaceCajas::Guardado) {
             return;
         }
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo guardar la configuración. Por favor verifique.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("No se pudo guardar la configuración. Por favor verifique.") + QChar(13) + e.Descripcion());
         return;
     }
     accept();

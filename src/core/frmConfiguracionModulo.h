@@ -13,9 +13,9 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-class frmConfiguraciónModulo : public Ventana {
+class frmConfiguracionModulo : public Ventana {
 public:
-    explicit frmConfiguraciónModulo(QWidget* parent = nullptr);
+    explicit frmConfiguracionModulo(QWidget* parent = nullptr);
 
     // T(0) NúmeroPedido, T(1) NúmeroTicketRomana, T(2) NúmeroControlPesado,
     // T(3) Puerto, T(4) Metodo, T(5) Baudios, T(6) BitDatos, T(7) BitParada,
@@ -25,10 +25,10 @@ public:
     QPushButton* Aceptar;
 
     // Loads the settings row into the boxes.
-    void MontoConfiguración();
+    void MontoConfiguracion();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
 
 private:
     void Aceptar_Click();
@@ -36,5 +36,5 @@ private:
     // The boxes bound to the settings row as read (or as stored at a refusal).
     EnlaceRegistro<TablaConfiguracionModulo::Ajustes> enlace_{this};
     // Whether the window read a settings row (a row deleted since is told on Aceptar).
-    bool filaLeída_ = false;
+    bool filaLeida_ = false;
 };

@@ -24,19 +24,19 @@
 
 namespace {
 
-constexpr int kAnchoBotón = 65;  // 975 twips
+constexpr int kAnchoBoton = 65;  // 975 twips
 
-QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda) {
+QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda) {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
     b->setToolTip(ayuda);
-    b->setFixedWidth(kAnchoBotón);
+    b->setFixedWidth(kAnchoBoton);
     b->setAutoDefault(false);
     return b;
 }
 
 FormatoColumna FormatoPorTipo(const ColumnaConsulta& c) {
-    if (c.síNo) return FormatoColumna::SíNo;
+    if (c.siNo) return FormatoColumna::SiNo;
     const QString t = c.tipo.toUpper();
     if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("FLOA")) ||
         t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY")) || t.contains(QLatin1String("SINGLE")))
@@ -48,13 +48,13 @@ FormatoColumna FormatoPorTipo(const ColumnaConsulta& c) {
 
 }  // namespace
 
-QString TextoErrorVisor(int número, const QString& descripción) {
-    return QStringLiteral("Error:") + QString::number(número) + QLatin1Char(' ') + descripción;
+QString TextoErrorVisor(int numero, const QString& descripcion) {
+    return QStringLiteral("Error:") + QString::number(numero) + QLatin1Char(' ') + descripcion;
 }
 
 frmOrdenFiltro::frmOrdenFiltro(Modo modo, const QStringList& campos, QWidget* parent) : Ventana(parent) {
     setWindowTitle(QStringLiteral("Halvenda"));
-    Indicación = new QLabel(modo == Orden ? QStringLiteral("Escriba la cadena de orden:") : QStringLiteral("Escriba la expresión de filtro:"),
+    Indicacion = new QLabel(modo == Orden ? QStringLiteral("Escriba la cadena de orden:") : QStringLiteral("Escriba la expresión de filtro:"),
                             this);
     Campo = new QComboBox(this);
     Campo->addItems(campos);
@@ -81,7 +81,7 @@ frmOrdenFiltro::frmOrdenFiltro(Modo modo, const QStringList& campos, QWidget* pa
     b->addWidget(Aceptar);
     b->addWidget(Cancelar);
     auto* todo = new QVBoxLayout(this);
-    todo->addWidget(Indicación);
+    todo->addWidget(Indicacion);
     todo->addLayout(f);
     todo->addLayout(b);
     CerrarConEscape = true;
@@ -95,11 +95,11 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
     resize(760, 480);
     picButtons = new QWidget(this);
     picButtons->setObjectName(QStringLiteral("picButtons"));
-    cmdRefresh = Botón(picButtons, "cmdRefresh", QStringLiteral("Reno&var"), QStringLiteral("Haga click para actualizar la consulta"));
-    cmdSort = Botón(picButtons, "cmdSort", QStringLiteral("&Ordenar"), QStringLiteral("Haga click para ordenar los registros"));
-    cmdFilter = Botón(picButtons, "cmdFilter", QStringLiteral("&Filtrar"), QStringLiteral("Haga click para filtrar los registros"));
-    Command1 = Botón(picButtons, "Command1", QStringLiteral("&Exportar"), QStringLiteral("Haga click para exportar los datos"));
-    cmdClose = Botón(picButtons, "cmdClose", QStringLiteral("&Cerrar"), QStringLiteral("Haga click para cerrar el formulrio"));
+    cmdRefresh = Boton(picButtons, "cmdRefresh", QStringLiteral("Reno&var"), QStringLiteral("Haga click para actualizar la consulta"));
+    cmdSort = Boton(picButtons, "cmdSort", QStringLiteral("&Ordenar"), QStringLiteral("Haga click para ordenar los registros"));
+    cmdFilter = Boton(picButtons, "cmdFilter", QStringLiteral("&Filtrar"), QStringLiteral("Haga click para filtrar los registros"));
+    Command1 = Boton(picButtons, "Command1", QStringLiteral("&Exportar"), QStringLiteral("Haga click para exportar los datos"));
+    cmdClose = Boton(picButtons, "cmdClose", QStringLiteral("&Cerrar"), QStringLiteral("Haga click para cerrar el formulrio"));
     auto* barra = new QHBoxLayout(picButtons);
     barra->setContentsMargins(0, 0, 0, 0);
     barra->setSpacing(0);
@@ -126,14 +126,14 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
     FijarVistaPreviaTeclas(true);
 }
 
-void frmDataGrid::MuestroError(int número, const QString& descripción) {
+void frmDataGrid::MuestroError(int numero, const QString& descripcion) {
     // A write refused because another station changed or deleted the row
     // is the program's own refusal, told as it is, without an engine code.
-    if (número == kErrCambiadoAfuera || número == kErrEliminadoAfuera) {
-        MsgBox(descripción);
+    if (numero == kErrCambiadoAfuera || numero == kErrEliminadoAfuera) {
+        MsgBox(descripcion);
         return;
     }
-    MsgBox(TextoErrorVisor(número, DescripciónMotor(descripción, número)));
+    MsgBox(TextoErrorVisor(numero, DescripcionMotor(descripcion, numero)));
 }
 
 bool frmDataGrid::ConfirmoFila() {
@@ -142,40 +142,40 @@ bool frmDataGrid::ConfirmoFila() {
     return grdDataGrid->ConfirmarCambios() || Data1->FilaPendiente() < 0;
 }
 
-void frmDataGrid::CorroConEspera(const std::function<void()>& acción) {
+void frmDataGrid::CorroConEspera(const std::function<void()>& accion) {
     if (!ConfirmoFila()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        acción();
+        accion();
     } catch (const ErrorDatos& e) {
         QApplication::restoreOverrideCursor();
-        MuestroError(e.Número(), e.Descripción());
+        MuestroError(e.Numero(), e.Descripcion());
         return;
     }
     QApplication::restoreOverrideCursor();
 }
 
 bool frmDataGrid::FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
-                                 int límite) {
+                                 int limite) {
     if (!ConfirmoFila()) return false;
     try {
-        Data1->AbrirOrigen(ruta, sql, valores, tablaBase, límite);
+        Data1->AbrirOrigen(ruta, sql, valores, tablaBase, limite);
         return true;
     } catch (const ErrorDatos& e) {
-        MuestroError(e.Número(), e.Descripción());
+        MuestroError(e.Numero(), e.Descripcion());
         return false;
     }
 }
 
 bool frmDataGrid::FijarRecordset(const ControlDatos& d) {
-    return FijarRecordset(d.DatabaseName(), d.RecordSource(), d.Valores(), QString(), d.HayMásFilas() ? d.RecordCount() : 0);
+    return FijarRecordset(d.DatabaseName(), d.RecordSource(), d.Valores(), QString(), d.HayMasFilas() ? d.RecordCount() : 0);
 }
 
 void frmDataGrid::PermitirAgregar(bool permitir) { grdDataGrid->SetAllowAddNew(permitir); }
 void frmDataGrid::PermitirEliminar(bool permitir) { grdDataGrid->SetAllowDelete(permitir); }
 void frmDataGrid::PermitirModificar(bool permitir) { grdDataGrid->SetAllowUpdate(permitir); }
 
-void frmDataGrid::PrimeraActivación() {
+void frmDataGrid::PrimeraActivacion() {
     // Number formats by the type of each field, when there are rows.
     if (Data1->RecordCount() < 1) return;
     const auto& columnas = Data1->Metadatos().columnas;
@@ -187,12 +187,12 @@ void frmDataGrid::cmdRefresh_Click() {
     try {
         Data1->Refresh();
     } catch (const ErrorDatos& e) {
-        MuestroError(e.Número(), e.Descripción());
+        MuestroError(e.Numero(), e.Descripcion());
     }
 }
 
 void frmDataGrid::OrdenoPorEncabezado(int columna) {
-    const bool descendente = grdDataGrid->ModificadoresÚltimoClic() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool descendente = grdDataGrid->ModificadoresUltimoClic() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (descendente) grdDataGrid->OlvidarModificadores();
     CorroConEspera([&] {
         Data1->Ordenar(columna, descendente);
@@ -215,13 +215,13 @@ void frmDataGrid::cmdFilter_Click() {
     const bool contiene = d.Operador->currentText() == QLatin1String("contiene");
     CorroConEspera([&] {
         Data1->Filtrar(d.Campo->currentIndex(), contiene ? QStringLiteral("LIKE") : d.Operador->currentText(),
-                       contiene ? PatrónContiene(d.Valor->text()) : d.Valor->text());
+                       contiene ? PatronContiene(d.Valor->text()) : d.Valor->text());
     });
 }
 
 QString frmDataGrid::Command1_Click() {
     if (!ConfirmoFila()) return {};
-    const QString ruta = RutaExportación(Hoy());
+    const QString ruta = RutaExportacion(Hoy());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString falla = EscriboCSV(*Data1, ruta);
     QApplication::restoreOverrideCursor();

@@ -21,7 +21,7 @@ class frmOrdenFiltro : public Ventana {
 public:
     enum Modo { Orden, Filtro };
     frmOrdenFiltro(Modo modo, const QStringList& campos, QWidget* parent = nullptr);
-    QLabel* Indicación;     // "Escriba la cadena de orden:" / "Escriba la expresión de filtro:"
+    QLabel* Indicacion;     // "Escriba la cadena de orden:" / "Escriba la expresión de filtro:"
     QComboBox* Campo;
     QComboBox* Operador;    // filter: "=", "<>", "<", "<=", ">", ">=", "contiene"
     QLineEdit* Valor;       // filter value
@@ -39,7 +39,7 @@ public:
     // "Error:" and keeps the earlier rows when it fails.
     // A límite above 0 shows only the source's first rows, that many.
     bool FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores = {},
-                        const QString& tablaBase = QString(), int límite = 0);
+                        const QString& tablaBase = QString(), int limite = 0);
     // The same source as a window's data control; when the control's read
     // stopped at its bound, the viewer shows the same first rows.
     bool FijarRecordset(const ControlDatos& datos);
@@ -67,18 +67,18 @@ public:
     void OrdenoPorEncabezado(int columna);
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool TeclaPrevia(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void MuestroError(int número, const QString& descripción);
+    void MuestroError(int numero, const QString& descripcion);
     // Writes the pending row; false when it was refused and stays pending.
     bool ConfirmoFila();
     // Sort and filter: pending cell edits written, the hourglass while the
     // rows are read again, a failure shown as "Error:".
-    void CorroConEspera(const std::function<void()>& acción);
+    void CorroConEspera(const std::function<void()>& accion);
 };
 
 // The message shown for a failure of the viewer: "Error:", number, blank, text.
-QString TextoErrorVisor(int número, const QString& descripción);
+QString TextoErrorVisor(int numero, const QString& descripcion);

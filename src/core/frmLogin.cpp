@@ -33,7 +33,7 @@ frmLogin::frmLogin(QWidget* parent) : Ventana(parent) {
     Clave->setEchoMode(QLineEdit::Password);
     // Each typed character shows as "*".
     Clave->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     Aceptar->setDefault(true);
     Aceptar->setAutoDefault(true);
     lblUsuario->setBuddy(Combo1);
@@ -55,7 +55,7 @@ frmLogin::frmLogin(QWidget* parent) : Ventana(parent) {
     CentroEnPantalla();
 }
 
-void frmLogin::PrimeraActivación() {
+void frmLogin::PrimeraActivacion() {
     MontoUsuarios();
     Listo = false;
 }
@@ -65,17 +65,17 @@ void frmLogin::MontoUsuarios() {
     Combo1->setCurrentIndex(-1);
     try {
         const QVector<UsuarioLista> usuarios = ::MontoUsuarios();
-        for (const UsuarioLista& u : usuarios) Combo1->addItem(u.nombre, u.código);
+        for (const UsuarioLista& u : usuarios) Combo1->addItem(u.nombre, u.codigo);
         Combo1->setCurrentIndex(usuarios.size() == 1 ? 0 : -1);
     } catch (const ErrorBD& e) {
         if (EsFallaDeArchivo(e)) {
             // Without the main file nobody can log in: the message, then the end.
-            MsgBox(e.Descripción());
+            MsgBox(e.Descripcion());
             TerminarPrograma();
             reject();
             return;
         }
-        MsgBox(QStringLiteral("No se pudo leer la lista de usuarios. Por favor verifique.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("No se pudo leer la lista de usuarios. Por favor verifique.") + QChar(13) + e.Descripcion());
     }
 }
 
@@ -95,7 +95,7 @@ void frmLogin::Aceptar_Click() {
         // The password goes to the check as typed and is kept nowhere else.
         u = VerificoClave(Combo1->currentText(), Clave->text());
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo verificar la clave. Por favor verifique.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("No se pudo verificar la clave. Por favor verifique.") + QChar(13) + e.Descripcion());
         return;
     }
     if (!u) {
@@ -106,10 +106,10 @@ void frmLogin::Aceptar_Click() {
         return;
     }
     Listo = true;
-    ElUsuario = u->código;
-    Sesión.NegarAgregar = u->negarAgregar;
-    Sesión.NegarModificar = u->negarModificar;
-    Sesión.NegarEliminar = u->negarEliminar;
+    ElUsuario = u->codigo;
+    Sesion.NegarAgregar = u->negarAgregar;
+    Sesion.NegarModificar = u->negarModificar;
+    Sesion.NegarEliminar = u->negarEliminar;
     Clave->clear();
     accept();
 }

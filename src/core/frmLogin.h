@@ -25,7 +25,7 @@ public:
     void MontoUsuarios();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
 
 private:
     void Aceptar_Click();

@@ -17,14 +17,14 @@ void BuscadorClientes::Buscar() {
     buscador.Orden = BusquedaColumna::Orden;
     buscador.CampoBusqueda = Campo;
     buscador.CampoIdentificador = Campo;
-    buscador.CodigoAnt = códigoAnterior_;
+    buscador.CodigoAnt = codigoAnterior_;
     buscador.NombreAnt = nombreAnterior_;
     buscador.NombreCampoAdic01.clear();
     buscador.CampoAdic01.clear();
-    if (!Título.isEmpty()) buscador.setWindowTitle(Título);
+    if (!Titulo.isEmpty()) buscador.setWindowTitle(Titulo);
     MostrarModal(buscador);
     if (buscador.Codigo <= 0) return;
-    códigoAnterior_ = buscador.Codigo;
+    codigoAnterior_ = buscador.Codigo;
     nombreAnterior_ = buscador.Nombre;
     emit Elegido(buscador.Nombre);
 }

@@ -15,8 +15,8 @@ public:
     QString Base;            // database file
     QString Origen;          // the client view, a program constant ("Consulta Clientes Completo")
     QString Campo;           // the column listed, searched and reported ("NombreRif")
-    int Número = 0;
-    QString Título;          // the dialog's caption
+    int Numero = 0;
+    QString Titulo;          // the dialog's caption
     QString CampoEspecial;
 
     // Opens the search (a click on the button).
@@ -26,6 +26,6 @@ signals:
     void Elegido(const QString& texto);
 
 private:
-    std::int32_t códigoAnterior_ = 0;
+    std::int32_t codigoAnterior_ = 0;
     QString nombreAnterior_;
 };

@@ -19,9 +19,9 @@ void CargoLista(ControlDatos* datos, ListaEnlazada* lista, const ConsultaLista& 
     lista->ReFill();
 }
 
-std::tuple<QLabel*, QLabel*, QLabel*, SelectorFecha*, SelectorFecha*, ControlDatos*, ListaEnlazada*> ArmoListaPeríodo(
-    QWidget* ventana, const QString& título, int xDesde, int altoLista) {
-    QLabel* rótulo = Etiqueta(ventana, "Label1", título, Lugar(120, 120, 8535, 255));
+std::tuple<QLabel*, QLabel*, QLabel*, SelectorFecha*, SelectorFecha*, ControlDatos*, ListaEnlazada*> ArmoListaPeriodo(
+    QWidget* ventana, const QString& titulo, int xDesde, int altoLista) {
+    QLabel* rotulo = Etiqueta(ventana, "Label1", titulo, Lugar(120, 120, 8535, 255));
     QLabel* desde = Etiqueta(ventana, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(xDesde, 150, 975, 255), true);
     QLabel* hasta = Etiqueta(ventana, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(xDesde + 2640, 150, 975, 255), true);
     SelectorFecha* ff = NuevaFecha(ventana, "FF", Lugar(xDesde + 960, 120, 1455, 255));
@@ -35,5 +35,5 @@ std::tuple<QLabel*, QLabel*, QLabel*, SelectorFecha*, SelectorFecha*, ControlDat
     lista->setGeometry(Lugar(120, 360, 8535, altoLista));
     QObject::connect(ff, &SelectorFecha::Salto, ventana, [fff] { fff->setFocus(); });
     QObject::connect(fff, &SelectorFecha::Salto, ventana, [lista] { lista->setFocus(); });
-    return {rótulo, desde, hasta, ff, fff, datos, lista};
+    return {rotulo, desde, hasta, ff, fff, datos, lista};
 }

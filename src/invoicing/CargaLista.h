@@ -21,5 +21,5 @@ void CargoLista(ControlDatos* datos, ListaEnlazada* lista, const ConsultaLista& 
 // jump from one date to the next and on to the list), the hidden read-only
 // data control and the list below them, `altoLista` twips high.
 // In order: title, "Desde...", "Hasta...", the two dates, the data control, the list.
-std::tuple<QLabel*, QLabel*, QLabel*, SelectorFecha*, SelectorFecha*, ControlDatos*, ListaEnlazada*> ArmoListaPeríodo(
-    QWidget* ventana, const QString& título, int xDesde, int altoLista);
+std::tuple<QLabel*, QLabel*, QLabel*, SelectorFecha*, SelectorFecha*, ControlDatos*, ListaEnlazada*> ArmoListaPeriodo(
+    QWidget* ventana, const QString& titulo, int xDesde, int altoLista);

@@ -25,7 +25,7 @@ namespace {
 
 // A product as the document's lines need it.
 using Producto = TablaProductos::ParaFactura;
-using LíneaPedido = TablaPedidoClienteDetalle::LíneaFactura;
+using LineaPedido = TablaPedidoClienteDetalle::LineaFactura;
 
 struct Ticket {
     double pesoInicial = 0;
@@ -42,28 +42,28 @@ bool LaToma(int pasada, const Producto& p, bool marcaGrupo) {
 }
 
 // The stored order and what it allows now. `db` is the joint connection.
-struct Revisión {
+struct Revision {
     EstadoPedidoAFacturar estado;
     std::optional<TablaPedidoCliente::Fila> orden;
 };
 
-Revisión Reviso(QSqlDatabase db, const PedidoAFacturar& pedido) {
-    Revisión r;
-    r.orden = TablaPedidoCliente::Leo(db, kEsquemaMódulo, pedido.código);
+Revision Reviso(QSqlDatabase db, const PedidoAFacturar& pedido) {
+    Revision r;
+    r.orden = TablaPedidoCliente::Leo(db, kEsquemaModulo, pedido.codigo);
     if (!r.orden) {
         r.estado.rechazo = QStringLiteral("No se encontró el pedido.");
         return r;
     }
     const TablaPedidoCliente::Fila& o = *r.orden;
     const bool local = o.local;
-    r.estado.número = NúmeroDocumento(o.número, local);
-    const QString elPedido = QStringLiteral("El pedido ") + r.estado.número;
+    r.estado.numero = NumeroDocumento(o.numero, local);
+    const QString elPedido = QStringLiteral("El pedido ") + r.estado.numero;
     QString yaHecho;
     if (o.anulado) {
         r.estado.rechazo = elPedido + QStringLiteral(" fue anulado.");
     } else if (o.facturado) {
         r.estado.rechazo = elPedido + QStringLiteral(" ya fue facturado.");
-    } else if (yaHecho = DocumentoDelPedido(db, pedido.código, o.número, local);
+    } else if (yaHecho = DocumentoDelPedido(db, pedido.codigo, o.numero, local);
                !yaHecho.isEmpty()) {
         // The main file decides, not only the order's flag: with the main file in
         // WAL a crash can keep the document and lose the order's marks.
@@ -81,7 +81,7 @@ Revisión Reviso(QSqlDatabase db, const PedidoAFacturar& pedido) {
 
 }  // namespace
 
-EstadoPedidoAFacturar RevisoPedidoAFacturar(const PedidoAFacturar& pedido) { return Reviso(ConexiónConjunta(), pedido).estado; }
+EstadoPedidoAFacturar RevisoPedidoAFacturar(const PedidoAFacturar& pedido) { return Reviso(ConexionConjunta(), pedido).estado; }
 
 QString DocumentoConControl(QSqlDatabase db, qint64 control, qint64 excepto) {
     const QString factura = TablaVentas::FacturaConControl(db, control, excepto);
@@ -98,37 +98,37 @@ QString AvisoControlUsado(qint64 control, const QString& documento) {
     return QStringLiteral("El número de control ") + QString::number(control) + QStringLiteral(" ya lo tiene ") + documento + QLatin1Char('.');
 }
 
-QString DocumentoDelPedido(QSqlDatabase db, qint64 pedido, qint64 número, bool local) {
-    const auto v = TablaVentas::DocumentoDePedido(db, pedido, NúmeroDocumento(número, local));
+QString DocumentoDelPedido(QSqlDatabase db, qint64 pedido, qint64 numero, bool local) {
+    const auto v = TablaVentas::DocumentoDePedido(db, pedido, NumeroDocumento(numero, local));
     if (!v) return {};
-    return (v->local ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) + NúmeroDocumento(v->factura);
+    return (v->local ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) + NumeroDocumento(v->factura);
 }
 
-bool EsNotaEntrega(const QString& númeroPedido) { return númeroPedido.startsWith(QLatin1Char('-')); }
+bool EsNotaEntrega(const QString& numeroPedido) { return numeroPedido.startsWith(QLatin1Char('-')); }
 
-ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturación& datos) {
+ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturacion& datos) {
     const bool local = pedido.notaEntrega;
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
-    ResultadoFacturación r;
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
+    ResultadoFacturacion r;
 
-    const auto ajustes = TablaConfiguracion::LeoAjustesFacturación(db);
+    const auto ajustes = TablaConfiguracion::LeoAjustesFacturacion(db);
     if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
 
     // The order as it is stored now, not as the list showed it.
     CompruebaEscrituraConjunta(db);
-    const Revisión revisión = Reviso(db, pedido);
-    if (revisión.estado.bloqueado) {
+    const Revision revision = Reviso(db, pedido);
+    if (revision.estado.bloqueado) {
         r.bloqueado = true;
         return r;
     }
-    if (!revisión.estado.rechazo.isEmpty()) throw ErrorBD(revisión.estado.rechazo);
-    const TablaPedidoCliente::Fila& orden = *revisión.orden;
-    const QString número = revisión.estado.número;
-    const QString fecha = DíaLista(orden.fecha);
+    if (!revision.estado.rechazo.isEmpty()) throw ErrorBD(revision.estado.rechazo);
+    const TablaPedidoCliente::Fila& orden = *revision.orden;
+    const QString numero = revision.estado.numero;
+    const QString fecha = DiaLista(orden.fecha);
     const qint64 formaPago = local ? 1 : datos.formaPago;
 
-    const QVector<LíneaPedido> líneas = TablaPedidoClienteDetalle::LeoLíneasFactura(db, kEsquemaMódulo, pedido.código);
+    const QVector<LineaPedido> lineas = TablaPedidoClienteDetalle::LeoLineasFactura(db, kEsquemaModulo, pedido.codigo);
 
     // The records the document points at, as stored now (another station or
     // program may have deleted one since the order was written): the
@@ -136,7 +136,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
     // payment form. One refusal names every one that is gone; nothing is
     // written, not even the series' numbers.
     const QVariant cliente = orden.cliente;
-    QVariant vendedor = Sesión.VendedorDefecto;
+    QVariant vendedor = Sesion.VendedorDefecto;
     const auto vendedorCliente = TablaMaestros::VendedorDeCliente(db, cliente);
     if (vendedorCliente) vendedor = *vendedorCliente;
     {
@@ -145,10 +145,10 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
         if (vendedorCliente && !vendedorCliente->isNull() && vendedorCliente->toLongLong() > 0)
             apuntados.push_back({Apuntado::Vendedor, vendedorCliente->toLongLong(), {}});
         QSet<qint64> vistos;
-        for (int i = 0; i < líneas.size(); ++i)
-            if (!vistos.contains(líneas[i].producto)) {
-                vistos.insert(líneas[i].producto);
-                apuntados.push_back({Apuntado::Producto, líneas[i].producto,
+        for (int i = 0; i < lineas.size(); ++i)
+            if (!vistos.contains(lineas[i].producto)) {
+                vistos.insert(lineas[i].producto);
+                apuntados.push_back({Apuntado::Producto, lineas[i].producto,
                                      QStringLiteral("El producto de la fila %1 del pedido").arg(i + 1)});
             }
         apuntados.push_back({Apuntado::FormaPago, formaPago, {}});
@@ -159,10 +159,10 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
     // for a delivery note, the next free control number; an invoice keeps
     // the control number confirmed.
     if (local) {
-        r.factura = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(true, false));
-        r.control = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(true, true));
+        r.factura = Numeracion::TomoNumeroLibre(db, TablaVentas::Serie(true, false));
+        r.control = Numeracion::TomoNumeroLibre(db, TablaVentas::Serie(true, true));
     } else {
-        r.factura = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(false, false));
+        r.factura = Numeracion::TomoNumeroLibre(db, TablaVentas::Serie(false, false));
         r.control = datos.control;
         if (!datos.controlRepetido) {
             const QString otro = DocumentoConControl(db, r.control);
@@ -175,12 +175,12 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
 
     // The first ticket of each bulk line.
     QHash<qint64, Ticket> tickets;
-    for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaMódulo, pedido.código))
-        if (!tickets.contains(k.línea)) tickets.insert(k.línea, {k.entrada, k.salida});
+    for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, pedido.codigo))
+        if (!tickets.contains(k.linea)) tickets.insert(k.linea, {k.entrada, k.salida});
 
     // Every product is there (checked above, in this transaction).
     QHash<qint64, Producto> productos;
-    for (const LíneaPedido& l : líneas)
+    for (const LineaPedido& l : lineas)
         if (!productos.contains(l.producto)) {
             const auto p = TablaProductos::LeoParaFactura(db, l.producto);
             if (!p) throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Producto));
@@ -189,7 +189,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
 
     // The group mark: Marca01 of the first taxable line.
     bool marcaGrupo = false;
-    for (const LíneaPedido& l : líneas) {
+    for (const LineaPedido& l : lineas) {
         const Producto& p = productos[l.producto];
         if (!p.exento) {
             marcaGrupo = p.marca01;
@@ -197,24 +197,24 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
         }
     }
     bool hayOtroGrupo = false;
-    for (const LíneaPedido& l : líneas)
+    for (const LineaPedido& l : lineas)
         if (LaToma(2, productos[l.producto], marcaGrupo)) hayOtroGrupo = true;
 
     const QDateTime ahora = Ahora();
     for (int pasada = 1; pasada <= (hayOtroGrupo ? 2 : 1); ++pasada) {
         TablaVentas::FilaPedido fila;
         fila.cliente = cliente;
-        fila.fecha = TextoDía(ahora.date());
+        fila.fecha = TextoDia(ahora.date());
         fila.fechaPedido = fecha;
         fila.factura = r.factura;
         fila.control = r.control;
-        fila.númeroPedido = número;
+        fila.numeroPedido = numero;
         fila.vendedor = vendedor;
         fila.formaPago = formaPago;
-        fila.pedido = pedido.código;
+        fila.pedido = pedido.codigo;
         fila.hora = ahora.time().toString(QStringLiteral("HH:mm:ss"));
-        fila.elaboración = TextoMomento(ahora);
-        fila.usuario = Sesión.UsuarioActual;
+        fila.elaboracion = TextoMomento(ahora);
+        fila.usuario = Sesion.UsuarioActual;
         fila.local = local;
         fila.modelo = pasada == 1 ? QVariant() : QVariant(r.primera);
         const qint64 venta = TablaVentas::InsertoFilaPedido(db, fila);
@@ -225,50 +225,50 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
             r.segunda = venta;
         }
 
-        for (const LíneaPedido& l : líneas) {
+        for (const LineaPedido& l : lineas) {
             const Producto& p = productos[l.producto];
             if (!LaToma(pasada, p, marcaGrupo)) continue;
-            TablaVentasDetalles::LíneaNueva n;
+            TablaVentasDetalles::LineaNueva n;
             n.venta = venta;
             n.producto = l.producto;
             if (l.cantidad > 0) {
                 n.cantidad = l.cantidad;
                 n.cantidadDecimal = l.cantidadDecimal ? QVariant(*l.cantidadDecimal) : QVariant();
-            } else if (tickets.contains(l.código)) {
-                const Ticket& k = tickets[l.código];
+            } else if (tickets.contains(l.codigo)) {
+                const Ticket& k = tickets[l.codigo];
                 n.cantidad = 0;
                 n.cantidadDecimal = k.pesoFinal - k.pesoInicial;
             }
             n.precio = p.precio;
             n.costo = p.costo;
             if (tasa > 0) n.precioDollar = p.precio.toDouble() / tasa;
-            n.ordenar = l.posición ? QVariant(*l.posición) : QVariant();
-            n.códigoSincronización = l.código;
+            n.ordenar = l.posicion ? QVariant(*l.posicion) : QVariant();
+            n.codigoSincronizacion = l.codigo;
             TablaVentasDetalles::Inserto(db, n);
-            TablaPedidoClienteDetalle::AnotoVenta(db, kEsquemaMódulo, l.código, venta);
+            TablaPedidoClienteDetalle::AnotoVenta(db, kEsquemaModulo, l.codigo, venta);
         }
 
         // The row whose taxable lines carry Marca01 takes the reduced rate.
         const bool marcaFila = pasada == 1 ? marcaGrupo : !marcaGrupo;
-        TablaVentas::FijoAlícuota(db, venta, marcaFila ? 11 : iva);
+        TablaVentas::FijoAlicuota(db, venta, marcaFila ? 11 : iva);
 
         if (pasada == 1)
-            TablaPedidoCliente::MarcoFacturado(db, kEsquemaMódulo, pedido.código, venta);
+            TablaPedidoCliente::MarcoFacturado(db, kEsquemaModulo, pedido.codigo, venta);
         else
-            TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaMódulo, pedido.código, venta);
+            TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaModulo, pedido.codigo, venta);
     }
     t.Confirmar();
     return r;
 }
 
 qint64 PropuestaControlFactura() {
-    const auto contadores = TablaConfiguracion::LeoContadores(Conexión(BD::Principal));
+    const auto contadores = TablaConfiguracion::LeoContadores(Conexion(BD::Principal));
     if (!contadores) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
     return contadores->controlGeneral + 1;
 }
 
 QVector<FormaDePago> FormasPago() {
     QVector<FormaDePago> r;
-    for (const auto& [código, nombre] : TablaMaestros::FormasPago(Conexión(BD::Principal))) r.push_back({código, nombre});
+    for (const auto& [codigo, nombre] : TablaMaestros::FormasPago(Conexion(BD::Principal))) r.push_back({codigo, nombre});
     return r;
 }

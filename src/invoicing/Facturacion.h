@@ -13,32 +13,32 @@ inline const QString kPedidoNoAutorizado = QStringLiteral(
     "Disculpe. Este pedido aun no se encuentra autorizado para esta operación. Por favor chequee la impresión del Ticket "
     "Consolidado.");
 // The failure of the document's transaction (a line break and the description follow).
-inline const QString kFallaFacturación = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");
+inline const QString kFallaFacturacion = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");
 
 // The order to invoice: the key the picker keeps beside its row and the
 // series its mode lists. Everything else (date, number, client, state flags,
 // weight difference) is read from the stored order when the document is written.
 struct PedidoAFacturar {
-    qint64 código = 0;         // PedidoCliente.Código
+    qint64 codigo = 0;         // PedidoCliente.Código
     bool notaEntrega = false;  // the local series (delivery note); else an invoice
 };
 
 // What the stored order allows now.
 struct EstadoPedidoAFacturar {
-    QString número;          // the order's number as listed ("00000012", "-00000012"); empty when not found
+    QString numero;          // the order's number as listed ("00000012", "-00000012"); empty when not found
     QString rechazo;         // why it cannot take the document now, naming the order; empty when it can
     bool bloqueado = false;  // its stored weight difference still needs a supervisor (rechazo = kPedidoNoAutorizado)
 };
 
 // What the user gave for an invoice (the data dialog); unused for a delivery note.
-struct DatosFacturación {
+struct DatosFacturacion {
     qint64 control = 0;           // the control number confirmed
     qint64 controlPropuesto = -1; // the proposal the dialog showed (counter + 1 when it opened)
     qint64 formaPago = 1;         // Formas_Pago.Código
     bool controlRepetido = false; // the user accepted a control number another document holds
 };
 
-struct ResultadoFacturación {
+struct ResultadoFacturacion {
     bool bloqueado = false;  // the stored order carries an unauthorized weight difference: nothing written
     qint64 primera = 0;      // Código of the first row (the document's ModeloFactura)
     qint64 segunda = 0;      // Código of the second row, 0 when there is none
@@ -47,7 +47,7 @@ struct ResultadoFacturación {
 };
 
 // An order number beginning with "-" is of the local series: a delivery note.
-bool EsNotaEntrega(const QString& númeroPedido);
+bool EsNotaEntrega(const QString& numeroPedido);
 
 // Control numbers of the general series: the document other than the
 // document of row `excepto` (0: none) that already holds `control`
@@ -62,7 +62,7 @@ QString AvisoControlUsado(qint64 control, const QString& documento);
 // The live (not annulled) document already written in the main file for the
 // order ("la factura 00000120", "la nota de entrega 00000045"); empty when
 // none. `db` is the joint connection.
-QString DocumentoDelPedido(QSqlDatabase db, qint64 pedido, qint64 número, bool local);
+QString DocumentoDelPedido(QSqlDatabase db, qint64 pedido, qint64 numero, bool local);
 
 // The stored order as the document would find it now, read before the
 // questions are asked (CreoDocumento reads it again inside its transaction).
@@ -83,7 +83,7 @@ EstadoPedidoAFacturar RevisoPedidoAFacturar(const PedidoAFacturar& pedido);
 // document holds is refused unless `controlRepetido`), a delivery note the
 // next free control number of its series. Throws ErrorBD after the
 // rollback on any failure.
-ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturación& datos);
+ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturacion& datos);
 
 // ---- The data dialog's proposals.
 
@@ -91,7 +91,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
 qint64 PropuestaControlFactura();
 
 struct FormaDePago {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString nombre;
 };
 // The payment forms in name order.

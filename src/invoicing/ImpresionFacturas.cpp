@@ -19,25 +19,25 @@ using namespace PlantillaFacturacion;
 
 namespace {
 
-bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+bool Si(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
-QSqlDatabase Principal() { return Conexión(BD::Principal); }
+QSqlDatabase Principal() { return Conexion(BD::Principal); }
 
 // Flags the rows of one document for its print; with `leída`, only while
 // that row is still as the window listed it. The flags of other documents
 // are another station's print and stay as they are: the templates select
 // the document by its rows' codes.
-void MarcoDocumento(qint64 modelo, const std::optional<TablaVentas::FilaControl>& leída = std::nullopt) {
+void MarcoDocumento(qint64 modelo, const std::optional<TablaVentas::FilaControl>& leida = std::nullopt) {
     QSqlDatabase db = Principal();
-    Transacción t(db);
-    if (leída) TablaVentas::ComprueboLista(db, *leída);
+    Transaccion t(db);
+    if (leida) TablaVentas::ComprueboLista(db, *leida);
     TablaVentas::MarcoIndicador(db, modelo);
     t.Confirmar();
 }
 
 // The workstation's ticket range: the first and last row of the delivery note printed.
-void FijoRangoTicket(qint64 primera, qint64 última) {
-    if (TablaConfiguracionLocal::FijoRangoTicket(Conexión(BD::Temporal), primera, última) < 1)
+void FijoRangoTicket(qint64 primera, qint64 ultima) {
+    if (TablaConfiguracionLocal::FijoRangoTicket(Conexion(BD::Temporal), primera, ultima) < 1)
         throw ErrorBD(QStringLiteral("No se encontró la configuración local."));
 }
 
@@ -51,36 +51,36 @@ void QuitoRangoTicket() {
 
 // A print's title with the number of the document of row `código` (its
 // stored number in eight digits), as the clerk knows the document.
-QString ConNúmero(const QString& título, qint64 código) {
-    const auto f = TablaVentas::LeoControl(Principal(), código);
-    return f ? título + QLatin1Char(' ') + NúmeroDocumento(f->factura) : título;
+QString ConNumero(const QString& titulo, qint64 codigo) {
+    const auto f = TablaVentas::LeoControl(Principal(), codigo);
+    return f ? titulo + QLatin1Char(' ') + NumeroDocumento(f->factura) : titulo;
 }
 
 // A debit note's number as the note prints it: its digits in eight places
 // at least; a number stored with other characters, as it is stored.
-QString NúmeroNota(const QString& guardado) {
+QString NumeroNota(const QString& guardado) {
     const QString t = guardado.trimmed();
-    static const QRegularExpression dígitos(QStringLiteral("^[0-9]+$"));
-    return dígitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t;
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    return digitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t;
 }
 
 // A ticket control: the template lives in the print folder.
 ControlReporte* ControlTicket(AnilloReportes& anillo, AjustesCorrida a) {
     ControlReporte* c = anillo.NuevoControl(a);
-    c->ReportFileName = Sesión.RutaImpresión + QLatin1Char('/') + a.plantilla;
+    c->ReportFileName = Sesion.RutaImpresion + QLatin1Char('/') + a.plantilla;
     return c;
 }
 
 }  // namespace
 
-QString FórmulaFactura(qint64 a, qint64 b) {
-    return QStringLiteral("({Reporte Factura.Código}=") + TextoNúmero(a) + QStringLiteral(" or {Reporte Factura.Código}=") +
-           TextoNúmero(b) + QLatin1Char(')');
+QString FormulaFactura(qint64 a, qint64 b) {
+    return QStringLiteral("({Reporte Factura.Código}=") + TextoNumero(a) + QStringLiteral(" or {Reporte Factura.Código}=") +
+           TextoNumero(b) + QLatin1Char(')');
 }
 
 int ModeloReporteDe(const QVariant& verCantidad, const QVariant& verCantidadDecimal) {
     if (verCantidad.isNull() || verCantidadDecimal.isNull()) return 0;
-    const bool cantidad = Sí(verCantidad), decimal = Sí(verCantidadDecimal);
+    const bool cantidad = Si(verCantidad), decimal = Si(verCantidadDecimal);
     if (cantidad && !decimal) return 1;
     if (!cantidad && decimal) return 2;
     if (cantidad && decimal) return 3;
@@ -96,16 +96,16 @@ QString PlantillaModelo(int modelo) {
     }
 }
 
-std::optional<int> CentésimasDeSegundos(const QString& segundos) {
+std::optional<int> CentesimasDeSegundos(const QString& segundos) {
     bool ok = false;
-    const double s = LeoNúmero(segundos, &ok);
+    const double s = LeoNumero(segundos, &ok);
     if (!ok || !std::isfinite(s)) return std::nullopt;
     return static_cast<int>(std::nearbyint(s * 100));
 }
 
-DocumentoVenta LeoDocumento(qint64 código) {
+DocumentoVenta LeoDocumento(qint64 codigo) {
     QSqlDatabase db = Principal();
-    const auto venta = TablaVentas::LeoEstado(db, código);
+    const auto venta = TablaVentas::LeoEstado(db, codigo);
     if (!venta) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     DocumentoVenta d;
     d.modelo = venta->modelo;
@@ -116,57 +116,57 @@ DocumentoVenta LeoDocumento(qint64 código) {
     const QVector<qint64> filas = TablaVentas::FilasDocumento(db, d.modelo);
     if (!filas.isEmpty()) {
         d.primera = filas.first();
-        d.última = filas.last();
+        d.ultima = filas.last();
     }
     return d;
 }
 
-AjustesImpresión LeoAjustesImpresión() {
-    AjustesImpresión a;
-    const auto fila = TablaConfiguracion::LeoAjustesImpresiónFactura(Principal());
+AjustesImpresion LeoAjustesImpresion() {
+    AjustesImpresion a;
+    const auto fila = TablaConfiguracion::LeoAjustesImpresionFactura(Principal());
     if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
     a.delayPosterior = fila->delayPosterior.toString();
     a.modeloReporte = ModeloReporteDe(fila->verCantidad, fila->verCantidadDecimal);
-    a.interna = Sí(fila->interna);
+    a.interna = Si(fila->interna);
     return a;
 }
 
 bool CorroConReintentos(ControlReporte* c) {
     for (int intento = 1; intento <= 4; ++intento) {
-        const ResultadoReporte r = c->Action(kAcciónImprimir);
+        const ResultadoReporte r = c->Action(kAccionImprimir);
         if (r.Bien()) return true;
         // Without a printer another try cannot print: said once, as it is.
-        if (r.número == FallaReporte::kSinImpresora) {
+        if (r.numero == FallaReporte::kSinImpresora) {
             MsgBox(TextoSinImpresora());
             return false;
         }
         if (intento == 4)
-            MsgBox(QStringLiteral("No se pudo imprimir el documento. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+            MsgBox(QStringLiteral("No se pudo imprimir el documento. Por favor verifique.") + QChar(13) + r.descripcion + QChar(13) +
                    c->ReportFileName);
     }
     return false;
 }
 
-void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const AjustesImpresión& ajustes,
-                           const std::optional<TablaVentas::FilaControl>& leída) {
-    const DocumentoVenta d = LeoDocumento(código);
+void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 codigo, const AjustesImpresion& ajustes,
+                           const std::optional<TablaVentas::FilaControl>& leida) {
+    const DocumentoVenta d = LeoDocumento(codigo);
     AjustesCorrida a;
     a.plantilla = d.plantillaAuxiliar ? kPlantillaFacturaAuxiliar : PlantillaModelo(ajustes.modeloReporte);
-    a.título = ConNúmero(QStringLiteral("Impresión de Factura"), d.modelo);
+    a.titulo = ConNumero(QStringLiteral("Impresión de Factura"), d.modelo);
     a.maximizada = true;
     a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(Principal(), false));
     ControlReporte* c = anillo.NuevoControl(a);
     // Without a model no template is named: the runs fail and say so.
     if (a.plantilla.isEmpty()) c->ReportFileName.clear();
-    MarcoDocumento(d.modelo, leída);
+    MarcoDocumento(d.modelo, leida);
 
     bool impresa = ajustes.interna;
     if (!ajustes.interna) {
         Espero(100);
-        c->SelectionFormula = FórmulaFactura(d.primera, d.última);
+        c->SelectionFormula = FormulaFactura(d.primera, d.ultima);
         impresa = CorroConReintentos(c);
     }
-    const std::optional<int> espera = CentésimasDeSegundos(ajustes.delayPosterior);
+    const std::optional<int> espera = CentesimasDeSegundos(ajustes.delayPosterior);
     // Under internal printing the wait is the first step that can fail.
     if (!espera && ajustes.interna)
         throw ErrorBD(QStringLiteral("El tiempo de espera \"%1\" no es un número.").arg(ajustes.delayPosterior));
@@ -183,16 +183,16 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const Ajustes
     }
 }
 
-void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 código) {
-    const DocumentoVenta d = LeoDocumento(código);
+void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 codigo) {
+    const DocumentoVenta d = LeoDocumento(codigo);
     AjustesCorrida a;
     a.plantilla = d.plantillaAuxiliar ? kPlantillaTicketAuxiliar : kPlantillaTicket;
-    a.título = ConNúmero(QStringLiteral("Impresión de Nota de Entrega"), d.modelo);
+    a.titulo = ConNumero(QStringLiteral("Impresión de Nota de Entrega"), d.modelo);
     a.maximizada = true;
     a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(Principal(), true));
     ControlReporte* c = ControlTicket(anillo, a);
-    FijoRangoTicket(d.primera, d.última);
-    c->SelectionFormula = FórmulaFactura(d.primera, d.última);
+    FijoRangoTicket(d.primera, d.ultima);
+    c->SelectionFormula = FormulaFactura(d.primera, d.ultima);
     Espero(100);
     Espero(200);
     CorroConReintentos(c);
@@ -203,12 +203,12 @@ void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 código) {
 void ImprimoFactura(AnilloReportes& anillo, qint64 primera, qint64 segunda) {
     AjustesCorrida a;
     a.plantilla = kPlantillaFactura2;
-    a.título = ConNúmero(QStringLiteral("Impresión de Factura"), primera);
+    a.titulo = ConNumero(QStringLiteral("Impresión de Factura"), primera);
     ControlReporte* c = anillo.NuevoControl(a);
     ImprimoConIndicador(Indicador::Factura, primera, 100, 300, [&] {
-        c->SelectionFormula = FórmulaFactura(primera, segunda);
-        const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
-        if (!r.Bien()) throw ErrorBD(r.descripción, r.número);
+        c->SelectionFormula = FormulaFactura(primera, segunda);
+        const ResultadoReporte r = c->Action(kAccionVistaPrevia);
+        if (!r.Bien()) throw ErrorBD(r.descripcion, r.numero);
     });
 }
 
@@ -218,8 +218,8 @@ void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo) {
     const qint64 otra = TablaVentas::OtraFilaDocumento(db, modelo);
     AjustesCorrida a;
     a.plantilla = kPlantillaFacturaVisor;
-    a.título = ConNúmero(QStringLiteral("Revisión de Factura"), modelo);
-    a.fórmula = FórmulaFactura(modelo, otra);
+    a.titulo = ConNumero(QStringLiteral("Revisión de Factura"), modelo);
+    a.formula = FormulaFactura(modelo, otra);
     a.controlesVentana = false;
     anillo.VistaPreviaConIndicador(a, Indicador::Factura, modelo, 100, 300);
 }
@@ -227,17 +227,17 @@ void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo) {
 void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo) {
     AjustesCorrida a;
     a.plantilla = kPlantillaTicket;
-    a.título = ConNúmero(QStringLiteral("Revisión de Factura"), modelo);
+    a.titulo = ConNumero(QStringLiteral("Revisión de Factura"), modelo);
     ControlReporte* c = ControlTicket(anillo, a);
     QSqlDatabase db = Principal();
     const QVector<qint64> filas = TablaVentas::FilasDocumento(db, modelo);
     if (filas.isEmpty()) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     const qint64 primera = filas.first();
-    const qint64 última = filas.last();
+    const qint64 ultima = filas.last();
     MarcoDocumento(modelo);
-    FijoRangoTicket(primera, última);
+    FijoRangoTicket(primera, ultima);
     c->WindowControls = false;
-    c->SelectionFormula = FórmulaFactura(primera, última);
+    c->SelectionFormula = FormulaFactura(primera, ultima);
     Espero(100);
     Espero(200);
     CorroConReintentos(c);
@@ -250,15 +250,15 @@ void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo) {
     }
 }
 
-void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota, const std::optional<TablaNotaDebitoVenta::FilaImpresión>& leída) {
+void ImprimoNotaDebito(AnilloReportes& anillo, qint64 nota, const std::optional<TablaNotaDebitoVenta::FilaImpresion>& leida) {
     AjustesCorrida a;
-    a.plantilla = kPlantillaNotaDébito;
+    a.plantilla = kPlantillaNotaDebito;
     // The note is selected by its key: another station's flagged note is not shown.
-    a.fórmula = kFórmulaNotaElegida;
-    a.parámetros = {{QStringLiteral("Código"), nota}};
-    if (const auto n = TablaNotaDebitoVenta::LeoImpresión(Principal(), nota))
-        a.título = QStringLiteral("Impresión de Nota de Débito ") + NúmeroNota(n->número);
+    a.formula = kFormulaNotaElegida;
+    a.parametros = {{QStringLiteral("Código"), nota}};
+    if (const auto n = TablaNotaDebitoVenta::LeoImpresion(Principal(), nota))
+        a.titulo = QStringLiteral("Impresión de Nota de Débito ") + NumeroNota(n->numero);
     std::function<void(QSqlDatabase)> compruebo;
-    if (leída) compruebo = [f = *leída](QSqlDatabase db) { TablaNotaDebitoVenta::ComprueboImpresión(db, f); };
-    anillo.VistaPreviaConIndicador(a, Indicador::NotaDébito, nota, 2, 200, compruebo);
+    if (leida) compruebo = [f = *leida](QSqlDatabase db) { TablaNotaDebitoVenta::ComprueboImpresion(db, f); };
+    anillo.VistaPreviaConIndicador(a, Indicador::NotaDebito, nota, 2, 200, compruebo);
 }

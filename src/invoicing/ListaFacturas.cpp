@@ -11,10 +11,10 @@
 
 namespace {
 
-QSqlDatabase BasePrincipal() { return Conexión(BD::Principal); }
+QSqlDatabase BasePrincipal() { return Conexion(BD::Principal); }
 
 // The range [desde, hasta] as stored dates: Fecha >= desde and Fecha < the day after hasta.
-QVariantList Rango(const QDate& desde, const QDate& hasta) { return {TextoDía(desde), TextoDía(hasta.addDays(1))}; }
+QVariantList Rango(const QDate& desde, const QDate& hasta) { return {TextoDia(desde), TextoDia(hasta.addDays(1))}; }
 
 // The series of a filter: the local one, the general one, or every series.
 std::optional<bool> SerieLocal(const FiltroFacturas& f) {
@@ -32,7 +32,7 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
 
 TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r) {
     TablaVentas::FilaControl f;
-    f.código = r.código;
+    f.codigo = r.codigo;
     f.fecha = r.fecha;
     f.factura = r.factura.toLongLong();
     f.control = r.control.toLongLong();
@@ -46,19 +46,19 @@ QStringList FacturasSinFecha(const FiltroFacturas& f) {
     // with one; the rows without one are read through their own index.
     QStringList r;
     for (const auto& [factura, control] :
-         TablaVentas::LeoSinFecha(BasePrincipal(), CondiciónSinFechaVálida(QStringLiteral("Fecha")), SerieLocal(f), f.cliente))
+         TablaVentas::LeoSinFecha(BasePrincipal(), CondicionSinFechaValida(QStringLiteral("Fecha")), SerieLocal(f), f.cliente))
         r << QStringLiteral("Factura %1 (control %2)").arg(factura, control);
     return r;
 }
 
 qint64 ClientePorNombreRif(const QString& nombreRif) { return TablaMaestros::ClientePorNombreRif(BasePrincipal(), nombreRif); }
 
-ConsultaLista ConsultaNotasDébito(const QDate& desde, const QDate& hasta) {
-    return {TablaNotaDebitoVenta::ConsultaPeríodo(), Rango(desde, hasta)};
+ConsultaLista ConsultaNotasDebito(const QDate& desde, const QDate& hasta) {
+    return {TablaNotaDebitoVenta::ConsultaPeriodo(), Rango(desde, hasta)};
 }
 
-ConsultaLista ConsultaVentasPeríodo(const QDate& desde, const QDate& hasta) {
-    return {TablaVentas::ConsultaPeríodo(), Rango(desde, hasta)};
+ConsultaLista ConsultaVentasPeriodo(const QDate& desde, const QDate& hasta) {
+    return {TablaVentas::ConsultaPeriodo(), Rango(desde, hasta)};
 }
 
 namespace {
@@ -77,20 +77,20 @@ struct PreguntaPendiente {
 };
 
 
-void IntentoControl(const TablaVentas::FilaControl& leída, const TablaVentas::FilaControl& nueva, const Respuestas& r) {
+void IntentoControl(const TablaVentas::FilaControl& leida, const TablaVentas::FilaControl& nueva, const Respuestas& r) {
     QSqlDatabase db = BasePrincipal();
-    Transacción t(db);
+    Transaccion t(db);
     // The row as the window showed it, compared on every column it shows.
-    const TablaVentas::FilaControl ahora = TablaVentas::ComprueboLista(db, leída);
-    if (ahora.anulada) throw ErrorBD(TablaVentas::RegistroDe(leída).nombre + QStringLiteral(" está anulada: no se modifica."));
+    const TablaVentas::FilaControl ahora = TablaVentas::ComprueboLista(db, leida);
+    if (ahora.anulada) throw ErrorBD(TablaVentas::RegistroDe(leida).nombre + QStringLiteral(" está anulada: no se modifica."));
     TablaVentas::FilaControl f = nueva;
-    f.código = ahora.código;
+    f.codigo = ahora.codigo;
     f.modelo = ahora.modelo;
     f.local = ahora.local;
     if (f.control != ahora.control) {
         if (f.control <= 0) throw ErrorBD(QStringLiteral("El número de control debe ser mayor que cero. Por favor verifique."));
         if (!f.local && !r.repetido) {
-            const QString otro = DocumentoConControl(db, f.control, f.código);
+            const QString otro = DocumentoConControl(db, f.control, f.codigo);
             if (!otro.isEmpty()) throw PreguntaPendiente{PreguntaControlUsado(f.control, otro), true, 0};
         }
         const qint64 contador = TablaConfiguracion::LeoControl(db, f.local).value_or(0);
@@ -111,13 +111,13 @@ QString PreguntaSaltoControl(qint64 nuevo, qint64 contador) {
            QChar(13) + QStringLiteral("¿Desea usarlo de todos modos?");
 }
 
-bool CorrijoControl(const TablaVentas::FilaControl& leída, const TablaVentas::FilaControl& nueva, const PreguntaControl& pregunta) {
+bool CorrijoControl(const TablaVentas::FilaControl& leida, const TablaVentas::FilaControl& nueva, const PreguntaControl& pregunta) {
     Respuestas r;
     // Each answer leads to a new attempt that reads everything again; a
     // counter that moved since the question asks again.
     for (;;) {
         try {
-            IntentoControl(leída, nueva, r);
+            IntentoControl(leida, nueva, r);
             return true;
         } catch (const PreguntaPendiente& p) {
             if (!pregunta(p.texto)) return false;

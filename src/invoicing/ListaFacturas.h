@@ -48,9 +48,9 @@ struct ConsultaLista {
 };
 // Debit notes of a period, not annulled, newest first, with their list text
 // `VistaEspecial` ("31/12/2016: Nº 11 afectando a: 00000123  CLIENTE").
-ConsultaLista ConsultaNotasDébito(const QDate& desde, const QDate& hasta);
+ConsultaLista ConsultaNotasDebito(const QDate& desde, const QDate& hasta);
 // `Ventas` rows of a period for the replicator ("Consulta Ventas"), not annulled, newest first.
-ConsultaLista ConsultaVentasPeríodo(const QDate& desde, const QDate& hasta);
+ConsultaLista ConsultaVentasPeriodo(const QDate& desde, const QDate& hasta);
 
 // ---- Control numbers. The two windows that change them (the print
 // window's "Cambiar Control" and the invoice grid of "Ajustar Número de
@@ -71,7 +71,7 @@ using PreguntaControl = std::function<bool(const QString& pregunta)>;
 // what changed). A control number another document holds, or one more than
 // kSaltoControlSinPregunta past the next number of the counter, is asked
 // about before anything is written; No returns false and writes nothing.
-bool CorrijoControl(const TablaVentas::FilaControl& leída, const TablaVentas::FilaControl& nueva, const PreguntaControl& pregunta);
+bool CorrijoControl(const TablaVentas::FilaControl& leida, const TablaVentas::FilaControl& nueva, const PreguntaControl& pregunta);
 
 // The question for a control number far past the counter.
 QString PreguntaSaltoControl(qint64 nuevo, qint64 contador);

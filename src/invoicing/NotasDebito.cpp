@@ -9,44 +9,44 @@
 
 namespace {
 
-PropuestaNotaDébito Propuesta(QSqlDatabase db) {
+PropuestaNotaDebito Propuesta(QSqlDatabase db) {
     const auto ajustes = TablaConfiguracion::LeoContadores(db);
     if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
-    const qint64 última = TablaNotaDebitoVenta::ÚltimoCódigo(db);
-    PropuestaNotaDébito p;
+    const qint64 ultima = TablaNotaDebitoVenta::UltimoCodigo(db);
+    PropuestaNotaDebito p;
     p.control = QString::number(ajustes->controlGeneral + 1);
-    p.número = QString::number(última - ajustes->brincoND + 1);
+    p.numero = QString::number(ultima - ajustes->brincoND + 1);
     return p;
 }
 
 }  // namespace
 
-PropuestaNotaDébito ProponoNotaDébito() { return Propuesta(Conexión(BD::Principal)); }
+PropuestaNotaDebito ProponoNotaDebito() { return Propuesta(Conexion(BD::Principal)); }
 
-qint64 CreoNotaDébito(const NotaDébitoNueva& n) {
+qint64 CreoNotaDebito(const NotaDebitoNueva& n) {
     // Nothing negative, nothing empty, nothing beyond what a money box takes:
     // refused before anything is written.
     const Centavos monto = n.monto.Cent(), exento = n.exento.Cent();
-    if (monto < 0 || exento < 0 || monto > kMontoMáximo || exento > kMontoMáximo || monto + exento == 0)
-        throw ErrorBD(kMontoNotaInválido);
-    QSqlDatabase db = Conexión(BD::Principal);
-    Transacción t(db);
+    if (monto < 0 || exento < 0 || monto > kMontoMaximo || exento > kMontoMaximo || monto + exento == 0)
+        throw ErrorBD(kMontoNotaInvalido);
+    QSqlDatabase db = Conexion(BD::Principal);
+    Transaccion t(db);
     const auto venta = TablaVentas::LeoEstado(db, n.venta);
     if (!venta) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     if (venta->anulada) throw ErrorBD(QStringLiteral("La factura fue anulada."));
     // The invoice the title named, as the list showed it.
     if (n.factura) TablaVentas::ComprueboLista(db, *n.factura);
-    const PropuestaNotaDébito ahora = Propuesta(db);
+    const PropuestaNotaDebito ahora = Propuesta(db);
     TablaNotaDebitoVenta::NotaNueva nota;
     nota.venta = n.venta;
     nota.fecha = Hoy();
-    nota.número = n.número == n.propuesta.número ? ahora.número : n.número;
+    nota.numero = n.numero == n.propuesta.numero ? ahora.numero : n.numero;
     nota.control = n.control == n.propuesta.control ? ahora.control : n.control;
-    nota.observación = n.nota.isEmpty() ? QStringLiteral("-") : n.nota;
+    nota.observacion = n.nota.isEmpty() ? QStringLiteral("-") : n.nota;
     nota.monto = n.monto;
     nota.exento = n.exento;
-    const qint64 código = TablaNotaDebitoVenta::Inserto(db, nota);
+    const qint64 codigo = TablaNotaDebitoVenta::Inserto(db, nota);
     TablaConfiguracion::AvanzoControlGeneral(db);
     t.Confirmar();
-    return código;
+    return codigo;
 }

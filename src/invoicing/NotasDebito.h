@@ -9,25 +9,25 @@
 #include <optional>
 
 // The failure of the note's transaction (a line break and the description follow).
-inline const QString kFallaNotaDébito = QStringLiteral("No se pudo crear la nota. Por favor verifique:");
+inline const QString kFallaNotaDebito = QStringLiteral("No se pudo crear la nota. Por favor verifique:");
 
 // A note whose amounts are negative, both zero or above the largest amount.
-inline const QString kMontoNotaInválido = QStringLiteral("El monto de la nota no es válido.");
+inline const QString kMontoNotaInvalido = QStringLiteral("El monto de la nota no es válido.");
 
-struct PropuestaNotaDébito {
-    QString número;   // the last NotaDébitoVenta.Código - BrincoND + 1
+struct PropuestaNotaDebito {
+    QString numero;   // the last NotaDébitoVenta.Código - BrincoND + 1
     QString control;  // NúmeroGeneralFacturaControl + 1
 };
-PropuestaNotaDébito ProponoNotaDébito();
+PropuestaNotaDebito ProponoNotaDebito();
 
-struct NotaDébitoNueva {
+struct NotaDebitoNueva {
     qint64 venta = 0;        // Ventas.Código of the invoice affected
     Dinero monto;            // taxable increase
     Dinero exento;           // exempt increase
-    QString número;          // as typed
+    QString numero;          // as typed
     QString control;         // as typed
     QString nota;            // remark; "-" is stored when empty
-    PropuestaNotaDébito propuesta;  // what the dialog proposed when it opened
+    PropuestaNotaDebito propuesta;  // what the dialog proposed when it opened
     // The invoice as the window's list read it; nothing: not compared.
     std::optional<TablaVentas::FilaControl> factura;
 };
@@ -39,4 +39,4 @@ struct NotaDébitoNueva {
 // number or control number left as proposed takes the proposal as it stands
 // now (another note or invoice may have taken it meanwhile); a typed one is
 // stored as typed. Returns the note's Código; throws ErrorBD after the rollback.
-qint64 CreoNotaDébito(const NotaDébitoNueva& n);
+qint64 CreoNotaDebito(const NotaDebitoNueva& n);

@@ -43,8 +43,8 @@ void EnAnillo(QWidget* ventana, F&& imprimo) {
         imprimo(AnilloDe(ventana));
         return;
     }
-    QWidget anfitrión;
-    imprimo(AnilloDe(&anfitrión));
+    QWidget anfitrion;
+    imprimo(AnilloDe(&anfitrion));
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void EnAnillo(QWidget* ventana, F&& imprimo) {
 QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
     QVariantMap r{{QStringLiteral("DocumentoCreado"), false}};
     PedidoAFacturar pedido;
-    pedido.código = a.value(QStringLiteral("Código")).toLongLong();
+    pedido.codigo = a.value(QStringLiteral("Código")).toLongLong();
     pedido.notaEntrega = a.value(QStringLiteral("Funcion")).toInt() == 9;
     // The order as stored now decides, before anything is asked: an
     // authorization, an invoice or an annulment given since the list was
@@ -61,7 +61,7 @@ QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
     try {
         estado = RevisoPedidoAFacturar(pedido);
     } catch (const ErrorBD& e) {
-        MsgBox(kFallaFacturación + QChar(13) + e.Descripción());
+        MsgBox(kFallaFacturacion + QChar(13) + e.Descripcion());
         return r;
     }
     if (estado.bloqueado) {
@@ -69,31 +69,31 @@ QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
         return r;
     }
     if (!estado.rechazo.isEmpty()) {
-        MsgBox(kFallaFacturación + QChar(13) + estado.rechazo);
+        MsgBox(kFallaFacturacion + QChar(13) + estado.rechazo);
         return r;
     }
     const bool local = pedido.notaEntrega;
-    DatosFacturación datos;
+    DatosFacturacion datos;
     if (local) {
         if (!Pregunta(QStringLiteral("¿Está seguro de querer crear la nota de entrega?"))) return r;
         datos.formaPago = 1;
     } else {
-        frmFacturandoPedido diálogo(picker);
-        diálogo.Listo = false;
-        MostrarModal(diálogo);
-        if (!diálogo.Listo) return r;
-        datos.control = diálogo.NúmeroGeneralFacturaControl;
-        datos.controlPropuesto = diálogo.ControlPropuesto;
-        datos.formaPago = diálogo.FormaPago;
+        frmFacturandoPedido dialogo(picker);
+        dialogo.Listo = false;
+        MostrarModal(dialogo);
+        if (!dialogo.Listo) return r;
+        datos.control = dialogo.NumeroGeneralFacturaControl;
+        datos.controlPropuesto = dialogo.ControlPropuesto;
+        datos.formaPago = dialogo.FormaPago;
         // A control number another document holds is used only when the user says so.
         try {
-            const QString otro = DocumentoConControl(Conexión(BD::Principal), datos.control);
+            const QString otro = DocumentoConControl(Conexion(BD::Principal), datos.control);
             if (!otro.isEmpty()) {
                 if (!Pregunta(PreguntaControlUsado(datos.control, otro))) return r;
                 datos.controlRepetido = true;
             }
         } catch (const ErrorBD& e) {
-            MsgBox(kFallaFacturación + QChar(13) + e.Descripción());
+            MsgBox(kFallaFacturacion + QChar(13) + e.Descripcion());
             return r;
         }
     }
@@ -102,12 +102,12 @@ QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
         if (picker) picker->setEnabled(b);
     };
     habilito(false);
-    ResultadoFacturación hecho;
+    ResultadoFacturacion hecho;
     try {
         hecho = CreoDocumento(pedido, datos);
     } catch (const ErrorBD& e) {
         habilito(true);
-        MsgBox(kFallaFacturación + QChar(13) + e.Descripción());
+        MsgBox(kFallaFacturacion + QChar(13) + e.Descripcion());
         return r;
     }
     if (hecho.bloqueado) {
@@ -124,12 +124,12 @@ QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
         r.insert(QStringLiteral("FilaQuitada"), true);
     }
     if (!local &&
-        Pregunta(QStringLiteral("Pedido ") + estado.número + QStringLiteral(" facturado con éxito.") + QChar(13) +
+        Pregunta(QStringLiteral("Pedido ") + estado.numero + QStringLiteral(" facturado con éxito.") + QChar(13) +
                  QStringLiteral("¿Desea imprimir la factura?"))) {
         try {
             EnAnillo(picker, [&](AnilloReportes& anillo) { ImprimoFactura(anillo, hecho.primera, hecho.segunda); });
         } catch (const ErrorBD& e) {
-            MsgBox(kFallaFacturación + QChar(13) + e.Descripción());
+            MsgBox(kFallaFacturacion + QChar(13) + e.Descripcion());
         }
     }
     habilito(true);
@@ -143,8 +143,8 @@ QVariantMap ReimprimoFactura(QWidget* llamador, const QVariantMap& a) {
         QVariant local = a.value(QStringLiteral("Local"));
         if (modelo <= 0 || !local.isValid()) {
             // The document of a row given by its code, or the series of a document.
-            const qint64 código = modelo > 0 ? modelo : a.value(QStringLiteral("Código")).toLongLong();
-            const DocumentoVenta d = LeoDocumento(código);
+            const qint64 codigo = modelo > 0 ? modelo : a.value(QStringLiteral("Código")).toLongLong();
+            const DocumentoVenta d = LeoDocumento(codigo);
             if (modelo <= 0) modelo = d.modelo;
             if (!local.isValid()) local = d.local;
         }
@@ -156,7 +156,7 @@ QVariantMap ReimprimoFactura(QWidget* llamador, const QVariantMap& a) {
         });
         r.insert(QStringLiteral("Hecho"), true);
     } catch (const ErrorBD& e) {
-        MsgBox(kFallaImpresiónFactura + QChar(13) + e.Descripción());
+        MsgBox(kFallaImpresionFactura + QChar(13) + e.Descripcion());
     }
     return r;
 }

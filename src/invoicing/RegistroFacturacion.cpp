@@ -32,30 +32,30 @@ void Ajusto(frmImprimirFactura& w, const QVariantList& a) {
 
 }  // namespace
 
-void RegistrarFacturación() {
-    RegistrarOperación(QStringLiteral("FacturoPedido"), [](QWidget* llamador, const QVariantList& a) {
+void RegistrarFacturacion() {
+    RegistrarOperacion(QStringLiteral("FacturoPedido"), [](QWidget* llamador, const QVariantList& a) {
         return QVariant(FacturoPedido(llamador, a.value(0).toMap()));
     });
-    RegistrarOperación(QStringLiteral("ReimprimoFactura"), [](QWidget* llamador, const QVariantList& a) {
+    RegistrarOperacion(QStringLiteral("ReimprimoFactura"), [](QWidget* llamador, const QVariantList& a) {
         return QVariant(ReimprimoFactura(llamador, a.value(0).toMap()));
     });
 
     // The invoice print window: a new window for each entry, modal.
-    for (const char* menú : {"mnuOperImprimirFactura", "mnuOperNotaEntregaImprimir", "mnuOperNotaDébito"})
-        RegistrarOperación(QString::fromUtf8(menú), [](QWidget* llamador, const QVariantList& a) {
+    for (const char* menuPrincipal : {"mnuOperImprimirFactura", "mnuOperNotaEntregaImprimir", "mnuOperNotaDébito"})
+        RegistrarOperacion(QString::fromUtf8(menuPrincipal), [](QWidget* llamador, const QVariantList& a) {
             frmImprimirFactura ventana(llamador);
             Ajusto(ventana, a);
             MostrarModal(ventana);
             return QVariant();
         });
-    RegistrarOperación(QStringLiteral("mnuOperReplicadorFactura"), [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(QStringLiteral("mnuOperReplicadorFactura"), [](QWidget* llamador, const QVariantList&) {
         frmReplicadorFactura ventana(llamador);
         MostrarModal(ventana);
         return QVariant();
     });
     // Debit-note printing: one window for the run, a child of the main window.
-    RegistrarOperación(QStringLiteral("mnuOperImpNotaDébito"), [](QWidget* llamador, const QVariantList&) {
-        AbrirCompartida(QStringLiteral("frmImprimirNotaDébito"), [] { return new frmImprimirNotaDébito; }, llamador);
+    RegistrarOperacion(QStringLiteral("mnuOperImpNotaDébito"), [](QWidget* llamador, const QVariantList&) {
+        AbrirCompartida(QStringLiteral("frmImprimirNotaDébito"), [] { return new frmImprimirNotaDebito; }, llamador);
         return QVariant();
     });
 }

@@ -26,4 +26,4 @@
 //                           ("repfactu2visor.rpt"); absent: the document's own series
 //   Result: Hecho (bool). Failures are shown ("Disculpe. Ocurrió un error
 //   imprimiendo la factura. ..."); the caller disables and enables its window.
-void RegistrarFacturación();
+void RegistrarFacturacion();

@@ -14,64 +14,64 @@
 
 namespace {
 
-ResultadoReplicaciónFactura Replico(qint64 código, bool intercambio, qint64 facturaListada, const TablaVentas::FilaControl* leída) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    Transacción t(db);
-    const auto fuente = TablaVentas::LeoControl(db, código);
+ResultadoReplicacionFactura Replico(qint64 codigo, bool intercambio, qint64 facturaListada, const TablaVentas::FilaControl* leida) {
+    QSqlDatabase db = Conexion(BD::Principal);
+    Transaccion t(db);
+    const auto fuente = TablaVentas::LeoControl(db, codigo);
     if (!fuente) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     const QString documento = (fuente->local ? QStringLiteral("La nota de entrega ") : QStringLiteral("La factura ")) +
-                              NúmeroDocumento(facturaListada > 0 ? facturaListada : fuente->factura);
+                              NumeroDocumento(facturaListada > 0 ? facturaListada : fuente->factura);
     if (fuente->anulada) throw ErrorBD(documento + QStringLiteral(" fue anulada."));
     if (facturaListada > 0 && fuente->factura != facturaListada)
-        throw ErrorBD(documento + QStringLiteral(" tiene ahora el número ") + NúmeroDocumento(fuente->factura) + QStringLiteral("."));
+        throw ErrorBD(documento + QStringLiteral(" tiene ahora el número ") + NumeroDocumento(fuente->factura) + QStringLiteral("."));
     // The rest of what the list showed of the row, compared inside this transaction.
-    if (leída) TablaVentas::ComprueboLista(db, *leída);
+    if (leida) TablaVentas::ComprueboLista(db, *leida);
 
     // Every live row of the document (a split invoice has two, sharing
     // ModeloFactura), in code order: they move together.
     QVector<TablaVentas::FilaControl> filas;
     if (fuente->modelo > 0) filas = TablaVentas::FilasVivasDocumento(db, fuente->modelo);
-    if (std::none_of(filas.cbegin(), filas.cend(), [código](const TablaVentas::FilaControl& f) { return f.código == código; }))
+    if (std::none_of(filas.cbegin(), filas.cend(), [codigo](const TablaVentas::FilaControl& f) { return f.codigo == codigo; }))
         filas = {*fuente};
 
     // The next free pair of its series, taken here.
     const bool local = fuente->local;
-    ResultadoReplicaciónFactura r;
-    r.factura = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(local, false));
-    r.control = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(local, true));
+    ResultadoReplicacionFactura r;
+    r.factura = Numeracion::TomoNumeroLibre(db, TablaVentas::Serie(local, false));
+    r.control = Numeracion::TomoNumeroLibre(db, TablaVentas::Serie(local, true));
 
     for (const TablaVentas::FilaControl& fila : filas) {
-        const qint64 copia = TablaVentas::InsertoCopia(db, fila.código, {Hoy(), r.factura, r.control, local});
+        const qint64 copia = TablaVentas::InsertoCopia(db, fila.codigo, {Hoy(), r.factura, r.control, local});
         if (r.copia == 0) r.copia = copia;
         // The copies are one document of their own, so the prints that
         // select by ModeloFactura find them and never the rows of another.
         TablaVentas::AsignoModelo(db, copia, r.copia);
 
         if (intercambio) {
-            TablaVentas::FijoNúmeros(db, fila.código, r.factura, r.control, false);
-            TablaVentas::FijoNúmeros(db, copia, fila.factura, fila.control, true);
+            TablaVentas::FijoNumeros(db, fila.codigo, r.factura, r.control, false);
+            TablaVentas::FijoNumeros(db, copia, fila.factura, fila.control, true);
         }
 
-        TablaVentasDetalles::CopioLíneas(db, fila.código, copia);
+        TablaVentasDetalles::CopioLineas(db, fila.codigo, copia);
     }
     t.Confirmar();
-    Sesión.ÚltimoCódigo = static_cast<std::int32_t>(r.copia);
+    Sesion.UltimoCodigo = static_cast<std::int32_t>(r.copia);
     return r;
 }
 
 }  // namespace
 
-ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada) {
-    return Replico(código, intercambio, facturaListada, nullptr);
+ResultadoReplicacionFactura ReplicoFactura(qint64 codigo, bool intercambio, qint64 facturaListada) {
+    return Replico(codigo, intercambio, facturaListada, nullptr);
 }
 
-ResultadoReplicaciónFactura ReplicoFactura(const TablaVentas::FilaControl& leída, bool intercambio) {
-    return Replico(leída.código, intercambio, leída.factura, &leída);
+ResultadoReplicacionFactura ReplicoFactura(const TablaVentas::FilaControl& leida, bool intercambio) {
+    return Replico(leida.codigo, intercambio, leida.factura, &leida);
 }
 
-void ComprueboFacturaListada(const TablaVentas::FilaControl& leída) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    Transacción t(db);
-    TablaVentas::ComprueboLista(db, leída);
+void ComprueboFacturaListada(const TablaVentas::FilaControl& leida) {
+    QSqlDatabase db = Conexion(BD::Principal);
+    Transaccion t(db);
+    TablaVentas::ComprueboLista(db, leida);
     t.Confirmar();
 }

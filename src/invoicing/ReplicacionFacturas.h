@@ -10,9 +10,9 @@
 #include <QString>
 
 // The failure of the replication (a line break and the description follow).
-inline const QString kFallaReplicaciónFactura = QStringLiteral("No se pudo replicar la factura. Por favor verifique:");
+inline const QString kFallaReplicacionFactura = QStringLiteral("No se pudo replicar la factura. Por favor verifique:");
 
-struct ResultadoReplicaciónFactura {
+struct ResultadoReplicacionFactura {
     qint64 copia = 0;        // Código of the first new row (also left in Sesión.ÚltimoCódigo)
     qint64 factura = 0;      // the new number
     qint64 control = 0;      // the new control number
@@ -25,17 +25,17 @@ struct ResultadoReplicaciónFactura {
 // not checked), as another station's replication with the swap leaves it;
 // the refusal names the document. The copies are one document of their
 // own (ModeloFactura = the first copy's Código). Throws ErrorBD after the rollback.
-ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada = 0);
+ResultadoReplicacionFactura ReplicoFactura(qint64 codigo, bool intercambio, qint64 facturaListada = 0);
 // The replicator's write: the document of the row `leída` as its list read
 // it. Refused as above, and also (Comparacion::RegistroModificado naming the
 // document, nothing written) when the row no longer has the control number,
 // date, client or series the list showed.
-ResultadoReplicaciónFactura ReplicoFactura(const TablaVentas::FilaControl& leída, bool intercambio);
+ResultadoReplicacionFactura ReplicoFactura(const TablaVentas::FilaControl& leida, bool intercambio);
 
 // The replicator's preview selects the chosen row by its key, bound as
 // {?Código}: no print flag is written, so a preview at another station
 // neither changes nor shows it.
-inline const QString kFórmulaFacturaElegida = QStringLiteral("{Reporte Factura.Código}={?Código}");
+inline const QString kFormulaFacturaElegida = QStringLiteral("{Reporte Factura.Código}={?Código}");
 // Before the preview: the row as the replicator's list read it, refused
 // (Comparacion::RegistroModificado) when it is no longer so. Throws ErrorBD.
-void ComprueboFacturaListada(const TablaVentas::FilaControl& leída);
+void ComprueboFacturaListada(const TablaVentas::FilaControl& leida);

@@ -46,7 +46,7 @@ frmFacturandoPedido::frmFacturandoPedido(QWidget* parent) : Ventana(parent) {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(Lugar(1800, 600, 2595, 315));
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     // Enter in the window accepts it.
     Aceptar->setDefault(true);
     Aceptar->setGeometry(Lugar(3675, 1140, 720, 720));
@@ -56,9 +56,9 @@ frmFacturandoPedido::frmFacturandoPedido(QWidget* parent) : Ventana(parent) {
     try {
         ControlPropuesto = PropuestaControlFactura();
         T0->setText(QString::number(ControlPropuesto));
-        for (const FormaDePago& f : FormasPago()) Combo1->addItem(f.nombre, f.código);
+        for (const FormaDePago& f : FormasPago()) Combo1->addItem(f.nombre, f.codigo);
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
     }
     if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
 }
@@ -80,12 +80,12 @@ void frmFacturandoPedido::Aceptar_Click() {
     Listo = false;
     // The number must be digits only and fit a 32-bit integer.
     const QString texto = T0->text();
-    bool válido = !texto.isEmpty() && texto.size() <= 10;
-    for (QChar c : texto) válido = válido && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    const qint64 número = válido ? texto.toLongLong() : 0;
-    válido = válido && número <= std::numeric_limits<std::int32_t>::max();
-    if (válido && Combo1->currentIndex() >= 0) {
-        NúmeroGeneralFacturaControl = número;
+    bool valido = !texto.isEmpty() && texto.size() <= 10;
+    for (QChar c : texto) valido = valido && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const qint64 numero = valido ? texto.toLongLong() : 0;
+    valido = valido && numero <= std::numeric_limits<std::int32_t>::max();
+    if (valido && Combo1->currentIndex() >= 0) {
+        NumeroGeneralFacturaControl = numero;
         FormaPago = Combo1->currentData().toLongLong();
         Listo = true;
         accept();

@@ -18,7 +18,7 @@ public:
     explicit frmFacturandoPedido(QWidget* parent = nullptr);
 
     // ---- Results.
-    qint64 NúmeroGeneralFacturaControl = 0;
+    qint64 NumeroGeneralFacturaControl = 0;
     bool Listo = false;
     qint64 FormaPago = 0;
     // The number the box proposed when the dialog loaded (-1 when none).

@@ -28,8 +28,8 @@
 namespace {
 
 // The white button of this window.
-QPushButton* BotónBlanco(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
-    auto* b = Botón(padre, nombre, texto, ayuda, lugar);
+QPushButton* BotonBlanco(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
+    auto* b = Boton(padre, nombre, texto, ayuda, lugar);
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: white; }"));
     return b;
 }
@@ -56,7 +56,7 @@ frmImprimirFactura::frmImprimirFactura(QWidget* parent) : Ventana(parent) {
     ElCliente->setReadOnly(true);
     ElCliente->setGeometry(Lugar(405, 100, 4620, 285));
     Command4 =
-        BotónBlanco(this, "Command4", QStringLiteral("*"), QStringLiteral("Todos los registros"), Lugar(5040, 100, 255, 290));
+        BotonBlanco(this, "Command4", QStringLiteral("*"), QStringLiteral("Todos los registros"), Lugar(5040, 100, 255, 290));
     lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(7680, 150, 975, 255), true);
     FF = NuevaFecha(this, "FF", Lugar(8640, 120, 1455, 255));
     lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(10320, 150, 975, 255), true);
@@ -66,11 +66,11 @@ frmImprimirFactura::frmImprimirFactura(QWidget* parent) : Ventana(parent) {
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setGeometry(Lugar(120, 720, 12495, 4815));
     Grid1->SetSelectionMode(flexSelectionByRow);
-    Command8 = BotónBlanco(this, "Command8", QStringLiteral("Cambiar Control"), QString(), Lugar(120, 6240, 1815, 255));
+    Command8 = BotonBlanco(this, "Command8", QStringLiteral("Cambiar Control"), QString(), Lugar(120, 6240, 1815, 255));
     Command8->setVisible(false);
-    Command1 = BotónBlanco(this, "Command1", QStringLiteral("Imprimir"), QStringLiteral("Haga click aquí para imprimir el documento seleccionado"),
+    Command1 = BotonBlanco(this, "Command1", QStringLiteral("Imprimir"), QStringLiteral("Haga click aquí para imprimir el documento seleccionado"),
                            Lugar(10560, 6240, 975, 300));
-    cmdCerrar = BotónBlanco(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
+    cmdCerrar = BotonBlanco(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
                             Lugar(11640, 6240, 975, 300));
     Option1 = new QRadioButton(QStringLiteral("solo facturas generales"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
@@ -108,11 +108,11 @@ frmImprimirFactura::frmImprimirFactura(QWidget* parent) : Ventana(parent) {
     FFF->SetValue(Hoy());
     anillo_ = std::make_unique<AnilloReportes>(this);
     Imprimiendo = false;
-    QUORBuscador1->Base = Sesión.RutaBDPrincipal;
+    QUORBuscador1->Base = Sesion.RutaBDPrincipal;
     QUORBuscador1->Origen = QStringLiteral("Consulta Clientes Completo");
     QUORBuscador1->Campo = QStringLiteral("NombreRif");
-    QUORBuscador1->Número = 1;
-    QUORBuscador1->Título = QStringLiteral("Clientes");
+    QUORBuscador1->Numero = 1;
+    QUORBuscador1->Titulo = QStringLiteral("Clientes");
     QUORBuscador1->CampoEspecial = QStringLiteral("CampoBúsquedaEspecial");
     QUORBuscador1->setEnabled(true);
 }
@@ -121,27 +121,27 @@ frmImprimirFactura::~frmImprimirFactura() = default;
 
 void frmImprimirFactura::MontoEncabezado() {
     static const struct {
-        const char* título;
+        const char* titulo;
         int ancho;
     } kColumnas[] = {{"", 0}, {"Fecha", 1200}, {"Factura", 1200}, {"Control", 1200}, {"Cliente", 7000}, {"Pedido", 1200}};
     Grid1->SetCols(6);
     Grid1->SetFixedRows(1);
     Grid1->SetRows(1);
     for (int c = 0; c < 6; ++c) {
-        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
+        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].titulo));
         Grid1->SetColWidth(c, kColumnas[c].ancho);
     }
 }
 
-void frmImprimirFactura::PrimeraActivación() {
+void frmImprimirFactura::PrimeraActivacion() {
     MontoEncabezado();
     try {
-        const AjustesImpresión a = LeoAjustesImpresión();
+        const AjustesImpresion a = LeoAjustesImpresion();
         DelayPosterior = a.delayPosterior;
         ModeloReporte = a.modeloReporte;
-        ImpresiónInterna = a.interna;
+        ImpresionInterna = a.interna;
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
     }
     PrimeraVez = false;
     MontoFacturas();
@@ -163,7 +163,7 @@ void frmImprimirFactura::MontoFacturas() {
         registros_ = ListoFacturas(f);
         sinFecha = FacturasSinFecha(f);
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return;
     }
     // Invoices no period can list are named, once for the same list.
@@ -177,16 +177,16 @@ void frmImprimirFactura::MontoFacturas() {
     // One row per document number: the rows of a split document come side
     // by side, and the first of them gives the row its code.
     Grid1->SetRedraw(false);
-    QString último;
+    QString ultimo;
     for (const RegistroFactura& r : registros_) {
-        const QString número = EnteroPlano(r.factura);
-        if (número == último) continue;
-        último = número;
+        const QString numero = EnteroPlano(r.factura);
+        if (numero == ultimo) continue;
+        ultimo = numero;
         const int fila = Grid1->Rows();
         Grid1->SetRows(fila + 1);
-        Grid1->SetTextMatrix(fila, 0, QString::number(r.código));
+        Grid1->SetTextMatrix(fila, 0, QString::number(r.codigo));
         Grid1->SetTextMatrix(fila, 1, r.fecha.toString(QStringLiteral("dd/MM/yyyy")));
-        Grid1->SetTextMatrix(fila, 2, número);
+        Grid1->SetTextMatrix(fila, 2, numero);
         Grid1->SetTextMatrix(fila, 3, EnteroPlano(r.control));
         Grid1->SetTextMatrix(fila, 4, r.nombreCliente);
         Grid1->SetTextMatrix(fila, 5, r.pedido.isNull() ? QString() : r.pedido.toString());
@@ -205,9 +205,9 @@ const RegistroFactura* frmImprimirFactura::Elegido() const {
 
 bool frmImprimirFactura::Elijo() {
     if (PrimeraVez || Grid1->Rows() < 2) return false;
-    const qint64 código = Grid1->TextMatrix(Grid1->Row(), 0).toLongLong();
+    const qint64 codigo = Grid1->TextMatrix(Grid1->Row(), 0).toLongLong();
     for (int i = 0; i < registros_.size(); ++i)
-        if (registros_[i].código == código) {
+        if (registros_[i].codigo == codigo) {
             actual_ = i;
             return true;
         }
@@ -222,7 +222,7 @@ void frmImprimirFactura::Grid1_DblClick() {
 
 void frmImprimirFactura::Command1_Click() {
     if (Funcion == 3) {
-        CreoNotaDébito();
+        CreoNotaDebito();
         return;
     }
     ImprimoDocumento(Option2->isChecked());
@@ -240,20 +240,20 @@ void frmImprimirFactura::ImprimoDocumento(bool local) {
         const RegistroFactura* e = Elegido();
         if (!e) throw ErrorBD(QStringLiteral("No hay una factura elegida en la lista."));
         if (local) {
-            ImprimoFacturaLocal(*anillo_, e->código);
+            ImprimoFacturaLocal(*anillo_, e->codigo);
         } else {
-            AjustesImpresión a;
+            AjustesImpresion a;
             a.modeloReporte = ModeloReporte;
             a.delayPosterior = DelayPosterior;
-            a.interna = ImpresiónInterna;
-            ImprimoFacturaGeneral(*anillo_, e->código, a, FilaControlListada(*e));
+            a.interna = ImpresionInterna;
+            ImprimoFacturaGeneral(*anillo_, e->codigo, a, FilaControlListada(*e));
         }
     } catch (const Comparacion::RegistroModificado& x) {
-        MsgBox(kFallaImpresiónFactura + QChar(13) + x.Descripción());
+        MsgBox(kFallaImpresionFactura + QChar(13) + x.Descripcion());
         // The list shows the invoices as they are now.
         MontoFacturas();
     } catch (const ErrorBD& x) {
-        MsgBox(kFallaImpresiónFactura + QChar(13) + x.Descripción());
+        MsgBox(kFallaImpresionFactura + QChar(13) + x.Descripcion());
     }
     Imprimiendo = false;
     HabilitoControles(true);
@@ -274,7 +274,7 @@ void frmImprimirFactura::QUORBuscador1_Elegido(const QString& texto) {
         try {
             ClienteFiltro = ClientePorNombreRif(texto);
         } catch (const ErrorBD& e) {
-            MsgBox(e.Descripción());
+            MsgBox(e.Descripcion());
         }
     }
     MontoFacturas();
@@ -283,35 +283,35 @@ void frmImprimirFactura::QUORBuscador1_Elegido(const QString& texto) {
 void frmImprimirFactura::Command8_Click() {
     const RegistroFactura* e = Elegido();
     if (RecordCount() < 1 || !e) return;
-    frmFacturandoPedido diálogo(this);
-    diálogo.Label1->hide();
-    diálogo.Combo1->hide();
-    diálogo.setWindowTitle(QStringLiteral("Cambio de Control"));
+    frmFacturandoPedido dialogo(this);
+    dialogo.Label1->hide();
+    dialogo.Combo1->hide();
+    dialogo.setWindowTitle(QStringLiteral("Cambio de Control"));
     // The number box bound to the invoice's control number as the list read
     // it: after a refusal the dialog opens again with the number typed kept
     // (or the one stored now, when the clerk left it) and the invoice as
     // stored now as its copy.
-    EnlaceRegistro<TablaVentas::FilaControl> enlace(&diálogo);
-    enlace.Enlazo(diálogo.T0, [](const TablaVentas::FilaControl& f) { return EnteroPlano(f.control); });
+    EnlaceRegistro<TablaVentas::FilaControl> enlace(&dialogo);
+    enlace.Enlazo(dialogo.T0, [](const TablaVentas::FilaControl& f) { return EnteroPlano(f.control); });
     enlace.AlCerrar([] {});
     enlace.Leo(FilaControlListada(*e));
     for (;;) {
-        diálogo.Listo = false;
-        MostrarModal(diálogo);
-        if (!diálogo.Listo) break;
+        dialogo.Listo = false;
+        MostrarModal(dialogo);
+        if (!dialogo.Listo) break;
         try {
             bool escrito = true;
-            const auto resultado = enlace.Guardo([&](const TablaVentas::FilaControl& leída) {
-                TablaVentas::FilaControl nueva = leída;
-                nueva.control = diálogo.NúmeroGeneralFacturaControl;
+            const auto resultado = enlace.Guardo([&](const TablaVentas::FilaControl& leida) {
+                TablaVentas::FilaControl nueva = leida;
+                nueva.control = dialogo.NumeroGeneralFacturaControl;
                 // A number another document holds, or one far past the
                 // counter, is used only when the user says so; No is the default.
-                escrito = CorrijoControl(leída, nueva, [](const QString& p) { return PreguntaNo(p); });
+                escrito = CorrijoControl(leida, nueva, [](const QString& p) { return PreguntaNo(p); });
             });
             // Refused, or answered No: the dialog opens again with the typed number.
             if (resultado == EnlaceCajas::Rechazado || (resultado == EnlaceCajas::Guardado && !escrito)) continue;
         } catch (const ErrorBD& x) {
-            MsgBox(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:") + QChar(13) + x.Descripción());
+            MsgBox(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:") + QChar(13) + x.Descripcion());
         }
         break;
     }
@@ -319,46 +319,46 @@ void frmImprimirFactura::Command8_Click() {
     MontoFacturas();
 }
 
-void frmImprimirFactura::CreoNotaDébito() {
+void frmImprimirFactura::CreoNotaDebito() {
     if (Grid1->Rows() < 2 || Grid1->Row() < 1) return;
     const int fila = Grid1->Row();
-    frmNotaDébito diálogo(this);
-    diálogo.setWindowTitle(QStringLiteral("Elaborar Nota de Débito a Factura ") + Grid1->TextMatrix(fila, 2));
-    diálogo.CódigoVenta = Grid1->TextMatrix(fila, 0).toLongLong();
-    diálogo.Listo = false;
-    MostrarModal(diálogo);
-    if (!diálogo.Listo) return;
-    NotaDébitoNueva n;
-    n.venta = diálogo.CódigoVenta;
-    n.monto = diálogo.ElMonto;
-    n.exento = diálogo.ElMontoExento;
-    n.número = diálogo.ElNúmero;
-    n.control = diálogo.ElBanco;
-    n.nota = diálogo.Nota;
-    n.propuesta = diálogo.Propuesta;
+    frmNotaDebito dialogo(this);
+    dialogo.setWindowTitle(QStringLiteral("Elaborar Nota de Débito a Factura ") + Grid1->TextMatrix(fila, 2));
+    dialogo.CodigoVenta = Grid1->TextMatrix(fila, 0).toLongLong();
+    dialogo.Listo = false;
+    MostrarModal(dialogo);
+    if (!dialogo.Listo) return;
+    NotaDebitoNueva n;
+    n.venta = dialogo.CodigoVenta;
+    n.monto = dialogo.ElMonto;
+    n.exento = dialogo.ElMontoExento;
+    n.numero = dialogo.ElNumero;
+    n.control = dialogo.ElBanco;
+    n.nota = dialogo.Nota;
+    n.propuesta = dialogo.Propuesta;
     for (const RegistroFactura& r : registros_)
-        if (r.código == n.venta) {
+        if (r.codigo == n.venta) {
             n.factura = FilaControlListada(r);
             break;
         }
-    qint64 código = 0;
+    qint64 codigo = 0;
     try {
-        código = ::CreoNotaDébito(n);
+        codigo = ::CreoNotaDebito(n);
     } catch (const Comparacion::RegistroModificado& x) {
-        MsgBox(kFallaNotaDébito + QChar(13) + x.Descripción());
+        MsgBox(kFallaNotaDebito + QChar(13) + x.Descripcion());
         // The list shows the invoices as they are now.
         MontoFacturas();
         return;
     } catch (const ErrorBD& x) {
-        MsgBox(kFallaNotaDébito + QChar(13) + x.Descripción());
+        MsgBox(kFallaNotaDebito + QChar(13) + x.Descripcion());
         return;
     }
-    ImprimoNotaDébito(código);
+    ImprimoNotaDebito(codigo);
 }
 
-void frmImprimirFactura::ImprimoNotaDébito(qint64 Código) {
+void frmImprimirFactura::ImprimoNotaDebito(qint64 CodigoRegistro) {
     HabilitoControles(false);
-    ::ImprimoNotaDébito(*anillo_, Código);
+    ::ImprimoNotaDebito(*anillo_, CodigoRegistro);
     HabilitoControles(true);
 }
 

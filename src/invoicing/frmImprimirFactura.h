@@ -53,7 +53,7 @@ public:
     qint64 ClienteFiltro = 0;
     bool Imprimiendo = false;
     QString DelayPosterior;
-    bool ImpresiónInterna = false;
+    bool ImpresionInterna = false;
 
     // Rebuilds the list from the series, the client and the dates.
     void MontoFacturas();
@@ -69,7 +69,7 @@ public:
     void Command8_Click();
     void QUORBuscador1_Elegido(const QString& texto);
     // Prints a debit note just created here.
-    void ImprimoNotaDébito(qint64 Código);
+    void ImprimoNotaDebito(qint64 CodigoRegistro);
 
     // The list's records and the chosen one (nullptr until a row is clicked).
     int RecordCount() const { return registros_.size(); }
@@ -77,14 +77,14 @@ public:
     AnilloReportes& Anillo() { return *anillo_; }
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool TeclaPrevia(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     bool Elijo();
     void ImprimoDocumento(bool local);
-    void CreoNotaDébito();
+    void CreoNotaDebito();
 
     QVector<RegistroFactura> registros_;
     QStringList sinFechaAvisadas_;  // the invoices without a date last named

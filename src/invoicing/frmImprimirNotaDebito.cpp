@@ -20,7 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent) {
+frmImprimirNotaDebito::frmImprimirNotaDebito(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmImprimirNotaDébito"));
     setWindowTitle(QStringLiteral(" Impresión de Notas de Débito"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -28,10 +28,10 @@ frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent
     FijarVistaPreviaTeclas(true);
 
     std::tie(Label1, lblLabels0, lblLabels1, FF, FFF, Data1, DBList1) =
-        ArmoListaPeríodo(this, QStringLiteral("Listado de Notas de Débito"), 3720, 5730);
-    Command1 = Botón(this, "Command1", QStringLiteral("Vista Previa"), QStringLiteral("Haga click aquí para imprimir la factura seleccionada"),
+        ArmoListaPeriodo(this, QStringLiteral("Listado de Notas de Débito"), 3720, 5730);
+    Command1 = Boton(this, "Command1", QStringLiteral("Vista Previa"), QStringLiteral("Haga click aquí para imprimir la factura seleccionada"),
                      Lugar(6360, 6240, 1215, 300));
-    cmdCerrar = Botón(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
+    cmdCerrar = Boton(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
                       Lugar(7680, 6240, 975, 300));
     // The list comes first in tab order: it has the focus when the window opens.
     setTabOrder(DBList1, FF);
@@ -51,7 +51,7 @@ frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent
 
     // Form_Load.
     move(PixelesDeTwips(100), PixelesDeTwips(100));
-    Data1->SetDatabaseName(Sesión.RutaBDPrincipal);
+    Data1->SetDatabaseName(Sesion.RutaBDPrincipal);
     FF->SetValue(Hoy().addDays(-31));
     FFF->SetValue(Hoy());
     anillo_ = std::make_unique<AnilloReportes>(this);
@@ -60,13 +60,13 @@ frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent
     MontoNotas();
 }
 
-frmImprimirNotaDébito::~frmImprimirNotaDébito() = default;
+frmImprimirNotaDebito::~frmImprimirNotaDebito() = default;
 
-void frmImprimirNotaDébito::MontoNotas() {
-    CargoLista(Data1, DBList1, ConsultaNotasDébito(FF->Value(), FFF->Value()));
+void frmImprimirNotaDebito::MontoNotas() {
+    CargoLista(Data1, DBList1, ConsultaNotasDebito(FF->Value(), FFF->Value()));
 }
 
-bool frmImprimirNotaDébito::Elijo() {
+bool frmImprimirNotaDebito::Elijo() {
     if (Data1->RecordCount() < 1) {
         MsgBox(QStringLiteral("No hay registros. Por favor verifique."));
         return false;
@@ -77,26 +77,26 @@ bool frmImprimirNotaDébito::Elijo() {
     return true;
 }
 
-TablaNotaDebitoVenta::FilaImpresión frmImprimirNotaDébito::NotaListada() const {
+TablaNotaDebitoVenta::FilaImpresion frmImprimirNotaDebito::NotaListada() const {
     auto campo = [this](const char* nombre) { return Data1->Fields(QString::fromUtf8(nombre)); };
-    TablaNotaDebitoVenta::FilaImpresión f;
-    f.código = campo("Código").toLongLong();
+    TablaNotaDebitoVenta::FilaImpresion f;
+    f.codigo = campo("Código").toLongLong();
     f.venta = campo("Venta").toLongLong();
-    f.fecha = DíaDeTexto(campo("Fecha").toString());
-    f.número = campo("Número").toString();
+    f.fecha = DiaDeTexto(campo("Fecha").toString());
+    f.numero = campo("Número").toString();
     f.factura = campo("Factura").toLongLong();
     f.cliente = campo("Cliente").toLongLong();
     f.anulada = campo("Anulada").toLongLong() != 0;
     return f;
 }
 
-void frmImprimirNotaDébito::DBList1_Click() { Elijo(); }
+void frmImprimirNotaDebito::DBList1_Click() { Elijo(); }
 
-void frmImprimirNotaDébito::DBList1_DblClick() {
+void frmImprimirNotaDebito::DBList1_DblClick() {
     if (Elijo()) Command1_Click();
 }
 
-void frmImprimirNotaDébito::Command1_Click() {
+void frmImprimirNotaDebito::Command1_Click() {
     if (Data1->RecordCount() < 1 || !Data1->HayActual()) {
         MsgBox(QStringLiteral("Seleccione una factura."));
         return;
@@ -104,16 +104,16 @@ void frmImprimirNotaDébito::Command1_Click() {
     // The window stays usable meanwhile; it only cannot close under the print.
     ++imprimiendo_;
     try {
-        ImprimoNotaDébito(*anillo_, Data1->Fields(QStringLiteral("Código")).toLongLong(), NotaListada());
+        ImprimoNotaDebito(*anillo_, Data1->Fields(QStringLiteral("Código")).toLongLong(), NotaListada());
     } catch (const Comparacion::RegistroModificado& x) {
-        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + x.Descripción());
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + x.Descripcion());
         // The list shows the notes as they are now.
         MontoNotas();
     }
     --imprimiendo_;
 }
 
-bool frmImprimirNotaDébito::eventFilter(QObject* objeto, QEvent* evento) {
+bool frmImprimirNotaDebito::eventFilter(QObject* objeto, QEvent* evento) {
     if (DBList1 && objeto == DBList1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
         DBList1_DblClick();
         return true;
@@ -121,7 +121,7 @@ bool frmImprimirNotaDébito::eventFilter(QObject* objeto, QEvent* evento) {
     return Ventana::eventFilter(objeto, evento);
 }
 
-bool frmImprimirNotaDébito::TeclaPrevia(QKeyEvent* e) {
+bool frmImprimirNotaDebito::TeclaPrevia(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
         MuestroAyuda(0);
         return true;
@@ -130,7 +130,7 @@ bool frmImprimirNotaDébito::TeclaPrevia(QKeyEvent* e) {
     return e->key() == Qt::Key_Escape;
 }
 
-void frmImprimirNotaDébito::closeEvent(QCloseEvent* e) {
+void frmImprimirNotaDebito::closeEvent(QCloseEvent* e) {
     if (imprimiendo_ > 0) {
         e->ignore();
         return;

@@ -14,10 +14,10 @@ class QLabel;
 class QPushButton;
 class SelectorFecha;
 
-class frmImprimirNotaDébito : public Ventana {
+class frmImprimirNotaDebito : public Ventana {
 public:
-    explicit frmImprimirNotaDébito(QWidget* parent = nullptr);
-    ~frmImprimirNotaDébito() override;
+    explicit frmImprimirNotaDebito(QWidget* parent = nullptr);
+    ~frmImprimirNotaDebito() override;
 
     QLabel* Label1;          // "Listado de Notas de Débito"
     QLabel* lblLabels0;      // "Desde..."
@@ -45,7 +45,7 @@ protected:
 private:
     bool Elijo();
     // The current note as the list shows it.
-    TablaNotaDebitoVenta::FilaImpresión NotaListada() const;
+    TablaNotaDebitoVenta::FilaImpresion NotaListada() const;
     std::unique_ptr<AnilloReportes> anillo_;
     int imprimiendo_ = 0;  // prints running (a click during a wait starts one inside another)
 };

@@ -21,9 +21,9 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto, QRect lu
     return l;
 }
 
-constexpr int kLargoObservación = 200;
+constexpr int kLargoObservacion = 200;
 
-bool SoloDígitosNota(const QString& t) {
+bool SoloDigitosNota(const QString& t) {
     if (t.isEmpty()) return false;
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
@@ -32,7 +32,7 @@ bool SoloDígitosNota(const QString& t) {
 
 }  // namespace
 
-frmNotaDébito::frmNotaDébito(QWidget* parent) : Ventana(parent) {
+frmNotaDebito::frmNotaDebito(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmNotaDébito"));
     setWindowTitle(QStringLiteral("Elaborar Nota de Débito"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -66,31 +66,31 @@ frmNotaDébito::frmNotaDébito(QWidget* parent) : Ventana(parent) {
     T21->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QObject::connect(T21, &QPlainTextEdit::textChanged, this, [this] {
         const QString texto = T21->toPlainText();
-        if (texto.size() <= kLargoObservación) return;
-        T21->setPlainText(texto.left(kLargoObservación));
+        if (texto.size() <= kLargoObservacion) return;
+        T21->setPlainText(texto.left(kLargoObservacion));
         T21->moveCursor(QTextCursor::End);
     });
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     // Enter in the window accepts it.
     Aceptar->setDefault(true);
     Aceptar->setGeometry(Lugar(5400, 3360, 615, 525));
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
 }
 
-void frmNotaDébito::PrimeraActivación() { MontoValoresIniciales(); }
+void frmNotaDebito::PrimeraActivacion() { MontoValoresIniciales(); }
 
-void frmNotaDébito::MontoValoresIniciales() {
+void frmNotaDebito::MontoValoresIniciales() {
     try {
-        Propuesta = ProponoNotaDébito();
+        Propuesta = ProponoNotaDebito();
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return;
     }
-    T19->setText(Propuesta.número);
+    T19->setText(Propuesta.numero);
     T20->setText(Propuesta.control);
 }
 
-void frmNotaDébito::Aceptar_Click() {
+void frmNotaDebito::Aceptar_Click() {
     for (QLineEdit* caja : {T17, T18, T19, T20}) {
         if (!caja->text().isEmpty()) continue;
         MsgBox(QStringLiteral("Por favor indique todos los campos."));
@@ -115,9 +115,9 @@ void frmNotaDébito::Aceptar_Click() {
         return;
     }
     // The note and control numbers are stored as typed: digits only.
-    for (const auto& [caja, rótulo] : {std::pair{T19, Label38}, std::pair{T20, Label39}}) {
-        if (SoloDígitosNota(caja->text())) continue;
-        MsgBox(QLatin1Char('"') + rótulo->text() + QStringLiteral("\" solo admite dígitos."));
+    for (const auto& [caja, rotulo] : {std::pair{T19, Label38}, std::pair{T20, Label39}}) {
+        if (SoloDigitosNota(caja->text())) continue;
+        MsgBox(QLatin1Char('"') + rotulo->text() + QStringLiteral("\" solo admite dígitos."));
         caja->setFocus();
         return;
     }
@@ -129,7 +129,7 @@ void frmNotaDébito::Aceptar_Click() {
     ElTipo = 6;
     ElMonto = Dinero::EnCentavos(montos[0]);
     ElMontoExento = Dinero::EnCentavos(montos[1]);
-    ElNúmero = T19->text();
+    ElNumero = T19->text();
     ElBanco = T20->text();
     Nota = T21->toPlainText();
     Listo = true;

@@ -14,20 +14,20 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmNotaDébito : public Ventana {
+class frmNotaDebito : public Ventana {
 public:
-    explicit frmNotaDébito(QWidget* parent = nullptr);
+    explicit frmNotaDebito(QWidget* parent = nullptr);
 
     bool Listo = false;
-    qint64 CódigoVenta = 0;     // the invoice row (not used by the dialog)
+    qint64 CodigoVenta = 0;     // the invoice row (not used by the dialog)
     std::int32_t ElTipo = 0;    // 6 on confirmation
     Dinero ElMonto;             // taxable increase, as read from its box
     Dinero ElMontoExento;       // exempt increase, as read from its box
-    QString ElNúmero;
+    QString ElNumero;
     QString ElBanco;            // the control number
     QString Nota;
     // What the boxes proposed when it opened.
-    PropuestaNotaDébito Propuesta;
+    PropuestaNotaDebito Propuesta;
 
     QLabel* Label36;   // "Aumento Base"
     QLineEdit* T17 = nullptr;
@@ -46,5 +46,5 @@ public:
     void MontoValoresIniciales();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
 };

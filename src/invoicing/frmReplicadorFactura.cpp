@@ -31,18 +31,18 @@ frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
     CerrarConEscape = true;
 
     std::tie(Label1, lblLabels0, lblLabels1, FF, FFF, Data1, DBList1) =
-        ArmoListaPeríodo(this, QStringLiteral("Listado de Facturas"), 3600, 7620);
+        ArmoListaPeriodo(this, QStringLiteral("Listado de Facturas"), 3600, 7620);
     Check1 = new QCheckBox(QStringLiteral("Anular Factura Replicada y reenlazar pedido"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(Lugar(4320, 8160, 3615, 255));
     Check1->setChecked(true);
-    Command2 = BotónImagen(this, QStringLiteral("Command2"), Figura::Documento,
+    Command2 = BotonImagen(this, QStringLiteral("Command2"), Figura::Documento,
                            QStringLiteral("Haga click aquí para crear una réplica de la factura seleccionada"));
     Command2->setGeometry(Lugar(8040, 8040, 615, 540));
     // Outside the visible area: reached with Tab after the list.
-    Command1 = Botón(this, "Command1", QStringLiteral("Vista Previa"), QStringLiteral("Haga click aquí para imprimir la factura seleccionada"),
+    Command1 = Boton(this, "Command1", QStringLiteral("Vista Previa"), QStringLiteral("Haga click aquí para imprimir la factura seleccionada"),
                      Lugar(5880, 8760, 975, 300));
-    cmdCerrar = Botón(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
+    cmdCerrar = Boton(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
                       Lugar(7680, 8880, 975, 300));
     Cr = new ControlReporte(this);
     Cr->setObjectName(QStringLiteral("Cr"));
@@ -69,7 +69,7 @@ frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
     // Form_Load.
     ModeloReporte = 0;
     move(PixelesDeTwips(100), PixelesDeTwips(100));
-    Data1->SetDatabaseName(Sesión.RutaBDPrincipal);
+    Data1->SetDatabaseName(Sesion.RutaBDPrincipal);
     FF->SetValue(Hoy());
     FFF->SetValue(Hoy());
     DBList1->SetRowSource(Data1);
@@ -77,16 +77,16 @@ frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
     MontoFacturas();
 }
 
-void frmReplicadorFactura::PrimeraActivación() {
+void frmReplicadorFactura::PrimeraActivacion() {
     try {
-        ModeloReporte = static_cast<std::int16_t>(LeoAjustesImpresión().modeloReporte);
+        ModeloReporte = static_cast<std::int16_t>(LeoAjustesImpresion().modeloReporte);
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
     }
 }
 
 void frmReplicadorFactura::MontoFacturas() {
-    CargoLista(Data1, DBList1, ConsultaVentasPeríodo(FF->Value(), FFF->Value()));
+    CargoLista(Data1, DBList1, ConsultaVentasPeriodo(FF->Value(), FFF->Value()));
 }
 
 void frmReplicadorFactura::DBList1_Click() {
@@ -101,9 +101,9 @@ void frmReplicadorFactura::DBList1_Click() {
 TablaVentas::FilaControl frmReplicadorFactura::FilaElegida() const {
     auto campo = [this](const char* nombre) { return Data1->Fields(QString::fromUtf8(nombre)); };
     TablaVentas::FilaControl f;
-    f.código = campo("Código").toLongLong();
+    f.codigo = campo("Código").toLongLong();
     f.modelo = campo("ModeloFactura").toLongLong();
-    f.fecha = DíaDeTexto(campo("Fecha").toString());
+    f.fecha = DiaDeTexto(campo("Fecha").toString());
     f.factura = campo("Factura").toLongLong();
     f.control = campo("Control").toLongLong();
     f.cliente = campo("Cliente").toLongLong();
@@ -112,9 +112,9 @@ TablaVentas::FilaControl frmReplicadorFactura::FilaElegida() const {
     return f;
 }
 
-void frmReplicadorFactura::ReleoFila(qint64 código) {
+void frmReplicadorFactura::ReleoFila(qint64 codigo) {
     MontoFacturas();
-    if (Data1->RecordCount() > 0 && Data1->FindFirst(QStringLiteral("Código"), código))
+    if (Data1->RecordCount() > 0 && Data1->FindFirst(QStringLiteral("Código"), codigo))
         DBList1->SetText(Data1->Fields(QStringLiteral("Vista1")).toString());
 }
 
@@ -123,26 +123,26 @@ void frmReplicadorFactura::Command1_Click() {
         MsgBox(QStringLiteral("Seleccione una factura."));
         return;
     }
-    const TablaVentas::FilaControl leída = FilaElegida();
-    const qint64 código = leída.código;
+    const TablaVentas::FilaControl leida = FilaElegida();
+    const qint64 codigo = leida.codigo;
     try {
-        ComprueboFacturaListada(leída);
+        ComprueboFacturaListada(leida);
     } catch (const Comparacion::RegistroModificado& e) {
         // The list takes the row as it is stored now.
-        MsgBox(e.Descripción());
-        ReleoFila(código);
+        MsgBox(e.Descripcion());
+        ReleoFila(codigo);
         return;
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return;
     }
     const QString plantilla = PlantillaModelo(ModeloReporte);
-    Cr->ReportFileName = plantilla.isEmpty() ? QString() : Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
-    Cr->SelectionFormula = kFórmulaFacturaElegida;
-    Cr->ParámetrosSelección = {{QStringLiteral("Código"), código}};
-    const ResultadoReporte r = Cr->Action(kAcciónVistaPrevia);
+    Cr->ReportFileName = plantilla.isEmpty() ? QString() : Sesion.RutaPrograma + QLatin1Char('/') + plantilla;
+    Cr->SelectionFormula = kFormulaFacturaElegida;
+    Cr->ParametrosSeleccion = {{QStringLiteral("Código"), codigo}};
+    const ResultadoReporte r = Cr->Action(kAccionVistaPrevia);
     if (!r.Bien())
-        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripcion + QChar(13) +
                Cr->ReportFileName);
 }
 
@@ -151,18 +151,18 @@ void frmReplicadorFactura::Command2_Click() {
         MsgBox(QStringLiteral("Seleccione una factura."));
         return;
     }
-    const TablaVentas::FilaControl leída = FilaElegida();
+    const TablaVentas::FilaControl leida = FilaElegida();
     // Asked before anything is written, so that no transaction waits on the user.
     const bool intercambio = Check1->isChecked() && Pregunta(QStringLiteral("¿Está seguro de querer anular la factura que ha replicado?"));
     try {
-        ReplicoFactura(leída, intercambio);
+        ReplicoFactura(leida, intercambio);
     } catch (const Comparacion::RegistroModificado& e) {
         // The list takes the row as it is stored now: replicating again acts on it knowingly.
-        MsgBox(kFallaReplicaciónFactura + QChar(13) + e.Descripción());
-        ReleoFila(leída.código);
+        MsgBox(kFallaReplicacionFactura + QChar(13) + e.Descripcion());
+        ReleoFila(leida.codigo);
         return;
     } catch (const ErrorBD& e) {
-        MsgBox(kFallaReplicaciónFactura + QChar(13) + e.Descripción());
+        MsgBox(kFallaReplicacionFactura + QChar(13) + e.Descripcion());
         return;
     }
     MontoFacturas();

@@ -42,10 +42,10 @@ public:
     // The chosen row as the list read it.
     TablaVentas::FilaControl FilaElegida() const;
     // The list read again, with the row `código` chosen when it is still listed.
-    void ReleoFila(qint64 código);
+    void ReleoFila(qint64 codigo);
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool TeclaPrevia(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 };

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-frmRevisiónFactura::frmRevisiónFactura(QWidget* parent) : Ventana(parent) {
+frmRevisionFactura::frmRevisionFactura(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmRevisiónFactura"));
     setWindowTitle(QStringLiteral("Revisión Factura"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -20,11 +20,11 @@ frmRevisiónFactura::frmRevisiónFactura(QWidget* parent) : Ventana(parent) {
     Grid2->setMinimumHeight(PixelesDeTwips(3600));
 
     auto* montos = new QGridLayout;
-    const char* títulos[] = {"Sub Total", "Exento", "Base Imponible", "Impuesto IVA", "Total"};
+    const char* titulos[] = {"Sub Total", "Exento", "Base Imponible", "Impuesto IVA", "Total"};
     const char* nombres[] = {"SubTotal", "Exento", "BaseImponible", "Impuesto", "Total"};
     QLabel** etiquetas[] = {&SubTotal, &Exento, &BaseImponible, &Impuesto, &Total};
     for (int i = 0; i < 5; ++i) {
-        montos->addWidget(new QLabel(QString::fromUtf8(títulos[i]), this), i, 0);
+        montos->addWidget(new QLabel(QString::fromUtf8(titulos[i]), this), i, 0);
         auto* l = new QLabel(QStringLiteral("0,00"), this);
         l->setObjectName(QString::fromUtf8(nombres[i]));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -44,7 +44,7 @@ frmRevisiónFactura::frmRevisiónFactura(QWidget* parent) : Ventana(parent) {
     MontoGrids();
 }
 
-void frmRevisiónFactura::MontoGrids() {
+void frmRevisionFactura::MontoGrids() {
     Grid1->SetFixedRows(0);
     Grid1->SetCols(7);
     Grid1->SetRows(4);
@@ -63,32 +63,32 @@ void frmRevisiónFactura::MontoGrids() {
     Grid2->SetFixedRows(1);
     Grid2->SetCols(6);
     Grid2->SetRows(1);
-    const char* títulos[] = {"COD_PROD", "Descripción", "Sacos", "Cantidad", "Precio", "Total"};
+    const char* titulos[] = {"COD_PROD", "Descripción", "Sacos", "Cantidad", "Precio", "Total"};
     const int anchos2[] = {1100, 4700, 1000, 1000, 1600, 2000};
     for (int c = 0; c < 6; ++c) {
-        Grid2->SetTextMatrix(0, c, QString::fromUtf8(títulos[c]));
+        Grid2->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
         Grid2->SetColWidth(c, anchos2[c]);
     }
 }
 
-void frmRevisiónFactura::Celda(int fila, int columna, const QString& texto) { Grid1->SetTextMatrix(fila, columna, QLatin1Char(' ') + texto); }
+void frmRevisionFactura::Celda(int fila, int columna, const QString& texto) { Grid1->SetTextMatrix(fila, columna, QLatin1Char(' ') + texto); }
 
-void frmRevisiónFactura::MontoFecha(const QDate& fecha) { Celda(0, 1, fecha.toString(QStringLiteral("dd/MM/yyyy"))); }
-void frmRevisiónFactura::MontoFactura(const QString& texto) { Celda(0, 4, texto); }
-void frmRevisiónFactura::MontoControl(const QString& texto) { Celda(0, 6, texto); }
-void frmRevisiónFactura::MontoCodCli(const QString& texto) { Celda(1, 1, texto); }
-void frmRevisiónFactura::MontoNombreCliente(const QString& texto) { Celda(1, 4, texto); }
-void frmRevisiónFactura::MontoOrdComp(const QString& texto) { Celda(2, 1, texto); }
-void frmRevisiónFactura::MontoObservación(const QString& texto) { Celda(2, 4, texto); }
-void frmRevisiónFactura::MontoStatus(const QString& texto) { Celda(3, 1, texto); }
-void frmRevisiónFactura::MontoDescripción(const QString& texto) { Celda(3, 4, texto); }
+void frmRevisionFactura::MontoFecha(const QDate& fecha) { Celda(0, 1, fecha.toString(QStringLiteral("dd/MM/yyyy"))); }
+void frmRevisionFactura::MontoFactura(const QString& texto) { Celda(0, 4, texto); }
+void frmRevisionFactura::MontoControl(const QString& texto) { Celda(0, 6, texto); }
+void frmRevisionFactura::MontoCodCli(const QString& texto) { Celda(1, 1, texto); }
+void frmRevisionFactura::MontoNombreCliente(const QString& texto) { Celda(1, 4, texto); }
+void frmRevisionFactura::MontoOrdComp(const QString& texto) { Celda(2, 1, texto); }
+void frmRevisionFactura::MontoObservacion(const QString& texto) { Celda(2, 4, texto); }
+void frmRevisionFactura::MontoStatus(const QString& texto) { Celda(3, 1, texto); }
+void frmRevisionFactura::MontoDescripcion(const QString& texto) { Celda(3, 4, texto); }
 
-void frmRevisiónFactura::AgregoItem(const QString& codProd, const QString& descripción, const QString& sacos, const QString& cantidad,
+void frmRevisionFactura::AgregoItem(const QString& codProd, const QString& descripcion, const QString& sacos, const QString& cantidad,
                                    const QString& precio, const QString& total) {
     const int fila = Grid2->Rows();
     Grid2->SetRows(fila + 1);
     Grid2->SetTextMatrix(fila, 0, QLatin1Char(' ') + codProd);
-    Grid2->SetTextMatrix(fila, 1, QLatin1Char(' ') + descripción);
+    Grid2->SetTextMatrix(fila, 1, QLatin1Char(' ') + descripcion);
     Grid2->SetTextMatrix(fila, 2, QLatin1Char(' ') + sacos);
     Grid2->SetTextMatrix(fila, 3, cantidad);
     Grid2->SetTextMatrix(fila, 4, precio);

@@ -9,9 +9,9 @@
 class Grilla;
 class QLabel;
 
-class frmRevisiónFactura : public Ventana {
+class frmRevisionFactura : public Ventana {
 public:
-    explicit frmRevisiónFactura(QWidget* parent = nullptr);
+    explicit frmRevisionFactura(QWidget* parent = nullptr);
 
     QString Cliente;
 
@@ -31,12 +31,12 @@ public:
     void MontoCodCli(const QString& texto);
     void MontoNombreCliente(const QString& texto);
     void MontoOrdComp(const QString& texto);
-    void MontoObservación(const QString& texto);
+    void MontoObservacion(const QString& texto);
     void MontoStatus(const QString& texto);
-    void MontoDescripción(const QString& texto);
+    void MontoDescripcion(const QString& texto);
     // Appends an item: code, description and sacks after one blank each;
     // kilograms, price and line total as given.
-    void AgregoItem(const QString& codProd, const QString& descripción, const QString& sacos, const QString& cantidad,
+    void AgregoItem(const QString& codProd, const QString& descripcion, const QString& sacos, const QString& cantidad,
                     const QString& precio, const QString& total);
 
 private:

@@ -14,7 +14,7 @@ namespace {
 struct Nivel {
     const char* nombre;
     const char* precio;
-    const char* dólar;
+    const char* dolar;
 };
 constexpr Nivel kNiveles[] = {
     {"Precio Normal", "PrecioSugerido", "PrecioADollar"},
@@ -39,16 +39,16 @@ QString TextoRegional(double x) {
 double AlCentavo(double x) { return DeCentavos(ACentavos(x)); }
 
 // The largest price or cost per kilogram a product holds.
-constexpr double kPrecioMáximo = 99'999'999.99;
+constexpr double kPrecioMaximo = 99'999'999.99;
 
 // A price as it would be stored is above zero and within what a price holds.
-bool PrecioVálido(double p) {
+bool PrecioValido(double p) {
     if (!std::isfinite(p)) return false;
     const double c = AlCentavo(p);
-    return c > 0 && c <= kPrecioMáximo;
+    return c > 0 && c <= kPrecioMaximo;
 }
 
-bool CostoVálido(double c) { return std::isfinite(c) && AlCentavo(c) <= kPrecioMáximo; }
+bool CostoValido(double c) { return std::isfinite(c) && AlCentavo(c) <= kPrecioMaximo; }
 
 // The price from a cost and a gain; NaN when it has no value (a margin of
 // 100 or more gives no price or a negative one).
@@ -69,37 +69,37 @@ const QStringList& NivelesAjuste() {
 }
 
 QString CampoPrecioNivel(int nivel) { return QString::fromUtf8(NivelDe(nivel).precio); }
-QString CampoDólarNivel(int nivel) { return QString::fromUtf8(NivelDe(nivel).dólar); }
+QString CampoDolarNivel(int nivel) { return QString::fromUtf8(NivelDe(nivel).dolar); }
 
-QString NúmeroParaSQL(double valor) {
+QString NumeroParaSQL(double valor) {
     if (!std::isfinite(valor)) return QStringLiteral("0");
     const Centavos c = ACentavos(std::fabs(valor));
     QString t = QString::number(c / 100) + QLatin1Char('.') + QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
     return QuitoCeros(t);
 }
 
-FiltroImportado FiltroDe(bool pestañaNacional, bool noMostrarImportados, bool soloImportados) {
-    if (!pestañaNacional && soloImportados) return FiltroImportado::Importados;
+FiltroImportado FiltroDe(bool pestanaNacional, bool noMostrarImportados, bool soloImportados) {
+    if (!pestanaNacional && soloImportados) return FiltroImportado::Importados;
     return noMostrarImportados ? FiltroImportado::Nacionales : FiltroImportado::Todos;
 }
 
 ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel) {
-    QSqlDatabase db = Conexión(BD::Principal);
+    QSqlDatabase db = Conexion(BD::Principal);
     ListaAjuste r;
     r.tasa = TasaAjuste();
     const std::optional<bool> importado =
         filtro == FiltroImportado::Todos ? std::nullopt : std::optional<bool>(filtro == FiltroImportado::Importados);
-    r.productos = TablaProductos::Busco(db, texto, importado, CampoPrecioNivel(nivel), CampoDólarNivel(nivel));
+    r.productos = TablaProductos::Busco(db, texto, importado, CampoPrecioNivel(nivel), CampoDolarNivel(nivel));
     return r;
 }
 
 double TasaAjuste() {
-    const auto t = TablaConfiguracion::LeoTasa(Conexión(BD::Principal));
+    const auto t = TablaConfiguracion::LeoTasa(Conexion(BD::Principal));
     return t && !t->nula ? t->real : 0;
 }
 
-std::optional<ProductoAjuste> LeoProductoAjuste(qint64 código, int nivel) {
-    return TablaProductos::Leo(Conexión(BD::Principal), código, CampoPrecioNivel(nivel), CampoDólarNivel(nivel));
+std::optional<ProductoAjuste> LeoProductoAjuste(qint64 codigo, int nivel) {
+    return TablaProductos::Leo(Conexion(BD::Principal), codigo, CampoPrecioNivel(nivel), CampoDolarNivel(nivel));
 }
 
 double IVADe(const ProductoAjuste& p) { return p.marca01 ? 0.08 : 0.16; }
@@ -129,7 +129,7 @@ QString NombreNacional(int columna) {
     }
 }
 QString NombreImportado(int columna) {
-    return columna == ColImportado::CostoDólar ? QStringLiteral("Costo Dollar") : QStringLiteral("Precio Dollar");
+    return columna == ColImportado::CostoDolar ? QStringLiteral("Costo Dollar") : QStringLiteral("Precio Dollar");
 }
 
 QString FueraDeRango(const QString& columna) {
@@ -145,51 +145,51 @@ QString CostoFueraDeRango(const QString& columna) {
 namespace {
 
 // The row's key, name and what it read of its product.
-FilaAjuste FilaLeída(const ProductoAjuste& p) {
+FilaAjuste FilaLeida(const ProductoAjuste& p) {
     FilaAjuste v;
-    v.código = p.código.toLongLong();
+    v.codigo = p.codigo.toLongLong();
     v.nombre = p.nombre;
-    v.leído = {p.costo, p.costo2, p.precio, p.dólar, p.exento, p.marca01};
+    v.leido = {p.costo, p.costo2, p.precio, p.dolar, p.exento, p.marca01};
     return v;
 }
 
 // What a written field now holds, in the row's record of its product.
-void Anoto(LeídoAjuste& l, const QString& campo, Dinero valor, int nivel) {
+void Anoto(LeidoAjuste& l, const QString& campo, Dinero valor, int nivel) {
     if (campo == QLatin1String("CostoPrevisto")) l.costo = valor;
-    else if (campo == kCampoCostoDólar) l.costo2 = valor;
+    else if (campo == kCampoCostoDolar) l.costo2 = valor;
     else if (campo == CampoPrecioNivel(nivel)) l.precio = valor;
-    else if (campo == CampoDólarNivel(nivel)) l.dólar = valor;
+    else if (campo == CampoDolarNivel(nivel)) l.dolar = valor;
 }
 
 }  // namespace
 
 FilaAjuste ValoresNacional(const ProductoAjuste& p, double tasa, bool markup) {
-    FilaAjuste v = FilaLeída(p);
+    FilaAjuste v = FilaLeida(p);
     v.iva = IVADe(p);
     v.exento = p.exento;
     v.lote = p.lote;
     v.costo = p.costo.Cent();
     v.ganancia = p.precio.Cent() > 0 && p.costo.Cent() > 0 ? GananciaC(p.precio.Real(), p.costo.Real(), markup) : 0;
     // A product priced in dollars shows its dollar price at the day's rate.
-    const double base = p.importado && p.dólar.Cent() > 0 ? p.dólar.Real() * tasa : p.precio.Real();
+    const double base = p.importado && p.dolar.Cent() > 0 ? p.dolar.Real() * tasa : p.precio.Real();
     v.precio = C(base);
     v.precioIVA = ConIVAC(base, v.iva, p.exento);
     return v;
 }
 
 FilaAjuste ValoresImportado(const ProductoAjuste& p) {
-    FilaAjuste v = FilaLeída(p);
+    FilaAjuste v = FilaLeida(p);
     v.costo = p.costo2.Cent();
-    v.precio = p.dólar.Cent();
+    v.precio = p.dolar.Cent();
     return v;
 }
 
-ReglaCaja CajaAjuste(const QString& nombre) { return ReglaCaja{nombre, 6, kMontoMáximo * 10'000, false, true}; }
+ReglaCaja CajaAjuste(const QString& nombre) { return ReglaCaja{nombre, 6, kMontoMaximo * 10'000, false, true}; }
 
 QStringList FilaNacional(const ProductoAjuste& p, double tasa, bool markup) {
     const FilaAjuste v = ValoresNacional(p, tasa, markup);
     QStringList c(ColNacional::Total);
-    c[ColNacional::Código] = p.código;
+    c[ColNacional::CodigoRegistro] = p.codigo;
     c[ColNacional::CodProd] = p.codProd;
     c[ColNacional::Nombre] = p.nombre;
     c[ColNacional::Costo] = T(v.costo);
@@ -202,7 +202,7 @@ QStringList FilaNacional(const ProductoAjuste& p, double tasa, bool markup) {
         c[ColNacional::BaseSaco] = F(V(v.precio) * p.lote);
         c[ColNacional::TotalSaco] = F(V(v.precioIVA) * p.lote);
     }
-    c[ColNacional::IVA] = FormatoNúmero(v.iva, 2);
+    c[ColNacional::IVA] = FormatoNumero(v.iva, 2);
     c[ColNacional::Lote] = TextoRegional(p.lote);
     return c;
 }
@@ -210,11 +210,11 @@ QStringList FilaNacional(const ProductoAjuste& p, double tasa, bool markup) {
 QStringList FilaImportada(const ProductoAjuste& p) {
     const FilaAjuste v = ValoresImportado(p);
     QStringList c(ColImportado::Total);
-    c[ColImportado::Código] = p.código;
+    c[ColImportado::CodigoRegistro] = p.codigo;
     c[ColImportado::CodProd] = p.codProd;
     c[ColImportado::Nombre] = p.nombre;
-    c[ColImportado::CostoDólar] = T(v.costo);
-    c[ColImportado::PrecioDólar] = T(v.precio);
+    c[ColImportado::CostoDolar] = T(v.costo);
+    c[ColImportado::PrecioDolar] = T(v.precio);
     return c;
 }
 
@@ -231,16 +231,16 @@ Centavos ValorDe(const FilaAjuste& f, int columna) {
 }
 
 // Whether the entry has more decimals than an amount keeps.
-bool MásDeDosDecimales(qint64 millonésimas) { return millonésimas % 10'000 != 0; }
+bool MasDeDosDecimales(qint64 millonesimas) { return millonesimas % 10'000 != 0; }
 
 }  // namespace
 
-CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, const OpcionesAjuste& o) {
+CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonesimas, const OpcionesAjuste& o) {
     using namespace ColNacional;
     CambioCelda r;
     if (k != Costo && k != Ganancia && k != Precio && k != PrecioIVA) return r;
-    if (millonésimas < 0) return r;
-    const double e = static_cast<double>(millonésimas) / 1e6;
+    if (millonesimas < 0) return r;
+    const double e = static_cast<double>(millonesimas) / 1e6;
     // Equal to the cell at two decimals (its sign aside): nothing to write.
     if (C(e) == std::llabs(ValorDe(fila, k))) return r;
     const QString pf = CampoPrecioNivel(o.nivel);
@@ -261,13 +261,13 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
     };
     switch (k) {
     case Costo: {
-        if (!CostoVálido(e)) return rechazo(CostoFueraDeRango(NombreNacional(k)));
+        if (!CostoValido(e)) return rechazo(CostoFueraDeRango(NombreNacional(k)));
         // The cost is stored at the cent: the price and the gain come from
         // the cost stored, not from the digits typed past it.
         const double costo = AlCentavo(e);
         if (o.mantenerGanancia) {
             const double p = PrecioDe(costo, V(fila.ganancia), o.markup);
-            if (std::isnan(p) || !PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
+            if (std::isnan(p) || !PrecioValido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
             r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(costo))) << qMakePair(pf, Dinero::EnCentavos(C(p)));
             r.marcas << Precio;
             pongo(Precio, C(p));
@@ -281,7 +281,7 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
     }
     case Ganancia: {
         const double p = PrecioDe(V(fila.costo), e, o.markup);
-        if (std::isnan(p) || !PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
+        if (std::isnan(p) || !PrecioValido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
         r.campos << qMakePair(pf, Dinero::EnCentavos(C(p)));
         r.marcas << Precio;
         pongo(Precio, C(p));
@@ -289,7 +289,7 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
         break;
     }
     case Precio: {
-        if (!PrecioVálido(e)) return rechazo(FueraDeRango(NombreNacional(k)));
+        if (!PrecioValido(e)) return rechazo(FueraDeRango(NombreNacional(k)));
         const double p = AlCentavo(e);
         r.campos << qMakePair(pf, Dinero::EnCentavos(C(e)));
         r.marcas << Ganancia;
@@ -299,7 +299,7 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
     }
     case PrecioIVA: {
         const double p = fila.exento ? e : e / (1 + fila.iva);
-        if (!PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
+        if (!PrecioValido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
         r.campos << qMakePair(pf, Dinero::EnCentavos(C(p)));
         r.marcas << Ganancia << Precio;
         pongo(Ganancia, GananciaC(p, V(fila.costo), o.markup));
@@ -311,7 +311,7 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
     // typing had more decimals than a price keeps.
     r.marcas << k;
     pongo(k, C(e));
-    if (!MásDeDosDecimales(millonésimas)) {
+    if (!MasDeDosDecimales(millonesimas)) {
         r.tecleado = true;
         r.celdas.last().second.clear();
     }
@@ -322,36 +322,36 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
         r.celdas << qMakePair(BaseSaco, QString()) << qMakePair(TotalSaco, QString());
     }
     r.fila = w;
-    for (const auto& c : r.campos) Anoto(r.fila.leído, c.first, c.second, o.nivel);
+    for (const auto& c : r.campos) Anoto(r.fila.leido, c.first, c.second, o.nivel);
     r.escribir = true;
     return r;
 }
 
-CambioCelda CambioImportado(const FilaAjuste& fila, int k, qint64 millonésimas, int nivel) {
+CambioCelda CambioImportado(const FilaAjuste& fila, int k, qint64 millonesimas, int nivel) {
     using namespace ColImportado;
     CambioCelda r;
-    if (k != CostoDólar && k != PrecioDólar) return r;
-    if (millonésimas < 0) return r;
-    const double e = static_cast<double>(millonésimas) / 1e6;
-    if (C(e) == std::llabs(k == CostoDólar ? fila.costo : fila.precio)) return r;
-    if (!PrecioVálido(e)) {
+    if (k != CostoDolar && k != PrecioDolar) return r;
+    if (millonesimas < 0) return r;
+    const double e = static_cast<double>(millonesimas) / 1e6;
+    if (C(e) == std::llabs(k == CostoDolar ? fila.costo : fila.precio)) return r;
+    if (!PrecioValido(e)) {
         r.rechazo = FueraDeRango(NombreImportado(k));
         return r;
     }
-    r.campos << qMakePair(k == CostoDólar ? kCampoCostoDólar : CampoDólarNivel(nivel), Dinero::EnCentavos(C(e)));
+    r.campos << qMakePair(k == CostoDolar ? kCampoCostoDolar : CampoDolarNivel(nivel), Dinero::EnCentavos(C(e)));
     r.marcas << k;
     r.fila = fila;
-    Anoto(r.fila.leído, r.campos.first().first, r.campos.first().second, nivel);
-    (k == CostoDólar ? r.fila.costo : r.fila.precio) = C(e);
-    r.tecleado = !MásDeDosDecimales(millonésimas);
+    Anoto(r.fila.leido, r.campos.first().first, r.campos.first().second, nivel);
+    (k == CostoDolar ? r.fila.costo : r.fila.precio) = C(e);
+    r.tecleado = !MasDeDosDecimales(millonesimas);
     r.celdas << qMakePair(k, r.tecleado ? QString() : T(C(e)));
     r.escribir = true;
     return r;
 }
 
 void GuardoProducto(const FilaAjuste& fila, int nivel, const QVector<QPair<QString, Dinero>>& campos) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    Transacción t(db);
-    TablaProductos::GuardoPrecios(db, fila.código, fila.nombre, CampoPrecioNivel(nivel), CampoDólarNivel(nivel), fila.leído, campos, Ahora());
+    QSqlDatabase db = Conexion(BD::Principal);
+    Transaccion t(db);
+    TablaProductos::GuardoPrecios(db, fila.codigo, fila.nombre, CampoPrecioNivel(nivel), CampoDolarNivel(nivel), fila.leido, campos, Ahora());
     t.Confirmar();
 }

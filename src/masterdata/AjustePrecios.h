@@ -19,21 +19,21 @@ const QStringList& NivelesAjuste();
 // The local price field (P) and the dollar price field (D) of a level; a
 // position outside 0 to 4 is "Precio Normal".
 QString CampoPrecioNivel(int nivel);
-QString CampoDólarNivel(int nivel);
+QString CampoDolarNivel(int nivel);
 // The field the "Costo Dollar" column writes (the list reads it as `Costo2`).
-inline const QString kCampoCostoDólar = QStringLiteral("Costo3");
+inline const QString kCampoCostoDolar = QStringLiteral("Costo3");
 
 // The number text of an amount as the adjuster compares and stores it: the
 // magnitude rounded to two decimals, "." as decimal point, a trailing ".00"
 // dropped (1234.5 -> "1234.50", -7.25 -> "7.25", 2.999 -> "3", 0.004 -> "0").
-QString NúmeroParaSQL(double valor);
+QString NumeroParaSQL(double valor);
 
 // Which products a search lists by their import flag.
 enum class FiltroImportado { Todos, Nacionales, Importados };
 // The filter of the current tab and check boxes: on the national tab only
 // "No mostrar importados" counts; on the imported tab "Solo mostrar
 // importados" wins, else "No mostrar importados" of the other tab applies.
-FiltroImportado FiltroDe(bool pestañaNacional, bool noMostrarImportados, bool soloImportados);
+FiltroImportado FiltroDe(bool pestanaNacional, bool noMostrarImportados, bool soloImportados);
 
 // One product of the list, with the two prices of the chosen level, each
 // amount rounded once to the cent as it is read (Null is 0).
@@ -47,20 +47,20 @@ struct ListaAjuste {
 ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel);
 // One product of the list as it is stored now (enabled or not); nothing
 // when it is gone.
-std::optional<ProductoAjuste> LeoProductoAjuste(qint64 código, int nivel);
+std::optional<ProductoAjuste> LeoProductoAjuste(qint64 codigo, int nivel);
 // The day's rate as a search reads it (Null is 0).
 double TasaAjuste();
 
 // Columns of the national grid.
 namespace ColNacional {
 enum {
-    Código = 0, CodProd = 1, Nombre = 2, Costo = 4, Ganancia = 6, Precio = 8, PrecioIVA = 10, Exento = 12,
+    CodigoRegistro = 0, CodProd = 1, Nombre = 2, Costo = 4, Ganancia = 6, Precio = 8, PrecioIVA = 10, Exento = 12,
     BaseSaco = 13, TotalSaco = 15, IVA = 17, Lote = 18, Total = 19
 };
 }
 // Columns of the imported grid.
 namespace ColImportado {
-enum { Código = 0, CodProd = 1, Nombre = 2, CostoDólar = 4, PrecioDólar = 6, Total = 7 };
+enum { CodigoRegistro = 0, CodProd = 1, Nombre = 2, CostoDolar = 4, PrecioDolar = 6, Total = 7 };
 }
 
 // The VAT rate of a product: 0.08 with the reduced-VAT mark, else 0.16.
@@ -69,14 +69,14 @@ double IVADe(const ProductoAjuste& p);
 // What a row's product held when the grid read it (or last wrote it): the
 // fields its figures come from. A write compares them with the product as
 // it is then.
-using LeídoAjuste = TablaProductos::Precios;
+using LeidoAjuste = TablaProductos::Precios;
 // The values of one grid row as it shows them, kept beside its texts: the
 // amounts at two decimals in cents (the gain in hundredths of a percent).
 // On the imported grid `costo` is the dollar cost and `precio` the dollar price.
 struct FilaAjuste {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString nombre;
-    LeídoAjuste leído;
+    LeidoAjuste leido;
     Centavos costo = 0;
     Centavos ganancia = 0;
     Centavos precio = 0;
@@ -124,11 +124,11 @@ struct OpcionesAjuste {
 // or a cost above that, changes nothing and is refused with a message naming
 // the column. The edited cell shows the typing, or the stored amount when the
 // typing had more than two decimals.
-CambioCelda CambioNacional(const FilaAjuste& fila, int columna, qint64 millonésimas, const OpcionesAjuste& o);
+CambioCelda CambioNacional(const FilaAjuste& fila, int columna, qint64 millonesimas, const OpcionesAjuste& o);
 // Enter in the imported grid's editor over column 4 or 6: an entry that
 // stores an amount above zero and within a price, and differs from the cell,
 // writes the dollar cost or the dollar price; one out of that range is refused.
-CambioCelda CambioImportado(const FilaAjuste& fila, int columna, qint64 millonésimas, int nivel);
+CambioCelda CambioImportado(const FilaAjuste& fila, int columna, qint64 millonesimas, int nivel);
 
 // Writes the fields of the row's product, with the moment of the change,
 // after reading the product again in the same transaction: when its cost,

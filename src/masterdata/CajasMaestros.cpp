@@ -26,12 +26,12 @@ public:
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         switch (tipo_) {
-        case FiltroTeclas::Apóstrofo:
+        case FiltroTeclas::Apostrofo:
             if (k->text() != QLatin1String("'")) return false;
             if (auto* l = qobject_cast<QLineEdit*>(o)) l->insert(QStringLiteral("`"));
             if (auto* p = qobject_cast<QPlainTextEdit*>(o)) p->insertPlainText(QStringLiteral("`"));
             return true;
-        case FiltroTeclas::Dígitos:
+        case FiltroTeclas::Digitos:
         case FiltroTeclas::Descuento:
             return false;  // filtro_cajas judges these
         }
@@ -104,13 +104,13 @@ void CajaBuscar::keyPressEvent(QKeyEvent* e) {
 
 void FiltroCaja(QWidget* caja, FiltroTeclas filtro) {
     switch (filtro) {
-    case FiltroTeclas::Apóstrofo: caja->installEventFilter(new Filtro(caja, filtro)); return;
-    case FiltroTeclas::Dígitos: filtro_cajas::Instalar(caja, filtro_cajas::kDígitos, [] { MsgBox(kSoloNúmeros); }); return;
-    case FiltroTeclas::Descuento: filtro_cajas::Instalar(caja, filtro_cajas::kMonto, [] { MsgBox(kSoloNúmeros); }); return;
+    case FiltroTeclas::Apostrofo: caja->installEventFilter(new Filtro(caja, filtro)); return;
+    case FiltroTeclas::Digitos: filtro_cajas::Instalar(caja, filtro_cajas::kDigitos, [] { MsgBox(kSoloNumeros); }); return;
+    case FiltroTeclas::Descuento: filtro_cajas::Instalar(caja, filtro_cajas::kMonto, [] { MsgBox(kSoloNumeros); }); return;
     }
 }
 
-bool TeclaNumérica(const QKeyEvent& e, const QString& extra) {
+bool TeclaNumerica(const QKeyEvent& e, const QString& extra) {
     switch (e.key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Tab:
@@ -144,7 +144,7 @@ void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno
     e->SetDataSource(datos);
 }
 
-void EnlazoPosición(ControlDatos* datos, const QString& campo, QComboBox* combo) {
+void EnlazoPosicion(ControlDatos* datos, const QString& campo, QComboBox* combo) {
     auto* e = new EnlazadoPor(
         combo, campo, [combo]() -> QVariant { return combo->currentIndex() < 0 ? QVariant() : QVariant(combo->currentIndex()); },
         [combo](const QVariant& v) {
@@ -157,7 +157,7 @@ void EnlazoPosición(ControlDatos* datos, const QString& campo, QComboBox* combo
 
 void EnlazoFecha(ControlDatos* datos, const QString& campo, SelectorFecha* fecha) {
     auto* e = new EnlazadoPor(
-        fecha, campo, [fecha]() -> QVariant { return TextoDía(fecha->Value()); },
+        fecha, campo, [fecha]() -> QVariant { return TextoDia(fecha->Value()); },
         [fecha](const QVariant& v) {
             // A day stored with a time, or as "14/12/2026", shows its day.
             QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));

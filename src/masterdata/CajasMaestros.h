@@ -32,8 +32,8 @@ protected:
 
 // How a record box filters the keys typed into it.
 enum class FiltroTeclas {
-    Apóstrofo,  // an apostrophe becomes a backquote
-    Dígitos,    // only digits and Backspace; any other key is refused with a message
+    Apostrofo,  // an apostrophe becomes a backquote
+    Digitos,    // only digits and Backspace; any other key is refused with a message
     Descuento,  // digits, ",", "." and Backspace; any other key is refused with a message
 };
 // Installs the filter on a line or multi-line box.
@@ -42,7 +42,7 @@ void FiltroCaja(QWidget* caja, FiltroTeclas filtro);
 // Whether a key typed into a digit box passes (digits, Backspace, and the
 // extra characters given); keys that type nothing (arrows, Delete, Tab, Esc)
 // always pass.
-bool TeclaNumérica(const QKeyEvent& e, const QString& extra = QString());
+bool TeclaNumerica(const QKeyEvent& e, const QString& extra = QString());
 
 // Runs a function when a key is released in a widget (the list follows the
 // keyboard as it follows a click).
@@ -59,6 +59,6 @@ class SelectorFecha;
 void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno, QRadioButton* cero,
                     std::function<void()> alMostrar = {});
 // A field holding a combo's position (another value selects nothing).
-void EnlazoPosición(ControlDatos* datos, const QString& campo, QComboBox* combo);
+void EnlazoPosicion(ControlDatos* datos, const QString& campo, QComboBox* combo);
 // A day field ("YYYY-MM-DD") as a date box; an empty field shows today.
 void EnlazoFecha(ControlDatos* datos, const QString& campo, SelectorFecha* fecha);

@@ -11,7 +11,7 @@ using TablaMaestros::Vista;
 // The list of the table: every row, or those whose fields hold the search text.
 OrigenDatos Origen(Vista vista, const QString& tabla, const QStringList& campos, const QString& texto) {
     const TablaMaestros::Fuente f =
-        TablaMaestros::Lista(tabla, vista, campos, EsTextoBúsqueda(texto) ? std::optional<QString>(PatrónContiene(texto)) : std::nullopt);
+        TablaMaestros::Lista(tabla, vista, campos, EsTextoBusqueda(texto) ? std::optional<QString>(PatronContiene(texto)) : std::nullopt);
     return {f.sql, f.valores};
 }
 
@@ -21,7 +21,7 @@ void ComprueboTabla(const QStringList& tablas, const QString& tabla) {
 
 }  // namespace
 
-bool EsTextoBúsqueda(const QString& texto) {
+bool EsTextoBusqueda(const QString& texto) {
     return texto != QLatin1String("*") && texto != kBuscar && !texto.isEmpty();
 }
 
@@ -34,7 +34,7 @@ const QStringList& TablasChoferes() {
     return t;
 }
 
-const QStringList& TablasGenérico() {
+const QStringList& TablasGenerico() {
     static const QStringList t{QStringLiteral("Lugares"), QStringLiteral("Máquinas")};
     return t;
 }
@@ -44,16 +44,16 @@ OrigenDatos OrigenChoferes(const QString& tabla, const QString& texto) {
     return Origen(Vista::Persona, tabla, {QStringLiteral("Nombre"), QStringLiteral("Cédula")}, texto);
 }
 
-OrigenDatos OrigenGenérico(const QString& tabla, const QString& texto) {
-    ComprueboTabla(TablasGenérico(), tabla);
+OrigenDatos OrigenGenerico(const QString& tabla, const QString& texto) {
+    ComprueboTabla(TablasGenerico(), tabla);
     return Origen(Vista::Ninguna, tabla, {QStringLiteral("Nombre")}, texto);
 }
 
-OrigenDatos OrigenVehículosInicial() {
+OrigenDatos OrigenVehiculosInicial() {
     return Origen(Vista::Placas, QStringLiteral("Vehículos"), {}, QString());
 }
 
-OrigenDatos OrigenVehículos(const QString& texto) {
+OrigenDatos OrigenVehiculos(const QString& texto) {
     return Origen(Vista::PlacasFiltrado, QStringLiteral("Vehículos"),
                   {QStringLiteral("Placas"), QStringLiteral("Tipo"), QStringLiteral("Marca"), QStringLiteral("Modelo")}, texto);
 }
@@ -72,16 +72,16 @@ OrigenDatos OrigenProveedores(const QString& texto) {
                   texto);
 }
 
-QString NoSeElimina(const QString& registros, const QString& quién) {
-    return QStringLiteral("Existe %1 a este %2 por lo que no podrá eliminarse. Por favor verifique.").arg(registros, quién);
+QString NoSeElimina(const QString& registros, const QString& quien) {
+    return QStringLiteral("Existe %1 a este %2 por lo que no podrá eliminarse. Por favor verifique.").arg(registros, quien);
 }
 
-QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código, QSqlDatabase db) {
+QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 codigo, QSqlDatabase db) {
     const bool conjunta = db.isValid();
     for (const UsoRegistro& u : usos)
-        if (TablaMaestros::Usado(conjunta ? db : Conexión(u.archivo),
-                                 conjunta ? (u.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaMódulo) : QString(),
-                                 QString::fromUtf8(u.tabla), QString::fromUtf8(u.campo), código))
+        if (TablaMaestros::Usado(conjunta ? db : Conexion(u.archivo),
+                                 conjunta ? (u.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaModulo) : QString(),
+                                 QString::fromUtf8(u.tabla), QString::fromUtf8(u.campo), codigo))
             return u.mensaje;
     return {};
 }
@@ -101,41 +101,41 @@ const char* const kProducciones = "una o varias producciones registradas";
 
 }  // namespace
 
-QString ReferenciaCatálogo(const QString& tabla, qint64 código, QSqlDatabase db) {
-    constexpr BD M = BD::Módulo;
+QString ReferenciaCatalogo(const QString& tabla, qint64 codigo, QSqlDatabase db) {
+    constexpr BD M = BD::Modulo;
     if (tabla == QLatin1String("Choferes"))
         return PrimerUso({{M, "PedidoCliente", "Chofer", Usado(kPedidos, "a este chofer")},
                           {M, "TicketRomana", "Chofer", Usado(kTickets, "a este chofer")},
                           {M, "Recepciones", "Chofer", Usado(kRecepciones, "a este chofer")}},
-                         código, db);
+                         codigo, db);
     if (tabla == QLatin1String("Operador"))
         return PrimerUso({{M, "TicketRomana", "Operador", Usado(kTickets, "a este operador")},
                           {M, "Producción", "Operador", Usado(kProducciones, "a este operador")}},
-                         código, db);
+                         codigo, db);
     if (tabla == QStringLiteral("Vehículos"))
         return PrimerUso({{M, "PedidoCliente", "Vehiculo", Usado(kPedidos, "a este vehículo")},
                           {M, "TicketRomana", "Vehiculo", Usado(kTickets, "a este vehículo")},
                           {M, "Recepciones", "Vehículo", Usado(kRecepciones, "a este vehículo")}},
-                         código, db);
+                         codigo, db);
     if (tabla == QLatin1String("Lugares"))
         return PrimerUso({{M, "Recepciones", "Lugar", Usado(kRecepciones, "a este lugar")},
                           {M, "Producción", "Lugar", Usado(kProducciones, "a este lugar")}},
-                         código, db);
+                         codigo, db);
     if (tabla == QStringLiteral("Máquinas"))
-        return PrimerUso({{M, "Producción", "Máquina", Usado(kProducciones, "a esta máquina")}}, código, db);
+        return PrimerUso({{M, "Producción", "Máquina", Usado(kProducciones, "a esta máquina")}}, codigo, db);
     return {};
 }
 
 bool Dado(const QString& valor) { return !valor.isEmpty() && valor != QLatin1String("-"); }
 
-PruebaRepetido::PruebaRepetido(const QString& t, const QString& quién, const QString& c) : tabla(t), campoCódigo(c) {
+PruebaRepetido::PruebaRepetido(const QString& t, const QString& quien, const QString& c) : tabla(t), campoCodigo(c) {
     auto mensaje = [&](const QString& dato) {
-        return QStringLiteral("Disculpe, ya existe %1 con ese %2. Por favor verifique.").arg(quién, dato);
+        return QStringLiteral("Disculpe, ya existe %1 con ese %2. Por favor verifique.").arg(quien, dato);
     };
     nombre = mensaje(QStringLiteral("nombre"));
     rif = mensaje(QStringLiteral("RIF"));
     nit = mensaje(QStringLiteral("NIT"));
-    código = mensaje(c);
+    codigo = mensaje(c);
 }
 
 QString PrimerRepetido(QSqlDatabase db, const PruebaRepetido& p, const TablaMaestros::PersonaNueva& a, bool conNombre) {
@@ -146,6 +146,6 @@ QString PrimerRepetido(QSqlDatabase db, const PruebaRepetido& p, const TablaMaes
     if (conNombre && repetido(QStringLiteral("Nombre"), nombre)) return p.nombre;
     if (Dado(rif) && repetido(QStringLiteral("RIF"), rif)) return p.rif;
     if (Dado(a.nit) && repetido(QStringLiteral("Nit"), a.nit)) return p.nit;
-    if (Dado(a.código) && repetido(p.campoCódigo, a.código)) return p.código;
+    if (Dado(a.codigo) && repetido(p.campoCodigo, a.codigo)) return p.codigo;
     return {};
 }

@@ -18,17 +18,17 @@ const QStringList& TiposContribuyente() {
     return t;
 }
 
-QString DuplicadoCliente(const ClienteNuevo& c) { return DuplicadoCliente(Conexión(BD::Principal), c); }
+QString DuplicadoCliente(const ClienteNuevo& c) { return DuplicadoCliente(Conexion(BD::Principal), c); }
 
 QString DuplicadoCliente(QSqlDatabase db, const ClienteNuevo& c) {
     return PrimerRepetido(db, kClienteRepetido, c, !c.natural);
 }
 
-QString ReferenciaCliente(qint64 código, QSqlDatabase db) {
+QString ReferenciaCliente(qint64 codigo, QSqlDatabase db) {
     return PrimerUso({{BD::Principal, "Ventas", "Cliente", kClienteConVentas},
                       {BD::Principal, "Presupuesto", "Cliente", kClienteConPresupuestos},
                       {BD::Principal, "NotasEntrega", "Cliente", kClienteConNotasEntrega},
-                      {BD::Módulo, "PedidoCliente", "Cliente", kClienteConPedidos},
+                      {BD::Modulo, "PedidoCliente", "Cliente", kClienteConPedidos},
                       {BD::Principal, "AbonoPrevioVenta", "Cliente", kClienteConAbonosPrevios}},
-                     código, db);
+                     codigo, db);
 }

@@ -37,7 +37,7 @@ QString DuplicadoCliente(QSqlDatabase db, const ClienteNuevo& c);
 // are now: sales, quotations, delivery notes and prior payments of the main
 // file, orders of any state of the module file (a dispatch ticket names the
 // client of its order); empty when none does.
-QString ReferenciaCliente(qint64 código, QSqlDatabase db = {});
+QString ReferenciaCliente(qint64 codigo, QSqlDatabase db = {});
 
 // The first activation of the client window stops at the first lookup table without rows.
 inline const QString kSinFormasPago = QStringLiteral("No se han encontrado formas de pago definidas, por favor verifique.");

@@ -23,7 +23,7 @@ void AplicoEstiloMaestro(QWidget* ventana, int ancho, int alto) {
     if (ancho > 0 && alto > 0) ventana->setFixedSize(PixelesDeTwips(ancho), PixelesDeTwips(alto));
 }
 
-QPushButton* NuevoBotón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda) {
+QPushButton* NuevoBoton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda) {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromUtf8(nombre));
     b->setAutoDefault(false);
@@ -43,7 +43,7 @@ QLabel* NuevaEtiqueta(QWidget* padre, const QString& nombre, const QString& text
     return l;
 }
 
-QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
+QRadioButton* NuevaOpcion(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
     auto* o = new QRadioButton(texto, padre);
     o->setObjectName(QString::fromUtf8(nombre));
     o->setGeometry(lugar);
@@ -61,8 +61,8 @@ QComboBox* NuevoTipoContribuyente(QWidget* padre, const char* nombre, const QRec
     return c;
 }
 
-QGroupBox* NuevoMarco(QWidget* padre, const char* nombre, const QString& título, const QRect& lugar) {
-    auto* g = new QGroupBox(título, padre);
+QGroupBox* NuevoMarco(QWidget* padre, const char* nombre, const QString& titulo, const QRect& lugar) {
+    auto* g = new QGroupBox(titulo, padre);
     g->setObjectName(QString::fromUtf8(nombre));
     g->setGeometry(lugar);
     return g;

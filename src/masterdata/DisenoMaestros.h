@@ -17,14 +17,14 @@ class QWidget;
 // Fixed size in twips, font Arial 8.25, light grey background, fixed border.
 void AplicoEstiloMaestro(QWidget* ventana, int ancho = 0, int alto = 0);
 // A button that Enter in a box never presses (no default button).
-QPushButton* NuevoBotón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = QString());
+QPushButton* NuevoBoton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = QString());
 // A label named `nombre` at a place (twips); con borde: a single border.
 QLabel* NuevaEtiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& lugar, bool conBorde = false);
 // An option button named `nombre` at a place (twips), disabled until an edit begins.
-QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar);
+QRadioButton* NuevaOpcion(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar);
 // The contributor-type list (TiposContribuyente), nothing chosen, disabled until an edit begins.
 QComboBox* NuevoTipoContribuyente(QWidget* padre, const char* nombre, const QRect& lugar);
 // A titled frame named `nombre`.
-QGroupBox* NuevoMarco(QWidget* padre, const char* nombre, const QString& título, const QRect& lugar);
+QGroupBox* NuevoMarco(QWidget* padre, const char* nombre, const QString& titulo, const QRect& lugar);
 // The option buttons in each frame exclude one another.
 void AgrupoOpciones(std::initializer_list<QGroupBox*> marcos);

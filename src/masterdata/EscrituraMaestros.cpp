@@ -15,18 +15,18 @@ class Reglas : public ReglasTablaDatos {
 public:
     QVariant Alta(const QString& tabla, const QVariantMap& valores) override {
         QVariant r;
-        Corro([&] { r = TablaMaestros::Alta(Maestro(tabla), valores, Revisión(tabla, valores)); });
+        Corro([&] { r = TablaMaestros::Alta(Maestro(tabla), valores, Revision(tabla, valores)); });
         return r;
     }
-    void Cambio(const QString& tabla, const QVariant& clave, const QVariantMap& leída, const QVariantMap& cambios) override {
-        Corro([&] { TablaMaestros::Cambio(Maestro(tabla), clave.toLongLong(), leída, cambios); });
+    void Cambio(const QString& tabla, const QVariant& clave, const QVariantMap& leida, const QVariantMap& cambios) override {
+        Corro([&] { TablaMaestros::Cambio(Maestro(tabla), clave.toLongLong(), leida, cambios); });
     }
-    void Baja(const QString& tabla, const QVariant& clave, const QVariantMap& leída) override {
+    void Baja(const QString& tabla, const QVariant& clave, const QVariantMap& leida) override {
         Corro([&] {
-            TablaMaestros::Baja(Maestro(tabla), clave.toLongLong(), leída, [tabla](QSqlDatabase db, qint64 código) {
-                if (tabla == QLatin1String("Clientes")) return ReferenciaCliente(código, db);
-                if (tabla == QLatin1String("Proveedores")) return ReferenciaProveedor(código, db);
-                return ReferenciaCatálogo(tabla, código, db);
+            TablaMaestros::Baja(Maestro(tabla), clave.toLongLong(), leida, [tabla](QSqlDatabase db, qint64 codigo) {
+                if (tabla == QLatin1String("Clientes")) return ReferenciaCliente(codigo, db);
+                if (tabla == QLatin1String("Proveedores")) return ReferenciaProveedor(codigo, db);
+                return ReferenciaCatalogo(tabla, codigo, db);
             });
         });
     }
@@ -35,7 +35,7 @@ private:
     // A new client or supplier is tested again for a repeated name, RIF,
     // NIT or code inside the insert's transaction: the window's test ran
     // before it, and another station may have added the same one since.
-    static TablaMaestros::RevisiónAlta Revisión(const QString& tabla, const QVariantMap& v) {
+    static TablaMaestros::RevisionAlta Revision(const QString& tabla, const QVariantMap& v) {
         const auto m = TablaMaestros::Buscar(tabla);
         const auto p = m ? TablaMaestros::LeoPersonaNueva(*m, v) : std::nullopt;
         if (!p) return {};
@@ -53,12 +53,12 @@ private:
         try {
             f();
         } catch (const TablaMaestros::AltaRechazada& e) {
-            throw ErrorDatos(kErrRepetido, e.Descripción());
+            throw ErrorDatos(kErrRepetido, e.Descripcion());
         } catch (const Comparacion::RegistroModificado& e) {
             const QVariantMap* actual = e.Actual<QVariantMap>();
-            throw FilaCambiadaAfuera(e.Descripción(), actual && !e.Eliminado() ? std::optional<QVariantMap>(*actual) : std::nullopt);
+            throw FilaCambiadaAfuera(e.Descripcion(), actual && !e.Eliminado() ? std::optional<QVariantMap>(*actual) : std::nullopt);
         } catch (const ErrorBD& e) {
-            throw ErrorDatos(kErrCambiadoAfuera, e.Descripción());
+            throw ErrorDatos(kErrCambiadoAfuera, e.Descripcion());
         }
     }
 };

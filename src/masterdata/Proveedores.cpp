@@ -32,7 +32,7 @@ QStringList CamposDestino(DestinoCopia destino) {
 
 }  // namespace
 
-QString DuplicadoProveedor(const ProveedorNuevo& p) { return DuplicadoProveedor(Conexión(BD::Principal), p); }
+QString DuplicadoProveedor(const ProveedorNuevo& p) { return DuplicadoProveedor(Conexion(BD::Principal), p); }
 
 QString DuplicadoProveedor(QSqlDatabase db, const ProveedorNuevo& p) {
     return PrimerRepetido(db, kProveedorRepetido, p);
@@ -40,8 +40,8 @@ QString DuplicadoProveedor(QSqlDatabase db, const ProveedorNuevo& p) {
 
 QString ReferenciaProveedor(qint64 proveedor, QSqlDatabase db) {
     return PrimerUso({{BD::Principal, "Compras", "Proveedor", kProveedorConCompras},
-                      {BD::Módulo, "Recepciones", "Proveedor", kProveedorConRecepciones},
-                      {BD::Módulo, "TicketRomana", "Proveedor", kProveedorConTickets}},
+                      {BD::Modulo, "Recepciones", "Proveedor", kProveedorConRecepciones},
+                      {BD::Modulo, "TicketRomana", "Proveedor", kProveedorConTickets}},
                      proveedor, db);
 }
 
@@ -76,7 +76,7 @@ bool NombreEnDestino(QSqlDatabase db, DestinoCopia destino, const QVariant& nomb
 }  // namespace
 
 ResultadoCopia PruebaCopiaCliente(qint64 proveedor, QString* rechazo) {
-    QSqlDatabase db = Conexión(BD::Principal);
+    QSqlDatabase db = Conexion(BD::Principal);
     const auto fila = FilaProveedor(db, proveedor);
     if (!fila) return ResultadoCopia::SinOrigen;
     if (NombreEnDestino(db, DestinoCopia::Clientes, fila->value(0))) return ResultadoCopia::YaExiste;
@@ -89,16 +89,16 @@ const QStringList& CamposCopiaProveedor() { return CamposOrigen(); }
 
 QVariantMap LeoProveedorCopia(qint64 proveedor) {
     QVariantMap r;
-    if (const auto fila = FilaProveedor(Conexión(BD::Principal), proveedor))
+    if (const auto fila = FilaProveedor(Conexion(BD::Principal), proveedor))
         for (int i = 0; i < CamposOrigen().size(); ++i) r.insert(CamposOrigen()[i], fila->value(i));
     return r;
 }
 
 ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino, const QVariantMap& mostrado, const VentasCliente& ventas,
                               QString* rechazo) {
-    QSqlDatabase db = Conexión(BD::Principal);
+    QSqlDatabase db = Conexion(BD::Principal);
     const bool clientes = destino == DestinoCopia::Clientes;
-    Transacción t(db);
+    Transaccion t(db);
     const auto fila = FilaProveedor(db, proveedor);
     if (!fila) return ResultadoCopia::SinOrigen;
     // What is copied is what the window showed of the supplier.

@@ -16,7 +16,7 @@ namespace {
 // Makes the opener's settings on a new drivers or places window, in their
 // order, then shows it as a child of the main window.
 template <class Ventana_>
-QVariant AbroCatálogo(QWidget* llamador, const QVariantList& a) {
+QVariant AbroCatalogo(QWidget* llamador, const QVariantList& a) {
     auto* w = new Ventana_;
     for (const QVariant& ajuste : AjustesDe(a)) {
         const QVariantList par = ajuste.toList();
@@ -44,25 +44,25 @@ QVariant AbroCatálogo(QWidget* llamador, const QVariantList& a) {
 
 void RegistrarMaestros() {
     // Drivers and operators, places and machines: a new window each time.
-    for (const char* menú : {"mnuArchChoferes", "mnuArchOperador"})
-        RegistrarOperación(QString::fromUtf8(menú), AbroCatálogo<frmChoferes>);
-    for (const char* menú : {"mnuArchLugares", "mnuArchMáquinas"})
-        RegistrarOperación(QString::fromUtf8(menú), AbroCatálogo<frmGenérico>);
+    for (const char* menuPrincipal : {"mnuArchChoferes", "mnuArchOperador"})
+        RegistrarOperacion(QString::fromUtf8(menuPrincipal), AbroCatalogo<frmChoferes>);
+    for (const char* menuPrincipal : {"mnuArchLugares", "mnuArchMáquinas"})
+        RegistrarOperacion(QString::fromUtf8(menuPrincipal), AbroCatalogo<frmGenerico>);
     // Vehicles: one window for the run, brought forward when chosen again.
-    RegistrarOperación(QStringLiteral("mnuArchVehiculs"), [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(QStringLiteral("mnuArchVehiculs"), [](QWidget* llamador, const QVariantList&) {
         return QVariant::fromValue(
             AbrirCompartida(QStringLiteral("frmVehiculos"), [] { return new frmVehiculos; }, llamador));
     });
     // Clients and suppliers: one window each for the run.
-    RegistrarOperación(QStringLiteral("mnuArchCli"), [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(QStringLiteral("mnuArchCli"), [](QWidget* llamador, const QVariantList&) {
         return QVariant::fromValue(AbrirCompartida(QStringLiteral("frmClientes"), [] { return new frmClientes; }, llamador));
     });
-    RegistrarOperación(QStringLiteral("mnuArchProv"), [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(QStringLiteral("mnuArchProv"), [](QWidget* llamador, const QVariantList&) {
         return QVariant::fromValue(
             AbrirCompartida(QStringLiteral("frmProveedores"), [] { return new frmProveedores; }, llamador));
     });
     // The price adjuster: a new window each time, modal.
-    RegistrarOperación(QStringLiteral("mnuArchAjustPrec"), [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(QStringLiteral("mnuArchAjustPrec"), [](QWidget* llamador, const QVariantList&) {
         frmCambiadorPrecios ventana(llamador);
         MostrarModal(ventana);
         return QVariant();

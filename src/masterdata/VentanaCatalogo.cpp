@@ -36,13 +36,13 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
     BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
     BuscarPalabra->AlEnter = [this] { Refrescar(); };
 
-    struct DatosBotón {
-        QPushButton** botón;
+    struct DatosBoton {
+        QPushButton** boton;
         const char* nombre;
         const char* texto;
         const char* ayuda;
     };
-    const DatosBotón botones[] = {
+    const DatosBoton botones[] = {
         {&cmdAdd, "cmdAdd", "A&gregar", "Haga click aquí para agregar un registro nuevo"},
         {&CmdModificar, "CmdModificar", "&Modificar", "Haga click aquí para modificar los datos de este registro"},
         {&cmdDelete, "cmdDelete", "E&liminar", "Haga click aquí para eliminar este registro"},
@@ -50,18 +50,18 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
         {&Cancel, "Cancel", "&Cancelar", "Haga click aquí para cancelar la operación"},
         {&cmdRefresh, "cmdRefresh", "Cerrar", "Haga click aquí para cerrar el formulario"},
     };
-    for (const DatosBotón& b : botones) *b.botón = NuevoBotón(this, b.nombre, b.texto, b.ayuda);
+    for (const DatosBoton& b : botones) *b.boton = NuevoBoton(this, b.nombre, b.texto, b.ayuda);
     cmdUpdate->setEnabled(false);
     Cancel->setEnabled(false);
 
-    Edición.Data1 = Data1;
-    Edición.ventana = this;
-    Edición.cmdAdd = cmdAdd;
-    Edición.CmdModificar = CmdModificar;
-    Edición.cmdUpdate = cmdUpdate;
-    Edición.cmdDelete = cmdDelete;
-    Edición.Cancel = Cancel;
-    Edición.cmdRefresh = cmdRefresh;
+    Edicion.Data1 = Data1;
+    Edicion.ventana = this;
+    Edicion.cmdAdd = cmdAdd;
+    Edicion.CmdModificar = CmdModificar;
+    Edicion.cmdUpdate = cmdUpdate;
+    Edicion.cmdDelete = cmdDelete;
+    Edicion.Cancel = Cancel;
+    Edicion.cmdRefresh = cmdRefresh;
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(CmdModificar, &QPushButton::clicked, this, [this] { CmdModificar_Click(); });
@@ -83,8 +83,8 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
     });
 
     // Data-control events.
-    connect(Data1, &ControlDatos::Error, this, [](int, const QString& descripción, int* respuesta) {
-        MsgBox(kErrorEventoDatos + descripción);
+    connect(Data1, &ControlDatos::Error, this, [](int, const QString& descripcion, int* respuesta) {
+        MsgBox(kErrorEventoDatos + descripcion);
         *respuesta = vbDataErrContinue;
     });
     connect(Data1, &ControlDatos::Reposition, this, [this] { unsetCursor(); });
@@ -102,21 +102,21 @@ void VentanaCatalogo::FijoTexto(int i, const QString& texto) {
 }
 
 bool VentanaCatalogo::Tecleada(int i) const {
-    if (Edición.Agregando) return true;
+    if (Edicion.Agregando) return true;
     const auto* e = dynamic_cast<const Enlazado*>(txtFields.value(i));
     return !e || e->DataChanged();
 }
 
-CajaEnlazada* VentanaCatalogo::NuevaCaja(int i, const QString& campo, int máximo, QWidget* padre) {
+CajaEnlazada* VentanaCatalogo::NuevaCaja(int i, const QString& campo, int maximo, QWidget* padre) {
     auto* c = new CajaEnlazada(padre ? padre : this);
     c->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
-    if (máximo > 0) c->FijarLímite(máximo);
+    if (maximo > 0) c->FijarLimite(maximo);
     c->SetDataField(campo);
     if (i > 0) c->SetDataSource(Data1);
     c->setEnabled(false);
     if (txtFields.size() <= i) txtFields.resize(i + 1);
     txtFields[i] = c;
-    Edición.txtFields = txtFields;
+    Edicion.txtFields = txtFields;
     return c;
 }
 
@@ -130,16 +130,16 @@ CajaEnlazadaMultilinea* VentanaCatalogo::NuevaCajaMultilinea(int i, const QStrin
     c->setEnabled(false);
     if (txtFields.size() <= i) txtFields.resize(i + 1);
     txtFields[i] = c;
-    Edición.txtFields = txtFields;
+    Edicion.txtFields = txtFields;
     return c;
 }
 
-void VentanaCatalogo::EnlazoCódigo(const QString& campo) {
+void VentanaCatalogo::EnlazoCodigo(const QString& campo) {
     if (auto* c = dynamic_cast<CajaEnlazada*>(txtFields.value(0))) {
         c->SetDataField(campo);
         c->SetDataSource(Data1);
     }
-    Edición.txtFields = txtFields;
+    Edicion.txtFields = txtFields;
 }
 
 QLabel* VentanaCatalogo::Etiqueta(int i, const QString& texto, const QRect& lugar, bool conBorde, QWidget* padre) {
@@ -164,9 +164,9 @@ bool VentanaCatalogo::Intento(const std::function<void()>& paso) {
         paso();
         return true;
     } catch (const ErrorDatos& e) {
-        MsgBox(kErrorEventoDatos + e.Descripción());
+        MsgBox(kErrorEventoDatos + e.Descripcion());
     } catch (const ErrorBD& e) {
-        MsgBox(kErrorEventoDatos + e.Descripción());
+        MsgBox(kErrorEventoDatos + e.Descripcion());
     }
     return false;
 }
@@ -187,9 +187,9 @@ void VentanaCatalogo::SeleccionoActual() {
     if (!texto.isNull()) DBList1->SetText(texto.toString());
 }
 
-void VentanaCatalogo::PrimeraActivación() {
+void VentanaCatalogo::PrimeraActivacion() {
     PosicionEnPrincipal(10, 10);
-    Edición.Agregando = false;
+    Edicion.Agregando = false;
     if (Data1->RecordCount() > 0) {
         if (Intento([this] { Data1->MoveFirst(); })) SeleccionoActual();
     } else {
@@ -197,24 +197,24 @@ void VentanaCatalogo::PrimeraActivación() {
     }
 }
 
-void VentanaCatalogo::ComienzoEdición() {
+void VentanaCatalogo::ComienzoEdicion() {
     txtFields[0]->setEnabled(false);
     DBList1->setEnabled(false);
     BuscarPalabra->setEnabled(false);
 }
 
 void VentanaCatalogo::cmdAdd_Click() {
-    AgregoRegistro(Edición, n_);
-    if (Edición.Editando()) ComienzoEdición();
+    AgregoRegistro(Edicion, n_);
+    if (Edicion.Editando()) ComienzoEdicion();
 }
 
 void VentanaCatalogo::CmdModificar_Click() {
-    ModificoRegistro(Edición, n_);
-    if (Edición.Editando()) ComienzoEdición();
+    ModificoRegistro(Edicion, n_);
+    if (Edicion.Editando()) ComienzoEdicion();
 }
 
 void VentanaCatalogo::Cancel_Click() {
-    CanceloEdicion(Edición, n_);
+    CanceloEdicion(Edicion, n_);
     DBList1->setEnabled(true);
     BuscarPalabra->setEnabled(true);
 }
@@ -230,7 +230,7 @@ void VentanaCatalogo::cmdUpdate_Click() {
     }
     for (int i = 1; i <= n_; ++i)
         if (Tecleada(i)) FijoTexto(i, Texto(i).toUpper());
-    GuardoRegistro(Edición, n_);
+    GuardoRegistro(Edicion, n_);
     const bool guardado = !cmdUpdate->isEnabled();
     DBList1->setEnabled(guardado);
     BuscarPalabra->setEnabled(guardado);
@@ -244,9 +244,9 @@ void VentanaCatalogo::TrasGuardar() {
     if (Data1->LastModified() >= 0 && Intento([this] { Data1->SetBookmark(Data1->LastModified()); })) SeleccionoActual();
 }
 
-QString VentanaCatalogo::ReferenciaDe(qint64 código) const {
+QString VentanaCatalogo::ReferenciaDe(qint64 codigo) const {
     const QString tabla = TablaReferida();
-    return tabla.isEmpty() ? QString() : ReferenciaCatálogo(tabla, código);
+    return tabla.isEmpty() ? QString() : ReferenciaCatalogo(tabla, codigo);
 }
 
 void VentanaCatalogo::cmdDelete_Click() {
@@ -258,7 +258,7 @@ void VentanaCatalogo::cmdDelete_Click() {
             return;
         }
     }
-    EliminoRegistro(Edición);
+    EliminoRegistro(Edicion);
     DBList1->ReFill();
 }
 
@@ -313,7 +313,7 @@ void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&
     BuscarPalabra->Enfocar();
 }
 
-void VentanaCatalogo::BuscoPorCódigo(CajaBuscar* buscar, const QString& campo) {
+void VentanaCatalogo::BuscoPorCodigo(CajaBuscar* buscar, const QString& campo) {
     if (Data1->RecordCount() > 0) {
         bool hallado = false;
         Intento([&] {

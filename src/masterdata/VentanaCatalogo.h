@@ -52,7 +52,7 @@ public:
     QPushButton* cmdRefresh;  // "Cerrar"
 
     // The editor's view of this window, with its adding flag and earlier code.
-    ContratoEdición Edición;
+    ContratoEdicion Edicion;
     std::int32_t HelpContextID = 0;
 
     // The text of a record box, and writing it.
@@ -78,11 +78,11 @@ public:
     // A bound box for field `campo` at index i of txtFields (the code box,
     // index 0, is bound last, so a change of the code is seen once every
     // other bound control shows the new row).
-    CajaEnlazada* NuevaCaja(int i, const QString& campo, int máximo = 0, QWidget* padre = nullptr);
+    CajaEnlazada* NuevaCaja(int i, const QString& campo, int maximo = 0, QWidget* padre = nullptr);
     // A bound box of several lines with a vertical scroll bar.
     CajaEnlazadaMultilinea* NuevaCajaMultilinea(int i, const QString& campo, QWidget* padre = nullptr);
     // Binds the code box; call after every other bound control is bound.
-    void EnlazoCódigo(const QString& campo = QStringLiteral("Código"));
+    void EnlazoCodigo(const QString& campo = QStringLiteral("Código"));
     QLabel* Etiqueta(int i, const QString& texto, const QRect& lugar, bool conBorde = false, QWidget* padre = nullptr);
     // The six buttons side by side from `izquierda`, 1080 twips apart.
     void ColocoBotones(int izquierda, int arriba);
@@ -92,7 +92,7 @@ protected:
     VentanaCatalogo(const QString& nombre, int n, const QString& campoLista, QWidget* parent);
 
     // The edit began: the code box, the list and the filter box are disabled.
-    virtual void ComienzoEdición();
+    virtual void ComienzoEdicion();
     // The list's text becomes that of the current row.
     void SeleccionoActual();
     // Refills the list; after a stored save the saved row is current and selected.
@@ -105,7 +105,7 @@ protected:
     void FiltroLista(const std::function<OrigenDatos(const QString&)>& origen);
     // Enter in a code finder: the first row whose `campo` is the finder's
     // text becomes current, or "not found" is told.
-    void BuscoPorCódigo(CajaBuscar* buscar, const QString& campo);
+    void BuscoPorCodigo(CajaBuscar* buscar, const QString& campo);
     // A field of the current row (or of the row being edited); empty when there is none.
     QVariant Campo(const QString& campo) const;
     // The module table whose rows orders, tickets, receptions or production
@@ -113,9 +113,9 @@ protected:
     virtual QString TablaReferida() const { return {}; }
     // The message of the first record that names row `código`, empty when
     // none does (by default, the rows of TablaReferida). Throws ErrorBD.
-    virtual QString ReferenciaDe(qint64 código) const;
+    virtual QString ReferenciaDe(qint64 codigo) const;
 
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool TeclaPrevia(QKeyEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -5,11 +5,11 @@
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/Mensajes.h"
 
-VentanaPersona::VentanaPersona(const QString& nombre, int n, Origen origen, const QString& campoCódigo, Referencia referencia,
+VentanaPersona::VentanaPersona(const QString& nombre, int n, Origen origen, const QString& campoCodigo, Referencia referencia,
                                QWidget* parent)
     : VentanaCatalogo(nombre, n, QStringLiteral("Nombre"), parent),
       origen_(origen),
-      campoCódigo_(campoCódigo),
+      campoCodigo_(campoCodigo),
       referencia_(referencia) {}
 
 void VentanaPersona::Refrescar() {
@@ -17,12 +17,12 @@ void VentanaPersona::Refrescar() {
 }
 
 void VentanaPersona::Buscar_Enter() {
-    BuscoPorCódigo(Buscar, campoCódigo_);
+    BuscoPorCodigo(Buscar, campoCodigo_);
 }
 
 void VentanaPersona::CmdModificar_Click() {
-    ModificoRegistro(Edición, n_);
-    if (Edición.Editando()) EstadoControles(false);
+    ModificoRegistro(Edicion, n_);
+    if (Edicion.Editando()) EstadoControles(false);
 }
 
-QString VentanaPersona::ReferenciaDe(qint64 código) const { return referencia_(código, {}); }
+QString VentanaPersona::ReferenciaDe(qint64 codigo) const { return referencia_(codigo, {}); }

@@ -21,14 +21,14 @@ public:
     virtual void RefrescoRegistro() = 0;
 
     void CmdModificar_Click() override;
-    QString ReferenciaDe(qint64 código) const override;
+    QString ReferenciaDe(qint64 codigo) const override;
 
 protected:
     using Origen = OrigenDatos (*)(const QString& texto);
-    using Referencia = QString (*)(qint64 código, QSqlDatabase db);
+    using Referencia = QString (*)(qint64 codigo, QSqlDatabase db);
     // campoCódigo: the field the finder looks up; referencia: the message of
     // the first record that names the current one, empty when none does.
-    VentanaPersona(const QString& nombre, int n, Origen origen, const QString& campoCódigo, Referencia referencia,
+    VentanaPersona(const QString& nombre, int n, Origen origen, const QString& campoCodigo, Referencia referencia,
                    QWidget* parent);
 
     // Browse state (true) or edit state (false) of the controls the editor does not switch.
@@ -36,6 +36,6 @@ protected:
 
 private:
     Origen origen_;
-    QString campoCódigo_;
+    QString campoCodigo_;
     Referencia referencia_;
 };

@@ -50,7 +50,7 @@ QLineEdit* NuevaCasilla(QWidget* padre, const char* nombre, const std::function<
     return c;
 }
 
-QCheckBox* NuevaCasillaVerificación(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
+QCheckBox* NuevaCasillaVerificacion(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
     auto* c = new QCheckBox(texto, padre);
     c->setObjectName(QString::fromUtf8(nombre));
     c->setGeometry(lugar);
@@ -58,12 +58,12 @@ QCheckBox* NuevaCasillaVerificación(QWidget* padre, const char* nombre, const Q
     return c;
 }
 
-void Encabezado(Grilla* g, const QStringList& títulos, const QList<int>& anchos) {
-    g->SetCols(títulos.size());
+void Encabezado(Grilla* g, const QStringList& titulos, const QList<int>& anchos) {
+    g->SetCols(titulos.size());
     g->SetFixedRows(1);
     g->SetRows(1);
-    for (int c = 0; c < títulos.size(); ++c) {
-        g->SetTextMatrix(0, c, títulos[c]);
+    for (int c = 0; c < titulos.size(); ++c) {
+        g->SetTextMatrix(0, c, titulos[c]);
         g->SetColWidth(c, anchos[c]);
     }
     g->SetColAlignment(0, flexAlignLeftCenter);
@@ -119,7 +119,7 @@ frmCambiadorPrecios::frmCambiadorPrecios(QWidget* parent) : Ventana(parent) {
     SSTab1->addTab(nacional, QStringLiteral("Nacional por Kilo"));
     SSTab1->addTab(importado, QStringLiteral("Importado por Kilo"));
 
-    Check3 = NuevaCasillaVerificación(nacional, "Check3", QStringLiteral("No mostrar importados"), Lugar(120, 60, 2040, 255));
+    Check3 = NuevaCasillaVerificacion(nacional, "Check3", QStringLiteral("No mostrar importados"), Lugar(120, 60, 2040, 255));
     Option1 = new QRadioButton(QStringLiteral("Ganancia x Porcentaje"), nacional);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option1->setGeometry(Lugar(5400, 60, 2040, 255));
@@ -127,11 +127,11 @@ frmCambiadorPrecios::frmCambiadorPrecios(QWidget* parent) : Ventana(parent) {
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(Lugar(7560, 60, 1575, 255));
     Option2->setChecked(true);
-    Check4 = NuevaCasillaVerificación(nacional, "Check4", QStringLiteral("Mantener la ganancia"), Lugar(10320, 60, 1935, 255));
+    Check4 = NuevaCasillaVerificacion(nacional, "Check4", QStringLiteral("Mantener la ganancia"), Lugar(10320, 60, 1935, 255));
     Grid1 = new Grilla(nacional);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setGeometry(Lugar(120, 300, 14400, 7935));
-    Check5 = NuevaCasillaVerificación(importado, "Check5", QStringLiteral("Solo mostrar importados"), Lugar(120, 60, 2175, 255));
+    Check5 = NuevaCasillaVerificacion(importado, "Check5", QStringLiteral("Solo mostrar importados"), Lugar(120, 60, 2175, 255));
     Grid2 = new Grilla(importado);
     Grid2->setObjectName(QStringLiteral("Grid2"));
     Grid2->setGeometry(Lugar(120, 300, 14400, 7935));
@@ -158,7 +158,7 @@ frmCambiadorPrecios::frmCambiadorPrecios(QWidget* parent) : Ventana(parent) {
     });
 }
 
-void frmCambiadorPrecios::PrimeraActivación() {
+void frmCambiadorPrecios::PrimeraActivacion() {
     SSTab1->setCurrentIndex(0);
     MontoNiveles();
     MontoGrid1();
@@ -210,7 +210,7 @@ void frmCambiadorPrecios::Busco() {
     try {
         lista = BuscoProductos(BuscarPalabra->text(), filtro, Combo1->currentIndex());
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
     }
     Grilla* g = nacional ? Grid1 : Grid2;
     g->SetRedraw(false);
@@ -244,7 +244,7 @@ void frmCambiadorPrecios::ColocoCasilla1() {
     Coloco(Grid1, Casilla, {ColNacional::Costo, ColNacional::Ganancia, ColNacional::Precio, ColNacional::PrecioIVA});
 }
 
-void frmCambiadorPrecios::ColocoCasilla2() { Coloco(Grid2, Casilla2, {ColImportado::CostoDólar, ColImportado::PrecioDólar}); }
+void frmCambiadorPrecios::ColocoCasilla2() { Coloco(Grid2, Casilla2, {ColImportado::CostoDolar, ColImportado::PrecioDolar}); }
 
 bool frmCambiadorPrecios::Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjuste>& valores, bool nacional) {
     const int fila = g->Row(), k = g->Col();
@@ -284,7 +284,7 @@ bool frmCambiadorPrecios::Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjust
             OcultoCasillas();
             g->RemoveItem(fila);
             valores.removeAt(fila - 1);
-            MsgBox(e.Descripción());
+            MsgBox(e.Descripcion());
             return false;
         }
         for (int c = 0; c < g->Cols(); ++c) {
@@ -293,12 +293,12 @@ bool frmCambiadorPrecios::Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjust
             celda.marca(true, g->TextMatrix(fila, c));
             marcadas_.push_back(std::move(celda));
         }
-        MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
+        MsgBox(e.Descripcion() + QChar(13) + Comparacion::kOfrezco);
         casilla->setText(texto);
         casilla->setFocus();
         return false;
     } catch (const ErrorBD& e) {
-        MsgBox(kFallaEdición + QChar(13) + e.Descripción());
+        MsgBox(kFallaEdicion + QChar(13) + e.Descripcion());
         return false;
     }
     QuitoMarcasFilas();
@@ -318,10 +318,10 @@ void frmCambiadorPrecios::RefrescoFila(Grilla* g, int fila, QVector<FilaAjuste>&
     std::optional<ProductoAjuste> p;
     double tasa = 0;
     try {
-        p = LeoProductoAjuste(valores[fila - 1].código, Combo1->currentIndex());
+        p = LeoProductoAjuste(valores[fila - 1].codigo, Combo1->currentIndex());
         tasa = TasaAjuste();
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return;
     }
     if (!p) return;

@@ -55,7 +55,7 @@ public:
     void Casilla2_Enter();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:

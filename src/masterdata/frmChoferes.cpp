@@ -11,7 +11,7 @@
 namespace {
 
 // The place of a catalogue window's parts (twips).
-struct DiseñoCatálogo {
+struct DisenoCatalogo {
     int ancho, alto;
     QRect lista;
     int izquierdaCajas, anchoCajas;
@@ -23,23 +23,23 @@ struct DiseñoCatálogo {
 struct Campo {
     const char* campo;
     const char* etiqueta;
-    int máximo;
+    int maximo;
 };
 
-void Armo(VentanaCatalogo* v, const DiseñoCatálogo& d, const QVector<Campo>& campos) {
+void Armo(VentanaCatalogo* v, const DisenoCatalogo& d, const QVector<Campo>& campos) {
     AplicoEstiloMaestro(v, d.ancho, d.alto);
     v->Etiqueta(11, QString(), Lugar(120, 120, 6375, 300), true);
     v->BuscarPalabra->setGeometry(Lugar(3120, 120, 3375, 285));
     v->DBList1->setGeometry(d.lista);
     for (int i = 0; i < campos.size(); ++i) {
         v->Etiqueta(i, QString::fromUtf8(campos[i].etiqueta), Lugar(120, d.arribaEtiquetas[i], 1815, 255));
-        CajaEnlazada* c = v->NuevaCaja(i, QString::fromUtf8(campos[i].campo), campos[i].máximo);
+        CajaEnlazada* c = v->NuevaCaja(i, QString::fromUtf8(campos[i].campo), campos[i].maximo);
         c->setGeometry(Lugar(d.izquierdaCajas, d.arribaCajas[i], d.anchoCajas, 285));
     }
-    v->EnlazoCódigo();
+    v->EnlazoCodigo();
     v->ColocoBotones(120, d.arribaBotones);
     v->Data1->setGeometry(Lugar(0, 9600, 1110, 345));
-    v->Data1->SetDatabaseName(Sesión.RutaBDMódulo);
+    v->Data1->SetDatabaseName(Sesion.RutaBDModulo);
 }
 
 }  // namespace
@@ -56,12 +56,12 @@ void frmChoferes::Refrescar() {
     FiltroLista([this](const QString& texto) { return OrigenChoferes(Tabla, texto); });
 }
 
-frmGenérico::frmGenérico(QWidget* parent)
+frmGenerico::frmGenerico(QWidget* parent)
     : VentanaCatalogo(QStringLiteral("frmGenérico"), 2, QStringLiteral("Nombre"), parent) {
     Armo(this, {6585, 8520, Lugar(120, 360, 6375, 6570), 1200, 5295, {7140, 7440, 7785}, {7140, 7455, 7785}, 8160},
          {{"Código", "Código:", 0}, {"Nombre", "Nombre:", 255}, {"Observación", "Observación:", 0}});
 }
 
-void frmGenérico::Refrescar() {
-    FiltroLista([this](const QString& texto) { return OrigenGenérico(Tabla, texto); });
+void frmGenerico::Refrescar() {
+    FiltroLista([this](const QString& texto) { return OrigenGenerico(Tabla, texto); });
 }

@@ -18,9 +18,9 @@ public:
     void Refrescar() override;
 };
 
-class frmGenérico : public VentanaCatalogo {
+class frmGenerico : public VentanaCatalogo {
 public:
-    explicit frmGenérico(QWidget* parent = nullptr);
+    explicit frmGenerico(QWidget* parent = nullptr);
 
     // The table edited: "Lugares" or "Máquinas".
     QString Tabla;

@@ -25,16 +25,16 @@ namespace {
 
 // Boxes of the record (txtFields) by role.
 enum {
-    kNombre = 1, kRif = 2, kNit = 3, kDirección = 5, kNivel = 11, kFormaPago = 12, kDescuento1 = 13, kDescuento3 = 15,
-    kVendedor = 16, kZona = 17, kCodCli = 18, kAux01 = 19, kAux10 = 28, kGrupo = 29, kCrédito = 30, kNombreReal = 31,
-    kFacturasCrédito = 32
+    kNombre = 1, kRif = 2, kNit = 3, kDireccion = 5, kNivel = 11, kFormaPago = 12, kDescuento1 = 13, kDescuento3 = 15,
+    kVendedor = 16, kZona = 17, kCodCli = 18, kAux01 = 19, kAux10 = 28, kGrupo = 29, kCredito = 30, kNombreReal = 31,
+    kFacturasCredito = 32
 };
 constexpr int kCampos = 32;
 
 ControlDatos* NuevaFuente(QWidget* padre, const char* nombre, const QString& sql) {
     auto* d = new ControlDatos(padre);
     d->setObjectName(QString::fromUtf8(nombre));
-    d->SetDatabaseName(Sesión.RutaBDPrincipal);
+    d->SetDatabaseName(Sesion.RutaBDPrincipal);
     d->SetRecordSource(sql);
     d->SetReadOnly(true);
     d->setGeometry(Lugar(0, 9600, 1110, 345));
@@ -74,7 +74,7 @@ frmClientes::frmClientes(QWidget* parent)
     : VentanaPersona(QStringLiteral("frmClientes"), kCampos, OrigenClientes, QStringLiteral("COD_CLI"), ReferenciaCliente, parent) {
     AplicoEstiloMaestro(this, 10935, 8520);
     setWindowTitle(QStringLiteral(" Gestión de Clientes"));
-    Data1->SetDatabaseName(Sesión.RutaBDPrincipal);
+    Data1->SetDatabaseName(Sesion.RutaBDPrincipal);
     const OrigenDatos todos = OrigenClientes(QString());
     Data1->SetRecordSource(todos.sql, todos.valores);
     Data1->setGeometry(Lugar(0, 9600, 1110, 345));
@@ -100,18 +100,18 @@ frmClientes::frmClientes(QWidget* parent)
     auto* generales = new QWidget;
     auto* ventas = new QWidget;
     auto* otros = new QWidget;
-    auto* absorción = new QWidget;
+    auto* absorcion = new QWidget;
     SSTab->addTab(generales, QStringLiteral("Generales"));
     SSTab->addTab(ventas, QStringLiteral("en Ventas"));
     SSTab->addTab(otros, QStringLiteral("Otros    "));
-    SSTab->addTab(absorción, QStringLiteral("Absorción"));
+    SSTab->addTab(absorcion, QStringLiteral("Absorción"));
 
     // Tab "Generales".
     struct Fila {
         int caja;
         const char* campo;
         const char* etiqueta;
-        int máximo;
+        int maximo;
     };
     const Fila generalesFilas[] = {
         {kNombre, "Nombre", "Nombre:", 100},
@@ -127,11 +127,11 @@ frmClientes::frmClientes(QWidget* parent)
     int y = 240;
     for (const Fila& f : generalesFilas) {
         Etiqueta(f.caja, QString::fromUtf8(f.etiqueta), Lugar(120, y, 1695, 255), false, generales);
-        CajaEnlazada* c = NuevaCaja(f.caja, QString::fromUtf8(f.campo), f.máximo, generales);
+        CajaEnlazada* c = NuevaCaja(f.caja, QString::fromUtf8(f.campo), f.maximo, generales);
         c->setGeometry(f.caja == kCodCli ? Lugar(3960, y, 2280, 285) : Lugar(1860, y, f.caja == kRif ? 3960 : 4380, 285));
         y += 390;
     }
-    Command1 = NuevoBotón(generales, "Command1", QStringLiteral("?"), QStringLiteral("Buscador en SENIAT"));
+    Command1 = NuevoBoton(generales, "Command1", QStringLiteral("?"), QStringLiteral("Buscador en SENIAT"));
     Command1->setGeometry(Lugar(5880, 240 + 390, 360, 285));
     Buscar = new CajaBuscar(generales);
     Buscar->setObjectName(QStringLiteral("Buscar"));
@@ -142,11 +142,11 @@ frmClientes::frmClientes(QWidget* parent)
     Check5->setLayoutDirection(Qt::RightToLeft);
     Check5->setGeometry(Lugar(120, y, 1695, 255));
     y += 390;
-    Etiqueta(kDirección, QStringLiteral("Dirección:"), Lugar(120, y, 1200, 255), false, generales);
-    Command17 = NuevoBotón(generales, "Command17", QStringLiteral("*"), QStringLiteral("Ayudante de dirección"));
+    Etiqueta(kDireccion, QStringLiteral("Dirección:"), Lugar(120, y, 1200, 255), false, generales);
+    Command17 = NuevoBoton(generales, "Command17", QStringLiteral("*"), QStringLiteral("Ayudante de dirección"));
     Command17->setGeometry(Lugar(1380, y, 360, 285));
     Command17->setEnabled(false);
-    NuevaCajaMultilinea(kDirección, QStringLiteral("Dirección"), generales)->setGeometry(Lugar(1860, y, 4380, 2400));
+    NuevaCajaMultilinea(kDireccion, QStringLiteral("Dirección"), generales)->setGeometry(Lugar(1860, y, 4380, 2400));
 
     // Tab "en Ventas".
     y = 240;
@@ -179,11 +179,11 @@ frmClientes::frmClientes(QWidget* parent)
     Combo2 = NuevoTipoContribuyente(ventas, "Combo2", Lugar(2100, y, 4080, 315));
     y += 450;
     auto* persona = NuevoMarco(ventas, "Frame1", QStringLiteral("Persona"), Lugar(120, y, 2955, 615));
-    Option4 = NuevaOpción(persona, "Option4", QStringLiteral("Natural"), Lugar(120, 270, 1215, 255));
-    Option3 = NuevaOpción(persona, "Option3", QStringLiteral("Jurídica"), Lugar(1500, 270, 1215, 255));
+    Option4 = NuevaOpcion(persona, "Option4", QStringLiteral("Natural"), Lugar(120, 270, 1215, 255));
+    Option3 = NuevaOpcion(persona, "Option3", QStringLiteral("Jurídica"), Lugar(1500, 270, 1215, 255));
     auto* domicilio = NuevoMarco(ventas, "Frame2", QStringLiteral("Domicilio"), Lugar(3225, y, 2955, 615));
-    Option5 = NuevaOpción(domicilio, "Option5", QStringLiteral("Residente"), Lugar(120, 270, 1335, 255));
-    Option6 = NuevaOpción(domicilio, "Option6", QStringLiteral("No Residente"), Lugar(1500, 270, 1395, 255));
+    Option5 = NuevaOpcion(domicilio, "Option5", QStringLiteral("Residente"), Lugar(120, 270, 1335, 255));
+    Option6 = NuevaOpcion(domicilio, "Option6", QStringLiteral("No Residente"), Lugar(1500, 270, 1395, 255));
     AgrupoOpciones({persona, domicilio});
     y += 735;
     for (int i = kDescuento1; i <= kDescuento3; ++i) {
@@ -198,10 +198,10 @@ frmClientes::frmClientes(QWidget* parent)
         y += 360;
     }
     NuevaEtiqueta(ventas, QStringLiteral("Label14"), QStringLiteral("Crédito:"), Lugar(120, y, 1215, 255));
-    CajaEnlazada* crédito = NuevaCaja(kCrédito, QStringLiteral("MontoLímiteCrédito"), 9, ventas);
-    crédito->FijarClase(ClaseValor::Dinero);
-    crédito->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    crédito->setGeometry(Lugar(1380, y, 1440, 285));
+    CajaEnlazada* credito = NuevaCaja(kCredito, QStringLiteral("MontoLímiteCrédito"), 9, ventas);
+    credito->FijarClase(ClaseValor::Dinero);
+    credito->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    credito->setGeometry(Lugar(1380, y, 1440, 285));
     NuevaEtiqueta(ventas, QStringLiteral("Label15"), QStringLiteral("Bs"), Lugar(2880, y, 375, 255));
     y += 390;
     auto casilla = [&](CasillaEnlazada*& c, const char* nombre, const char* texto, const char* campo, int x, int arriba) {
@@ -219,7 +219,7 @@ frmClientes::frmClientes(QWidget* parent)
     y += 390;
     NuevaEtiqueta(ventas, QStringLiteral("Label16"), QStringLiteral("Cantidad Límite de facturas a Crédito:"),
                   Lugar(120, y, 3255, 255));
-    CajaEnlazada* facturas = NuevaCaja(kFacturasCrédito, QStringLiteral("CantidadFacturasCredito"), 9, ventas);
+    CajaEnlazada* facturas = NuevaCaja(kFacturasCredito, QStringLiteral("CantidadFacturasCredito"), 9, ventas);
     facturas->FijarClase(ClaseValor::Cuenta);
     facturas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     facturas->setGeometry(Lugar(3420, y, 1440, 285));
@@ -227,7 +227,7 @@ frmClientes::frmClientes(QWidget* parent)
     for (const auto& [caja, campo] : {std::pair{kNivel, "PrecioPorDefecto"}, std::pair{kFormaPago, "TipoPago"},
                                       std::pair{kVendedor, "Vendedor"}, std::pair{kZona, "Zona"}, std::pair{kGrupo, "Grupo"}}) {
         CajaEnlazada* c = NuevaCaja(caja, QString::fromUtf8(campo), 0, ventas);
-        c->FijarClase(ClaseValor::Código);
+        c->FijarClase(ClaseValor::CodigoRegistro);
         c->hide();
     }
 
@@ -261,16 +261,16 @@ frmClientes::frmClientes(QWidget* parent)
     }
     EnlazoOpciones(Data1, QStringLiteral("JurídicoNatural"), Option4, Option3, [this] { RotuloDomicilio(); });
     EnlazoOpciones(Data1, QStringLiteral("DomiciliadoResidente"), Option5, Option6);
-    EnlazoPosición(Data1, QStringLiteral("TipoContribuyente"), Combo2);
+    EnlazoPosicion(Data1, QStringLiteral("TipoContribuyente"), Combo2);
     EnlazoFecha(Data1, QStringLiteral("FechaCumpleanos"), FechaCumpleanos);
     EnlazoFecha(Data1, QStringLiteral("FechaRegistro"), FechaRegistro);
-    EnlazoCódigo();
+    EnlazoCodigo();
     // A refused save took the client as stored now: the lists and the price
     // level show again the codes their hidden boxes hold.
-    connect(Data1, &ControlDatos::Tomada, this, [this] { MuestroCódigos(); });
+    connect(Data1, &ControlDatos::Tomada, this, [this] { MuestroCodigos(); });
 
     // Key filters and events.
-    for (int i : {kNombre, kRif, kCodCli}) FiltroCaja(txtFields[i], FiltroTeclas::Apóstrofo);
+    for (int i : {kNombre, kRif, kCodCli}) FiltroCaja(txtFields[i], FiltroTeclas::Apostrofo);
     connect(qobject_cast<QLineEdit*>(txtFields[0]), &QLineEdit::textChanged, this, [this] { RefrescoRegistro(); });
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { SeleccionoNivel(i); });
     const struct {
@@ -295,10 +295,10 @@ frmClientes::frmClientes(QWidget* parent)
     if (Data1->RecordCount() < 1) RefrescoRegistro();
 }
 
-void frmClientes::SeleccionoNivel(int posición) {
-    if (posición < 0 || posición >= Combo1->count()) return;
-    Combo1->setCurrentIndex(posición);
-    FijoTexto(kNivel, QString::number(posición + 1));
+void frmClientes::SeleccionoNivel(int posicion) {
+    if (posicion < 0 || posicion >= Combo1->count()) return;
+    Combo1->setCurrentIndex(posicion);
+    FijoTexto(kNivel, QString::number(posicion + 1));
 }
 
 void frmClientes::EligoBuscado(ComboEnlazado* combo, ControlDatos* datos, int caja) {
@@ -312,34 +312,34 @@ void frmClientes::EligoBuscado(ComboEnlazado* combo, ControlDatos* datos, int ca
 }
 
 void frmClientes::MuestroBuscado(int caja, ControlDatos* datos, const QString& campo, ComboEnlazado* combo, bool hayFilas) {
-    const QString código = Texto(caja);
+    const QString codigo = Texto(caja);
     QString nombre;
-    if (!código.isEmpty() && código != QLatin1String("0") && hayFilas) {
+    if (!codigo.isEmpty() && codigo != QLatin1String("0") && hayFilas) {
         Intento([&] {
             if (datos->FindFirst(QStringLiteral("Código"), Campo(campo)))
                 nombre = datos->Fields(QStringLiteral("Nombre")).toString();
             else
-                nombre = FuentesCliente::FueraDeLista(ListaDe(caja), código);
+                nombre = FuentesCliente::FueraDeLista(ListaDe(caja), codigo);
         });
     }
     combo->SetText(nombre);
 }
 
-void frmClientes::MuestroCódigos() {
+void frmClientes::MuestroCodigos() {
     const struct {
         int caja;
         ControlDatos* datos;
         ComboEnlazado* combo;
     } buscados[] = {{kFormaPago, Data2, DBCombo1}, {kVendedor, Data3, DBCombo2}, {kZona, Data4, DBCombo3}, {kGrupo, Data6, DBCombo4}};
     for (const auto& b : buscados) {
-        const QString código = Texto(b.caja);
+        const QString codigo = Texto(b.caja);
         QString nombre;
-        if (!código.isEmpty() && código != QLatin1String("0"))
+        if (!codigo.isEmpty() && codigo != QLatin1String("0"))
             Intento([&] {
-                if (b.datos->FindFirst(QStringLiteral("Código"), código))
+                if (b.datos->FindFirst(QStringLiteral("Código"), codigo))
                     nombre = b.datos->Fields(QStringLiteral("Nombre")).toString();
                 else
-                    nombre = FuentesCliente::FueraDeLista(ListaDe(b.caja), código);
+                    nombre = FuentesCliente::FueraDeLista(ListaDe(b.caja), codigo);
             });
         b.combo->SetText(nombre);
         if (MarcadaCambioAjeno(txtFields[b.caja]))
@@ -356,7 +356,7 @@ void frmClientes::MuestroCódigos() {
         QuitoMarcaCambio(Combo1);
 }
 
-void frmClientes::QuitoMarcasCódigos() {
+void frmClientes::QuitoMarcasCodigos() {
     for (QWidget* w : std::initializer_list<QWidget*>{DBCombo1, DBCombo2, DBCombo3, DBCombo4, Combo1}) QuitoMarcaCambio(w);
 }
 
@@ -427,9 +427,9 @@ void frmClientes::RefrescoRegistro() {
     FechasDelCliente();
 }
 
-void frmClientes::PrimeraActivación() {
+void frmClientes::PrimeraActivacion() {
     PosicionEnPrincipal(1000, 10);
-    Edición.Agregando = false;
+    Edicion.Agregando = false;
     SSTab->setTabVisible(2, false);
     SSTab->setTabVisible(3, false);
     const struct {
@@ -463,8 +463,8 @@ void frmClientes::EstadoControles(bool navegando) {
 }
 
 void frmClientes::cmdAdd_Click() {
-    AgregoRegistro(Edición, kCampos);
-    if (!Edición.Editando()) return;
+    AgregoRegistro(Edicion, kCampos);
+    if (!Edicion.Editando()) return;
     EstadoControles(false);
     FechaCumpleanos->SetValue(Hoy());
     FechaRegistro->SetValue(Hoy());
@@ -485,12 +485,12 @@ void frmClientes::cmdAdd_Click() {
     Option4->setChecked(true);
     Option5->setChecked(true);
     for (int i = kNit; i <= 10; ++i) FijoTexto(i, QStringLiteral("-"));
-    FijoTexto(kCrédito, QStringLiteral("0"));
+    FijoTexto(kCredito, QStringLiteral("0"));
 }
 
 void frmClientes::Cancel_Click() {
-    CanceloEdicion(Edición, kCampos);
-    QuitoMarcasCódigos();
+    CanceloEdicion(Edicion, kCampos);
+    QuitoMarcasCodigos();
     EstadoControles(true);
     FechasDelCliente();
 }
@@ -505,7 +505,7 @@ void frmClientes::cmdUpdate_Click() {
     }
     for (int i : {kNombre, kRif, kCodCli})
         if (Tecleada(i)) FijoTexto(i, SustituyoApostrofes(Texto(i)));
-    if (Edición.Agregando) {
+    if (Edicion.Agregando) {
         if (DBCombo1->Text().isEmpty() || DBCombo2->Text().isEmpty() || DBCombo3->Text().isEmpty()) {
             MsgBox(kClienteIncompleto);
             return;
@@ -525,17 +525,17 @@ void frmClientes::cmdUpdate_Click() {
     // Empty boxes the clerk cleared take their placeholder.
     for (int i = kAux01; i <= kAux10; ++i)
         if (Texto(i).trimmed().isEmpty() && Tecleada(i)) FijoTexto(i, QStringLiteral("-"));
-    if (Texto(kFacturasCrédito).isEmpty() && Tecleada(kFacturasCrédito)) FijoTexto(kFacturasCrédito, QStringLiteral("0"));
+    if (Texto(kFacturasCredito).isEmpty() && Tecleada(kFacturasCredito)) FijoTexto(kFacturasCredito, QStringLiteral("0"));
     // The number boxes the clerk typed in, through the box reader: no sign,
     // the plant's format, a range per box. The box then shows the value in
     // the plant's format, which its kind writes back as the number.
     {
-        std::vector<std::pair<int, ReglaCaja>> números;
+        std::vector<std::pair<int, ReglaCaja>> numeros;
         for (int i = kDescuento1; i <= kDescuento3; ++i)
-            números.push_back({i, ReglaCaja{QStringLiteral("Descuento %1").arg(i - kDescuento1 + 1), 2, 100'00, false, true}});
-        números.push_back({kCrédito, CajaMonto(QStringLiteral("Crédito"))});
-        números.push_back({kFacturasCrédito, ReglaCaja{QStringLiteral("Cantidad Límite de facturas a Crédito"), 0, 999'999'999, false, true}});
-        for (const auto& [caja, regla] : números) {
+            numeros.push_back({i, ReglaCaja{QStringLiteral("Descuento %1").arg(i - kDescuento1 + 1), 2, 100'00, false, true}});
+        numeros.push_back({kCredito, CajaMonto(QStringLiteral("Crédito"))});
+        numeros.push_back({kFacturasCredito, ReglaCaja{QStringLiteral("Cantidad Límite de facturas a Crédito"), 0, 999'999'999, false, true}});
+        for (const auto& [caja, regla] : numeros) {
             // A box still showing the record's value was not typed into: the stored value stays.
             const auto* enlazada = dynamic_cast<const CajaEnlazada*>(txtFields[caja]);
             if (Texto(caja).isEmpty() || (enlazada && !enlazada->DataChanged())) continue;
@@ -550,20 +550,20 @@ void frmClientes::cmdUpdate_Click() {
     }
     // A new client gets every field the window shows; a changed one only the
     // fields the clerk changed (the bound places write those).
-    const bool escrito = !Edición.Agregando || Intento([this] {
+    const bool escrito = !Edicion.Agregando || Intento([this] {
         Data1->SetField(QStringLiteral("PrecioPorDefecto"), Combo1->currentIndex() + 1);
         if (Option4->isChecked() || Option3->isChecked())
             Data1->SetField(QStringLiteral("JurídicoNatural"), Option4->isChecked() ? 1 : 0);
         if (Option5->isChecked() || Option6->isChecked())
             Data1->SetField(QStringLiteral("DomiciliadoResidente"), Option5->isChecked() ? 1 : 0);
         Data1->SetField(QStringLiteral("TipoContribuyente"), Combo2->currentIndex());
-        Data1->SetField(QStringLiteral("FechaCumpleanos"), TextoDía(FechaCumpleanos->Value()));
-        Data1->SetField(QStringLiteral("FechaRegistro"), TextoDía(FechaRegistro->Value()));
+        Data1->SetField(QStringLiteral("FechaCumpleanos"), TextoDia(FechaCumpleanos->Value()));
+        Data1->SetField(QStringLiteral("FechaRegistro"), TextoDia(FechaRegistro->Value()));
     });
     if (!escrito) return;
-    GuardoRegistro(Edición, kCampos);
+    GuardoRegistro(Edicion, kCampos);
     const bool guardado = !cmdUpdate->isEnabled();
-    if (guardado) QuitoMarcasCódigos();
+    if (guardado) QuitoMarcasCodigos();
     TrasGuardar();
     EstadoControles(guardado);
 }

@@ -54,18 +54,18 @@ public:
     void cmdUpdate_Click() override;
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
 
 private:
     // Combo1 shows a level (0 to 4) and its box holds the level's number.
-    void SeleccionoNivel(int posición);
+    void SeleccionoNivel(int posicion);
     // The combo's row becomes current in its data control and its code goes into the box.
     void EligoBuscado(ComboEnlazado* combo, ControlDatos* datos, int caja);
     void MuestroBuscado(int caja, ControlDatos* datos, const QString& campo, ComboEnlazado* combo, bool hayFilas);
     void RotuloDomicilio();
     // The lists and the price level as their hidden code boxes hold them, marked where those are.
-    void MuestroCódigos();
-    void QuitoMarcasCódigos();
+    void MuestroCodigos();
+    void QuitoMarcasCodigos();
     void FechasDelCliente();
     void EstadoControles(bool navegando) override;
 };

@@ -22,7 +22,7 @@
 
 namespace {
 
-enum { kNombre = 1, kRif = 2, kNit = 3, kDirección = 5, kCodProv = 8, kAux01 = 9, kAux05 = 13, kCuenta = 14, kNombreReal = 15 };
+enum { kNombre = 1, kRif = 2, kNit = 3, kDireccion = 5, kCodProv = 8, kAux01 = 9, kAux05 = 13, kCuenta = 14, kNombreReal = 15 };
 constexpr int kCampos = 15;
 
 }  // namespace
@@ -33,7 +33,7 @@ frmProveedores::frmProveedores(QWidget* parent)
     // Only the suppliers of goods are edited here, whatever kind the session holds.
     tabla_ = QStringLiteral("Proveedores");
     setWindowTitle(QStringLiteral("Gestión de Proveedores de Mercancía e Insumos"));
-    Data1->SetDatabaseName(Sesión.RutaBDPrincipal);
+    Data1->SetDatabaseName(Sesion.RutaBDPrincipal);
     const OrigenDatos todos = OrigenProveedores(QString());
     Data1->SetRecordSource(todos.sql, todos.valores);
     Data1->setGeometry(Lugar(0, 9600, 1110, 345));
@@ -44,10 +44,10 @@ frmProveedores::frmProveedores(QWidget* parent)
     Etiqueta(11, QStringLiteral(" Listado de proveedores de mercancías e insumos definidos"), Lugar(120, 450, 4155, 420), true)
         ->setWordWrap(true);
     DBList1->setGeometry(Lugar(120, 900, 4155, 6030));
-    Command1 = NuevoBotón(this, "Command1", QStringLiteral("Replicar"),
+    Command1 = NuevoBoton(this, "Command1", QStringLiteral("Replicar"),
                           QStringLiteral("Haga click aquí para agregar un registro idéntico en las otras definiciones de proveedores"));
     Command1->setGeometry(Lugar(120, 7080, 975, 300));
-    Command2 = NuevoBotón(this, "Command2", QStringLiteral("es Cliente"),
+    Command2 = NuevoBoton(this, "Command2", QStringLiteral("es Cliente"),
                           QStringLiteral("Haga click aquí para enviar este proveedor a la lista de clientes"));
     Command2->setGeometry(Lugar(1200, 7080, 975, 300));
     ColocoBotones(2280, 7080);
@@ -68,7 +68,7 @@ frmProveedores::frmProveedores(QWidget* parent)
         int caja;
         const char* campo;
         const char* etiqueta;
-        int máximo;
+        int maximo;
     };
     const Fila filas[] = {
         {0, "", "Código:", 0},        {kNombre, "Nombre", "Nombre:", 100}, {kRif, "RIF", "Rif:", 15},
@@ -78,7 +78,7 @@ frmProveedores::frmProveedores(QWidget* parent)
     int y = 240;
     for (const Fila& f : filas) {
         Etiqueta(f.caja, QString::fromUtf8(f.etiqueta), Lugar(120, y, 1335, 255), false, general);
-        CajaEnlazada* c = NuevaCaja(f.caja, QString::fromUtf8(f.campo), f.máximo, general);
+        CajaEnlazada* c = NuevaCaja(f.caja, QString::fromUtf8(f.campo), f.maximo, general);
         c->setGeometry(f.caja == kCodProv ? Lugar(3780, y, 2880, 285) : Lugar(1500, y, f.caja == 0 ? 1335 : 5160, 285));
         y += 390;
     }
@@ -90,15 +90,15 @@ frmProveedores::frmProveedores(QWidget* parent)
     Combo1 = NuevoTipoContribuyente(general, "Combo1", Lugar(1500, y, 2880, 315));
     y += 450;
     auto* persona = NuevoMarco(general, "Frame1", QStringLiteral("Persona"), Lugar(120, y, 3180, 615));
-    Option1 = NuevaOpción(persona, "Option1", QStringLiteral("Natural"), Lugar(120, 270, 1335, 255));
-    Option2 = NuevaOpción(persona, "Option2", QStringLiteral("Jurídica"), Lugar(1620, 270, 1335, 255));
+    Option1 = NuevaOpcion(persona, "Option1", QStringLiteral("Natural"), Lugar(120, 270, 1335, 255));
+    Option2 = NuevaOpcion(persona, "Option2", QStringLiteral("Jurídica"), Lugar(1620, 270, 1335, 255));
     auto* domicilio = NuevoMarco(general, "Frame2", QStringLiteral("Domicilio"), Lugar(3480, y, 3180, 615));
-    Option3 = NuevaOpción(domicilio, "Option3", QStringLiteral("Domiciliado"), Lugar(120, 270, 1395, 255));
-    Option4 = NuevaOpción(domicilio, "Option4", QStringLiteral("No Domiciliado"), Lugar(1560, 270, 1515, 255));
+    Option3 = NuevaOpcion(domicilio, "Option3", QStringLiteral("Domiciliado"), Lugar(120, 270, 1395, 255));
+    Option4 = NuevaOpcion(domicilio, "Option4", QStringLiteral("No Domiciliado"), Lugar(1560, 270, 1515, 255));
     AgrupoOpciones({persona, domicilio});
     y += 735;
-    Etiqueta(kDirección, QStringLiteral("Dirección:"), Lugar(120, y, 1335, 255), false, general);
-    NuevaCajaMultilinea(kDirección, QStringLiteral("Dirección"), general)->setGeometry(Lugar(1500, y, 5160, 1800));
+    Etiqueta(kDireccion, QStringLiteral("Dirección:"), Lugar(120, y, 1335, 255), false, general);
+    NuevaCajaMultilinea(kDireccion, QStringLiteral("Dirección"), general)->setGeometry(Lugar(1500, y, 5160, 1800));
 
     // Tab "Adicionales": hidden from the first activation on; its boxes keep their fields.
     y = 240;
@@ -116,9 +116,9 @@ frmProveedores::frmProveedores(QWidget* parent)
 
     EnlazoOpciones(Data1, QStringLiteral("JurídicoNatural"), Option1, Option2, [this] { RotuloDomicilio(); });
     EnlazoOpciones(Data1, QStringLiteral("DomiciliadoResidente"), Option3, Option4);
-    EnlazoPosición(Data1, QStringLiteral("TipoContribuyente"), Combo1);
-    EnlazoCódigo();
-    for (int i : {kNombre, kRif, kCodProv}) FiltroCaja(txtFields[i], FiltroTeclas::Apóstrofo);
+    EnlazoPosicion(Data1, QStringLiteral("TipoContribuyente"), Combo1);
+    EnlazoCodigo();
+    for (int i : {kNombre, kRif, kCodProv}) FiltroCaja(txtFields[i], FiltroTeclas::Apostrofo);
     connect(qobject_cast<QLineEdit*>(txtFields[0]), &QLineEdit::textChanged, this, [this] { RefrescoRegistro(); });
     connect(Option1, &QRadioButton::toggled, this, [this] { RotuloDomicilio(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -150,9 +150,9 @@ void frmProveedores::RefrescoRegistro() {
         Combo1->setCurrentIndex(tipo.toInt() >= 0 && tipo.toInt() <= 3 ? tipo.toInt() : -1);
 }
 
-void frmProveedores::PrimeraActivación() {
+void frmProveedores::PrimeraActivacion() {
     PosicionEnPrincipal(1000, 10);
-    Edición.Agregando = false;
+    Edicion.Agregando = false;
     SSTab1->setTabVisible(1, false);
     SSTab1->setTabVisible(2, false);
     if (Data1->RecordCount() > 0) {
@@ -171,15 +171,15 @@ void frmProveedores::EstadoControles(bool navegando) {
 }
 
 void frmProveedores::cmdAdd_Click() {
-    AgregoRegistro(Edición, kCampos);
-    if (!Edición.Editando()) return;
+    AgregoRegistro(Edicion, kCampos);
+    if (!Edicion.Editando()) return;
     EstadoControles(false);
     Combo1->setCurrentIndex(0);
     Option2->setChecked(true);
 }
 
 void frmProveedores::Cancel_Click() {
-    CanceloEdicion(Edición, kCampos);
+    CanceloEdicion(Edicion, kCampos);
     EstadoControles(true);
 }
 
@@ -193,7 +193,7 @@ void frmProveedores::cmdUpdate_Click() {
     }
     for (int i : {kNombre, kRif, kCodProv})
         if (Tecleada(i)) FijoTexto(i, SustituyoApostrofes(Texto(i)));
-    if (Edición.Agregando) {
+    if (Edicion.Agregando) {
         QString repetido;
         if (!Intento([&] { repetido = DuplicadoProveedor({Texto(kNombre), Texto(kRif), Texto(kNit), Texto(kCodProv)}); })) return;
         if (!repetido.isEmpty()) {
@@ -205,7 +205,7 @@ void frmProveedores::cmdUpdate_Click() {
         if (i != kCuenta && Texto(i).isEmpty() && Tecleada(i)) FijoTexto(i, QStringLiteral("-"));
     // A new supplier gets every field the window shows; a changed one only
     // the fields the clerk changed (the bound places write those).
-    const bool escrito = !Edición.Agregando || Intento([this] {
+    const bool escrito = !Edicion.Agregando || Intento([this] {
         if (Option1->isChecked() || Option2->isChecked())
             Data1->SetField(QStringLiteral("JurídicoNatural"), Option1->isChecked() ? 1 : 0);
         if (Option3->isChecked() || Option4->isChecked())
@@ -213,7 +213,7 @@ void frmProveedores::cmdUpdate_Click() {
         Data1->SetField(QStringLiteral("TipoContribuyente"), Combo1->currentIndex());
     });
     if (!escrito) return;
-    GuardoRegistro(Edición, kCampos);
+    GuardoRegistro(Edicion, kCampos);
     const bool guardado = !cmdUpdate->isEnabled();
     TrasGuardar();
     EstadoControles(guardado);
@@ -221,7 +221,7 @@ void frmProveedores::cmdUpdate_Click() {
 
 void frmProveedores::Copio(const QString& pregunta, int destino) {
     // During an add the current row is the new supplier, not yet stored: nothing to copy.
-    if (Edición.Editando() && Edición.Agregando) return;
+    if (Edicion.Editando() && Edicion.Agregando) return;
     if (!Pregunta(pregunta)) return;
     Intento([&] {
         CopioProveedor(Data1->Fields(QStringLiteral("Código")).toLongLong(), static_cast<DestinoCopia>(destino), Mostrado());
@@ -234,12 +234,12 @@ QVariantMap frmProveedores::Mostrado() const {
     return r;
 }
 
-std::int32_t frmProveedores::Elijo(const QString& título, const QString& consulta) {
+std::int32_t frmProveedores::Elijo(const QString& titulo, const QString& consulta) {
     frmBuscador b(this);
     b.Qwery = consulta;
     b.Orden = BusquedaCopiaCliente::Orden;
     b.CampoIdentificador = QStringLiteral("Nombre");
-    b.setWindowTitle(título);
+    b.setWindowTitle(titulo);
     MostrarModal(b);
     return b.Codigo;
 }
@@ -251,7 +251,7 @@ void frmProveedores::Command1_Click() {
 
 void frmProveedores::Command2_Click() {
     if (Data1->RecordCount() < 1) return;
-    if (Edición.Editando() && Edición.Agregando) return;
+    if (Edicion.Editando() && Edicion.Agregando) return;
     if (!Pregunta(kPreguntaEsCliente)) return;
     // The new client passes the client window's rules for a new client: a
     // RIF, NIT or code another client has is refused with its message, and

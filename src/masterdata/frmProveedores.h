@@ -33,7 +33,7 @@ public:
     void Command2_Click();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
 
 private:
     void RotuloDomicilio();
@@ -41,7 +41,7 @@ private:
     // Copies the stored current supplier after a Yes to the question.
     void Copio(const QString& pregunta, int destino);
     // A code picked in the pick dialog over `consulta`; below 1 when none was.
-    std::int32_t Elijo(const QString& título, const QString& consulta);
+    std::int32_t Elijo(const QString& titulo, const QString& consulta);
     // The supplier's fields a copy takes, as the window read and shows them.
     QVariantMap Mostrado() const;
 

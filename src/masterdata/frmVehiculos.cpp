@@ -28,19 +28,19 @@ frmVehiculos::frmVehiculos(QWidget* parent)
         Etiqueta(i, QString::fromUtf8(campos[i].etiqueta), Lugar(120, campos[i].arriba, 1815, 255));
         NuevaCaja(i, QString::fromUtf8(campos[i].campo), i == 1 ? 255 : 0)->setGeometry(Lugar(1080, campos[i].arriba, 5415, 285));
     }
-    EnlazoCódigo();
-    FiltroCaja(txtFields[5], FiltroTeclas::Dígitos);
-    FiltroCaja(txtFields[7], FiltroTeclas::Dígitos);
+    EnlazoCodigo();
+    FiltroCaja(txtFields[5], FiltroTeclas::Digitos);
+    FiltroCaja(txtFields[7], FiltroTeclas::Digitos);
     ColocoBotones(120, 8880);
     Data1->setGeometry(Lugar(0, 9600, 1110, 345));
 
     // The load: the module database and the listing of every vehicle.
-    Data1->SetDatabaseName(Sesión.RutaBDMódulo);
-    const OrigenDatos o = OrigenVehículosInicial();
+    Data1->SetDatabaseName(Sesion.RutaBDModulo);
+    const OrigenDatos o = OrigenVehiculosInicial();
     Data1->SetRecordSource(o.sql, o.valores);
     Intento([this] { Data1->Refresh(); });
 }
 
 void frmVehiculos::Refrescar() {
-    FiltroLista(OrigenVehículos);
+    FiltroLista(OrigenVehiculos);
 }

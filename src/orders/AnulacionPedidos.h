@@ -17,7 +17,7 @@
 // shown: "El pedido 00000012 fue modificado desde otra estación: cambió su
 // estado (ahora Anulado). No se guardó nada." A failure rolls back and is shown.
 // Returns the status the row shows afterwards; nothing when nothing changed.
-std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, TablaPedidoCliente::Estado estadoLeído);
+std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 codigo, TablaPedidoCliente::Estado estadoLeido);
 
 // Messages of the status change.
 inline const QString kNoAnularDespachado =

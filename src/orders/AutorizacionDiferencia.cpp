@@ -8,9 +8,9 @@
 #include "platform/controles/Mensajes.h"
 
 
-ResultadoAutorización AutorizoDiferencia(int función, qint64 pedido, const QString& usuario, const QString& clave,
+ResultadoAutorizacion AutorizoDiferencia(int funcion, qint64 pedido, const QString& usuario, const QString& clave,
                                          const QString& informe) {
-    ResultadoAutorización r;
+    ResultadoAutorizacion r;
     if (usuario.isEmpty() || clave.isEmpty()) {
         MsgBox(kFaltaUsuarioClave);
         return r;
@@ -19,7 +19,7 @@ ResultadoAutorización AutorizoDiferencia(int función, qint64 pedido, const QSt
         MsgBox(kFaltaInforme);
         return r;
     }
-    if (función != 1) {
+    if (funcion != 1) {
         r.cerrar = true;
         return r;
     }
@@ -30,38 +30,38 @@ ResultadoAutorización AutorizoDiferencia(int función, qint64 pedido, const QSt
             MsgBox(kUsuarioClaveIncorrecto);
             return r;
         }
-        r.usuario = verificado->código;
+        r.usuario = verificado->codigo;
         if (r.usuario <= 0) {
             r.cerrar = true;
             return r;
         }
-        QSqlDatabase módulo = Conexión(BD::Módulo);
-        if (!TablaUsuarios::PuedeAutorizarDiferencia(módulo, r.usuario)) {
+        QSqlDatabase modulo = Conexion(BD::Modulo);
+        if (!TablaUsuarios::PuedeAutorizarDiferencia(modulo, r.usuario)) {
             MsgBox(kNoPuedeAutorizar);
             return r;
         }
         // Only a flagged order that is not annulled is released: an authorization
         // made meanwhile from another place keeps its own justification and user.
-        const int escritos = TablaPedidoCliente::LiberoDiferencia(módulo, kEsquemaPrincipal, pedido,
-                                                                  informe.left(kLargoObservaciónDiferencia), r.usuario);
+        const int escritos = TablaPedidoCliente::LiberoDiferencia(modulo, kEsquemaPrincipal, pedido,
+                                                                  informe.left(kLargoObservacionDiferencia), r.usuario);
         r.cerrar = true;
         if (escritos > 0) {
             r.listo = true;
         } else {
             // Nothing to release: an order no longer flagged may print; an
             // annulled or missing one may not.
-            const auto estado = TablaPedidoCliente::LeoMarcas(módulo, kEsquemaPrincipal, pedido);
+            const auto estado = TablaPedidoCliente::LeoMarcas(modulo, kEsquemaPrincipal, pedido);
             r.listo = estado && !estado->noImprimir && !estado->anulado;
         }
         return r;
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return r;
     }
 }
 
 std::optional<double> DiferenciaSinAutorizar(qint64 pedido) {
-    const auto marcas = TablaPedidoCliente::LeoMarcas(Conexión(BD::Módulo), kEsquemaPrincipal, pedido);
+    const auto marcas = TablaPedidoCliente::LeoMarcas(Conexion(BD::Modulo), kEsquemaPrincipal, pedido);
     if (!marcas) return std::nullopt;
     const double diferencia = marcas->diferencia;
     if (!DiferenciaPorAutorizar(marcas->noImprimir, diferencia)) return std::nullopt;

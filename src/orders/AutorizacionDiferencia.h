@@ -5,9 +5,9 @@
 #include <optional>
 
 // Longest justification kept on the order.
-constexpr int kLargoObservaciónDiferencia = 255;
+constexpr int kLargoObservacionDiferencia = 255;
 
-struct ResultadoAutorización {
+struct ResultadoAutorizacion {
     bool cerrar = false;     // the window closes
     bool listo = false;      // the authorization was recorded (or was no longer needed)
     qint64 usuario = 0;      // code of the directory user whose name and password matched
@@ -18,7 +18,7 @@ struct ResultadoAutorización {
 // not disabled, releases the order and stores the justification and the
 // user. Refusals are shown and keep the window open. The order is written
 // only while it is still flagged and not annulled.
-ResultadoAutorización AutorizoDiferencia(int función, qint64 pedido, const QString& usuario, const QString& clave,
+ResultadoAutorizacion AutorizoDiferencia(int funcion, qint64 pedido, const QString& usuario, const QString& clave,
                                          const QString& informe);
 
 inline const QString kFaltaUsuarioClave = QStringLiteral("Por favor indique su usuario y clave.");
@@ -27,7 +27,7 @@ inline const QString kFaltaInforme =
 inline const QString kUsuarioClaveIncorrecto = QStringLiteral("Usuario o Clave incorrecto. Por favor verifique.");
 inline const QString kNoPuedeAutorizar = QStringLiteral(
     "Disculpe. Su usuario no puede Autorizar diferencias. Por favor consulte con el Administrador del Sistema.");
-inline const QString kSinAutorizaciónTicket =
+inline const QString kSinAutorizacionTicket =
     QStringLiteral("El pedido seleccionado no podrá originar impresión de ticket hasta que sea autorizado.");
 
 // The difference of an order that waits for its authorization before its

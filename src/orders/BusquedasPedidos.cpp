@@ -3,6 +3,6 @@
 #include "platform/sqlite/BaseDatos.h"
 
 LoteProducto LoteDeProducto(qint64 producto) {
-    const auto p = TablaPedidoClienteDetalle::LeoProducto(Conexión(BD::Principal), QString(), producto);
-    return LoteProducto::DeMilésimas(p ? p->lote : std::nullopt);
+    const auto p = TablaPedidoClienteDetalle::LeoProducto(Conexion(BD::Principal), QString(), producto);
+    return LoteProducto::DeMilesimas(p ? p->lote : std::nullopt);
 }

@@ -13,7 +13,7 @@
 namespace BusquedaPedidos {
 inline const QString& QweryCliente = TablaMaestros::BusquedaPedido::QweryCliente;
 inline const QString& QweryOperador = TablaMaestros::BusquedaPedido::QweryOperador;
-inline const QString& QweryMáquina = TablaMaestros::BusquedaPedido::QweryMáquina;
+inline const QString& QweryMaquina = TablaMaestros::BusquedaPedido::QweryMaquina;
 inline const QString& QweryLugar = TablaMaestros::BusquedaPedido::QweryLugar;
 // Enabled finished products, and those of them sold in sacks.
 inline const QString& QweryProducto = TablaPedidoClienteDetalle::BusquedaProducto::Qwery;

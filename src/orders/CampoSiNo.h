@@ -3,6 +3,6 @@
 #include <QString>
 #include <QVariant>
 
-namespace CampoSíNo {
-inline bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+namespace CampoSiNo {
+inline bool Si(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 }  // namespace CampoSíNo

@@ -40,7 +40,7 @@ bool EventoFiltros(QObject* objeto, QEvent* evento, QLineEdit* buscar, QLineEdit
         monto();
         return true;
     }
-    if (objeto == cliente && PideElección(evento)) {
+    if (objeto == cliente && PideEleccion(evento)) {
         clickCliente();
         return true;
     }

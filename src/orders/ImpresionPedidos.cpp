@@ -4,28 +4,28 @@
 #include "core/PreparoDocumentos.h"
 #include "platform/numeros/Numeros.h"
 
-QString FórmulaDocumento(const QString& código, const QString& etiqueta) {
-    return QStringLiteral("{UsosMúltiples.Código}=") + código + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") +
+QString FormulaDocumento(const QString& codigo, const QString& etiqueta) {
+    return QStringLiteral("{UsosMúltiples.Código}=") + codigo + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") +
            etiqueta + QLatin1Char('\'');
 }
 
-void ImprimoAutorizaciónCarga(AnilloReportes& anillo, std::int32_t código, const QString& número) {
+void ImprimoAutorizacionCarga(AnilloReportes& anillo, std::int32_t codigo, const QString& numero) {
     AjustesCorrida a;
-    a.plantilla = kEtiquetaAutorizaciónCarga;
-    a.título = QStringLiteral("Impresión de Autorización de Carga ") + número;
-    a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaPedido) + CondiciónCorrida();
+    a.plantilla = kEtiquetaAutorizacionCarga;
+    a.titulo = QStringLiteral("Impresión de Autorización de Carga ") + numero;
+    a.formula = FormulaDocumento(TextoNumero(codigo), kEtiquetaPedido) + CondicionCorrida();
     // In course until the preview has read its rows.
     const CorridaEnCurso corrida;
-    a.parámetros = ParámetrosCorrida(corrida.Clave());
-    anillo.VistaPrevia(a, [código, &corrida] { PreparoImpresionPedido(código, corrida.Clave()); });
+    a.parametros = ParametrosCorrida(corrida.Clave());
+    anillo.VistaPrevia(a, [codigo, &corrida] { PreparoImpresionPedido(codigo, corrida.Clave()); });
 }
 
-void ImprimoConsolidadoPedido(AnilloReportes& anillo, std::int32_t código, const QString& número) {
+void ImprimoConsolidadoPedido(AnilloReportes& anillo, std::int32_t codigo, const QString& numero) {
     AjustesCorrida a;
     a.plantilla = kEtiquetaConsolidado;
-    a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") + número;
-    a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaConsolidado) + CondiciónCorrida();
+    a.titulo = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") + numero;
+    a.formula = FormulaDocumento(TextoNumero(codigo), kEtiquetaConsolidado) + CondicionCorrida();
     const CorridaEnCurso corrida;
-    a.parámetros = ParámetrosCorrida(corrida.Clave());
-    anillo.VistaPrevia(a, [código, &corrida] { PreparoTicketConsolidado(código, corrida.Clave()); });
+    a.parametros = ParametrosCorrida(corrida.Clave());
+    anillo.VistaPrevia(a, [codigo, &corrida] { PreparoTicketConsolidado(codigo, corrida.Clave()); });
 }

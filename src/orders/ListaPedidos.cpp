@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-using CampoSíNo::Sí;
+using CampoSiNo::Si;
 
 namespace {
 
@@ -36,7 +36,7 @@ const ModoBuscarPedido kModos[] = {
      "P.Facturado<>1 AND P.Pesado=1 AND P.Autorizado=1 AND P.Anulado=0"},
 };
 
-bool SoloDígitos(const QString& t) {
+bool SoloDigitos(const QString& t) {
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
@@ -44,46 +44,46 @@ bool SoloDígitos(const QString& t) {
 
 }  // namespace
 
-const ModoBuscarPedido* ModoPedido(int función) {
+const ModoBuscarPedido* ModoPedido(int funcion) {
     for (const ModoBuscarPedido& m : kModos)
-        if (m.función == función) return &m;
+        if (m.funcion == funcion) return &m;
     return nullptr;
 }
 
-QString CondiciónModo(int función) {
-    const ModoBuscarPedido* m = ModoPedido(función);
-    return m ? QString::fromUtf8(m->condición) : QString();
+QString CondicionModo(int funcion) {
+    const ModoBuscarPedido* m = ModoPedido(funcion);
+    return m ? QString::fromUtf8(m->condicion) : QString();
 }
 
-QString TítuloModo(int función) {
-    const ModoBuscarPedido* m = ModoPedido(función);
-    return m ? QString::fromUtf8(m->título) : QString();
+QString TituloModo(int funcion) {
+    const ModoBuscarPedido* m = ModoPedido(funcion);
+    return m ? QString::fromUtf8(m->titulo) : QString();
 }
 
 QString MarcaBloqueo(const QVariant& noImprimir, const QVariant& diferencia) {
     // A NULL in either is no mark: Sí(NULL) is No and a NULL difference is 0.
-    return DiferenciaPorAutorizar(Sí(noImprimir), diferencia.toDouble()) ? QStringLiteral("1") : QStringLiteral("0");
+    return DiferenciaPorAutorizar(Si(noImprimir), diferencia.toDouble()) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString NúmeroSinCeros(const QString& númeroLista) {
+QString NumeroSinCeros(const QString& numeroLista) {
     bool ok = false;
-    const qint64 n = númeroLista.trimmed().toLongLong(&ok);
+    const qint64 n = numeroLista.trimmed().toLongLong(&ok);
     return ok ? QString::number(n) : QStringLiteral("0");
 }
 
-QString PedidoElegible::Número() const { return NúmeroDocumento(número, local); }
+QString PedidoElegible::Numero() const { return NumeroDocumento(numero, local); }
 
 QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<PedidoElegible>* pedidos) {
     QVector<QStringList> filas;
     if (pedidos) pedidos->clear();
-    const QString condición = CondiciónModo(filtro.función);
-    if (condición.isEmpty()) return filas;
+    const QString condicion = CondicionModo(filtro.funcion);
+    if (condicion.isEmpty()) return filas;
 
     // The number box: only digits are searched, as a bound value; any other
     // character can never be part of an order number, so nothing is listed.
-    QString número = filtro.número.trimmed();
-    if (filtro.número == kTextoBuscar) número.clear();
-    if (!SoloDígitos(número)) return filas;
+    QString numero = filtro.numero.trimmed();
+    if (filtro.numero == kTextoBuscar) numero.clear();
+    if (!SoloDigitos(numero)) return filas;
 
     // Orders of the main file's client list and the module's orders are read
     // through one connection: the client columns come by a join, so no query
@@ -92,44 +92,44 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<Pedi
     // expiry day is the query's one lower bound, since SQLite walks the date
     // index from one bound only and the range may start years back.
     TablaPedidoCliente::FiltroElegir elegir;
-    elegir.condición = condición;
+    elegir.condicion = condicion;
     elegir.desde = std::max(filtro.desde, Hoy().addDays(-4));
     elegir.hasta = filtro.hasta;
-    elegir.número = número;
+    elegir.numero = numero;
     elegir.cliente = filtro.cliente;
     elegir.local = filtro.local;
 
     bool hayTotales = false;
-    TablaPedidoCliente::RecorroParaElegir(ConexiónConjunta(), elegir, [&](TablaPedidoCliente::ParaElegir&& p) {
+    TablaPedidoCliente::RecorroParaElegir(ConexionConjunta(), elegir, [&](TablaPedidoCliente::ParaElegir&& p) {
         QStringList f;
         f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();
         PedidoElegible e;
-        e.código = p.código;
+        e.codigo = p.codigo;
         e.fecha = p.fecha;
-        e.número = p.número;
+        e.numero = p.numero;
         e.local = p.local;
         if (p.clienteHallado) e.cliente = std::move(p.nombreRif);
-        e.guía = std::move(p.guía);
-        f[ColBuscar::Código] = QString::number(e.código);
-        f[ColBuscar::Fecha] = DíaLista(e.fecha);
-        f[ColBuscar::Número] = e.Número();
+        e.guia = std::move(p.guia);
+        f[ColBuscar::CodigoRegistro] = QString::number(e.codigo);
+        f[ColBuscar::Fecha] = DiaLista(e.fecha);
+        f[ColBuscar::Numero] = e.Numero();
         if (p.clienteHallado) {
             f[ColBuscar::CodCli] = std::move(p.codCli);
             f[ColBuscar::Cliente] = e.cliente;
             f[ColBuscar::Rif] = std::move(p.rif);
-            f[ColBuscar::Dirección] = std::move(p.dirección);
+            f[ColBuscar::Direccion] = std::move(p.direccion);
         } else {
             f[ColBuscar::CodCli] = QStringLiteral("Varios");
         }
         const bool bloqueo = DiferenciaPorAutorizar(p.noImprimir, p.diferencia);
         f[ColBuscar::Bloqueo] = bloqueo ? QStringLiteral("1") : QStringLiteral("0");
-        if (bloqueo) f[ColBuscar::Diferencia] = NúmeroPlano(p.diferencia);
-        f[ColBuscar::Guía] = e.guía;
+        if (bloqueo) f[ColBuscar::Diferencia] = NumeroPlano(p.diferencia);
+        f[ColBuscar::Guia] = e.guia;
         if (p.sacos) {
             hayTotales = true;
-            f[ColBuscar::Sacos] = NúmeroPlano(*p.sacos);
-            f[ColBuscar::Kilos] = NúmeroPlano(p.kilos);
+            f[ColBuscar::Sacos] = NumeroPlano(*p.sacos);
+            f[ColBuscar::Kilos] = NumeroPlano(p.kilos);
         } else {
             f[ColBuscar::Sacos] = QStringLiteral("0");
             f[ColBuscar::Kilos] = QStringLiteral("0");

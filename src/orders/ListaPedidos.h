@@ -16,18 +16,18 @@ inline const QString kTextoBuscar = QStringLiteral("Buscar...");
 // Columns of the picker's list (width 0 hides a column that still holds data).
 namespace ColBuscar {
 enum : int {
-    Código = 0,      // the order's `Código` (hidden)
+    CodigoRegistro = 0,      // the order's `Código` (hidden)
     Fecha = 1,       // order date, "dd/MM/yyyy"
-    Número = 2,      // "00000012", "-00000012" for a local order
+    Numero = 2,      // "00000012", "-00000012" for a local order
     CodCli = 3,      // client's COD_CLI, "Varios" when there is no client (hidden)
     Cliente = 4,     // client's NombreRif
     Rif = 5,         // client's RIF (hidden)
-    Vacía6 = 6,      // always empty (hidden)
-    Vacía7 = 7,      // always empty (hidden)
+    Vacia6 = 6,      // always empty (hidden)
+    Vacia7 = 7,      // always empty (hidden)
     Sacos = 8,       // sum of the lines' Cantidad
     Kilos = 9,       // sum of the lines' CantidadDecimal
-    Dirección = 10,  // client's Dirección (hidden)
-    Guía = 11,       // GuiaTraslado
+    Direccion = 10,  // client's Dirección (hidden)
+    Guia = 11,       // GuiaTraslado
     Bloqueo = 12,    // invoicing block mark "1" or "0" (hidden)
     Diferencia = 13, // Diferencia, only with the mark "1" (hidden)
 };
@@ -36,36 +36,36 @@ constexpr int Total = 14;
 
 // One mode of the picker.
 struct ModoBuscarPedido {
-    int función;
-    const char* menú;      // the main-menu entry that opens it
-    const char* título;    // the window caption
-    const char* condición; // status condition over PedidoCliente (program constant)
+    int funcion;
+    const char* menuPrincipal;      // the main-menu entry that opens it
+    const char* titulo;    // the window caption
+    const char* condicion; // status condition over PedidoCliente (program constant)
 };
 
 // The mode 1..9, or nullptr for any other value.
-const ModoBuscarPedido* ModoPedido(int función);
-QString CondiciónModo(int función);
-QString TítuloModo(int función);
+const ModoBuscarPedido* ModoPedido(int funcion);
+QString CondicionModo(int funcion);
+QString TituloModo(int funcion);
 
 struct FiltroBuscarPedido {
-    int función = 1;
+    int funcion = 1;
     QDate desde;
     QDate hasta;
-    QString número;  // the number box's text; empty or "Buscar..." means no filter
+    QString numero;  // the number box's text; empty or "Buscar..." means no filter
     int cliente = 0; // client `Código`; 0 or less means every client
     bool local = false;
 };
 
 // What the picker keeps beside each row: the order as it was listed.
 struct PedidoElegible {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QDate fecha;
-    qint64 número = 0;
+    qint64 numero = 0;
     bool local = false;
     QString cliente;  // the client's NombreRif; empty when it is not listed
-    QString guía;     // GuiaTraslado
+    QString guia;     // GuiaTraslado
     // "00000012", "-00000012" for a local order.
-    QString Número() const;
+    QString Numero() const;
 };
 
 // The orders of the mode that the filters select, newest `Código` first, each
@@ -80,4 +80,4 @@ QString MarcaBloqueo(const QVariant& noImprimir, const QVariant& diferencia);
 
 // The order number of a list row read as a number and written back as plain
 // digits: "00000012" -> "12", "-00000012" -> "-12".
-QString NúmeroSinCeros(const QString& númeroLista);
+QString NumeroSinCeros(const QString& numeroLista);

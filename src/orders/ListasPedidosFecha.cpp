@@ -15,31 +15,31 @@ namespace {
 
 // The typed word searches the order number as the list shows it (eight
 // digits); a leading "-" of a local number is left aside.
-QString PatrónNúmero(QString palabra) {
+QString PatronNumero(QString palabra) {
     palabra = palabra.trimmed();
     if (palabra.startsWith(QLatin1Char('-'))) palabra = palabra.mid(1).trimmed();
-    return PatrónContiene(palabra);
+    return PatronContiene(palabra);
 }
 
 // Reads the orders that match the filter and the extra condition (a program
 // constant), newest first, with their client from the main file.
-QVector<PedidoListado> LeoPedidos(const QString& condición, const FiltroListaPedidos& f) {
+QVector<PedidoListado> LeoPedidos(const QString& condicion, const FiltroListaPedidos& f) {
     TablaPedidoCliente::FiltroFechas filtro;
-    filtro.condición = condición;
+    filtro.condicion = condicion;
     filtro.desde = f.desde;
     filtro.hasta = f.hasta;
     filtro.local = f.local;
-    if (!f.palabra.trimmed().isEmpty()) filtro.patrónNúmero = PatrónNúmero(f.palabra);
+    if (!f.palabra.trimmed().isEmpty()) filtro.patronNumero = PatronNumero(f.palabra);
     filtro.cliente = f.cliente;
 
-    QSqlDatabase db = ConexiónConjunta();
+    QSqlDatabase db = ConexionConjunta();
     QVector<PedidoListado> lista;
     TablaPedidoCliente::RecorroDeFechas(db, filtro, [&](TablaPedidoCliente::DeFechas&& r) { lista.push_back(PedidoListado{std::move(r)}); });
     if (lista.isEmpty()) return lista;
 
     // Totals of every order in the range of listed codes, in one grouped query.
-    const qint64 mayor = lista.first().código;
-    const qint64 menor = lista.last().código;
+    const qint64 mayor = lista.first().codigo;
+    const qint64 menor = lista.last().codigo;
     struct Totales { qint64 sacos; double kilos; };
     QHash<qint64, Totales> totales;
     TablaPedidoClienteDetalle::RecorroTotales(db, menor, mayor, [&](const TablaPedidoClienteDetalle::TotalesPedido& r) {
@@ -48,9 +48,9 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const FiltroListaPe
     if (totales.isEmpty()) return lista;
     for (PedidoListado& p : lista) {
         p.hayTotales = true;
-        auto it = totales.constFind(p.código);
+        auto it = totales.constFind(p.codigo);
         if (it == totales.constEnd()) continue;
-        p.tieneLíneas = true;
+        p.tieneLineas = true;
         p.sacos = it->sacos;
         p.kilos = it->kilos;
     }
@@ -59,34 +59,34 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const FiltroListaPe
 
 QStringList CeldasComunes(const PedidoListado& p, int columnas) {
     QStringList c(columnas);
-    c[0] = QString::number(p.código);
-    c[1] = DíaLista(p.fecha);
-    c[2] = NúmeroDocumento(p.número, p.local);
+    c[0] = QString::number(p.codigo);
+    c[1] = DiaLista(p.fecha);
+    c[2] = NumeroDocumento(p.numero, p.local);
     if (p.cliente > 0 && p.clienteHallado) {
         c[4] = p.nombre;
         c[5] = p.rif;
-        c[10] = p.dirección;
+        c[10] = p.direccion;
     }
     if (p.hayTotales) {
-        c[8] = p.tieneLíneas ? NúmeroPlano(static_cast<double>(p.sacos)) : QStringLiteral("0");
-        c[9] = p.tieneLíneas ? NúmeroPlano(p.kilos) : QStringLiteral("0");
+        c[8] = p.tieneLineas ? NumeroPlano(static_cast<double>(p.sacos)) : QStringLiteral("0");
+        c[9] = p.tieneLineas ? NumeroPlano(p.kilos) : QStringLiteral("0");
     }
     return c;
 }
 
 }  // namespace
 
-QVector<PedidoListado> ListaImpresiónPedidos(int función, const FiltroListaPedidos& filtro) {
-    QString condición;
-    switch (función) {
-    case kImprimirAutorización:
-        condición = QStringLiteral(" AND p.Anulado = 0 AND p.Facturado = 0");
+QVector<PedidoListado> ListaImpresionPedidos(int funcion, const FiltroListaPedidos& filtro) {
+    QString condicion;
+    switch (funcion) {
+    case kImprimirAutorizacion:
+        condicion = QStringLiteral(" AND p.Anulado = 0 AND p.Facturado = 0");
         break;
     case kImprimirConsolidado:
-        condición = QStringLiteral(" AND p.Pesado <> 0 AND p.Anulado = 0");
+        condicion = QStringLiteral(" AND p.Pesado <> 0 AND p.Anulado = 0");
         break;
     default:
-        condición = QStringLiteral(" AND p.Anulado = 0");
+        condicion = QStringLiteral(" AND p.Anulado = 0");
         break;
     }
     // Expired orders are never listed here: an order more than four days old.
@@ -95,7 +95,7 @@ QVector<PedidoListado> ListaImpresiónPedidos(int función, const FiltroListaPed
     // may start years back.
     FiltroListaPedidos f = filtro;
     f.desde = std::max(filtro.desde, Hoy().addDays(-4));
-    return LeoPedidos(condición, f);
+    return LeoPedidos(condicion, f);
 }
 
 QVector<PedidoListado> ListaEstadoPedidos(const FiltroListaPedidos& filtro) {
@@ -116,12 +116,12 @@ bool DiferenciaPorAutorizar(bool noImprimir, double diferencia) {
     return noImprimir && std::fabs(diferencia) > kToleranciaDiferencia;
 }
 
-QStringList CeldasImpresión(const PedidoListado& p) {
+QStringList CeldasImpresion(const PedidoListado& p) {
     QStringList c = CeldasComunes(p, 13);
     c[3] = p.cliente > 0 && p.clienteHallado ? p.codCli : QStringLiteral("Varios");
     if (DiferenciaPorAutorizar(p.noImprimir, p.diferencia)) {
         c[11] = QStringLiteral("1");
-        c[12] = NúmeroPlano(p.diferencia);
+        c[12] = NumeroPlano(p.diferencia);
     } else {
         c[11] = QStringLiteral("0");
     }
@@ -134,7 +134,7 @@ QStringList CeldasEstado(const PedidoListado& p) {
     return c;
 }
 
-bool PedidoDespachado(qint64 código) {
-    const auto marcas = TablaPedidoCliente::LeoMarcas(Conexión(BD::Módulo), kEsquemaPrincipal, código);
+bool PedidoDespachado(qint64 codigo) {
+    const auto marcas = TablaPedidoCliente::LeoMarcas(Conexion(BD::Modulo), kEsquemaPrincipal, codigo);
     return marcas && (marcas->facturado || marcas->pesado);
 }

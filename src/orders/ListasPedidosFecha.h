@@ -24,7 +24,7 @@ struct PedidoListado : TablaPedidoCliente::DeFechas {
     // Line totals. hayTotales is false when no order of the listed code range
     // has any line: the list then leaves both cells empty.
     bool hayTotales = false;
-    bool tieneLíneas = false;
+    bool tieneLineas = false;
     qint64 sacos = 0;
     double kilos = 0;
 };
@@ -33,7 +33,7 @@ Q_DECLARE_TYPEINFO(PedidoListado, Q_RELOCATABLE_TYPE);
 
 // Modes of the order-printing window.
 constexpr int kImprimirPedido = 1;
-constexpr int kImprimirAutorización = 2;
+constexpr int kImprimirAutorizacion = 2;
 constexpr int kImprimirConsolidado = 3;
 
 // Tolerance of a sacked load, in kilograms: a flagged order beyond it needs
@@ -42,7 +42,7 @@ constexpr double kToleranciaDiferencia = 30.0;
 
 // Orders of the printing list of a mode, newest first: never annulled nor
 // expired; mode 2 leaves out invoiced orders, mode 3 lists weighed ones only.
-QVector<PedidoListado> ListaImpresiónPedidos(int función, const FiltroListaPedidos& filtro);
+QVector<PedidoListado> ListaImpresionPedidos(int funcion, const FiltroListaPedidos& filtro);
 // Orders of the status list, newest first, whatever their state.
 QVector<PedidoListado> ListaEstadoPedidos(const FiltroListaPedidos& filtro);
 
@@ -58,11 +58,11 @@ TablaPedidoCliente::Estado EstadoDePedido(const PedidoListado& p);
 bool DiferenciaPorAutorizar(bool noImprimir, double diferencia);
 
 // Grid texts of a row: 13 columns for the printing list, 11 for the status list.
-QStringList CeldasImpresión(const PedidoListado& p);
+QStringList CeldasImpresion(const PedidoListado& p);
 QStringList CeldasEstado(const PedidoListado& p);
 
 // The order sheet is not printed for an order already weighed or invoiced
 // (checked on the stored order). A missing order is not refused here.
-bool PedidoDespachado(qint64 código);
+bool PedidoDespachado(qint64 codigo);
 inline const QString kNoImprimirDespachado =
     QStringLiteral("No se podrá imprimir este pedido por que ya ha sido despachado.");

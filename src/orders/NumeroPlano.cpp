@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-QString NúmeroPlano(double valor) {
+QString NumeroPlano(double valor) {
     if (!std::isfinite(valor)) return QStringLiteral("0");
     // A whole value below 10^15 is written with all its digits either way;
     // the integer conversion skips the slow fifteen-digit formatting.
@@ -21,11 +21,11 @@ QString NúmeroPlano(double valor) {
     return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
 }
 
-QString NúmeroPlano(const QVariant& valor) { return valor.isNull() ? QString() : NúmeroPlano(valor.toDouble()); }
+QString NumeroPlano(const QVariant& valor) { return valor.isNull() ? QString() : NumeroPlano(valor.toDouble()); }
 
-QString DíaLista(const QDate& día) {
-    if (!día.isValid() || día.year() < 1000 || día.year() > 9999) return día.toString(QStringLiteral("dd/MM/yyyy"));
-    const int d = día.day(), m = día.month(), a = día.year();
+QString DiaLista(const QDate& dia) {
+    if (!dia.isValid() || dia.year() < 1000 || dia.year() > 9999) return dia.toString(QStringLiteral("dd/MM/yyyy"));
+    const int d = dia.day(), m = dia.month(), a = dia.year();
     const char16_t t[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
                             char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
                             char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10),

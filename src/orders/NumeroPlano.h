@@ -8,9 +8,9 @@
 // Plain: no thousands separator, "," as decimal point, only the decimals the
 // value has (at most 15 significant digits), no leading blank: "480",
 // "12,5", "-30,5".
-QString NúmeroPlano(double valor);
+QString NumeroPlano(double valor);
 // The same for a field; empty for NULL.
-QString NúmeroPlano(const QVariant& valor);
+QString NumeroPlano(const QVariant& valor);
 
 // "dd/MM/yyyy", as QDate::toString writes it; empty for an invalid day.
-QString DíaLista(const QDate& día);
+QString DiaLista(const QDate& dia);

@@ -17,26 +17,26 @@ namespace {
 using Pedido = TablaPedidoCliente::Fila;
 
 // The order `código` as stored now, or the launchers' refusal when it is gone.
-std::optional<Pedido> LeoPedido(qint64 código, QString* error) {
+std::optional<Pedido> LeoPedido(qint64 codigo, QString* error) {
     std::optional<Pedido> p;
-    if (código > 0) p = TablaPedidoCliente::Leo(Conexión(BD::Módulo), kEsquemaPrincipal, código);
+    if (codigo > 0) p = TablaPedidoCliente::Leo(Conexion(BD::Modulo), kEsquemaPrincipal, codigo);
     if (!p) *error = MensajeLanzador::NoExiste;
     return p;
 }
 
 // The number as the lists show it: "00000012", "-00000012" for a local order.
-QString NúmeroPedido(const Pedido& p) { return NúmeroDocumento(p.número, p.local); }
+QString NumeroPedido(const Pedido& p) { return NumeroDocumento(p.numero, p.local); }
 
 QString NombreCliente(const std::optional<TablaMaestros::ClienteCompleto>& cliente) {
     return cliente ? cliente->nombreRif : QString();
 }
 
 bool TieneTickets(qint64 pedido) {
-    return TablaTicketRomana::CuentoConPedido(Conexión(BD::Módulo), kEsquemaPrincipal, pedido) > 0;
+    return TablaTicketRomana::CuentoConPedido(Conexion(BD::Modulo), kEsquemaPrincipal, pedido) > 0;
 }
 
 std::optional<TablaMaestros::ClienteCompleto> LeoCliente(qint64 cliente) {
-    return TablaMaestros::LeoClienteCompleto(Conexión(BD::Principal), cliente);
+    return TablaMaestros::LeoClienteCompleto(Conexion(BD::Principal), cliente);
 }
 
 }  // namespace
@@ -46,16 +46,16 @@ QString MensajeLanzador::ClienteCNA(const QString& nombre) {
            QStringLiteral(")  presenta una condición CNA. Por favor consulte con Administración.");
 }
 
-QString DescripciónVehículo(const TablaMaestros::Vehículo& v) {
+QString DescripcionVehiculo(const TablaMaestros::Vehiculo& v) {
     const QString dos = QStringLiteral("  ");
     return v.placas + dos + v.tipo + dos + v.marca + dos + v.modelo + QStringLiteral(" Cap: ") +
-           (v.capacidad ? NúmeroPlano(static_cast<double>(*v.capacidad)) : QString());
+           (v.capacidad ? NumeroPlano(static_cast<double>(*v.capacidad)) : QString());
 }
 
-PreparaciónAutorización PreparoAutorización(int función, qint64 códigoPedido) {
-    PreparaciónAutorización r;
-    const bool edición = función == 7;
-    const auto pedido = LeoPedido(códigoPedido, &r.error);
+PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 codigoPedido) {
+    PreparacionAutorizacion r;
+    const bool edicion = funcion == 7;
+    const auto pedido = LeoPedido(codigoPedido, &r.error);
     if (!pedido) return r;
     const Pedido& p = *pedido;
     if (p.facturado || p.anulado) {
@@ -63,13 +63,13 @@ PreparaciónAutorización PreparoAutorización(int función, qint64 códigoPedid
         return r;
     }
     // A new authorization of an order authorized meanwhile would overwrite its initial weighing.
-    if (!edición && p.autorizado) {
+    if (!edicion && p.autorizado) {
         r.error = MensajeLanzador::NoAutorizable;
         return r;
     }
     // Editing the initial weight once a part or a line is weighed, or once a
     // ticket was written against it, would change the base of those weighings.
-    if (edición && (p.pesadoSacos || p.pesadoGranel || p.pesado || p.contadorItemPesado > 0 || TieneTickets(p.código))) {
+    if (edicion && (p.pesadoSacos || p.pesadoGranel || p.pesado || p.contadorItemPesado > 0 || TieneTickets(p.codigo))) {
         r.error = MensajeLanzador::YaPesado;
         return r;
     }
@@ -79,93 +79,93 @@ PreparaciónAutorización PreparoAutorización(int función, qint64 códigoPedid
         return r;
     }
 
-    const QString número = NúmeroPedido(p);
+    const QString numero = NumeroPedido(p);
     QVariantMap& d = r.datos;
-    d.insert(QStringLiteral("Función"), edición ? 2 : 1);
-    d.insert(QStringLiteral("PedidoAutorizado"), p.código);
+    d.insert(QStringLiteral("Función"), edicion ? 2 : 1);
+    d.insert(QStringLiteral("PedidoAutorizado"), p.codigo);
     d.insert(QStringLiteral("PedidoFueAutorizado"), false);
     d.insert(QStringLiteral("ElCliente"), p.cliente);
     d.insert(QStringLiteral("ElNombreCliente"), NombreCliente(cliente));
     d.insert(QStringLiteral("LaFecha"), p.fecha);
-    d.insert(QStringLiteral("caption"), (edición ? QStringLiteral("Editando Pesaje Inicial Pedido ")
+    d.insert(QStringLiteral("caption"), (edicion ? QStringLiteral("Editando Pesaje Inicial Pedido ")
                                                  : QStringLiteral("Tomando Pesaje Inicial Pedido ")) +
-                                            número);
-    d.insert(QStringLiteral("Pedido"), NúmeroSinCeros(número));
+                                            numero);
+    d.insert(QStringLiteral("Pedido"), NumeroSinCeros(numero));
     d.insert(QStringLiteral("Fecha"), p.fecha);
     d.insert(QStringLiteral("Cliente"), NombreCliente(cliente));
-    d.insert(QStringLiteral("LaGuía"), p.guía);
+    d.insert(QStringLiteral("LaGuía"), p.guia);
     // The order as read here: the save compares it with the order as stored then.
     d.insert(QStringLiteral("Leída"), QVariant::fromValue(p));
-    if (edición) {
-        d.insert(QStringLiteral("Guía"), p.guía);
+    if (edicion) {
+        d.insert(QStringLiteral("Guía"), p.guia);
         if (const auto chofer = TablaMaestros::LeoChofer(p.chofer)) {
-            d.insert(QStringLiteral("ElChofer"), QString::number(chofer->código));
+            d.insert(QStringLiteral("ElChofer"), QString::number(chofer->codigo));
             d.insert(QStringLiteral("Chofer"), chofer->nombre);
         }
-        if (const auto v = TablaMaestros::LeoVehículo(p.vehículo)) {
-            d.insert(QStringLiteral("ElVehiculo"), QString::number(v->código));
-            d.insert(QStringLiteral("Vehiculos"), DescripciónVehículo(*v));
+        if (const auto v = TablaMaestros::LeoVehiculo(p.vehiculo)) {
+            d.insert(QStringLiteral("ElVehiculo"), QString::number(v->codigo));
+            d.insert(QStringLiteral("Vehiculos"), DescripcionVehiculo(*v));
         }
-        d.insert(QStringLiteral("PesoInicial"), NúmeroPlano(static_cast<double>(p.gramosIniciales) / 1000.0));
+        d.insert(QStringLiteral("PesoInicial"), NumeroPlano(static_cast<double>(p.gramosIniciales) / 1000.0));
         d.insert(QStringLiteral("FechaCarga"), p.fechaCargar);
     }
     return r;
 }
 
-PreparaciónEdición PreparoEdición(int función, qint64 códigoPedido) {
-    PreparaciónEdición r;
-    const bool devolución = función == 6;
-    const auto pedido = LeoPedido(códigoPedido, &r.error);
+PreparacionEdicion PreparoEdicion(int funcion, qint64 codigoPedido) {
+    PreparacionEdicion r;
+    const bool devolucion = funcion == 6;
+    const auto pedido = LeoPedido(codigoPedido, &r.error);
     if (!pedido) return r;
     const Pedido& p = *pedido;
-    if (devolución) {
+    if (devolucion) {
         if (p.anulado) {
             r.error = MensajeLanzador::NoDevolvible;
             return r;
         }
-    } else if (p.facturado || p.anulado || TieneTickets(p.código)) {
+    } else if (p.facturado || p.anulado || TieneTickets(p.codigo)) {
         // Saving an edit rewrites the lines, which would cut the tickets' links to them.
         r.error = MensajeLanzador::NoEditable;
         return r;
     }
 
     const auto cliente = LeoCliente(p.cliente);
-    r.pedido = p.código;
-    r.funcionVentana = devolución ? 4 : 1;
+    r.pedido = p.codigo;
+    r.funcionVentana = devolucion ? 4 : 1;
     r.cliente = p.cliente;
     // The date, like the key, client and lines, as the order holds it now:
     // the list may be older than another station's change.
-    const QString número = NúmeroPedido(p);
+    const QString numero = NumeroPedido(p);
     r.nombreCliente = NombreCliente(cliente);
     r.fecha = p.fecha;
-    r.título = (devolución ? QStringLiteral("Devolviendo Pedido ") : QStringLiteral("Editando Pedido ")) + número;
-    r.númeroSimple = NúmeroSinCeros(número);
+    r.titulo = (devolucion ? QStringLiteral("Devolviendo Pedido ") : QStringLiteral("Editando Pedido ")) + numero;
+    r.numeroSimple = NumeroSinCeros(numero);
     r.clienteNombreRif = NombreCliente(cliente);
-    r.observación = p.observación;
+    r.observacion = p.observacion;
 
     // The lines with their products (main file) in one read.
-    constexpr qint64 kMáximo = std::numeric_limits<std::int32_t>::max();
-    for (const TablaPedidoClienteDetalle::LíneaConProducto& l : TablaPedidoClienteDetalle::LeoLíneasConProducto(ConexiónConjunta(), p.código)) {
+    constexpr qint64 kMaximo = std::numeric_limits<std::int32_t>::max();
+    for (const TablaPedidoClienteDetalle::LineaConProducto& l : TablaPedidoClienteDetalle::LeoLineasConProducto(ConexionConjunta(), p.codigo)) {
         // The stored numbers as the window keeps them: whole sacks, kilograms
         // to the thousandth.
-        if (!l.sacos || !l.gramos || l.producto < 0 || l.producto > kMáximo || *l.sacos < 0 || *l.sacos > kMáximo) {
+        if (!l.sacos || !l.gramos || l.producto < 0 || l.producto > kMaximo || *l.sacos < 0 || *l.sacos > kMaximo) {
             r.error = QStringLiteral("Una línea del pedido no tiene cantidades válidas. Por favor verifique.");
             return r;
         }
-        LíneaPedidoEditado línea;
-        línea.fila.Producto = static_cast<std::int32_t>(l.producto);
-        línea.fila.Sacos = static_cast<std::int32_t>(*l.sacos);
-        línea.fila.Gramos = *l.gramos;
-        línea.productoHallado = l.productoHallado;
-        if (línea.productoHallado) {
-            línea.codProd = l.codProd;
-            línea.nombre = l.nombre;
-            línea.fila.Lote = LoteProducto::DeMilésimas(l.lote);
+        LineaPedidoEditado linea;
+        linea.fila.Producto = static_cast<std::int32_t>(l.producto);
+        linea.fila.Sacos = static_cast<std::int32_t>(*l.sacos);
+        linea.fila.Gramos = *l.gramos;
+        linea.productoHallado = l.productoHallado;
+        if (linea.productoHallado) {
+            linea.codProd = l.codProd;
+            linea.nombre = l.nombre;
+            linea.fila.Lote = LoteProducto::DeMilesimas(l.lote);
         }
-        r.líneas.push_back(línea);
+        r.lineas.push_back(linea);
     }
-    r.leído.leído = true;
-    r.leído.Pedido = p;
-    for (const LíneaPedidoEditado& l : r.líneas) r.leído.Líneas.push_back(l.fila);
+    r.leido.leido = true;
+    r.leido.Pedido = p;
+    for (const LineaPedidoEditado& l : r.lineas) r.leido.Lineas.push_back(l.fila);
     return r;
 }

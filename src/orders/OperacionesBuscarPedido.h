@@ -33,14 +33,14 @@ QString ClienteCNA(const QString& nombre);
 //   Pedido (number as plain digits), Fecha (QDate), Cliente (client's NombreRif);
 //   Leída (the order as read, a TablaPedidoCliente::Fila, compared by the save);
 //   edit only: Guía, ElChofer, Chofer, ElVehiculo, Vehiculos, PesoInicial (text), FechaCarga (QDate).
-struct PreparaciónAutorización {
+struct PreparacionAutorizacion {
     QString error;
     QVariantMap datos;
 };
-PreparaciónAutorización PreparoAutorización(int función, qint64 pedido);
+PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 pedido);
 
 // A line of the order as the order window shows it when editing or returning.
-struct LíneaPedidoEditado {
+struct LineaPedidoEditado {
     FilaPedido fila;     // product, sacks, kilograms and the product's lot size
     bool productoHallado = false;
     QString codProd;     // the product's COD_PROD
@@ -48,23 +48,23 @@ struct LíneaPedidoEditado {
 };
 
 // An order to edit (`EditoPedido`, mode 1) or to return (`DevuelvoPedido`, mode 6).
-struct PreparaciónEdición {
+struct PreparacionEdicion {
     QString error;
     qint64 pedido = 0;         // PedidoEditado
     int funcionVentana = 1;    // 1 edit, 4 return
     qint64 cliente = 0;        // ElCliente
     QString nombreCliente;     // ElNombreCliente: the client's NombreRif
     QDate fecha;               // LaFecha: the order's date as stored
-    QString título;            // the order window's caption
-    QString númeroSimple;      // the Pedido box
+    QString titulo;            // the order window's caption
+    QString numeroSimple;      // the Pedido box
     QString clienteNombreRif;  // the Cliente box; empty when the client is not found
-    QString observación;       // the Observacion box; empty when NULL
-    QVector<LíneaPedidoEditado> líneas;
-    PedidoLeído leído;         // what the save re-checks before it writes
+    QString observacion;       // the Observacion box; empty when NULL
+    QVector<LineaPedidoEditado> lineas;
+    PedidoLeido leido;         // what the save re-checks before it writes
 };
 // The order `pedido` (the Código the picker keeps beside its row) as stored now.
-PreparaciónEdición PreparoEdición(int función, qint64 pedido);
+PreparacionEdicion PreparoEdicion(int funcion, qint64 pedido);
 
 // The vehicle as the authorization window shows it:
 // Placas + "  " + Tipo + "  " + Marca + "  " + Modelo + " Cap: " + Capacidad.
-QString DescripciónVehículo(const TablaMaestros::Vehículo& vehículo);
+QString DescripcionVehiculo(const TablaMaestros::Vehiculo& vehiculo);

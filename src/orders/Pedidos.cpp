@@ -17,8 +17,8 @@
 #include <limits>
 
 qint64 LoteProducto::KilosPorSaco() const {
-    qint64 kilos = milésimas / 1000;
-    const qint64 resto = milésimas % 1000;
+    qint64 kilos = milesimas / 1000;
+    const qint64 resto = milesimas % 1000;
     // Halves to the even number; a negative lot size rounds the same way.
     if (resto > 500 || (resto == 500 && kilos % 2 != 0)) ++kilos;
     if (resto < -500 || (resto == -500 && kilos % 2 != 0)) --kilos;
@@ -31,8 +31,8 @@ LoteProducto LoteProducto::DeCampo(const QVariant& campo) {
     bool ok = false;
     const double v = campo.toDouble(&ok);
     if (!ok) return l;
-    l.conocido = AUnidades(v, 3, &l.milésimas, Mitad::APar);
-    if (!l.conocido) l.milésimas = 0;
+    l.conocido = AUnidades(v, 3, &l.milesimas, Mitad::APar);
+    if (!l.conocido) l.milesimas = 0;
     return l;
 }
 
@@ -53,8 +53,8 @@ QString FormatoKilos(qint64 gramos) {
 }
 
 // The checks of RevisoLíneasPedido; `conMáximo` adds the bound of an order line.
-QString RevisoLíneas(const QVector<FilaPedido>& filas, bool conMáximo, int* filaMala, CeldaFila* celdaMala) {
-    auto señalo = [&](int i, CeldaFila c) {
+QString RevisoLineas(const QVector<FilaPedido>& filas, bool conMaximo, int* filaMala, CeldaFila* celdaMala) {
+    auto senalo = [&](int i, CeldaFila c) {
         if (filaMala) *filaMala = i + 1;
         if (celdaMala) *celdaMala = c;
     };
@@ -62,7 +62,7 @@ QString RevisoLíneas(const QVector<FilaPedido>& filas, bool conMáximo, int* fi
         const FilaPedido& f = filas[i];
         if (f.Producto == 0) continue;
         if (f.Sacos < 0 || f.Gramos < 0) {
-            señalo(i, f.Sacos < 0 ? CeldaFila::Sacos : CeldaFila::Kilos);
+            senalo(i, f.Sacos < 0 ? CeldaFila::Sacos : CeldaFila::Kilos);
             return QStringLiteral("La fila %1 tiene una cantidad negativa. Por favor verifique.").arg(i + 1);
         }
         if (!f.Lote.Granel() && f.Sacos > 0) {
@@ -70,25 +70,25 @@ QString RevisoLíneas(const QVector<FilaPedido>& filas, bool conMáximo, int* fi
             const std::optional<qint64> esperados = KilosDeSacos(f.Lote, f.Sacos);
             // A refusal on the row's sacks: %1 the row, %2 its sacks, %3 the kilograms of a sack.
             const auto sacosMal = [&](const QString& texto) {
-                señalo(i, CeldaFila::Sacos);
+                senalo(i, CeldaFila::Sacos);
                 return texto.arg(i + 1).arg(f.Sacos).arg(f.Lote.KilosPorSaco());
             };
-            if (!esperados || (conMáximo && *esperados > kKilosLíneaMáximos))
+            if (!esperados || (conMaximo && *esperados > kKilosLineaMaximos))
                 return sacosMal(QStringLiteral("Los kilos de la fila %1 superan el máximo de una línea de pedido: %2 sacos de %3 kg "
                                                "pasan de %4 kg. Por favor verifique."))
-                    .arg(FormatoUnidades(kKilosLíneaMáximos, 0));
+                    .arg(FormatoUnidades(kKilosLineaMaximos, 0));
             if (f.Gramos != *esperados * 1000)
                 return sacosMal(QStringLiteral("Los kilos de la fila %1 no corresponden a sus sacos: %2 sacos de %3 kg son %4 kg, no %5. "
                                                "Por favor indique los sacos de nuevo."))
                     .arg(*esperados)
-                    .arg(NúmeroPlano(static_cast<double>(f.Gramos) / 1000.0));
+                    .arg(NumeroPlano(static_cast<double>(f.Gramos) / 1000.0));
         }
-        if (conMáximo && f.Gramos > kKilosLíneaMáximos * 1000) {
-            señalo(i, CeldaFila::Kilos);
+        if (conMaximo && f.Gramos > kKilosLineaMaximos * 1000) {
+            senalo(i, CeldaFila::Kilos);
             return QStringLiteral("Los kilos de la fila %1 superan el máximo de una línea de pedido: %2 kg pasan de %3 kg. "
                                   "Por favor verifique.")
                 .arg(i + 1)
-                .arg(FormatoKilos(f.Gramos), FormatoUnidades(kKilosLíneaMáximos, 0));
+                .arg(FormatoKilos(f.Gramos), FormatoUnidades(kKilosLineaMaximos, 0));
         }
     }
     return {};
@@ -97,7 +97,7 @@ QString RevisoLíneas(const QVector<FilaPedido>& filas, bool conMáximo, int* fi
 }  // namespace
 
 QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
-    return RevisoLíneas(filas, false, fila, celda);
+    return RevisoLineas(filas, false, fila, celda);
 }
 QString RevisoSacosProducidos(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
     for (int i = 0; i < filas.size(); ++i) {
@@ -114,10 +114,10 @@ QString RevisoSacosProducidos(const QVector<FilaPedido>& filas, int* fila, Celda
                 .arg(i + 1);
         return QStringLiteral("La fila %1 no tiene sacos. Por favor indique en Sacos los sacos producidos.").arg(i + 1);
     }
-    return RevisoLíneas(filas, false, fila, celda);
+    return RevisoLineas(filas, false, fila, celda);
 }
-QString RevisoLíneasPedido(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
-    return RevisoLíneas(filas, true, fila, celda);
+QString RevisoLineasPedido(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
+    return RevisoLineas(filas, true, fila, celda);
 }
 
 void RevisoLotesActuales(QSqlDatabase db, const QString& main, const QVector<FilaPedido>& filas) {
@@ -129,7 +129,7 @@ void RevisoLotesActuales(QSqlDatabase db, const QString& main, const QVector<Fil
         // row was filled with; a bulk line's kilograms were typed. A product
         // no longer listed keeps the line as it is (its name shows empty).
         if (!p || f.Sacos <= 0 || f.Lote.Granel()) continue;
-        const LoteProducto ahora = LoteProducto::DeMilésimas(p->lote);
+        const LoteProducto ahora = LoteProducto::DeMilesimas(p->lote);
         if (!ahora.Granel() && ahora.KilosPorSaco() == f.Lote.KilosPorSaco()) continue;
         const QString nombre = p->nombre;
         const QString ahoraTexto = ahora.Granel() ? QStringLiteral("ahora se vende a granel")
@@ -157,23 +157,23 @@ BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas) {
 namespace {
 
 // The lines of the rows that hold a product, in grid order, once checked.
-QVector<FilaPedido> Líneas(const QVector<FilaPedido>& filas) {
+QVector<FilaPedido> Lineas(const QVector<FilaPedido>& filas) {
     int fila = 0;
     CeldaFila celda = CeldaFila::Ninguna;
-    if (const QString e = RevisoLíneasPedido(filas, &fila, &celda); !e.isEmpty()) throw RechazoFila(e, fila, celda);
-    QVector<FilaPedido> líneas;
+    if (const QString e = RevisoLineasPedido(filas, &fila, &celda); !e.isEmpty()) throw RechazoFila(e, fila, celda);
+    QVector<FilaPedido> lineas;
     for (const FilaPedido& f : filas)
-        if (f.Producto != 0) líneas.push_back(f);
-    return líneas;
+        if (f.Producto != 0) lineas.push_back(f);
+    return lineas;
 }
 
 // Writes the lines of an order and sets its line count; `esquema` names the
 // module file on this connection.
-void EscriboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<FilaPedido>& líneas) {
-    QVector<TablaPedidoClienteDetalle::LíneaNueva> nuevas;
-    for (const FilaPedido& l : líneas) nuevas.push_back({l.Producto, l.Sacos, l.Gramos});
-    TablaPedidoClienteDetalle::AgregoLíneas(db, esquema, pedido, nuevas);
-    TablaPedidoCliente::CuentoLíneas(db, esquema, pedido);
+void EscriboLineas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<FilaPedido>& lineas) {
+    QVector<TablaPedidoClienteDetalle::LineaNueva> nuevas;
+    for (const FilaPedido& l : lineas) nuevas.push_back({l.Producto, l.Sacos, l.Gramos});
+    TablaPedidoClienteDetalle::AgregoLineas(db, esquema, pedido, nuevas);
+    TablaPedidoCliente::CuentoLineas(db, esquema, pedido);
 }
 
 // The records the order points at, as stored now, inside the save's
@@ -188,9 +188,9 @@ void RevisoApuntados(QSqlDatabase db, qint64 cliente, const QVector<FilaPedido>&
                               CeldaFila::Producto);
 }
 
-void MuestroFalla(const ErrorBD& e, UbicaciónRechazo* dónde) {
-    if (const auto* r = dynamic_cast<const RechazoFila*>(&e); r && dónde) *dónde = {r->Fila(), r->Celda()};
-    MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción());
+void MuestroFalla(const ErrorBD& e, UbicacionRechazo* donde) {
+    if (const auto* r = dynamic_cast<const RechazoFila*>(&e); r && donde) *donde = {r->Fila(), r->Celda()};
+    MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripcion());
 }
 
 }  // namespace
@@ -201,12 +201,12 @@ Numeracion::Serie SeriePedidos(bool local, bool conjunta) {
             esquema + QStringLiteral("PedidoCliente"), QStringLiteral("Número"), local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")};
 }
 
-bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado, UbicaciónRechazo* dónde) {
+bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado, UbicacionRechazo* donde) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
-        const QVector<FilaPedido> líneas = Líneas(datos.Filas);
-        QSqlDatabase db = ConexiónConjunta();
-        Transacción t(db);
+        const QVector<FilaPedido> lineas = Lineas(datos.Filas);
+        QSqlDatabase db = ConexionConjunta();
+        Transaccion t(db);
         RevisoApuntados(db, datos.Cliente, datos.Filas);
         RevisoLotesActuales(db, QStringLiteral("main."), datos.Filas);
 
@@ -221,98 +221,98 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado, UbicaciónRe
 
         // The number shown (general series), unless another order took it
         // meanwhile; else the next free number of the series after its counter.
-        const qint64 número = Numeracion::TomoNúmeroLibre(db, SeriePedidos(datos.Local, true), datos.Local ? 0 : datos.NúmeroMostrado);
+        const qint64 numero = Numeracion::TomoNumeroLibre(db, SeriePedidos(datos.Local, true), datos.Local ? 0 : datos.NumeroMostrado);
 
         TablaPedidoCliente::Nuevo n;
-        n.número = número;
+        n.numero = numero;
         n.local = datos.Local;
         n.cliente = datos.Cliente;
         n.fecha = datos.Fecha;
         n.elaborado = Ahora();
-        n.usuario = Sesión.UsuarioActual;
+        n.usuario = Sesion.UsuarioActual;
         n.vendedor = elVendedor;
-        n.cantidadItems = líneas.size();
+        n.cantidadItems = lineas.size();
         n.tieneGranel = banderas.TieneGranel;
         n.tieneSacos = banderas.TieneSacos;
-        n.observación = datos.Observación;
-        const qint64 código = TablaPedidoCliente::Inserto(db, kEsquemaMódulo, n);
+        n.observacion = datos.TextoObservacion;
+        const qint64 codigo = TablaPedidoCliente::Inserto(db, kEsquemaModulo, n);
 
-        EscriboLíneas(db, kEsquemaMódulo, código, líneas);
+        EscriboLineas(db, kEsquemaModulo, codigo, lineas);
 
         t.Confirmar();
-        if (creado) *creado = {código, número};
+        if (creado) *creado = {codigo, numero};
         return true;
     } catch (const ErrorBD& e) {
-        MuestroFalla(e, dónde);
+        MuestroFalla(e, donde);
         return false;
     }
 }
 
 QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& creado) {
-    if (datos.Local || datos.NúmeroMostrado <= 0 || creado.Número == datos.NúmeroMostrado) return kPedidoRealizado;
-    return kPedidoRealizado + QChar(13) + QStringLiteral("El número ") + QString::number(datos.NúmeroMostrado) +
-           QStringLiteral(" ya estaba tomado: el pedido se guardó con el número ") + QString::number(creado.Número) + QLatin1Char('.');
+    if (datos.Local || datos.NumeroMostrado <= 0 || creado.Numero == datos.NumeroMostrado) return kPedidoRealizado;
+    return kPedidoRealizado + QChar(13) + QStringLiteral("El número ") + QString::number(datos.NumeroMostrado) +
+           QStringLiteral(" ya estaba tomado: el pedido se guardó con el número ") + QString::number(creado.Numero) + QLatin1Char('.');
 }
 
-bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde) {
+bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicacionRechazo* donde) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
-        const QVector<FilaPedido> líneas = Líneas(datos.Filas);
+        const QVector<FilaPedido> lineas = Lineas(datos.Filas);
         // Both files: the order in the module file, the lines' products in the main one.
-        QSqlDatabase db = ConexiónConjunta();
-        Transacción t(db);
+        QSqlDatabase db = ConexionConjunta();
+        Transaccion t(db);
 
-        const auto antes = TablaPedidoCliente::Leo(db, kEsquemaMódulo, pedido);
+        const auto antes = TablaPedidoCliente::Leo(db, kEsquemaModulo, pedido);
         if (!antes) {
-            if (datos.Leído.leído) Comparacion::RefusoEliminado(datos.Leído.Pedido.Registro());
+            if (datos.Leido.leido) Comparacion::RefusoEliminado(datos.Leido.Pedido.Registro());
             throw ErrorBD(QStringLiteral("El pedido ya no existe."));
         }
         // What the window showed was closed meanwhile: named by its number.
-        const auto cerrado = [&](const QString& qué) {
-            throw PedidoCerrado(datos.Leído.Pedido.Registro().nombre + QStringLiteral(" fue ") + qué +
+        const auto cerrado = [&](const QString& que) {
+            throw PedidoCerrado(datos.Leido.Pedido.Registro().nombre + QStringLiteral(" fue ") + que +
                                 QStringLiteral(" desde otra estación. No se guardó nada."));
         };
         if (antes->anulado) {
-            if (datos.Leído.leído) cerrado(QStringLiteral("anulado"));
+            if (datos.Leido.leido) cerrado(QStringLiteral("anulado"));
             throw ErrorBD(QStringLiteral("El pedido fue anulado."));
         }
         if (antes->facturado) {
-            if (datos.Leído.leído && !datos.Leído.Pedido.facturado) cerrado(QStringLiteral("facturado"));
+            if (datos.Leido.leido && !datos.Leido.Pedido.facturado) cerrado(QStringLiteral("facturado"));
             throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
         }
         if (antes->pesado || antes->pesadoGranel || antes->pesadoSacos) {
-            const TablaPedidoCliente::Fila& l = datos.Leído.Pedido;
-            if (datos.Leído.leído && !(l.pesado || l.pesadoGranel || l.pesadoSacos)) cerrado(QStringLiteral("pesado"));
+            const TablaPedidoCliente::Fila& l = datos.Leido.Pedido;
+            if (datos.Leido.leido && !(l.pesado || l.pesadoGranel || l.pesadoSacos)) cerrado(QStringLiteral("pesado"));
             throw ErrorBD(QStringLiteral("El pedido ya fue pesado."));
         }
         // Rewriting the lines would cut the links of the tickets to them.
-        if (TablaTicketRomana::CuentoDePedido(db, kEsquemaMódulo, pedido) > 0)
+        if (TablaTicketRomana::CuentoDePedido(db, kEsquemaModulo, pedido) > 0)
             throw ErrorBD(QStringLiteral("El pedido tiene tickets de romana."));
         // Another station's change since the window read the order is not
         // overwritten with the window's copy: the head and the lines are
         // compared as one row. Without the window's copy the order as stored
         // stands for it.
-        const TablaPedidoCliente::Fila& leída = datos.Leído.leído ? datos.Leído.Pedido : *antes;
-        QVector<TablaPedidoClienteDetalle::Línea> leídas;
-        if (datos.Leído.leído)
-            for (const FilaPedido& f : datos.Leído.Líneas) leídas.push_back({0, f.Producto, f.Sacos, f.Gramos});
+        const TablaPedidoCliente::Fila& leida = datos.Leido.leido ? datos.Leido.Pedido : *antes;
+        QVector<TablaPedidoClienteDetalle::Linea> leidas;
+        if (datos.Leido.leido)
+            for (const FilaPedido& f : datos.Leido.Lineas) leidas.push_back({0, f.Producto, f.Sacos, f.Gramos});
         else
-            leídas = TablaPedidoClienteDetalle::LeoLíneas(db, kEsquemaMódulo, pedido);
-        TablaPedidoCliente::Edición e;
+            leidas = TablaPedidoClienteDetalle::LeoLineas(db, kEsquemaModulo, pedido);
+        TablaPedidoCliente::Edicion e;
         e.cliente = datos.Cliente;
         e.fecha = datos.Fecha;
         e.tieneGranel = banderas.TieneGranel;
         e.tieneSacos = banderas.TieneSacos;
-        if (datos.Leído.leído ? datos.Observación != leída.observación : !datos.Observación.isEmpty())
-            e.observación = datos.Observación;
-        e.usuario = Sesión.UsuarioActual;
+        if (datos.Leido.leido ? datos.TextoObservacion != leida.observacion : !datos.TextoObservacion.isEmpty())
+            e.observacion = datos.TextoObservacion;
+        e.usuario = Sesion.UsuarioActual;
         e.momento = Ahora();
-        TablaPedidoCliente::GuardoEdición(db, kEsquemaMódulo, leída, leídas, e);
+        TablaPedidoCliente::GuardoEdicion(db, kEsquemaModulo, leida, leidas, e);
         RevisoApuntados(db, datos.Cliente, datos.Filas);
         RevisoLotesActuales(db, QStringLiteral("main."), datos.Filas);
 
-        TablaPedidoClienteDetalle::BorroLíneas(db, kEsquemaMódulo, pedido);
-        EscriboLíneas(db, kEsquemaMódulo, pedido, líneas);
+        TablaPedidoClienteDetalle::BorroLineas(db, kEsquemaModulo, pedido);
+        EscriboLineas(db, kEsquemaModulo, pedido, lineas);
         t.Confirmar();
         return true;
     } catch (const Comparacion::RegistroModificado&) {
@@ -321,11 +321,11 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
     } catch (const PedidoCerrado&) {
         throw;
     } catch (const ErrorBD& e) {
-        MuestroFalla(e, dónde);
+        MuestroFalla(e, donde);
         return false;
     }
 }
 
-qint64 LeoNúmeroPedido() {
-    return TablaConfiguracionModulo::LeoNúmeroPedido(Conexión(BD::Módulo));
+qint64 LeoNumeroPedido() {
+    return TablaConfiguracionModulo::LeoNumeroPedido(Conexion(BD::Modulo));
 }

@@ -15,27 +15,27 @@
 // Messages of the saves.
 inline const QString kFallaPedido = QStringLiteral("No se pudo crear el pedido. Por favor verifique.");
 inline const QString kPedidoRealizado = QStringLiteral("Listo. Pedido realizado con éxito.");
-inline const QString kEdiciónRealizada = QStringLiteral("Listo. Edición realizada con éxito.");
+inline const QString kEdicionRealizada = QStringLiteral("Listo. Edición realizada con éxito.");
 
 // ---- Lines and flags ------------------------------------------------------
 // Largest kilograms of one order line: the largest weight a ticket, an
 // invoice line and the reports take.
-constexpr qint64 kKilosLíneaMáximos = 9'999'999;
+constexpr qint64 kKilosLineaMaximos = 9'999'999;
 
 // A product's lot size (TamañoLote, kilograms per sack) in thousandths of a
 // kilogram.
 struct LoteProducto {
     bool conocido = false;  // false: the product's lot size is not known
-    qint64 milésimas = 0;
+    qint64 milesimas = 0;
     // Not known, 0 or 1: a bulk product, typed in kilograms.
-    bool Granel() const { return !conocido || milésimas == 0 || milésimas == 1000; }
+    bool Granel() const { return !conocido || milesimas == 0 || milesimas == 1000; }
     // Kilograms per sack: the lot size rounded to a whole number, halves to
     // the even number (24,5 counts as 24 and 25,5 as 26).
     qint64 KilosPorSaco() const;
     // The stored field; NULL or a value that is not a finite number is not known.
     static LoteProducto DeCampo(const QVariant& campo);
     // The lot size as the table layer reads it: thousandths, nothing when not known.
-    static LoteProducto DeMilésimas(const std::optional<qint64>& milésimas) { return {milésimas.has_value(), milésimas.value_or(0)}; }
+    static LoteProducto DeMilesimas(const std::optional<qint64>& milesimas) { return {milesimas.has_value(), milesimas.value_or(0)}; }
     // A known lot size of whole kilograms.
     static LoteProducto DeKilos(qint64 kilos) { return {true, kilos * 1000}; }
 };
@@ -60,8 +60,8 @@ enum class CeldaFila { Ninguna, Producto, Sacos, Kilos };
 // that the window can put the clerk there with every row as typed.
 class RechazoFila : public ErrorBD {
 public:
-    RechazoFila(const QString& descripción, int fila, CeldaFila celda)
-        : ErrorBD(descripción), fila_(fila), celda_(celda) {}
+    RechazoFila(const QString& descripcion, int fila, CeldaFila celda)
+        : ErrorBD(descripcion), fila_(fila), celda_(celda) {}
     int Fila() const { return fila_; }
     CeldaFila Celda() const { return celda_; }
 
@@ -75,7 +75,7 @@ private:
 // kilograms its sacks give; no line above kKilosLíneaMáximos kilograms.
 // Returns the refusal naming the first row (counted from 1) that fails, or
 // an empty text; `fila` and `celda`, when given, take that row and cell.
-QString RevisoLíneasPedido(const QVector<FilaPedido>& filas, int* fila = nullptr, CeldaFila* celda = nullptr);
+QString RevisoLineasPedido(const QVector<FilaPedido>& filas, int* fila = nullptr, CeldaFila* celda = nullptr);
 // The same without the bound of an order line (received and produced sacks,
 // whose kilograms are bounded by the scale's range where they are saved).
 QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas, int* fila = nullptr, CeldaFila* celda = nullptr);
@@ -100,31 +100,31 @@ BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas);
 // ---- Saves ------------------------------------------------------------------
 // An order as the edit window read it when it opened: what the save
 // compares, inside its transaction, with the order as stored then.
-struct PedidoLeído {
-    bool leído = false;               // false: nothing to compare (a new order)
+struct PedidoLeido {
+    bool leido = false;               // false: nothing to compare (a new order)
     TablaPedidoCliente::Fila Pedido;  // the order's row as read
-    QVector<FilaPedido> Líneas;       // product, sacks and kilograms of each line, in order
+    QVector<FilaPedido> Lineas;       // product, sacks and kilograms of each line, in order
 };
 
 struct ContenidoPedido {
     std::int32_t Cliente = 0;      // 0: no client picked
     QDate Fecha;
-    QString Observación;           // a new order: written when not empty; an edit: written when
+    QString TextoObservacion;           // a new order: written when not empty; an edit: written when
                                    // it differs from the one read (an empty box clears it)
     bool Local = false;
-    qint64 NúmeroMostrado = 0;     // general series: the number the window shows
+    qint64 NumeroMostrado = 0;     // general series: the number the window shows
     QVector<FilaPedido> Filas;     // every grid row; rows without a product are skipped
-    PedidoLeído Leído;             // edit: the order as the window read it
+    PedidoLeido Leido;             // edit: the order as the window read it
 };
 
 struct PedidoCreado {
-    qint64 Código = 0;
-    qint64 Número = 0;
+    qint64 CodigoRegistro = 0;
+    qint64 Numero = 0;
 };
 
 // Where a refused save points the clerk: the item row (from 1, 0 for none)
 // and its cell.
-struct UbicaciónRechazo {
+struct UbicacionRechazo {
     int fila = 0;
     CeldaFila celda = CeldaFila::Ninguna;
 };
@@ -136,7 +136,7 @@ struct UbicaciónRechazo {
 // its seller or a line's product that another station deleted. On failure rolls back, shows
 // the failure message with the error's description, fills `dónde` when the
 // refusal names a row, and returns false.
-bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado = nullptr, UbicaciónRechazo* dónde = nullptr);
+bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado = nullptr, UbicacionRechazo* donde = nullptr);
 
 // The message after a creation: kPedidoRealizado, and the number saved
 // when it is not the general-series number the window showed.
@@ -162,7 +162,7 @@ class PedidoCerrado : public ErrorBD {
 public:
     using ErrorBD::ErrorBD;
 };
-bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde = nullptr);
+bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicacionRechazo* donde = nullptr);
 
 // The order series (general, or local with `local`) for the next free
 // number. `conjunta`: on the joined connection, where the module file's
@@ -171,4 +171,4 @@ Numeracion::Serie SeriePedidos(bool local, bool conjunta);
 
 // The last general order number (ConfiguraciónMódulo.NúmeroPedido), 0 when
 // the table has no row.
-qint64 LeoNúmeroPedido();
+qint64 LeoNumeroPedido();

@@ -9,15 +9,15 @@
 
 #include <limits>
 
-qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
+qint64 ReplicarPedido(qint64 codigo, bool esLocal, bool anular) {
     // Both files: the order in the module file, its products' lot sizes in the main one.
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
 
-    const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaMódulo, código);
+    const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaModulo, codigo);
     if (!pedido) throw ErrorBD(QStringLiteral("El pedido ya no existe."));
-    const QString númeroPedido = NúmeroDocumento(pedido->número, pedido->local);
-    const bool tickets = TablaTicketRomana::CuentoConPedido(db, kEsquemaMódulo, código) > 0;
+    const QString numeroPedido = NumeroDocumento(pedido->numero, pedido->local);
+    const bool tickets = TablaTicketRomana::CuentoConPedido(db, kEsquemaModulo, codigo) > 0;
     if (pedido->anulado || pedido->pesadoGranel || pedido->pesadoSacos || pedido->pesado || pedido->facturado || tickets)
         throw ErrorBD(QStringLiteral("El pedido ya no puede replicarse: está anulado, pesado o facturado, o tiene tickets de romana."));
 
@@ -26,7 +26,7 @@ qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
     // largest kilograms of a line, and a sack line holding the kilograms its
     // sacks give at its product's lot size as stored now.
     QVector<FilaPedido> filas;
-    for (const TablaPedidoClienteDetalle::LíneaConLote& l : TablaPedidoClienteDetalle::LeoLíneasConLote(db, kEsquemaMódulo, código)) {
+    for (const TablaPedidoClienteDetalle::LineaConLote& l : TablaPedidoClienteDetalle::LeoLineasConLote(db, kEsquemaModulo, codigo)) {
         FilaPedido f;
         const bool legible = l.producto && l.sacos && l.gramos && *l.sacos <= std::numeric_limits<std::int32_t>::max() &&
                              *l.sacos >= std::numeric_limits<std::int32_t>::min();
@@ -34,25 +34,25 @@ qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
             throw ErrorBD(QStringLiteral("La línea %1 del pedido %2 no tiene producto, sacos o kilos válidos: no puede "
                                          "replicarse. Por favor verifique.")
                               .arg(filas.size() + 1)
-                              .arg(númeroPedido));
+                              .arg(numeroPedido));
         f.Producto = static_cast<std::int32_t>(*l.producto);
         f.Sacos = static_cast<std::int32_t>(*l.sacos);
         f.Gramos = *l.gramos;
-        f.Lote = LoteProducto::DeMilésimas(l.lote);
+        f.Lote = LoteProducto::DeMilesimas(l.lote);
         // A line whose product is gone is copied as it is; only its kilograms are bounded.
         if (f.Producto == 0) f.Producto = -1;
         filas.push_back(f);
     }
-    if (const QString e = RevisoLíneasPedido(filas); !e.isEmpty())
-        throw ErrorBD(QStringLiteral("El pedido %1 no puede replicarse: ").arg(númeroPedido) + e);
+    if (const QString e = RevisoLineasPedido(filas); !e.isEmpty())
+        throw ErrorBD(QStringLiteral("El pedido %1 no puede replicarse: ").arg(numeroPedido) + e);
 
     // The next free number of the chosen series, taken inside this transaction.
-    const qint64 número = Numeracion::TomoNúmeroLibre(db, SeriePedidos(esLocal, true));
+    const qint64 numero = Numeracion::TomoNumeroLibre(db, SeriePedidos(esLocal, true));
 
     // Every column of the source row but the key, and its lines.
-    const qint64 nuevo = TablaPedidoCliente::Replico(db, kEsquemaMódulo, código, número, esLocal);
+    const qint64 nuevo = TablaPedidoCliente::Replico(db, kEsquemaModulo, codigo, numero, esLocal);
 
-    if (anular) TablaPedidoCliente::MarcoAnulado(db, kEsquemaMódulo, código, true);
+    if (anular) TablaPedidoCliente::MarcoAnulado(db, kEsquemaModulo, codigo, true);
     t.Confirmar();
     return nuevo;
 }

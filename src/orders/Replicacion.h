@@ -5,7 +5,7 @@
 #include <QString>
 
 // The message shown when a replication fails, before the error's description.
-inline const QString kFallaReplicación = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");
+inline const QString kFallaReplicacion = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");
 
 // Copies order `código` (every column but `Código`, with `Número` from the
 // counter of the chosen series and `Local` = esLocal) and its lines, advances
@@ -13,4 +13,4 @@ inline const QString kFallaReplicación = QStringLiteral("No se pudo realizar la
 // `Código`. The source is read again inside the transaction: an order that is
 // annulled, weighed in any part, invoiced or has a scale ticket is refused.
 // Throws ErrorBD (nothing written) on refusal or failure.
-qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular);
+qint64 ReplicarPedido(qint64 codigo, bool esLocal, bool anular);

@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
-VentanaListaPedidos::VentanaListaPedidos(const QString& nombre, const QStringList& títulos, const QList<int>& anchos,
+VentanaListaPedidos::VentanaListaPedidos(const QString& nombre, const QStringList& titulos, const QList<int>& anchos,
                                          QWidget* parent)
-    : Ventana(parent), títulos_(títulos), anchos_(anchos), anillo_(this) {
+    : Ventana(parent), titulos_(titulos), anchos_(anchos), anillo_(this) {
     setObjectName(nombre);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QFont letra(QStringLiteral("Arial"));
@@ -57,16 +57,16 @@ VentanaListaPedidos::VentanaListaPedidos(const QString& nombre, const QStringLis
 VentanaListaPedidos::~VentanaListaPedidos() = default;
 
 void VentanaListaPedidos::MontoEncabezado() {
-    Grid1->SetCols(títulos_.size());
+    Grid1->SetCols(titulos_.size());
     Grid1->SetFixedRows(1);
     Grid1->SetRows(1);
-    for (int c = 0; c < títulos_.size(); ++c) {
-        Grid1->SetTextMatrix(0, c, títulos_[c]);
+    for (int c = 0; c < titulos_.size(); ++c) {
+        Grid1->SetTextMatrix(0, c, titulos_[c]);
         Grid1->SetColWidth(c, anchos_.value(c));
     }
 }
 
-void VentanaListaPedidos::PrimeraActivación() {
+void VentanaListaPedidos::PrimeraActivacion() {
     // Inside the main window the frame takes the window's place at its top left.
     if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) marco->move(PixelesDeTwips(10), PixelesDeTwips(10));
     ClienteBuscado = 0;
@@ -101,7 +101,7 @@ void VentanaListaPedidos::MontoLista() {
     try {
         pedidos_ = Pedidos(Filtro());
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo construir la lista. Por favor verifique.") + QLatin1Char('\r') + e.Descripción());
+        MsgBox(QStringLiteral("No se pudo construir la lista. Por favor verifique.") + QLatin1Char('\r') + e.Descripcion());
         return;
     }
     Grid1->SetRedraw(false);

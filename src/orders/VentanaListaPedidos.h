@@ -59,7 +59,7 @@ public:
     AnilloReportes& Anillo() { return anillo_; }
 
 protected:
-    VentanaListaPedidos(const QString& nombre, const QStringList& títulos, const QList<int>& anchos, QWidget* parent);
+    VentanaListaPedidos(const QString& nombre, const QStringList& titulos, const QList<int>& anchos, QWidget* parent);
 
     // The orders of the list for the filters, and the texts of a row.
     virtual QVector<PedidoListado> Pedidos(const FiltroListaPedidos& filtro) = 0;
@@ -67,7 +67,7 @@ protected:
     // The double click on an order row.
     virtual void CambioFila() = 0;
 
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -75,7 +75,7 @@ private:
     void MontoEncabezado();
 
     QVector<PedidoListado> pedidos_;  // row r's order at r - 1
-    QStringList títulos_;
+    QStringList titulos_;
     QList<int> anchos_;
     AnilloReportes anillo_;
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QStringList kTítulos{QString(), QStringLiteral("Fecha"), QStringLiteral("Identificación"), QStringLiteral("Estado"),
+const QStringList kTitulos{QString(), QStringLiteral("Fecha"), QStringLiteral("Identificación"), QStringLiteral("Estado"),
                            QStringLiteral("Cliente"), QString(), QString(), QString(), QStringLiteral("Sacos"),
                            QStringLiteral("Kilogramos"), QString()};
 const QList<int> kAnchos{0, 1300, 1300, 1200, 7800, 0, 0, 0, 1300, 1300, 0};
@@ -17,7 +17,7 @@ const QList<int> kAnchos{0, 1300, 1300, 1200, 7800, 0, 0, 0, 1300, 1300, 0};
 }  // namespace
 
 frmAnularPedido::frmAnularPedido(QWidget* parent)
-    : VentanaListaPedidos(QStringLiteral("frmAnularPedido"), kTítulos, kAnchos, parent) {
+    : VentanaListaPedidos(QStringLiteral("frmAnularPedido"), kTitulos, kAnchos, parent) {
     setWindowTitle(QStringLiteral("Estatus de Pedidos"));
     // The last 31 days, today included. The series box is there for every user.
     FF->setDate(Hoy().addDays(-30));
@@ -41,7 +41,7 @@ void frmAnularPedido::CambioEstadoPedido() {
     const PedidoListado* p = PedidoActual();
     if (!p || fila > estados_.size()) return;
     TablaPedidoCliente::Estado& e = estados_[fila - 1];
-    const auto estado = ::CambioEstadoPedido(p->código, e);
+    const auto estado = ::CambioEstadoPedido(p->codigo, e);
     if (!estado) return;
     e = *estado;
     Grid1->SetTextMatrix(fila, ColEstado::Estado, TablaPedidoCliente::TextoEstado(*estado));

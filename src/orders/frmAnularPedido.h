@@ -7,7 +7,7 @@
 
 // Columns of the status list.
 namespace ColEstado {
-enum { Código = 0, Fecha, Número, Estado, Cliente, Rif, Col6, Col7, Sacos, Kilos, Dirección, Total };
+enum { CodigoRegistro = 0, Fecha, Numero, Estado, Cliente, Rif, Col6, Col7, Sacos, Kilos, Direccion, Total };
 }
 
 class frmAnularPedido : public VentanaListaPedidos {

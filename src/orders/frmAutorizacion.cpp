@@ -17,7 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-frmAutorización::frmAutorización(QWidget* parent) : Ventana(parent) {
+frmAutorizacion::frmAutorizacion(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmAutorización"));
     setWindowTitle(QStringLiteral("Autorización"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -44,7 +44,7 @@ frmAutorización::frmAutorización(QWidget* parent) : Ventana(parent) {
     T2->setObjectName(QStringLiteral("T(2)"));
     T2->setTabChangesFocus(true);
     T2->setGeometry(Lugar(1080, 960, 4080, 1800));
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     // Enter in the window accepts it.
     Aceptar->setDefault(true);
     Aceptar->setGeometry(Lugar(4440, 2940, 720, 720));
@@ -60,13 +60,13 @@ frmAutorización::frmAutorización(QWidget* parent) : Ventana(parent) {
     // The justification is kept within what the order's field holds.
     QObject::connect(T2, &QPlainTextEdit::textChanged, this, [this] {
         const QString texto = T2->toPlainText();
-        if (texto.size() <= kLargoObservaciónDiferencia) return;
-        T2->setPlainText(texto.left(kLargoObservaciónDiferencia));
+        if (texto.size() <= kLargoObservacionDiferencia) return;
+        T2->setPlainText(texto.left(kLargoObservacionDiferencia));
         T2->moveCursor(QTextCursor::End);
     });
 }
 
-void frmAutorización::T0_Click() {
+void frmAutorizacion::T0_Click() {
     frmBuscador b(this);
     b.setWindowTitle(QStringLiteral("Seleccione Usuario..."));
     b.Qwery = BusquedaUsuario::Qwery;
@@ -83,9 +83,9 @@ void frmAutorización::T0_Click() {
     T1->setFocus();
 }
 
-void frmAutorización::Aceptar_Click() {
+void frmAutorizacion::Aceptar_Click() {
     ElUsuario = 0;
-    const ResultadoAutorización r = AutorizoDiferencia(Funcion, Pedido, T0->text(), T1->text(), T2->toPlainText());
+    const ResultadoAutorizacion r = AutorizoDiferencia(Funcion, Pedido, T0->text(), T1->text(), T2->toPlainText());
     ElUsuario = static_cast<std::int32_t>(r.usuario);
     Listo = r.listo;
     if (r.cerrar) {
@@ -95,16 +95,16 @@ void frmAutorización::Aceptar_Click() {
     }
 }
 
-bool frmAutorización::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == T0 && PideElección(evento)) {
+bool frmAutorizacion::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == T0 && PideEleccion(evento)) {
         T0_Click();
         return true;
     }
     return Ventana::eventFilter(objeto, evento);
 }
 
-bool MuestroAutorizaciónDiferencia(std::int32_t pedido, const QString& diferencia, QWidget* padre) {
-    frmAutorización a(padre);
+bool MuestroAutorizacionDiferencia(std::int32_t pedido, const QString& diferencia, QWidget* padre) {
+    frmAutorizacion a(padre);
     a.Funcion = 1;
     a.setWindowTitle(QStringLiteral("Autorizar diferencia ") + diferencia + QStringLiteral(" Kg."));
     a.Pedido = pedido;
@@ -112,16 +112,16 @@ bool MuestroAutorizaciónDiferencia(std::int32_t pedido, const QString& diferenc
     return a.Listo;
 }
 
-bool AutorizoImpresiónConsolidado(std::int32_t pedido, QWidget* padre) {
+bool AutorizoImpresionConsolidado(std::int32_t pedido, QWidget* padre) {
     std::optional<double> diferencia;
     try {
         diferencia = DiferenciaSinAutorizar(pedido);
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return false;
     }
     if (!diferencia) return true;
-    if (MuestroAutorizaciónDiferencia(pedido, NúmeroPlano(*diferencia), padre)) return true;
-    MsgBox(kSinAutorizaciónTicket);
+    if (MuestroAutorizacionDiferencia(pedido, NumeroPlano(*diferencia), padre)) return true;
+    MsgBox(kSinAutorizacionTicket);
     return false;
 }

@@ -10,9 +10,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class frmAutorización : public Ventana {
+class frmAutorizacion : public Ventana {
 public:
-    explicit frmAutorización(QWidget* parent = nullptr);
+    explicit frmAutorizacion(QWidget* parent = nullptr);
 
     // ---- Inputs (set before showing).
     std::int32_t Funcion = 0;  // 1: authorize the difference of Pedido
@@ -41,11 +41,11 @@ protected:
 // Shows the authorization for an order modally, with the caption
 // "Autorizar diferencia <diferencia> Kg.", and returns whether it was
 // recorded. The caller refuses the print when it returns false.
-bool MuestroAutorizaciónDiferencia(std::int32_t pedido, const QString& diferencia, QWidget* padre = nullptr);
+bool MuestroAutorizacionDiferencia(std::int32_t pedido, const QString& diferencia, QWidget* padre = nullptr);
 
 // For a print of the consolidated ticket of an order: when the stored order
 // is flagged beyond the tolerance (`NoImprimir` and more than 30 kg), shows
 // the authorization and, when it is closed without authorizing, the refusal
 // "El pedido seleccionado no podrá originar impresión de ticket hasta que sea
 // autorizado.". Returns whether the ticket may be printed.
-bool AutorizoImpresiónConsolidado(std::int32_t pedido, QWidget* padre = nullptr);
+bool AutorizoImpresionConsolidado(std::int32_t pedido, QWidget* padre = nullptr);

@@ -30,7 +30,7 @@
 namespace {
 
 struct Columna {
-    const char* título;
+    const char* titulo;
     int ancho;
 };
 // Headers and widths (twips) of the list; width 0 hides a column that keeps its data.
@@ -55,7 +55,7 @@ auto Preparado(Preparar preparar) -> std::optional<decltype(preparar())> {
     try {
         p = preparar();
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return std::nullopt;
     }
     if (!p.error.isEmpty()) {
@@ -119,17 +119,17 @@ void frmBuscarPedido::MontoGrid() {
     Grid1->SetFixedRows(1);
     Grid1->SetRows(1);
     for (int c = 0; c < ColBuscar::Total; ++c) {
-        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
+        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].titulo));
         Grid1->SetColWidth(c, kColumnas[c].ancho);
     }
 }
 
-void frmBuscarPedido::PrimeraActivación() {
+void frmBuscarPedido::PrimeraActivacion() {
     // Inside the main window the frame takes the window's place at its top left.
     if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) marco->move(PixelesDeTwips(10), PixelesDeTwips(10));
     // The series rule: the box for users who may see the local series; mode 4
     // lists the general series only, mode 9 the local series only.
-    if (Sesión.PuedeFacturarLocal) Check1->setVisible(true);
+    if (Sesion.PuedeFacturarLocal) Check1->setVisible(true);
     if (Funcion == 4) Check1->setVisible(false);
     if (Funcion == 9) {
         Check1->setVisible(true);
@@ -151,10 +151,10 @@ int frmBuscarPedido::FilasListadas() const { return Grid1->Rows() - 1; }
 void frmBuscarPedido::MontoLista() {
     LimpioLista();
     FiltroBuscarPedido f;
-    f.función = Funcion;
+    f.funcion = Funcion;
     f.desde = FF->Value();
     f.hasta = FFF->Value();
-    f.número = BuscarPalabra->text();
+    f.numero = BuscarPalabra->text();
     f.cliente = ClienteBuscado;
     f.local = Check1->isChecked();
     QVector<QStringList> filas;
@@ -163,7 +163,7 @@ void frmBuscarPedido::MontoLista() {
         filas = ListoPedidos(f, &pedidos);
     } catch (const ErrorBD& e) {
         // The list stays empty; the picker stays usable.
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return;
     }
     if (filas.isEmpty()) return;
@@ -244,11 +244,11 @@ QVariantMap frmBuscarPedido::ArgumentosFila() const {
     const PedidoElegible& p = PedidoActual();
     QVariantMap a;
     a.insert(QStringLiteral("Funcion"), Funcion);
-    a.insert(QStringLiteral("Código"), p.código);
-    a.insert(QStringLiteral("Fecha"), DíaLista(p.fecha));
-    a.insert(QStringLiteral("Número"), p.Número());
+    a.insert(QStringLiteral("Código"), p.codigo);
+    a.insert(QStringLiteral("Fecha"), DiaLista(p.fecha));
+    a.insert(QStringLiteral("Número"), p.Numero());
     a.insert(QStringLiteral("Cliente"), p.cliente);
-    a.insert(QStringLiteral("Guía"), p.guía);
+    a.insert(QStringLiteral("Guía"), p.guia);
     return a;
 }
 
@@ -258,16 +258,16 @@ void frmBuscarPedido::TomoPesoInicial() { TomoOEditoPesoInicial(); }
 void frmBuscarPedido::EditoPesoInicial() { TomoOEditoPesoInicial(); }
 
 void frmBuscarPedido::TomoOEditoPesoInicial() {
-    const auto preparada = Preparado([this] { return PreparoAutorización(Funcion, CódigoActual()); });
+    const auto preparada = Preparado([this] { return PreparoAutorizacion(Funcion, CodigoActual()); });
     if (!preparada) return;
-    const PreparaciónAutorización& p = *preparada;
-    const QVariantMap r = LlamarOperación(kOperAutorizaciónCarga, this, {p.datos}).toMap();
+    const PreparacionAutorizacion& p = *preparada;
+    const QVariantMap r = LlamarOperacion(kOperAutorizacionCarga, this, {p.datos}).toMap();
     if (!r.value(QStringLiteral("PedidoFueAutorizado")).toBool()) return;
     const qint64 pedido =
         r.value(QStringLiteral("PedidoAutorizado"), p.datos.value(QStringLiteral("PedidoAutorizado"))).toLongLong();
-    const QString número = PedidoActual().Número();
+    const QString numero = PedidoActual().Numero();
     QuitoFilaActual();
-    ImprimoAutorización(static_cast<std::int32_t>(pedido), número);
+    ImprimoAutorizacion(static_cast<std::int32_t>(pedido), numero);
 }
 
 // ---------------------------------------------------------------- weighing, invoicing
@@ -275,19 +275,19 @@ void frmBuscarPedido::TomoOEditoPesoInicial() {
 void frmBuscarPedido::AbroPesaje() {
     QVariantMap a = ArgumentosFila();
     a.insert(QStringLiteral("EsGranel"), Funcion == 3);
-    const qint64 código = a.value(QStringLiteral("Código")).toLongLong();
-    const QString número = a.value(QStringLiteral("Número")).toString();
-    const QVariantMap r = LlamarOperación(kOperAbroPesaje, this, {a}).toMap();
+    const qint64 codigo = a.value(QStringLiteral("Código")).toLongLong();
+    const QString numero = a.value(QStringLiteral("Número")).toString();
+    const QVariantMap r = LlamarOperacion(kOperAbroPesaje, this, {a}).toMap();
     const bool completo = r.value(QStringLiteral("PedidoFuePesado")).toBool();
     if (completo || r.value(QStringLiteral("PesadoParcial")).toBool()) QuitoFilaActual();
     if (completo && !r.value(QStringLiteral("NoImprimir")).toBool())
-        ImprimoConsolidado(static_cast<std::int32_t>(código), número);
+        ImprimoConsolidado(static_cast<std::int32_t>(codigo), numero);
 }
 
 void frmBuscarPedido::FacturoPedido() {
     // The key beside the row and the mode: the operation reads the rest from the stored order.
-    const QVariantMap a{{QStringLiteral("Funcion"), Funcion}, {QStringLiteral("Código"), CódigoActual()}};
-    const QVariantMap r = LlamarOperación(kOperFacturoPedido, this, {a}).toMap();
+    const QVariantMap a{{QStringLiteral("Funcion"), Funcion}, {QStringLiteral("Código"), CodigoActual()}};
+    const QVariantMap r = LlamarOperacion(kOperFacturoPedido, this, {a}).toMap();
     setEnabled(true);
     if (r.value(QStringLiteral("DocumentoCreado")).toBool() && !r.value(QStringLiteral("FilaQuitada")).toBool())
         QuitoFilaActual();
@@ -300,15 +300,15 @@ void frmBuscarPedido::ReplicoPedido() {
     setEnabled(false);
     frmReplicadorPedidos opciones(this);
     opciones.Listo = false;
-    opciones.ElPedido = pedido.Número();
+    opciones.ElPedido = pedido.Numero();
     MostrarModal(opciones);
     if (opciones.Listo) {
         try {
-            ReplicarPedido(pedido.código, opciones.EsLocal, opciones.AnularPedido);
+            ReplicarPedido(pedido.codigo, opciones.EsLocal, opciones.AnularPedido);
             QuitoFilaActual();
         } catch (const ErrorBD& e) {
             setEnabled(true);
-            MsgBox(kFallaReplicación + QLatin1Char('\r') + e.Descripción());
+            MsgBox(kFallaReplicacion + QLatin1Char('\r') + e.Descripcion());
         }
     }
     setEnabled(true);
@@ -320,13 +320,13 @@ void frmBuscarPedido::EditoPedido() { EditoODevuelvo(); }
 void frmBuscarPedido::DevuelvoPedido() { EditoODevuelvo(); }
 
 void frmBuscarPedido::EditoODevuelvo() {
-    const auto preparada = Preparado([this] { return PreparoEdición(Funcion, CódigoActual()); });
+    const auto preparada = Preparado([this] { return PreparoEdicion(Funcion, CodigoActual()); });
     if (!preparada) return;
-    const PreparaciónEdición& p = *preparada;
-    const bool devolución = Funcion == 6;
+    const PreparacionEdicion& p = *preparada;
+    const bool devolucion = Funcion == 6;
 
     frmPedidos ventana(this);
-    ventana.ModoEdición = true;
+    ventana.ModoEdicion = true;
     ventana.Funcion = p.funcionVentana;
     ventana.Montando = true;
     ventana.setEnabled(false);
@@ -335,28 +335,28 @@ void frmBuscarPedido::EditoODevuelvo() {
     ventana.ElCliente = static_cast<std::int32_t>(p.cliente);
     ventana.ElNombreCliente = p.nombreCliente;
     ventana.LaFecha = p.fecha;
-    ventana.Leído = p.leído;
-    ventana.setWindowTitle(p.título);
-    ventana.Pedido->setText(p.númeroSimple);
+    ventana.Leido = p.leido;
+    ventana.setWindowTitle(p.titulo);
+    ventana.Pedido->setText(p.numeroSimple);
     ventana.Fecha->SetValue(p.fecha);
     ventana.Cliente->setText(p.clienteNombreRif);
-    if (!p.observación.isEmpty()) ventana.Observacion->setPlainText(p.observación);
+    if (!p.observacion.isEmpty()) ventana.Observacion->setPlainText(p.observacion);
 
     // The order's lines, each with its product and the remove mark.
     Grilla* g = ventana.Grid1;
     g->SetRows(1);
-    for (const LíneaPedidoEditado& l : p.líneas) {
-        ventana.PongoLínea(g->Rows(), l.fila, l.codProd, l.nombre);
+    for (const LineaPedidoEditado& l : p.lineas) {
+        ventana.PongoLinea(g->Rows(), l.fila, l.codProd, l.nombre);
         ventana.HagoSuma();
     }
     // Room for one more line while the order has fewer than nine.
-    if (!devolución && g->Rows() < 10) g->SetRows(g->Rows() + 1);
+    if (!devolucion && g->Rows() < 10) g->SetRows(g->Rows() + 1);
     // An edit's boxes and rows bound to the order as read.
-    if (!devolución) ventana.EnlazoPedido(p);
+    if (!devolucion) ventana.EnlazoPedido(p);
     g->SetRow(0);
     g->SetCol(0);
     ventana.Montando = false;
-    if (devolución) {
+    if (devolucion) {
         ventana.Check1->hide();
         ventana.Label4->hide();
         ventana.Observacion->hide();
@@ -374,15 +374,15 @@ void frmBuscarPedido::EditoODevuelvo() {
     Grid1->SetTextMatrix(r, ColBuscar::Cliente, ventana.ElNombreCliente);
     Grid1->SetTextMatrix(r, ColBuscar::Fecha, ventana.LaFecha.toString(QStringLiteral("dd/MM/yyyy")));
     Grid1->SetTextMatrix(r, ColBuscar::Sacos, QString::number(ventana.NuevaCantidad));
-    Grid1->SetTextMatrix(r, ColBuscar::Kilos, NúmeroPlano(ventana.NuevaCantidadDecimal));
+    Grid1->SetTextMatrix(r, ColBuscar::Kilos, NumeroPlano(ventana.NuevaCantidadDecimal));
 }
 
 // ---------------------------------------------------------------- prints
 
-void frmBuscarPedido::ImprimoAutorización(std::int32_t Código, const QString& Número) {
-    ImprimoAutorizaciónCarga(*anillo_, Código, Número);
+void frmBuscarPedido::ImprimoAutorizacion(std::int32_t CodigoRegistro, const QString& Numero) {
+    ImprimoAutorizacionCarga(*anillo_, CodigoRegistro, Numero);
 }
 
-void frmBuscarPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {
-    ImprimoConsolidadoPedido(*anillo_, Código, Número);
+void frmBuscarPedido::ImprimoConsolidado(std::int32_t CodigoRegistro, const QString& Numero) {
+    ImprimoConsolidadoPedido(*anillo_, CodigoRegistro, Numero);
 }

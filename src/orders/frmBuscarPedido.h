@@ -78,7 +78,7 @@ class QLabel;
 class QLineEdit;
 
 // Registry names of the operations of later subsystems.
-inline const QString kOperAutorizaciónCarga = QStringLiteral("frmAutorizaciónCarga");
+inline const QString kOperAutorizacionCarga = QStringLiteral("frmAutorizaciónCarga");
 inline const QString kOperAbroPesaje = QStringLiteral("AbroPesaje");
 inline const QString kOperFacturoPedido = QStringLiteral("FacturoPedido");
 
@@ -124,15 +124,15 @@ public:
     void AbroPesaje();
     void FacturoPedido();
     void ReplicoPedido();
-    void ImprimoAutorización(std::int32_t Código, const QString& Número);
-    void ImprimoConsolidado(std::int32_t Código, const QString& Número);
+    void ImprimoAutorizacion(std::int32_t CodigoRegistro, const QString& Numero);
+    void ImprimoConsolidado(std::int32_t CodigoRegistro, const QString& Numero);
 
     // The current row's 14 texts.
     QStringList FilaActual() const;
     // The order kept beside the current row, as listed; an empty one (Código
     // 0) on the header row.
     const PedidoElegible& PedidoActual() const;
-    qint64 CódigoActual() const { return PedidoActual().código; }
+    qint64 CodigoActual() const { return PedidoActual().codigo; }
     // The current row leaves the list: removed when the list holds more than
     // one order row; otherwise the list is built again with its filters as
     // they stand (the orders they still admit, or the header row alone).
@@ -144,7 +144,7 @@ public:
     AnilloReportes& Anillo() { return *anillo_; }
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;
 

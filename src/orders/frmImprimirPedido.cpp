@@ -14,53 +14,53 @@
 
 namespace {
 
-const QStringList kTítulosImpresión{QString(), QStringLiteral("Fecha"), QStringLiteral("Nº Pedido"), QStringLiteral("COD_CLI"),
+const QStringList kTitulosImpresion{QString(), QStringLiteral("Fecha"), QStringLiteral("Nº Pedido"), QStringLiteral("COD_CLI"),
                            QStringLiteral("Cliente"), QString(), QString(), QString(), QStringLiteral("Sacos"),
                            QStringLiteral("Kilogramos"), QString(), QString(), QString()};
-const QList<int> kAnchosImpresión{0, 1300, 1300, 1200, 7800, 0, 0, 0, 1300, 1300, 0, 0, 0};
+const QList<int> kAnchosImpresion{0, 1300, 1300, 1200, 7800, 0, 0, 0, 1300, 1300, 0, 0, 0};
 
 }  // namespace
 
 frmImprimirPedido::frmImprimirPedido(QWidget* parent)
-    : VentanaListaPedidos(QStringLiteral("frmImprimirPedido"), kTítulosImpresión, kAnchosImpresión, parent) {
+    : VentanaListaPedidos(QStringLiteral("frmImprimirPedido"), kTitulosImpresion, kAnchosImpresion, parent) {
     Check1->setVisible(false);
 }
 
-void frmImprimirPedido::PrimeraActivación() {
-    if (Sesión.PuedeFacturarLocal) Check1->setVisible(true);
-    VentanaListaPedidos::PrimeraActivación();
+void frmImprimirPedido::PrimeraActivacion() {
+    if (Sesion.PuedeFacturarLocal) Check1->setVisible(true);
+    VentanaListaPedidos::PrimeraActivacion();
 }
 
 QVector<PedidoListado> frmImprimirPedido::Pedidos(const FiltroListaPedidos& filtro) {
-    return ListaImpresiónPedidos(Funcion, filtro);
+    return ListaImpresionPedidos(Funcion, filtro);
 }
 
-QStringList frmImprimirPedido::Celdas(const PedidoListado& p) const { return CeldasImpresión(p); }
+QStringList frmImprimirPedido::Celdas(const PedidoListado& p) const { return CeldasImpresion(p); }
 
 void frmImprimirPedido::CambioFila() {
     PedidoListado* p = PedidoActual();
     if (!p) return;
     const int fila = Grid1->Row();
-    const std::int32_t código = static_cast<std::int32_t>(p->código);
-    const QString número = NúmeroDocumento(p->número, p->local);
+    const std::int32_t codigo = static_cast<std::int32_t>(p->codigo);
+    const QString numero = NumeroDocumento(p->numero, p->local);
     switch (Funcion) {
     case kImprimirPedido:
         ImprimoPedido();
         break;
-    case kImprimirAutorización:
-        ImprimoAutorización(código, número);
+    case kImprimirAutorizacion:
+        ImprimoAutorizacion(codigo, numero);
         break;
     case kImprimirConsolidado:
         if (DiferenciaPorAutorizar(p->noImprimir, p->diferencia)) {
-            if (!MuestroAutorizaciónDiferencia(código, NúmeroPlano(p->diferencia), this)) {
-                MsgBox(kSinAutorizaciónTicket);
+            if (!MuestroAutorizacionDiferencia(codigo, NumeroPlano(p->diferencia), this)) {
+                MsgBox(kSinAutorizacionTicket);
                 return;
             }
             // Authorized: the row prints from now on.
             p->noImprimir = false;
             Grid1->SetTextMatrix(fila, ColImprimir::Marca, QStringLiteral("0"));
         }
-        ImprimoConsolidado(código, número);
+        ImprimoConsolidado(codigo, numero);
         break;
     default:
         break;
@@ -71,29 +71,29 @@ void frmImprimirPedido::ImprimoPedido() {
     const PedidoListado* p = PedidoActual();
     if (!p) return;
     try {
-        if (PedidoDespachado(p->código)) {
+        if (PedidoDespachado(p->codigo)) {
             MsgBox(kNoImprimirDespachado);
             return;
         }
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return;
     }
-    const QString código = QString::number(p->código);
+    const QString codigo = QString::number(p->codigo);
     AjustesCorrida a;
     a.plantilla = kEtiquetaPedido;
-    a.título = QStringLiteral("Impresión de Pedido ") + NúmeroDocumento(p->número, p->local);
-    a.fórmula = FórmulaDocumento(código, kEtiquetaPedido) + CondiciónCorrida();
+    a.titulo = QStringLiteral("Impresión de Pedido ") + NumeroDocumento(p->numero, p->local);
+    a.formula = FormulaDocumento(codigo, kEtiquetaPedido) + CondicionCorrida();
     const CorridaEnCurso corrida;
-    a.parámetros = ParámetrosCorrida(corrida.Clave());
-    const std::int32_t pedido = static_cast<std::int32_t>(p->código);
+    a.parametros = ParametrosCorrida(corrida.Clave());
+    const std::int32_t pedido = static_cast<std::int32_t>(p->codigo);
     Anillo().VistaPrevia(a, [pedido, &corrida] { PreparoImpresionPedido(pedido, corrida.Clave()); });
 }
 
-void frmImprimirPedido::ImprimoAutorización(std::int32_t Código, const QString& Número) {
-    ImprimoAutorizaciónCarga(Anillo(), Código, Número);
+void frmImprimirPedido::ImprimoAutorizacion(std::int32_t CodigoRegistro, const QString& Numero) {
+    ImprimoAutorizacionCarga(Anillo(), CodigoRegistro, Numero);
 }
 
-void frmImprimirPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {
-    ImprimoConsolidadoPedido(Anillo(), Código, Número);
+void frmImprimirPedido::ImprimoConsolidado(std::int32_t CodigoRegistro, const QString& Numero) {
+    ImprimoConsolidadoPedido(Anillo(), CodigoRegistro, Numero);
 }

@@ -8,7 +8,7 @@
 // Columns of the printing list.
 namespace ColImprimir {
 enum {
-    Código = 0, Fecha, Número, CodCli, Cliente, Rif, Col6, Col7, Sacos, Kilos, Dirección, Marca, Diferencia, Total
+    CodigoRegistro = 0, Fecha, Numero, CodCli, Cliente, Rif, Col6, Col7, Sacos, Kilos, Direccion, Marca, Diferencia, Total
 };
 }
 
@@ -21,11 +21,11 @@ public:
 
     // The prints of the current row.
     void ImprimoPedido();
-    void ImprimoAutorización(std::int32_t Código, const QString& Número);
-    void ImprimoConsolidado(std::int32_t Código, const QString& Número);
+    void ImprimoAutorizacion(std::int32_t CodigoRegistro, const QString& Numero);
+    void ImprimoConsolidado(std::int32_t CodigoRegistro, const QString& Numero);
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     QVector<PedidoListado> Pedidos(const FiltroListaPedidos& filtro) override;
     QStringList Celdas(const PedidoListado& p) const override;
     void CambioFila() override;

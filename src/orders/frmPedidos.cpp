@@ -40,7 +40,7 @@ const QString kPreguntaSalir =
     QStringLiteral("Hay filas escritas que no se han guardado. ¿Desea cerrar la ventana sin guardarlas?");
 
 constexpr int kColumnasGrilla = 13;
-constexpr int kFilasMáximas = 11;  // the header and ten item rows
+constexpr int kFilasMaximas = 11;  // the header and ten item rows
 constexpr qint64 kFondoVentana = 0xE0E0E0;
 constexpr qint64 kFondoCasilla = 0xE0FFFF;
 
@@ -56,7 +56,7 @@ QString TextoGramos(qint64 gramos) {
     return gramos < 0 ? QLatin1Char('-') + t : t;
 }
 
-QString TextoLote(const LoteProducto& lote) { return lote.conocido ? TextoGramos(lote.milésimas) : QString(); }
+QString TextoLote(const LoteProducto& lote) { return lote.conocido ? TextoGramos(lote.milesimas) : QString(); }
 
 // The readers of the texts a caller writes into the item cells (plain
 // numbers as NúmeroPlano writes them).
@@ -64,7 +64,7 @@ ReglaCaja CeldaEntera(const QString& nombre) { return {nombre, 0, std::numeric_l
 ReglaCaja CeldaKilos() { return {QStringLiteral("Kilos"), 3, 999'999'999'999'999, false, true}; }
 // A lot size with up to nine decimals, kept in thousandths.
 ReglaCaja CeldaLote() { return {QStringLiteral("Tamaño de lote"), 9, 999'999'999'999'999'999, false, true}; }
-qint64 MilésimasDeLote(qint64 nanos) {
+qint64 MilesimasDeLote(qint64 nanos) {
     qint64 m = nanos / 1'000'000;
     const qint64 resto = nanos % 1'000'000;
     if (resto > 500'000 || (resto == 500'000 && m % 2 != 0)) ++m;
@@ -138,9 +138,9 @@ frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
     Observacion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Observacion->setTabChangesFocus(true);
     Label5 = Etiqueta(this, QStringLiteral("Label5"), QStringLiteral("Máquina"), {8, y + 3, 70, 16});
-    Máquina = CajaBloqueada(this, QStringLiteral("Máquina"), {80, y, 330, 21});
+    Maquina = CajaBloqueada(this, QStringLiteral("Máquina"), {80, y, 330, 21});
     Label5->hide();
-    Máquina->hide();
+    Maquina->hide();
     Label6 = Etiqueta(this, QStringLiteral("Label6"), QStringLiteral("Sacos"), {425, y + 3, 40, 16});
     CantidadUnidadesSeleccionadas = Total(this, QStringLiteral("CantidadUnidadesSeleccionadas"), {465, y, 80, 21});
     Label7 = Etiqueta(this, QStringLiteral("Label7"), QStringLiteral("Kilos"), {560, y + 3, 35, 16});
@@ -171,15 +171,15 @@ frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
     setTabOrder(Cliente, Fecha);
     setTabOrder(Fecha, Grid1);
     setTabOrder(Grid1, Observacion);
-    setTabOrder(Observacion, Máquina);
-    setTabOrder(Máquina, Check1);
+    setTabOrder(Observacion, Maquina);
+    setTabOrder(Maquina, Check1);
     setTabOrder(Check1, Aceptar);
     setTabOrder(Aceptar, Salir);
     setTabOrder(Salir, Pedido);
     Cliente->setFocus();
 
     for (QObject* o : {static_cast<QObject*>(Casilla), static_cast<QObject*>(Cliente), static_cast<QObject*>(Pedido),
-                       static_cast<QObject*>(Máquina), static_cast<QObject*>(Fecha),
+                       static_cast<QObject*>(Maquina), static_cast<QObject*>(Fecha),
                        static_cast<QObject*>(Observacion)})
         o->installEventFilter(this);
     QObject::connect(Grid1, &Grilla::Click, this, [this] { Grid1_Click(); });
@@ -209,31 +209,31 @@ frmPedidos::~frmPedidos() = default;
 
 // ---- Opening ----
 
-void frmPedidos::PrimeraActivación() {
+void frmPedidos::PrimeraActivacion() {
     if (Funcion == 1) {
-        if (Sesión.PuedeFacturarLocal || Sesión.PuedeVerOperLocales) Check1->show();
-        if (!ModoEdición) {
-            Pedido->setText(QString::number(LeoNúmeroPedido() + 1));
+        if (Sesion.PuedeFacturarLocal || Sesion.PuedeVerOperLocales) Check1->show();
+        if (!ModoEdicion) {
+            Pedido->setText(QString::number(LeoNumeroPedido() + 1));
             ElCliente = 0;
         }
     }
 }
 
-qint64 frmPedidos::LeoNúmeroPedido() const {
+qint64 frmPedidos::LeoNumeroPedido() const {
     try {
-        return ::LeoNúmeroPedido();
+        return ::LeoNumeroPedido();
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return 0;
     }
 }
 
 void frmPedidos::MontoGrid() {
-    if (!ModoEdición) Grid1->SetRows(2);
+    if (!ModoEdicion) Grid1->SetRows(2);
     Grid1->SetCols(kColumnasGrilla);
     struct Columna {
         int col;
-        const char* título;  // nullptr: left as it is
+        const char* titulo;  // nullptr: left as it is
         int ancho;
     };
     static const Columna columnas[] = {
@@ -243,7 +243,7 @@ void frmPedidos::MontoGrid() {
         {12, "", 0},
     };
     for (const Columna& c : columnas) {
-        if (c.título) Grid1->SetTextMatrix(0, c.col, QString::fromUtf8(c.título));
+        if (c.titulo) Grid1->SetTextMatrix(0, c.col, QString::fromUtf8(c.titulo));
         Grid1->SetColWidth(c.col, c.ancho);
     }
 }
@@ -295,23 +295,23 @@ void frmPedidos::HagoSuma() {
     totalKilos_ = totalSacos_ = totalGramos_ = 0;
     MuestroTotales();
     for (int r = 1; r < Grid1->Rows(); ++r) {
-        const ValorFila& v = Números(r);
+        const ValorFila& v = Numeros(r);
         Sumo(v.hayKilos ? v.fila.Gramos : 0, v.haySacos ? v.fila.Sacos : 0);
     }
 }
 
 // ---- The numbers of the item rows ----
 
-const frmPedidos::ValorFila& frmPedidos::Números(int fila) const {
+const frmPedidos::ValorFila& frmPedidos::Numeros(int fila) const {
     static const int columnas[5] = {ColPedido::Producto, ColPedido::Sacos, ColPedido::Kilos, ColPedido::Lote,
                                     ColPedido::SacosPedido};
     if (valores_.size() < Grid1->Rows()) valores_.resize(Grid1->Rows());
     ValorFila& v = valores_[fila];
-    bool igual = v.leída;
+    bool igual = v.leida;
     for (int i = 0; i < 5 && igual; ++i) igual = v.textos[i] == Grid1->TextMatrix(fila, columnas[i]);
     if (igual) return v;
     v = ValorFila{};
-    v.leída = true;
+    v.leida = true;
     for (int i = 0; i < 5; ++i) v.textos[i] = Grid1->TextMatrix(fila, columnas[i]);
     // A caller's texts, read once; one that is not a number is kept as the
     // row's refusal and counts as empty.
@@ -329,7 +329,7 @@ const frmPedidos::ValorFila& frmPedidos::Números(int fila) const {
     if (leo(0, CeldaEntera(QStringLiteral("Producto")), &n)) v.fila.Producto = static_cast<std::int32_t>(n);
     if ((v.haySacos = leo(1, CeldaEntera(QStringLiteral("Sacos")), &n))) v.fila.Sacos = static_cast<std::int32_t>(n);
     if ((v.hayKilos = leo(2, CeldaKilos(), &n))) v.fila.Gramos = n;
-    if (leo(3, CeldaLote(), &n)) v.fila.Lote = LoteProducto{true, MilésimasDeLote(n)};
+    if (leo(3, CeldaLote(), &n)) v.fila.Lote = LoteProducto{true, MilesimasDeLote(n)};
     if (leo(4, CeldaEntera(QStringLiteral("Sacos")), &n)) v.sacosPedido = static_cast<std::int32_t>(n);
     // A cell emptied or unreadable is not a quantity but is still filled.
     v.haySacos = v.haySacos || !v.errores[1].isEmpty();
@@ -342,11 +342,11 @@ void frmPedidos::Anoto(int fila) {
                                     ColPedido::SacosPedido};
     ValorFila& v = valores_[fila];
     for (int i = 0; i < 5; ++i) v.textos[i] = Grid1->TextMatrix(fila, columnas[i]);
-    v.leída = true;
+    v.leida = true;
 }
 
 void frmPedidos::PongoSacos(int fila, std::optional<std::int32_t> sacos) {
-    Números(fila);
+    Numeros(fila);
     ValorFila& v = valores_[fila];
     Grid1->SetTextMatrix(fila, ColPedido::Sacos, sacos ? QString::number(*sacos) : QString());
     v.fila.Sacos = sacos.value_or(0);
@@ -356,7 +356,7 @@ void frmPedidos::PongoSacos(int fila, std::optional<std::int32_t> sacos) {
 }
 
 void frmPedidos::PongoKilos(int fila, std::optional<qint64> gramos) {
-    Números(fila);
+    Numeros(fila);
     ValorFila& v = valores_[fila];
     Grid1->SetTextMatrix(fila, ColPedido::Kilos, gramos ? TextoGramos(*gramos) : QString());
     v.fila.Gramos = gramos.value_or(0);
@@ -365,33 +365,33 @@ void frmPedidos::PongoKilos(int fila, std::optional<qint64> gramos) {
     Anoto(fila);
 }
 
-void frmPedidos::PongoLínea(int fila, const FilaPedido& línea, const QString& códigoProducto, const QString& nombre) {
+void frmPedidos::PongoLinea(int fila, const FilaPedido& linea, const QString& codigoProducto, const QString& nombre) {
     if (Grid1->Rows() <= fila) Grid1->SetRows(fila + 1);
-    Grid1->SetTextMatrix(fila, ColPedido::Producto, QString::number(línea.Producto));
+    Grid1->SetTextMatrix(fila, ColPedido::Producto, QString::number(linea.Producto));
     Grid1->SetTextMatrix(fila, ColPedido::Ticket, QStringLiteral("0"));
-    Grid1->SetTextMatrix(fila, ColPedido::CódigoProducto, códigoProducto);
-    Grid1->SetTextMatrix(fila, ColPedido::Descripción, nombre);
-    Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(línea.Lote));
+    Grid1->SetTextMatrix(fila, ColPedido::CodigoProducto, codigoProducto);
+    Grid1->SetTextMatrix(fila, ColPedido::Descripcion, nombre);
+    Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(linea.Lote));
     Grid1->SetCellPicture(fila, ColPedido::Quitar, ImageList1(1));
-    Grid1->SetTextMatrix(fila, ColPedido::Sacos, QString::number(línea.Sacos));
-    Grid1->SetTextMatrix(fila, ColPedido::Kilos, TextoGramos(línea.Gramos));
+    Grid1->SetTextMatrix(fila, ColPedido::Sacos, QString::number(linea.Sacos));
+    Grid1->SetTextMatrix(fila, ColPedido::Kilos, TextoGramos(linea.Gramos));
     if (Funcion == 4) {
-        Grid1->SetTextMatrix(fila, ColPedido::SacosPedido, QString::number(línea.Sacos));
-        Grid1->SetTextMatrix(fila, ColPedido::KilosPedido, TextoGramos(línea.Gramos));
+        Grid1->SetTextMatrix(fila, ColPedido::SacosPedido, QString::number(linea.Sacos));
+        Grid1->SetTextMatrix(fila, ColPedido::KilosPedido, TextoGramos(linea.Gramos));
     }
     if (valores_.size() < Grid1->Rows()) valores_.resize(Grid1->Rows());
     ValorFila& v = valores_[fila];
     v = ValorFila{};
-    v.fila = línea;
+    v.fila = linea;
     v.haySacos = v.hayKilos = true;
-    if (Funcion == 4) v.sacosPedido = línea.Sacos;
+    if (Funcion == 4) v.sacosPedido = linea.Sacos;
     Anoto(fila);
 }
 
 QString frmPedidos::FilasIlegibles() const {
     for (int r = 1; r < Grid1->Rows(); ++r) {
         if (Grid1->TextMatrix(r, ColPedido::Producto).isEmpty()) continue;
-        const ValorFila& v = Números(r);
+        const ValorFila& v = Numeros(r);
         for (const QString& e : v.errores)
             if (!e.isEmpty()) return e;
     }
@@ -402,39 +402,39 @@ bool frmPedidos::SacosObligatorios(const FilaPedido& fila) const {
     // Received sacks always carry sacks; a production line of a product sold
     // in sacks (lot size above 1) too.
     if (Funcion == 2) return true;
-    return Funcion == 3 && fila.Lote.conocido && fila.Lote.milésimas > 1000;
+    return Funcion == 3 && fila.Lote.conocido && fila.Lote.milesimas > 1000;
 }
 
-void frmPedidos::SeñaloCelda(int fila, CeldaFila celda) {
+void frmPedidos::SenaloCelda(int fila, CeldaFila celda) {
     if (fila < 1 || fila >= Grid1->Rows()) return;
     OcultoCasilla();
     Grid1->SetRow(fila);
     switch (celda) {
     case CeldaFila::Sacos: Grid1->SetCol(ColPedido::Sacos); break;
     case CeldaFila::Kilos: Grid1->SetCol(ColPedido::Kilos); break;
-    default: Grid1->SetCol(ColPedido::Descripción); break;
+    default: Grid1->SetCol(ColPedido::Descripcion); break;
     }
     // A quantity is typed again where it was refused: the editor opens on
     // the cell with its text selected, so the clerk's keys replace it.
-    casillaSeñalada_ = celda == CeldaFila::Sacos || celda == CeldaFila::Kilos;
+    casillaSenalada_ = celda == CeldaFila::Sacos || celda == CeldaFila::Kilos;
     // While a save runs the window is disabled: the focus follows when it is enabled again.
     if (isEnabled())
-        VuelvoASeñalada();
+        VuelvoASenalada();
     else
         focoPendiente_ = true;
 }
 
-void frmPedidos::VuelvoASeñalada() {
+void frmPedidos::VuelvoASenalada() {
     Grid1->setFocus();
-    if (casillaSeñalada_) MuestroCasilla();
-    casillaSeñalada_ = false;
+    if (casillaSenalada_) MuestroCasilla();
+    casillaSenalada_ = false;
 }
 
 void frmPedidos::Habilito() {
     setEnabled(true);
     if (!focoPendiente_) return;
     focoPendiente_ = false;
-    VuelvoASeñalada();
+    VuelvoASenalada();
 }
 
 ReglaCaja frmPedidos::ReglaSacos() const { return CeldaEntera(QStringLiteral("Sacos")); }
@@ -443,7 +443,7 @@ ReglaCaja frmPedidos::ReglaKilos() const {
     // Received and produced sacks weigh what a scale gives (three decimals);
     // an order's kilograms are whole, at most those of one order line.
     if (Funcion == 2 || Funcion == 3) return CajaRomana(QStringLiteral("Kilos"));
-    return {QStringLiteral("Kilos"), 0, kKilosLíneaMáximos, false, true};
+    return {QStringLiteral("Kilos"), 0, kKilosLineaMaximos, false, true};
 }
 
 // ---- Grid and cell editor ----
@@ -454,14 +454,14 @@ void frmPedidos::Grid1_Click() {
     const int fila = Grid1->Row();
     switch (Grid1->Col()) {
     case ColPedido::Ticket:
-    case ColPedido::CódigoProducto:
-    case ColPedido::Descripción:
+    case ColPedido::CodigoProducto:
+    case ColPedido::Descripcion:
         if (Funcion != 4) EligoProducto();
         break;
     case ColPedido::Sacos:
     case ColPedido::Kilos: {
         if (Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty()) break;
-        const bool granel = Números(fila).fila.Lote.Granel();
+        const bool granel = Numeros(fila).fila.Lote.Granel();
         if ((granel && Grid1->Col() == ColPedido::Kilos) || (!granel && Grid1->Col() == ColPedido::Sacos))
             MuestroCasilla();
         break;
@@ -492,16 +492,16 @@ void frmPedidos::EligoProducto() {
     try {
         lote = LoteDeProducto(b.Codigo);
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return;
     }
 
     const int fila = Grid1->Row();
-    Números(fila);
+    Numeros(fila);
     Grid1->SetTextMatrix(fila, ColPedido::Producto, QString::number(b.Codigo));
     Grid1->SetTextMatrix(fila, ColPedido::Ticket, QStringLiteral("0"));
-    Grid1->SetTextMatrix(fila, ColPedido::CódigoProducto, QLatin1Char(' ') + b.CampoAdic01);
-    Grid1->SetTextMatrix(fila, ColPedido::Descripción, b.Nombre);
+    Grid1->SetTextMatrix(fila, ColPedido::CodigoProducto, QLatin1Char(' ') + b.CampoAdic01);
+    Grid1->SetTextMatrix(fila, ColPedido::Descripcion, b.Nombre);
     Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(lote));
     Grid1->SetCellPicture(fila, ColPedido::Quitar, ImageList1(1));
     ValorFila& v = valores_[fila];
@@ -510,14 +510,14 @@ void frmPedidos::EligoProducto() {
     v.errores[0].clear();
     v.errores[3].clear();
     Anoto(fila);
-    ÚltimoItem = b.Nombre;
-    CódigoÚltimoItem = b.Codigo;
+    UltimoItem = b.Nombre;
+    CodigoUltimoItem = b.Codigo;
     filasSinGuardar_ = true;
     if (!lote.Granel()) {
         // A row that already holds sacks takes the kilograms of the new lot
         // size at once, so a click elsewhere cannot leave the old ones.
         if (v.haySacos && v.fila.Sacos > 0)
-            if (const auto kilos = KilosDeSacos(lote, v.fila.Sacos); kilos && *kilos <= kKilosLíneaMáximos)
+            if (const auto kilos = KilosDeSacos(lote, v.fila.Sacos); kilos && *kilos <= kKilosLineaMaximos)
                 PongoKilos(fila, *kilos * 1000);
         Grid1->SetCol(ColPedido::Sacos);
     } else {
@@ -559,7 +559,7 @@ bool frmPedidos::TomoCantidad(int fila, int col) {
         Casilla->selectAll();
         return false;
     };
-    if (l.falla == FallaCaja::Vacía) {
+    if (l.falla == FallaCaja::Vacia) {
         if (col == ColPedido::Sacos)
             PongoSacos(fila, std::nullopt);
         else
@@ -572,13 +572,13 @@ bool frmPedidos::TomoCantidad(int fila, int col) {
         return true;
     }
     auto sacos = static_cast<std::int32_t>(l.valor);
-    const ValorFila& v = Números(fila);
+    const ValorFila& v = Numeros(fila);
     // The kilograms follow the product's lot size as stored now: another
     // station may have changed it since the row was filled.
     if (v.fila.Producto > 0 && !Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty()) {
         try {
             const LoteProducto ahora = LoteDeProducto(v.fila.Producto);
-            if (ahora.conocido && (ahora.milésimas != v.fila.Lote.milésimas || !v.fila.Lote.conocido)) {
+            if (ahora.conocido && (ahora.milesimas != v.fila.Lote.milesimas || !v.fila.Lote.conocido)) {
                 Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(ahora));
                 valores_[fila].fila.Lote = ahora;
                 Anoto(fila);
@@ -596,12 +596,12 @@ bool frmPedidos::TomoCantidad(int fila, int col) {
         PongoSacos(fila, sacos);
         return true;
     }
-    const LoteProducto lote = Números(fila).fila.Lote;
+    const LoteProducto lote = Numeros(fila).fila.Lote;
     const std::optional<qint64> kilos = KilosDeSacos(lote, sacos);
-    if (!kilos || *kilos > kKilosLíneaMáximos)
+    if (!kilos || *kilos > kKilosLineaMaximos)
         return rechazo(QStringLiteral("\"Sacos\": %1 sacos de %2 kg pasan de %3 kg, el máximo de una línea. Por favor verifique.")
                            .arg(FormatoUnidades(sacos, 0), FormatoUnidades(lote.KilosPorSaco(), 0),
-                                FormatoUnidades(kKilosLíneaMáximos, 0)));
+                                FormatoUnidades(kKilosLineaMaximos, 0)));
     PongoSacos(fila, sacos);
     PongoKilos(fila, *kilos * 1000);
     return true;
@@ -618,8 +618,8 @@ void frmPedidos::Casilla_KeyPress(int keyAscii) {
     }
     filasSinGuardar_ = true;
     OcultoCasilla();
-    if (col == ColPedido::CódigoProducto || col == ColPedido::Descripción || col == ColPedido::Sacos) {
-        const ValorFila& v = Números(fila);
+    if (col == ColPedido::CodigoProducto || col == ColPedido::Descripcion || col == ColPedido::Sacos) {
+        const ValorFila& v = Numeros(fila);
         const bool conLote = !Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty();
         if (col != ColPedido::Sacos || !v.haySacos || !conLote || (v.hayKilos && v.fila.Gramos == 0)) {
             Grid1->SetCol(ColPedido::Kilos);
@@ -631,25 +631,25 @@ void frmPedidos::Casilla_KeyPress(int keyAscii) {
 }
 
 void frmPedidos::CompletoFila() {
-    if (Grid1->Rows() >= kFilasMáximas) {
+    if (Grid1->Rows() >= kFilasMaximas) {
         HagoSuma();
         return;
     }
-    const bool devolución = Funcion == 4;
-    const int última = Grid1->Rows() - 1;
-    if (Grid1->Row() == última) {
-        if (!devolución) {
+    const bool devolucion = Funcion == 4;
+    const int ultima = Grid1->Rows() - 1;
+    if (Grid1->Row() == ultima) {
+        if (!devolucion) {
             Grid1->AgregoFila({});
             Grid1->SetRow(Grid1->Rows() - 1);
         }
-    } else if (!ModoEdición && !devolución) {
+    } else if (!ModoEdicion && !devolucion) {
         Grid1->SetRow(Grid1->Row() + 1);
     }
     HagoSuma();
     Grid1->SetCol(ColPedido::Ticket);
-    if (!ModoEdición) {
+    if (!ModoEdicion) {
         Grid1_Click();
-    } else if (Grid1->TextMatrix(Grid1->Rows() - 1, ColPedido::CódigoProducto).isEmpty() &&
+    } else if (Grid1->TextMatrix(Grid1->Rows() - 1, ColPedido::CodigoProducto).isEmpty() &&
                Grid1->Row() == Grid1->Rows() - 2) {
         // The search that follows serves the empty row below the completed one.
         Grid1->SetRow(Grid1->Rows() - 1);
@@ -667,7 +667,7 @@ void frmPedidos::QuitoFila() {
     if (!Pregunta(kPreguntaQuitar)) return;
     const int fila = Grid1->Row();
     if (!TieneMarcaQuitar(fila)) return;
-    const ValorFila& v = Números(fila);
+    const ValorFila& v = Numeros(fila);
     filasSinGuardar_ = true;
     MontoResta(v.hayKilos ? static_cast<double>(v.fila.Gramos) / 1000.0 : 0.0, v.haySacos ? v.fila.Sacos : 0);
     if (Grid1->Rows() == 2) {
@@ -683,19 +683,19 @@ void frmPedidos::QuitoFila() {
 
 // ---- Picks of the boxes ----
 
-bool frmPedidos::Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
+bool frmPedidos::Busco(const QString& qwery, const QString& campo, const QString& titulo, bool modulo,
                        std::int32_t& miembro, QLineEdit* caja, bool conservarAlCancelar) {
     frmBuscador b(this);
     b.Qwery = qwery;
     b.Orden = BusquedaPedidos::Orden;
     b.CampoBusqueda = campo;
     b.CampoIdentificador = campo;
-    if (módulo) b.LaBase = Sesión.RutaBDMódulo;
+    if (modulo) b.LaBase = Sesion.RutaBDModulo;
     b.NombreCampoAdic01.clear();
     b.CampoAdic01.clear();
     b.NombreAnt.clear();
     b.CodigoAnt = 0;
-    b.setWindowTitle(título);
+    b.setWindowTitle(titulo);
     MostrarModal(b);
     if (b.Codigo <= 0) {
         if (conservarAlCancelar) return false;
@@ -737,11 +737,11 @@ void frmPedidos::Pedido_Click() {
               Pedido);
 }
 
-void frmPedidos::Máquina_Click() {
+void frmPedidos::Maquina_Click() {
     OcultoCasilla();
     if (Funcion == 3)
-        Busco(BusquedaPedidos::QweryMáquina, QStringLiteral("Nombre"), QStringLiteral("Buscando Máquina..."), true, LaMáquina,
-              Máquina);
+        Busco(BusquedaPedidos::QweryMaquina, QStringLiteral("Nombre"), QStringLiteral("Buscando Máquina..."), true, LaMaquina,
+              Maquina);
 }
 
 // ---- Aceptar and Salir ----
@@ -754,7 +754,7 @@ int frmPedidos::FilasItem() const {
 
 QVector<FilaPedido> frmPedidos::FilasGrilla() const {
     QVector<FilaPedido> filas;
-    for (int r = 1; r < Grid1->Rows(); ++r) filas.push_back(Números(r).fila);
+    for (int r = 1; r < Grid1->Rows(); ++r) filas.push_back(Numeros(r).fila);
     return filas;
 }
 
@@ -762,22 +762,22 @@ ContenidoPedido frmPedidos::Contenido() const {
     ContenidoPedido c;
     c.Cliente = ElCliente;
     c.Fecha = Fecha->date();
-    c.Observación = Observacion->toPlainText();
+    c.TextoObservacion = Observacion->toPlainText();
     c.Local = Check1->isChecked();
     // The number the window itself proposed, as plain digits.
-    const LecturaCaja número = LeoCaja(Pedido->text(), {QStringLiteral("Pedido"), 0, kMontoMáximo, false, true});
-    c.NúmeroMostrado = número.Ok() ? número.valor : 0;
+    const LecturaCaja numero = LeoCaja(Pedido->text(), {QStringLiteral("Pedido"), 0, kMontoMaximo, false, true});
+    c.NumeroMostrado = numero.Ok() ? numero.valor : 0;
     c.Filas = FilasGrilla();
-    if (ModoEdición) c.Leído = Leído;
+    if (ModoEdicion) c.Leido = Leido;
     return c;
 }
 
 bool frmPedidos::CreoPedido() {
     const ContenidoPedido c = Contenido();
     PedidoCreado creado;
-    UbicaciónRechazo dónde;
-    if (!::CreoPedido(c, &creado, &dónde)) {
-        SeñaloCelda(dónde.fila, dónde.celda);
+    UbicacionRechazo donde;
+    if (!::CreoPedido(c, &creado, &donde)) {
+        SenaloCelda(donde.fila, donde.celda);
         return false;
     }
     mensajeCreado_ = MensajePedidoCreado(c, creado);
@@ -785,64 +785,64 @@ bool frmPedidos::CreoPedido() {
 }
 
 bool frmPedidos::GuardoPedidoEditado(std::int32_t Pedido) {
-    UbicaciónRechazo dónde;
+    UbicacionRechazo donde;
     bool guardado = false;
     try {
-        return GuardoEditado(Pedido, dónde, guardado);
+        return GuardoEditado(Pedido, donde, guardado);
     } catch (const PedidoCerrado& e) {
         // Annulled, invoiced or weighed meanwhile: nothing to save; the clerk may close.
-        if (Pregunta(e.Descripción() + QChar(13) + EnlaceCajas::kOfrezcoCerrar))
+        if (Pregunta(e.Descripcion() + QChar(13) + EnlaceCajas::kOfrezcoCerrar))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return false;
     }
 }
 
-bool frmPedidos::GuardoEditado(std::int32_t Pedido, UbicaciónRechazo& dónde, bool& guardado) {
+bool frmPedidos::GuardoEditado(std::int32_t Pedido, UbicacionRechazo& donde, bool& guardado) {
     if (!enlace_) {
         // A window filled without the binding: the refusal is told as it is.
         try {
-            guardado = ::GuardoPedidoEditado(Pedido, Contenido(), &dónde);
+            guardado = ::GuardoPedidoEditado(Pedido, Contenido(), &donde);
         } catch (const Comparacion::RegistroModificado& e) {
-            MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción());
+            MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripcion());
             return false;
         }
     } else {
         // Another station's change: the binding shows the order as stored
         // now and keeps what the clerk typed, which Aceptar again writes.
-        const auto resultado = enlace_->Guardo([&](const RegistroMostrado& leída) {
+        const auto resultado = enlace_->Guardo([&](const RegistroMostrado& leida) {
             ContenidoPedido c = Contenido();
-            c.Leído = leída.copia.value<PedidoLeído>();
-            guardado = ::GuardoPedidoEditado(Pedido, c, &dónde);
+            c.Leido = leida.copia.value<PedidoLeido>();
+            guardado = ::GuardoPedidoEditado(Pedido, c, &donde);
         });
         if (resultado != EnlaceCajas::Guardado) return false;
     }
     if (guardado) return true;
-    SeñaloCelda(dónde.fila, dónde.celda);
+    SenaloCelda(donde.fila, donde.celda);
     return false;
 }
 
-int frmPedidos::FilaDeLínea(int línea) const {
-    const QString marca = QString::number(línea);
+int frmPedidos::FilaDeLinea(int linea) const {
+    const QString marca = QString::number(linea);
     for (int r = 1; r < Grid1->Rows(); ++r)
-        if (Grid1->TextMatrix(r, ColPedido::LíneaLeída) == marca) return r;
+        if (Grid1->TextMatrix(r, ColPedido::LineaLeida) == marca) return r;
     return -1;
 }
 
 namespace {
 
 // The order as the edit shows it.
-RegistroMostrado MostradoDe(const PreparaciónEdición& p) {
-    return {p.cliente, p.clienteNombreRif, p.fecha, p.observación, p.líneas, QVariant::fromValue(p.leído)};
+RegistroMostrado MostradoDe(const PreparacionEdicion& p) {
+    return {p.cliente, p.clienteNombreRif, p.fecha, p.observacion, p.lineas, QVariant::fromValue(p.leido)};
 }
 
 }  // namespace
 
-void frmPedidos::EnlazoPedido(const PreparaciónEdición& p) {
+void frmPedidos::EnlazoPedido(const PreparacionEdicion& p) {
     const qint64 pedido = p.pedido;
     EnlazoRegistro(
         MostradoDe(p),
         [pedido]() -> std::optional<RegistroMostrado> {
-            const PreparaciónEdición ahora = PreparoEdición(1, pedido);
+            const PreparacionEdicion ahora = PreparoEdicion(1, pedido);
             if (!ahora.error.isEmpty()) return std::nullopt;
             return MostradoDe(ahora);
         },
@@ -862,75 +862,75 @@ void frmPedidos::EnlazoRegistro(const RegistroMostrado& r, std::function<std::op
         };
         e.Enlazo(cliente, [](const RegistroMostrado& f) { return QString::number(f.cliente) + QLatin1Char('\n') + f.nombreCliente; });
         e.Enlazo(Fecha, [](const RegistroMostrado& f) { return f.fecha.toString(Qt::ISODate); });
-        e.Enlazo(Observacion, [](const RegistroMostrado& f) { return f.observación; });
+        e.Enlazo(Observacion, [](const RegistroMostrado& f) { return f.observacion; });
     }
     // Each line's cells, found by the line the row shows wherever the
     // clerk's removals moved it.
     // Row k shows line k unless the caller marked the rows otherwise.
-    líneasEnlazadas_ = static_cast<int>(r.líneas.size());
-    for (int k = 1; k <= líneasEnlazadas_; ++k) {
-        if (FilaDeLínea(k) < 0 && k < Grid1->Rows() && Grid1->TextMatrix(k, ColPedido::LíneaLeída).isEmpty())
-            Grid1->SetTextMatrix(k, ColPedido::LíneaLeída, QString::number(k));
-        const auto celda = [&](int columna, std::function<QString(const LíneaPedidoEditado&)> texto) {
-            e.Enlazo(EnlaceCajas::Celda(Grid1, [this, k] { return FilaDeLínea(k); }, columna),
-                     [k, texto](const RegistroMostrado& f) { return k <= f.líneas.size() ? texto(f.líneas[k - 1]) : QString(); });
+    lineasEnlazadas_ = static_cast<int>(r.lineas.size());
+    for (int k = 1; k <= lineasEnlazadas_; ++k) {
+        if (FilaDeLinea(k) < 0 && k < Grid1->Rows() && Grid1->TextMatrix(k, ColPedido::LineaLeida).isEmpty())
+            Grid1->SetTextMatrix(k, ColPedido::LineaLeida, QString::number(k));
+        const auto celda = [&](int columna, std::function<QString(const LineaPedidoEditado&)> texto) {
+            e.Enlazo(EnlaceCajas::Celda(Grid1, [this, k] { return FilaDeLinea(k); }, columna),
+                     [k, texto](const RegistroMostrado& f) { return k <= f.lineas.size() ? texto(f.lineas[k - 1]) : QString(); });
         };
-        celda(ColPedido::Producto, [](const LíneaPedidoEditado& l) { return QString::number(l.fila.Producto); });
-        celda(ColPedido::CódigoProducto, [](const LíneaPedidoEditado& l) { return l.codProd; });
-        celda(ColPedido::Descripción, [](const LíneaPedidoEditado& l) { return l.nombre; });
-        celda(ColPedido::Sacos, [](const LíneaPedidoEditado& l) { return QString::number(l.fila.Sacos); });
-        celda(ColPedido::Kilos, [](const LíneaPedidoEditado& l) { return TextoGramos(l.fila.Gramos); });
-        celda(ColPedido::Lote, [](const LíneaPedidoEditado& l) { return TextoLote(l.fila.Lote); });
+        celda(ColPedido::Producto, [](const LineaPedidoEditado& l) { return QString::number(l.fila.Producto); });
+        celda(ColPedido::CodigoProducto, [](const LineaPedidoEditado& l) { return l.codProd; });
+        celda(ColPedido::Descripcion, [](const LineaPedidoEditado& l) { return l.nombre; });
+        celda(ColPedido::Sacos, [](const LineaPedidoEditado& l) { return QString::number(l.fila.Sacos); });
+        celda(ColPedido::Kilos, [](const LineaPedidoEditado& l) { return TextoGramos(l.fila.Gramos); });
+        celda(ColPedido::Lote, [](const LineaPedidoEditado& l) { return TextoLote(l.fila.Lote); });
     }
     e.Releo(std::move(releo));
-    e.AlTomar([this](const RegistroMostrado& ahora) { TomoLíneas(ahora); });
+    e.AlTomar([this](const RegistroMostrado& ahora) { TomoLineas(ahora); });
     e.Leo(r);
-    if (r.copia.canConvert<PedidoLeído>()) Leído = r.copia.value<PedidoLeído>();
+    if (r.copia.canConvert<PedidoLeido>()) Leido = r.copia.value<PedidoLeido>();
 }
 
-void frmPedidos::TomoLíneas(const RegistroMostrado& p) {
-    if (p.copia.canConvert<PedidoLeído>()) Leído = p.copia.value<PedidoLeído>();
+void frmPedidos::TomoLineas(const RegistroMostrado& p) {
+    if (p.copia.canConvert<PedidoLeido>()) Leido = p.copia.value<PedidoLeido>();
     // Rows of lines no longer stored, left as they were: emptied by the
     // binding, removed here.
-    for (int k = static_cast<int>(p.líneas.size()) + 1; k <= líneasEnlazadas_; ++k) {
-        const int r = FilaDeLínea(k);
+    for (int k = static_cast<int>(p.lineas.size()) + 1; k <= lineasEnlazadas_; ++k) {
+        const int r = FilaDeLinea(k);
         if (r < 1 || !Grid1->TextMatrix(r, ColPedido::Producto).isEmpty() || Grid1->Rows() <= 2) continue;
         Grid1->RemoveItem(r);
         if (r < valores_.size()) valores_.remove(r);
     }
     // Lines stored now beyond those bound: shown in rows of their own, in
     // the empty row at the bottom when there is one.
-    for (int k = líneasEnlazadas_ + 1; k <= p.líneas.size(); ++k) {
-        if (FilaDeLínea(k) >= 0) continue;
+    for (int k = lineasEnlazadas_ + 1; k <= p.lineas.size(); ++k) {
+        if (FilaDeLinea(k) >= 0) continue;
         int r = Grid1->Rows() - 1;
         if (r < 1 || !Grid1->TextMatrix(r, ColPedido::Producto).isEmpty()) r = Grid1->Rows();
-        const LíneaPedidoEditado& l = p.líneas[k - 1];
-        PongoLínea(r, l.fila, l.codProd, l.nombre);
-        Grid1->SetTextMatrix(r, ColPedido::LíneaLeída, QString::number(k));
+        const LineaPedidoEditado& l = p.lineas[k - 1];
+        PongoLinea(r, l.fila, l.codProd, l.nombre);
+        Grid1->SetTextMatrix(r, ColPedido::LineaLeida, QString::number(k));
     }
-    if (Funcion != 4 && Grid1->Rows() < kFilasMáximas && !Grid1->TextMatrix(Grid1->Rows() - 1, ColPedido::Producto).isEmpty())
+    if (Funcion != 4 && Grid1->Rows() < kFilasMaximas && !Grid1->TextMatrix(Grid1->Rows() - 1, ColPedido::Producto).isEmpty())
         Grid1->SetRows(Grid1->Rows() + 1);
     HagoSuma();
 }
 
-bool frmPedidos::GuardoDetalleRecepción() {
-    if (!ExisteOperación(kOperGuardoDetalleRecepción)) return false;
-    if (enlace_) return GuardoEnlazado(kOperGuardoDetalleRecepción);
-    return LlamarOperación(kOperGuardoDetalleRecepción, this).toBool();
+bool frmPedidos::GuardoDetalleRecepcion() {
+    if (!ExisteOperacion(kOperGuardoDetalleRecepcion)) return false;
+    if (enlace_) return GuardoEnlazado(kOperGuardoDetalleRecepcion);
+    return LlamarOperacion(kOperGuardoDetalleRecepcion, this).toBool();
 }
 
-bool frmPedidos::GuardoEnlazado(const QString& operación) {
+bool frmPedidos::GuardoEnlazado(const QString& operacion) {
     // The routine compares with the record the binding holds (Mostrado());
     // another station's change is told by the binding, which shows the
     // record as stored now and keeps what the clerk typed.
     bool guardado = false;
-    const auto resultado = enlace_->Guardo([&](const RegistroMostrado&) { guardado = LlamarOperación(operación, this).toBool(); });
+    const auto resultado = enlace_->Guardo([&](const RegistroMostrado&) { guardado = LlamarOperacion(operacion, this).toBool(); });
     return resultado == EnlaceCajas::Guardado && guardado;
 }
 
-bool frmPedidos::GuardoProducción() {
-    if (!ExisteOperación(kOperGuardoProducción)) return false;
-    return LlamarOperación(kOperGuardoProducción, this).toBool();
+bool frmPedidos::GuardoProduccion() {
+    if (!ExisteOperacion(kOperGuardoProduccion)) return false;
+    return LlamarOperacion(kOperGuardoProduccion, this).toBool();
 }
 
 void frmPedidos::Aceptar_Click() {
@@ -941,17 +941,17 @@ void frmPedidos::Aceptar_Click() {
         return;
     }
     for (int r = 1; r < Grid1->Rows(); ++r) {
-        if (Grid1->TextMatrix(r, ColPedido::Descripción).isEmpty()) continue;
+        if (Grid1->TextMatrix(r, ColPedido::Descripcion).isEmpty()) continue;
         if (Grid1->TextMatrix(r, ColPedido::Sacos).isEmpty() || Grid1->TextMatrix(r, ColPedido::Kilos).isEmpty()) {
             MsgBox(kTodosLosCampos);
-            SeñaloCelda(r, Grid1->TextMatrix(r, ColPedido::Sacos).isEmpty() ? CeldaFila::Sacos : CeldaFila::Kilos);
+            SenaloCelda(r, Grid1->TextMatrix(r, ColPedido::Sacos).isEmpty() ? CeldaFila::Sacos : CeldaFila::Kilos);
             return;
         }
     }
-    if (Funcion == 3 && (Máquina->text().isEmpty() || Pedido->text().isEmpty() || Cliente->text().isEmpty())) {
+    if (Funcion == 3 && (Maquina->text().isEmpty() || Pedido->text().isEmpty() || Cliente->text().isEmpty())) {
         MsgBox(kTodosLosDatos);
         // The clerk is put in the first box still empty, which names what is missing.
-        (Pedido->text().isEmpty() ? Pedido : Cliente->text().isEmpty() ? Cliente : Máquina)->setFocus(Qt::OtherFocusReason);
+        (Pedido->text().isEmpty() ? Pedido : Cliente->text().isEmpty() ? Cliente : Maquina)->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (Funcion == 1 && ElCliente <= 0) {
@@ -965,12 +965,12 @@ void frmPedidos::Aceptar_Click() {
     if (Funcion != 4) {
         int fila = 0;
         CeldaFila celda = CeldaFila::Ninguna;
-        const QString error = Funcion == 1   ? RevisoLíneasPedido(FilasGrilla(), &fila, &celda)
+        const QString error = Funcion == 1   ? RevisoLineasPedido(FilasGrilla(), &fila, &celda)
                               : Funcion == 3 ? RevisoSacosProducidos(FilasGrilla(), &fila, &celda)
                                              : RevisoKilosDeSacos(FilasGrilla(), &fila, &celda);
         if (!error.isEmpty()) {
             MsgBox(error);
-            SeñaloCelda(fila, celda);
+            SenaloCelda(fila, celda);
             return;
         }
     }
@@ -979,7 +979,7 @@ void frmPedidos::Aceptar_Click() {
     case 1:
         if (!Pregunta(kPreguntaRegistrar)) return;
         setEnabled(false);
-        if (!ModoEdición) {
+        if (!ModoEdicion) {
             if (CreoPedido()) {
                 filasSinGuardar_ = false;
                 LimpioGrid();
@@ -987,7 +987,7 @@ void frmPedidos::Aceptar_Click() {
                 Cliente->clear();
                 ElCliente = 0;
                 MsgBox(mensajeCreado_);
-                Pedido->setText(QString::number(LeoNúmeroPedido() + 1));
+                Pedido->setText(QString::number(LeoNumeroPedido() + 1));
             }
             HagoSuma();
             Habilito();
@@ -999,7 +999,7 @@ void frmPedidos::Aceptar_Click() {
                 NuevaCantidadDecimal = static_cast<double>(totalKilos_);
                 LaFecha = Fecha->date();
                 ElNombreCliente = Cliente->text();
-                MsgBox(kEdiciónRealizada);
+                MsgBox(kEdicionRealizada);
                 Habilito();
                 accept();
             } else {
@@ -1010,7 +1010,7 @@ void frmPedidos::Aceptar_Click() {
     case 2:
     case 3: {
         setEnabled(false);
-        const bool guardado = Funcion == 2 ? GuardoDetalleRecepción() : GuardoProducción();
+        const bool guardado = Funcion == 2 ? GuardoDetalleRecepcion() : GuardoProduccion();
         if (guardado) {
             filasSinGuardar_ = false;
             NuevaCantidad = static_cast<std::int32_t>(totalSacos_);
@@ -1039,7 +1039,7 @@ void frmPedidos::Salir_Click() { reject(); }
 bool frmPedidos::FilasSinGuardar() const {
     // Return mode stores nothing; an edited order's rows removed count as typed.
     if (!filasSinGuardar_ || Funcion < 1 || Funcion > 3) return false;
-    if (ModoEdición) return true;
+    if (ModoEdicion) return true;
     for (int r = 1; r < Grid1->Rows(); ++r)
         if (!Grid1->TextMatrix(r, ColPedido::Producto).isEmpty()) return true;
     return false;
@@ -1088,8 +1088,8 @@ bool frmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
             Pedido_Click();
             return true;
         }
-        if (objeto == Máquina) {
-            Máquina_Click();
+        if (objeto == Maquina) {
+            Maquina_Click();
             return true;
         }
     } else if (tipo == QEvent::FocusIn && (objeto == Fecha || objeto == Observacion)) {

@@ -34,18 +34,18 @@ class SelectorFecha;
 // and 3. Each receives the window as `llamador` (a frmPedidos), reads its
 // grid and members, runs its own transaction, shows its own failure message
 // and returns true when it committed.
-inline const QString kOperGuardoDetalleRecepción = QStringLiteral("GuardoDetalleRecepción");
-inline const QString kOperGuardoProducción = QStringLiteral("GuardoProducción");
+inline const QString kOperGuardoDetalleRecepcion = QStringLiteral("GuardoDetalleRecepción");
+inline const QString kOperGuardoProduccion = QStringLiteral("GuardoProducción");
 
 // Grid columns.
 namespace ColPedido {
 constexpr int Producto = 0;   // product Código (hidden)
 constexpr int Ticket = 1;     // "0" on a row that holds a product
-constexpr int CódigoProducto = 2;
-constexpr int Descripción = 3;
+constexpr int CodigoProducto = 2;
+constexpr int Descripcion = 3;
 constexpr int Sacos = 4;
 constexpr int Kilos = 5;
-constexpr int LíneaLeída = 6; // edit: the stored line (from 1) the row was filled with (hidden)
+constexpr int LineaLeida = 6; // edit: the stored line (from 1) the row was filled with (hidden)
 constexpr int Quitar = 9;     // remove mark
 constexpr int Lote = 10;      // TamañoLote (hidden)
 constexpr int SacosPedido = 11;   // return mode: the sacks of the order line
@@ -59,8 +59,8 @@ struct RegistroMostrado {
     qint64 cliente = 0;
     QString nombreCliente;
     QDate fecha;
-    QString observación;
-    QVector<LíneaPedidoEditado> líneas;
+    QString observacion;
+    QVector<LineaPedidoEditado> lineas;
     QVariant copia;
 };
 
@@ -72,11 +72,11 @@ public:
     // ---- Members, in/out as each caller uses them.
     bool Neutro = false;
     std::int32_t ElOperador = 0;      // mode 3: operator picked
-    std::int32_t LaMáquina = 0;       // mode 3: machine picked
+    std::int32_t LaMaquina = 0;       // mode 3: machine picked
     std::int32_t ElLugar = 0;         // mode 3: place picked
     std::int32_t Funcion = 0;         // mode 1 to 4
-    std::int32_t Recepción = 0;       // mode 2: the reception's Código
-    bool ModoEdición = false;         // the grid holds an existing order (edit, return)
+    std::int32_t Recepcion = 0;       // mode 2: the reception's Código
+    bool ModoEdicion = false;         // the grid holds an existing order (edit, return)
     bool Montando = false;            // while true a grid click does nothing
     std::int32_t PedidoEditado = 0;   // the order shown in edit and return mode
     bool PedidoFueEditado = false;    // true once the edited order was saved
@@ -87,9 +87,9 @@ public:
     QString ElNombreCliente;          // after an edit: the client box's text
     bool Listo = false;               // true when mode 2 or 3 saved
     std::int32_t CantidadItems = 0;   // after a save in mode 2 or 3: item rows
-    QString ÚltimoItem;               // Nombre of the last product picked
-    std::int32_t CódigoÚltimoItem = 0;  // Código of the last product picked
-    PedidoLeído Leído;                // edit: the order as the opener read it, re-checked by the save
+    QString UltimoItem;               // Nombre of the last product picked
+    std::int32_t CodigoUltimoItem = 0;  // Código of the last product picked
+    PedidoLeido Leido;                // edit: the order as the opener read it, re-checked by the save
 
     // Edit of an order (mode 1 with ModoEdición): binds the client, date and
     // observation boxes and the rows of the order's lines to the order as
@@ -97,14 +97,14 @@ public:
     // another station's change refuses shows the order as stored now in
     // every box and row the clerk left as it was, keeps what the clerk
     // typed, and marks what moved; Aceptar again writes what the window shows.
-    void EnlazoPedido(const PreparaciónEdición& p);
+    void EnlazoPedido(const PreparacionEdicion& p);
     // The same for any record with lines: `r` as read, `releo` the record
     // as stored now (nothing when it is gone). `cajas`: the client, date and
     // observation boxes are bound too (an order; a reception's items bind
     // their rows alone).
     void EnlazoRegistro(const RegistroMostrado& r, std::function<std::optional<RegistroMostrado>()> releo, bool cajas);
     // The record as the window holds it now (its read copy), when bound.
-    const RegistroMostrado* Mostrado() const { return enlace_ && enlace_->HayFila() ? &enlace_->Leída() : nullptr; }
+    const RegistroMostrado* Mostrado() const { return enlace_ && enlace_->HayFila() ? &enlace_->Leida() : nullptr; }
 
     // Lays the grid out: 2 rows unless ModoEdición, 13 columns, headers, widths.
     void MontoGrid();
@@ -112,7 +112,7 @@ public:
     // product, its code and name as shown, its sacks and kilograms, and the
     // remove mark; in return mode the line's sacks and kilograms are also
     // the ordered ones (columns 11 and 12).
-    void PongoLínea(int fila, const FilaPedido& línea, const QString& códigoProducto, const QString& nombre);
+    void PongoLinea(int fila, const FilaPedido& linea, const QString& codigoProducto, const QString& nombre);
     // Adds (subtracts) kilograms and sacks to the two total labels.
     void MontoSuma(double Cant, std::int32_t Unid);
     void MontoResta(double Cant, std::int32_t Unid);
@@ -130,7 +130,7 @@ public:
     QLabel* Label4;                   // "Observación"
     QPlainTextEdit* Observacion;      // at most 255 characters
     QLabel* Label5;                   // "Máquina", hidden unless mode 3
-    QLineEdit* Máquina;               // locked
+    QLineEdit* Maquina;               // locked
     QLabel* Label6;                   // "Sacos"
     QLabel* CantidadUnidadesSeleccionadas;    // total sacks
     QLabel* Label7;                   // "Kilos"
@@ -147,7 +147,7 @@ public:
     void Cliente_Click();
     void Cliente_KeyPress(int keyAscii);   // Enter (13): as a click
     void Pedido_Click();
-    void Máquina_Click();
+    void Maquina_Click();
     void Aceptar_Click();
     void Salir_Click();
 
@@ -155,11 +155,11 @@ public:
     // Mode 1: the order of the window, new or edited; true when committed.
     bool CreoPedido();
     bool GuardoPedidoEditado(std::int32_t Pedido);
-    bool GuardoEditado(std::int32_t Pedido, UbicaciónRechazo& dónde, bool& guardado);
+    bool GuardoEditado(std::int32_t Pedido, UbicacionRechazo& donde, bool& guardado);
     // Modes 2 and 3: run the receptions subsystem's registered routine on
     // this window; false when it failed or is not registered.
-    bool GuardoDetalleRecepción();
-    bool GuardoProducción();
+    bool GuardoDetalleRecepcion();
+    bool GuardoProduccion();
 
     // The window's contents as the order saves read them.
     ContenidoPedido Contenido() const;
@@ -173,13 +173,13 @@ public:
     // grid's current cell; a Sacos or Kilos cell opens in the editor with its
     // text selected, so what the clerk types replaces it and Enter takes it
     // (another cell leaves the focus in the grid); every row stays as typed.
-    void SeñaloCelda(int fila, CeldaFila celda);
+    void SenaloCelda(int fila, CeldaFila celda);
     // Rows the clerk typed, picked or removed since the window opened or
     // last stored them (modes 1 to 3; return mode stores nothing).
     bool FilasSinGuardar() const;
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void mousePressEvent(QMouseEvent* e) override;
     // Esc with rows not stored asks before the window closes.
@@ -191,7 +191,7 @@ private:
     // from them once, the next time it is used.
     struct ValorFila {
         QString textos[5];       // columns 0, 4, 5, 10 and 11 as last read or written
-        bool leída = false;
+        bool leida = false;
         FilaPedido fila;
         bool haySacos = false;   // the Sacos cell is not empty
         bool hayKilos = false;   // the Kilos cell is not empty
@@ -203,16 +203,16 @@ private:
     qint64 totalGramos_ = 0;  // the kilograms total to the gram (modes 2 and 3: the exact sum)
     qint64 totalSacos_ = 0;
     // The numbers of item row `fila`, read from its texts when they changed.
-    const ValorFila& Números(int fila) const;
+    const ValorFila& Numeros(int fila) const;
     void Anoto(int fila);  // the row's present texts are those of its numbers
     void PongoSacos(int fila, std::optional<std::int32_t> sacos);
     void PongoKilos(int fila, std::optional<qint64> gramos);
     void Sumo(qint64 gramos, qint64 sacos);
     void MuestroTotales();
     bool focoPendiente_ = false;  // a refused row takes the focus once the window is enabled
-    bool casillaSeñalada_ = false;  // the refused cell opens in the editor
+    bool casillaSenalada_ = false;  // the refused cell opens in the editor
     bool filasSinGuardar_ = false;  // rows typed and not stored
-    void VuelvoASeñalada();
+    void VuelvoASenalada();
     void Habilito();
     // Modes 2 and 3: the save refuses 0 sacks of a product sold in sacks.
     bool SacosObligatorios(const FilaPedido& fila) const;
@@ -226,16 +226,16 @@ private:
     QString mensajeCreado_;  // the success message of the last creation
     // The edited order's binding of boxes and rows (EnlazoPedido).
     std::unique_ptr<EnlaceRegistro<RegistroMostrado>> enlace_;
-    int líneasEnlazadas_ = 0;
+    int lineasEnlazadas_ = 0;
     // The row showing stored line `línea` (from 1); -1 when none does.
-    int FilaDeLínea(int línea) const;
+    int FilaDeLinea(int linea) const;
     // After a refusal: the lines stored now beyond the bound rows are added,
     // bound rows of lines no longer stored that the clerk left are removed.
-    void TomoLíneas(const RegistroMostrado& r);
+    void TomoLineas(const RegistroMostrado& r);
     // Modes 2 and 3 with a binding: the registered save run through it.
-    bool GuardoEnlazado(const QString& operación);
+    bool GuardoEnlazado(const QString& operacion);
     void LimpioGrid();
-    qint64 LeoNúmeroPedido() const;
+    qint64 LeoNumeroPedido() const;
     void OcultoCasilla();
     void MuestroCasilla();
     void EligoProducto();
@@ -245,7 +245,7 @@ private:
     // place) or of the client; fills the member and the box. A cancelled
     // pick clears them, or leaves them as they were with `conservarAlCancelar`.
     // True when a row was picked.
-    bool Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
+    bool Busco(const QString& qwery, const QString& campo, const QString& titulo, bool modulo,
                std::int32_t& miembro, QLineEdit* caja, bool conservarAlCancelar = false);
     bool TieneMarcaQuitar(int fila) const;
     int FilasItem() const;

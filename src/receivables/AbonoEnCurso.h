@@ -10,16 +10,16 @@
 // Kinds of entry of the payment dialog (`ElTipo`): its tab plus one.
 enum TipoAbono : std::int32_t {
     kAbonoPago = 1,
-    kAbonoRetenciónIVA = 2,
-    kAbonoRetenciónISLR = 3,
-    kAbonoRetenciónMunicipal = 4,
-    kAbonoNotaCrédito = 5,
+    kAbonoRetencionIVA = 2,
+    kAbonoRetencionISLR = 3,
+    kAbonoRetencionMunicipal = 4,
+    kAbonoNotaCredito = 5,
 };
 
 struct AbonoEnCurso {
     Dinero ElMonto;
     Dinero ElMontoExento;
-    QString ElNúmero;
+    QString ElNumero;
     double ElPorcImpuesto = 0;  // tax rate of the last selected document, a fraction
     QString ElBanco;
     std::int32_t ElMedio = 0;
@@ -40,7 +40,7 @@ struct AbonoEnCurso {
     void Reinicio(const QDate& hoy) {
         ElMonto = ElMontoExento = Dinero{};
         ElPorcImpuesto = 0;
-        ElNúmero.clear();
+        ElNumero.clear();
         ElBanco.clear();
         Nota.clear();
         ElMedio = ElTipo = ElPorcRetIVA = 0;

@@ -10,7 +10,7 @@
 // Columns of the assignment grid.
 namespace ColAsig {
 enum : int {
-    Código = 0,
+    CodigoRegistro = 0,
     Fecha = 6,
     Factura = 7,
     Monto = 8,
@@ -22,29 +22,29 @@ enum : int {
 constexpr int kColumnas = 13;
 }  // namespace ColAsig
 
-const QStringList& TítulosAsignación();
-const QVector<int>& AnchosAsignación();
+const QStringList& TitulosAsignacion();
+const QVector<int>& AnchosAsignacion();
 
 // One row of the proposal: the document's key and amounts, its cells as
 // shown (made from those values), and the kind of its document ("F" or "D").
 // The booking reads the values, never the cells.
-struct FilaAsignación {
+struct FilaAsignacion {
     std::array<QString, ColAsig::kColumnas> celdas;
     QString clase = QStringLiteral("F");
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString nombre;  // the document as the ledger names it (empty: by its code)
     Dinero monto;    // the document's amount
     Dinero abonado;  // paid on it so far
     Dinero aporte;   // the share of the prior payment
     Dinero saldo;    // what it owes after the share
-    TablaVentas::FilaCobro leído;  // the document's row as the ledger read it
+    TablaVentas::FilaCobro leido;  // the document's row as the ledger read it
     // False when, as stored now, it is gone, annulled, paid off or another
     // client's than the prior payment: it takes nothing.
     bool abierto = true;
 };
 
-struct PropuestaAsignación {
-    QVector<FilaAsignación> filas;
+struct PropuestaAsignacion {
+    QVector<FilaAsignacion> filas;
     Centavos resta = 0;  // what the documents do not take
     // True when at least one document takes a part of the prior payment.
     bool AlgoAsignado() const;
@@ -53,23 +53,23 @@ struct PropuestaAsignación {
 // The proposal for the prior payment of ledger row `fila`: one row per open
 // invoice of the ledger in ledger order, each taking the smaller of what it
 // owes and what is left. A document that owes nothing takes nothing.
-PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila);
+PropuestaAsignacion MontoAsignacion(const LibroCuentas& libro, int fila);
 
 // What the ledger hands the assignment dialog.
-struct DatosAsignación {
+struct DatosAsignacion {
     std::int32_t ElCliente = 0;
     std::int32_t ElAbonoPrevio = 0;
     Dinero MontoResta;
-    QString LaDescripción;
+    QString LaDescripcion;
     Dinero MontoAbonoPrevio;  // the prior payment's amount as the ledger showed it
     QDate FechaAbonoPrevio;   // its date as shown; invalid: not compared
 };
 
 // What the assignment dialog shows and books: the prior payment and the
 // proposal over its documents.
-struct AsignaciónMostrada {
-    DatosAsignación datos;
-    QVector<FilaAsignación> filas;
+struct AsignacionMostrada {
+    DatosAsignacion datos;
+    QVector<FilaAsignacion> filas;
 };
 
 // Books the proposal in one transaction on the main file: a payment line per
@@ -86,9 +86,9 @@ struct AsignaciónMostrada {
 // that changed (nothing written). A document annulled meanwhile, or the
 // prior payment assigned by a program that takes no lock, is refused with
 // CuentaCambiada. Throws ErrorBD (nothing written).
-qint64 AsignoAbonoPrevio(const DatosAsignación& datos, const QVector<FilaAsignación>& filas, std::int32_t usuario,
+qint64 AsignoAbonoPrevio(const DatosAsignacion& datos, const QVector<FilaAsignacion>& filas, std::int32_t usuario,
                          const QDate& hoy);
 // The prior payment and the documents of `mostrada` as stored now, with the
 // proposal spread again over them (the same documents, in the same order);
 // nothing when the prior payment is gone. Throws ErrorBD.
-std::optional<AsignaciónMostrada> ReleoAsignación(const AsignaciónMostrada& mostrada);
+std::optional<AsignacionMostrada> ReleoAsignacion(const AsignacionMostrada& mostrada);

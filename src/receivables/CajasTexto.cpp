@@ -2,14 +2,14 @@
 
 #include <QLineEdit>
 
-CajaNota::CajaNota(QWidget* padre, int máximo) : QPlainTextEdit(padre), máximo_(máximo) {
+CajaNota::CajaNota(QWidget* padre, int maximo) : QPlainTextEdit(padre), maximo_(maximo) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = toPlainText();
-        if (t.size() <= máximo_) return;
+        if (t.size() <= maximo_) return;
         const QSignalBlocker b(this);
-        setPlainText(t.left(máximo_));
+        setPlainText(t.left(maximo_));
         moveCursor(QTextCursor::End);
     });
 }

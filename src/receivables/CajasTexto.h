@@ -12,11 +12,11 @@ class QLineEdit;
 // A note box: several lines, a vertical scroll bar, at most `máximo` characters.
 class CajaNota : public QPlainTextEdit {
 public:
-    explicit CajaNota(QWidget* padre, int máximo = 200);
-    int Máximo() const { return máximo_; }
+    explicit CajaNota(QWidget* padre, int maximo = 200);
+    int Maximo() const { return maximo_; }
 
 private:
-    int máximo_;
+    int maximo_;
 };
 
 // The text of a box of either kind, and setting it.

@@ -17,18 +17,18 @@ namespace {
 
 struct FormaPago {
     QString nombre;
-    int días = 0;
+    int dias = 0;
 };
 
 // An amount the ledger can hold: one stored as a number, within
 // 99.999.999.999,99 either way. A text, a Null (a NaN is stored so) or
 // anything else would read as 0; the saved queries give Null for a document
 // whose lines hold one.
-bool MontoVálido(const std::optional<Dinero>& m) { return m && std::llabs(m->Cent()) <= kMontoMáximo; }
-bool MontoVálido(const std::optional<double>& v) { return v && std::isfinite(*v) && std::fabs(*v) <= DeCentavos(kMontoMáximo); }
+bool MontoValido(const std::optional<Dinero>& m) { return m && std::llabs(m->Cent()) <= kMontoMaximo; }
+bool MontoValido(const std::optional<double>& v) { return v && std::isfinite(*v) && std::fabs(*v) <= DeCentavos(kMontoMaximo); }
 
-QString NombreDocumento(bool factura, const QString& número) {
-    return (factura ? QStringLiteral("La factura ") : QStringLiteral("La nota de débito ")) + NúmeroRelleno(número, 6);
+QString NombreDocumento(bool factura, const QString& numero) {
+    return (factura ? QStringLiteral("La factura ") : QStringLiteral("La nota de débito ")) + NumeroRelleno(numero, 6);
 }
 
 const QString kFueraDeRangoLibro =
@@ -49,20 +49,20 @@ QString SinBlancos(const QString& t) {
 // The payment lines of every listed invoice (`notas` false) or debit note
 // (`notas` true), by document, each document's by date and code: one
 // statement per kind of document instead of one per document.
-QHash<qint64, QVector<TablaAbonosVenta::LíneaLibro>> AbonosDocumentos(QSqlDatabase db, const QVector<TablaVentas::DocumentoCobro>& documentos,
+QHash<qint64, QVector<TablaAbonosVenta::LineaLibro>> AbonosDocumentos(QSqlDatabase db, const QVector<TablaVentas::DocumentoCobro>& documentos,
                                                                       bool notas) {
-    QList<qint64> códigos;
+    QList<qint64> codigos;
     for (const TablaVentas::DocumentoCobro& d : documentos)
-        if (d.factura != notas) códigos << d.código;
-    QHash<qint64, QVector<TablaAbonosVenta::LíneaLibro>> r;
-    for (TablaAbonosVenta::LíneaLibro& a : TablaAbonosVenta::LíneasDeDocumentos(db, notas, códigos))
+        if (d.factura != notas) codigos << d.codigo;
+    QHash<qint64, QVector<TablaAbonosVenta::LineaLibro>> r;
+    for (TablaAbonosVenta::LineaLibro& a : TablaAbonosVenta::LineasDeDocumentos(db, notas, codigos))
         r[a.documento].push_back(std::move(a));
     return r;
 }
 
 }  // namespace
 
-QString NúmeroRelleno(const QVariant& valor, int dígitos) {
+QString NumeroRelleno(const QVariant& valor, int digitos) {
     if (valor.isNull()) return QString();
     const QString texto = valor.toString().trimmed();
     bool ok = false;
@@ -70,15 +70,15 @@ QString NúmeroRelleno(const QVariant& valor, int dígitos) {
     if (!ok) {
         const double d = texto.toDouble(&ok);
         if (!ok) return valor.toString();
-        return NúmeroRelleno(static_cast<qlonglong>(d), dígitos);
+        return NumeroRelleno(static_cast<qlonglong>(d), digitos);
     }
-    const QString relleno = QString::number(qAbs(n)).rightJustified(dígitos, QLatin1Char('0'));
+    const QString relleno = QString::number(qAbs(n)).rightJustified(digitos, QLatin1Char('0'));
     return n < 0 ? QLatin1Char('-') + relleno : relleno;
 }
 
-QString TextoDocumentoLibro(bool factura, const QVariant& número, const QVariant& control) {
-    return QStringLiteral("   ") + (factura ? QStringLiteral("F") : QStringLiteral("D")) + QLatin1Char(' ') + NúmeroRelleno(número, 6) +
-           QLatin1Char('-') + NúmeroRelleno(control, 6);
+QString TextoDocumentoLibro(bool factura, const QVariant& numero, const QVariant& control) {
+    return QStringLiteral("   ") + (factura ? QStringLiteral("F") : QStringLiteral("D")) + QLatin1Char(' ') + NumeroRelleno(numero, 6) +
+           QLatin1Char('-') + NumeroRelleno(control, 6);
 }
 
 QPair<QString, QString> ReferenciaYBanco(const QString& d) {
@@ -109,10 +109,10 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
     libro.SetRows(1);
 
     try {
-        QSqlDatabase db = Conexión(BD::Principal);
+        QSqlDatabase db = Conexion(BD::Principal);
 
         QHash<qint64, FormaPago> formas;
-        for (const TablaMaestros::PlazoPago& p : TablaMaestros::FormasPagoPorCódigo(db)) formas.insert(p.código, FormaPago{p.nombre, p.días});
+        for (const TablaMaestros::PlazoPago& p : TablaMaestros::FormasPagoPorCodigo(db)) formas.insert(p.codigo, FormaPago{p.nombre, p.dias});
 
         const QVector<TablaVentas::DocumentoCobro> documentos =
             TablaVentas::DocumentosDeCliente(db, o.cliente, o.incluirCobradas, o.local);
@@ -122,33 +122,33 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         const auto abonosNotas = AbonosDocumentos(db, documentos, true);
         QList<qint64> facturas;
         for (const TablaVentas::DocumentoCobro& d : documentos)
-            if (d.factura) facturas << d.código;
+            if (d.factura) facturas << d.codigo;
         const QHash<qint64, TablaVentas::TotalFactura> totales = TablaVentas::TotalesFacturas(db, facturas);
 
         for (const TablaVentas::DocumentoCobro& d : documentos) {
             ++hechos;
             if (avance) avance(hechos, total);
-            const qint64 código = d.código;
+            const qint64 codigo = d.codigo;
             const bool factura = d.factura;
 
             Centavos debe = 0, base = 0, impuesto = 0, exento = 0;
             double tasa = 0;
-            const QVector<TablaAbonosVenta::LíneaLibro> abonos = (factura ? abonosFacturas : abonosNotas).value(código);
+            const QVector<TablaAbonosVenta::LineaLibro> abonos = (factura ? abonosFacturas : abonosNotas).value(codigo);
             // A document whose amounts or payments cannot be held is named,
             // never shown as 0 nor summed into the balance.
-            bool válido = true;
-            const auto t = totales.constFind(código);
+            bool valido = true;
+            const auto t = totales.constFind(codigo);
             if (factura) {
                 if (t != totales.constEnd())
-                    válido = MontoVálido(t->total) && MontoVálido(t->base) && MontoVálido(t->impuesto) && MontoVálido(t->suma) &&
-                             MontoVálido(t->tasa);
+                    valido = MontoValido(t->total) && MontoValido(t->base) && MontoValido(t->impuesto) && MontoValido(t->suma) &&
+                             MontoValido(t->tasa);
             } else {
-                válido = MontoVálido(d.base) && MontoVálido(d.exento) && MontoVálido(d.tasa) &&
-                         MontoVálido(std::optional<double>(d.base->Real() * *d.tasa)) && MontoVálido(*d.base + *d.exento);
+                valido = MontoValido(d.base) && MontoValido(d.exento) && MontoValido(d.tasa) &&
+                         MontoValido(std::optional<double>(d.base->Real() * *d.tasa)) && MontoValido(*d.base + *d.exento);
             }
-            for (const TablaAbonosVenta::LíneaLibro& a : abonos) válido = válido && MontoVálido(a.monto);
-            if (!válido) {
-                libro.Avisos << NombreDocumento(factura, d.número) + kFueraDeRangoLibro;
+            for (const TablaAbonosVenta::LineaLibro& a : abonos) valido = valido && MontoValido(a.monto);
+            if (!valido) {
+                libro.Avisos << NombreDocumento(factura, d.numero) + kFueraDeRangoLibro;
                 libro.BandaAlterna = !libro.BandaAlterna;
                 continue;
             }
@@ -178,61 +178,61 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetMonto(f, ColCxC::Base, base);
             libro.SetMonto(f, ColCxC::Impuesto, impuesto);
             libro.SetMonto(f, ColCxC::Exento, exento);
-            libro.SetClave(f, ColCxC::Enlace, código);
+            libro.SetClave(f, ColCxC::Enlace, codigo);
             libro.SetTasa(f, tasa);
 
             if (d.local) libro.SetLocal(f, true);
             libro.SetLetra(f, factura);
-            libro.SetClave(f, ColCxC::Código, código);
+            libro.SetClave(f, ColCxC::CodigoRegistro, codigo);
             libro.SetClave(f, ColCxC::Modelo, d.modelo);
             libro.SetClave(f, ColCxC::Cliente, d.cliente);
             libro.SetClase(f, ClaseFila::Documento);
-            libro.SetNombre(f, NombreDocumento(factura, d.número));
-            TablaVentas::FilaCobro leído;
-            leído.código = código;
-            leído.cliente = d.cliente;
-            leído.número = d.número;
-            leído.control = d.control;
-            leído.fecha = DíaDeTexto(d.fechaGuardada.value_or(QString()));
-            leído.anulada = d.anulada;
-            leído.cancelada = d.cancelada;
-            libro.SetLeído(f, leído);
+            libro.SetNombre(f, NombreDocumento(factura, d.numero));
+            TablaVentas::FilaCobro leido;
+            leido.codigo = codigo;
+            leido.cliente = d.cliente;
+            leido.numero = d.numero;
+            leido.control = d.control;
+            leido.fecha = DiaDeTexto(d.fechaGuardada.value_or(QString()));
+            leido.anulada = d.anulada;
+            leido.cancelada = d.cancelada;
+            libro.SetLeido(f, leido);
             const bool cancelada = d.cancelada;
             libro.SetPagado(f, cancelada);
-            libro.SetPicture(f, ColCxC::Estado, cancelada ? ImagenCxC::Gris : ImagenCxC::Vacía);
+            libro.SetPicture(f, ColCxC::Estado, cancelada ? ImagenCxC::Gris : ImagenCxC::Vacia);
             libro.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
             // A date that is none is shown as none, never as the day its text starts with.
             const QDate fecha = d.fecha;
-            if (!fecha.isValid()) libro.Avisos << NombreDocumento(factura, d.número) + SinFecha(d.fechaGuardada);
+            if (!fecha.isValid()) libro.Avisos << NombreDocumento(factura, d.numero) + SinFecha(d.fechaGuardada);
             libro.SetFecha(f, fecha);
-            libro.SetTextMatrix(f, ColCxC::Documento, TextoDocumentoLibro(factura, d.número, d.control));
+            libro.SetTextMatrix(f, ColCxC::Documento, TextoDocumentoLibro(factura, d.numero, d.control));
             libro.SetPicture(f, ColCxC::Documento, ImagenCxC::Documento);
             if (d.pedido) {
-                libro.SetPedido(f, factura ? *d.pedido : NúmeroRelleno(d.afectada, 8));
+                libro.SetPedido(f, factura ? *d.pedido : NumeroRelleno(d.afectada, 8));
                 libro.SetPicture(f, ColCxC::Pedido, ImagenCxC::Documento);
             }
 
             const auto forma = formas.constFind(d.formaPago);
             if (forma != formas.constEnd()) {
-                libro.SetTextMatrix(f, ColCxC::Vence, TextoFecha(fecha.addDays(forma->días)));
+                libro.SetTextMatrix(f, ColCxC::Vence, TextoFecha(fecha.addDays(forma->dias)));
                 libro.SetTextMatrix(f, ColCxC::Medio, forma->nombre);
             }
             libro.SetTextMatrix(f, ColCxC::Referencia, QString());
             libro.SetTextMatrix(f, ColCxC::Banco, QString());
-            if (!d.observación.isEmpty()) libro.SetPicture(f, ColCxC::Nota, ImagenCxC::Nota);
-            libro.SetTextMatrix(f, ColCxC::Cod, QString::number(código));
+            if (!d.observacion.isEmpty()) libro.SetPicture(f, ColCxC::Nota, ImagenCxC::Nota);
+            libro.SetTextMatrix(f, ColCxC::Cod, QString::number(codigo));
 
             libro.PintoFila(f, ElijoColorFondo(libro.BandaAlterna));
             libro.PintoLetrasFila(f, ElijoColorLetras(cancelada));
 
             Centavos abonado = 0;
-            for (const TablaAbonosVenta::LíneaLibro& a : abonos) {
+            for (const TablaAbonosVenta::LineaLibro& a : abonos) {
                 const int p = libro.AgregoFila();
                 if (!a.fecha.isValid())
-                    libro.Avisos << QStringLiteral("El abono %1 de ").arg(a.código) + NombreDocumento(factura, d.número).toLower() +
+                    libro.Avisos << QStringLiteral("El abono %1 de ").arg(a.codigo) + NombreDocumento(factura, d.numero).toLower() +
                                         SinFecha(a.fechaGuardada);
                 const Centavos monto = a.monto->Cent();
-                libro.SetClave(p, ColCxC::Código, a.código);
+                libro.SetClave(p, ColCxC::CodigoRegistro, a.codigo);
                 libro.SetClave(p, ColCxC::Cliente, o.cliente);
                 libro.SetClase(p, ClaseFila::Abono);
                 libro.SetPagado(p, true);
@@ -245,7 +245,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 if (!a.descrip.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
                 libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
                 if (a.fecha.isValid() && a.fecha == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
-                libro.SetTextMatrix(p, ColCxC::Cod, QString::number(a.código));
+                libro.SetTextMatrix(p, ColCxC::Cod, QString::number(a.codigo));
                 libro.SetMonto(p, ColCxC::Haber, monto);
                 libro.SetMonto(p, ColCxC::Abonado, 0);
                 libro.SetClave(p, ColCxC::Enlace, libro.Clave(f, ColCxC::Enlace));
@@ -260,34 +260,34 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         }
 
         for (const TablaAbonoPrevioVenta::Pendiente& a : TablaAbonoPrevioVenta::PendientesDeCliente(db, o.cliente)) {
-            if (!MontoVálido(a.monto)) {
-                libro.Avisos << QStringLiteral("El abono previo ") + QString::number(a.código) + kFueraDeRangoLibro;
+            if (!MontoValido(a.monto)) {
+                libro.Avisos << QStringLiteral("El abono previo ") + QString::number(a.codigo) + kFueraDeRangoLibro;
                 continue;
             }
             const int p = libro.AgregoFila();
-            const qint64 código = a.código;
+            const qint64 codigo = a.codigo;
             const QDate fecha = a.fecha;
-            if (!fecha.isValid()) libro.Avisos << QStringLiteral("El abono previo %1").arg(código) + SinFecha(a.fechaGuardada);
+            if (!fecha.isValid()) libro.Avisos << QStringLiteral("El abono previo %1").arg(codigo) + SinFecha(a.fechaGuardada);
             const bool pendiente = a.abono == 0;
-            const QString& descripción = a.descripción;
-            libro.SetClave(p, ColCxC::Código, código);
+            const QString& descripcion = a.descripcion;
+            libro.SetClave(p, ColCxC::CodigoRegistro, codigo);
             libro.SetClave(p, ColCxC::Cliente, o.cliente);
             libro.SetClase(p, ClaseFila::AbonoPrevio);
             libro.SetPagado(p, true);
             libro.SetTextMatrix(p, ColCxC::Marca, QStringLiteral("0"));
             libro.SetFecha(p, fecha);
             libro.SetPrevioPendiente(p, pendiente);
-            const auto rb = ReferenciaYBanco(descripción);
+            const auto rb = ReferenciaYBanco(descripcion);
             libro.SetTextMatrix(p, ColCxC::Referencia, rb.first);
             libro.SetTextMatrix(p, ColCxC::Banco, rb.second);
             libro.SetMedio(p, a.medio);
-            if (!descripción.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
-            libro.SetTextMatrix(p, ColCxC::Cod, QString::number(código));
+            if (!descripcion.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
+            libro.SetTextMatrix(p, ColCxC::Cod, QString::number(codigo));
             libro.SetMonto(p, ColCxC::Haber, pendiente ? a.monto->Cent() : 0);
             libro.SetMonto(p, ColCxC::Abonado, 0);
             libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
             if (fecha.isValid() && fecha == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
-            libro.SetDescripción(p, descripción);
+            libro.SetDescripcion(p, descripcion);
             libro.SetPicture(p, ColCxC::Estado, ImagenCxC::Flecha);
             if (a.externo) libro.SetExterno(p, *a.externo);
             libro.PintoFila(p, ElijoColorFondo(libro.BandaAlterna));
@@ -302,14 +302,14 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
     return true;
 }
 
-void FijoCondiciónCNA(std::int32_t cliente, bool leído, bool activado) {
+void FijoCondicionCNA(std::int32_t cliente, bool leido, bool activado) {
     // Compared with the condition the window showed, through the master tables' compare-and-set.
     TablaMaestros::Cambio(*TablaMaestros::Buscar(QStringLiteral("Clientes")), cliente,
-                          {{QStringLiteral("Inactivo"), leído ? 1 : 0}},
+                          {{QStringLiteral("Inactivo"), leido ? 1 : 0}},
                           {{QStringLiteral("Inactivo"), activado ? 1 : 0}});
 }
 
-std::optional<bool> CondiciónCNA(std::int32_t cliente) {
+std::optional<bool> CondicionCNA(std::int32_t cliente) {
     const auto f = TablaMaestros::LeoEmpresa(true, cliente);
     if (!f) return std::nullopt;
     return f->inactivo;

@@ -26,17 +26,17 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& opciones,
 // Columns 11 and 12 of a prior payment from its description: the reference
 // and the bank of a recorded one ("... con referencia 4471 en Banco Uno"),
 // or " Resto A. Previo" and the tail of a remainder ("Resto del abono ...").
-QPair<QString, QString> ReferenciaYBanco(const QString& descripción);
+QPair<QString, QString> ReferenciaYBanco(const QString& descripcion);
 
 // A document number zero-padded to `dígitos` digits when it is a number;
 // any other text is kept as it is, a Null is the empty text.
-QString NúmeroRelleno(const QVariant& valor, int dígitos);
+QString NumeroRelleno(const QVariant& valor, int digitos);
 // A document as the ledger's column shows it: "   F 000123-000088" ("D" for a debit note).
-QString TextoDocumentoLibro(bool factura, const QVariant& número, const QVariant& control);
+QString TextoDocumentoLibro(bool factura, const QVariant& numero, const QVariant& control);
 
 // Sets or clears the client's CNA condition (`Clientes.Inactivo`) when it
 // still is `leído`, the condition the window showed; otherwise writes
 // nothing and throws ErrorBD naming the client and what changed. Throws ErrorBD.
-void FijoCondiciónCNA(std::int32_t cliente, bool leído, bool activado);
+void FijoCondicionCNA(std::int32_t cliente, bool leido, bool activado);
 // The client's CNA condition as stored now; nothing when the client is gone. Throws ErrorBD.
-std::optional<bool> CondiciónCNA(std::int32_t cliente);
+std::optional<bool> CondicionCNA(std::int32_t cliente);

@@ -10,16 +10,16 @@ QString Documento(const QString& nombre) {
     return nombre + QStringLiteral(" fue anulada, cancelada o eliminada desde otra estación. No se registró el abono.") + kVerifique;
 }
 
-QString AsignaciónDocumento(const QString& nombre) {
+QString AsignacionDocumento(const QString& nombre) {
     return nombre + QStringLiteral(" fue anulada, cancelada o eliminada desde otra estación. No se registró la asignación.") + kVerifique;
 }
 
-QString AsignaciónAbonada(const QString& nombre) {
+QString AsignacionAbonada(const QString& nombre) {
     return nombre + QStringLiteral(" recibió abonos desde otra estación. No se registró la asignación.") + kVerifique;
 }
 
-QString AbonoPrevio(qint64 código) {
-    return QStringLiteral("El abono previo %1 ya fue asignado desde otra estación. No se registró la asignación.").arg(código) + kVerifique;
+QString AbonoPrevio(qint64 codigo) {
+    return QStringLiteral("El abono previo %1 ya fue asignado desde otra estación. No se registró la asignación.").arg(codigo) + kVerifique;
 }
 
 }  // namespace MensajeCuentaCambiada

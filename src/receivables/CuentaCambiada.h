@@ -22,10 +22,10 @@ namespace MensajeCuentaCambiada {
 QString Documento(const QString& nombre);
 // The assignment of a prior payment: a document annulled, paid off or gone,
 // or one that received payments elsewhere.
-QString AsignaciónDocumento(const QString& nombre);
-QString AsignaciónAbonada(const QString& nombre);
+QString AsignacionDocumento(const QString& nombre);
+QString AsignacionAbonada(const QString& nombre);
 // The prior payment assigned by a program that takes no lock. (Its client,
 // amount, description or date changed, or assigned elsewhere: Comparacion's
 // refusal, TablaAbonoPrevioVenta::ColumnasAsignación.)
-QString AbonoPrevio(qint64 código);
+QString AbonoPrevio(qint64 codigo);
 }  // namespace MensajeCuentaCambiada

@@ -29,7 +29,7 @@ ReglaCaja ReglaCajaAbono(int caja) {
     case 0: r.cero = false; break;
     case 7:
         r.nombre = QStringLiteral("Porcentaje");
-        r.máximo = 100'00;
+        r.maximo = 100'00;
         r.cero = false;
         break;
     case 8: r.nombre = QStringLiteral("Monto Base"); break;
@@ -54,25 +54,25 @@ Dinero Monto(const CamposAbono& c, int caja) {
     return Dinero::EnCentavos(l.Ok() ? l.valor : 0);
 }
 
-bool CajaVacía(const CamposAbono& c, int caja) {
-    return EsCajaMonto(caja) ? c.montos[caja].falla == FallaCaja::Vacía : c.T[caja].isEmpty();
+bool CajaVacia(const CamposAbono& c, int caja) {
+    return EsCajaMonto(caja) ? c.montos[caja].falla == FallaCaja::Vacia : c.T[caja].isEmpty();
 }
 
-std::optional<RechazoAbono> Vacía(const CamposAbono& c, std::initializer_list<int> cajas, const QString& mensaje) {
+std::optional<RechazoAbono> Vacia(const CamposAbono& c, std::initializer_list<int> cajas, const QString& mensaje) {
     for (int i : cajas)
-        if (CajaVacía(c, i)) return RechazoAbono{mensaje, i};
+        if (CajaVacia(c, i)) return RechazoAbono{mensaje, i};
     return std::nullopt;
 }
 
-std::optional<RechazoAbono> NoNumérica(const CamposAbono& c, std::initializer_list<int> cajas) {
+std::optional<RechazoAbono> NoNumerica(const CamposAbono& c, std::initializer_list<int> cajas) {
     for (int i : cajas)
         if (!c.montos[i].Ok()) return RechazoAbono{c.montos[i].mensaje, i};
     return std::nullopt;
 }
 
 // A rate in hundredths of a percent as its box shows it: "5", "1,5", "12,25".
-QString TextoCentésimas(qint64 centésimas) {
-    QString t = FormatoUnidades(centésimas, 2);
+QString TextoCentesimas(qint64 centesimas) {
+    QString t = FormatoUnidades(centesimas, 2);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
     if (t.endsWith(QLatin1Char(','))) t.chop(1);
     return t;
@@ -80,12 +80,12 @@ QString TextoCentésimas(qint64 centésimas) {
 
 }  // namespace
 
-std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbono& l) {
-    switch (c.pestaña) {
+std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LimitesAbono& l) {
+    switch (c.pestana) {
     case 0:
-        if (auto r = Vacía(c, {0, 1, 2}, kTodosLosCampos)) return r;
+        if (auto r = Vacia(c, {0, 1, 2}, kTodosLosCampos)) return r;
         if (c.medio < 0) return RechazoAbono{QStringLiteral("Por favor seleccione el medio de pago.")};
-        if (auto r = NoNumérica(c, {0})) return r;
+        if (auto r = NoNumerica(c, {0})) return r;
         if (Monto(c, 0) > l.MontoSeleccionado && l.CuentaFactNoSelect > 0)
             return RechazoAbono{QStringLiteral("El monto a abonar es superior al monto de las facturas seleccionadas, pero el cliente aun "
                                                "tiene facturas por cobrar no seleccionadas.") +
@@ -98,20 +98,20 @@ std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbon
         break;
     case 2:
         if (c.T[10].isEmpty()) return RechazoAbono{kComprobante, 10};
-        if (auto r = Vacía(c, {7, 8, 9, 12}, QStringLiteral("Por favor rellene todos los campos."))) return r;
+        if (auto r = Vacia(c, {7, 8, 9, 12}, QStringLiteral("Por favor rellene todos los campos."))) return r;
         if (c.conceptoISLR < 0) return RechazoAbono{QStringLiteral("Por favor seleccione el concepto de la retención.")};
-        if (auto r = NoNumérica(c, {7, 8, 9, 12})) return r;
+        if (auto r = NoNumerica(c, {7, 8, 9, 12})) return r;
         break;
     case 3:
-        if (auto r = Vacía(c, {13, 14, 15}, kTodosLosCampos)) return r;
-        if (auto r = NoNumérica(c, {15})) return r;
+        if (auto r = Vacia(c, {13, 14, 15}, kTodosLosCampos)) return r;
+        if (auto r = NoNumerica(c, {15})) return r;
         break;
     case 4: {
-        if (auto r = Vacía(c, {17, 18, 19, 20}, kTodosLosCampos)) return r;
-        if (auto r = NoNumérica(c, {17, 18})) return r;
+        if (auto r = Vacia(c, {17, 18, 19, 20}, kTodosLosCampos)) return r;
+        if (auto r = NoNumerica(c, {17, 18})) return r;
         // The note and control numbers are stored as typed: digits only.
-        if (!SoloDígitos(c.T[19])) return RechazoAbono{QStringLiteral("\"Número de Nota\" solo admite dígitos."), 19};
-        if (!SoloDígitos(c.T[20])) return RechazoAbono{QStringLiteral("\"Número de Control\" solo admite dígitos."), 20};
+        if (!SoloDigitos(c.T[19])) return RechazoAbono{QStringLiteral("\"Número de Nota\" solo admite dígitos."), 19};
+        if (!SoloDigitos(c.T[20])) return RechazoAbono{QStringLiteral("\"Número de Control\" solo admite dígitos."), 20};
         const Dinero base = Monto(c, 17);
         const Dinero exento = Monto(c, 18);
         if ((base + exento).EsCero()) return RechazoAbono{QStringLiteral("Debe indicar el monto del descuento.")};
@@ -127,25 +127,25 @@ std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbon
     return std::nullopt;
 }
 
-QString PreguntaAbono(int pestaña) {
-    return pestaña == 4 ? QStringLiteral("¿Está seguro de querer registrar la nota de crédito?")
+QString PreguntaAbono(int pestana) {
+    return pestana == 4 ? QStringLiteral("¿Está seguro de querer registrar la nota de crédito?")
                         : QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?");
 }
 
 QString PreguntaAbono(const AbonoEnCurso& a) {
-    const int pestaña = a.ElTipo - 1;
-    if (pestaña == 4)
-        return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Descuento Base: ") + a.ElMonto.Texto() + QChar(13) +
+    const int pestana = a.ElTipo - 1;
+    if (pestana == 4)
+        return PreguntaAbono(pestana) + QChar(13) + QStringLiteral("Descuento Base: ") + a.ElMonto.Texto() + QChar(13) +
                QStringLiteral("Descuento Exento: ") + a.ElMontoExento.Texto();
-    return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Monto: ") + a.ElMonto.Texto();
+    return PreguntaAbono(pestana) + QChar(13) + QStringLiteral("Monto: ") + a.ElMonto.Texto();
 }
 
-QString PatrónComprobanteIVA(const QDate& hoy) { return hoy.toString(QStringLiteral("yyyy-MM-")) + QStringLiteral("00000000"); }
+QString PatronComprobanteIVA(const QDate& hoy) { return hoy.toString(QStringLiteral("yyyy-MM-")) + QStringLiteral("00000000"); }
 
 namespace {
 
 // cents × numerador / denominador, rounded half away from zero, in whole numbers.
-Centavos Proporción(Centavos monto, qint64 numerador, qint64 denominador) {
+Centavos Proporcion(Centavos monto, qint64 numerador, qint64 denominador) {
     const __int128 p = static_cast<__int128>(monto) * numerador;
     const __int128 r = (p < 0 ? -p : p) + denominador / 2;
     const Centavos c = static_cast<Centavos>(r / denominador);
@@ -154,45 +154,45 @@ Centavos Proporción(Centavos monto, qint64 numerador, qint64 denominador) {
 
 }  // namespace
 
-Dinero RetenidoIVA(int porcentaje, Dinero impuesto) { return Dinero::EnCentavos(Proporción(impuesto.Cent(), porcentaje, 100)); }
+Dinero RetenidoIVA(int porcentaje, Dinero impuesto) { return Dinero::EnCentavos(Proporcion(impuesto.Cent(), porcentaje, 100)); }
 
-qint64 CentésimasPorcentaje(double porcentaje) {
-    qint64 centésimas = 0;
-    AUnidades(porcentaje, 2, &centésimas);
-    return centésimas;
+qint64 CentesimasPorcentaje(double porcentaje) {
+    qint64 centesimas = 0;
+    AUnidades(porcentaje, 2, &centesimas);
+    return centesimas;
 }
 
 Dinero RetenidoISLR(double porcentaje, Dinero base) {
-    return Dinero::EnCentavos(Proporción(base.Cent(), CentésimasPorcentaje(porcentaje), 100'00));
+    return Dinero::EnCentavos(Proporcion(base.Cent(), CentesimasPorcentaje(porcentaje), 100'00));
 }
 
 Dinero ImpuestoDe(double tasa, Dinero base) {
     // The rate read once as millionths (0.16 is 160000), then whole numbers.
-    qint64 millonésimas = 0;
-    AUnidades(tasa, 6, &millonésimas);
-    return Dinero::EnCentavos(Proporción(base.Cent(), millonésimas, 1'000'000));
+    qint64 millonesimas = 0;
+    AUnidades(tasa, 6, &millonesimas);
+    return Dinero::EnCentavos(Proporcion(base.Cent(), millonesimas, 1'000'000));
 }
 
-QString TextoPorcentaje(double porcentaje) { return TextoCentésimas(CentésimasPorcentaje(porcentaje)); }
+QString TextoPorcentaje(double porcentaje) { return TextoCentesimas(CentesimasPorcentaje(porcentaje)); }
 
-AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const AbonoEnCurso& inicial, const QDate& hoy) {
+AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LimitesAbono& l, const AbonoEnCurso& inicial, const QDate& hoy) {
     AbonoEnCurso a = inicial;
-    a.ElTipo = c.pestaña + 1;
+    a.ElTipo = c.pestana + 1;
     a.ElMontoExento = Dinero{};
     auto nota = [&](int caja) { a.Nota = c.T[caja]; };
-    switch (c.pestaña) {
+    switch (c.pestana) {
     case 0:
         a.ElMonto = Monto(c, 0);
-        a.ElNúmero = c.T[1];
+        a.ElNumero = c.T[1];
         a.ElBanco = c.T[2];
         a.ElMedio = c.medio;
         nota(3);
         break;
     case 1:
         a.ElMonto = RetenidoIVA(c.porcentajeIVA, l.MontoTotalImpuesto);
-        a.ElNúmero = QStringLiteral("CR: ") + c.T[4];
+        a.ElNumero = QStringLiteral("CR: ") + c.T[4];
         a.ElBanco = c.textoIVA;
-        a.ElMedio = kMedioRetención;
+        a.ElMedio = kMedioRetencion;
         a.ElPorcRetIVA = c.porcentajeIVA;
         a.LaFechaRegistro = c.fechaRegistroIVA;
         a.LaFechaDocumento = c.fechaLibroIVA;
@@ -201,9 +201,9 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
     case 2:
         a.ElMonto = Monto(c, 12);
         a.ElMontoISLR = a.ElMonto;
-        a.ElNúmero = QStringLiteral("Ret ISLR: ") + c.T[10];
-        a.ElBanco = TextoCentésimas(c.montos[7].valor) + QLatin1Char('%');
-        a.ElMedio = kMedioRetención;
+        a.ElNumero = QStringLiteral("Ret ISLR: ") + c.T[10];
+        a.ElBanco = TextoCentesimas(c.montos[7].valor) + QLatin1Char('%');
+        a.ElMedio = kMedioRetencion;
         a.ElPorcRetISLR = Monto(c, 7).Real();
         a.ElConceptoISLR = c.conceptoISLR;
         a.LaBaseISLR = Monto(c, 8);
@@ -215,17 +215,17 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
         break;
     case 3:
         a.ElMonto = Monto(c, 15);
-        a.ElNúmero = QStringLiteral("Ret Municipal: ") + c.T[14];
+        a.ElNumero = QStringLiteral("Ret Municipal: ") + c.T[14];
         a.ElBanco = c.T[13];
-        a.ElMedio = kMedioRetención;
+        a.ElMedio = kMedioRetencion;
         nota(16);
         break;
     case 4:
         a.ElMonto = Monto(c, 17);
         a.ElMontoExento = Monto(c, 18);
-        a.ElNúmero = c.T[19];
+        a.ElNumero = c.T[19];
         a.ElBanco = c.T[20];
-        a.ElMedio = kMedioNotaCrédito;
+        a.ElMedio = kMedioNotaCredito;
         nota(21);
         break;
     default:
@@ -236,27 +236,27 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
 
 QVector<QPair<std::int32_t, QString>> ConceptosISLR() {
     QVector<QPair<std::int32_t, QString>> r;
-    for (const auto& [código, nombre] : TablaRetencionISLRVenta::Conceptos(Conexión(BD::Principal)))
-        r.push_back({static_cast<std::int32_t>(código), nombre});
+    for (const auto& [codigo, nombre] : TablaRetencionISLRVenta::Conceptos(Conexion(BD::Principal)))
+        r.push_back({static_cast<std::int32_t>(codigo), nombre});
     return r;
 }
 
-std::optional<double> PorcentajeConcepto(std::int32_t código) {
-    return TablaRetencionISLRVenta::PorcentajeConcepto(Conexión(BD::Principal), código);
+std::optional<double> PorcentajeConcepto(std::int32_t codigo) {
+    return TablaRetencionISLRVenta::PorcentajeConcepto(Conexion(BD::Principal), codigo);
 }
 
-QPair<qint64, qint64> PropongoNúmerosNota() {
-    QSqlDatabase db = Conexión(BD::Principal);
+QPair<qint64, qint64> PropongoNumerosNota() {
+    QSqlDatabase db = Conexion(BD::Principal);
     const auto conf = TablaConfiguracion::LeoContadores(db);
     const qint64 control = conf ? conf->controlGeneral + 1 : 1;
     const qint64 brinco = conf ? conf->brincoNC : 0;
-    const qint64 última = TablaNotaCreditoVenta::ÚltimoCódigo(db);
-    return {última - brinco + 1, control};
+    const qint64 ultima = TablaNotaCreditoVenta::UltimoCodigo(db);
+    return {ultima - brinco + 1, control};
 }
 
 std::optional<RechazoAbono> ValidoAbonoPrevio(const CamposAbonoPrevio& c) {
     const QString todos = QStringLiteral("Por favor indique todos los datos.");
-    if (c.monto.falla == FallaCaja::Vacía || c.número.isEmpty() || c.banco.isEmpty() || c.nota.isEmpty() || c.medio < 0)
+    if (c.monto.falla == FallaCaja::Vacia || c.numero.isEmpty() || c.banco.isEmpty() || c.nota.isEmpty() || c.medio < 0)
         return RechazoAbono{todos};
     if (!c.monto.Ok()) return RechazoAbono{c.monto.mensaje, 0};
     return std::nullopt;
@@ -265,14 +265,14 @@ std::optional<RechazoAbono> ValidoAbonoPrevio(const CamposAbonoPrevio& c) {
 AbonoEnCurso ResultadosAbonoPrevio(const CamposAbonoPrevio& c) {
     AbonoEnCurso a;
     a.ElMonto = Dinero::EnCentavos(c.monto.Ok() ? c.monto.valor : 0);
-    a.ElNúmero = c.número;
+    a.ElNumero = c.numero;
     a.ElBanco = c.banco;
     a.ElMedio = c.medio;
     a.Nota = c.nota;
     return a;
 }
 
-bool SoloDígitos(const QString& texto) {
+bool SoloDigitos(const QString& texto) {
     if (texto.isEmpty()) return false;
     for (QChar c : texto)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;

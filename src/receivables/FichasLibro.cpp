@@ -10,20 +10,20 @@
 
 namespace {
 
-const QString kTítuloAbonos = QStringLiteral("Ficha de Abonos...");
+const QString kTituloAbonos = QStringLiteral("Ficha de Abonos...");
 
 QString Valor1(const QVariant& v) { return QLatin1Char(' ') + v.toString(); }
 
 // The "Monto Abono" text of a part.
 QString TextoParte(const TablaAbonosVenta::Ficha& r, bool factura) {
-    return (factura ? QStringLiteral(" Factura ") : QStringLiteral(" Nota de Débito ")) + (r.número ? NúmeroRelleno(QVariant(*r.número), 8) : QString()) +
+    return (factura ? QStringLiteral(" Factura ") : QStringLiteral(" Nota de Débito ")) + (r.numero ? NumeroRelleno(QVariant(*r.numero), 8) : QString()) +
            QStringLiteral("    ") + r.monto.Texto();
 }
 
 // Cards 1 to 3: one "Nota" row and two empty ones.
-Ficha FichaNota(const QString& título, const std::optional<QVariant>& nota) {
+Ficha FichaNota(const QString& titulo, const std::optional<QVariant>& nota) {
     Ficha f;
-    f.título = título;
+    f.titulo = titulo;
     f.filas = {{QStringLiteral("Nota"), Valor1(nota.value_or(QVariant()))}, {QString(), QString()}, {QString(), QString()}};
     return f;
 }
@@ -31,28 +31,28 @@ Ficha FichaNota(const QString& título, const std::optional<QVariant>& nota) {
 }  // namespace
 
 Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
-    const qint64 código = libro.Clave(fila, ColCxC::Código);
+    const qint64 codigo = libro.Clave(fila, ColCxC::CodigoRegistro);
     const int documento = libro.DocumentoDe(fila);
     // A part of a debit note lies in AbonoNotaDébitoVenta.
     const bool deFactura = !libro.EsAbono(fila) || documento == 0 || libro.EsFactura(documento);
-    QSqlDatabase db = Conexión(BD::Principal);
+    QSqlDatabase db = Conexion(BD::Principal);
     switch (tipo) {
     case kFichaAbonoPrevio: {
-        const auto previo = TablaAbonoPrevioVenta::Leo(db, código);
+        const auto previo = TablaAbonoPrevioVenta::Leo(db, codigo);
         return FichaNota(QStringLiteral("Ficha de Abono Previo..."),
-                         previo ? std::optional<QVariant>(previo->descripción) : std::nullopt);
+                         previo ? std::optional<QVariant>(previo->descripcion) : std::nullopt);
     }
     case kFichaFactura:
-        return FichaNota(QStringLiteral("Ficha de Facturas..."), TablaVentas::LeoObservación(db, código));
+        return FichaNota(QStringLiteral("Ficha de Facturas..."), TablaVentas::LeoObservacion(db, codigo));
     case kFichaAbono:
-        return FichaNota(kTítuloAbonos, TablaAbonosVenta::LeoDescrip(db, !deFactura, código));
+        return FichaNota(kTituloAbonos, TablaAbonosVenta::LeoDescrip(db, !deFactura, codigo));
     default:
         break;
     }
 
     Ficha f;
-    f.título = kTítuloAbonos;
-    const auto parte = TablaAbonosVenta::LeoFicha(db, !deFactura, código);
+    f.titulo = kTituloAbonos;
+    const auto parte = TablaAbonosVenta::LeoFicha(db, !deFactura, codigo);
     if (!parte) {
         f.filas = {{QStringLiteral("Fecha"), QStringLiteral(" ")},
                    {QStringLiteral("Referencia"), QStringLiteral(" ")},
@@ -61,17 +61,17 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
         return f;
     }
     Dinero total = parte->monto;
-    f.filas = {{QStringLiteral("Fecha"), QLatin1Char(' ') + TextoFecha(DíaDeTexto(parte->fecha))},
+    f.filas = {{QStringLiteral("Fecha"), QLatin1Char(' ') + TextoFecha(DiaDeTexto(parte->fecha))},
                {QStringLiteral("Referencia"), QLatin1Char(' ') + parte->cheque},
                {QStringLiteral("Banco/Descrip"), QLatin1Char(' ') + parte->banco},
                {QStringLiteral("Monto Abono"), TextoParte(*parte, deFactura)}};
     // The other lines of the same payment, in either table (PartesDelPago).
     // A line booked alone has none.
     int otras = 0;
-    for (const PartePago& p : PartesDelPago(código, !deFactura)) {
-        if (p.código == código && p.deNota == !deFactura) continue;
+    for (const PartePago& p : PartesDelPago(codigo, !deFactura)) {
+        if (p.codigo == codigo && p.deNota == !deFactura) continue;
         const bool factura = !p.deNota;
-        const auto r = TablaAbonosVenta::LeoFicha(db, p.deNota, p.código);
+        const auto r = TablaAbonosVenta::LeoFicha(db, p.deNota, p.codigo);
         if (!r) continue;
         f.filas.push_back({QStringLiteral("Monto Abono"), TextoParte(*r, factura)});
         total += r->monto;

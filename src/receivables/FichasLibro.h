@@ -14,7 +14,7 @@ enum TipoFicha : int {
 };
 
 struct Ficha {
-    QString título;
+    QString titulo;
     // Grid rows 1 and on: property name (column 2) and value (column 3).
     QVector<QPair<QString, QString>> filas;
     int filaNegrita = 0;  // grid row whose value is bold (0: none)

@@ -10,7 +10,7 @@
 #include "tables/TablaUsuarios.h"
 
 QString NombreUsuario(qint64 usuario) {
-    return TablaUsuarios::LeoNombre(Conexión(BD::Principal), usuario).value_or(QVariant()).toString();
+    return TablaUsuarios::LeoNombre(Conexion(BD::Principal), usuario).value_or(QVariant()).toString();
 }
 
 namespace {
@@ -19,77 +19,77 @@ const QString kVistaRecibo = QStringLiteral("Reporte Recibo Abono");
 
 }  // namespace
 
-QVector<PartePago> PartesDelPago(qint64 código, bool deNota) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    const auto f = TablaAbonosVenta::LeoPago(db, deNota, código);
+QVector<PartePago> PartesDelPago(qint64 codigo, bool deNota) {
+    QSqlDatabase db = Conexion(BD::Principal);
+    const auto f = TablaAbonosVenta::LeoPago(db, deNota, codigo);
     if (!f) return {};
-    if (f->principal == 0) return {{deNota, código}};
+    if (f->principal == 0) return {{deNota, codigo}};
     QVector<PartePago> r;
-    for (const auto& [nota, parte] : TablaAbonosVenta::LíneasDelPago(db, deNota, código)) r.push_back({nota, parte});
+    for (const auto& [nota, parte] : TablaAbonosVenta::LineasDelPago(db, deNota, codigo)) r.push_back({nota, parte});
     return r;
 }
 
-QString ReciboAbono::Selección() const {
+QString ReciboAbono::Seleccion() const {
     const QString v = QStringLiteral("{") + kVistaRecibo + QLatin1Char('.');
-    QStringList cuáles;
+    QStringList cuales;
     for (const PartePago& p : partes)
-        cuáles << QStringLiteral("(%1Tipo}='%2' and %1Código}=%3)").arg(v, p.deNota ? QStringLiteral("D") : QStringLiteral("F")).arg(p.código);
-    const QString partesTexto = cuáles.size() == 1 ? cuáles.first() : QLatin1Char('(') + cuáles.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        cuales << QStringLiteral("(%1Tipo}='%2' and %1Código}=%3)").arg(v, p.deNota ? QStringLiteral("D") : QStringLiteral("F")).arg(p.codigo);
+    const QString partesTexto = cuales.size() == 1 ? cuales.first() : QLatin1Char('(') + cuales.join(QStringLiteral(" or ")) + QLatin1Char(')');
     // The payment number first: the view's two tables are looked up by it.
     return principal != 0 ? v + QStringLiteral("AbonoPrincipal}=") + QString::number(principal) + QStringLiteral(" and ") + partesTexto
                           : partesTexto;
 }
 
-std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    const auto f = TablaAbonosVenta::LeoPago(db, deNota, código);
+std::optional<ReciboAbono> ReciboDeParte(qint64 codigo, bool deNota) {
+    QSqlDatabase db = Conexion(BD::Principal);
+    const auto f = TablaAbonosVenta::LeoPago(db, deNota, codigo);
     if (!f) return std::nullopt;
     ReciboAbono r;
     r.usuario = NombreUsuario(f->usuario);
     r.principal = f->principal;
-    r.partes = PartesDelPago(código, deNota);
+    r.partes = PartesDelPago(codigo, deNota);
     if (r.partes.isEmpty()) return std::nullopt;
     // The receipt shows what its view gives for the selection: a view that
     // leaves lines out would print a short or blank receipt.
-    const CondiciónSQL c = TraduzcoFórmula(r.Selección(), kVistaRecibo, Columnas(db, kVistaRecibo));
+    const CondicionSQL c = TraduzcoFormula(r.Seleccion(), kVistaRecibo, Columnas(db, kVistaRecibo));
     const int vistas = TablaAbonosVenta::CuentoFilasRecibo(db, kVistaRecibo, c.sql, c.valores);
     if (vistas != r.partes.size())
         throw ErrorBD(QStringLiteral("La consulta \"%1\" muestra %2 de las %3 partes del abono %4: el recibo no se imprime.")
                           .arg(kVistaRecibo)
                           .arg(vistas)
                           .arg(r.partes.size())
-                          .arg(r.principal != 0 ? r.principal : código));
+                          .arg(r.principal != 0 ? r.principal : codigo));
     return r;
 }
 
-std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 código, qint64 cliente) {
-    QSqlDatabase db = Conexión(BD::Principal);
+std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 codigo, qint64 cliente) {
+    QSqlDatabase db = Conexion(BD::Principal);
     // A prior payment recorded without its name shows its client's.
-    const auto a = TablaAbonoPrevioVenta::LeoRecibo(db, código);
+    const auto a = TablaAbonoPrevioVenta::LeoRecibo(db, codigo);
     if (!a) return std::nullopt;
     ReciboAbonoPrevio r;
-    r.código = static_cast<std::int32_t>(a->código);
+    r.codigo = static_cast<std::int32_t>(a->codigo);
     r.nombre = a->nombre;
-    r.fecha = DíaDeTexto(a->fecha);
+    r.fecha = DiaDeTexto(a->fecha);
     // The stored amount rounded once to the cent; one that is not an amount
     // (the ledger names it and does not list it) is not printed as another.
     if (!a->monto)
-        throw ErrorBD(QStringLiteral("El abono previo %1 tiene un monto guardado que no es un número válido o pasa del máximo.").arg(código));
+        throw ErrorBD(QStringLiteral("El abono previo %1 tiene un monto guardado que no es un número válido o pasa del máximo.").arg(codigo));
     r.monto = *a->monto;
-    r.descripción = a->descripción;
+    r.descripcion = a->descripcion;
     r.usuario = NombreUsuario(a->usuario);
-    if (const auto c = TablaMaestros::LeoRifDirecciónCliente(db, cliente)) {
+    if (const auto c = TablaMaestros::LeoRifDireccionCliente(db, cliente)) {
         r.rif = c->rif;
-        r.dirección = c->dirección;
+        r.direccion = c->direccion;
     }
     return r;
 }
 
-std::int32_t PedidoDeNúmero(const QString& textoPedido) {
+std::int32_t PedidoDeNumero(const QString& textoPedido) {
     const QString t = textoPedido.trimmed();
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
     if (!ok || n == 0) return 0;
     // A "-" in front names the local series; the number is the same in both.
-    return static_cast<std::int32_t>(TablaPedidoCliente::CódigoDeNúmero(Conexión(BD::Módulo), qAbs(n), n < 0));
+    return static_cast<std::int32_t>(TablaPedidoCliente::CodigoDeNumero(Conexion(BD::Modulo), qAbs(n), n < 0));
 }

@@ -15,12 +15,12 @@
 // (kEtiquetaPedido, kEtiquetaAbonoPrevio).
 namespace PlantillaCobranza {
 inline const QString kPlantillaReciboAbono = QStringLiteral("repreciboabonvent.rpt");
-inline const QString kPlantillaNotaCrédito = QStringLiteral("repnotacred2.rpt");
-inline const QString kPlantillaNotaDébito = QStringLiteral("repnotadebvisor.rpt");
+inline const QString kPlantillaNotaCredito = QStringLiteral("repnotacred2.rpt");
+inline const QString kPlantillaNotaDebito = QStringLiteral("repnotadebvisor.rpt");
 
 // The selections of the notes' prints: the note by its key, bound as {?Código}.
-inline const QString kSelecciónNotaCrédito = QStringLiteral("{Reporte Nota Crédito.Código}={?Código}");
-inline const QString kSelecciónNotaDébito = QStringLiteral("{Consulta NotaDébitoVenta.Código}={?Código}");
+inline const QString kSeleccionNotaCredito = QStringLiteral("{Reporte Nota Crédito.Código}={?Código}");
+inline const QString kSeleccionNotaDebito = QStringLiteral("{Consulta NotaDébitoVenta.Código}={?Código}");
 }  // namespace PlantillaCobranza
 
 // The `Nombre` of a user of the main file's directory; empty when missing.
@@ -30,7 +30,7 @@ QString NombreUsuario(qint64 usuario);
 // (`AbonoNotaDébitoVenta`), by its `Código` in that table.
 struct PartePago {
     bool deNota = false;
-    qint64 código = 0;
+    qint64 codigo = 0;
     bool operator==(const PartePago&) const = default;
 };
 
@@ -42,7 +42,7 @@ struct PartePago {
 // day, may share a number: they stay two payments. A line whose
 // `AbonoPrincipal` is 0 or empty was booked alone. Empty when the line is not
 // there.
-QVector<PartePago> PartesDelPago(qint64 código, bool deNota);
+QVector<PartePago> PartesDelPago(qint64 codigo, bool deNota);
 
 // The payment a receipt prints: its lines, named by kind and code in the
 // receipt's view.
@@ -51,27 +51,27 @@ struct ReciboAbono {
     QVector<PartePago> partes;  // PartesDelPago
     QString usuario;            // name of the user who booked the clicked line
     // The receipt template's selection: exactly these lines.
-    QString Selección() const;
+    QString Seleccion() const;
 };
 // For a line of an invoice or, with `deNota`, of a debit note. Nothing when
 // it is not there. Throws ErrorBD when the receipt's view does not show every
 // line (a receipt is never printed without its lines).
-std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota);
+std::optional<ReciboAbono> ReciboDeParte(qint64 codigo, bool deNota);
 
 // The receipt of a prior payment: its row and the client's.
 struct ReciboAbonoPrevio {
-    std::int32_t código = 0;
+    std::int32_t codigo = 0;
     QString nombre;
     QDate fecha;
     Dinero monto;
-    QString descripción;
+    QString descripcion;
     QString usuario;
     QString rif;
-    QString dirección;
+    QString direccion;
 };
-std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 código, qint64 cliente);
+std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 codigo, qint64 cliente);
 
 // The order whose number the invoice's order cell shows ("00000012", or
 // "-00000012" for the local series); 0 when there is none or the cell holds
 // no number.
-std::int32_t PedidoDeNúmero(const QString& textoPedido);
+std::int32_t PedidoDeNumero(const QString& textoPedido);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-qint64 ElijoColorFondo(bool bandaAlterna) { return bandaAlterna ? kBandaMelocotón : kBandaClara; }
+qint64 ElijoColorFondo(bool bandaAlterna) { return bandaAlterna ? kBandaMelocoton : kBandaClara; }
 
 qint64 ElijoColorLetras(bool pagado) { return pagado ? kLetraPagado : kLetraAbierto; }
 
@@ -15,7 +15,7 @@ const QStringList& NombresMedios() {
     return n;
 }
 
-QString NombreMedio(int código) { return código >= 0 && código < NombresMedios().size() ? NombresMedios()[código] : QString(); }
+QString NombreMedio(int codigo) { return codigo >= 0 && codigo < NombresMedios().size() ? NombresMedios()[codigo] : QString(); }
 
 const QStringList& TextosMedios() {
     static const QStringList t{QStringLiteral("Efectivo"),        QStringLiteral("Cheque"),        QStringLiteral("T. Débito"),
@@ -28,7 +28,7 @@ const QStringList& TextosMedios() {
 
 QString TextoMonto(Centavos c) { return FormatoMonto(DeCentavos(c)); }
 
-Centavos CentavosDe(const QString& texto) { return ACentavos(LeoNúmero(texto)); }
+Centavos CentavosDe(const QString& texto) { return ACentavos(LeoNumero(texto)); }
 
 QString TextoFecha(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
@@ -39,7 +39,7 @@ QString TextoTasa(double tasa) {
     return QString::number(tasa, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-const QStringList& TítulosLibro() {
+const QStringList& TitulosLibro() {
     static const QStringList t = [] {
         QStringList r;
         for (int c = 0; c < ColCxC::kColumnas; ++c) r << QString();
@@ -78,7 +78,7 @@ LibroCuentas::LibroCuentas() { MontoEncabezado(); }
 void LibroCuentas::MontoEncabezado() {
     filas_.clear();
     Fila encabezado;
-    for (int c = 0; c < ColCxC::kColumnas; ++c) encabezado.textos[c] = TítulosLibro()[c];
+    for (int c = 0; c < ColCxC::kColumnas; ++c) encabezado.textos[c] = TitulosLibro()[c];
     filas_.push_back(encabezado);
 }
 
@@ -98,42 +98,42 @@ void LibroCuentas::InsertoFila(int fila) {
     filas_.insert(fila, Fila{});
 }
 
-QString LibroCuentas::TextMatrix(int fila, int col) const { return Válida(fila, col) ? filas_[fila].textos[col] : QString(); }
+QString LibroCuentas::TextMatrix(int fila, int col) const { return Valida(fila, col) ? filas_[fila].textos[col] : QString(); }
 
 void LibroCuentas::SetTextMatrix(int fila, int col, const QString& texto) {
-    if (!Válida(fila, col)) return;
+    if (!Valida(fila, col)) return;
     filas_[fila].textos[col] = texto;
     filas_[fila].valores[col] = 0;
     if (col == ColCxC::Tasa) filas_[fila].tasa = 0;
 }
 
 void LibroCuentas::SetMonto(int fila, int col, Centavos c) {
-    if (!Válida(fila, col)) return;
+    if (!Valida(fila, col)) return;
     filas_[fila].textos[col] = TextoMonto(c);
     filas_[fila].valores[col] = c;
 }
 
-Centavos LibroCuentas::Monto(int fila, int col) const { return Válida(fila, col) ? filas_[fila].valores[col] : 0; }
+Centavos LibroCuentas::Monto(int fila, int col) const { return Valida(fila, col) ? filas_[fila].valores[col] : 0; }
 
 void LibroCuentas::SetClave(int fila, int col, qint64 valor) {
-    if (!Válida(fila, col)) return;
+    if (!Valida(fila, col)) return;
     filas_[fila].textos[col] = QString::number(valor);
     filas_[fila].valores[col] = valor;
 }
 
-qint64 LibroCuentas::Clave(int fila, int col) const { return Válida(fila, col) ? filas_[fila].valores[col] : 0; }
+qint64 LibroCuentas::Clave(int fila, int col) const { return Valida(fila, col) ? filas_[fila].valores[col] : 0; }
 
 void LibroCuentas::SetTasa(int fila, double tasa) {
-    if (!Válida(fila, ColCxC::Tasa)) return;
+    if (!Valida(fila, ColCxC::Tasa)) return;
     if (!std::isfinite(tasa)) tasa = 0;
     filas_[fila].textos[ColCxC::Tasa] = TextoTasa(tasa);
     filas_[fila].tasa = tasa;
 }
 
-double LibroCuentas::Tasa(int fila) const { return Válida(fila, ColCxC::Tasa) ? filas_[fila].tasa : 0.0; }
+double LibroCuentas::Tasa(int fila) const { return Valida(fila, ColCxC::Tasa) ? filas_[fila].tasa : 0.0; }
 
 void LibroCuentas::FijoValor(int fila, int col, qint64 valor, const QString& texto) {
-    if (!Válida(fila, col)) return;
+    if (!Valida(fila, col)) return;
     filas_[fila].textos[col] = texto;
     filas_[fila].valores[col] = valor;
 }
@@ -163,92 +163,92 @@ void LibroCuentas::SetLetra(int fila, bool factura) {
 void LibroCuentas::SetLocal(int fila, bool local) { FijoValor(fila, ColCxC::Local, local ? 1 : 0, local ? QStringLiteral("1") : QString()); }
 
 void LibroCuentas::SetRetenciones(int fila, int retenciones) {
-    if (Válida(fila, 0)) filas_[fila].retenciones = retenciones;
+    if (Valida(fila, 0)) filas_[fila].retenciones = retenciones;
 }
 
 void LibroCuentas::SetNombre(int fila, const QString& nombre) {
-    if (Válida(fila, 0)) filas_[fila].nombre = nombre;
+    if (Valida(fila, 0)) filas_[fila].nombre = nombre;
 }
 
-void LibroCuentas::SetLeído(int fila, const TablaVentas::FilaCobro& leído) {
-    if (Válida(fila, 0)) filas_[fila].leído = leído;
+void LibroCuentas::SetLeido(int fila, const TablaVentas::FilaCobro& leido) {
+    if (Valida(fila, 0)) filas_[fila].leido = leido;
 }
 
-TablaVentas::FilaCobro LibroCuentas::Leído(int fila) const { return Válida(fila, 0) ? filas_[fila].leído : TablaVentas::FilaCobro{}; }
+TablaVentas::FilaCobro LibroCuentas::Leido(int fila) const { return Valida(fila, 0) ? filas_[fila].leido : TablaVentas::FilaCobro{}; }
 
 QString LibroCuentas::Nombre(int fila) const {
-    if (!Válida(fila, 0)) return QString();
+    if (!Valida(fila, 0)) return QString();
     if (!filas_[fila].nombre.isEmpty()) return filas_[fila].nombre;
-    return NombreDocumentoPorCódigo(EsFactura(fila), Clave(fila, ColCxC::Código));
+    return NombreDocumentoPorCodigo(EsFactura(fila), Clave(fila, ColCxC::CodigoRegistro));
 }
 
-QString NombreDocumentoPorCódigo(bool factura, qint64 código) {
-    return (factura ? QStringLiteral("La factura de código ") : QStringLiteral("La nota de débito de código ")) + QString::number(código);
+QString NombreDocumentoPorCodigo(bool factura, qint64 codigo) {
+    return (factura ? QStringLiteral("La factura de código ") : QStringLiteral("La nota de débito de código ")) + QString::number(codigo);
 }
 
 int RetencionesDeReferencia(const QString& cheque) {
     auto tiene = [&](const char* t) { return cheque.contains(QLatin1String(t), Qt::CaseInsensitive); };
     int r = 0;
-    if (tiene("CR: ")) r |= kRetenciónIVA;
+    if (tiene("CR: ")) r |= kRetencionIVA;
     if (tiene("Ret")) {
-        if (tiene("ISLR")) r |= kRetenciónISLR;
-        if (tiene("Municipal")) r |= kRetenciónMunicipal;
+        if (tiene("ISLR")) r |= kRetencionISLR;
+        if (tiene("Municipal")) r |= kRetencionMunicipal;
     }
     return r;
 }
 
 void LibroCuentas::SetFecha(int fila, const QDate& fecha) {
-    if (!Válida(fila, ColCxC::Fecha)) return;
+    if (!Valida(fila, ColCxC::Fecha)) return;
     SetTextMatrix(fila, ColCxC::Fecha, TextoFecha(fecha));
     filas_[fila].fecha = fecha;
 }
 
-QDate LibroCuentas::Fecha(int fila) const { return Válida(fila, 0) ? filas_[fila].fecha : QDate(); }
+QDate LibroCuentas::Fecha(int fila) const { return Valida(fila, 0) ? filas_[fila].fecha : QDate(); }
 
 void LibroCuentas::SetPedido(int fila, const QString& pedido) {
-    if (!Válida(fila, ColCxC::Pedido)) return;
+    if (!Valida(fila, ColCxC::Pedido)) return;
     SetTextMatrix(fila, ColCxC::Pedido, pedido);
     filas_[fila].pedido = pedido;
 }
 
-QString LibroCuentas::Pedido(int fila) const { return Válida(fila, 0) ? filas_[fila].pedido : QString(); }
+QString LibroCuentas::Pedido(int fila) const { return Valida(fila, 0) ? filas_[fila].pedido : QString(); }
 
 void LibroCuentas::SetMedio(int fila, int medio) {
-    if (!Válida(fila, ColCxC::Medio)) return;
+    if (!Valida(fila, ColCxC::Medio)) return;
     SetTextMatrix(fila, ColCxC::Medio, NombreMedio(medio));
     filas_[fila].medio = medio;
 }
 
-int LibroCuentas::Medio(int fila) const { return Válida(fila, 0) ? filas_[fila].medio : -1; }
+int LibroCuentas::Medio(int fila) const { return Valida(fila, 0) ? filas_[fila].medio : -1; }
 
 void LibroCuentas::SetExterno(int fila, qint64 externo) {
-    if (!Válida(fila, ColCxC::Externo)) return;
+    if (!Valida(fila, ColCxC::Externo)) return;
     SetClave(fila, ColCxC::Externo, externo);
     filas_[fila].externo = externo;
 }
 
-std::optional<qint64> LibroCuentas::Externo(int fila) const { return Válida(fila, 0) ? filas_[fila].externo : std::nullopt; }
+std::optional<qint64> LibroCuentas::Externo(int fila) const { return Valida(fila, 0) ? filas_[fila].externo : std::nullopt; }
 
-void LibroCuentas::SetDescripción(int fila, const QString& descripción) {
-    if (!Válida(fila, ColCxC::Descripción)) return;
-    SetTextMatrix(fila, ColCxC::Descripción, descripción);
-    filas_[fila].descripción = descripción;
+void LibroCuentas::SetDescripcion(int fila, const QString& descripcion) {
+    if (!Valida(fila, ColCxC::Descripcion)) return;
+    SetTextMatrix(fila, ColCxC::Descripcion, descripcion);
+    filas_[fila].descripcion = descripcion;
 }
 
-QString LibroCuentas::Descripción(int fila) const { return Válida(fila, 0) ? filas_[fila].descripción : QString(); }
+QString LibroCuentas::Descripcion(int fila) const { return Valida(fila, 0) ? filas_[fila].descripcion : QString(); }
 
 void LibroCuentas::SetPrevioPendiente(int fila, bool pendiente) {
-    if (!Válida(fila, ColCxC::Documento)) return;
+    if (!Valida(fila, ColCxC::Documento)) return;
     SetTextMatrix(fila, ColCxC::Documento, pendiente ? QStringLiteral(" Pendiente") : QStringLiteral(" Asignado"));
     filas_[fila].previoPendiente = pendiente;
 }
 
-bool LibroCuentas::PrevioPendiente(int fila) const { return Válida(fila, 0) && filas_[fila].previoPendiente; }
+bool LibroCuentas::PrevioPendiente(int fila) const { return Valida(fila, 0) && filas_[fila].previoPendiente; }
 
-int LibroCuentas::Picture(int fila, int col) const { return Válida(fila, col) ? filas_[fila].imágenes[col] : 0; }
+int LibroCuentas::Picture(int fila, int col) const { return Valida(fila, col) ? filas_[fila].imagenes[col] : 0; }
 
 void LibroCuentas::SetPicture(int fila, int col, int imagen) {
-    if (Válida(fila, col)) filas_[fila].imágenes[col] = imagen;
+    if (Valida(fila, col)) filas_[fila].imagenes[col] = imagen;
 }
 
 qint64 LibroCuentas::BackColor(int fila) const { return fila >= 0 && fila < Rows() ? filas_[fila].fondo : 0xFFFFFF; }

@@ -18,7 +18,7 @@
 // Columns of the ledger.
 namespace ColCxC {
 enum : int {
-    Código = 0,       // the row's own key
+    CodigoRegistro = 0,       // the row's own key
     Cliente = 1,
     Clase = 2,        // "1" document, "2" payment part, "3" prior payment
     Pagado = 3,       // "1" paid (always "1" on parts and prior payments)
@@ -42,7 +42,7 @@ enum : int {
     Impuesto = 24,
     Exento = 25,
     Enlace = 26,      // the document's key on its row and its payment rows
-    Descripción = 27, // a prior payment's whole description
+    Descripcion = 27, // a prior payment's whole description
     Imprimir = 28,    // print picture
     Hoy = 29,         // today picture
     Local = 30,       // "1" local series
@@ -63,10 +63,10 @@ enum class ClaseFila : int { Ninguna = 0, Documento = 1, Abono = 2, AbonoPrevio 
 // The retentions a payment part stands for, from its stored reference
 // (`Cheque`): "CR: " an IVA retention; "Ret" with "ISLR" an ISLR one; "Ret"
 // with "Municipal" a municipal one (letter case ignored). A bit per kind.
-enum RetenciónParte : int { kRetenciónIVA = 1, kRetenciónISLR = 2, kRetenciónMunicipal = 4 };
+enum RetencionParte : int { kRetencionIVA = 1, kRetencionISLR = 2, kRetencionMunicipal = 4 };
 int RetencionesDeReferencia(const QString& cheque);
 // A document named by its code, when nothing else names it.
-QString NombreDocumentoPorCódigo(bool factura, qint64 código);
+QString NombreDocumentoPorCodigo(bool factura, qint64 codigo);
 
 // Pictures of the ledger's image list, by number.
 namespace ImagenCxC {
@@ -75,7 +75,7 @@ enum : int {
     CruzHoy = 2,       // the row's date is today
     Blanco = 3,        // not used by the ledger
     Marcada = 4,       // open document, selected
-    Vacía = 5,         // open document, not selected
+    Vacia = 5,         // open document, not selected
     Documento2 = 6,    // not used by the ledger
     Gris = 7,          // paid document
     Nota = 8,          // remark
@@ -86,7 +86,7 @@ enum : int {
 
 // Colour numbers (blue × 65536 + green × 256 + red).
 constexpr qint64 kBandaClara = 15073279;      // light yellow
-constexpr qint64 kBandaMelocotón = 13168127;  // light peach
+constexpr qint64 kBandaMelocoton = 13168127;  // light peach
 constexpr qint64 kLetraPagado = 8421504;      // grey
 constexpr qint64 kLetraAbierto = 0;           // black
 constexpr qint64 kLetraPredeterminada = -1;   // the grid's own text colour
@@ -98,11 +98,11 @@ qint64 ElijoColorLetras(bool pagado);
 // Payment-medium names of the ledger, by `TipoMecanismo` 0 to 12.
 const QStringList& NombresMedios();
 // The name of a code; the empty text outside 0 to 12.
-QString NombreMedio(int código);
+QString NombreMedio(int codigo);
 // The medium lists of the entry dialogs (list position = code).
 const QStringList& TextosMedios();
-constexpr int kMedioRetención = 5;
-constexpr int kMedioNotaCrédito = 6;
+constexpr int kMedioRetencion = 5;
+constexpr int kMedioNotaCredito = 6;
 constexpr int kMedioAbonoPrevio = 10;
 
 // Amount texts of the ledger: "#,##0.00" from cents, and cents from such a
@@ -154,17 +154,17 @@ public:
     void SetMarca(int fila, bool marcada);
     void SetLetra(int fila, bool factura);
     void SetLocal(int fila, bool local);
-    bool EsLocal(int fila) const { return Válida(fila, ColCxC::Local) && filas_[fila].valores[ColCxC::Local] != 0; }
+    bool EsLocal(int fila) const { return Valida(fila, ColCxC::Local) && filas_[fila].valores[ColCxC::Local] != 0; }
     void SetRetenciones(int fila, int retenciones);
     // A document as the messages name it ("La factura 000123"), kept from
     // the load; without one, its code names it.
     void SetNombre(int fila, const QString& nombre);
     QString Nombre(int fila) const;
-    int Retenciones(int fila) const { return Válida(fila, 0) ? filas_[fila].retenciones : 0; }
+    int Retenciones(int fila) const { return Valida(fila, 0) ? filas_[fila].retenciones : 0; }
     // A document's stored row as the load read it: what a payment on it
     // compares with the row stored at the moment of the payment.
-    void SetLeído(int fila, const TablaVentas::FilaCobro& leído);
-    TablaVentas::FilaCobro Leído(int fila) const;
+    void SetLeido(int fila, const TablaVentas::FilaCobro& leido);
+    TablaVentas::FilaCobro Leido(int fila) const;
 
     // ---- Values of a row that its texts show: its date (column 7), the
     // order number of an invoice (9), a payment's medium (13, -1: none), a
@@ -178,8 +178,8 @@ public:
     int Medio(int fila) const;
     void SetExterno(int fila, qint64 externo);
     std::optional<qint64> Externo(int fila) const;
-    void SetDescripción(int fila, const QString& descripción);
-    QString Descripción(int fila) const;
+    void SetDescripcion(int fila, const QString& descripcion);
+    QString Descripcion(int fila) const;
     void SetPrevioPendiente(int fila, bool pendiente);
     bool PrevioPendiente(int fila) const;
 
@@ -206,7 +206,7 @@ public:
     bool Abierto(int fila) const { return EsDocumento(fila) && Valor(fila, ColCxC::Pagado) == 0; }
     bool Marcado(int fila) const { return Valor(fila, ColCxC::Marca) != 0; }
     bool EsFactura(int fila) const { return Valor(fila, ColCxC::Letra) == 'F'; }
-    bool EsNotaDébito(int fila) const { return Valor(fila, ColCxC::Letra) == 'D'; }
+    bool EsNotaDebito(int fila) const { return Valor(fila, ColCxC::Letra) == 'D'; }
     // What a document still owes: column 18 minus column 21.
     Centavos Pendiente(int fila) const { return Monto(fila, ColCxC::Debe) - Monto(fila, ColCxC::Abonado); }
     // The document row a payment row belongs to (the nearest document row
@@ -227,23 +227,23 @@ private:
         double tasa = 0;
         int retenciones = 0;
         QString nombre;
-        TablaVentas::FilaCobro leído;
+        TablaVentas::FilaCobro leido;
         QDate fecha;
         QString pedido;
         int medio = -1;
         std::optional<qint64> externo;
-        QString descripción;
+        QString descripcion;
         bool previoPendiente = false;
-        std::array<int, ColCxC::kColumnas> imágenes{};
+        std::array<int, ColCxC::kColumnas> imagenes{};
         qint64 fondo = 0xFFFFFF;
         qint64 letra = kLetraPredeterminada;
     };
-    bool Válida(int fila, int col) const { return fila >= 0 && fila < Rows() && col >= 0 && col < ColCxC::kColumnas; }
-    qint64 Valor(int fila, int col) const { return Válida(fila, col) ? filas_[fila].valores[col] : 0; }
+    bool Valida(int fila, int col) const { return fila >= 0 && fila < Rows() && col >= 0 && col < ColCxC::kColumnas; }
+    qint64 Valor(int fila, int col) const { return Valida(fila, col) ? filas_[fila].valores[col] : 0; }
     void FijoValor(int fila, int col, qint64 valor, const QString& texto);
     QVector<Fila> filas_;
 };
 
 // Header texts and widths (twips) of the 35 columns.
-const QStringList& TítulosLibro();
+const QStringList& TitulosLibro();
 const QVector<int>& AnchosLibro();

@@ -27,11 +27,11 @@ QString ConNota(const QString& texto, const QString& nota) {
 
 // A pending prior-payment row at the end of the ledger, painted in the band
 // colour, after which the band flips.
-void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 código, std::int32_t cliente, const QDate& hoy, const QString& referencia,
-                           const QString& banco, int medio, bool conNota, Centavos monto, const QString& descripción,
+void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 codigo, std::int32_t cliente, const QDate& hoy, const QString& referencia,
+                           const QString& banco, int medio, bool conNota, Centavos monto, const QString& descripcion,
                            qint64 externo) {
     const int r = libro.AgregoFila();
-    libro.SetClave(r, ColCxC::Código, código);
+    libro.SetClave(r, ColCxC::CodigoRegistro, codigo);
     libro.SetClave(r, ColCxC::Cliente, cliente);
     libro.SetClase(r, ClaseFila::AbonoPrevio);
     libro.SetPagado(r, true);
@@ -45,12 +45,12 @@ void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 código, std::int32_t cli
     libro.SetTextMatrix(r, ColCxC::Banco, banco);
     libro.SetMedio(r, medio);
     if (conNota) libro.SetPicture(r, ColCxC::Nota, ImagenCxC::Nota);
-    libro.SetTextMatrix(r, ColCxC::Cod, QString::number(código));
+    libro.SetTextMatrix(r, ColCxC::Cod, QString::number(codigo));
     libro.SetTextMatrix(r, ColCxC::Debe, QString());
     libro.SetMonto(r, ColCxC::Haber, monto);
     libro.SetTextMatrix(r, ColCxC::Saldo, QString());
     libro.SetMonto(r, ColCxC::Abonado, 0);
-    libro.SetDescripción(r, descripción);
+    libro.SetDescripcion(r, descripcion);
     libro.SetPicture(r, ColCxC::Imprimir, ImagenCxC::Impresora);
     libro.SetPicture(r, ColCxC::Hoy, ImagenCxC::CruzHoy);
     if (externo > 0) libro.SetExterno(r, externo);
@@ -78,7 +78,7 @@ int RetencionesVistas(const LibroCuentas& libro, int fila, int clase) {
 struct Parte {
     bool factura = true;  // AbonosVenta (else AbonoNotaDébitoVenta)
     qint64 documento = 0;
-    qint64 código = 0;
+    qint64 codigo = 0;
     Centavos monto = 0;
     QString cheque;
     QString banco;
@@ -86,20 +86,20 @@ struct Parte {
 
 }  // namespace
 
-DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos) {
+DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& codigos) {
     DocumentosGuardados d;
-    if (códigos.isEmpty()) return d;
-    d.filas = factura ? TablaVentas::LeoCobro(db, códigos) : TablaNotaDebitoVenta::LeoCobro(db, códigos);
+    if (codigos.isEmpty()) return d;
+    d.filas = factura ? TablaVentas::LeoCobro(db, codigos) : TablaNotaDebitoVenta::LeoCobro(db, codigos);
     for (const TablaVentas::FilaCobro& f : std::as_const(d.filas))
-        if (!f.anulada && !f.cancelada) d.abiertos.insert(f.código);
+        if (!f.anulada && !f.cancelada) d.abiertos.insert(f.codigo);
     // Each line rounded to the cent and added, as the ledger adds them, and
     // the retentions each line stands for, as the ledger classes them.
-    for (const TablaAbonosVenta::LíneaGuardada& l : TablaAbonosVenta::LeoLíneas(db, !factura, códigos)) {
+    for (const TablaAbonosVenta::LineaGuardada& l : TablaAbonosVenta::LeoLineas(db, !factura, codigos)) {
         d.abonado[l.documento] += l.monto.Cent();
         const int r = RetencionesDeReferencia(l.cheque);
         if (r != 0) d.retenciones[l.documento] << r;
     }
-    if (factura) d.totales = TablaVentas::TotalesFacturas(db, códigos);
+    if (factura) d.totales = TablaVentas::TotalesFacturas(db, codigos);
     return d;
 }
 
@@ -133,15 +133,15 @@ const QVector<Comparacion::Columna<DocumentoCobrado>>& ColumnasAbono() {
 
 DocumentoCobrado DocumentoDelLibro(const LibroCuentas& libro, int fila) {
     const auto m = [&](int columna) { return std::optional<Dinero>(Dinero::EnCentavos(libro.Monto(fila, columna))); };
-    return {libro.Leído(fila),
+    return {libro.Leido(fila),
             m(ColCxC::Debe),
             m(ColCxC::Base),
             m(ColCxC::Impuesto),
             m(ColCxC::Exento),
             Dinero::EnCentavos(libro.Monto(fila, ColCxC::Abonado)),
-            RetencionesVistas(libro, fila, kRetenciónIVA),
-            RetencionesVistas(libro, fila, kRetenciónISLR),
-            RetencionesVistas(libro, fila, kRetenciónMunicipal)};
+            RetencionesVistas(libro, fila, kRetencionIVA),
+            RetencionesVistas(libro, fila, kRetencionISLR),
+            RetencionesVistas(libro, fila, kRetencionMunicipal)};
 }
 
 DocumentoCobrado DocumentoGuardado(const DocumentosGuardados& d, qint64 documento) {
@@ -151,9 +151,9 @@ DocumentoCobrado DocumentoGuardado(const DocumentosGuardados& d, qint64 document
                        {},
                        {},
                        Dinero::EnCentavos(d.abonado.value(documento, 0)),
-                       RetencionesDe(d, documento, kRetenciónIVA),
-                       RetencionesDe(d, documento, kRetenciónISLR),
-                       RetencionesDe(d, documento, kRetenciónMunicipal)};
+                       RetencionesDe(d, documento, kRetencionIVA),
+                       RetencionesDe(d, documento, kRetencionISLR),
+                       RetencionesDe(d, documento, kRetencionMunicipal)};
     // An invoice's amounts from its lines, as the ledger reads them.
     if (const auto t = d.totales.constFind(documento); t != d.totales.constEnd() && t->total && t->base && t->impuesto && t->suma) {
         r.monto = t->total;
@@ -164,17 +164,17 @@ DocumentoCobrado DocumentoGuardado(const DocumentosGuardados& d, qint64 document
     return r;
 }
 
-QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota) {
-    return ConNota(QStringLiteral("Registro del abono ") + TextoNúmero(código) + QStringLiteral(" con referencia ") + número +
+QString DescripcionAbonoPrevio(qint64 codigo, const QString& numero, const QString& banco, const QString& nota) {
+    return ConNota(QStringLiteral("Registro del abono ") + TextoNumero(codigo) + QStringLiteral(" con referencia ") + numero +
                        QStringLiteral(" en ") + banco,
                    nota);
 }
 
-QString DescripciónSobrante(std::int32_t tipo, qint64 principal, const QString& número, const QString& banco, const QString& nota) {
-    const QString texto = tipo == kAbonoNotaCrédito
-                              ? QStringLiteral("Nota de crédito ") + número + QStringLiteral(" por descuento.")
-                              : QStringLiteral("Sobrante del abono ") + TextoNúmero(principal) + QStringLiteral(" con referencia ") +
-                                    número + QStringLiteral(" en ") + banco;
+QString DescripcionSobrante(std::int32_t tipo, qint64 principal, const QString& numero, const QString& banco, const QString& nota) {
+    const QString texto = tipo == kAbonoNotaCredito
+                              ? QStringLiteral("Nota de crédito ") + numero + QStringLiteral(" por descuento.")
+                              : QStringLiteral("Sobrante del abono ") + TextoNumero(principal) + QStringLiteral(" con referencia ") +
+                                    numero + QStringLiteral(" en ") + banco;
     return ConNota(texto, nota);
 }
 
@@ -183,8 +183,8 @@ namespace {
 // A payment, retention, credit note or prior payment is never stored
 // negative, zero or beyond the largest amount: refused before any write.
 void RevisoMontos(Centavos monto, Centavos exento) {
-    if (monto < 0 || exento < 0 || monto > kMontoMáximo || exento > kMontoMáximo || monto + exento == 0)
-        throw ErrorBD(kMontoAbonoInválido);
+    if (monto < 0 || exento < 0 || monto > kMontoMaximo || exento > kMontoMaximo || monto + exento == 0)
+        throw ErrorBD(kMontoAbonoInvalido);
 }
 
 }  // namespace
@@ -192,32 +192,32 @@ void RevisoMontos(Centavos monto, Centavos exento) {
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_t tipo, std::int32_t cliente,
                            std::int32_t usuario, const QDate& hoy) {
     ResultadoAbono r;
-    const QString díaHoy = TextoDía(hoy);
-    const bool notaCrédito = tipo == kAbonoNotaCrédito;
+    const QString diaHoy = TextoDia(hoy);
+    const bool notaCredito = tipo == kAbonoNotaCredito;
     RevisoMontos(a.ElMonto.Cent(), a.ElMontoExento.Cent());
     Centavos resto = a.ElMonto.Cent() + a.ElMontoExento.Cent();
 
     QVector<Parte> partes;
-    QString descripciónSobrante;
+    QString descripcionSobrante;
     Centavos sobrante = 0;
     {
-        QSqlDatabase db = Conexión(BD::Principal);
-        Transacción t(db);
+        QSqlDatabase db = Conexion(BD::Principal);
+        Transaccion t(db);
 
-        if (notaCrédito) {
+        if (notaCredito) {
             // The discount with its tax, plus the exempt discount, in whole cents.
             resto = ImpuestoDe(a.ElPorcImpuesto, a.ElMonto).Cent() + a.ElMonto.Cent() + a.ElMontoExento.Cent();
             // The number proposed when the window opened may have been taken
             // meanwhile by a note made at another station.
-            if (TablaNotaCreditoVenta::NúmeroUsado(db, a.ElNúmero))
+            if (TablaNotaCreditoVenta::NumeroUsado(db, a.ElNumero))
                 throw ErrorBD(QStringLiteral("El número de nota de crédito %1 ya lo tiene otra nota de crédito, registrada desde otra "
                                              "estación. No se registró la nota; por favor indique otro número.")
-                                  .arg(a.ElNúmero.trimmed()));
+                                  .arg(a.ElNumero.trimmed()));
             int primera = 0;
             for (int f = 1; f < libro.Rows() && primera == 0; ++f)
                 if (libro.Marcado(f)) primera = f;
-            r.notaCrédito = TablaNotaCreditoVenta::Inserto(
-                db, {usuario, libro.Clave(primera, ColCxC::Código), hoy, a.ElNúmero, a.ElBanco,
+            r.notaCredito = TablaNotaCreditoVenta::Inserto(
+                db, {usuario, libro.Clave(primera, ColCxC::CodigoRegistro), hoy, a.ElNumero, a.ElBanco,
                      a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, a.ElMonto, a.ElMontoExento});
             // The note's control number is the one typed; the shared counter moves on by one.
             TablaConfiguracion::AvanzoControlGeneral(db);
@@ -228,41 +228,41 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         // read is refused.
         QList<qint64> facturas, notas;
         for (int f = 1; f < libro.Rows(); ++f)
-            if (libro.Marcado(f)) (libro.EsFactura(f) ? facturas : notas) << libro.Clave(f, ColCxC::Código);
+            if (libro.Marcado(f)) (libro.EsFactura(f) ? facturas : notas) << libro.Clave(f, ColCxC::CodigoRegistro);
         const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
         const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
 
         // Every selected document is compared before anything is refused,
         // so that the refusal names each one that changed or is gone; one
         // annulled or paid off since is told on its own, the ledger reloads.
-        Comparacion::Comprobación comprobación;
+        Comparacion::Comprobacion comprobacion;
         for (int f = 1; f < libro.Rows(); ++f) {
             if (!libro.Marcado(f)) continue;
-            const qint64 documento = libro.Clave(f, ColCxC::Código);
+            const qint64 documento = libro.Clave(f, ColCxC::CodigoRegistro);
             const DocumentosGuardados& guardados = libro.EsFactura(f) ? guardadasFacturas : guardadasNotas;
             if (!guardados.filas.contains(documento)) {
-                comprobación.Eliminado({libro.Nombre(f), true});
+                comprobacion.Eliminado({libro.Nombre(f), true});
                 continue;
             }
             if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::Documento(libro.Nombre(f)));
             // As the ledger and the dialog showed it: its row, what was paid on it and its retentions.
-            comprobación.Compruebo({libro.Nombre(f), true}, ColumnasAbono(), DocumentoDelLibro(libro, f),
+            comprobacion.Compruebo({libro.Nombre(f), true}, ColumnasAbono(), DocumentoDelLibro(libro, f),
                                    DocumentoGuardado(guardados, documento));
         }
-        comprobación.Termino();
+        comprobacion.Termino();
 
         bool primeraFila = true;
         for (int f = 1; f < libro.Rows(); ++f) {
             if (!libro.Marcado(f)) continue;
             const bool factura = libro.EsFactura(f);
-            const qint64 documento = libro.Clave(f, ColCxC::Código);
+            const qint64 documento = libro.Clave(f, ColCxC::CodigoRegistro);
             const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
             if (primeraFila) {
                 primeraFila = false;
-                if (tipo == kAbonoRetenciónIVA && factura)
-                    TablaVentas::RegistroRetenciónIVA(db, documento, a.ElPorcRetIVA, a.LaFechaRegistro, a.LaFechaDocumento,
-                                                      a.ElNúmero.mid(4));
-                if (tipo == kAbonoRetenciónISLR && factura)
+                if (tipo == kAbonoRetencionIVA && factura)
+                    TablaVentas::RegistroRetencionIVA(db, documento, a.ElPorcRetIVA, a.LaFechaRegistro, a.LaFechaDocumento,
+                                                      a.ElNumero.mid(4));
+                if (tipo == kAbonoRetencionISLR && factura)
                     TablaRetencionISLRVenta::Inserto(db, {a.ElConceptoISLR, a.LaFechaDocumento, documento,
                                                           ACentavos(std::abs(a.ElPorcRetISLR)), std::llabs(a.LaBaseISLR.Cent()),
                                                           std::llabs(a.ElSustraendo.Cent()), std::llabs(a.ElMontoISLR.Cent()),
@@ -276,16 +276,16 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             p.documento = documento;
             p.monto = std::min(resto, pendiente);
             resto -= p.monto;
-            p.cheque = notaCrédito ? QStringLiteral("NC: ") + a.ElNúmero : a.ElNúmero;
-            p.banco = notaCrédito ? QStringLiteral("Descuento") : a.ElBanco;
-            const QVariant externo = notaCrédito ? QVariant(r.notaCrédito) : QVariant(QMetaType(QMetaType::LongLong));
+            p.cheque = notaCredito ? QStringLiteral("NC: ") + a.ElNumero : a.ElNumero;
+            p.banco = notaCredito ? QStringLiteral("Descuento") : a.ElBanco;
+            const QVariant externo = notaCredito ? QVariant(r.notaCredito) : QVariant(QMetaType(QMetaType::LongLong));
             const QVariant descrip = TextoONulo(a.Nota);
-            p.código = TablaAbonosVenta::Inserto(
+            p.codigo = TablaAbonosVenta::Inserto(
                 db, {!factura, documento, hoy, p.monto, p.cheque, p.banco, externo, a.ElMedio, r.principal, usuario, descrip});
             if (r.principal == 0) {
                 // The first part takes the payment number, which the next parts carry.
-                r.principal = TablaAbonosVenta::NúmeroPago(db, p.código);
-                TablaAbonosVenta::FijoPrincipal(db, !factura, p.código, r.principal);
+                r.principal = TablaAbonosVenta::NumeroPago(db, p.codigo);
+                TablaAbonosVenta::FijoPrincipal(db, !factura, p.codigo, r.principal);
             }
             // A document paid off by this part is marked paid in the same transaction.
             if (libro.Monto(f, ColCxC::Debe) <= abonado + p.monto) {
@@ -299,10 +299,10 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
 
         if (resto > 1) {
             sobrante = resto;
-            descripciónSobrante = DescripciónSobrante(tipo, r.principal, a.ElNúmero, a.ElBanco, a.Nota);
+            descripcionSobrante = DescripcionSobrante(tipo, r.principal, a.ElNumero, a.ElBanco, a.Nota);
             r.abonoPrevio = TablaAbonoPrevioVenta::Inserto(
-                db, {cliente, díaHoy, sobrante, descripciónSobrante,
-                     notaCrédito ? QVariant(r.notaCrédito) : QVariant(QMetaType(QMetaType::LongLong)), a.ElMedio, usuario});
+                db, {cliente, diaHoy, sobrante, descripcionSobrante,
+                     notaCredito ? QVariant(r.notaCredito) : QVariant(QMetaType(QMetaType::LongLong)), a.ElMedio, usuario});
         }
         t.Confirmar();
     }
@@ -310,25 +310,25 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
 
     // The ledger after the commit: the surplus at the end, each part under its document.
     if (r.abonoPrevio > 0) {
-        if (notaCrédito)
-            AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QStringLiteral("   NC: ") + a.ElNúmero, QStringLiteral(" Descuento"),
-                                  a.ElMedio, !a.Nota.isEmpty(), sobrante, descripciónSobrante, r.notaCrédito);
+        if (notaCredito)
+            AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QStringLiteral("   NC: ") + a.ElNumero, QStringLiteral(" Descuento"),
+                                  a.ElMedio, !a.Nota.isEmpty(), sobrante, descripcionSobrante, r.notaCredito);
         else
-            AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QLatin1Char(' ') + a.ElNúmero, QLatin1Char(' ') + a.ElBanco, a.ElMedio,
-                                  !a.Nota.isEmpty(), sobrante, descripciónSobrante, 0);
+            AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QLatin1Char(' ') + a.ElNumero, QLatin1Char(' ') + a.ElBanco, a.ElMedio,
+                                  !a.Nota.isEmpty(), sobrante, descripcionSobrante, 0);
     }
     for (const bool pasadaFacturas : {true, false}) {
         for (const Parte& p : partes) {
             if (p.factura != pasadaFacturas) continue;
             for (int d = 1; d < libro.Rows(); ++d) {
                 if (!libro.EsDocumento(d) || libro.EsFactura(d) != p.factura ||
-                    libro.Clave(d, ColCxC::Código) != p.documento)
+                    libro.Clave(d, ColCxC::CodigoRegistro) != p.documento)
                     continue;
                 int abonos = 0;
                 while (d + 1 + abonos < libro.Rows() && libro.EsAbono(d + 1 + abonos)) ++abonos;
                 const int n = d + 1 + abonos;
                 libro.InsertoFila(n);
-                libro.SetClave(n, ColCxC::Código, p.código);
+                libro.SetClave(n, ColCxC::CodigoRegistro, p.codigo);
                 libro.SetClave(n, ColCxC::Cliente, cliente);
                 libro.SetClase(n, ClaseFila::Abono);
                 libro.SetPagado(n, true);
@@ -336,18 +336,18 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 libro.SetRetenciones(n, RetencionesDeReferencia(p.cheque));
                 libro.SetFecha(n, hoy);
                 libro.SetTextMatrix(n, ColCxC::Referencia,
-                                    notaCrédito ? QStringLiteral("   NC: ") + a.ElNúmero : QStringLiteral("    ") + p.cheque);
+                                    notaCredito ? QStringLiteral("   NC: ") + a.ElNumero : QStringLiteral("    ") + p.cheque);
                 libro.SetPicture(n, ColCxC::Referencia, ImagenCxC::Documento);
                 libro.SetTextMatrix(n, ColCxC::Banco, QLatin1Char(' ') + p.banco);
                 libro.SetMedio(n, a.ElMedio);
                 if (!a.Nota.isEmpty()) libro.SetPicture(n, ColCxC::Nota, ImagenCxC::Nota);
-                libro.SetTextMatrix(n, ColCxC::Cod, QString::number(p.código));
+                libro.SetTextMatrix(n, ColCxC::Cod, QString::number(p.codigo));
                 libro.SetMonto(n, ColCxC::Haber, p.monto);
                 libro.SetMonto(n, ColCxC::Abonado, 0);
                 libro.SetClave(n, ColCxC::Enlace, libro.Clave(d, ColCxC::Enlace));
                 libro.SetPicture(n, ColCxC::Imprimir, ImagenCxC::Impresora);
                 libro.SetPicture(n, ColCxC::Hoy, ImagenCxC::CruzHoy);
-                if (notaCrédito) libro.SetExterno(n, r.notaCrédito);
+                if (notaCredito) libro.SetExterno(n, r.notaCredito);
 
                 const Centavos abonado = libro.Monto(d, ColCxC::Abonado) + p.monto;
                 libro.SetMonto(d, ColCxC::Abonado, abonado);
@@ -357,7 +357,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                     libro.SetPagado(d, true);
                     for (int g = d; g <= n; ++g) libro.PintoLetrasFila(g, ElijoColorLetras(true));
                 } else {
-                    libro.SetPicture(d, ColCxC::Estado, ImagenCxC::Vacía);
+                    libro.SetPicture(d, ColCxC::Estado, ImagenCxC::Vacia);
                 }
                 libro.SetMarca(d, false);
                 break;
@@ -371,19 +371,19 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
 qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_t cliente, std::int32_t usuario, const QDate& hoy) {
     const Centavos monto = a.ElMonto.Cent();
     RevisoMontos(monto, 0);
-    qint64 código = 0;
-    QString descripción;
+    qint64 codigo = 0;
+    QString descripcion;
     {
-        QSqlDatabase db = Conexión(BD::Principal);
+        QSqlDatabase db = Conexion(BD::Principal);
         // The description names the new code, so the row and its description are written together.
-        Transacción t(db);
-        código = TablaAbonoPrevioVenta::Inserto(db, {cliente, TextoDía(hoy), monto, QVariant(QMetaType(QMetaType::QString)),
+        Transaccion t(db);
+        codigo = TablaAbonoPrevioVenta::Inserto(db, {cliente, TextoDia(hoy), monto, QVariant(QMetaType(QMetaType::QString)),
                                                      QVariant(QMetaType(QMetaType::LongLong)), a.ElMedio, usuario});
-        descripción = DescripciónAbonoPrevio(código, a.ElNúmero, a.ElBanco, a.Nota);
-        TablaAbonoPrevioVenta::FijoDescripción(db, código, descripción);
+        descripcion = DescripcionAbonoPrevio(codigo, a.ElNumero, a.ElBanco, a.Nota);
+        TablaAbonoPrevioVenta::FijoDescripcion(db, codigo, descripcion);
         t.Confirmar();
     }
-    AgregoFilaAbonoPrevio(libro, código, cliente, hoy, QLatin1Char(' ') + a.ElNúmero, QLatin1Char(' ') + a.ElBanco, a.ElMedio,
-                          !a.Nota.isEmpty(), monto, descripción, 0);
-    return código;
+    AgregoFilaAbonoPrevio(libro, codigo, cliente, hoy, QLatin1Char(' ') + a.ElNumero, QLatin1Char(' ') + a.ElBanco, a.ElMedio,
+                          !a.Nota.isEmpty(), monto, descripcion, 0);
+    return codigo;
 }

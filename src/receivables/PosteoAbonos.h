@@ -17,13 +17,13 @@
 
 struct ResultadoAbono {
     qint64 principal = 0;    // the payment number (AbonoPrincipal) of its parts (0: no part)
-    qint64 notaCrédito = 0;  // the credit note written (type 5)
+    qint64 notaCredito = 0;  // the credit note written (type 5)
     qint64 abonoPrevio = 0;  // the prior payment holding a surplus (0: none)
     int partes = 0;          // payment lines written
 };
 
 // The refusal of an amount that is negative, zero or above the largest amount.
-inline const QString kMontoAbonoInválido = QStringLiteral("El monto del abono no es válido.");
+inline const QString kMontoAbonoInvalido = QStringLiteral("El monto del abono no es válido.");
 
 // Spreads the entry over the selected open documents in ledger order, each
 // receiving at most what it still owes; what is left above 0.01 becomes a
@@ -61,7 +61,7 @@ struct DocumentosGuardados {
     // The invoices' totals (of invoices only).
     QHash<qint64, TablaVentas::TotalFactura> totales;
 };
-DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos);
+DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& codigos);
 
 // A selected document as the payment dialog shows it and the posting rests
 // on: its row, its amounts (an invoice's from its lines; nothing where they
@@ -88,5 +88,5 @@ DocumentoCobrado DocumentoDelLibro(const LibroCuentas& libro, int fila);
 DocumentoCobrado DocumentoGuardado(const DocumentosGuardados& d, qint64 documento);
 
 // The descriptions these bookings store.
-QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota);
-QString DescripciónSobrante(std::int32_t tipo, qint64 principal, const QString& número, const QString& banco, const QString& nota);
+QString DescripcionAbonoPrevio(qint64 codigo, const QString& numero, const QString& banco, const QString& nota);
+QString DescripcionSobrante(std::int32_t tipo, qint64 principal, const QString& numero, const QString& banco, const QString& nota);

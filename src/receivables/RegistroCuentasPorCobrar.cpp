@@ -5,7 +5,7 @@
 
 void RegistrarCuentasPorCobrar() {
     // The receivables window: one for the run, brought forward when chosen again.
-    RegistrarOperación(QStringLiteral("mnuOperCxC"), [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(QStringLiteral("mnuOperCxC"), [](QWidget* llamador, const QVariantList&) {
         return QVariant::fromValue<QWidget*>(
             AbrirCompartida(QStringLiteral("frmCuentasPorCobrar"), [] { return new frmCuentasPorCobrar; }, llamador));
     });

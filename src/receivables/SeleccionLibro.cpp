@@ -5,7 +5,7 @@
 namespace {
 
 void Marco(LibroCuentas& libro, int fila, bool marcar) {
-    libro.SetPicture(fila, ColCxC::Estado, marcar ? ImagenCxC::Marcada : ImagenCxC::Vacía);
+    libro.SetPicture(fila, ColCxC::Estado, marcar ? ImagenCxC::Marcada : ImagenCxC::Vacia);
     libro.SetMarca(fila, marcar);
 }
 
@@ -34,21 +34,21 @@ void MarcoTodos(LibroCuentas& libro) {
 QSet<QPair<bool, qint64>> DocumentosMarcados(const LibroCuentas& libro) {
     QSet<QPair<bool, qint64>> r;
     for (int f = 1; f < libro.Rows(); ++f)
-        if (libro.Marcado(f)) r.insert({libro.EsFactura(f), libro.Clave(f, ColCxC::Código)});
+        if (libro.Marcado(f)) r.insert({libro.EsFactura(f), libro.Clave(f, ColCxC::CodigoRegistro)});
     return r;
 }
 
 void VuelvoAMarcar(LibroCuentas& libro, const QSet<QPair<bool, qint64>>& marcados) {
     for (int f = 1; f < libro.Rows(); ++f)
-        if (libro.Abierto(f) && !libro.Marcado(f) && marcados.contains({libro.EsFactura(f), libro.Clave(f, ColCxC::Código)})) Marco(libro, f, true);
+        if (libro.Abierto(f) && !libro.Marcado(f) && marcados.contains({libro.EsFactura(f), libro.Clave(f, ColCxC::CodigoRegistro)})) Marco(libro, f, true);
 }
 
-ResumenSelección ResumoSelección(const LibroCuentas& libro) {
-    ResumenSelección r;
+ResumenSeleccion ResumoSeleccion(const LibroCuentas& libro) {
+    ResumenSeleccion r;
     qint64 enlace = 0;
     for (int f = 1; f < libro.Rows(); ++f) {
         if (libro.Marcado(f)) {
-            if (libro.EsNotaDébito(f)) ++r.notasDébito;
+            if (libro.EsNotaDebito(f)) ++r.notasDebito;
             ++r.seleccionados;
             enlace = libro.Clave(f, ColCxC::Enlace);
             if (libro.EsLocal(f)) r.local = true;
@@ -68,24 +68,24 @@ ResumenSelección ResumoSelección(const LibroCuentas& libro) {
         // load and the posting classed each part from its stored reference.
         if (enlace != 0 && libro.Clave(f, ColCxC::Enlace) == enlace) {
             const int retenciones = libro.Retenciones(f);
-            if (retenciones & kRetenciónIVA) ++r.retencionesIVA;
-            if (retenciones & kRetenciónISLR) ++r.retencionesISLR;
-            if (retenciones & kRetenciónMunicipal) ++r.retencionesMunicipales;
+            if (retenciones & kRetencionIVA) ++r.retencionesIVA;
+            if (retenciones & kRetencionISLR) ++r.retencionesISLR;
+            if (retenciones & kRetencionMunicipal) ++r.retencionesMunicipales;
         }
     }
     return r;
 }
 
-PreparaciónAbono PreparoDiálogoAbono(const ResumenSelección& r) {
-    PreparaciónAbono p;
+PreparacionAbono PreparoDialogoAbono(const ResumenSeleccion& r) {
+    PreparacionAbono p;
     const bool varias = r.seleccionados > 1;
     // The 75 % retention by the same rule, in whole cents, that books it.
     p.retenidoIVA = RetenidoIVA(75, Dinero::EnCentavos(r.impuesto)).Texto();
     p.baseISLR = TextoMonto(r.base);
-    p.pestaña[1] = !(r.impuesto == 0 || r.retencionesIVA > 0 || varias);
-    p.pestaña[2] = !(r.retencionesISLR > 0 || varias);
-    p.pestaña[3] = !(r.retencionesMunicipales > 0 || varias);
-    p.pestaña[4] = !(varias || r.local || r.notasDébito > 0);
+    p.pestana[1] = !(r.impuesto == 0 || r.retencionesIVA > 0 || varias);
+    p.pestana[2] = !(r.retencionesISLR > 0 || varias);
+    p.pestana[3] = !(r.retencionesMunicipales > 0 || varias);
+    p.pestana[4] = !(varias || r.local || r.notasDebito > 0);
     if (r.seleccionados == 1 || !r.local) {
         if (r.base == 0) p.descuentoBase = false;
         if (r.exento == 0) p.descuentoExento = false;

@@ -21,9 +21,9 @@ QSet<QPair<bool, qint64>> DocumentosMarcados(const LibroCuentas& libro);
 // After the ledger was read again: marks those of `marcados` it shows still open.
 void VuelvoAMarcar(LibroCuentas& libro, const QSet<QPair<bool, qint64>>& marcados);
 
-struct ResumenSelección {
+struct ResumenSeleccion {
     int seleccionados = 0;          // selected rows
-    int notasDébito = 0;            // of them debit notes
+    int notasDebito = 0;            // of them debit notes
     Centavos deudaSeleccionada = 0; // what the selection still owes
     Centavos abonado = 0;           // already paid on it
     Centavos base = 0;
@@ -40,11 +40,11 @@ struct ResumenSelección {
     bool Algo() const { return seleccionados > 0; }
 };
 
-ResumenSelección ResumoSelección(const LibroCuentas& libro);
+ResumenSeleccion ResumoSeleccion(const LibroCuentas& libro);
 
 // What "+" prepares on the payment dialog from the summary.
-struct PreparaciónAbono {
-    std::array<bool, 5> pestaña{true, true, true, true, true};  // tabs enabled
+struct PreparacionAbono {
+    std::array<bool, 5> pestana{true, true, true, true, true};  // tabs enabled
     bool descuentoBase = true;    // T(17) enabled
     bool descuentoExento = true;  // T(18) enabled
     QString monto;                // T(0): the selected debt
@@ -53,4 +53,4 @@ struct PreparaciónAbono {
     QString facturaSeleccionada;  // the document text, or "Varias"
 };
 
-PreparaciónAbono PreparoDiálogoAbono(const ResumenSelección& r);
+PreparacionAbono PreparoDialogoAbono(const ResumenSeleccion& r);

@@ -33,15 +33,15 @@ frmAgregarAbonoPrevio::frmAgregarAbonoPrevio(QWidget* parent) : Ventana(parent) 
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->addItems(TextosMedios());
     Combo2->setCurrentIndex(-1);
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     // Enter in the window accepts it.
     Aceptar->setDefault(true);
 
     auto* g = new QGridLayout(this);
-    const char* rótulos[] = {"Monto", "Número", "Banco", "Medio", "Nota"};
+    const char* rotulos[] = {"Monto", "Número", "Banco", "Medio", "Nota"};
     QWidget* campos[] = {t_[0], t_[1], t_[2], Combo2, t_[3]};
     for (int f = 0; f < 5; ++f) {
-        g->addWidget(new QLabel(QString::fromUtf8(rótulos[f]), this), f, 0, Qt::AlignTop);
+        g->addWidget(new QLabel(QString::fromUtf8(rotulos[f]), this), f, 0, Qt::AlignTop);
         g->addWidget(campos[f], f, 1);
     }
     g->addWidget(Aceptar, 5, 1, Qt::AlignRight);
@@ -60,7 +60,7 @@ void frmAgregarAbonoPrevio::FijoTexto(int i, const QString& texto) { FijoTextoDe
 void frmAgregarAbonoPrevio::Aceptar_Click() {
     CamposAbonoPrevio c;
     c.monto = LeoCaja(Texto(0), ReglaCajaAbono(0));
-    c.número = Texto(1);
+    c.numero = Texto(1);
     c.banco = Texto(2);
     c.nota = Texto(3);
     c.medio = Combo2->currentIndex();
@@ -71,7 +71,7 @@ void frmAgregarAbonoPrevio::Aceptar_Click() {
     }
     const AbonoEnCurso a = ResultadosAbonoPrevio(c);
     ElMonto = a.ElMonto;
-    ElNúmero = a.ElNúmero;
+    ElNumero = a.ElNumero;
     ElBanco = a.ElBanco;
     ElMedio = a.ElMedio;
     Nota = a.Nota;

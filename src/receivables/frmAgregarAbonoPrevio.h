@@ -19,7 +19,7 @@ public:
     // ---- Results.
     bool Listo = false;
     Dinero ElMonto;
-    QString ElNúmero;
+    QString ElNumero;
     QString ElBanco;
     std::int32_t ElMedio = 0;
     QString Nota;

@@ -52,27 +52,27 @@ const char* kPropiedadFondo = "BackColor";
 const char* kPropiedadLetra = "ForeColor";
 
 // The text of a failure for the user: the database's description, or the exception's.
-QString Descripción(const std::exception& e) {
-    if (auto* bd = dynamic_cast<const ErrorBD*>(&e)) return bd->Descripción();
+QString Descripcion(const std::exception& e) {
+    if (auto* bd = dynamic_cast<const ErrorBD*>(&e)) return bd->Descripcion();
     return QString::fromUtf8(e.what());
 }
 
-AjustesCorrida Ajustes(const QString& plantilla, const QString& fórmula = QString()) {
+AjustesCorrida Ajustes(const QString& plantilla, const QString& formula = QString()) {
     AjustesCorrida a;
     a.plantilla = plantilla;
-    a.fórmula = fórmula;
+    a.formula = formula;
     return a;
 }
 
 // A note's preview, which selects the note by its key, bound as {?Código}.
-AjustesCorrida AjustesNota(const QString& plantilla, const QString& fórmula, qint64 código) {
-    AjustesCorrida a = Ajustes(plantilla, fórmula);
-    a.parámetros = {{QStringLiteral("Código"), código}};
+AjustesCorrida AjustesNota(const QString& plantilla, const QString& formula, qint64 codigo) {
+    AjustesCorrida a = Ajustes(plantilla, formula);
+    a.parametros = {{QStringLiteral("Código"), codigo}};
     return a;
 }
 
 // An empty ledger prints nothing: the clerk is told `aviso`.
-bool LibroVacío(const LibroCuentas& libro, const QString& aviso) {
+bool LibroVacio(const LibroCuentas& libro, const QString& aviso) {
     if (libro.Rows() > 1) return false;
     MsgBox(aviso);
     return true;
@@ -95,7 +95,7 @@ constexpr int kAnchoVentana = kAnchoGrilla + 240;
 
 frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     : Ventana(parent),
-      ImageList1({Figura::Impresora, Figura::CruzRoja, Figura::Blanco, Figura::CasillaMarcada, Figura::CasillaVacía,
+      ImageList1({Figura::Impresora, Figura::CruzRoja, Figura::Blanco, Figura::CasillaMarcada, Figura::CasillaVacia,
                   Figura::DocumentoLocal, Figura::CasillaGris, Figura::Nota, Figura::FlechaRoja, Figura::Documento}),
       anillo_(this) {
     setObjectName(QStringLiteral("frmCuentasPorCobrar"));
@@ -161,8 +161,8 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     auto* cna = new QButtonGroup(this);
     cna->addButton(Option1);
     cna->addButton(Option2);
-    PintoOpción(Option1, kFondoOpciónInicial, kLetraOpciónInicial);
-    PintoOpción(Option2, kFondoOpciónInicial, kLetraOpciónInicial);
+    PintoOpcion(Option1, kFondoOpcionInicial, kLetraOpcionInicial);
+    PintoOpcion(Option2, kFondoOpcionInicial, kLetraOpcionInicial);
 
     QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     QObject::connect(Check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
@@ -173,7 +173,7 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     });
     for (QRadioButton* o : {Option1, Option2})
         QObject::connect(o, &QRadioButton::toggled, this, [this](bool activa) {
-            if (activa) OpciónCNA_Click();
+            if (activa) OpcionCNA_Click();
         });
     QObject::connect(Option4, &QRadioButton::toggled, this, [this](bool activa) {
         if (activa) Option4_Click();
@@ -186,7 +186,7 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     Grid1->SetFixedRows(1);
     Grid1->SetRows(1);
     for (int c = 0; c < ColCxC::kColumnas; ++c) {
-        Grid1->SetTextMatrix(0, c, TítulosLibro()[c]);
+        Grid1->SetTextMatrix(0, c, TitulosLibro()[c]);
         Grid1->SetColWidth(c, AnchosLibro()[c]);
     }
     for (int c : {ColCxC::Debe, ColCxC::Haber, ColCxC::Saldo}) Grid1->SetColAlignment(c, flexAlignRightCenter);
@@ -195,9 +195,9 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
 
 frmCuentasPorCobrar::~frmCuentasPorCobrar() = default;
 
-void frmCuentasPorCobrar::PrimeraActivación() {
+void frmCuentasPorCobrar::PrimeraActivacion() {
     if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) marco->move(PixelesDeTwips(10), PixelesDeTwips(10));
-    if (Sesión.PuedeFacturarLocal) Check2->setVisible(true);
+    if (Sesion.PuedeFacturarLocal) Check2->setVisible(true);
 }
 
 void frmCuentasPorCobrar::closeEvent(QCloseEvent* e) {
@@ -206,7 +206,7 @@ void frmCuentasPorCobrar::closeEvent(QCloseEvent* e) {
 }
 
 bool frmCuentasPorCobrar::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == Cliente && PideElección(evento) && isEnabled()) {
+    if (objeto == Cliente && PideEleccion(evento) && isEnabled()) {
         Cliente_Click();
         return true;
     }
@@ -239,7 +239,7 @@ void frmCuentasPorCobrar::LlenoCuentas() {
     }
     setEnabled(false);
     Tapa->Mostrar(Grid1);
-    const OpcionesLibro o{ClienteActual, Check1->isChecked(), Check2->isChecked() && Sesión.PuedeFacturarLocal, Hoy()};
+    const OpcionesLibro o{ClienteActual, Check1->isChecked(), Check2->isChecked() && Sesion.PuedeFacturarLocal, Hoy()};
     try {
         MontoCuentasPorCobrar(Libro, o, [this](int hechos, int total) {
             Tapa->Barra->setMaximum(std::max(total, 1));
@@ -247,7 +247,7 @@ void frmCuentasPorCobrar::LlenoCuentas() {
             QCoreApplication::processEvents();
         });
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("No se pudo cargar la cuenta del cliente. Por favor verifique.") + QChar(13) + Descripción(e));
+        MsgBox(QStringLiteral("No se pudo cargar la cuenta del cliente. Por favor verifique.") + QChar(13) + Descripcion(e));
     }
     MuestroLibro();
     Tapa->hide();
@@ -277,8 +277,8 @@ void frmCuentasPorCobrar::Cliente_Click() {
     if (b.Codigo <= 0) {
         Option2->setChecked(true);
     } else {
-        CNALeído = b.CampoAdic01 == QLatin1String("CNA");
-        (CNALeído ? Option1 : Option2)->setChecked(true);
+        CNALeido = b.CampoAdic01 == QLatin1String("CNA");
+        (CNALeido ? Option1 : Option2)->setChecked(true);
         ClienteActual = b.Codigo;
         Cliente->setText(b.Nombre);
         // A long name shows from its start, and whole in the tooltip.
@@ -300,19 +300,19 @@ void frmCuentasPorCobrar::Check2_Click() {
     PintoOpcionesCNA();
 }
 
-void frmCuentasPorCobrar::OpciónCNA_Click() {
+void frmCuentasPorCobrar::OpcionCNA_Click() {
     if (isEnabled() && ClienteActual > 0) {
         try {
-            FijoCondiciónCNA(ClienteActual, CNALeído, Option1->isChecked());
-            CNALeído = Option1->isChecked();
+            FijoCondicionCNA(ClienteActual, CNALeido, Option1->isChecked());
+            CNALeido = Option1->isChecked();
         } catch (const std::exception& e) {
-            MsgBox(QStringLiteral("No se pudo cambiar la condición del cliente. Por favor verifique.") + QChar(13) + Descripción(e));
+            MsgBox(QStringLiteral("No se pudo cambiar la condición del cliente. Por favor verifique.") + QChar(13) + Descripcion(e));
             // The condition as stored now becomes the window's, and the options show it.
             try {
-                if (const std::optional<bool> ahora = CondiciónCNA(ClienteActual)) {
-                    CNALeído = *ahora;
+                if (const std::optional<bool> ahora = CondicionCNA(ClienteActual)) {
+                    CNALeido = *ahora;
                     setEnabled(false);
-                    (CNALeído ? Option1 : Option2)->setChecked(true);
+                    (CNALeido ? Option1 : Option2)->setChecked(true);
                     setEnabled(true);
                 }
             } catch (const std::exception&) {
@@ -337,7 +337,7 @@ void frmCuentasPorCobrar::Option4_Click() {
     Command2->setVisible(true);
 }
 
-void frmCuentasPorCobrar::PintoOpción(QRadioButton* o, qint64 fondo, qint64 letra) {
+void frmCuentasPorCobrar::PintoOpcion(QRadioButton* o, qint64 fondo, qint64 letra) {
     o->setProperty(kPropiedadFondo, fondo);
     o->setProperty(kPropiedadLetra, letra);
     o->setStyleSheet(QStringLiteral("QRadioButton { background-color: %1; color: %2; border: 1px solid #808080; padding: 2px; }")
@@ -346,13 +346,13 @@ void frmCuentasPorCobrar::PintoOpción(QRadioButton* o, qint64 fondo, qint64 let
 
 void frmCuentasPorCobrar::PintoOpcionesCNA() {
     if (Option1->isChecked())
-        PintoOpción(Option1, kFondoCNAActivado, kLetraCNAActivado);
+        PintoOpcion(Option1, kFondoCNAActivado, kLetraCNAActivado);
     else
-        PintoOpción(Option1, kFondoOpciónApagada, kLetraOpciónApagada);
+        PintoOpcion(Option1, kFondoOpcionApagada, kLetraOpcionApagada);
     if (Option2->isChecked())
-        PintoOpción(Option2, kFondoCNADesactivado, kLetraCNADesactivado);
+        PintoOpcion(Option2, kFondoCNADesactivado, kLetraCNADesactivado);
     else
-        PintoOpción(Option2, kFondoOpciónApagada, kLetraOpciónApagada);
+        PintoOpcion(Option2, kFondoOpcionApagada, kLetraOpcionApagada);
 }
 
 qint64 frmCuentasPorCobrar::ColorFondo(const QRadioButton* o) { return o->property(kPropiedadFondo).toLongLong(); }
@@ -375,7 +375,7 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
     const bool abono = Libro.EsAbono(f);
     const bool previo = Libro.EsAbonoPrevio(f);
     const bool factura = documento && Libro.EsFactura(f);
-    const bool notaDébito = documento && Libro.EsNotaDébito(f);
+    const bool notaDebito = documento && Libro.EsNotaDebito(f);
     switch (c) {
     case ColCxC::Estado:
         if (Libro.Abierto(f)) {
@@ -388,9 +388,9 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
     case ColCxC::Documento:
         if (factura) {
             ReimprimoFactura(f);
-        } else if (notaDébito) {
+        } else if (notaDebito) {
             setEnabled(false);
-            ImprimoNotaDébitoVisor(Libro.Clave(f, ColCxC::Código));
+            ImprimoNotaDebitoVisor(Libro.Clave(f, ColCxC::CodigoRegistro));
             setEnabled(true);
         }
         break;
@@ -418,8 +418,8 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
             // A part that stands for a credit note prints the note; any other
             // part (a prior payment's part too) prints the payment's receipt.
             const std::optional<qint64> externo = Libro.Externo(f);
-            if (externo && Libro.Medio(f) == kMedioNotaCrédito)
-                ImprimoNotaCrédito(*externo);
+            if (externo && Libro.Medio(f) == kMedioNotaCredito)
+                ImprimoNotaCredito(*externo);
             else
                 ImprimoReciboAbono(f);
         } else if (previo) {
@@ -434,15 +434,15 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
 // ------------------------------------------------------------------ "+"
 
 void frmCuentasPorCobrar::Command1_Click() {
-    if (!Sesión.PuedeCobrar) {
+    if (!Sesion.PuedeCobrar) {
         MsgBox(kSinPermisoCobrar);
         return;
     }
     EnCurso.Reinicio(Hoy());
-    ResumenSelección r;
+    ResumenSeleccion r;
     if (Libro.Rows() > 1) {
         setEnabled(false);
-        r = ResumoSelección(Libro);
+        r = ResumoSeleccion(Libro);
     }
     if (!r.Algo()) {
         if (!Cliente->text().isEmpty() && ClienteActual > 0) {
@@ -451,7 +451,7 @@ void frmCuentasPorCobrar::Command1_Click() {
             d.Registrar = [this, &d] {
                 EnCurso.Nota = d.Nota;
                 EnCurso.ElMonto = d.ElMonto;
-                EnCurso.ElNúmero = d.ElNúmero;
+                EnCurso.ElNumero = d.ElNumero;
                 EnCurso.ElBanco = d.ElBanco;
                 EnCurso.ElMedio = d.ElMedio;
                 return GuardoAbonoPrevio();
@@ -469,7 +469,7 @@ void frmCuentasPorCobrar::Command1_Click() {
         EnCurso.Nota = d.Nota;
         EnCurso.ElMonto = d.ElMonto;
         EnCurso.ElMontoExento = d.ElMontoExento;
-        EnCurso.ElNúmero = d.ElNúmero;
+        EnCurso.ElNumero = d.ElNumero;
         EnCurso.ElBanco = d.ElBanco;
         EnCurso.ElMedio = d.ElMedio;
         EnCurso.LaFechaRegistro = d.LaFechaRegistro;
@@ -484,7 +484,7 @@ void frmCuentasPorCobrar::Command1_Click() {
         EnCurso.ElTipo = d.ElTipo;
         return GuardoAbono();
     };
-    d.Releer = [this] { return ReleoSelección(); };
+    d.Releer = [this] { return ReleoSeleccion(); };
     recargar_ = false;
     MostrarModal(d);
     if (!d.Listo) Tapa->hide();
@@ -494,23 +494,23 @@ void frmCuentasPorCobrar::Command1_Click() {
 
 // The payment dialog loaded with the selection summary: its members and
 // labels, the pre-filled boxes and the tabs the selection allows.
-void frmCuentasPorCobrar::PreparoRegistroAbono(frmRegistroAbono& d, const ResumenSelección& r) {
+void frmCuentasPorCobrar::PreparoRegistroAbono(frmRegistroAbono& d, const ResumenSeleccion& r) {
     d.ElTipo = d.ElPorcRetIVA = d.ElConceptoISLR = 0;
     d.ElPorcRetISLR = 0;
     d.LaBaseISLR = d.ElSustraendo = d.ElMontoISLR = d.ElMontoExento = Dinero{};
     d.ElCompISLR.clear();
-    d.MuestroSelección(r);
+    d.MuestroSeleccion(r);
     d.LaFechaRegistro = EnCurso.LaFechaRegistro;
     d.LaFechaDocumento = EnCurso.LaFechaDocumento;
     d.Listo = false;
 }
 
-std::optional<ResumenSelección> frmCuentasPorCobrar::ReleoSelección() {
+std::optional<ResumenSeleccion> frmCuentasPorCobrar::ReleoSeleccion() {
     const auto marcados = DocumentosMarcados(Libro);
     LlenoCuentas();
     VuelvoAMarcar(Libro, marcados);
     MuestroLibro();
-    const ResumenSelección r = ResumoSelección(Libro);
+    const ResumenSeleccion r = ResumoSeleccion(Libro);
     if (!r.Algo()) return std::nullopt;
     EnCurso.ElPorcImpuesto = r.tasa;
     return r;
@@ -520,16 +520,16 @@ bool frmCuentasPorCobrar::GuardoAbono() {
     Tapa->Mostrar(Grid1);
     bool hecho = true;
     try {
-        ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
+        ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesion.UsuarioActual, Hoy());
     } catch (const CuentaCambiada& e) {
         // Refused: a selected document is annulled or paid off; the ledger shows it as it is now.
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         LlenoCuentas();
     } catch (const Comparacion::RegistroModificado& e) {
         const DocumentoCobrado* ahora = e.Actual<DocumentoCobrado>();
         if (ahora && ahora->fila.cliente != ClienteActual) {
             // Moved to another client: it leaves this ledger, which is read again.
-            MsgBox(e.Descripción());
+            MsgBox(e.Descripcion());
             LlenoCuentas();
         } else {
             // A selected document changed elsewhere: the dialog's binding
@@ -540,7 +540,7 @@ bool frmCuentasPorCobrar::GuardoAbono() {
             throw;
         }
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(e));
+        MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripcion(e));
         hecho = false;
     }
     MuestroLibro();
@@ -551,9 +551,9 @@ bool frmCuentasPorCobrar::GuardoAbono() {
 bool frmCuentasPorCobrar::GuardoAbonoPrevio() {
     bool hecho = true;
     try {
-        ::GuardoAbonoPrevio(Libro, EnCurso, ClienteActual, Sesión.UsuarioActual, Hoy());
+        ::GuardoAbonoPrevio(Libro, EnCurso, ClienteActual, Sesion.UsuarioActual, Hoy());
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("Ocurrió un error registrando el abono previo. Por favor verifique.") + QChar(13) + Descripción(e));
+        MsgBox(QStringLiteral("Ocurrió un error registrando el abono previo. Por favor verifique.") + QChar(13) + Descripcion(e));
         hecho = false;
     }
     MuestroLibro();
@@ -564,17 +564,17 @@ bool frmCuentasPorCobrar::GuardoAbonoPrevio() {
 
 void frmCuentasPorCobrar::AsignoAbonoPrevio(int fila) {
     // Assigning books payment lines: it takes the right to collect.
-    if (!Sesión.PuedeCobrar) {
+    if (!Sesion.PuedeCobrar) {
         MsgBox(kSinPermisoCobrar);
         return;
     }
-    frmRegistroAbonoAsignación d(this);
+    frmRegistroAbonoAsignacion d(this);
     d.MontoEncabezado();
-    d.ElAbonoPrevio = static_cast<std::int32_t>(Libro.Clave(fila, ColCxC::Código));
+    d.ElAbonoPrevio = static_cast<std::int32_t>(Libro.Clave(fila, ColCxC::CodigoRegistro));
     d.ElCliente = static_cast<std::int32_t>(Libro.Clave(fila, ColCxC::Cliente));
-    d.LaDescripción = Libro.Descripción(fila);
-    const PropuestaAsignación p = MontoAsignación(Libro, fila);
-    for (const FilaAsignación& a : p.filas) {
+    d.LaDescripcion = Libro.Descripcion(fila);
+    const PropuestaAsignacion p = MontoAsignacion(Libro, fila);
+    for (const FilaAsignacion& a : p.filas) {
         d.AgregoFila(a);
         QCoreApplication::processEvents();
     }
@@ -595,11 +595,11 @@ void frmCuentasPorCobrar::MuestroFicha(int tipo, int fila) {
     try {
         f = ArmoFicha(tipo, Libro, fila);
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("No se pudo leer la ficha. Por favor verifique.") + QChar(13) + Descripción(e));
+        MsgBox(QStringLiteral("No se pudo leer la ficha. Por favor verifique.") + QChar(13) + Descripcion(e));
         return;
     }
     frmMostrarItems v(this);
-    v.setWindowTitle(f.título);
+    v.setWindowTitle(f.titulo);
     v.Grid1->SetCols(4);
     v.Grid1->SetRows(int(f.filas.size()) + 1);
     v.Grid1->SetTextMatrix(0, 2, QStringLiteral("Propiedad"));
@@ -623,30 +623,30 @@ void frmCuentasPorCobrar::MuestroFicha(int tipo, int fila) {
 void frmCuentasPorCobrar::ReimprimoFactura(int fila) {
     setEnabled(false);
     QVariantMap factura;
-    factura.insert(QStringLiteral("Código"), Libro.Clave(fila, ColCxC::Código));
+    factura.insert(QStringLiteral("Código"), Libro.Clave(fila, ColCxC::CodigoRegistro));
     factura.insert(QStringLiteral("ModeloFactura"), Libro.Clave(fila, ColCxC::Modelo));
     // A local-series document prints as a ticket, any other as the invoice viewer.
     factura.insert(QStringLiteral("Local"), Libro.EsLocal(fila));
-    LlamarOperación(QStringLiteral("ReimprimoFactura"), this, {factura});
+    LlamarOperacion(QStringLiteral("ReimprimoFactura"), this, {factura});
     setEnabled(true);
 }
 
 void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
-    if (LibroVacío(Libro, QStringLiteral("Seleccione una factura."))) return;
+    if (LibroVacio(Libro, QStringLiteral("Seleccione una factura."))) return;
     setEnabled(false);
     try {
-        const qint64 código = Libro.Clave(fila, ColCxC::Código);
+        const qint64 codigo = Libro.Clave(fila, ColCxC::CodigoRegistro);
         const int documento = Libro.DocumentoDe(fila);
-        const std::optional<ReciboAbono> r = ReciboDeParte(código, documento > 0 && !Libro.EsFactura(documento));
+        const std::optional<ReciboAbono> r = ReciboDeParte(codigo, documento > 0 && !Libro.EsFactura(documento));
         if (!r) {
             MsgBox(QStringLiteral("Seleccione una factura."));
         } else {
             // The receipt selects its lines by kind and code: no print flag
             // is written into the shared file.
-            anillo_.Recibo(Ajustes(kPlantillaReciboAbono, r->Selección()), r->usuario, 200);
+            anillo_.Recibo(Ajustes(kPlantillaReciboAbono, r->Seleccion()), r->usuario, 200);
         }
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripcion(e));
     }
     setEnabled(true);
 }
@@ -654,75 +654,75 @@ void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
 void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
     setEnabled(false);
     try {
-        if (const auto d = DatosReciboAbonoPrevio(Libro.Clave(fila, ColCxC::Código), ClienteActual)) {
+        if (const auto d = DatosReciboAbonoPrevio(Libro.Clave(fila, ColCxC::CodigoRegistro), ClienteActual)) {
             Espero(50);
             const CorridaEnCurso corrida;
-            PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
+            PreparoReciboAbonoPrevio(d->codigo, d->nombre, d->fecha, d->monto, d->descripcion, 0, d->rif, d->direccion,
                                      NombreMedio(Libro.Medio(fila)), corrida.Clave());
             AjustesCorrida a = Ajustes(kEtiquetaAbonoPrevio);
-            a.fórmula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaAbonoPrevio + QLatin1Char('\'') + CondiciónCorrida();
-            a.parámetros = ParámetrosCorrida(corrida.Clave());
+            a.formula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaAbonoPrevio + QLatin1Char('\'') + CondicionCorrida();
+            a.parametros = ParametrosCorrida(corrida.Clave());
             // Titled with the receipt's number, as it prints it.
-            a.título = QStringLiteral("Recibo de Abono Previo ") + NúmeroDocumento(d->código);
+            a.titulo = QStringLiteral("Recibo de Abono Previo ") + NumeroDocumento(d->codigo);
             anillo_.Recibo(a, d->usuario, 200);
         }
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripcion(e));
     }
     setEnabled(true);
 }
 
 void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
-    const QString número = Libro.Pedido(fila);
-    if (número.trimmed().isEmpty()) return;
+    const QString numero = Libro.Pedido(fila);
+    if (numero.trimmed().isEmpty()) return;
     try {
-        const std::int32_t pedido = PedidoDeNúmero(número);
+        const std::int32_t pedido = PedidoDeNumero(numero);
         AjustesCorrida a = Ajustes(kEtiquetaPedido);
-        a.título = QStringLiteral("Comprobante de Pedido ") + número;
+        a.titulo = QStringLiteral("Comprobante de Pedido ") + numero;
         a.controlesVentana = false;
         ControlReporte* c = anillo_.NuevoControl(a);
         const CorridaEnCurso corrida;
         if (!PreparoImpresionPedido(pedido, corrida.Clave())) return;
-        c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}=") + TextoNúmero(static_cast<qint64>(pedido)) +
+        c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}=") + TextoNumero(static_cast<qint64>(pedido)) +
                               QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido + QLatin1Char('\'') +
-                              CondiciónCorrida();
-        c->ParámetrosSelección = ParámetrosCorrida(corrida.Clave());
-        const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
+                              CondicionCorrida();
+        c->ParametrosSeleccion = ParametrosCorrida(corrida.Clave());
+        const ResultadoReporte r = c->Action(kAccionVistaPrevia);
         if (!r.Bien())
-            MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+            MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripcion + QChar(13) +
                    c->ReportFileName);
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripcion(e));
     }
 }
 
-void frmCuentasPorCobrar::ImprimoNotaCrédito(qint64 código) {
-    if (LibroVacío(Libro, QStringLiteral("Seleccione una factura."))) return;
+void frmCuentasPorCobrar::ImprimoNotaCredito(qint64 codigo) {
+    if (LibroVacio(Libro, QStringLiteral("Seleccione una factura."))) return;
     setEnabled(false);
     // Flagged while it prints; the note shown is this one, by its key, whatever
     // another station's print does to the flags meanwhile.
-    anillo_.VistaPreviaConIndicador(AjustesNota(kPlantillaNotaCrédito, kSelecciónNotaCrédito, código), Indicador::NotaCrédito, código,
+    anillo_.VistaPreviaConIndicador(AjustesNota(kPlantillaNotaCredito, kSeleccionNotaCredito, codigo), Indicador::NotaCredito, codigo,
                                     200, 200);
     setEnabled(true);
 }
 
-void frmCuentasPorCobrar::ImprimoNotaDébitoVisor(qint64 código) {
-    if (LibroVacío(Libro, QStringLiteral("Seleccione una Nota de Débito."))) return;
+void frmCuentasPorCobrar::ImprimoNotaDebitoVisor(qint64 codigo) {
+    if (LibroVacio(Libro, QStringLiteral("Seleccione una Nota de Débito."))) return;
     setEnabled(false);
-    AjustesCorrida a = AjustesNota(kPlantillaNotaDébito, kSelecciónNotaDébito, código);
+    AjustesCorrida a = AjustesNota(kPlantillaNotaDebito, kSeleccionNotaDebito, codigo);
     a.controlesVentana = false;
     // Titled with the note's own number.
     try {
-        if (const auto n = TablaNotaDebitoVenta::LeoImpresión(Conexión(BD::Principal), código)) {
+        if (const auto n = TablaNotaDebitoVenta::LeoImpresion(Conexion(BD::Principal), codigo)) {
             // Its digits in eight places at least, as the note prints them.
-            const QString t = n->número.trimmed();
-            static const QRegularExpression dígitos(QStringLiteral("^[0-9]+$"));
-            a.título = QStringLiteral("Revisión de Nota de Débito ") +
-                       (dígitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t);
+            const QString t = n->numero.trimmed();
+            static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+            a.titulo = QStringLiteral("Revisión de Nota de Débito ") +
+                       (digitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t);
         }
     } catch (const std::exception&) {
         // The preview's own read says what failed.
     }
-    anillo_.VistaPreviaConIndicador(a, Indicador::NotaDébito, código, 100, 200);
+    anillo_.VistaPreviaConIndicador(a, Indicador::NotaDebito, codigo, 100, 200);
     setEnabled(true);
 }

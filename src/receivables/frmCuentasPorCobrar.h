@@ -31,10 +31,10 @@ constexpr qint64 kFondoCNAActivado = 12632319;     // light red
 constexpr qint64 kLetraCNAActivado = 128;          // dark red
 constexpr qint64 kFondoCNADesactivado = 12648384;  // light green
 constexpr qint64 kLetraCNADesactivado = 16384;     // dark green
-constexpr qint64 kFondoOpciónApagada = 14737632;   // light grey
-constexpr qint64 kLetraOpciónApagada = 4210752;    // dark grey
-constexpr qint64 kFondoOpciónInicial = 12632256;   // the form's grey
-constexpr qint64 kLetraOpciónInicial = 4210752;
+constexpr qint64 kFondoOpcionApagada = 14737632;   // light grey
+constexpr qint64 kLetraOpcionApagada = 4210752;    // dark grey
+constexpr qint64 kFondoOpcionInicial = 12632256;   // the form's grey
+constexpr qint64 kLetraOpcionInicial = 4210752;
 
 // The refusal of "+" (and of an assignment) without the right to collect.
 inline const QString kSinPermisoCobrar =
@@ -48,7 +48,7 @@ public:
     // ---- Window variables.
     std::int32_t ClienteActual = 0;
     // The client's CNA condition as the window read it at the pick, or last wrote it.
-    bool CNALeído = false;
+    bool CNALeido = false;
     // The ledger the grid shows (its working data).
     LibroCuentas Libro;
     // The payment in progress (AbonoEnCurso) of the "+" button.
@@ -81,7 +81,7 @@ public:
     void Command1_Click();
     // A click on a data cell of the ledger (the clicked row and column).
     void Grid1_Click(int fila, int columna);
-    void OpciónCNA_Click();
+    void OpcionCNA_Click();
     void Option4_Click();
 
     // The ledger load of ClienteActual, shown in the grid.
@@ -92,8 +92,8 @@ public:
     void MuestroLibro();
 
     // The colours an option shows (as numbers).
-    static qint64 ColorFondo(const QRadioButton* opción);
-    static qint64 ColorLetra(const QRadioButton* opción);
+    static qint64 ColorFondo(const QRadioButton* opcion);
+    static qint64 ColorLetra(const QRadioButton* opcion);
 
     AnilloReportes& Anillo() { return anillo_; }
 
@@ -103,20 +103,20 @@ public:
     void ImprimoReciboAbono(int fila);
     void ImprimoReciboAbonoPrevio(int fila);
     void ImprimoComprobantePedido(int fila);
-    void ImprimoNotaCrédito(qint64 código);
-    void ImprimoNotaDébitoVisor(qint64 código);
+    void ImprimoNotaCredito(qint64 codigo);
+    void ImprimoNotaDebitoVisor(qint64 codigo);
     void ReimprimoFactura(int fila);
 
     // What "+" loads into the payment dialog from the selection summary.
-    void PreparoRegistroAbono(frmRegistroAbono& d, const ResumenSelección& r);
+    void PreparoRegistroAbono(frmRegistroAbono& d, const ResumenSeleccion& r);
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void PintoOpción(QRadioButton* opción, qint64 fondo, qint64 letra);
+    void PintoOpcion(QRadioButton* opcion, qint64 fondo, qint64 letra);
     // Book EnCurso; false when the write failed (the entry dialog stays open
     // with its typing). A refusal because the account changed elsewhere
     // reloads the ledger and counts as done.
@@ -125,7 +125,7 @@ private:
     // The ledger read again with the documents it had selected still
     // selected (those still open): the selection as stored now; nothing when
     // none is left.
-    std::optional<ResumenSelección> ReleoSelección();
+    std::optional<ResumenSeleccion> ReleoSeleccion();
     // A selected document was gone at a posting: the ledger is read again
     // once the payment dialog closes.
     bool recargar_ = false;

@@ -46,7 +46,7 @@ QLabel* ValorResumen(QWidget* padre, const char* nombre, const QString& inicial)
     return l;
 }
 
-QLabel* Rótulo(QWidget* padre, const QString& texto) { return new QLabel(texto, padre); }
+QLabel* Rotulo(QWidget* padre, const QString& texto) { return new QLabel(texto, padre); }
 
 }  // namespace
 
@@ -54,7 +54,7 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmRegistroAbono"));
     setWindowTitle(QStringLiteral("Registrando Abono"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* raíz = new QVBoxLayout(this);
+    auto* raiz = new QVBoxLayout(this);
 
     // ---- Summary panel: caption, a leader of dots, the value.
     Picture1 = new QFrame(this);
@@ -64,11 +64,11 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     resumen->setVerticalSpacing(1);
     resumen->setColumnStretch(0, 1);
     int filaResumen = 0;
-    auto fila = [&](const QString& rótulo, QLabel*& valor, const char* nombre, const QString& inicial) {
-        auto* r = new QLabel(rótulo + QLatin1Char(' ') + QString(120, QLatin1Char('.')), Picture1);
+    auto fila = [&](const QString& rotulo, QLabel*& valor, const char* nombre, const QString& inicial) {
+        auto* r = new QLabel(rotulo + QLatin1Char(' ') + QString(120, QLatin1Char('.')), Picture1);
         r->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         // The caption itself always whole; the dots fill what is left.
-        r->setMinimumWidth(r->fontMetrics().horizontalAdvance(rótulo) + 2 * r->margin());
+        r->setMinimumWidth(r->fontMetrics().horizontalAdvance(rotulo) + 2 * r->margin());
         valor = ValorResumen(Picture1, nombre, inicial);
         resumen->addWidget(r, filaResumen, 0);
         resumen->addWidget(valor, filaResumen, 1);
@@ -88,7 +88,7 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     fila(QStringLiteral("Base Imponible Seleccionada:"), VerMontoBaseTotal, "VerMontoBaseTotal", cero);
     fila(QStringLiteral("Monto Exento Seleccionado:"), VerMontoExentoAumulado, "VerMontoExentoAumulado", cero);
     fila(QStringLiteral("Monto Impuesto Seleccionado:"), VerMontoImpuestoAcumulado, "VerMontoImpuestoAcumulado", cero);
-    raíz->addWidget(Picture1);
+    raiz->addWidget(Picture1);
 
     // ---- The boxes.
     for (int i = 0; i < 22; ++i) {
@@ -134,12 +134,12 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     // Tab visits each page's controls as they stand, top to bottom (a page's
     // controls hidden with it are passed over), then the tabs and Aceptar.
     QWidget* anterior = nullptr;
-    auto página = [&](const QString& título, std::initializer_list<std::pair<const char*, QWidget*>> campos) {
+    auto pagina = [&](const QString& titulo, std::initializer_list<std::pair<const char*, QWidget*>> campos) {
         auto* p = new QWidget(SSTab1);
         auto* g = new QGridLayout(p);
         int f = 0;
-        for (const auto& [rótulo, w] : campos) {
-            g->addWidget(Rótulo(p, QString::fromUtf8(rótulo)), f, 0, Qt::AlignTop);
+        for (const auto& [rotulo, w] : campos) {
+            g->addWidget(Rotulo(p, QString::fromUtf8(rotulo)), f, 0, Qt::AlignTop);
             w->setParent(p);
             g->addWidget(w, f, 1);
             if (anterior) setTabOrder(anterior, w);
@@ -147,16 +147,16 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
             ++f;
         }
         g->setRowStretch(f, 1);
-        SSTab1->addTab(p, título);
+        SSTab1->addTab(p, titulo);
     };
-    página(QStringLiteral("Abono"), {{"Monto", t_[0]}, {"Número", t_[1]}, {"Banco", t_[2]}, {"Medio", Combo2}, {"Nota", t_[3]}});
-    página(QStringLiteral("Ret IVA"), {{"Tipo", Combo1},
+    pagina(QStringLiteral("Abono"), {{"Monto", t_[0]}, {"Número", t_[1]}, {"Banco", t_[2]}, {"Medio", Combo2}, {"Nota", t_[3]}});
+    pagina(QStringLiteral("Ret IVA"), {{"Tipo", Combo1},
                                        {"Fecha Registro", FechaRegIVA},
                                        {"Fecha Documento", FechaLibroIVA},
                                        {"Num. Comprobante", t_[4]},
                                        {"Monto Retenido", t_[6]},
                                        {"Nota", t_[5]}});
-    página(QStringLiteral("Ret ISLR"), {{"Concepto", Combo3},
+    pagina(QStringLiteral("Ret ISLR"), {{"Concepto", Combo3},
                                         {"Porcentaje", t_[7]},
                                         {"Monto Base", t_[8]},
                                         {"Substraendo", t_[9]},
@@ -164,16 +164,16 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
                                         {"Comprobante", t_[10]},
                                         {"Fecha Doc", FechaCompISLR},
                                         {"Nota", t_[11]}});
-    página(QStringLiteral("Ret Municipal"), {{"Monto", t_[15]}, {"Número", t_[14]}, {"REF", t_[13]}, {"Nota", t_[16]}});
-    página(QStringLiteral("Nota Cred"), {{"Descuento Base", t_[17]},
+    pagina(QStringLiteral("Ret Municipal"), {{"Monto", t_[15]}, {"Número", t_[14]}, {"REF", t_[13]}, {"Nota", t_[16]}});
+    pagina(QStringLiteral("Nota Cred"), {{"Descuento Base", t_[17]},
                                          {"Descuento Exento", t_[18]},
                                          {"Número de Nota", t_[19]},
                                          {"Número de Control", t_[20]},
                                          {"Observación", t_[21]}});
-    raíz->addWidget(SSTab1);
+    raiz->addWidget(SSTab1);
 
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
-    raíz->addWidget(Aceptar, 0, Qt::AlignRight);
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    raiz->addWidget(Aceptar, 0, Qt::AlignRight);
     setTabOrder(anterior, SSTab1);
     setTabOrder(SSTab1, Aceptar);
 
@@ -190,7 +190,7 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     FechaRegIVA->SetValue(hoy);
     FechaLibroIVA->SetValue(hoy);
     FechaCompISLR->SetValue(hoy);
-    FijoTexto(4, PatrónComprobanteIVA(hoy));
+    FijoTexto(4, PatronComprobanteIVA(hoy));
     FijoTexto(17, QStringLiteral("0,00"));
     FijoTexto(18, QStringLiteral("0,00"));
     Combo1->setCurrentIndex(0);
@@ -201,24 +201,24 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     // What the dialog shows of the selection, bound once: after a refusal the
     // binding shows the selection as stored now in every place the clerk
     // left as it was, marks what moved and keeps what was typed.
-    using R = const ResumenSelección&;
+    using R = const ResumenSeleccion&;
     enlace_.Enlazo(VerMontoTotalDeudaCliente, [](R r) { return TextoMonto(r.deudaCliente); });
     enlace_.Enlazo(VerMontoTotalDeudaSeleccionada, [](R r) { return TextoMonto(r.deudaSeleccionada); });
     enlace_.Enlazo(VerMontoTotalAbonado, [](R r) { return TextoMonto(r.abonado); });
     enlace_.Enlazo(VerFacturasSeleccionadas, [](R r) { return QString::number(r.seleccionados); });
     enlace_.Enlazo(VerFacturasNoSeleccionadas, [](R r) { return QString::number(r.abiertosNoSeleccionados); });
-    enlace_.Enlazo(VerFacturaSeleccionada, [](R r) { return PreparoDiálogoAbono(r).facturaSeleccionada; });
+    enlace_.Enlazo(VerFacturaSeleccionada, [](R r) { return PreparoDialogoAbono(r).facturaSeleccionada; });
     enlace_.Enlazo(VerCantidadRetencionesIVA, [](R r) { return QString::number(r.retencionesIVA); });
     enlace_.Enlazo(VerCantidadRetencionesISLR, [](R r) { return QString::number(r.retencionesISLR); });
     enlace_.Enlazo(VerCantidadRetencionesMun, [](R r) { return QString::number(r.retencionesMunicipales); });
     enlace_.Enlazo(VerMontoBaseTotal, [](R r) { return TextoMonto(r.base); });
     enlace_.Enlazo(VerMontoExentoAumulado, [](R r) { return TextoMonto(r.exento); });
     enlace_.Enlazo(VerMontoImpuestoAcumulado, [](R r) { return TextoMonto(r.impuesto); });
-    enlace_.Enlazo(t_[0], [](R r) { return PreparoDiálogoAbono(r).monto; });
+    enlace_.Enlazo(t_[0], [](R r) { return PreparoDialogoAbono(r).monto; });
     enlace_.Enlazo(t_[6], [this](R r) { return RetenidoIVA(Combo1->currentData().toInt(), Dinero::EnCentavos(r.impuesto)).Texto(); });
-    enlace_.Enlazo(t_[8], [](R r) { return PreparoDiálogoAbono(r).baseISLR; });
-    enlace_.Releo([this] { return Releer ? Releer() : std::optional<ResumenSelección>(); });
-    enlace_.AlTomar([this](R r) { TomoSelección(r); });
+    enlace_.Enlazo(t_[8], [](R r) { return PreparoDialogoAbono(r).baseISLR; });
+    enlace_.Releo([this] { return Releer ? Releer() : std::optional<ResumenSeleccion>(); });
+    enlace_.AlTomar([this](R r) { TomoSeleccion(r); });
 
     adjustSize();
     CentroEnPantalla();
@@ -226,17 +226,17 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     CerrarConEscape = true;
 }
 
-void frmRegistroAbono::MuestroSelección(const ResumenSelección& r) {
-    TomoSelección(r);
+void frmRegistroAbono::MuestroSeleccion(const ResumenSeleccion& r) {
+    TomoSeleccion(r);
     enlace_.Leo(r);
 }
 
-void frmRegistroAbono::TomoSelección(const ResumenSelección& r) {
-    const PreparaciónAbono p = PreparoDiálogoAbono(r);
+void frmRegistroAbono::TomoSeleccion(const ResumenSeleccion& r) {
+    const PreparacionAbono p = PreparoDialogoAbono(r);
     CantidadRetencionesIVA = r.retencionesIVA;
     CantidadRetencionesISLR = r.retencionesISLR;
     CantidadRetencionesMUN = r.retencionesMunicipales;
-    CuentaNotasDebSelect = r.notasDébito;
+    CuentaNotasDebSelect = r.notasDebito;
     MontoTotalBase = Dinero::EnCentavos(r.base);
     MontoTotalImpuesto = Dinero::EnCentavos(r.impuesto);
     MontoTotalExento = Dinero::EnCentavos(r.exento);
@@ -245,7 +245,7 @@ void frmRegistroAbono::TomoSelección(const ResumenSelección& r) {
     MontoDeudaTotal = Dinero::EnCentavos(r.deudaCliente);
     MontoSeleccionado = Dinero::EnCentavos(r.deudaSeleccionada);
     MontoTotalAbonado = Dinero::EnCentavos(r.abonado);
-    for (int t = 1; t <= 4; ++t) SSTab1->setTabEnabled(t, p.pestaña[t]);
+    for (int t = 1; t <= 4; ++t) SSTab1->setTabEnabled(t, p.pestana[t]);
     t_[17]->setEnabled(p.descuentoBase);
     t_[18]->setEnabled(p.descuentoExento);
     // The retained IVA at the rate chosen, of the tax as now shown.
@@ -256,7 +256,7 @@ QString frmRegistroAbono::Texto(int i) const { return TextoDeCaja(t_[i]); }
 
 void frmRegistroAbono::FijoTexto(int i, const QString& texto) { FijoTextoDeCaja(t_[i], texto); }
 
-void frmRegistroAbono::PrimeraActivación() {
+void frmRegistroAbono::PrimeraActivacion() {
     if (SSTab1->isTabEnabled(2)) MontoConceptos();
 }
 
@@ -264,7 +264,7 @@ void frmRegistroAbono::MontoConceptos() {
     try {
         for (const auto& c : ConceptosISLR()) Combo3->addItem(c.second, c.first);
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudieron leer los conceptos de retención. Por favor verifique.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("No se pudieron leer los conceptos de retención. Por favor verifique.") + QChar(13) + e.Descripcion());
     }
     Combo3->setCurrentIndex(-1);
 }
@@ -286,21 +286,21 @@ void frmRegistroAbono::Combo3_Click() {
             FijoTexto(12, RetenidoISLR(*p, Dinero::EnCentavos(base.Ok() ? base.valor : 0)).Texto());
         }
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo leer el concepto de retención. Por favor verifique.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("No se pudo leer el concepto de retención. Por favor verifique.") + QChar(13) + e.Descripcion());
     }
 }
 
-void frmRegistroAbono::SSTab1_Click(int pestaña) {
-    if (pestaña == 4) PropongoNúmerosNota();
+void frmRegistroAbono::SSTab1_Click(int pestana) {
+    if (pestana == 4) PropongoNumerosNota();
 }
 
-void frmRegistroAbono::PropongoNúmerosNota() {
+void frmRegistroAbono::PropongoNumerosNota() {
     try {
-        const auto n = ::PropongoNúmerosNota();
+        const auto n = ::PropongoNumerosNota();
         FijoTexto(19, QString::number(n.first));
         FijoTexto(20, QString::number(n.second));
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudieron proponer los números de la nota. Por favor verifique.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("No se pudieron proponer los números de la nota. Por favor verifique.") + QChar(13) + e.Descripcion());
     }
 }
 
@@ -319,7 +319,7 @@ bool frmRegistroAbono::eventFilter(QObject* objeto, QEvent* evento) {
 
 CamposAbono frmRegistroAbono::Campos() const {
     CamposAbono c;
-    c.pestaña = SSTab1->currentIndex();
+    c.pestana = SSTab1->currentIndex();
     // Each amount box read once, by its own rule; the others as typed.
     for (int i = 0; i < 22; ++i) {
         if (EsCajaMonto(i))
@@ -340,7 +340,7 @@ CamposAbono frmRegistroAbono::Campos() const {
 void frmRegistroAbono::Aceptar_Click() {
     Nota.clear();
     const CamposAbono c = Campos();
-    const LímitesAbono l{MontoSeleccionado, CuentaFactNoSelect, MontoTotalImpuesto, MontoTotalBase, MontoTotalExento};
+    const LimitesAbono l{MontoSeleccionado, CuentaFactNoSelect, MontoTotalImpuesto, MontoTotalBase, MontoTotalExento};
     if (const auto r = ValidoAbono(c, l)) {
         MsgBox(r->mensaje);
         if (r->caja >= 0) t_[r->caja]->setFocus();
@@ -361,7 +361,7 @@ void frmRegistroAbono::Aceptar_Click() {
     ElTipo = a.ElTipo;
     ElMonto = a.ElMonto;
     ElMontoExento = a.ElMontoExento;
-    ElNúmero = a.ElNúmero;
+    ElNumero = a.ElNumero;
     ElBanco = a.ElBanco;
     ElMedio = a.ElMedio;
     Nota = a.Nota;
@@ -379,7 +379,7 @@ void frmRegistroAbono::Aceptar_Click() {
     // now beside what was typed, so that Aceptar again books what is shown.
     if (Registrar) {
         bool hecho = false;
-        if (enlace_.Guardo([&](const ResumenSelección&) { hecho = Registrar(); }) != EnlaceCajas::Guardado || !hecho) return;
+        if (enlace_.Guardo([&](const ResumenSeleccion&) { hecho = Registrar(); }) != EnlaceCajas::Guardado || !hecho) return;
     }
     Listo = true;
     accept();

@@ -30,7 +30,7 @@ public:
     bool Listo = false;
     Dinero ElMonto;
     Dinero ElMontoExento;
-    QString ElNúmero;
+    QString ElNumero;
     QString ElBanco;
     std::int32_t ElMedio = 0;
     std::int32_t CuentaFactSelect = 0;
@@ -66,14 +66,14 @@ public:
     // in: the selection as stored now, read again after Registrar was
     // refused because a selected document changed elsewhere (nothing: no
     // document is selected any longer).
-    std::function<std::optional<ResumenSelección>()> Releer;
+    std::function<std::optional<ResumenSeleccion>()> Releer;
 
     // Shows the selection: the summary labels, the pre-filled boxes (the
     // amount, the IVA retained at the chosen rate, the ISLR base), the
     // members the checks use and the tabs and boxes the selection allows.
     // After a refusal the binding shows the selection as stored now the
     // same way, in every box the clerk did not change.
-    void MuestroSelección(const ResumenSelección& r);
+    void MuestroSeleccion(const ResumenSeleccion& r);
 
     // ---- Controls.
     QFrame* Picture1;  // summary panel
@@ -105,22 +105,22 @@ public:
 
     // ---- Handlers (public so that tests run them).
     void Aceptar_Click();
-    void SSTab1_Click(int pestaña);
+    void SSTab1_Click(int pestana);
     void Combo1_Click();
     void Combo3_Click();
     void T0_LostFocus();
     // Fills the ISLR concept list.
     void MontoConceptos();
     // Proposes the credit-note number and control number.
-    void PropongoNúmerosNota();
+    void PropongoNumerosNota();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     CamposAbono Campos() const;
-    void TomoSelección(const ResumenSelección& r);
+    void TomoSeleccion(const ResumenSeleccion& r);
     std::array<QWidget*, 22> t_{};
-    EnlaceRegistro<ResumenSelección> enlace_{this};
+    EnlaceRegistro<ResumenSeleccion> enlace_{this};
 };

@@ -14,9 +14,9 @@
 class Grilla;
 class QPushButton;
 
-class frmRegistroAbonoAsignación : public Ventana {
+class frmRegistroAbonoAsignacion : public Ventana {
 public:
-    explicit frmRegistroAbonoAsignación(QWidget* parent = nullptr);
+    explicit frmRegistroAbonoAsignacion(QWidget* parent = nullptr);
 
     // ---- Members.
     std::int32_t ElCliente = 0;
@@ -26,7 +26,7 @@ public:
     // Another station changed what the dialog showed (it then shows it as
     // stored now) or the booking was refused outright: the ledger reloads.
     bool Cambiada = false;
-    QString LaDescripción;
+    QString LaDescripcion;
     // The prior payment's date as the ledger shows it: the booking refuses
     // when the stored one differs; the rest takes the stored date.
     QString FechaAbonoPrevio;
@@ -40,18 +40,18 @@ public:
     // Header row only, 13 columns.
     void MontoEncabezado();
     // Appends a proposal row; its key, kind and amounts are kept beside the grid.
-    void AgregoFila(const FilaAsignación& fila);
+    void AgregoFila(const FilaAsignacion& fila);
     // The rows the grid shows, with their values.
-    QVector<FilaAsignación> Filas() const { return filas_; }
+    QVector<FilaAsignacion> Filas() const { return filas_; }
 
     void Aceptar_Click();
 
 private:
     // The proposal as the members and the grid hold it.
-    AsignaciónMostrada Mostrada() const;
-    QVector<FilaAsignación> filas_;
+    AsignacionMostrada Mostrada() const;
+    QVector<FilaAsignacion> filas_;
     // The grid's cells bound to the documents of the proposal at the first
     // "Aceptar"; after a refusal the binding shows them as stored now.
-    EnlaceRegistro<AsignaciónMostrada> enlace_{this};
+    EnlaceRegistro<AsignacionMostrada> enlace_{this};
     bool enlazada_ = false;
 };

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QPushButton* BotónNuevo(QWidget* padre, const QString& ayuda) {
+QPushButton* BotonNuevo(QWidget* padre, const QString& ayuda) {
     auto* b = new QPushButton(padre);
     b->setObjectName(QStringLiteral("Command1"));
     b->setIcon(Icono(Figura::Agregar));

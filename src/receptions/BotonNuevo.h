@@ -12,7 +12,7 @@ class SelectorFecha;
 
 // The light blue "+" button named Command1 (a green plus picture), with its
 // tool tip, never the default button.
-QPushButton* BotónNuevo(QWidget* padre, const QString& ayuda);
+QPushButton* BotonNuevo(QWidget* padre, const QString& ayuda);
 
 // The look of a register window: a resizable dialog with the minimize and
 // maximize buttons, Arial 8.25 on light gray, tracking the mouse.

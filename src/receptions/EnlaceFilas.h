@@ -22,9 +22,9 @@ public:
         : enlace_(ventana), grilla_(grilla), filas_(filas), columnas_(columnas), sinTexto_(std::move(sinTexto)) {}
 
     // The grid row of a record (0 when it is not listed).
-    int FilaDe(qint64 código) const {
+    int FilaDe(qint64 codigo) const {
         for (int i = 0; i < filas_.size(); ++i)
-            if (filas_[i].código == código) return i + 1;
+            if (filas_[i].codigo == codigo) return i + 1;
         return 0;
     }
     qint64 Enlazado() const { return enlazado_; }
@@ -33,20 +33,20 @@ public:
     // the record's row as stored now (nothing when gone); `alTomar` runs
     // after a refusal put it in the list (its grid row given).
     void Enlazo(int fila, std::function<std::optional<Fila>(qint64)> releer, std::function<void(int, const Fila&)> alTomar = {}) {
-        const qint64 código = filas_[fila - 1].código;
-        if (código == enlazado_ && enlace_.HayFila()) return;
+        const qint64 codigo = filas_[fila - 1].codigo;
+        if (codigo == enlazado_ && enlace_.HayFila()) return;
         enlace_.Desenlazo();
-        enlazado_ = código;
-        const auto dónde = [this, código] {
-            const int f = FilaDe(código);
+        enlazado_ = codigo;
+        const auto donde = [this, codigo] {
+            const int f = FilaDe(codigo);
             return f > 0 ? f : -1;
         };
         for (int c = 0; c < columnas_; ++c)
             if (!sinTexto_.contains(c))
-                enlace_.Enlazo(EnlaceCajas::Celda(grilla_, dónde, c), [c](const Fila& f) { return f.celdas.value(c); });
-        enlace_.Releo([releer, código] { return releer(código); });
-        enlace_.AlTomar([this, código, alTomar](const Fila& ahora) {
-            const int f = FilaDe(código);
+                enlace_.Enlazo(EnlaceCajas::Celda(grilla_, donde, c), [c](const Fila& f) { return f.celdas.value(c); });
+        enlace_.Releo([releer, codigo] { return releer(codigo); });
+        enlace_.AlTomar([this, codigo, alTomar](const Fila& ahora) {
+            const int f = FilaDe(codigo);
             if (f <= 0) return;
             filas_[f - 1] = ahora;
             if (alTomar) alTomar(f, ahora);
@@ -55,7 +55,7 @@ public:
     }
     // After a write: the binding takes the listed row as the grid shows it now.
     void Tomo(int fila) {
-        if (fila >= 1 && fila <= filas_.size() && filas_[fila - 1].código == enlazado_) enlace_.Leo(filas_[fila - 1]);
+        if (fila >= 1 && fila <= filas_.size() && filas_[fila - 1].codigo == enlazado_) enlace_.Leo(filas_[fila - 1]);
     }
     // Drops the binding and its marks (before the list is read again).
     void Suelto() {
@@ -73,13 +73,13 @@ public:
         struct Borrado {
             QString texto;
         };
-        const qint64 código = enlazado_;
+        const qint64 codigo = enlazado_;
         try {
             switch (enlace_.Guardo([&](const Fila& copia) {
                 try {
                     escritura(copia);
                 } catch (const Comparacion::RegistroModificado& e) {
-                    if (e.Eliminado()) throw Borrado{e.Descripción()};
+                    if (e.Eliminado()) throw Borrado{e.Descripcion()};
                     throw;
                 }
             })) {
@@ -89,15 +89,15 @@ public:
             }
         } catch (const Borrado& b) {
             MsgBox(b.texto);
-            Quito(código);
+            Quito(codigo);
         }
         return Eliminado;
     }
 
     // The record's row taken off the grid and the list.
-    void Quito(qint64 código) {
-        if (enlazado_ == código) Suelto();
-        const int fila = FilaDe(código);
+    void Quito(qint64 codigo) {
+        if (enlazado_ == codigo) Suelto();
+        const int fila = FilaDe(codigo);
         if (fila <= 0) return;
         if (grilla_->Rows() == 2)
             grilla_->SetRows(1);

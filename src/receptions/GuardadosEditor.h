@@ -12,8 +12,8 @@ class frmPedidos;
 // Readies a new editor over sacks: its title, the two locked boxes of the top
 // row (each label and text), no remark nor check, the date fixed, no item
 // yet, and its mode (2 received sacks, 3 produced sacks).
-void PreparoEditorSacos(frmPedidos& editor, const QString& título, const QString& etiqueta1, const QString& texto1,
-                        const QString& etiqueta2, const QString& texto2, int función);
+void PreparoEditorSacos(frmPedidos& editor, const QString& titulo, const QString& etiqueta1, const QString& texto1,
+                        const QString& etiqueta2, const QString& texto2, int funcion);
 
 // The reception as the register read it when it opened the editor over its
 // sacks, with its items (`ítems`, in the same order, each in the editor's
@@ -21,8 +21,8 @@ void PreparoEditorSacos(frmPedidos& editor, const QString& título, const QStrin
 // it, and the editor's rows are bound to its items, so that after a refusal
 // the rows the clerk left show the items as stored now and the typed ones
 // stay.
-struct ÍtemRecepción;
-void AsocioRecepciónLeída(frmPedidos& editor, const TablaRecepciones::Recepción& leída, const QVector<ÍtemRecepción>& ítems);
+struct ItemRecepcion;
+void AsocioRecepcionLeida(frmPedidos& editor, const TablaRecepciones::Recepcion& leida, const QVector<ItemRecepcion>& items);
 
 // Replaces the reception's sack items, when the stored reception is still
 // the one the window holds (a refusal, Comparacion::RegistroModificado, is
@@ -30,6 +30,6 @@ void AsocioRecepciónLeída(frmPedidos& editor, const TablaRecepciones::Recepci�
 // keeps what the clerk typed). When exactly one item is written the
 // editor's ÚltimoItem and CódigoÚltimoItem name that item's product, which the
 // reception register then shows.
-bool GuardoDetalleRecepción(frmPedidos& editor);
+bool GuardoDetalleRecepcion(frmPedidos& editor);
 // Writes one stock entry and one production record per line.
-bool GuardoProducción(frmPedidos& editor);
+bool GuardoProduccion(frmPedidos& editor);

@@ -5,30 +5,30 @@
 #include "platform/serie/Reloj.h"
 
 
-RecepciónSalidaSacos LeoRecepciónSalidaSacos(qint64 recepción) {
-    QSqlDatabase db = ConexiónConjunta();
+RecepcionSalidaSacos LeoRecepcionSalidaSacos(qint64 recepcion) {
+    QSqlDatabase db = ConexionConjunta();
     using namespace MensajeRecepcion;
-    const auto e = TablaRecepciones::LeoFila(db, kEsquemaMódulo, recepción);
+    const auto e = TablaRecepciones::LeoFila(db, kEsquemaModulo, recepcion);
     if (!e) Comparacion::RefusoEliminado(Eliminada(0));
-    if (e->anulado) throw RecepciónCambiada(Cambiada(*e, kAnulación));
-    if (e->tipo != 3) throw RecepciónCambiada(Cambiada(*e, kTipo));
-    if (!e->PesadaEntrada()) throw RecepciónCambiada(Cambiada(*e, kPesadaEntrada));
-    if (e->PesadaSalida()) throw RecepciónCambiada(Cambiada(*e, kPesadaSalida));
+    if (e->anulado) throw RecepcionCambiada(Cambiada(*e, kAnulacion));
+    if (e->tipo != 3) throw RecepcionCambiada(Cambiada(*e, kTipo));
+    if (!e->PesadaEntrada()) throw RecepcionCambiada(Cambiada(*e, kPesadaEntrada));
+    if (e->PesadaSalida()) throw RecepcionCambiada(Cambiada(*e, kPesadaSalida));
     // The codes and their names as stored now; a code whose row is gone shows an empty name.
-    const auto c = TablaRecepciones::LeoNombrada(db, recepción);
-    if (!c) Comparacion::RefusoEliminado(Eliminada(e->número));
-    RecepciónSalidaSacos r;
-    r.código = recepción;
-    r.número = c->número;
-    r.fecha = DíaDeTexto(c->fecha);
+    const auto c = TablaRecepciones::LeoNombrada(db, recepcion);
+    if (!c) Comparacion::RefusoEliminado(Eliminada(e->numero));
+    RecepcionSalidaSacos r;
+    r.codigo = recepcion;
+    r.numero = c->numero;
+    r.fecha = DiaDeTexto(c->fecha);
     r.proveedor = c->proveedor;
     r.nombreProveedor = c->nombreProveedor;
     r.chofer = c->chofer;
     r.nombreChofer = c->nombreChofer;
-    r.vehículo = c->vehículo;
+    r.vehiculo = c->vehiculo;
     r.placas = c->placas;
     r.pesoEntrada = c->pesoInicial;
-    for (const TablaRecepciones::ÍtemNombrado& i : TablaRecepciones::LeoÍtemsNombrados(db, recepción, true)) r.ítems.push_back(ÍtemDe(i));
+    for (const TablaRecepciones::ItemNombrado& i : TablaRecepciones::LeoItemsNombrados(db, recepcion, true)) r.items.push_back(ItemDe(i));
     return r;
 }
 

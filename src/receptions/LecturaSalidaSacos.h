@@ -10,22 +10,22 @@
 // The reception as stored when its exit weighing opens: what the window shows
 // and what every ticket of the weighing carries (never the register's row,
 // which may be older).
-struct RecepciónSalidaSacos {
-    qint64 código = 0;
-    qint64 número = 0;
+struct RecepcionSalidaSacos {
+    qint64 codigo = 0;
+    qint64 numero = 0;
     QDate fecha;
     qint64 proveedor = 0;
     QString nombreProveedor;
     qint64 chofer = 0;
     QString nombreChofer;
-    qint64 vehículo = 0;
+    qint64 vehiculo = 0;
     QString placas;
     double pesoEntrada = 0;          // the stored entry weight
-    QVector<ÍtemRecepción> ítems;    // the items with sacks, by Posición then Código
+    QVector<ItemRecepcion> items;    // the items with sacks, by Posición then Código
 };
 // Refused (ErrorBD) when the reception is gone, annulled, not of sacks, not
 // weighed in or already weighed out.
-RecepciónSalidaSacos LeoRecepciónSalidaSacos(qint64 recepción);
+RecepcionSalidaSacos LeoRecepcionSalidaSacos(qint64 recepcion);
 
 // The entry weight as the window takes it: the stored weight rounded to a
 // whole number, halves to even.

@@ -22,7 +22,7 @@ namespace {
 // The REAL a kilograms field stores.
 double Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
 
-struct LíneaLeída {
+struct LineaLeida {
     int fila = 0;             // grid row, from 1
     std::int32_t producto = 0;
     std::int32_t sacos = 0;
@@ -33,8 +33,8 @@ struct LíneaLeída {
 // taken depends on the product: see RevisoProductos); kilograms a weight as
 // the scale gives one (above 0, at most seven whole digits and three
 // decimals).
-QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
-    QVector<LíneaLeída> r;
+QVector<LineaLeida> LeoLineas(const QVector<FilaPedido>& filas) {
+    QVector<LineaLeida> r;
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
         if (f.Producto == 0) continue;
@@ -45,8 +45,8 @@ QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
         if (f.Sacos < 0) throw RechazoFila(QStringLiteral("\"Sacos\" no admite valores negativos.") + fila, n, CeldaFila::Sacos);
         if (f.Gramos < 0) throw RechazoFila(QStringLiteral("\"Kilos\" no admite valores negativos.") + fila, n, CeldaFila::Kilos);
         if (f.Gramos == 0) throw RechazoFila(QStringLiteral("\"Kilos\" debe ser mayor que cero.") + fila, n, CeldaFila::Kilos);
-        if (f.Gramos > kGramosRomanaMáximos)
-            throw RechazoFila(QStringLiteral("\"Kilos\" no puede ser mayor que %1.").arg(FormatoUnidades(kGramosRomanaMáximos, 3)) + fila,
+        if (f.Gramos > kGramosRomanaMaximos)
+            throw RechazoFila(QStringLiteral("\"Kilos\" no puede ser mayor que %1.").arg(FormatoUnidades(kGramosRomanaMaximos, 3)) + fila,
                               n, CeldaFila::Kilos);
         r.push_back({i + 1, f.Producto, f.Sacos, f.Gramos});
     }
@@ -58,32 +58,32 @@ QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
 // (lot size above 1) takes a whole number of sacks above 0, a bulk product
 // none or more. `conSacos`: every line must carry sacks above 0 (received
 // sacks).
-void RevisoProductos(QSqlDatabase db, const QString& main, const QVector<LíneaLeída>& líneas, bool conSacos) {
-    for (const LíneaLeída& l : líneas) {
-        const auto tamaño = TablaProductos::LeoTamañoLote(db, main, l.producto);
-        if (!tamaño)
+void RevisoProductos(QSqlDatabase db, const QString& main, const QVector<LineaLeida>& lineas, bool conSacos) {
+    for (const LineaLeida& l : lineas) {
+        const auto tamano = TablaProductos::LeoTamanoLote(db, main, l.producto);
+        if (!tamano)
             throw RechazoFila(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(l.fila), l.fila,
                               CeldaFila::Producto);
-        if (l.sacos <= 0 && (conSacos || tamaño->toDouble() > 1))
+        if (l.sacos <= 0 && (conSacos || tamano->toDouble() > 1))
             throw RechazoFila(QStringLiteral("\"Sacos\" debe ser mayor que cero (fila %1).").arg(l.fila), l.fila, CeldaFila::Sacos);
     }
 }
 
 // The editor's picks and the lines' products, as stored now.
-void RevisoCódigosProducción(QSqlDatabase db, const DatosProducción& d, const QVector<LíneaLeída>& líneas) {
+void RevisoCodigosProduccion(QSqlDatabase db, const DatosProduccion& d, const QVector<LineaLeida>& lineas) {
     using Apuntado = TablaMaestros::Apuntado;
     const QString faltan = TablaMaestros::NoExisten(
-        db, {{Apuntado::Operador, d.operador}, {Apuntado::Lugar, d.lugar}, {Apuntado::Máquina, d.máquina}});
+        db, {{Apuntado::Operador, d.operador}, {Apuntado::Lugar, d.lugar}, {Apuntado::Maquina, d.maquina}});
     if (!faltan.isEmpty()) throw ErrorBD(faltan);
-    RevisoProductos(db, QStringLiteral("main."), líneas, false);
+    RevisoProductos(db, QStringLiteral("main."), lineas, false);
     // Sack kilograms computed from a lot size another station changed meanwhile are refused.
     RevisoLotesActuales(db, QStringLiteral("main."), d.filas);
 }
 
 // The refusal of a production record gone.
-[[noreturn]] void RefusoSinProducción(qint64 código) {
+[[noreturn]] void RefusoSinProduccion(qint64 codigo) {
     TablaProduccion::Fila f;
-    f.código = código;
+    f.codigo = codigo;
     Comparacion::RefusoEliminado(f.Registro());
 }
 
@@ -94,56 +94,56 @@ const QString kAMedias = QStringLiteral("a medias");
 
 }  // namespace
 
-TablaRecepciones::Recepción LeoRecepciónSacos(qint64 recepción) {
-    const auto r = TablaRecepciones::Leo(Conexión(BD::Módulo), QStringLiteral("main"), recepción);
+TablaRecepciones::Recepcion LeoRecepcionSacos(qint64 recepcion) {
+    const auto r = TablaRecepciones::Leo(Conexion(BD::Modulo), QStringLiteral("main"), recepcion);
     if (!r) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
     return *r;
 }
 
-DetalleGuardado ReemplazoDetalleRecepción(const TablaRecepciones::Recepción& leída, const QVector<FilaPedido>& filas) {
-    const QVector<LíneaLeída> líneas = LeoLíneas(filas);
-    if (líneas.isEmpty()) throw ErrorBD(QStringLiteral("No hay items que guardar."));
+DetalleGuardado ReemplazoDetalleRecepcion(const TablaRecepciones::Recepcion& leida, const QVector<FilaPedido>& filas) {
+    const QVector<LineaLeida> lineas = LeoLineas(filas);
+    if (lineas.isEmpty()) throw ErrorBD(QStringLiteral("No hay items que guardar."));
     // Both files: the items in the module file, their products in the main one.
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
-    RevisoProductos(db, QStringLiteral("main."), líneas, true);
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
+    RevisoProductos(db, QStringLiteral("main."), lineas, true);
     RevisoLotesActuales(db, QStringLiteral("main."), filas);
     DetalleGuardado g;
-    QVector<TablaRecepciones::Ítem> ítems;
+    QVector<TablaRecepciones::Item> items;
     QVector<int> posiciones;
-    for (const LíneaLeída& l : líneas) {
-        ítems.push_back({l.producto, l.sacos, l.gramos});
+    for (const LineaLeida& l : lineas) {
+        items.push_back({l.producto, l.sacos, l.gramos});
         posiciones.push_back(l.fila);
-        ++g.ítems;
+        ++g.items;
         g.sacos += l.sacos;
     }
     // A single item names the reception's product; several leave it at 0.
-    if (g.ítems == 1) {
-        g.producto = líneas.front().producto;
-        g.filaÚnica = líneas.front().fila;
+    if (g.items == 1) {
+        g.producto = lineas.front().producto;
+        g.filaUnica = lineas.front().fila;
     }
     // The reception as the register read it, compared whole before the items are replaced.
-    TablaRecepciones::ReemplazoÍtems(db, kEsquemaMódulo, leída, ítems, posiciones, g.sacos, g.producto);
+    TablaRecepciones::ReemplazoItems(db, kEsquemaModulo, leida, items, posiciones, g.sacos, g.producto);
     t.Confirmar();
     return g;
 }
 
-int EscriboProducción(const DatosProducción& d) {
-    const QVector<LíneaLeída> líneas = LeoLíneas(d.filas);
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
+int EscriboProduccion(const DatosProduccion& d) {
+    const QVector<LineaLeida> lineas = LeoLineas(d.filas);
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
     // With the main file in WAL its stock entries are committed first: a crash
     // leaves an entry without its record, which the start-up check completes.
     CompruebaEscrituraConjunta(db);
-    RevisoCódigosProducción(db, d, líneas);
-    const QString hoy = TextoDía(Hoy());
+    RevisoCodigosProduccion(db, d, lineas);
+    const QString hoy = TextoDia(Hoy());
     // A row of today's that is already in the stock as a production left half
     // way (its entry without its record) is not booked again.
-    auto entrada = [&](const LíneaLeída& l) {
-        return TablaEntrada::DeProducción{l.producto, hoy, l.sacos, Kilos(l.gramos), d.operador, d.lugar, d.máquina,
-                                          Sesión.UsuarioActual, {}};
+    auto entrada = [&](const LineaLeida& l) {
+        return TablaEntrada::DeProduccion{l.producto, hoy, l.sacos, Kilos(l.gramos), d.operador, d.lugar, d.maquina,
+                                          Sesion.UsuarioActual, {}};
     };
-    for (const LíneaLeída& l : líneas) {
+    for (const LineaLeida& l : lineas) {
         if (const auto e = TablaEntrada::AMedias(db, entrada(l)))
             throw RechazoFila(QStringLiteral("La producción de la fila %1 ya está en la entrada de inventario %2, que quedó a medias "
                                              "sin su registro de producción; se completará la próxima vez que se inicie el "
@@ -153,24 +153,24 @@ int EscriboProducción(const DatosProducción& d) {
                               l.fila, CeldaFila::Producto);
     }
     int n = 0;
-    for (const LíneaLeída& l : líneas) {
-        TablaEntrada::DeProducción e = entrada(l);
+    for (const LineaLeida& l : lineas) {
+        TablaEntrada::DeProduccion e = entrada(l);
         e.momento = TextoMomento(Ahora());
-        const qint64 código = TablaEntrada::InsertoDeProducción(db, kEsquemaPrincipal, e);
+        const qint64 codigo = TablaEntrada::InsertoDeProduccion(db, kEsquemaPrincipal, e);
         TablaProduccion::Nuevo p;
-        p.usuario = Sesión.UsuarioActual;
-        p.día = hoy;
-        p.entrada = código;
+        p.usuario = Sesion.UsuarioActual;
+        p.dia = hoy;
+        p.entrada = codigo;
         p.inicial = TextoMomento(Ahora());
         p.final = TextoMomento(Ahora());
         p.operador = d.operador;
         p.lugar = d.lugar;
-        p.máquina = d.máquina;
+        p.maquina = d.maquina;
         p.producto = l.producto;
         p.sacos = l.sacos;
         p.kilos = Kilos(l.gramos);
-        const qint64 producción = TablaProduccion::Inserto(db, kEsquemaMódulo, p);
-        TablaEntrada::EnlazoProducción(db, kEsquemaPrincipal, código, producción);
+        const qint64 produccion = TablaProduccion::Inserto(db, kEsquemaModulo, p);
+        TablaEntrada::EnlazoProduccion(db, kEsquemaPrincipal, codigo, produccion);
         ++n;
     }
     t.Confirmar();
@@ -182,43 +182,43 @@ namespace {
 // Makes the register's rows from the rows read, with the names of the few
 // machines, operators and places (read once); codes, weights and days repeat
 // down the list, so their texts are shared.
-class LectorProducción {
+class LectorProduccion {
 public:
-    explicit LectorProducción(QSqlDatabase db)
-        : máquinas_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Máquina)),
+    explicit LectorProduccion(QSqlDatabase db)
+        : maquinas_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Maquina)),
           operadores_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Operador)),
           lugares_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Lugar)) {}
-    FilaProducción operator()(const TablaProduccion::FilaListada& l);
+    FilaProduccion operator()(const TablaProduccion::FilaListada& l);
 
 private:
-    QHash<qint64, QString> máquinas_, operadores_, lugares_;
-    TextosRepetidos<qint64> números_;
+    QHash<qint64, QString> maquinas_, operadores_, lugares_;
+    TextosRepetidos<qint64> numeros_;
     TextosRepetidos<double> pesos_;
-    QString últimoDía_, últimaFecha_;
+    QString ultimoDia_, ultimaFecha_;
 };
 
-FilaProducción LectorProducción::operator()(const TablaProduccion::FilaListada& l) {
+FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& l) {
     const TablaProduccion::Fila& f = l.fila;
-    auto nombre = [](const QHash<qint64, QString>& lista, qint64 código) { return código > 0 ? lista.value(código) : QString(); };
+    auto nombre = [](const QHash<qint64, QString>& lista, qint64 codigo) { return codigo > 0 ? lista.value(codigo) : QString(); };
     auto hora = [](const QString& v) { return v.isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v)); };
-    auto número = [&](qint64 n) { return números_.De(n, [n] { return QString::number(n); }); };
-    FilaProducción x;
-    x.código = f.código;
+    auto numero = [&](qint64 n) { return numeros_.De(n, [n] { return QString::number(n); }); };
+    FilaProduccion x;
+    x.codigo = f.codigo;
     QStringList& c = x.celdas;
     c = QStringList(ColProd::kColumnas);
-    c[ColProd::Número] = c[ColProd::Código] = x.código == 0 ? kAMedias : QString::number(x.código);
-    c[ColProd::Máquina] = número(f.máquina);
-    c[ColProd::Producto] = número(f.producto);
+    c[ColProd::Numero] = c[ColProd::CodigoRegistro] = x.codigo == 0 ? kAMedias : QString::number(x.codigo);
+    c[ColProd::Maquina] = numero(f.maquina);
+    c[ColProd::Producto] = numero(f.producto);
     c[ColProd::Entrada] = QString::number(f.entrada);
-    c[ColProd::Operador] = número(f.operador);
-    c[ColProd::Lugar] = número(f.lugar);
+    c[ColProd::Operador] = numero(f.operador);
+    c[ColProd::Lugar] = numero(f.lugar);
     // Rows come by day: the previous row's day text is reused.
-    if (f.fecha != últimoDía_) {
-        últimoDía_ = f.fecha;
-        últimaFecha_ = TextoDíaLista(DíaDeTexto(f.fecha));
+    if (f.fecha != ultimoDia_) {
+        ultimoDia_ = f.fecha;
+        ultimaFecha_ = TextoDiaLista(DiaDeTexto(f.fecha));
     }
-    c[ColProd::Fecha] = últimaFecha_;
-    c[ColProd::NombreMáquina] = nombre(máquinas_, f.máquina);
+    c[ColProd::Fecha] = ultimaFecha_;
+    c[ColProd::NombreMaquina] = nombre(maquinas_, f.maquina);
     c[ColProd::NombreOperador] = nombre(operadores_, f.operador);
     c[ColProd::NombreLugar] = nombre(lugares_, f.lugar);
     c[ColProd::NombreProducto] = l.nombreProducto;
@@ -226,24 +226,24 @@ FilaProducción LectorProducción::operator()(const TablaProduccion::FilaListada
     c[ColProd::Final] = hora(f.final);
     if (f.kilos > 0) {
         const double kilos = f.kilos;
-        const QString peso = pesos_.De(kilos, [kilos] { return NúmeroPlano(kilos); });
+        const QString peso = pesos_.De(kilos, [kilos] { return NumeroPlano(kilos); });
         for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
-        x.eliminar = x.código != 0;
+        x.eliminar = x.codigo != 0;
     }
-    c[ColProd::Sacos] = número(f.sacos);
+    c[ColProd::Sacos] = numero(f.sacos);
     c[ColProd::Orden] = f.orden;
     c[20] = QStringLiteral("0");
-    x.leída = f;
+    x.leida = f;
     return x;
 }
 
 }  // namespace
 
-QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta) {
-    QSqlDatabase db = ConexiónConjunta();
-    const QString d = TextoDía(desde), h = TextoDía(hasta.addDays(1));
-    LectorProducción lector(db);
-    QVector<FilaProducción> r;
+QVector<FilaProduccion> ListoProduccion(const QDate& desde, const QDate& hasta) {
+    QSqlDatabase db = ConexionConjunta();
+    const QString d = TextoDia(desde), h = TextoDia(hasta.addDays(1));
+    LectorProduccion lector(db);
+    QVector<FilaProduccion> r;
     // First the productions left half way (their entries without records),
     // named "a medias" where the record's number goes, without the delete
     // mark: the start-up check writes their records. Then the records.
@@ -253,40 +253,40 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
     return r;
 }
 
-std::optional<FilaProducción> LeoFilaProducción(qint64 código) {
-    QSqlDatabase db = ConexiónConjunta();
-    LectorProducción lector(db);
-    std::optional<FilaProducción> r;
-    TablaProduccion::RecorroUno(db, código, [&](const TablaProduccion::FilaListada& f) { r = lector(f); });
+std::optional<FilaProduccion> LeoFilaProduccion(qint64 codigo) {
+    QSqlDatabase db = ConexionConjunta();
+    LectorProduccion lector(db);
+    std::optional<FilaProduccion> r;
+    TablaProduccion::RecorroUno(db, codigo, [&](const TablaProduccion::FilaListada& f) { r = lector(f); });
     return r;
 }
 
-void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
-    QSqlDatabase db = ConexiónConjunta();
+void EliminoProduccion(qint64 codigo, const TablaProduccion::Fila* leida) {
+    QSqlDatabase db = ConexionConjunta();
     // The record as stored, compared with the register's copy when there is one.
     auto compruebo = [&] {
-        if (!leída) return;
-        if (leída->código != código) RefusoSinProducción(código);
-        TablaProduccion::Compruebo(db, kEsquemaMódulo, *leída, TablaProduccion::ColumnasRegistro());
+        if (!leida) return;
+        if (leida->codigo != codigo) RefusoSinProduccion(codigo);
+        TablaProduccion::Compruebo(db, kEsquemaModulo, *leida, TablaProduccion::ColumnasRegistro());
     };
     // With the main file in WAL the entry's deletion is committed first: a
     // note, committed before (module file alone), lets the start-up check
     // delete a record whose entry a crash already took.
-    if (!EscrituraConjuntaAtómica(db)) {
-        Transacción t(db);
+    if (!EscrituraConjuntaAtomica(db)) {
+        Transaccion t(db);
         CompruebaEscrituraConjunta(db);
         compruebo();
-        const auto p = TablaProduccion::Leo(db, kEsquemaMódulo, código);
-        if (!p) RefusoSinProducción(código);
-        AnotoEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código, p->entrada);
+        const auto p = TablaProduccion::Leo(db, kEsquemaModulo, codigo);
+        if (!p) RefusoSinProduccion(codigo);
+        AnotoEscrituraEnCurso(db, EscrituraEnCurso::EliminaProduccion, codigo, p->entrada);
         t.Confirmar();
     }
-    Transacción t(db);
+    Transaccion t(db);
     CompruebaEscrituraConjunta(db);
     compruebo();
-    const auto p = TablaProduccion::Leo(db, kEsquemaMódulo, código);
-    if (!p || TablaProduccion::Borro(db, kEsquemaMódulo, código) != 1) RefusoSinProducción(código);
-    TablaEntrada::BorroDeProducción(db, kEsquemaPrincipal, p->entrada, código);
-    BorroEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código);
+    const auto p = TablaProduccion::Leo(db, kEsquemaModulo, codigo);
+    if (!p || TablaProduccion::Borro(db, kEsquemaModulo, codigo) != 1) RefusoSinProduccion(codigo);
+    TablaEntrada::BorroDeProduccion(db, kEsquemaPrincipal, p->entrada, codigo);
+    BorroEscrituraEnCurso(db, EscrituraEnCurso::EliminaProduccion, codigo);
     t.Confirmar();
 }

@@ -15,19 +15,19 @@
 
 // Sentences of the failed saves; each is followed by character 13 and the
 // error's description.
-inline const QString kFallaDetalleRecepción = QStringLiteral("No se pudo crear el detalle de recepción. Por favor verifique.");
-inline const QString kFallaProducción = QStringLiteral("No se pudo registrar la producción. Por favor verifique.");
+inline const QString kFallaDetalleRecepcion = QStringLiteral("No se pudo crear el detalle de recepción. Por favor verifique.");
+inline const QString kFallaProduccion = QStringLiteral("No se pudo registrar la producción. Por favor verifique.");
 
 // ---- Sack items of a reception.
 struct DetalleGuardado {
-    int ítems = 0;            // items written
+    int items = 0;            // items written
     qint64 sacos = 0;         // their sacks: the reception's Unidades
     qint64 producto = 0;      // the reception's Producto: the single item's product, else 0
-    int filaÚnica = 0;        // grid row of the single item (0 when not exactly one)
+    int filaUnica = 0;        // grid row of the single item (0 when not exactly one)
 };
 // The reception and its items as the register shows them to the editor;
 // fails when the reception is gone.
-TablaRecepciones::Recepción LeoRecepciónSacos(qint64 recepción);
+TablaRecepciones::Recepcion LeoRecepcionSacos(qint64 recepcion);
 // Replaces the items of the reception `leída` (as the register read it) by
 // the grid rows that hold a product code (Posición = the row number, from 1)
 // and sets the reception's Unidades and Producto. Fails when no row holds a
@@ -36,13 +36,13 @@ TablaRecepciones::Recepción LeoRecepciónSacos(qint64 recepción);
 // product no longer exists, and when the stored reception is no longer the
 // one read (gone, annulled, weighed in, its items or supplier changed):
 // the refusal names the reception and what changed, and nothing is written.
-DetalleGuardado ReemplazoDetalleRecepción(const TablaRecepciones::Recepción& leída, const QVector<FilaPedido>& filas);
+DetalleGuardado ReemplazoDetalleRecepcion(const TablaRecepciones::Recepcion& leida, const QVector<FilaPedido>& filas);
 
 // ---- Production.
-struct DatosProducción {
+struct DatosProduccion {
     qint64 operador = 0;
     qint64 lugar = 0;
-    qint64 máquina = 0;
+    qint64 maquina = 0;
     QVector<FilaPedido> filas;  // every grid row; rows without a product are skipped
 };
 // Per row a stock entry (main file) and a production record (module file)
@@ -54,19 +54,19 @@ struct DatosProducción {
 // same day, a production whose stock entry is there without its record (a
 // crash kept the entries and lost the records: the start-up check writes
 // them), naming that entry.
-int EscriboProducción(const DatosProducción& d);
+int EscriboProduccion(const DatosProduccion& d);
 
 // The production register's 22 columns.
 namespace ColProd {
 enum : int {
-    Número = 0,
-    Máquina = 1,
+    Numero = 0,
+    Maquina = 1,
     Producto = 2,
     Entrada = 3,
     Operador = 5,
     Lugar = 6,
     Fecha = 7,
-    NombreMáquina = 8,
+    NombreMaquina = 8,
     NombreOperador = 9,
     NombreLugar = 10,
     NombreProducto = 11,
@@ -75,25 +75,25 @@ enum : int {
     Peso = 16,
     Sacos = 17,
     Orden = 18,
-    Código = 19,
+    CodigoRegistro = 19,
     Eliminar = 21,
 };
 constexpr int kColumnas = 22;
 }  // namespace ColProd
 
-struct FilaProducción {
-    qint64 código = 0;    // the production record's Código
+struct FilaProduccion {
+    qint64 codigo = 0;    // the production record's Código
     QStringList celdas;   // the 22 texts
     bool eliminar = false;  // delete mark in column 21
-    TablaProduccion::Fila leída;  // the record as listed (código 0: none)
+    TablaProduccion::Fila leida;  // the record as listed (código 0: none)
 };
 // The production records of the period (both ends included), newest first,
 // after the productions of the period whose stock entries are there without
 // their records: those show "a medias" as their number and code (`código`
 // 0), the entry's values, and no delete mark.
-QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta);
+QVector<FilaProduccion> ListoProduccion(const QDate& desde, const QDate& hasta);
 // The register's row of one record as stored now; nothing when it is gone.
-std::optional<FilaProducción> LeoFilaProducción(qint64 código);
+std::optional<FilaProduccion> LeoFilaProduccion(qint64 codigo);
 
 // Deletes the production record and its stock entry in one transaction over
 // both files. A record that no longer exists is refused as every record gone
@@ -104,4 +104,4 @@ std::optional<FilaProducción> LeoFilaProducción(qint64 código);
 // re-read and the deletion refused (Comparacion::RegistroModificado, naming
 // the record and what changed, nothing written) when any column the
 // register shows changed.
-void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída = nullptr);
+void EliminoProduccion(qint64 codigo, const TablaProduccion::Fila* leida = nullptr);

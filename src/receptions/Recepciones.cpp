@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kFormatoDía = QStringLiteral("dd/MM/yyyy");
-using MensajeRecepcion::kAnulación;
+const QString kFormatoDia = QStringLiteral("dd/MM/yyyy");
+using MensajeRecepcion::kAnulacion;
 using MensajeRecepcion::kPesadaEntrada;
 using MensajeRecepcion::kPesadaSalida;
 using MensajeRecepcion::kTipo;
@@ -27,36 +27,36 @@ using MensajeRecepcion::kTipo;
 // The reception as stored, read inside the caller's transaction and compared
 // with the register's copy on what the write shows or depends on; without a
 // copy the stored row stands for it. Gone or annulled receptions are refused.
-FilaLeída Comparo(QSqlDatabase db, const QString& esquema, qint64 recepción, const FilaLeída* leída,
+FilaLeida Comparo(QSqlDatabase db, const QString& esquema, qint64 recepcion, const FilaLeida* leida,
                   TablaRecepciones::Escritura escritura) {
-    if (leída && leída->código != recepción) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
-    const auto r = TablaRecepciones::LeoFila(db, esquema, recepción);
-    if (!r && leída) Comparacion::RefusoEliminado(leída->Registro());
+    if (leida && leida->codigo != recepcion) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
+    const auto r = TablaRecepciones::LeoFila(db, esquema, recepcion);
+    if (!r && leida) Comparacion::RefusoEliminado(leida->Registro());
     if (!r) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
-    if (leída) Comparacion::Compruebo(leída->Registro(), TablaRecepciones::Columnas(escritura), *leída, *r);
-    if (r->anulado) throw RecepciónCambiada(MensajeRecepcion::Cambiada(*r, kAnulación));
+    if (leida) Comparacion::Compruebo(leida->Registro(), TablaRecepciones::Columnas(escritura), *leida, *r);
+    if (r->anulado) throw RecepcionCambiada(MensajeRecepcion::Cambiada(*r, kAnulacion));
     return *r;
 }
 
 // Commits; the register's copy becomes the row as written.
-void Confirmo(Transacción& t, QSqlDatabase db, const QString& esquema, FilaLeída* leída) {
-    std::optional<FilaLeída> escrita;
-    if (leída) escrita = TablaRecepciones::LeoFila(db, esquema, leída->código);
+void Confirmo(Transaccion& t, QSqlDatabase db, const QString& esquema, FilaLeida* leida) {
+    std::optional<FilaLeida> escrita;
+    if (leida) escrita = TablaRecepciones::LeoFila(db, esquema, leida->codigo);
     t.Confirmar();
-    if (escrita) *leída = *escrita;
+    if (escrita) *leida = *escrita;
 }
 
 }  // namespace
 
-QString MensajeRecepcion::Cambiada(const TablaRecepciones::FilaRecepción& r, const QString& qué) {
-    return Comparacion::TextoRechazo(r.Registro(), {qué});
+QString MensajeRecepcion::Cambiada(const TablaRecepciones::FilaRecepcion& r, const QString& que) {
+    return Comparacion::TextoRechazo(r.Registro(), {que});
 }
 
-Comparacion::Registro MensajeRecepcion::Eliminada(qint64 número) {
-    TablaRecepciones::FilaRecepción r;
-    r.número = número;
+Comparacion::Registro MensajeRecepcion::Eliminada(qint64 numero) {
+    TablaRecepciones::FilaRecepcion r;
+    r.numero = numero;
     Comparacion::Registro registro = r.Registro();
-    if (número == 0) registro.nombre = QStringLiteral("La recepción");
+    if (numero == 0) registro.nombre = QStringLiteral("La recepción");
     return registro;
 }
 
@@ -99,48 +99,48 @@ namespace {
 // and days repeat down the list, so their texts are shared.
 class LectorRegistro {
 public:
-    LectorRegistro(int función, bool hayTickets) : funcion_(función), hayTickets_(hayTickets) {}
+    LectorRegistro(int funcion, bool hayTickets) : funcion_(funcion), hayTickets_(hayTickets) {}
     FilaRegistro operator()(const TablaRecepciones::FilaListada& l);
 
 private:
     int funcion_;
     bool hayTickets_;
-    TextosRepetidos<qint64> números_;
+    TextosRepetidos<qint64> numeros_;
     TextosRepetidos<double> pesos_;
-    QString últimoDía_, últimaFecha_;
+    QString ultimoDia_, ultimaFecha_;
 };
 
 FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) {
-    const FilaLeída& f = l.fila;
+    const FilaLeida& f = l.fila;
     FilaRegistro x;
     x.celdas = QStringList(ColRecep::kColumnas);
     QStringList& c = x.celdas;
-    auto número = [&](qint64 n) { return números_.De(n, [n] { return QString::number(n); }); };
-    auto peso = [&](double kilos) { return pesos_.De(kilos, [kilos] { return NúmeroPlano(kilos); }); };
-    c[ColRecep::Número] = QString::number(f.número);
-    c[ColRecep::Proveedor] = número(f.proveedor);
-    c[ColRecep::Producto] = número(f.producto);
-    c[ColRecep::Entrada] = número(l.entrada);
+    auto numero = [&](qint64 n) { return numeros_.De(n, [n] { return QString::number(n); }); };
+    auto peso = [&](double kilos) { return pesos_.De(kilos, [kilos] { return NumeroPlano(kilos); }); };
+    c[ColRecep::Numero] = QString::number(f.numero);
+    c[ColRecep::Proveedor] = numero(f.proveedor);
+    c[ColRecep::Producto] = numero(f.producto);
+    c[ColRecep::Entrada] = numero(l.entrada);
     // The ticket number is shown only when the period has tickets at all and
     // the reception's ticket is one of them.
     if (hayTickets_) {
         if (f.ticket > 0) {
-            if (l.númeroTicket) {
-                x.romana = *l.númeroTicket;
-                c[ColRecep::Romana] = NúmeroTicket(x.romana);
+            if (l.numeroTicket) {
+                x.romana = *l.numeroTicket;
+                c[ColRecep::Romana] = NumeroTicket(x.romana);
             }
         } else if (f.pesoFinal > 0) {
             c[ColRecep::Romana] = MensajeRecepcion::Varios;
         }
     }
-    c[ColRecep::Chofer] = número(f.chofer);
-    c[ColRecep::Vehículo] = número(f.vehículo);
+    c[ColRecep::Chofer] = numero(f.chofer);
+    c[ColRecep::Vehiculo] = numero(f.vehiculo);
     // Rows come by day: the previous row's day text is reused.
-    if (f.fecha != últimoDía_) {
-        últimoDía_ = f.fecha;
-        últimaFecha_ = TextoDíaLista(DíaDeTexto(f.fecha));
+    if (f.fecha != ultimoDia_) {
+        ultimoDia_ = f.fecha;
+        ultimaFecha_ = TextoDiaLista(DiaDeTexto(f.fecha));
     }
-    c[ColRecep::Fecha] = últimaFecha_;
+    c[ColRecep::Fecha] = ultimaFecha_;
     x.nombreProveedor = c[ColRecep::NombreProveedor] = l.proveedor;
     x.nombreChofer = c[ColRecep::NombreChofer] = l.chofer;
     x.placas = c[ColRecep::Placas] = l.placas;
@@ -149,15 +149,15 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     x.nombreProducto = c[ColRecep::NombreProducto];
     if (f.lugar > 0) {
         x.nombreLugar = c[ColRecep::NombreLugar] = l.lugar;
-        c[ColRecep::Lugar] = número(f.lugar);
+        c[ColRecep::Lugar] = numero(f.lugar);
     } else {
         c[ColRecep::Lugar] = QStringLiteral("0");
     }
-    c[ColRecep::PesoExt] = número(f.pesoExt);
-    if (!f.guía.trimmed().isEmpty()) c[ColRecep::Guía] = f.guía;
-    x.código = f.código;
-    c[ColRecep::Código] = QString::number(x.código);
-    c[ColRecep::Ticket] = número(f.ticket);
+    c[ColRecep::PesoExt] = numero(f.pesoExt);
+    if (!f.guia.trimmed().isEmpty()) c[ColRecep::Guia] = f.guia;
+    x.codigo = f.codigo;
+    c[ColRecep::CodigoRegistro] = QString::number(x.codigo);
+    c[ColRecep::Ticket] = numero(f.ticket);
     // A weighing's time, when it has one: hours and minutes, and the whole time.
     const auto hora = [&](const QString& momento, int columnaMinutos, int columnaCompleta) {
         if (momento.isEmpty()) return;
@@ -170,75 +170,75 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     hora(f.fechaFinal, ColRecep::Salida, ColRecep::HoraSalida);
     if (f.pesoFinal > 0) c[ColRecep::SaleKg] = peso(f.pesoFinal);
     if (f.pesoInicial > 0 && f.pesoFinal > 0) {
-        c[ColRecep::Peso] = NúmeroPlano(f.pesoInicial - f.pesoFinal);
+        c[ColRecep::Peso] = NumeroPlano(f.pesoInicial - f.pesoFinal);
         x.reimprimir = true;
     }
-    c[ColRecep::Unidades] = número(f.unidades);
+    c[ColRecep::Unidades] = numero(f.unidades);
     c[ColRecep::Estado] = f.anulado ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
-    x.leída = f;
+    x.leida = f;
     return x;
 }
 
 }  // namespace
 
-QVector<FilaRegistro> ListoRecepciones(int función, const QDate& desde, const QDate& hasta) {
-    const QString d = TextoDía(desde);
-    const QString h = TextoDía(hasta.addDays(1));
-    QSqlDatabase db = ConexiónConjunta();
-    LectorRegistro lector(función, TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h));
+QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta) {
+    const QString d = TextoDia(desde);
+    const QString h = TextoDia(hasta.addDays(1));
+    QSqlDatabase db = ConexionConjunta();
+    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, d, h));
     QVector<FilaRegistro> r;
-    TablaRecepciones::RecorroRegistro(db, función == 4 ? 0 : función, d, h, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
+    TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, d, h, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
     return r;
 }
 
-std::optional<FilaRegistro> LeoFilaRegistro(int función, qint64 recepción, const QDate& desde, const QDate& hasta) {
-    const QString d = TextoDía(desde);
-    const QString h = TextoDía(hasta.addDays(1));
-    QSqlDatabase db = ConexiónConjunta();
-    LectorRegistro lector(función, TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h));
+std::optional<FilaRegistro> LeoFilaRegistro(int funcion, qint64 recepcion, const QDate& desde, const QDate& hasta) {
+    const QString d = TextoDia(desde);
+    const QString h = TextoDia(hasta.addDays(1));
+    QSqlDatabase db = ConexionConjunta();
+    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, d, h));
     std::optional<FilaRegistro> r;
-    TablaRecepciones::RecorroRecepción(db, recepción, d, h, [&](const TablaRecepciones::FilaListada& f) { r = lector(f); });
+    TablaRecepciones::RecorroRecepcion(db, recepcion, d, h, [&](const TablaRecepciones::FilaListada& f) { r = lector(f); });
     return r;
 }
 
 bool FilaIncompleta(const FilaRegistro& f) {
-    return !f.leída.PesadaEntrada() || f.nombreProducto.isEmpty() || f.placas.isEmpty() || f.nombreChofer.isEmpty() ||
+    return !f.leida.PesadaEntrada() || f.nombreProducto.isEmpty() || f.placas.isEmpty() || f.nombreChofer.isEmpty() ||
            f.nombreProveedor.isEmpty();
 }
 
 // ---------------------------------------------------------------- a new reception
 
-RecepciónCreada CreoRecepción(int tipo) {
+RecepcionCreada CreoRecepcion(int tipo) {
     if (tipo < 1 || tipo > 3) throw ErrorBD(QStringLiteral("Este registro no crea recepciones."));
-    QSqlDatabase db = Conexión(BD::Módulo);
-    Transacción t(db);
-    RecepciónCreada r;
-    r.número = Numeracion::TomoNúmeroLibre(
+    QSqlDatabase db = Conexion(BD::Modulo);
+    Transaccion t(db);
+    RecepcionCreada r;
+    r.numero = Numeracion::TomoNumeroLibre(
         db, {QStringLiteral("ConfiguraciónMódulo"), QStringLiteral("NúmeroRecepción"), QStringLiteral("Recepciones"), QStringLiteral("Número"), {}});
-    r.código = TablaRecepciones::InsertoNueva(db, kEsquemaPrincipal, r.número, TextoDía(Hoy()), tipo, Sesión.UsuarioActual);
-    r.leída = *TablaRecepciones::LeoFila(db, kEsquemaPrincipal, r.código);
+    r.codigo = TablaRecepciones::InsertoNueva(db, kEsquemaPrincipal, r.numero, TextoDia(Hoy()), tipo, Sesion.UsuarioActual);
+    r.leida = *TablaRecepciones::LeoFila(db, kEsquemaPrincipal, r.codigo);
     t.Confirmar();
     return r;
 }
 
-QStringList CeldasNuevaRecepción(const RecepciónCreada& r, const QDate& hoy) {
+QStringList CeldasNuevaRecepcion(const RecepcionCreada& r, const QDate& hoy) {
     QStringList c;
     for (int i = 0; i < ColRecep::kColumnas; ++i) c << QString();
-    c[ColRecep::Número] = QString::number(r.número);
-    c[ColRecep::Fecha] = hoy.toString(kFormatoDía);
-    for (int col : {ColRecep::Proveedor, ColRecep::Producto, ColRecep::Entrada, ColRecep::Chofer, ColRecep::Vehículo,
+    c[ColRecep::Numero] = QString::number(r.numero);
+    c[ColRecep::Fecha] = hoy.toString(kFormatoDia);
+    for (int col : {ColRecep::Proveedor, ColRecep::Producto, ColRecep::Entrada, ColRecep::Chofer, ColRecep::Vehiculo,
                     ColRecep::PesoExt, ColRecep::Ticket, ColRecep::Unidades})
         c[col] = QStringLiteral("0");
-    c[ColRecep::Código] = QString::number(r.código);
+    c[ColRecep::CodigoRegistro] = QString::number(r.codigo);
     return c;
 }
 
 // ---------------------------------------------------------------- data entry
 
-void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 código, FilaLeída* leída) {
+void FijoCampoRecepcion(qint64 recepcion, CampoRecepcion campo, qint64 codigo, FilaLeida* leida) {
     // Both files: the picked supplier is in the main one.
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
     // Per field, in the order of CampoRecepción: the table it points into,
     // the column written and what the write compares.
     struct Destino {
@@ -252,63 +252,63 @@ void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 códig
     static constexpr Destino kDestinos[] = {
         {Apuntado::Proveedor, Campo::Proveedor, Escritura::Proveedor},
         {Apuntado::Chofer, Campo::Chofer, Escritura::Chofer},
-        {Apuntado::Vehículo, Campo::Vehiculo, Escritura::Vehiculo},
+        {Apuntado::Vehiculo, Campo::Vehiculo, Escritura::Vehiculo},
         {Apuntado::Lugar, Campo::Lugar, Escritura::Lugar},
     };
     const Destino& destino = kDestinos[static_cast<int>(campo)];
-    const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, destino.escritura);
+    const FilaLeida r = Comparo(db, kEsquemaModulo, recepcion, leida, destino.escritura);
     // The place stays editable after the exit weighing while none is set, or with the right to change it.
-    const bool permitido = campo == CampoRecepción::Lugar
-                               ? !r.PesadaSalida() || r.lugar <= 0 || Sesión.PuedeModificarUbicación
+    const bool permitido = campo == CampoRecepcion::Lugar
+                               ? !r.PesadaSalida() || r.lugar <= 0 || Sesion.PuedeModificarUbicacion
                                : !r.PesadaEntrada();
     if (!permitido)
-        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, campo == CampoRecepción::Lugar ? kPesadaSalida : kPesadaEntrada));
+        throw RecepcionCambiada(MensajeRecepcion::Cambiada(r, campo == CampoRecepcion::Lugar ? kPesadaSalida : kPesadaEntrada));
     // The picked row still exists (another workstation may have deleted it).
-    if (!TablaMaestros::Existe(db, destino.tabla, código)) throw ErrorBD(TablaMaestros::NoExiste(destino.tabla));
-    TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, destino.columna, código);
-    Confirmo(t, db, kEsquemaMódulo, leída);
+    if (!TablaMaestros::Existe(db, destino.tabla, codigo)) throw ErrorBD(TablaMaestros::NoExiste(destino.tabla));
+    TablaRecepciones::Fijo(db, kEsquemaModulo, recepcion, destino.columna, codigo);
+    Confirmo(t, db, kEsquemaModulo, leida);
 }
 
-void CambioMaterial(qint64 recepción, qint64 producto, FilaLeída* leída) {
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
-    const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::Material);
-    if (r.PesadaEntrada() && !Sesión.PuedeCambiarMaterialRecep) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
+void CambioMaterial(qint64 recepcion, qint64 producto, FilaLeida* leida) {
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
+    const FilaLeida r = Comparo(db, kEsquemaModulo, recepcion, leida, TablaRecepciones::Escritura::Material);
+    if (r.PesadaEntrada() && !Sesion.PuedeCambiarMaterialRecep) throw RecepcionCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
     if (!TablaMaestros::Existe(db, TablaMaestros::Apuntado::Producto, producto))
         throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Producto));
-    TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, TablaRecepciones::Campo::Producto, producto);
-    TablaTicketRomana::CambioProductoDeRecepción(db, kEsquemaMódulo, recepción, producto);
-    Confirmo(t, db, kEsquemaMódulo, leída);
+    TablaRecepciones::Fijo(db, kEsquemaModulo, recepcion, TablaRecepciones::Campo::Producto, producto);
+    TablaTicketRomana::CambioProductoDeRecepcion(db, kEsquemaModulo, recepcion, producto);
+    Confirmo(t, db, kEsquemaModulo, leida);
 }
 
-ReglaCaja CajaPesoExterno() { return ReglaCaja{QStringLiteral("P. Ext"), 0, kGramosRomanaMáximos / 1000, false, true}; }
+ReglaCaja CajaPesoExterno() { return ReglaCaja{QStringLiteral("P. Ext"), 0, kGramosRomanaMaximos / 1000, false, true}; }
 
-void FijoPesoExterno(qint64 recepción, qint64 peso, FilaLeída* leída) {
+void FijoPesoExterno(qint64 recepcion, qint64 peso, FilaLeida* leida) {
     const ReglaCaja regla = CajaPesoExterno();
-    if (peso < 0 || peso > regla.máximo)
-        throw ErrorBD(QStringLiteral("\"P. Ext\" no puede ser mayor que %1.").arg(FormatoUnidades(regla.máximo, 0)));
-    QSqlDatabase db = Conexión(BD::Módulo);
-    Transacción tr(db);
-    const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::PesoExterno);
-    if (r.PesadaSalida() && r.pesoExt != 0 && !Sesión.PuedeModificarUbicación)
-        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
-    TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepción, TablaRecepciones::Campo::PesoExt, peso);
-    Confirmo(tr, db, kEsquemaPrincipal, leída);
+    if (peso < 0 || peso > regla.maximo)
+        throw ErrorBD(QStringLiteral("\"P. Ext\" no puede ser mayor que %1.").arg(FormatoUnidades(regla.maximo, 0)));
+    QSqlDatabase db = Conexion(BD::Modulo);
+    Transaccion tr(db);
+    const FilaLeida r = Comparo(db, kEsquemaPrincipal, recepcion, leida, TablaRecepciones::Escritura::PesoExterno);
+    if (r.PesadaSalida() && r.pesoExt != 0 && !Sesion.PuedeModificarUbicacion)
+        throw RecepcionCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
+    TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepcion, TablaRecepciones::Campo::PesoExt, peso);
+    Confirmo(tr, db, kEsquemaPrincipal, leida);
 }
 
-void FijoGuía(qint64 recepción, const QString& texto, FilaLeída* leída) {
-    QSqlDatabase db = Conexión(BD::Módulo);
-    Transacción t(db);
-    const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::GuiaTraslado);
-    if (r.PesadaSalida() && !r.guía.trimmed().isEmpty() && !Sesión.PuedeModificarUbicación)
-        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
-    TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepción, TablaRecepciones::Campo::GuiaTraslado, texto);
-    Confirmo(t, db, kEsquemaPrincipal, leída);
+void FijoGuia(qint64 recepcion, const QString& texto, FilaLeida* leida) {
+    QSqlDatabase db = Conexion(BD::Modulo);
+    Transaccion t(db);
+    const FilaLeida r = Comparo(db, kEsquemaPrincipal, recepcion, leida, TablaRecepciones::Escritura::GuiaTraslado);
+    if (r.PesadaSalida() && !r.guia.trimmed().isEmpty() && !Sesion.PuedeModificarUbicacion)
+        throw RecepcionCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
+    TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepcion, TablaRecepciones::Campo::GuiaTraslado, texto);
+    Confirmo(t, db, kEsquemaPrincipal, leida);
 }
 
-ÍtemRecepción ÍtemDe(const TablaRecepciones::ÍtemNombrado& f) {
-    ÍtemRecepción i;
-    i.código = f.código;
+ItemRecepcion ItemDe(const TablaRecepciones::ItemNombrado& f) {
+    ItemRecepcion i;
+    i.codigo = f.codigo;
     i.producto = f.producto;
     i.sacos = f.sacos;
     i.kilos = f.kilos;
@@ -318,11 +318,11 @@ void FijoGuía(qint64 recepción, const QString& texto, FilaLeída* leída) {
     return i;
 }
 
-QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
-    QVector<ÍtemRecepción> r;
-    for (const TablaRecepciones::ÍtemNombrado& f : TablaRecepciones::LeoÍtemsNombrados(ConexiónConjunta(), recepción, false)) {
-        ÍtemRecepción i = ÍtemDe(f);
-        i.tamañoLote = f.tamañoLote.isNull() ? QString() : NúmeroPlano(f.tamañoLote.toDouble());
+QVector<ItemRecepcion> LeoItemsRecepcion(qint64 recepcion) {
+    QVector<ItemRecepcion> r;
+    for (const TablaRecepciones::ItemNombrado& f : TablaRecepciones::LeoItemsNombrados(ConexionConjunta(), recepcion, false)) {
+        ItemRecepcion i = ItemDe(f);
+        i.tamanoLote = f.tamanoLote.isNull() ? QString() : NumeroPlano(f.tamanoLote.toDouble());
         r.push_back(i);
     }
     return r;
@@ -330,98 +330,98 @@ QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
 
 // ---------------------------------------------------------------- weighings
 
-void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento, FilaLeída* leída) {
+void GuardoPesoEntrada(qint64 recepcion, double peso, const QDateTime& momento, FilaLeida* leida) {
     RevisoPesoRomana(peso, QStringLiteral("de entrada"));
-    QSqlDatabase db = Conexión(BD::Módulo);
-    Transacción t(db);
-    const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::PesoEntrada);
-    if (TablaRecepciones::AnotoEntrada(db, kEsquemaPrincipal, recepción, TextoMomento(momento), peso) != 1)
-        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
-    Confirmo(t, db, kEsquemaPrincipal, leída);
+    QSqlDatabase db = Conexion(BD::Modulo);
+    Transaccion t(db);
+    const FilaLeida r = Comparo(db, kEsquemaPrincipal, recepcion, leida, TablaRecepciones::Escritura::PesoEntrada);
+    if (TablaRecepciones::AnotoEntrada(db, kEsquemaPrincipal, recepcion, TextoMomento(momento), peso) != 1)
+        throw RecepcionCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
+    Confirmo(t, db, kEsquemaPrincipal, leida);
 }
 
 double KilosNetos(double entrada, double salida) { return KilosEntre(entrada, salida); }
 
-SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento, FilaLeída* leída) {
+SalidaRecepcion CompletoRecepcion(qint64 recepcion, double pesoSalida, const QDateTime& momento, FilaLeida* leida) {
     RevisoPesoRomana(pesoSalida, QStringLiteral("de salida"));
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
     // The ticket takes the supplier, driver, vehicle, product and entry the
     // register shows: they are compared with the stored ones first.
-    const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::PesoSalida);
-    if (r.tipo != 1 && r.tipo != 2) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kTipo));
-    if (!r.PesadaEntrada()) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
-    if (r.PesadaSalida() || r.ticket > 0) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
+    const FilaLeida r = Comparo(db, kEsquemaModulo, recepcion, leida, TablaRecepciones::Escritura::PesoSalida);
+    if (r.tipo != 1 && r.tipo != 2) throw RecepcionCambiada(MensajeRecepcion::Cambiada(r, kTipo));
+    if (!r.PesadaEntrada()) throw RecepcionCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
+    if (r.PesadaSalida() || r.ticket > 0) throw RecepcionCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
     const double pesoInicial = r.pesoInicial;
     // The stored entry weight too: one written before the scale's range was checked is not booked.
     RevisoPesoRomana(pesoInicial, QStringLiteral("de entrada"));
     // The ticket's entry: the exit's date with the entry's time of day.
     const QDateTime llegada = MomentoDeTexto(r.fechaInicial);
 
-    SalidaRecepción s;
-    s.número = Numeracion::TomoNúmeroLibre(db, TablaTicketRomana::Serie(kEsquemaMódulo, false));
+    SalidaRecepcion s;
+    s.numero = Numeracion::TomoNumeroLibre(db, TablaTicketRomana::Serie(kEsquemaModulo, false));
     TablaTicketRomana::Ticket tk;
-    tk.número = s.número;
+    tk.numero = s.numero;
     tk.fecha = momento.date();
     tk.proveedor = r.proveedor;
     tk.chofer = r.chofer;
-    tk.vehículo = r.vehículo;
+    tk.vehiculo = r.vehiculo;
     tk.producto = r.producto;
     tk.gramosIniciales = TablaTicketRomana::Gramos(pesoInicial);
     tk.gramosFinales = TablaTicketRomana::Gramos(pesoSalida);
     tk.entrada = QDateTime(momento.date(), llegada.time());
     tk.salida = momento;
-    tk.usuario = Sesión.UsuarioActual;
-    tk.recepción = recepción;
-    s.ticket = TablaTicketRomana::InsertoDeRecepción(db, kEsquemaMódulo, tk);
-    TablaRecepciones::AnotoSalida(db, kEsquemaMódulo, recepción, TextoMomento(momento), pesoSalida, s.ticket);
+    tk.usuario = Sesion.UsuarioActual;
+    tk.recepcion = recepcion;
+    s.ticket = TablaTicketRomana::InsertoDeRecepcion(db, kEsquemaModulo, tk);
+    TablaRecepciones::AnotoSalida(db, kEsquemaModulo, recepcion, TextoMomento(momento), pesoSalida, s.ticket);
     s.neto = KilosNetos(pesoInicial, pesoSalida);
     // The stock entry, from the ticket; the module file's writes first when the
     // files do not commit together.
     EscriboEntradasTickets(t, {s.ticket});
-    Confirmo(t, db, kEsquemaMódulo, leída);
+    Confirmo(t, db, kEsquemaModulo, leida);
     return s;
 }
 
 // ---------------------------------------------------------------- deletion and annulment
 
-Eliminación EliminoRecepciónGuardada(qint64 recepción, const FilaLeída* leída) {
-    QSqlDatabase db = Conexión(BD::Módulo);
-    Transacción t(db);
+Eliminacion EliminoRecepcionGuardada(qint64 recepcion, const FilaLeida* leida) {
+    QSqlDatabase db = Conexion(BD::Modulo);
+    Transaccion t(db);
     const qint64 contador = TablaRecepciones::LeoContador(db, kEsquemaPrincipal);
-    const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::Borrado);
-    if (r.número != contador) return Eliminación::NoEsÚltima;
-    if (r.PesadaSalida() || r.ticket > 0 || TablaTicketRomana::CuentoVigentesDeRecepción(db, kEsquemaPrincipal, recepción) > 0)
+    const FilaLeida r = Comparo(db, kEsquemaPrincipal, recepcion, leida, TablaRecepciones::Escritura::Borrado);
+    if (r.numero != contador) return Eliminacion::NoEsUltima;
+    if (r.PesadaSalida() || r.ticket > 0 || TablaTicketRomana::CuentoVigentesDeRecepcion(db, kEsquemaPrincipal, recepcion) > 0)
         throw ErrorBD(QStringLiteral("La recepción ya fue pesada a la salida y tiene ticket de romana. No podrá eliminarse."));
     TablaRecepciones::FijoContador(db, kEsquemaPrincipal, contador - 1);
-    TablaRecepciones::Borro(db, kEsquemaPrincipal, recepción);
-    TablaTicketRomana::MarcoAnuladosDeRecepción(db, kEsquemaPrincipal, recepción);
+    TablaRecepciones::Borro(db, kEsquemaPrincipal, recepcion);
+    TablaTicketRomana::MarcoAnuladosDeRecepcion(db, kEsquemaPrincipal, recepcion);
     t.Confirmar();
-    return Eliminación::Hecha;
+    return Eliminacion::Hecha;
 }
 
-Anulación AnuloRecepciónGuardada(qint64 recepción, FilaLeída* leída) {
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
+Anulacion AnuloRecepcionGuardada(qint64 recepcion, FilaLeida* leida) {
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
     // With the main file in WAL the zeroed entries are committed first; the
     // start-up check completes an annulment that a crash cut short.
     CompruebaEscrituraConjunta(db);
-    const auto ahora = TablaRecepciones::LeoFila(db, kEsquemaMódulo, recepción);
-    if (ahora && ahora->anulado) return Anulación::YaAnulada;
-    Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::Anulado);
-    TablaRecepciones::MarcoAnulada(db, kEsquemaMódulo, recepción);
-    TablaTicketRomana::MarcoAnuladosDeRecepción(db, kEsquemaMódulo, recepción);
+    const auto ahora = TablaRecepciones::LeoFila(db, kEsquemaModulo, recepcion);
+    if (ahora && ahora->anulado) return Anulacion::YaAnulada;
+    Comparo(db, kEsquemaModulo, recepcion, leida, TablaRecepciones::Escritura::Anulado);
+    TablaRecepciones::MarcoAnulada(db, kEsquemaModulo, recepcion);
+    TablaTicketRomana::MarcoAnuladosDeRecepcion(db, kEsquemaModulo, recepcion);
     // The stock entry of each ticket: the one that names the ticket's Código
     // and number; production entries (which keep an operator's Código in the
     // same field) carry their production record's key and are never touched.
-    for (const TablaTicketRomana::Clave& tk : TablaTicketRomana::DeRecepción(db, kEsquemaMódulo, recepción))
-        TablaEntrada::AnuloDeTicket(db, tk.código);
-    Confirmo(t, db, kEsquemaMódulo, leída);
-    return Anulación::Hecha;
+    for (const TablaTicketRomana::Clave& tk : TablaTicketRomana::DeRecepcion(db, kEsquemaModulo, recepcion))
+        TablaEntrada::AnuloDeTicket(db, tk.codigo);
+    Confirmo(t, db, kEsquemaModulo, leida);
+    return Anulacion::Hecha;
 }
 
-FilaLeída LeoFilaRecepción(qint64 recepción) {
-    const auto r = TablaRecepciones::LeoFila(Conexión(BD::Módulo), kEsquemaPrincipal, recepción);
+FilaLeida LeoFilaRecepcion(qint64 recepcion) {
+    const auto r = TablaRecepciones::LeoFila(Conexion(BD::Modulo), kEsquemaPrincipal, recepcion);
     if (!r) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
     return *r;
 }

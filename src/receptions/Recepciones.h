@@ -20,13 +20,13 @@
 // The 34 columns of the register's grid.
 namespace ColRecep {
 enum : int {
-    Número = 0,        // "Num": Recepciones.Número, plain digits
+    Numero = 0,        // "Num": Recepciones.Número, plain digits
     Proveedor = 1,     // supplier Código (hidden)
     Producto = 2,      // product Código (hidden); "0" with several sack items
     Entrada = 3,       // Recepciones.Entrada (hidden)
     Romana = 4,        // ticket number "00000000", or "Varios"
     Chofer = 5,        // driver Código (hidden)
-    Vehículo = 6,      // vehicle Código (hidden)
+    Vehiculo = 6,      // vehicle Código (hidden)
     Fecha = 7,         // day of the reception, "dd/MM/yyyy"
     NombreProveedor = 8,
     NombreChofer = 9,
@@ -35,8 +35,8 @@ enum : int {
     NombreLugar = 12,
     Lugar = 13,        // place Código (hidden)
     PesoExt = 14,      // "P. Ext"
-    Guía = 18,
-    Código = 19,       // Recepciones.Código (hidden): the key of every operation
+    Guia = 18,
+    CodigoRegistro = 19,       // Recepciones.Código (hidden): the key of every operation
     Ticket = 20,       // Código of the reception's ticket (hidden), 0 = none
     Llegada = 22,      // entry time "hh:mm"; empty: not weighed in
     EntraKg = 23,
@@ -63,15 +63,15 @@ inline const QString FallaGuardado = QStringLiteral("Ocurrió un error guardando
 inline const QString SinPermisoEliminar =
     QStringLiteral("No tiene permiso para eliminar la recepción. Por favor consulte con el Administrador del sistema.");
 inline const QString PreguntaEliminar = QStringLiteral("¿Está seguro de querer eliminar el registro?");
-inline const QString SoloÚltimo = QStringLiteral("Solo puede eliminar el ultimo registro creado.");
+inline const QString SoloUltimo = QStringLiteral("Solo puede eliminar el ultimo registro creado.");
 inline const QString YaAnulado = QStringLiteral("El registro seleccionado ya está anulado.");
 QString PreguntaAnular(const QString& romana);
 // The refusal of a change that the reception's state as stored no longer
 // allows, worded as every refusal of a record another station changed:
 // "La recepción 194 fue modificada desde otra estación: cambió su pesada de
 // entrada. No se guardó nada." `qué` names what stands in the way.
-QString Cambiada(const TablaRecepciones::FilaRecepción& r, const QString& qué);
-inline const QString kAnulación = QStringLiteral("su anulación");
+QString Cambiada(const TablaRecepciones::FilaRecepcion& r, const QString& que);
+inline const QString kAnulacion = QStringLiteral("su anulación");
 inline const QString kTipo = QStringLiteral("su tipo");
 inline const QString kPesadaEntrada = QStringLiteral("su pesada de entrada");
 inline const QString kPesadaSalida = QStringLiteral("su pesada de salida");
@@ -79,14 +79,14 @@ inline const QString kPesadaSalida = QStringLiteral("su pesada de salida");
 // Comparacion::RefusoEliminado ("La recepción 194 ya no existe: fue
 // eliminada desde otra estación. No se guardó nada."); `número` 0 when only
 // its key is known ("La recepción ya no existe: ...").
-Comparacion::Registro Eliminada(qint64 número);
+Comparacion::Registro Eliminada(qint64 numero);
 }  // namespace MensajeRecepcion
 
 // A change refused, nothing written, because the reception as stored is no
 // longer in a state that allows it: its description is the whole refusal
 // (MensajeRecepcion::Cambiada), told as it is. A reception gone is refused
 // as every record gone is (Comparacion::RefusoEliminado).
-class RecepciónCambiada : public ErrorBD {
+class RecepcionCambiada : public ErrorBD {
 public:
     using ErrorBD::ErrorBD;
 };
@@ -101,8 +101,8 @@ QString HoraCompleta(const QTime& t);
 struct FilaRegistro {
     QStringList celdas;        // the 34 texts
     bool reimprimir = false;   // reprint picture in column 29
-    qint64 código = 0;         // Recepciones.Código, the key every operation takes
-    TablaRecepciones::FilaRecepción leída;  // the row as listed: what the register's writes compare with
+    qint64 codigo = 0;         // Recepciones.Código, the key every operation takes
+    TablaRecepciones::FilaRecepcion leida;  // the row as listed: what the register's writes compare with
     // What the row names as listed: the names of what the reception points
     // to ("Varios Items" for several sack items) and its ticket's number
     // (0: none shown).
@@ -112,25 +112,25 @@ struct FilaRegistro {
 // The receptions of the period for a register mode (1 to 3: that type, not
 // annulled; 4: every type with a ticket, annulled ones included), newest
 // first, with their names looked up. Both ends of the period are included.
-QVector<FilaRegistro> ListoRecepciones(int función, const QDate& desde, const QDate& hasta);
+QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta);
 // The row of one reception as that register lists it, as stored now,
 // whatever its type and annulment; nothing when it is gone.
-std::optional<FilaRegistro> LeoFilaRegistro(int función, qint64 recepción, const QDate& desde, const QDate& hasta);
+std::optional<FilaRegistro> LeoFilaRegistro(int funcion, qint64 recepcion, const QDate& desde, const QDate& hasta);
 // Whether a row's first weighing, product, vehicle, driver or supplier is
 // missing: the newest such row carries the delete picture.
 bool FilaIncompleta(const FilaRegistro& fila);
 
 // ---- A new reception.
-struct RecepciónCreada {
-    qint64 código = 0;
-    qint64 número = 0;
-    TablaRecepciones::FilaRecepción leída;  // the new row as written
+struct RecepcionCreada {
+    qint64 codigo = 0;
+    qint64 numero = 0;
+    TablaRecepciones::FilaRecepcion leida;  // the new row as written
 };
 // The next reception number and its empty row, in one transaction. The
 // register's modes 1 to 3 are the reception types; any other fails.
-RecepciónCreada CreoRecepción(int tipo);
+RecepcionCreada CreoRecepcion(int tipo);
 // The cells of the row that "+" puts at the top of the list.
-QStringList CeldasNuevaRecepción(const RecepciónCreada& r, const QDate& hoy);
+QStringList CeldasNuevaRecepcion(const RecepcionCreada& r, const QDate& hoy);
 
 // ---- Data entry. Each refuses (ErrorBD) a reception that is gone, annulled,
 // or whose state no longer allows the change, and a picked code (supplier,
@@ -141,47 +141,47 @@ QStringList CeldasNuevaRecepción(const RecepciónCreada& r, const QDate& hoy);
 // nothing written) when something the write shows or depends on changed;
 // when it writes, `leída` becomes the row as written. Without it (nullptr)
 // the row as stored stands for it.
-using FilaLeída = TablaRecepciones::FilaRecepción;
-enum class CampoRecepción { Proveedor, Chofer, Vehículo, Lugar };
+using FilaLeida = TablaRecepciones::FilaRecepcion;
+enum class CampoRecepcion { Proveedor, Chofer, Vehiculo, Lugar };
 // Supplier, driver and vehicle only before the entry weighing; the place
 // until the exit weighing, while it is empty, or with PuedeModificarUbicación.
-void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 código, FilaLeída* leída = nullptr);
+void FijoCampoRecepcion(qint64 recepcion, CampoRecepcion campo, qint64 codigo, FilaLeida* leida = nullptr);
 // The material of a bulk reception, and of its tickets, in one transaction:
 // before the entry weighing, or with PuedeCambiarMaterialRecep.
-void CambioMaterial(qint64 recepción, qint64 producto, FilaLeída* leída = nullptr);
+void CambioMaterial(qint64 recepcion, qint64 producto, FilaLeida* leida = nullptr);
 // The "P. Ext" box: whole kilograms as another scale gives them, at most
 // seven digits, no sign.
 ReglaCaja CajaPesoExterno();
 // The external weight in whole kilograms (0: none; refused outside the box's
 // range) and the transport guide: until the exit weighing, while unset, or
 // with PuedeModificarUbicación.
-void FijoPesoExterno(qint64 recepción, qint64 kilos, FilaLeída* leída = nullptr);
-void FijoGuía(qint64 recepción, const QString& texto, FilaLeída* leída = nullptr);
+void FijoPesoExterno(qint64 recepcion, qint64 kilos, FilaLeida* leida = nullptr);
+void FijoGuia(qint64 recepcion, const QString& texto, FilaLeida* leida = nullptr);
 
 // The sack items of a reception, in the order read, with their product's
 // code and name when the product exists.
-struct ÍtemRecepción {
-    qint64 código = 0;
+struct ItemRecepcion {
+    qint64 codigo = 0;
     qint64 producto = 0;
     qint64 sacos = 0;
     double kilos = 0;
     bool hallado = false;
     QString codProd;
     QString nombre;
-    QString tamañoLote;
+    QString tamanoLote;
 };
 // An item as the reception's table reads it (without the lot size).
-ÍtemRecepción ÍtemDe(const TablaRecepciones::ÍtemNombrado& f);
-QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción);
+ItemRecepcion ItemDe(const TablaRecepciones::ItemNombrado& f);
+QVector<ItemRecepcion> LeoItemsRecepcion(qint64 recepcion);
 
 // ---- Weighings.
 // The entry weight and moment. Refused when the reception is gone, annulled
 // or already weighed in, and when the weight is not one the scale gives.
-void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento, FilaLeída* leída = nullptr);
+void GuardoPesoEntrada(qint64 recepcion, double peso, const QDateTime& momento, FilaLeida* leida = nullptr);
 
-struct SalidaRecepción {
+struct SalidaRecepcion {
     qint64 ticket = 0;   // the ticket's Código
-    qint64 número = 0;   // its Número (general series)
+    qint64 numero = 0;   // its Número (general series)
     double neto = 0;     // the kilograms booked as the stock entry
 };
 // The exit weighing of a raw-material or bulk reception: the general ticket
@@ -189,25 +189,25 @@ struct SalidaRecepción {
 // transaction over both files. Refused when the reception is gone, annulled,
 // of sacks, not weighed in or already weighed out, and when the exit or the
 // stored entry weight is not one the scale gives.
-SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento, FilaLeída* leída = nullptr);
+SalidaRecepcion CompletoRecepcion(qint64 recepcion, double pesoSalida, const QDateTime& momento, FilaLeida* leida = nullptr);
 // The stock kilograms of a weighing: the whole difference, halves to even.
 double KilosNetos(double entrada, double salida);
 
 // ---- Deletion and annulment.
-enum class Eliminación { Hecha, NoEsÚltima };
+enum class Eliminacion { Hecha, NoEsUltima };
 // Deletes the newest reception with its items, annuls its tickets and steps
 // the reception counter back. NoEsÚltima when a newer reception was created.
 // Refused when the reception is gone, annulled or already weighed out (its
 // ticket and stock entry would stay behind).
-Eliminación EliminoRecepciónGuardada(qint64 recepción, const FilaLeída* leída = nullptr);
+Eliminacion EliminoRecepcionGuardada(qint64 recepcion, const FilaLeida* leida = nullptr);
 
-enum class Anulación { Hecha, YaAnulada };
+enum class Anulacion { Hecha, YaAnulada };
 // Marks the reception and its tickets annulled and zeroes the stock entries
 // of its tickets (the reception entries, never production entries), in one
 // transaction over both files.
-Anulación AnuloRecepciónGuardada(qint64 recepción, FilaLeída* leída = nullptr);
+Anulacion AnuloRecepcionGuardada(qint64 recepcion, FilaLeida* leida = nullptr);
 
 // ---- One reception.
 // The reception's row as stored now, for the register's copy; refused
 // (ErrorBD) when it is gone.
-FilaLeída LeoFilaRecepción(qint64 recepción);
+FilaLeida LeoFilaRecepcion(qint64 recepcion);

@@ -11,9 +11,9 @@ namespace {
 
 // The menu entries of the reception register, with its mode and caption.
 struct EntradaRegistro {
-    const char* menú;
-    int función;
-    const char* título;
+    const char* menuPrincipal;
+    int funcion;
+    const char* titulo;
 };
 constexpr EntradaRegistro kEntradasRegistro[] = {
     {"mnuRecepEntrada", 1, "Registro de Entradas de Materia Prima"},
@@ -27,28 +27,28 @@ constexpr EntradaRegistro kEntradasRegistro[] = {
 void RegistrarRecepciones() {
     // The reception register: a new window for each choice, modal; the mode first.
     for (const EntradaRegistro& e : kEntradasRegistro)
-        RegistrarOperación(QString::fromUtf8(e.menú), [e](QWidget* llamador, const QVariantList& a) {
+        RegistrarOperacion(QString::fromUtf8(e.menuPrincipal), [e](QWidget* llamador, const QVariantList& a) {
             frmRegistroEntrada w(llamador);
-            w.Funcion = AjusteDe(a, QStringLiteral("Funcion"), e.función).toInt();
-            w.setWindowTitle(AjusteDe(a, QStringLiteral("Caption"), QString::fromUtf8(e.título)).toString());
+            w.Funcion = AjusteDe(a, QStringLiteral("Funcion"), e.funcion).toInt();
+            w.setWindowTitle(AjusteDe(a, QStringLiteral("Caption"), QString::fromUtf8(e.titulo)).toString());
             MostrarModal(w);
             return QVariant();
         });
     // The production register: a new window, modal.
-    RegistrarOperación(QStringLiteral("mnuRecepRegProduc"), [](QWidget* llamador, const QVariantList& a) {
-        frmRegProducción w(llamador);
+    RegistrarOperacion(QStringLiteral("mnuRecepRegProduc"), [](QWidget* llamador, const QVariantList& a) {
+        frmRegProduccion w(llamador);
         w.Funcion = AjusteDe(a, QStringLiteral("Funcion"), 1).toInt();
         w.setWindowTitle(AjusteDe(a, QStringLiteral("Caption"), QStringLiteral("Registro de Producción")).toString());
         MostrarModal(w);
         return QVariant();
     });
     // The saves of the order item editor's reception and production modes.
-    RegistrarOperación(kOperGuardoDetalleRecepción, [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(kOperGuardoDetalleRecepcion, [](QWidget* llamador, const QVariantList&) {
         auto* w = dynamic_cast<frmPedidos*>(llamador);
-        return QVariant(w && GuardoDetalleRecepción(*w));
+        return QVariant(w && GuardoDetalleRecepcion(*w));
     });
-    RegistrarOperación(kOperGuardoProducción, [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(kOperGuardoProduccion, [](QWidget* llamador, const QVariantList&) {
         auto* w = dynamic_cast<frmPedidos*>(llamador);
-        return QVariant(w && GuardoProducción(*w));
+        return QVariant(w && GuardoProduccion(*w));
     });
 }

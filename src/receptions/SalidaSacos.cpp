@@ -15,21 +15,21 @@
 #include <QLabel>
 #include <QLineEdit>
 
-void LlenoSalidaSacos(frmPesarCarga& w, const RecepciónSalidaSacos& rec, const QDateTime& ahora) {
+void LlenoSalidaSacos(frmPesarCarga& w, const RecepcionSalidaSacos& rec, const QDateTime& ahora) {
     // The mode and the sacks layout first: disabling the window loads it.
-    w.Función = 2;
+    w.FuncionCarga = 2;
     w.EsGranel = false;
     w.Montando = true;
     w.setEnabled(false);
 
     const double entrada = PesoEntradaEntero(rec.pesoEntrada);
-    const QString número = QString::number(rec.número);
-    w.PedidoAutorizado = rec.código;
+    const QString numero = QString::number(rec.numero);
+    w.PedidoAutorizado = rec.codigo;
     w.ElCliente = rec.proveedor;
     w.NoImprimir = true;
     w.ElNombreCliente = rec.nombreProveedor;
     w.LaFecha = rec.fecha;
-    w.setWindowTitle(QStringLiteral("Pesando Recepción ") + número);
+    w.setWindowTitle(QStringLiteral("Pesando Recepción ") + numero);
     w.Label2->setText(QStringLiteral("Proveedor"));
     w.Label3->setVisible(false);
     w.Fecha->setVisible(false);
@@ -37,16 +37,16 @@ void LlenoSalidaSacos(frmPesarCarga& w, const RecepciónSalidaSacos& rec, const 
     for (QWidget* x : std::initializer_list<QWidget*>{w.Label8, w.Label9, w.CantidadCantidadesSeleccionadas,
                                                       w.CantidadUnidadesSeleccionadas})
         x->setVisible(false);
-    w.Pedido->setText(número);
+    w.Pedido->setText(numero);
     w.Cliente->setText(rec.nombreProveedor);
     w.ElChofer = QString::number(rec.chofer);
     w.Chofer->setText(rec.nombreChofer);
-    w.ElVehiculo = QString::number(rec.vehículo);
+    w.ElVehiculo = QString::number(rec.vehiculo);
     w.Vehiculos->setText(rec.placas);
     w.CantidadUnidadesCargadas->setText(QStringLiteral("0"));
     w.CantidadCantidadesCargados->setText(QStringLiteral("0"));
     w.PongoPesoInicial(entrada);
-    w.PongoPesoCamión(entrada);
+    w.PongoPesoCamion(entrada);
     w.ContadorItemPesado = 0;
     w.HoraFinal = ahora;
     w.PedidoFueAutorizado = true;
@@ -60,24 +60,24 @@ void LlenoSalidaSacos(frmPesarCarga& w, const RecepciónSalidaSacos& rec, const 
     double corriente = entrada;
     qint64 sacos = 0;
     double kilos = 0;
-    for (const ÍtemRecepción& i : rec.ítems) {
+    for (const ItemRecepcion& i : rec.items) {
         const int r = g->Rows();
         QStringList c(ColPesaje::kColumnas, QString());
-        c[ColPesaje::Línea] = QString::number(i.código);
+        c[ColPesaje::Linea] = QString::number(i.codigo);
         c[ColPesaje::Producto] = QString::number(i.producto);
         c[ColPesaje::Ticket] = QStringLiteral(" ");
         if (i.hallado) {
-            c[ColPesaje::CódigoProducto] = QLatin1Char(' ') + i.codProd;
-            c[ColPesaje::Descripción] = i.nombre;
+            c[ColPesaje::CodigoProducto] = QLatin1Char(' ') + i.codProd;
+            c[ColPesaje::Descripcion] = i.nombre;
         }
         c[ColPesaje::Sacos] = QString::number(i.sacos);
-        c[ColPesaje::Kilos] = NúmeroPlano(i.kilos);
-        c[ColPesaje::Entrada] = NúmeroPlano(corriente);
-        c[ColPesaje::Salida] = NúmeroPlano(corriente - i.kilos);
-        c[ColPesaje::Peso] = NúmeroPlano(i.kilos);
+        c[ColPesaje::Kilos] = NumeroPlano(i.kilos);
+        c[ColPesaje::Entrada] = NumeroPlano(corriente);
+        c[ColPesaje::Salida] = NumeroPlano(corriente - i.kilos);
+        c[ColPesaje::Peso] = NumeroPlano(i.kilos);
         c[ColPesaje::Diferencia] = QStringLiteral("0");
         ValoresPesaje v;
-        v.línea = i.código;
+        v.linea = i.codigo;
         v.producto = i.producto;
         v.kilos = i.kilos;
         v.pesada = true;
@@ -94,32 +94,32 @@ void LlenoSalidaSacos(frmPesarCarga& w, const RecepciónSalidaSacos& rec, const 
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     w.CantidadUnidadesCargadas->setText(QString::number(sacos));
-    w.PongoKilosCargados(kilos, NúmeroPlano(kilos));
+    w.PongoKilosCargados(kilos, NumeroPlano(kilos));
     w.PesoFinal->clear();
     w.PesoEsperado = corriente;
     w.Montando = false;
     w.setEnabled(true);
     w.CantidadPesada = 0;
-    w.RecepciónPesada = false;
+    w.RecepcionPesada = false;
 }
 
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción) {
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepcion) {
     ResultadoSalidaSacos r;
-    RecepciónSalidaSacos leída;
+    RecepcionSalidaSacos leida;
     try {
-        leída = LeoRecepciónSalidaSacos(recepción);
+        leida = LeoRecepcionSalidaSacos(recepcion);
     } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return r;
     }
     frmPesarCarga w(padre);
-    LlenoSalidaSacos(w, leída, Ahora());
+    LlenoSalidaSacos(w, leida, Ahora());
     MostrarModal(w);
-    r.pesada = w.RecepciónPesada;
+    r.pesada = w.RecepcionPesada;
     r.tickets = w.ContadorItemPesado;
-    r.número = w.NúmeroTicketRomana;
-    r.códigoTicket = w.CódigoTicketRomana;
+    r.numero = w.NumeroTicketRomana;
+    r.codigoTicket = w.CodigoTicketRomana;
     r.pesoSalida = w.CantidadPesada;
-    r.cambiada = w.CambióAfuera;
+    r.cambiada = w.CambioAfuera;
     return r;
 }

@@ -15,16 +15,16 @@ class frmPesarCarga;
 // Fills a new weighing window with the reception as read, as the opener does
 // before showing it. `ahora` is the truck's previous weighing moment the
 // window keeps.
-void LlenoSalidaSacos(frmPesarCarga& w, const RecepciónSalidaSacos& r, const QDateTime& ahora);
+void LlenoSalidaSacos(frmPesarCarga& w, const RecepcionSalidaSacos& r, const QDateTime& ahora);
 
 struct ResultadoSalidaSacos {
     bool pesada = false;        // RecepciónPesada
     qint64 tickets = 0;         // ContadorItemPesado: tickets written
-    qint64 número = 0;          // NúmeroTicketRomana: the last ticket's number
-    qint64 códigoTicket = 0;    // its Código
+    qint64 numero = 0;          // NúmeroTicketRomana: the last ticket's number
+    qint64 codigoTicket = 0;    // its Código
     double pesoSalida = 0;      // CantidadPesada
     bool cambiada = false;      // refused: the reception changed elsewhere (the list is stale)
 };
 // Reads the reception, fills a new window, shows it modally and returns what
 // it did. A refusal or a failure while reading is shown here and opens nothing.
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción);
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepcion);

@@ -24,15 +24,15 @@
 
 namespace {
 
-constexpr int kAltoFilaProducción = 300;
+constexpr int kAltoFilaProduccion = 300;
 constexpr qint64 kColorEliminando = 12640511;
 constexpr qint64 kColorBlanco = 16777215;
 
-struct ColumnaProducción {
-    const char* título;
+struct ColumnaProduccion {
+    const char* titulo;
     int ancho;
 };
-const ColumnaProducción kColumnasProducción[ColProd::kColumnas] = {
+const ColumnaProduccion kColumnasProduccion[ColProd::kColumnas] = {
     {"Num", 1000},      {"", 0},           {"", 0},           {"", 0},        {"", 0},          {"", 0},
     {"", 0},            {"Fecha", 1000},   {"Máquina", 1300}, {"Operador", 1300}, {"Ubicación", 1300},
     {"Producto", 3300}, {"Inicio", 1200},  {"", 0},           {"Final", 1200}, {"", 0},         {"Peso", 1000},
@@ -41,7 +41,7 @@ const ColumnaProducción kColumnasProducción[ColProd::kColumnas] = {
 
 }  // namespace
 
-frmRegProducción::frmRegProducción(QWidget* parent)
+frmRegProduccion::frmRegProduccion(QWidget* parent)
     : Ventana(parent), ImageList1({Figura::Impresora, Figura::CruzRoja, Figura::Blanco}), anillo_(this) {
     setObjectName(QStringLiteral("frmRegProducción"));
     setWindowTitle(QStringLiteral("Registro de Producción"));
@@ -58,15 +58,15 @@ frmRegProducción::frmRegProducción(QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     FFF = new SelectorFecha(this);
     FFF->setObjectName(QStringLiteral("FFF"));
-    Command1 = BotónNuevo(this, QStringLiteral("Registrar producción"));
+    Command1 = BotonNuevo(this, QStringLiteral("Registrar producción"));
     Casilla = new QLineEdit(this);
     Casilla->setObjectName(QStringLiteral("Casilla"));
     Casilla->hide();
-    enlace_ = std::make_unique<EnlaceFilas<FilaProducción>>(this, Grid1, leídas_, ColProd::kColumnas, QList<int>{ColProd::Eliminar});
+    enlace_ = std::make_unique<EnlaceFilas<FilaProduccion>>(this, Grid1, leidas_, ColProd::kColumnas, QList<int>{ColProd::Eliminar});
 
     ConectoRegistro(this, {Grid1, Casilla, FF, FFF, Command1},
                     {[this] { OcultoCasilla(); }, [this] { Grid1_Click(); }, [this] { Command1_Click(); },
-                     [this] { MontoProducción(); }});
+                     [this] { MontoProduccion(); }});
 
     // Load.
     FF->SetValue(Hoy());
@@ -77,14 +77,14 @@ frmRegProducción::frmRegProducción(QWidget* parent)
     move(PixelesDeTwips(10), PixelesDeTwips(10));
 }
 
-frmRegProducción::~frmRegProducción() { anillo_.QuitoControlesReporte(); }
+frmRegProduccion::~frmRegProduccion() { anillo_.QuitoControlesReporte(); }
 
-void frmRegProducción::PrimeraActivación() {
+void frmRegProduccion::PrimeraActivacion() {
     OcultoCasilla();
-    MontoProducción();
+    MontoProduccion();
 }
 
-void frmRegProducción::resizeEvent(QResizeEvent* e) {
+void frmRegProduccion::resizeEvent(QResizeEvent* e) {
     Ventana::resizeEvent(e);
     // Date pickers at the top right, the grid below them.
     const int w = width();
@@ -99,27 +99,27 @@ void frmRegProducción::resizeEvent(QResizeEvent* e) {
                        h - (alto + 12 + Command1->height()) - 10);
 }
 
-void frmRegProducción::MontoEncabezado() {
+void frmRegProduccion::MontoEncabezado() {
     Grid1->SetRows(1);
     Grid1->SetCols(ColProd::kColumnas);
     for (int c = 0; c < ColProd::kColumnas; ++c) {
-        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnasProducción[c].título));
-        Grid1->SetColWidth(c, kColumnasProducción[c].ancho);
+        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnasProduccion[c].titulo));
+        Grid1->SetColWidth(c, kColumnasProduccion[c].ancho);
     }
-    Grid1->SetRowHeight(0, kAltoFilaProducción);
+    Grid1->SetRowHeight(0, kAltoFilaProduccion);
 }
 
-void frmRegProducción::MontoProducción() {
+void frmRegProduccion::MontoProduccion() {
     OcultoCasilla();
     // The marks of the old list go with its rows.
     enlace_->Suelto();
     Grid1->SetRows(1);
-    leídas_.clear();
-    QVector<FilaProducción> filas;
+    leidas_.clear();
+    QVector<FilaProduccion> filas;
     try {
-        filas = ListoProducción(FF->Value(), FFF->Value());
+        filas = ListoProduccion(FF->Value(), FFF->Value());
     } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
     Grid1->SetRedraw(false);
@@ -128,21 +128,21 @@ void frmRegProducción::MontoProducción() {
     Grid1->SetRows(filas.size() + 1);
     const int columnas = Grid1->Cols();
     for (int i = 0; i < filas.size(); ++i) {
-        const FilaProducción& f = filas[i];
+        const FilaProduccion& f = filas[i];
         const int r = i + 1;
         for (int c = 0; c < f.celdas.size() && c < columnas; ++c)
             if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
-        Grid1->SetRowHeight(r, kAltoFilaProducción);
+        Grid1->SetRowHeight(r, kAltoFilaProduccion);
         if (f.eliminar) Grid1->SetCellPicture(r, ColProd::Eliminar, ImageList1(2));
     }
-    leídas_ = std::move(filas);
-    if (!leídas_.isEmpty()) Grid1->SetRow(leídas_.size());
+    leidas_ = std::move(filas);
+    if (!leidas_.isEmpty()) Grid1->SetRow(leidas_.size());
     Grid1->SetRedraw(true);
 }
 
-void frmRegProducción::OcultoCasilla() { Casilla->hide(); }
+void frmRegProduccion::OcultoCasilla() { Casilla->hide(); }
 
-void frmRegProducción::PintoFila(int fila, qint64 color) {
+void frmRegProduccion::PintoFila(int fila, qint64 color) {
     Grid1->SetRow(fila);
     for (int c = 0; c < Grid1->Cols(); ++c) {
         Grid1->SetCol(c);
@@ -150,48 +150,48 @@ void frmRegProducción::PintoFila(int fila, qint64 color) {
     }
 }
 
-void frmRegProducción::Command1_Click() {
+void frmRegProduccion::Command1_Click() {
     OcultoCasilla();
     frmPedidos ed(this);
     PreparoEditorSacos(ed, QStringLiteral("Seleccione los Sacos Producidos"), QStringLiteral("Lugar"), QString(),
                        QStringLiteral("Operador"), QString(), 3);
-    ed.Recepción = 0;
-    ed.LaMáquina = 0;
-    ed.Máquina->show();
+    ed.Recepcion = 0;
+    ed.LaMaquina = 0;
+    ed.Maquina->show();
     ed.Label5->show();
     ed.ElOperador = 0;
     MostrarModal(ed);
     if (!ed.Listo) return;
     FFF->SetValue(Hoy());
-    MontoProducción();
+    MontoProduccion();
 }
 
-void frmRegProducción::Grid1_Click() {
+void frmRegProduccion::Grid1_Click() {
     OcultoCasilla();
     if (Grid1->Rows() <= 1) return;
     const int fila = Grid1->Row();
     // Only a record (not a production left half way) is deleted.
-    if (fila < 1 || fila > leídas_.size() || Grid1->Col() != ColProd::Eliminar || leídas_[fila - 1].código == 0) return;
+    if (fila < 1 || fila > leidas_.size() || Grid1->Col() != ColProd::Eliminar || leidas_[fila - 1].codigo == 0) return;
     Grid1->setEnabled(false);
     PintoFila(fila, kColorEliminando);
-    const bool sí = MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) == vbYes;
+    const bool si = MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) == vbYes;
     // White again before the write: a refusal marks the cells that moved.
     PintoFila(fila, kColorBlanco);
-    if (sí) {
-        const qint64 código = leídas_[fila - 1].código;
-        enlace_->Enlazo(fila, [](qint64 c) { return LeoFilaProducción(c); });
+    if (si) {
+        const qint64 codigo = leidas_[fila - 1].codigo;
+        enlace_->Enlazo(fila, [](qint64 c) { return LeoFilaProduccion(c); });
         try {
-            if (enlace_->Guardo([](const FilaProducción& copia) { EliminoProducción(copia.leída.código, &copia.leída); }) ==
-                EnlaceFilas<FilaProducción>::Guardado)
-                enlace_->Quito(código);
+            if (enlace_->Guardo([](const FilaProduccion& copia) { EliminoProduccion(copia.leida.codigo, &copia.leida); }) ==
+                EnlaceFilas<FilaProduccion>::Guardado)
+                enlace_->Quito(codigo);
         } catch (const ErrorBD& e) {
-            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+            MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         }
     }
     Grid1->setEnabled(true);
 }
 
-bool frmRegProducción::eventFilter(QObject* objeto, QEvent* evento) {
+bool frmRegProduccion::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == Casilla) {
         if (evento->type() == QEvent::FocusOut) OcultoCasilla();
         if (evento->type() == QEvent::KeyPress) {
@@ -207,7 +207,7 @@ bool frmRegProducción::eventFilter(QObject* objeto, QEvent* evento) {
     return Ventana::eventFilter(objeto, evento);
 }
 
-void frmRegProducción::mouseMoveEvent(QMouseEvent* e) {
+void frmRegProduccion::mouseMoveEvent(QMouseEvent* e) {
     OcultoCasilla();
     Ventana::mouseMoveEvent(e);
 }

@@ -27,10 +27,10 @@ class QLineEdit;
 class QPushButton;
 class SelectorFecha;
 
-class frmRegProducción : public Ventana {
+class frmRegProduccion : public Ventana {
 public:
-    explicit frmRegProducción(QWidget* parent = nullptr);
-    ~frmRegProducción() override;
+    explicit frmRegProduccion(QWidget* parent = nullptr);
+    ~frmRegProduccion() override;
 
     std::int32_t Funcion = 1;  // in: 1, the only mode
 
@@ -45,7 +45,7 @@ public:
     ListaImagenes ImageList1;  // 2: the delete mark
 
     void MontoEncabezado();
-    void MontoProducción();
+    void MontoProduccion();
     void OcultoCasilla();
     void PintoFila(int fila, qint64 color);
 
@@ -54,7 +54,7 @@ public:
     void Grid1_Click();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -62,6 +62,6 @@ protected:
 private:
     AnilloReportes anillo_;
     // By grid row from 1: the production record as listed (código 0: none), what its deletion compares with.
-    QVector<FilaProducción> leídas_;
-    std::unique_ptr<EnlaceFilas<FilaProducción>> enlace_;
+    QVector<FilaProduccion> leidas_;
+    std::unique_ptr<EnlaceFilas<FilaProduccion>> enlace_;
 };

@@ -38,17 +38,17 @@
 
 namespace {
 
-constexpr int kAnchoDiseño = 15090;   // twips: the widths below are for this window width
-constexpr int kAltoMínimo = 9060;
+constexpr int kAnchoDiseno = 15090;   // twips: the widths below are for this window width
+constexpr int kAltoMinimo = 9060;
 constexpr int kAltoFila = 300;
 
 // Column headers and widths (modes 1 to 3, mode 4). A null header is left
 // as it is. The scale ticket (eight digits) and the weights (seven) are wide
 // enough for the screen's hinted digits at 1366 px.
 struct Columna {
-    const char* título;
+    const char* titulo;
     int ancho;
-    int anchoAnulación;
+    int anchoAnulacion;
 };
 const Columna kColumnas[ColRecep::kColumnas] = {
     {"Num", 1000, 1000},    {"", 0, 0},            {"", 0, 0},           {"", 0, 0},
@@ -63,41 +63,41 @@ const Columna kColumnas[ColRecep::kColumnas] = {
 };
 
 // The picks of the data-entry columns.
-struct Búsqueda {
+struct BusquedaDeColumna {
     int columna;          // name column clicked
-    int columnaCódigo;    // where the code goes
-    bool módulo;          // module file (else the main one)
+    int columnaCodigo;    // where the code goes
+    bool modulo;          // module file (else the main one)
     const char* qwery;
     const char* orden;
     const char* campo;    // search expression
     const char* lista;    // list field, returned as Nombre
     const char* adicional;  // extra field; nullptr: none
-    const char* título;
-    AltaRápida alta;
-    CampoRecepción dato;
+    const char* titulo;
+    AltaRapida alta;
+    CampoRecepcion dato;
 };
 namespace B = BusquedaRecepcion;
-const Búsqueda kBúsquedas[] = {
+const BusquedaDeColumna kBusquedas[] = {
     {ColRecep::NombreProveedor, ColRecep::Proveedor, false, B::QweryProveedor, B::OrdenNombre, B::CampoProveedor, "Nombre",
-     nullptr, "Buscando Proveedor...", AltaRápida::Ninguna, CampoRecepción::Proveedor},
+     nullptr, "Buscando Proveedor...", AltaRapida::Ninguna, CampoRecepcion::Proveedor},
     {ColRecep::NombreChofer, ColRecep::Chofer, true, B::QweryChofer, B::OrdenNombre, B::CampoChofer, "Nombre", nullptr,
-     "Buscando Chofer...", AltaRápida::Chofer, CampoRecepción::Chofer},
-    {ColRecep::Placas, ColRecep::Vehículo, true, B::QweryVehículo, B::OrdenPlacas, B::CampoVehículo, "Vista1", "Placas",
-     "Buscando Vehículo...", AltaRápida::Vehículo, CampoRecepción::Vehículo},
+     "Buscando Chofer...", AltaRapida::Chofer, CampoRecepcion::Chofer},
+    {ColRecep::Placas, ColRecep::Vehiculo, true, B::QweryVehiculo, B::OrdenPlacas, B::CampoVehiculo, "Vista1", "Placas",
+     "Buscando Vehículo...", AltaRapida::Vehiculo, CampoRecepcion::Vehiculo},
     {ColRecep::NombreLugar, ColRecep::Lugar, true, B::QweryLugar, B::OrdenNombre, "Nombre", "Nombre", nullptr,
-     "Buscando Ubicación...", AltaRápida::Ninguna, CampoRecepción::Lugar},
+     "Buscando Ubicación...", AltaRapida::Ninguna, CampoRecepcion::Lugar},
 };
 
-QString Falla(const QString& descripción) { return MensajeRecepcion::FallaGuardado + QChar(13) + descripción; }
+QString Falla(const QString& descripcion) { return MensajeRecepcion::FallaGuardado + QChar(13) + descripcion; }
 
 // Takes the scale's weight of the row's truck (`caso` 4 entry, 5 exit; the
 // title starts with `qué`): the weight accepted, or 0 when none was.
-double TomoPeso(QWidget* padre, const FilaRegistro& f, int caso, const QString& qué) {
+double TomoPeso(QWidget* padre, const FilaRegistro& f, int caso, const QString& que) {
     frmTomaPesoRomana romana(padre);
     romana.ElPeso = 0;
     romana.ElCaso = caso;
     romana.Listo = false;
-    romana.setWindowTitle(qué + f.placas + QStringLiteral(" con ") + f.nombreProducto);
+    romana.setWindowTitle(que + f.placas + QStringLiteral(" con ") + f.nombreProducto);
     MostrarModal(romana);
     return romana.Listo && romana.ElPeso > 0 ? romana.ElPeso : 0;
 }
@@ -109,7 +109,7 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     setObjectName(QStringLiteral("frmRegistroEntrada"));
     setWindowTitle(QStringLiteral("Registro de Entradas"));
     AspectoRegistro(this);
-    setMinimumSize(PixelesDeTwips(kAnchoDiseño), PixelesDeTwips(kAltoMínimo));
+    setMinimumSize(PixelesDeTwips(kAnchoDiseno), PixelesDeTwips(kAltoMinimo));
     resize(PixelesDeTwips(14970), PixelesDeTwips(8550));
 
     Grid1 = new Grilla(this);
@@ -132,7 +132,7 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
         p.setColor(QPalette::Base, ColorBGR(14737632));
         f->setPalette(p);
     }
-    Command1 = BotónNuevo(this, QStringLiteral("Nueva recepción"));
+    Command1 = BotonNuevo(this, QStringLiteral("Nueva recepción"));
     // On the row of the dates, left of "Desde": over the grid it covered the header.
     Command1->setGeometry(PixelesDeTwips(9600), PixelesDeTwips(120) - 3, PixelesDeTwips(255) + 6, PixelesDeTwips(255) + 6);
     Casilla = new QLineEdit(this);
@@ -143,7 +143,7 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     amarillo.setColor(QPalette::Base, ColorBGR(0xDDFFFF));
     Casilla->setPalette(amarillo);
     Casilla->hide();
-    enlace_ = std::make_unique<EnlaceFilas<FilaRegistro>>(this, Grid1, leídas_, ColRecep::kColumnas,
+    enlace_ = std::make_unique<EnlaceFilas<FilaRegistro>>(this, Grid1, leidas_, ColRecep::kColumnas,
                                                           QList<int>{ColRecep::Reimprimir, ColRecep::Eliminar});
 
     ConectoRegistro(this, {Grid1, Casilla, FF, FFF, Command1},
@@ -153,7 +153,7 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     // Load.
     FF->SetValue(Hoy());
     FFF->SetValue(Hoy());
-    primeraActivación_ = true;
+    primeraActivacion_ = true;
     MontoEncabezado();
     anillo_.ContadorCr = 0;
     anillo_.VueltaCr = false;
@@ -162,7 +162,7 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
 
 frmRegistroEntrada::~frmRegistroEntrada() { anillo_.QuitoControlesReporte(); }
 
-void frmRegistroEntrada::PrimeraActivación() {
+void frmRegistroEntrada::PrimeraActivacion() {
     // The mode is known now: the headers and widths follow it.
     MontoEncabezado();
     // The annulment register creates no receptions (a type 4 reception would
@@ -170,7 +170,7 @@ void frmRegistroEntrada::PrimeraActivación() {
     Command1->setVisible(Funcion != 4);
     OcultoCasilla();
     MontoRecepciones();
-    primeraActivación_ = false;
+    primeraActivacion_ = false;
     setWindowState(windowState() | Qt::WindowMaximized);
     AcomodoControles();
     AjustoAnchos();
@@ -180,23 +180,23 @@ void frmRegistroEntrada::PrimeraActivación() {
 
 void frmRegistroEntrada::MontoEncabezado() {
     Grid1->SetRows(1);
-    leídas_.clear();
+    leidas_.clear();
     Grid1->SetCols(ColRecep::kColumnas);
     for (int c = 0; c < ColRecep::kColumnas; ++c)
-        if (kColumnas[c].título) Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
+        if (kColumnas[c].titulo) Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].titulo));
     MontoAnchos();
 }
 
 void frmRegistroEntrada::MontoAnchos() {
     for (int c = 0; c < ColRecep::kColumnas; ++c)
-        Grid1->SetColWidth(c, Funcion == 4 ? kColumnas[c].anchoAnulación : kColumnas[c].ancho);
+        Grid1->SetColWidth(c, Funcion == 4 ? kColumnas[c].anchoAnulacion : kColumnas[c].ancho);
     Grid1->SetRowHeight(0, kAltoFila);
 }
 
 void frmRegistroEntrada::AjustoAnchos() {
-    if (primeraActivación_) return;
+    if (primeraActivacion_) return;
     MontoAnchos();
-    const double factor = double(TwipsDePixeles(width())) / kAnchoDiseño;
+    const double factor = double(TwipsDePixeles(width())) / kAnchoDiseno;
     for (int c = 1; c < ColRecep::kColumnas; ++c) {
         const int ancho = Grid1->ColWidth(c);
         if (ancho > 0) Grid1->SetColWidth(c, static_cast<int>(RedondeoPar(ancho * factor)));
@@ -205,7 +205,7 @@ void frmRegistroEntrada::AjustoAnchos() {
 }
 
 void frmRegistroEntrada::AcomodoControles() {
-    if (primeraActivación_) return;
+    if (primeraActivacion_) return;
     const int w = width();
     const int h = height();
     Grid1->resize(w - PixelesDeTwips(300), h - PixelesDeTwips(1000));
@@ -225,8 +225,8 @@ void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {
     // 7 points at the design width; wider, the letters grow with the columns
     // up to 10 points, so that what fits at the design width fits at any width.
     QFont f = Grid1->font();
-    const double factor = double(TwipsDePixeles(width())) / kAnchoDiseño;
-    f.setPointSizeF(TwipsDePixeles(width()) == kAnchoDiseño ? 7.0 : std::clamp(std::floor(7.0 * factor * 4) / 4, 7.0, 10.0));
+    const double factor = double(TwipsDePixeles(width())) / kAnchoDiseno;
+    f.setPointSizeF(TwipsDePixeles(width()) == kAnchoDiseno ? 7.0 : std::clamp(std::floor(7.0 * factor * 4) / 4, 7.0, 10.0));
     Grid1->setFont(f);
 }
 
@@ -239,12 +239,12 @@ void frmRegistroEntrada::MontoRecepciones() {
     // The marks of the old list go with its rows.
     enlace_->Suelto();
     Grid1->SetRows(1);
-    leídas_.clear();
+    leidas_.clear();
     QVector<FilaRegistro> filas;
     try {
         filas = ListoRecepciones(Funcion, FF->Value(), FFF->Value());
     } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
     Grid1->SetRedraw(false);
@@ -260,10 +260,10 @@ void frmRegistroEntrada::MontoRecepciones() {
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.reimprimir) ImagenCelda(r, ColRecep::Reimprimir, 1);
     }
-    leídas_ = std::move(filas);
-    if (!leídas_.isEmpty()) Grid1->SetRow(leídas_.size());
+    leidas_ = std::move(filas);
+    if (!leidas_.isEmpty()) Grid1->SetRow(leidas_.size());
     // Only the newest reception can be deleted, while it is incomplete.
-    if (!leídas_.isEmpty() && FilaIncompleta(leídas_.front())) {
+    if (!leidas_.isEmpty() && FilaIncompleta(leidas_.front())) {
         Grid1->SetRow(1);
         Grid1->SetCol(ColRecep::Eliminar);
         ImagenCelda(1, ColRecep::Eliminar, 2);
@@ -273,54 +273,54 @@ void frmRegistroEntrada::MontoRecepciones() {
 
 void frmRegistroEntrada::ReleoFila(int fila) {
     if (!Listada(fila)) return;
-    FilaRegistro& l = leídas_[fila - 1];
+    FilaRegistro& l = leidas_[fila - 1];
     try {
-        l.leída = LeoFilaRecepción(l.código);
+        l.leida = LeoFilaRecepcion(l.codigo);
     } catch (const ErrorBD&) {
         // Gone meanwhile: the next write of the row names it.
     }
 }
 
 frmRegistroEntrada::Escritura frmRegistroEntrada::Escribo(int fila,
-                                                          const std::function<void(TablaRecepciones::FilaRecepción&)>& escritura,
+                                                          const std::function<void(TablaRecepciones::FilaRecepcion&)>& escritura,
                                                           const std::function<QString(const QString&)>& falla) {
-    const qint64 recepción = Clave(fila);
-    if (recepción == 0) return Escritura::Fallida;
-    const int función = Funcion;
+    const qint64 recepcion = Clave(fila);
+    if (recepcion == 0) return Escritura::Fallida;
+    const int funcion = Funcion;
     enlace_->Enlazo(
-        fila, [this, función](qint64 r) { return LeoFilaRegistro(función, r, FF->Value(), FFF->Value()); },
+        fila, [this, funcion](qint64 r) { return LeoFilaRegistro(funcion, r, FF->Value(), FFF->Value()); },
         // The reprint picture follows the row as stored now.
         [this](int f, const FilaRegistro& ahora) { ImagenCelda(f, ColRecep::Reimprimir, ahora.reimprimir ? 1 : 3); });
-    std::optional<TablaRecepciones::FilaRecepción> escrita;
+    std::optional<TablaRecepciones::FilaRecepcion> escrita;
     try {
         switch (enlace_->Guardo([&](const FilaRegistro& copia) {
-            TablaRecepciones::FilaRecepción l = copia.leída;
+            TablaRecepciones::FilaRecepcion l = copia.leida;
             escritura(l);
             escrita = l;
         })) {
         case EnlaceFilas<FilaRegistro>::Guardado: break;
         case EnlaceFilas<FilaRegistro>::Rechazado: return Escritura::Rechazada;
         case EnlaceFilas<FilaRegistro>::Eliminado:
-            QuitoFila(recepción);
+            QuitoFila(recepcion);
             return Escritura::Eliminada;
         }
-    } catch (const RecepciónCambiada& e) {
+    } catch (const RecepcionCambiada& e) {
         // No longer in a state that allows it: the row shows the reception as it is now.
-        MsgBox(e.Descripción());
-        RefrescoFila(recepción);
+        MsgBox(e.Descripcion());
+        RefrescoFila(recepcion);
         return Escritura::Fallida;
     } catch (const ErrorBD& e) {
-        MsgBox(falla(e.Descripción()));
+        MsgBox(falla(e.Descripcion()));
         return Escritura::Fallida;
     }
-    if (const int f = FilaDe(recepción); f > 0) leídas_[f - 1].leída = *escrita;
+    if (const int f = FilaDe(recepcion); f > 0) leidas_[f - 1].leida = *escrita;
     return Escritura::Hecha;
 }
 
 void frmRegistroEntrada::FijoCelda(int fila, int columna, const QString& texto) {
     Grid1->SetTextMatrix(fila, columna, texto);
     if (!Listada(fila)) return;
-    FilaRegistro& l = leídas_[fila - 1];
+    FilaRegistro& l = leidas_[fila - 1];
     l.celdas[columna] = texto;
     switch (columna) {
     case ColRecep::NombreProveedor: l.nombreProveedor = texto; break;
@@ -334,33 +334,33 @@ void frmRegistroEntrada::FijoCelda(int fila, int columna, const QString& texto) 
 
 void frmRegistroEntrada::TomoFila(int fila) {
     if (!Listada(fila)) return;
-    FilaRegistro& l = leídas_[fila - 1];
-    l.reimprimir = l.leída.pesoInicial > 0 && l.leída.pesoFinal > 0;
+    FilaRegistro& l = leidas_[fila - 1];
+    l.reimprimir = l.leida.pesoInicial > 0 && l.leida.pesoFinal > 0;
     enlace_->Tomo(fila);
 }
 
-void frmRegistroEntrada::RefrescoFila(qint64 recepción) {
+void frmRegistroEntrada::RefrescoFila(qint64 recepcion) {
     std::optional<FilaRegistro> ahora;
     try {
-        ahora = LeoFilaRegistro(Funcion, recepción, FF->Value(), FFF->Value());
+        ahora = LeoFilaRegistro(Funcion, recepcion, FF->Value(), FFF->Value());
     } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
-    const int fila = FilaDe(recepción);
+    const int fila = FilaDe(recepcion);
     if (!ahora || fila <= 0) {
-        QuitoFila(recepción);
+        QuitoFila(recepcion);
         return;
     }
-    leídas_[fila - 1] = *ahora;
+    leidas_[fila - 1] = *ahora;
     for (int c = 0; c < ColRecep::kColumnas; ++c) Grid1->SetTextMatrix(fila, c, ahora->celdas[c]);
     ImagenCelda(fila, ColRecep::Reimprimir, ahora->reimprimir ? 1 : 3);
     enlace_->Tomo(fila);
 }
 
-void frmRegistroEntrada::QuitoFila(qint64 recepción) {
-    enlace_->Quito(recepción);
-    if (!leídas_.isEmpty() && FilaIncompleta(leídas_.front())) ImagenCelda(1, ColRecep::Eliminar, 2);
+void frmRegistroEntrada::QuitoFila(qint64 recepcion) {
+    enlace_->Quito(recepcion);
+    if (!leidas_.isEmpty() && FilaIncompleta(leidas_.front())) ImagenCelda(1, ColRecep::Eliminar, 2);
 }
 
 void frmRegistroEntrada::PintoFila(int fila, qint64 color) {
@@ -377,22 +377,22 @@ void frmRegistroEntrada::OcultoCasilla() { Casilla->hide(); }
 
 void frmRegistroEntrada::Command1_Click() {
     OcultoCasilla();
-    RecepciónCreada r;
+    RecepcionCreada r;
     try {
-        r = CreoRecepción(Funcion);
+        r = CreoRecepcion(Funcion);
     } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
     // The delete picture goes to the new reception, the newest.
-    if (Grid1->Rows() > 1 && ImageList1.Índice(Grid1->CellPicture(1, ColRecep::Eliminar)) == 2)
+    if (Grid1->Rows() > 1 && ImageList1.Indice(Grid1->CellPicture(1, ColRecep::Eliminar)) == 2)
         ImagenCelda(1, ColRecep::Eliminar, 3);
     FilaRegistro nueva;
-    nueva.celdas = CeldasNuevaRecepción(r, Hoy());
-    nueva.código = r.código;
-    nueva.leída = r.leída;
+    nueva.celdas = CeldasNuevaRecepcion(r, Hoy());
+    nueva.codigo = r.codigo;
+    nueva.leida = r.leida;
     Grid1->AgregoFila(nueva.celdas, 1);
-    leídas_.prepend(nueva);
+    leidas_.prepend(nueva);
     Grid1->SetRowHeight(1, kAltoFila);
     Grid1->SetRow(1);
     Grid1->SetCol(ColRecep::Eliminar);
@@ -425,7 +425,7 @@ void frmRegistroEntrada::Grid1_Click() {
                 ProductoMateria(fila);
             break;
         case ColRecep::PesoExt:
-        case ColRecep::Guía:
+        case ColRecep::Guia:
             AbroCasilla();
             break;
         case ColRecep::Llegada:
@@ -437,7 +437,7 @@ void frmRegistroEntrada::Grid1_Click() {
             PesoSalida(fila);
             break;
         case ColRecep::Reimprimir:
-            Reimpresión(fila);
+            Reimpresion(fila);
             break;
         case ColRecep::Eliminar:
             EliminoRecepcion(fila);
@@ -450,14 +450,14 @@ void frmRegistroEntrada::Grid1_Click() {
 }
 
 void frmRegistroEntrada::Busco(int fila, int columna) {
-    const Búsqueda* b = nullptr;
-    for (const Búsqueda& x : kBúsquedas)
+    const BusquedaDeColumna* b = nullptr;
+    for (const BusquedaDeColumna& x : kBusquedas)
         if (x.columna == columna) b = &x;
     const FilaRegistro* l = Listada(fila);
     if (!b || !l) return;
-    if (b->dato == CampoRecepción::Lugar) {
-        if (l->leída.PesadaSalida() && !l->nombreLugar.isEmpty() && !Sesión.PuedeModificarUbicación) return;
-    } else if (l->leída.PesadaEntrada()) {
+    if (b->dato == CampoRecepcion::Lugar) {
+        if (l->leida.PesadaSalida() && !l->nombreLugar.isEmpty() && !Sesion.PuedeModificarUbicacion) return;
+    } else if (l->leida.PesadaEntrada()) {
         return;
     }
     frmBuscador d(this);
@@ -465,44 +465,44 @@ void frmRegistroEntrada::Busco(int fila, int columna) {
     d.CampoAdic01.clear();
     d.CodigoAnt = 0;
     d.NombreAnt.clear();
-    d.LaBase = b->módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal;
+    d.LaBase = b->modulo ? Sesion.RutaBDModulo : Sesion.RutaBDPrincipal;
     d.Qwery = QString::fromUtf8(b->qwery);
     d.Orden = QString::fromUtf8(b->orden);
     d.CampoBusqueda = QString::fromUtf8(b->campo);
     d.CampoIdentificador = QString::fromUtf8(b->lista);
-    d.setWindowTitle(QString::fromUtf8(b->título));
+    d.setWindowTitle(QString::fromUtf8(b->titulo));
     d.PermitirAlta(b->alta);
     MostrarModal(d);
     if (d.Codigo < 1) return;
-    const qint64 recepción = Clave(fila);
-    const auto e = Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { FijoCampoRecepción(recepción, b->dato, d.Codigo, &leída); },
+    const qint64 recepcion = Clave(fila);
+    const auto e = Escribo(fila, [&](TablaRecepciones::FilaRecepcion& leida) { FijoCampoRecepcion(recepcion, b->dato, d.Codigo, &leida); },
                            Falla);
     if (e != Escritura::Hecha) return;
-    FijoCelda(fila, b->columnaCódigo, QString::number(d.Codigo));
-    FijoCelda(fila, b->columna, b->dato == CampoRecepción::Vehículo ? d.CampoAdic01 : d.Nombre);
+    FijoCelda(fila, b->columnaCodigo, QString::number(d.Codigo));
+    FijoCelda(fila, b->columna, b->dato == CampoRecepcion::Vehiculo ? d.CampoAdic01 : d.Nombre);
     TomoFila(fila);
     Grid1->SetCol(0);
 }
 
 void frmRegistroEntrada::ProductoMateria(int fila) {
     const FilaRegistro* l = Listada(fila);
-    if (!l || (l->leída.PesadaEntrada() && !Sesión.PuedeCambiarMaterialRecep)) return;
+    if (!l || (l->leida.PesadaEntrada() && !Sesion.PuedeCambiarMaterialRecep)) return;
     frmBuscador d(this);
     d.NombreCampoAdic01.clear();
     d.CampoAdic01.clear();
     d.CodigoAnt = 0;
     d.NombreAnt.clear();
     d.Orden = BusquedaRecepcion::OrdenProducto;
-    d.LaBase = Sesión.RutaBDPrincipal;
+    d.LaBase = Sesion.RutaBDPrincipal;
     d.Qwery = Funcion == 1 ? BusquedaRecepcion::QweryMateriaPrima : BusquedaRecepcion::QweryGranel;
     d.CampoBusqueda = BusquedaRecepcion::CampoProducto;
     d.CampoIdentificador = QStringLiteral("Nombre");
     d.setWindowTitle(QStringLiteral("Buscando Producto..."));
-    d.PermitirAlta(AltaRápida::Ninguna);
+    d.PermitirAlta(AltaRapida::Ninguna);
     MostrarModal(d);
     if (d.Codigo <= 0) return;
-    const qint64 recepción = Clave(fila);
-    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { CambioMaterial(recepción, d.Codigo, &leída); }, Falla) !=
+    const qint64 recepcion = Clave(fila);
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepcion& leida) { CambioMaterial(recepcion, d.Codigo, &leida); }, Falla) !=
         Escritura::Hecha)
         return;
     FijoCelda(fila, ColRecep::Producto, QString::number(d.Codigo));
@@ -514,25 +514,25 @@ void frmRegistroEntrada::ProductoMateria(int fila) {
 void frmRegistroEntrada::ProductoSacos(int fila) {
     const FilaRegistro* l = Listada(fila);
     if (!l || l->nombreProveedor.isEmpty() || l->nombreChofer.isEmpty() || l->placas.isEmpty()) return;
-    const qint64 recepción = Clave(fila);
-    const QString número = QString::number(l->leída.número), proveedor = l->nombreProveedor;
+    const qint64 recepcion = Clave(fila);
+    const QString numero = QString::number(l->leida.numero), proveedor = l->nombreProveedor;
     // The reception as stored now decides between the editor and the viewer,
     // and is what the editor's save compares with.
-    TablaRecepciones::Recepción leída;
-    QVector<ÍtemRecepción> ítems;
+    TablaRecepciones::Recepcion leida;
+    QVector<ItemRecepcion> items;
     try {
-        leída = LeoRecepciónSacos(recepción);
-        ítems = LeoÍtemsRecepción(recepción);
+        leida = LeoRecepcionSacos(recepcion);
+        items = LeoItemsRecepcion(recepcion);
     } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
-    const bool editable = leída.SacosEditables();
+    const bool editable = leida.SacosEditables();
     auto llenoGrilla = [&](Grilla* g, const QPixmap& marca, bool editor) {
         qint64 sacos = 0;
         double kilos = 0;
         int k = 0;
-        for (const ÍtemRecepción& i : ítems) {
+        for (const ItemRecepcion& i : items) {
             ++k;
             if (i.hallado) {
                 // Each item goes above the rows already there.
@@ -540,13 +540,13 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
                 for (int c = 0; c <= ColPedido::Lote; ++c) t << QString();
                 t[ColPedido::Producto] = QString::number(i.producto);
                 t[ColPedido::Ticket] = QStringLiteral("0");
-                t[ColPedido::CódigoProducto] = QLatin1Char(' ') + i.codProd;
-                t[ColPedido::Descripción] = i.nombre;
-                t[ColPedido::Lote] = i.tamañoLote;
+                t[ColPedido::CodigoProducto] = QLatin1Char(' ') + i.codProd;
+                t[ColPedido::Descripcion] = i.nombre;
+                t[ColPedido::Lote] = i.tamanoLote;
                 t[ColPedido::Sacos] = QString::number(i.sacos);
-                t[ColPedido::Kilos] = NúmeroPlano(i.kilos);
+                t[ColPedido::Kilos] = NumeroPlano(i.kilos);
                 // The editor's row knows the stored item it shows.
-                if (editor) t[ColPedido::LíneaLeída] = QString::number(k);
+                if (editor) t[ColPedido::LineaLeida] = QString::number(k);
                 g->AgregoFila(t, 1);
                 g->SetCellPicture(1, ColPedido::Quitar, marca);
             }
@@ -558,17 +558,17 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
 
     if (editable) {
         frmPedidos ed(this);
-        PreparoEditorSacos(ed, QStringLiteral("Seleccione los Sacos Recibidos"), QStringLiteral("Recepción"), número,
+        PreparoEditorSacos(ed, QStringLiteral("Seleccione los Sacos Recibidos"), QStringLiteral("Recepción"), numero,
                            QStringLiteral("Proveedor"), proveedor, 2);
-        ed.Recepción = static_cast<std::int32_t>(recepción);
+        ed.Recepcion = static_cast<std::int32_t>(recepcion);
         llenoGrilla(ed.Grid1, ed.ImageList1(1), true);
-        AsocioRecepciónLeída(ed, leída, ítems);
+        AsocioRecepcionLeida(ed, leida, items);
         ed.HagoSuma();
         ed.Grid1->SetCol(0);
         MostrarModal(ed);
         if (!ed.Listo) return;
         // The row may have moved while the editor was open.
-        fila = FilaDe(recepción);
+        fila = FilaDe(recepcion);
         if (fila <= 0) return;
         ReleoFila(fila);
         FijoCelda(fila, ColRecep::Unidades, QString::number(ed.NuevaCantidad));
@@ -576,8 +576,8 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
             FijoCelda(fila, ColRecep::NombreProducto, MensajeRecepcion::VariosItems);
             FijoCelda(fila, ColRecep::Producto, QStringLiteral("0"));
         } else {
-            FijoCelda(fila, ColRecep::NombreProducto, ed.ÚltimoItem);
-            FijoCelda(fila, ColRecep::Producto, QString::number(ed.CódigoÚltimoItem));
+            FijoCelda(fila, ColRecep::NombreProducto, ed.UltimoItem);
+            FijoCelda(fila, ColRecep::Producto, QString::number(ed.CodigoUltimoItem));
         }
         TomoFila(fila);
     } else {
@@ -589,7 +589,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         for (int c = 0; c <= 5; ++c) total << QString();
         total[3] = QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL");
         total[4] = QString::number(sacos);
-        total[5] = NúmeroPlano(kilos);
+        total[5] = NumeroPlano(kilos);
         v.Grid1->AgregoFila(total);
         v.Grid1->SetCol(0);
         MostrarModal(v);
@@ -603,10 +603,10 @@ void frmRegistroEntrada::AbroCasilla() {
     const int col = Grid1->Col();
     const FilaRegistro* l = Listada(fila);
     if (!l) return;
-    const bool libre = col == ColRecep::PesoExt ? l->leída.pesoExt == 0 : l->leída.guía.trimmed().isEmpty();
-    if (l->leída.PesadaSalida() && !libre && !Sesión.PuedeModificarUbicación) return;
+    const bool libre = col == ColRecep::PesoExt ? l->leida.pesoExt == 0 : l->leida.guia.trimmed().isEmpty();
+    if (l->leida.PesadaSalida() && !libre && !Sesion.PuedeModificarUbicacion) return;
     Casilla->setGeometry(Grid1->RectCeldaEn(this));
-    Casilla->setText(col == ColRecep::PesoExt ? QString::number(l->leída.pesoExt) : l->leída.guía);
+    Casilla->setText(col == ColRecep::PesoExt ? QString::number(l->leida.pesoExt) : l->leida.guia);
     Casilla->selectAll();
     Casilla->show();
     Casilla->raise();
@@ -621,10 +621,10 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
     if (KeyAscii == 13) {
         KeyAscii = 0;
         const int fila = Grid1->Row();
-        const qint64 recepción = Clave(fila);
+        const qint64 recepcion = Clave(fila);
         const QString tecleado = Casilla->text();
         QString texto = tecleado;
-        std::function<void(TablaRecepciones::FilaRecepción&)> escritura;
+        std::function<void(TablaRecepciones::FilaRecepcion&)> escritura;
         if (col == ColRecep::PesoExt) {
             // An empty box stores no weight, shown as the list shows it.
             qint64 kilos = 0;
@@ -638,9 +638,9 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
                 kilos = l.valor;
             }
             texto = QString::number(kilos);
-            escritura = [recepción, kilos](TablaRecepciones::FilaRecepción& l) { FijoPesoExterno(recepción, kilos, &l); };
-        } else if (col == ColRecep::Guía) {
-            escritura = [recepción, texto](TablaRecepciones::FilaRecepción& l) { FijoGuía(recepción, texto, &l); };
+            escritura = [recepcion, kilos](TablaRecepciones::FilaRecepcion& l) { FijoPesoExterno(recepcion, kilos, &l); };
+        } else if (col == ColRecep::Guia) {
+            escritura = [recepcion, texto](TablaRecepciones::FilaRecepcion& l) { FijoGuia(recepcion, texto, &l); };
         } else {
             OcultoCasilla();
             return;
@@ -655,7 +655,7 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
             // Nothing written: the row shows the reception as stored now and
             // the box stays on the same cell with what was typed, so that
             // Enter writes it over the stored row knowingly.
-            if (const int nueva = FilaDe(recepción); nueva > 0) {
+            if (const int nueva = FilaDe(recepcion); nueva > 0) {
                 Grid1->SetRow(nueva);
                 Grid1->SetCol(col);
                 AbroCasilla();
@@ -677,23 +677,23 @@ bool frmRegistroEntrada::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == Casilla) {
         if (evento->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(evento);
-            int código = 0;
+            int codigo = 0;
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-                código = 13;
+                codigo = 13;
             else if (k->key() == Qt::Key_Escape)
-                código = 27;
+                codigo = 27;
             else if (k->key() == Qt::Key_Backspace)
-                código = 8;
+                codigo = 8;
             else if (!k->text().isEmpty())
-                código = k->text().at(0).unicode();
-            if (código == 0) return Ventana::eventFilter(objeto, evento);  // arrows, Delete...
-            Casilla_KeyPress(código);
-            if (código == 0) return true;
+                codigo = k->text().at(0).unicode();
+            if (codigo == 0) return Ventana::eventFilter(objeto, evento);  // arrows, Delete...
+            Casilla_KeyPress(codigo);
+            if (codigo == 0) return true;
         } else if (evento->type() == QEvent::FocusOut) {
             // A message box or another window taking the focus is not the
             // user leaving the box.
-            const auto razón = static_cast<QFocusEvent*>(evento)->reason();
-            if (razón != Qt::ActiveWindowFocusReason && razón != Qt::PopupFocusReason) OcultoCasilla();
+            const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) OcultoCasilla();
         }
     } else if ((objeto == FF || objeto == FFF) && evento->type() == QEvent::FocusIn) {
         OcultoCasilla();
@@ -710,7 +710,7 @@ void frmRegistroEntrada::mouseMoveEvent(QMouseEvent* e) {
 
 void frmRegistroEntrada::PesoEntrada(int fila) {
     const FilaRegistro* l = Listada(fila);
-    if (!l || l->leída.PesadaEntrada()) return;
+    if (!l || l->leida.PesadaEntrada()) return;
     if (l->nombreProducto.isEmpty() || l->placas.isEmpty() || l->nombreChofer.isEmpty() || l->nombreProveedor.isEmpty()) return;
     PintoFila(fila, kColorPesando);
     const double peso = TomoPeso(this, *l, 4, QStringLiteral("Entrada de "));
@@ -718,14 +718,14 @@ void frmRegistroEntrada::PesoEntrada(int fila) {
     PintoFila(fila, kColorBlanco);
     if (peso > 0) {
         const QDateTime momento = Ahora();
-        const qint64 recepción = Clave(fila);
-        const auto e = Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { GuardoPesoEntrada(recepción, peso, momento, &leída); },
-                               MensajePesaje::FallaOperación);
+        const qint64 recepcion = Clave(fila);
+        const auto e = Escribo(fila, [&](TablaRecepciones::FilaRecepcion& leida) { GuardoPesoEntrada(recepcion, peso, momento, &leida); },
+                               MensajePesaje::FallaOperacion);
         if (e == Escritura::Eliminada || e == Escritura::Rechazada) return;
         if (e == Escritura::Hecha) {
             FijoCelda(fila, ColRecep::Llegada, HoraMinutos(momento));
             FijoCelda(fila, ColRecep::HoraLlegada, HoraCompleta(momento));
-            FijoCelda(fila, ColRecep::EntraKg, NúmeroPlano(peso));
+            FijoCelda(fila, ColRecep::EntraKg, NumeroPlano(peso));
             TomoFila(fila);
         }
     }
@@ -735,7 +735,7 @@ void frmRegistroEntrada::PesoEntrada(int fila) {
 
 void frmRegistroEntrada::PesoSalida(int fila) {
     const FilaRegistro* l = Listada(fila);
-    if (!l || !l->leída.PesadaEntrada() || l->leída.pesoInicial <= 0 || l->leída.PesadaSalida()) return;
+    if (!l || !l->leida.PesadaEntrada() || l->leida.pesoInicial <= 0 || l->leida.PesadaSalida()) return;
     if (l->nombreProducto.isEmpty() || l->placas.isEmpty() || l->nombreChofer.isEmpty() || l->nombreProveedor.isEmpty()) return;
     PintoFila(fila, kColorPesando);
     if (Funcion == 3) {
@@ -748,65 +748,65 @@ void frmRegistroEntrada::PesoSalida(int fila) {
     PintoFila(fila, kColorBlanco);
     if (peso <= 0) return;
     const QDateTime momento = Ahora();
-    const qint64 recepción = Clave(fila);
-    SalidaRecepción s;
+    const qint64 recepcion = Clave(fila);
+    SalidaRecepcion s;
     // Refused: the ticket would carry what another station changed. Failed:
     // rolled back in both files, the row shows no ticket.
-    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { s = CompletoRecepción(recepción, peso, momento, &leída); },
-                MensajePesaje::FallaOperación) != Escritura::Hecha)
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepcion& leida) { s = CompletoRecepcion(recepcion, peso, momento, &leida); },
+                MensajePesaje::FallaOperacion) != Escritura::Hecha)
         return;
-    const FilaRegistro& escrita = leídas_[fila - 1];
-    leídas_[fila - 1].romana = s.número;
-    FijoCelda(fila, ColRecep::Romana, NúmeroTicket(s.número));
+    const FilaRegistro& escrita = leidas_[fila - 1];
+    leidas_[fila - 1].romana = s.numero;
+    FijoCelda(fila, ColRecep::Romana, NumeroTicket(s.numero));
     FijoCelda(fila, ColRecep::Ticket, QString::number(s.ticket));
     FijoCelda(fila, ColRecep::Salida, HoraMinutos(momento));
     FijoCelda(fila, ColRecep::HoraSalida, HoraCompleta(momento));
-    FijoCelda(fila, ColRecep::SaleKg, NúmeroPlano(peso));
-    FijoCelda(fila, ColRecep::Peso, NúmeroPlano(escrita.leída.pesoInicial - peso));
+    FijoCelda(fila, ColRecep::SaleKg, NumeroPlano(peso));
+    FijoCelda(fila, ColRecep::Peso, NumeroPlano(escrita.leida.pesoInicial - peso));
     TomoFila(fila);
     ImagenCelda(fila, ColRecep::Reimprimir, 1);
 }
 
 void frmRegistroEntrada::PesoSalidaSacos(int fila) {
-    const qint64 recepción = Clave(fila);
-    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, recepción);
+    const qint64 recepcion = Clave(fila);
+    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, recepcion);
     if (r.cambiada) {
         // Refused (the weighing window told it): the row shows the reception as it is now.
-        RefrescoFila(recepción);
+        RefrescoFila(recepcion);
         return;
     }
     if (!r.pesada) return;
     ReleoFila(fila);
     if (r.tickets >= 2) {
-        leídas_[fila - 1].romana = 0;
+        leidas_[fila - 1].romana = 0;
         FijoCelda(fila, ColRecep::Romana, MensajeRecepcion::Varios);
         FijoCelda(fila, ColRecep::Ticket, QStringLiteral("0"));
     } else if (r.tickets == 1) {
-        leídas_[fila - 1].romana = r.número;
-        FijoCelda(fila, ColRecep::Romana, NúmeroTicket(r.número));
-        FijoCelda(fila, ColRecep::Ticket, QString::number(r.códigoTicket));
+        leidas_[fila - 1].romana = r.numero;
+        FijoCelda(fila, ColRecep::Romana, NumeroTicket(r.numero));
+        FijoCelda(fila, ColRecep::Ticket, QString::number(r.codigoTicket));
     } else {
         // No item had sacks: there is no ticket to show.
-        leídas_[fila - 1].romana = 0;
+        leidas_[fila - 1].romana = 0;
         FijoCelda(fila, ColRecep::Romana, QString());
         FijoCelda(fila, ColRecep::Ticket, QStringLiteral("0"));
     }
     const QDateTime momento = Ahora();
     FijoCelda(fila, ColRecep::Salida, HoraMinutos(momento));
     FijoCelda(fila, ColRecep::HoraSalida, HoraCompleta(momento));
-    FijoCelda(fila, ColRecep::SaleKg, NúmeroPlano(r.pesoSalida));
-    FijoCelda(fila, ColRecep::Peso, NúmeroPlano(leídas_[fila - 1].leída.pesoInicial - r.pesoSalida));
+    FijoCelda(fila, ColRecep::SaleKg, NumeroPlano(r.pesoSalida));
+    FijoCelda(fila, ColRecep::Peso, NumeroPlano(leidas_[fila - 1].leida.pesoInicial - r.pesoSalida));
     TomoFila(fila);
     ImagenCelda(fila, ColRecep::Reimprimir, 1);
 }
 
 // ---------------------------------------------------------------- reprint, deletion, annulment
 
-void frmRegistroEntrada::Reimpresión(int fila) {
+void frmRegistroEntrada::Reimpresion(int fila) {
     const FilaRegistro* l = Listada(fila);
     if (!l || !l->reimprimir) return;
     setEnabled(false);
-    ImprimoTicket(static_cast<std::int32_t>(l->leída.ticket));
+    ImprimoTicket(static_cast<std::int32_t>(l->leida.ticket));
     setEnabled(true);
 }
 
@@ -814,7 +814,7 @@ void frmRegistroEntrada::ImprimoTicket(std::int32_t Ticket) {
     AjustesCorrida a;
     a.plantilla = kEtiquetaTicketRomana;
     const FilaRegistro* l = Listada(Grid1->Row());
-    a.título = QStringLiteral("Impresión de Ticket de Romana ") + (l && l->romana > 0 ? NúmeroTicket(l->romana) : QString());
+    a.titulo = QStringLiteral("Impresión de Ticket de Romana ") + (l && l->romana > 0 ? NumeroTicket(l->romana) : QString());
     ControlReporte* c = anillo_.NuevoControl(a);
     bool preparado = false;
     std::optional<CorridaEnCurso> corrida;
@@ -822,17 +822,17 @@ void frmRegistroEntrada::ImprimoTicket(std::int32_t Ticket) {
         corrida.emplace();
         preparado = PreparoTicketRomana(Ticket, corrida->Clave());
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + e.Descripcion());
         return;
     }
     if (!preparado) return;  // the staging told the user
     c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") +
-                          kEtiquetaTicketRomana + QLatin1Char('\'') + CondiciónCorrida();
-    c->ParámetrosSelección = ParámetrosCorrida(corrida->Clave());
-    c->ParámetrosSelección.insert(QStringLiteral("Código"), Ticket);
-    const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
+                          kEtiquetaTicketRomana + QLatin1Char('\'') + CondicionCorrida();
+    c->ParametrosSeleccion = ParametrosCorrida(corrida->Clave());
+    c->ParametrosSeleccion.insert(QStringLiteral("Código"), Ticket);
+    const ResultadoReporte r = c->Action(kAccionVistaPrevia);
     if (!r.Bien())
-        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripcion + QChar(13) +
                c->ReportFileName);
 }
 
@@ -841,46 +841,46 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
     if (fila != 1 || !l) return;
     // Incomplete: no first weighing or a lookup missing. A reception weighed
     // out has its ticket and stock entry and is never deleted.
-    const bool incompleta = !l->leída.PesadaEntrada() || l->nombreLugar.isEmpty() || l->nombreProducto.isEmpty() ||
+    const bool incompleta = !l->leida.PesadaEntrada() || l->nombreLugar.isEmpty() || l->nombreProducto.isEmpty() ||
                             l->placas.isEmpty() || l->nombreChofer.isEmpty() || l->nombreProveedor.isEmpty();
-    if (!incompleta || l->leída.PesadaSalida()) return;
-    if (!Sesión.PuedeEliminarRecepcion) {
+    if (!incompleta || l->leida.PesadaSalida()) return;
+    if (!Sesion.PuedeEliminarRecepcion) {
         MsgBox(MensajeRecepcion::SinPermisoEliminar);
         return;
     }
     PintoFila(fila, kColorEliminando);
-    const bool sí = MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) == vbYes;
+    const bool si = MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) == vbYes;
     // White again before the write: a refusal marks the cells that moved.
     PintoFila(fila, kColorBlanco);
-    if (!sí) return;
-    const qint64 recepción = Clave(fila);
-    Eliminación e = Eliminación::Hecha;
-    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { e = EliminoRecepciónGuardada(recepción, &leída); },
-                MensajePesaje::FallaOperación) != Escritura::Hecha)
+    if (!si) return;
+    const qint64 recepcion = Clave(fila);
+    Eliminacion e = Eliminacion::Hecha;
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepcion& leida) { e = EliminoRecepcionGuardada(recepcion, &leida); },
+                MensajePesaje::FallaOperacion) != Escritura::Hecha)
         return;
-    if (e == Eliminación::NoEsÚltima) {
-        MsgBox(MensajeRecepcion::SoloÚltimo);
+    if (e == Eliminacion::NoEsUltima) {
+        MsgBox(MensajeRecepcion::SoloUltimo);
         return;
     }
-    QuitoFila(recepción);
+    QuitoFila(recepcion);
 }
 
 void frmRegistroEntrada::AnuloRecepcion(int fila) {
     const FilaRegistro* l = Listada(fila);
     if (!l) return;
-    if (l->leída.anulado) {
+    if (l->leida.anulado) {
         MsgBox(MensajeRecepcion::YaAnulado);
         return;
     }
-    if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(l->romana > 0 ? NúmeroTicket(l->romana) : QString())) != vbYes) return;
-    const qint64 recepción = Clave(fila);
-    Anulación a = Anulación::Hecha;
-    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { a = AnuloRecepciónGuardada(recepción, &leída); },
-                MensajePesaje::FallaOperación) != Escritura::Hecha)
+    if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(l->romana > 0 ? NumeroTicket(l->romana) : QString())) != vbYes) return;
+    const qint64 recepcion = Clave(fila);
+    Anulacion a = Anulacion::Hecha;
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepcion& leida) { a = AnuloRecepcionGuardada(recepcion, &leida); },
+                MensajePesaje::FallaOperacion) != Escritura::Hecha)
         return;
     // Annulled meanwhile by another station: the copy takes the stored row.
-    if (a == Anulación::YaAnulada) ReleoFila(fila);
+    if (a == Anulacion::YaAnulada) ReleoFila(fila);
     FijoCelda(fila, ColRecep::Estado, MensajeRecepcion::Anulado);
     TomoFila(fila);
-    if (a == Anulación::YaAnulada) MsgBox(MensajeRecepcion::YaAnulado);
+    if (a == Anulacion::YaAnulada) MsgBox(MensajeRecepcion::YaAnulado);
 }

@@ -86,7 +86,7 @@ public:
     AnilloReportes& Anillo() { return anillo_; }
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -96,23 +96,23 @@ private:
     void ProductoMateria(int fila);
     void ProductoSacos(int fila);
     void AbroCasilla();
-    void Reimpresión(int fila);
+    void Reimpresion(int fila);
     void ImagenCelda(int fila, int col, int imagen);
 
     // The reception key of a data row, kept beside the grid (0 outside it).
-    qint64 Clave(int fila) const { return fila >= 1 && fila <= leídas_.size() ? leídas_[fila - 1].código : 0; }
+    qint64 Clave(int fila) const { return fila >= 1 && fila <= leidas_.size() ? leidas_[fila - 1].codigo : 0; }
     // The row as the list holds it (nullptr outside the grid).
-    const FilaRegistro* Listada(int fila) const { return fila >= 1 && fila <= leídas_.size() ? &leídas_[fila - 1] : nullptr; }
+    const FilaRegistro* Listada(int fila) const { return fila >= 1 && fila <= leidas_.size() ? &leidas_[fila - 1] : nullptr; }
     // The row's copy as stored now, after a write of another window.
     void ReleoFila(int fila);
     // The grid row of a reception (0 when it is not listed).
-    int FilaDe(qint64 recepción) const { return enlace_->FilaDe(recepción); }
+    int FilaDe(qint64 recepcion) const { return enlace_->FilaDe(recepcion); }
     // Runs a write of the row with the row as the window holds it (the
     // write updates it to the row as written). Refused: the binding told it
     // and the row shows the reception as stored now. Deleted meanwhile: told,
     // the row taken off. Another failure: told with `falla`.
     enum class Escritura { Hecha, Rechazada, Eliminada, Fallida };
-    Escritura Escribo(int fila, const std::function<void(TablaRecepciones::FilaRecepción&)>& escritura,
+    Escritura Escribo(int fila, const std::function<void(TablaRecepciones::FilaRecepcion&)>& escritura,
                       const std::function<QString(const QString&)>& falla);
     // A cell of a data row after a write, and the listed row with it.
     void FijoCelda(int fila, int columna, const QString& texto);
@@ -120,13 +120,13 @@ private:
     void TomoFila(int fila);
     // The reception's row as stored now, after another window's refusal
     // (taken off when the reception is gone).
-    void RefrescoFila(qint64 recepción);
+    void RefrescoFila(qint64 recepcion);
     // The reception's row taken off the grid; the newest incomplete one
     // then carries the delete picture.
-    void QuitoFila(qint64 recepción);
+    void QuitoFila(qint64 recepcion);
 
-    bool primeraActivación_ = true;
+    bool primeraActivacion_ = true;
     AnilloReportes anillo_;
-    QVector<FilaRegistro> leídas_;  // the receptions of rows 1, 2, ... as listed
+    QVector<FilaRegistro> leidas_;  // the receptions of rows 1, 2, ... as listed
     std::unique_ptr<EnlaceFilas<FilaRegistro>> enlace_;  // the binding of the row worked on
 };

@@ -5,5 +5,5 @@
 
 namespace BusquedaReporte {
 // The pick of report `número`; nullptr for a report that asks for none.
-const TablaMaestros::BúsquedaDeReporte* De(int número);
+const TablaMaestros::BusquedaDeReporte* De(int numero);
 }  // namespace BusquedaReporte

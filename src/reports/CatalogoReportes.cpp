@@ -14,10 +14,10 @@ constexpr const char* kVendedor = "Por favor elija el vendedor";
 constexpr const char* kCliente = "Por favor elija el Cliente";
 constexpr const char* kProveedor = "Por favor elija el Proveedor";
 constexpr const char* kChofer = "Por favor elija el Chofer";
-constexpr const char* kVehículo = "Por favor elija el Vehículo";
+constexpr const char* kVehiculo = "Por favor elija el Vehículo";
 
 // clang-format off
-constexpr EntradaCatálogo kCatálogo[] = {
+constexpr EntradaCatalogo kCatalogo[] = {
     {1, "mnuRepPedPerProduccion", "Pedidos del Periodo (Producción)", P::Ninguno, nullptr, C::Pedidos, R::Ninguno, nullptr,
      "repmodpedidosListPedProduc.rpt", "Pedidos del Periodo (Producción)", false, nullptr, 0, 0, false},
     {2, "mnuRepPedPerVigilancia", "Pedidos del Periodo (Vigilancia)", P::Ninguno, nullptr, C::Pedidos, R::Ninguno, nullptr,
@@ -58,8 +58,8 @@ constexpr EntradaCatálogo kCatálogo[] = {
      "repmodpedidospesonetochofer.rpt", "PESO NETO POR CHOFER", true, nullptr, 2, 1, false},
     {19, "mnuRepPesoNetoVeh", "Peso Neto por Vehículo", P::Ninguno, nullptr, C::Despacho, R::Ninguno, nullptr,
      "repmodpedidospesonetoveh.rpt", "PESO NETO POR VEHÍCULO", true, nullptr, 2, 1, false},
-    {20, "mnuRepPesoNetoVehVeh", "Peso Neto por Vehículo (Vehículo)", P::Parte, "Vehículo", C::Despacho, R::Vehículo,
-     kVehículo, "repmodpedidospesonetoveh.rpt", "PESO NETO POR VEHÍCULO (Vehículo: ", true, "CampoTextoEsp03", 2, 1, false},
+    {20, "mnuRepPesoNetoVehVeh", "Peso Neto por Vehículo (Vehículo)", P::Parte, "Vehículo", C::Despacho, R::Vehiculo,
+     kVehiculo, "repmodpedidospesonetoveh.rpt", "PESO NETO POR VEHÍCULO (Vehículo: ", true, "CampoTextoEsp03", 2, 1, false},
     {21, "mnuRepPesoNetoMatChofer", "Peso Neto por Chofer (Materia Prima)", P::Ninguno, nullptr, C::Recepciones, R::Ninguno,
      nullptr, "repmodpedidospesonetomatchof.rpt", "PESO NETO POR CHOFER (MATERIA PRIMA)", false, nullptr, 1, 1, false},
     {22, "mnuRepPesoNetoMatChoferChofer", "Peso Neto por Chofer Materia Prima  (Chofer)", P::Parte, "Chofer", C::Recepciones,
@@ -68,20 +68,20 @@ constexpr EntradaCatálogo kCatálogo[] = {
     {23, "mnuRepPesoNetoMatVeh", "Peso Neto por Vehículo (Materia Prima)", P::Ninguno, nullptr, C::Recepciones, R::Ninguno,
      nullptr, "repmodpedidospesonetomatveh.rpt", "PESO NETO POR VEHÍCULO (MATERIA PRIMA)", false, nullptr, 1, 1, false},
     {24, "mnuRepPesoNetoMatVehVeh", "Peso Neto por Vehículo Materia Prima  (Vehículo)", P::Parte, "Vehículo", C::Recepciones,
-     R::Vehículo, kVehículo, "repmodpedidospesonetomatveh.rpt", "PESO NETO POR VEHÍCULO MATERIA PRIMA (Vehículo: ", false,
+     R::Vehiculo, kVehiculo, "repmodpedidospesonetomatveh.rpt", "PESO NETO POR VEHÍCULO MATERIA PRIMA (Vehículo: ", false,
      "CampoTextoEsp03", 1, 1, false},
     {25, "mnuRepCuentasCxCresumen", "Cuentas por Cobrar (Resumen)", P::Fijo2000, nullptr, C::CxCResumen, R::Ninguno, nullptr,
      "repmodpedidoscxcresumen.rpt", "Cuentas por Cobrar (RESUMEN)", false, nullptr, 0, 0, false},
     {26, "mnuRepCuentasCxCdetallado", "Cuentas por Cobrar (Detallado)", P::Fijo2000, nullptr, C::CxCDetalle, R::Ninguno,
      nullptr, "repmodpedidoscxcdetalle.rpt", "Cuentas por Cobrar (DETALLADO)", false, nullptr, 0, 0, false},
-    {27, "mnuRepVentasExpLibroVentasXls", "Exportar Ventas a Excel", P::SinOpciones, nullptr, C::Exportación, R::Ninguno,
+    {27, "mnuRepVentasExpLibroVentasXls", "Exportar Ventas a Excel", P::SinOpciones, nullptr, C::Exportacion, R::Ninguno,
      nullptr, nullptr, nullptr, false, nullptr, 0, 0, false},
-    {28, "mnuRepVentasDetalladasPer", "Ventas Detalladas del Periodo", P::Ninguno, nullptr, C::Período, R::Ninguno, nullptr,
+    {28, "mnuRepVentasDetalladasPer", "Ventas Detalladas del Periodo", P::Ninguno, nullptr, C::Periodo, R::Ninguno, nullptr,
      "repmodpedventasdetalladas.rpt", "Ventas Detalladas del Periodo", false, nullptr, 0, 0, false},
     {29, "mnuRepCuentasCxCdetalladoCliente", "Cuentas por Cobrar (Detallado)", P::Fijo2000Parte, "Cliente", C::CxCDetalle,
      R::Cliente, "Por favor seleccione al Cliente", "repmodpedidoscxcdetalle.rpt",
      "Cuentas por Cobrar (DETALLADO) CLIENTE (Cliente: ", false, "CampoTexto01", 0, 0, false},
-    {30, "mnuRepCuentasListAbonPer", "Listado de Abonos a Cuentas por Cobrar del Periodo", P::Abonos, nullptr, C::Período,
+    {30, "mnuRepCuentasListAbonPer", "Listado de Abonos a Cuentas por Cobrar del Periodo", P::Abonos, nullptr, C::Periodo,
      R::Ninguno, nullptr, "repabonctaxcobrarper.rpt", nullptr, false, nullptr, 0, 0, false},
     {31, "mnuRepCuentasCxCdetalladoSaldo", "Saldo Cliente a la Fecha", P::Saldo, nullptr, C::CxCDetalle, R::Ninguno, nullptr,
      "repmodpedidoscxcdetalle.rpt", "Saldo Cliente a la Fecha", false, nullptr, 0, 0, true},
@@ -92,53 +92,53 @@ QString Texto(const char* texto) { return texto ? QString::fromUtf8(texto) : QSt
 
 }  // namespace
 
-const EntradaCatálogo* EntradaReporte(int número) {
-    if (número < 1 || número > int(std::size(kCatálogo))) return nullptr;
-    return &kCatálogo[número - 1];
+const EntradaCatalogo* EntradaReporte(int numero) {
+    if (numero < 1 || numero > int(std::size(kCatalogo))) return nullptr;
+    return &kCatalogo[numero - 1];
 }
 
-const EntradaCatálogo* EntradaDeMenú(const QString& menú) {
-    for (const EntradaCatálogo& e : kCatálogo)
-        if (menú == Texto(e.menú)) return &e;
+const EntradaCatalogo* EntradaDeMenu(const QString& menuPrincipal) {
+    for (const EntradaCatalogo& e : kCatalogo)
+        if (menuPrincipal == Texto(e.menuPrincipal)) return &e;
     return nullptr;
 }
 
-QString Plantilla(const EntradaCatálogo& e) { return Texto(e.plantilla); }
+QString Plantilla(const EntradaCatalogo& e) { return Texto(e.plantilla); }
 
-QString TítuloReporte(const EntradaCatálogo& e, const QString& elegido) {
-    if (!e.título) return {};
-    if (e.requisito == RequisitoReporte::Ninguno) return Texto(e.título);
-    return Texto(e.título) + elegido + QLatin1Char(')');
+QString TituloReporte(const EntradaCatalogo& e, const QString& elegido) {
+    if (!e.titulo) return {};
+    if (e.requisito == RequisitoReporte::Ninguno) return Texto(e.titulo);
+    return Texto(e.titulo) + elegido + QLatin1Char(')');
 }
 
-QString LiteralFórmula(const QString& texto) {
+QString LiteralFormula(const QString& texto) {
     QString t = texto;
     t.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
-QString FórmulaReporte(const EntradaCatálogo& e, int ámbito, const QString& elegido) {
+QString FormulaReporte(const EntradaCatalogo& e, int ambito, const QString& elegido) {
     switch (e.clase) {
     case ClaseReporte::Facturas:
-    case ClaseReporte::Exportación:
+    case ClaseReporte::Exportacion:
         return {};
-    case ClaseReporte::Período:
-        if (e.número == 28)
-            return ámbito == kLocal
+    case ClaseReporte::Periodo:
+        if (e.numero == 28)
+            return ambito == kLocal
                        ? QStringLiteral("{Consulta Ventas Productos Per.Local}=true and {Consulta Ventas Productos Per.Anulada}=false")
                        : QStringLiteral("{Consulta Ventas Productos Per.Local}<>true and {Consulta Ventas Productos Per.Anulada}=false");
         return {};
     default:
         break;
     }
-    QString f = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}=") + LiteralFórmula(Plantilla(e));
-    if (e.lógico) f += QStringLiteral(" and {UsosMúltiples.Lógico}=true");
-    if (e.columna) f += QStringLiteral(" and {UsosMúltiples.") + Texto(e.columna) + QStringLiteral("}=") + LiteralFórmula(elegido);
+    QString f = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}=") + LiteralFormula(Plantilla(e));
+    if (e.logico) f += QStringLiteral(" and {UsosMúltiples.Lógico}=true");
+    if (e.columna) f += QStringLiteral(" and {UsosMúltiples.") + Texto(e.columna) + QStringLiteral("}=") + LiteralFormula(elegido);
     return f;
 }
 
-int ÁmbitoDe(int opción, bool puedeImprimirLocales) {
-    switch (opción) {
+int AmbitoDe(int opcion, bool puedeImprimirLocales) {
+    switch (opcion) {
     case kTodas: return puedeImprimirLocales ? 1 : 2;
     case kLocal: return 3;
     default: return 2;

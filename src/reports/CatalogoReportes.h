@@ -13,13 +13,13 @@ enum class ClaseReporte {
     Recepciones,   // raw-material reception staging (12 to 16, 21 to 24)
     CxCResumen,    // receivables summary (25)
     CxCDetalle,    // receivables detail (26, 29, 31)
-    Período,       // the period stored for the template's saved query (28, 30)
+    Periodo,       // the period stored for the template's saved query (28, 30)
     Facturas,      // the invoices of the period in the grid viewer (11)
-    Exportación,   // the sales-ledger workbook (27)
+    Exportacion,   // the sales-ledger workbook (27)
 };
 
 // The choice without which a run is refused.
-enum class RequisitoReporte { Ninguno, Vendedor, Cliente, Proveedor, Chofer, Vehículo };
+enum class RequisitoReporte { Ninguno, Vendedor, Cliente, Proveedor, Chofer, Vehiculo };
 
 // The presets the opener applies after the caption.
 enum class PreajusteReporte {
@@ -33,9 +33,9 @@ enum class PreajusteReporte {
     SinOpciones,     // the three series options hidden
 };
 
-struct EntradaCatálogo {
-    int número;
-    const char* menú;          // the main window's menu entry
+struct EntradaCatalogo {
+    int numero;
+    const char* menuPrincipal;          // the main window's menu entry
     const char* leyenda;       // the dialog's caption
     PreajusteReporte preajuste;
     const char* palabra;       // label of the party box (Parte)
@@ -43,29 +43,29 @@ struct EntradaCatálogo {
     RequisitoReporte requisito;
     const char* mensaje;       // refusal without the required choice
     const char* plantilla;     // template file name, without folder
-    const char* título;        // window title; with a choice, the text before it
-    bool lógico;               // the formula adds " and {UsosMúltiples.Lógico}=true"
+    const char* titulo;        // window title; with a choice, the text before it
+    bool logico;               // the formula adds " and {UsosMúltiples.Lógico}=true"
     const char* columna;       // the column compared with the choice, or nullptr
     int tipo;                  // `Tipo` of the period staging
-    int conChoferVehículo;     // `ConChoferVehículo` of the period staging
+    int conChoferVehiculo;     // `ConChoferVehículo` of the period staging
     bool aLaFecha;             // receivables detail at a date (31)
 };
 
 // The entry of a report number, or nullptr outside 1 to 31.
-const EntradaCatálogo* EntradaReporte(int número);
+const EntradaCatalogo* EntradaReporte(int numero);
 // The entry opened by a menu entry, or nullptr.
-const EntradaCatálogo* EntradaDeMenú(const QString& menú);
+const EntradaCatalogo* EntradaDeMenu(const QString& menuPrincipal);
 
-QString Plantilla(const EntradaCatálogo& e);
+QString Plantilla(const EntradaCatalogo& e);
 // The window title of a run; `elegido` is the chosen seller, name or plates.
-QString TítuloReporte(const EntradaCatálogo& e, const QString& elegido);
+QString TituloReporte(const EntradaCatalogo& e, const QString& elegido);
 // The selection formula of a run for the series code `ámbito` (1, 2 or 3).
-QString FórmulaReporte(const EntradaCatálogo& e, int ámbito, const QString& elegido);
+QString FormulaReporte(const EntradaCatalogo& e, int ambito, const QString& elegido);
 // A text literal of a selection formula: between apostrophes, an apostrophe
 // of the text doubled, so the text is one value whatever it holds.
-QString LiteralFórmula(const QString& texto);
+QString LiteralFormula(const QString& texto);
 
 // The series options of the dialog.
-enum OpciónSerie { kTodas = 1, kGeneral = 2, kLocal = 3 };
+enum OpcionSerie { kTodas = 1, kGeneral = 2, kLocal = 3 };
 // The series code of a run: "Todas" is 1, or 2 without the local-series right.
-int ÁmbitoDe(int opción, bool puedeImprimirLocales);
+int AmbitoDe(int opcion, bool puedeImprimirLocales);

@@ -25,15 +25,15 @@ namespace {
 // A read transaction on the main file: what its statements read is one
 // state of the file, and (outside WAL) no other station commits a write
 // while it lasts. Inside a transaction already open it adds nothing.
-class LecturaÚnica {
+class LecturaUnica {
 public:
-    explicit LecturaÚnica(QSqlDatabase db) : db_(db) {
+    explicit LecturaUnica(QSqlDatabase db) : db_(db) {
         sqlite3* h = ManejadorSQLite(db_);
         if (h && !sqlite3_get_autocommit(h)) return;
         Ejecutar(db_, QStringLiteral("BEGIN DEFERRED"));
         abierta_ = true;
     }
-    ~LecturaÚnica() {
+    ~LecturaUnica() {
         if (!abierta_) return;
         for (const char* fin : {"COMMIT", "ROLLBACK"}) {
             try {
@@ -44,8 +44,8 @@ public:
             }
         }
     }
-    LecturaÚnica(const LecturaÚnica&) = delete;
-    LecturaÚnica& operator=(const LecturaÚnica&) = delete;
+    LecturaUnica(const LecturaUnica&) = delete;
+    LecturaUnica& operator=(const LecturaUnica&) = delete;
 
 private:
     QSqlDatabase db_;
@@ -60,8 +60,8 @@ private:
 // the reading takes. When the period is found changed, it is stored again
 // and the reading tried again, and the last try holds the file's write lock
 // from the period to the last row read.
-ResultadoReporte CorroConPeríodo(ControlReporte& control, const QDate& desde, const QDate& hasta) {
-    QSqlDatabase db = Conexión(BD::Principal);
+ResultadoReporte CorroConPeriodo(ControlReporte& control, const QDate& desde, const QDate& hasta) {
+    QSqlDatabase db = Conexion(BD::Principal);
     // The control is the caller's: it keeps no hook of this run.
     struct Suelto {
         ControlReporte& c;
@@ -70,19 +70,19 @@ ResultadoReporte CorroConPeríodo(ControlReporte& control, const QDate& desde, c
     constexpr int kIntentos = 3;
     for (int intento = 1; intento < kIntentos; ++intento) {
         {
-            std::optional<LecturaÚnica> lectura(std::in_place, db);
-            if (TablaConfiguracion::EsPeríodo(db, desde, hasta)) {
+            std::optional<LecturaUnica> lectura(std::in_place, db);
+            if (TablaConfiguracion::EsPeriodo(db, desde, hasta)) {
                 control.LecturaTerminada = [&lectura] {
                     lectura.reset();
                     return true;
                 };
-                return control.Action(kAcciónVistaPrevia);
+                return control.Action(kAccionVistaPrevia);
             }
         }
-        GuardoPeríodoReporte(desde, hasta);
+        GuardoPeriodoReporte(desde, hasta);
     }
-    std::optional<Transacción> t(std::in_place, db);
-    TablaConfiguracion::FijoPeríodo(db, desde, hasta);
+    std::optional<Transaccion> t(std::in_place, db);
+    TablaConfiguracion::FijoPeriodo(db, desde, hasta);
     const auto confirmo = [&t] {
         if (!t) return true;
         t->Confirmar();
@@ -90,14 +90,14 @@ ResultadoReporte CorroConPeríodo(ControlReporte& control, const QDate& desde, c
         return true;
     };
     control.LecturaTerminada = confirmo;
-    const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
+    const ResultadoReporte r = control.Action(kAccionVistaPrevia);
     confirmo();
     return r;
 }
 
-QString TextoFechaDiálogo(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+QString TextoFechaDialogo(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-bool FaltaElección(const EntradaCatálogo& entrada, const ElecciónReporte& e) {
+bool FaltaEleccion(const EntradaCatalogo& entrada, const EleccionReporte& e) {
     switch (entrada.requisito) {
     case RequisitoReporte::Ninguno: return false;
     case RequisitoReporte::Vendedor: return e.vendedor.isEmpty();
@@ -105,29 +105,29 @@ bool FaltaElección(const EntradaCatálogo& entrada, const ElecciónReporte& e) 
     }
 }
 
-QString Elegido(const EntradaCatálogo& entrada, const ElecciónReporte& e) {
+QString Elegido(const EntradaCatalogo& entrada, const EleccionReporte& e) {
     return entrada.requisito == RequisitoReporte::Vendedor ? e.vendedor : e.parte;
 }
 
 }  // namespace
 
-QPair<QDate, QDate> PeríodoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e) {
+QPair<QDate, QDate> PeriodoReporte(const EntradaCatalogo& entrada, const EleccionReporte& e) {
     switch (entrada.clase) {
     case ClaseReporte::Pedidos:
     case ClaseReporte::Despacho:
     case ClaseReporte::Recepciones: return {e.desde, e.hasta};
     case ClaseReporte::CxCResumen: return {kInicioCuentas, Hoy()};
     case ClaseReporte::CxCDetalle: return {kInicioCuentas, entrada.aLaFecha ? e.hasta : Hoy()};
-    case ClaseReporte::Período: return {e.desde, e.hasta};
+    case ClaseReporte::Periodo: return {e.desde, e.hasta};
     default: return {};
     }
 }
 
-void GuardoPeríodoReporte(const QDate& desde, const QDate& hasta) {
-    TablaConfiguracion::FijoPeríodo(Conexión(BD::Principal), desde, hasta);
+void GuardoPeriodoReporte(const QDate& desde, const QDate& hasta) {
+    TablaConfiguracion::FijoPeriodo(Conexion(BD::Principal), desde, hasta);
 }
 
-bool ReporteConStaging(const EntradaCatálogo& entrada) {
+bool ReporteConStaging(const EntradaCatalogo& entrada) {
     switch (entrada.clase) {
     case ClaseReporte::Pedidos:
     case ClaseReporte::Despacho:
@@ -138,65 +138,65 @@ bool ReporteConStaging(const EntradaCatálogo& entrada) {
     }
 }
 
-void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance,
+void PreparoReporte(const EntradaCatalogo& entrada, const EleccionReporte& e, int ambito, const AvanceStaging& avance,
                     const QString& corrida) {
     const QString reporte = Plantilla(entrada);
     switch (entrada.clase) {
     case ClaseReporte::Pedidos:
-        PreparoPedidosPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance, corrida);
+        PreparoPedidosPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehiculo, ambito, avance, corrida);
         break;
     case ClaseReporte::Despacho:
-        PreparoDespachoPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance, corrida);
+        PreparoDespachoPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehiculo, ambito, avance, corrida);
         break;
     case ClaseReporte::Recepciones:
-        PreparoRecepcionesPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance,
+        PreparoRecepcionesPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehiculo, ambito, avance,
                                   corrida);
         break;
     case ClaseReporte::CxCResumen:
-        PreparoCxCResumen(reporte, e.opción == kTodas, ámbito, avance, corrida);
+        PreparoCxCResumen(reporte, e.opcion == kTodas, ambito, avance, corrida);
         break;
     case ClaseReporte::CxCDetalle:
         // The one-client detail stages that client's documents alone.
-        PreparoCxCDetalle(reporte, e.opción == kTodas, ámbito, entrada.aLaFecha, e.hasta, avance,
+        PreparoCxCDetalle(reporte, e.opcion == kTodas, ambito, entrada.aLaFecha, e.hasta, avance,
                           entrada.requisito == RequisitoReporte::Cliente ? e.parte : QString(), corrida);
         break;
-    case ClaseReporte::Período:
-        GuardoPeríodoReporte(e.desde, e.hasta);
-        if (entrada.número == 28) NombroVentasAjenas(e.desde, e.hasta, ámbito);
+    case ClaseReporte::Periodo:
+        GuardoPeriodoReporte(e.desde, e.hasta);
+        if (entrada.numero == 28) NombroVentasAjenas(e.desde, e.hasta, ambito);
         break;
     case ClaseReporte::Facturas:
-    case ClaseReporte::Exportación:
+    case ClaseReporte::Exportacion:
         break;
     }
 }
 
-FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const AvanceCorrida& avanceCorrida) {
-    const EntradaCatálogo* entrada = EntradaReporte(e.número);
+FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const AvanceCorrida& avanceCorrida) {
+    const EntradaCatalogo* entrada = EntradaReporte(e.numero);
     const AvanceStaging avance = !avanceCorrida ? AvanceStaging() : [avanceCorrida](int hechos, int total) {
-        avanceCorrida(FaseCorrida::Preparación, hechos, total);
+        avanceCorrida(FaseCorrida::Preparacion, hechos, total);
     };
-    if (e.opción == kLocal && !Sesión.PuedeImprimirLocales) {
+    if (e.opcion == kLocal && !Sesion.PuedeImprimirLocales) {
         MsgBox(kSinDerechoLocal);
         return FinCorrida::SinDerecho;
     }
-    const int ámbito = ÁmbitoDe(e.opción, Sesión.PuedeImprimirLocales);
+    const int ambito = AmbitoDe(e.opcion, Sesion.PuedeImprimirLocales);
     // Every run takes the next control of the ring, also those that use none
     // and those refused below.
     ControlReporte* control = anillo.CreoControlReporte();
     if (!entrada) return FinCorrida::Rechazada;
     if (entrada->clase == ClaseReporte::Facturas) return FinCorrida::Grilla;
-    if (entrada->clase == ClaseReporte::Exportación) {
+    if (entrada->clase == ClaseReporte::Exportacion) {
         ExportoLibroVentasXls(e.desde, e.hasta, avance);
-        return FinCorrida::Exportación;
+        return FinCorrida::Exportacion;
     }
-    if (FaltaElección(*entrada, e)) {
+    if (FaltaEleccion(*entrada, e)) {
         MsgBox(QString::fromUtf8(entrada->mensaje));
         return FinCorrida::Rechazada;
     }
     const QString elegido = Elegido(*entrada, e);
-    control->ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + Plantilla(*entrada);
-    control->WindowTitle = TítuloReporte(*entrada, elegido);
-    control->SelectionFormula = FórmulaReporte(*entrada, ámbito, elegido);
+    control->ReportFileName = Sesion.RutaPrograma + QLatin1Char('/') + Plantilla(*entrada);
+    control->WindowTitle = TituloReporte(*entrada, elegido);
+    control->SelectionFormula = FormulaReporte(*entrada, ambito, elegido);
     // A staged report reads its own run's rows alone, whatever other runs
     // of it (at this station or another) staged meanwhile: the run is in
     // course from before its staging until its rows are read.
@@ -205,22 +205,22 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
         try {
             enCurso.emplace();
         } catch (const ErrorBD& ex) {
-            MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + ex.Descripción());
+            MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + ex.Descripcion());
             return FinCorrida::Falla;
         }
     }
     const QString corrida = enCurso ? enCurso->Clave() : QString();
     if (enCurso) {
-        control->SelectionFormula += CondiciónCorrida();
-        control->ParámetrosSelección = ParámetrosCorrida(corrida);
+        control->SelectionFormula += CondicionCorrida();
+        control->ParametrosSeleccion = ParametrosCorrida(corrida);
     }
     if (avanceCorrida) {
         // The bar shows at once, before the staging's first statement.
-        avanceCorrida(FaseCorrida::Preparación, 0, 0);
+        avanceCorrida(FaseCorrida::Preparacion, 0, 0);
         control->Avance = [avanceCorrida](FaseReporte fase, int hechos, int total) {
             switch (fase) {
             case FaseReporte::Lectura: avanceCorrida(FaseCorrida::Lectura, hechos, total); break;
-            case FaseReporte::Composición: avanceCorrida(FaseCorrida::Composición, hechos, total); break;
+            case FaseReporte::Composicion: avanceCorrida(FaseCorrida::Composicion, hechos, total); break;
             default: avanceCorrida(FaseCorrida::Pintura, hechos, total); break;
             }
             return true;
@@ -230,13 +230,13 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
     int preparadas = 0;
     try {
         if (enCurso) {
-            QSqlDatabase conjunta = ConexiónConjunta();
-            Transacción t(conjunta);
-            PreparoReporte(*entrada, e, ámbito, avance, corrida);
+            QSqlDatabase conjunta = ConexionConjunta();
+            Transaccion t(conjunta);
+            PreparoReporte(*entrada, e, ambito, avance, corrida);
             preparadas = TablaUsosMultiples::CuentoDeCorrida(conjunta, QStringLiteral("modulo.UsosMúltiples"), Plantilla(*entrada), corrida);
             t.Confirmar();
         } else {
-            PreparoReporte(*entrada, e, ámbito, avance, corrida);
+            PreparoReporte(*entrada, e, ambito, avance, corrida);
         }
     } catch (const std::exception& ex) {
         // The rows and the period of the run before stay: the report does not run.
@@ -245,12 +245,12 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
     }
     // The heading prints the period from these values, so a period without
     // rows still shows its dates. Only a template that declares them gets them.
-    const auto [desde, hasta] = PeríodoReporte(*entrada, e);
+    const auto [desde, hasta] = PeriodoReporte(*entrada, e);
     if (desde.isValid()) {
         try {
             const PlantillaReporte p = CargoPlantilla(control->ReportFileName);
-            if (p.fórmulas.contains(QStringLiteral("Desde")) && p.fórmulas.contains(QStringLiteral("Hasta")))
-                control->Fórmulas = {{QStringLiteral("Desde"), TextoFechaDiálogo(desde)}, {QStringLiteral("Hasta"), TextoFechaDiálogo(hasta)}};
+            if (p.formulas.contains(QStringLiteral("Desde")) && p.formulas.contains(QStringLiteral("Hasta")))
+                control->Formulas = {{QStringLiteral("Desde"), TextoFechaDialogo(desde)}, {QStringLiteral("Hasta"), TextoFechaDialogo(hasta)}};
         } catch (const ErrorPlantilla&) {
             // The run below reports what is wrong with the template.
         }
@@ -265,44 +265,44 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
             // not heed the runs in course) is told, never shown short.
             const QString tabla = QStringLiteral("UsosMúltiples"), etiqueta = Plantilla(*entrada);
             control->LecturaTerminada = [tabla, etiqueta, corrida, preparadas] {
-                return TablaUsosMultiples::CuentoDeCorrida(Conexión(BD::Módulo), tabla, etiqueta, corrida) == preparadas;
+                return TablaUsosMultiples::CuentoDeCorrida(Conexion(BD::Modulo), tabla, etiqueta, corrida) == preparadas;
             };
         }
-        r = entrada->clase == ClaseReporte::Período ? CorroConPeríodo(*control, e.desde, e.hasta) : control->Action(kAcciónVistaPrevia);
+        r = entrada->clase == ClaseReporte::Periodo ? CorroConPeriodo(*control, e.desde, e.hasta) : control->Action(kAccionVistaPrevia);
     } catch (const ErrorBD& ex) {
-        r = {FallaReporte::kErrorDatos, ex.Descripción()};
+        r = {FallaReporte::kErrorDatos, ex.Descripcion()};
     }
     // The control outlives this run (its preview stays open): it tells no one after it.
     control->Avance = {};
     control->LecturaTerminada = {};
-    if (r.número == FallaReporte::kLecturaRechazada) {
+    if (r.numero == FallaReporte::kLecturaRechazada) {
         MsgBox(kFilasPerdidas);
         return FinCorrida::Falla;
     }
     if (!r.Bien())
-        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripcion + QChar(13) +
                control->ReportFileName);
     return FinCorrida::Reporte;
 }
 
-ConsultaFacturas FacturasDelPeríodo(int opción, const QDate& desde, const QDate& hasta) {
+ConsultaFacturas FacturasDelPeriodo(int opcion, const QDate& desde, const QDate& hasta) {
     ConsultaFacturas c;
     std::optional<bool> local;
-    QString título;
-    switch (opción) {
-    case kTodas: título = QStringLiteral("Todas las facturas del período  ( "); break;
+    QString titulo;
+    switch (opcion) {
+    case kTodas: titulo = QStringLiteral("Todas las facturas del período  ( "); break;
     case kLocal:
         local = true;
-        título = QStringLiteral("Facturas Locales del período  ( ");
+        titulo = QStringLiteral("Facturas Locales del período  ( ");
         break;
     default:
         local = false;
-        título = QStringLiteral("Facturas Generales del período  ( ");
+        titulo = QStringLiteral("Facturas Generales del período  ( ");
         break;
     }
-    const TablaVentas::FuenteDatos f = TablaVentas::FuenteControlDelPeríodo(local, TextoDía(desde), TextoDía(hasta.addDays(1)));
+    const TablaVentas::FuenteDatos f = TablaVentas::FuenteControlDelPeriodo(local, TextoDia(desde), TextoDia(hasta.addDays(1)));
     c.sql = f.sql;
     c.valores = f.valores;
-    c.título = título + TextoFechaDiálogo(desde) + QStringLiteral("  al  ") + TextoFechaDiálogo(hasta) + QStringLiteral(" )");
+    c.titulo = titulo + TextoFechaDialogo(desde) + QStringLiteral("  al  ") + TextoFechaDialogo(hasta) + QStringLiteral(" )");
     return c;
 }

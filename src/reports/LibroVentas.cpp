@@ -36,21 +36,21 @@ namespace {
 
 // The rate in whole hundredths of a percent (0.16 -> 1600), so 8 % and 16 %
 // are recognised whatever the binary fraction of the stored rate.
-qint64 TasaEnCentésimas(double tasa) { return std::llround(tasa * 10000); }
+qint64 TasaEnCentesimas(double tasa) { return std::llround(tasa * 10000); }
 
 // The tax of a base in cents at a rate (a fraction), rounded half away from
 // zero on the cent, computed on whole numbers: the rate as written, to the millionth.
 Centavos ImpuestoDe(Centavos base, double tasa) {
-    qint64 millonésimas = 0;
-    AUnidades(tasa, 6, &millonésimas);
-    const __int128 p = static_cast<__int128>(base) * millonésimas;
+    qint64 millonesimas = 0;
+    AUnidades(tasa, 6, &millonesimas);
+    const __int128 p = static_cast<__int128>(base) * millonesimas;
     const __int128 m = (p < 0 ? -p : p) + 500'000;
     const Centavos c = static_cast<Centavos>(m / 1'000'000);
     return p < 0 ? -c : c;
 }
 
 QString TextoFecha(const QVariant& fecha) {
-    const QDate d = DíaDeTexto(fecha.toString());
+    const QDate d = DiaDeTexto(fecha.toString());
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : fecha.toString();
 }
 
@@ -58,7 +58,7 @@ QString TextoFecha(const QVariant& fecha) {
 // from its stored digits (CifrasGuardadas), a text as it is.
 QString Texto(const QVariant& v) {
     if (v.isNull()) return {};
-    if (EsNúmero(v)) return CifrasGuardadas(v);
+    if (EsNumero(v)) return CifrasGuardadas(v);
     return v.toString();
 }
 
@@ -70,11 +70,11 @@ constexpr int kCifrasHoja = 15;
 // keeps it as stored, else the text of its stored digits (9007199254740993,
 // 12345678901234567, a 20-digit number); a fraction that is stored so
 // (12.6) as that number; a text that is not a number as it is.
-QVariant NúmeroHoja(const QVariant& v) {
+QVariant NumeroHoja(const QVariant& v) {
     if (v.isNull()) return v;
     bool entero = false;
     const QString t = CifrasGuardadas(v, &entero);
-    if (!entero && !EsNúmero(v)) return v;
+    if (!entero && !EsNumero(v)) return v;
     const QStringView sinSigno = t.startsWith(QLatin1Char('-')) ? QStringView(t).mid(1) : QStringView(t);
     if (entero) return sinSigno.size() <= kCifrasHoja ? QVariant(t.toLongLong()) : QVariant(t);
     // A real that is not whole: its shortest text, with neither exponent nor
@@ -90,16 +90,16 @@ QVariant NúmeroHoja(const QVariant& v) {
 
 // An amount the program can hold: finite and within 99.999.999.999,99
 // either way. Null counts as 0.
-bool MontoVálido(const QVariant& v) {
+bool MontoValido(const QVariant& v) {
     if (v.isNull()) return true;
     bool ok = false;
     const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) && std::fabs(d) <= DeCentavos(kMontoMáximo);
+    return ok && std::isfinite(d) && std::fabs(d) <= DeCentavos(kMontoMaximo);
 }
 
 // An amount that must be there: the saved query gives Null where a value
 // another program stored is not a number (a text, a NaN stored as Null).
-bool MontoPresente(const QVariant& v) { return EsNúmero(v) && MontoVálido(v); }
+bool MontoPresente(const QVariant& v) { return EsNumero(v) && MontoValido(v); }
 
 // Rows between two reports of progress.
 constexpr int kLote = 200;
@@ -120,7 +120,7 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
             db.setDatabaseName(ruta);
             try {
                 if (!db.open()) throw ErrorBD(db.lastError().text());
-                PreparoConexión(db);
+                PreparoConexion(db);
                 filas = Filas(db, QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
                                                  "ORDER BY Fecha, Documento"));
             } catch (const ErrorBD& e) {
@@ -155,36 +155,36 @@ QStringList DocumentosSinFecha() {
                        "UNION ALL SELECT 'Nota de débito', n.Número, n.Control, n.Código FROM NotaDébitoVenta n "
                        "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE n.Anulada = 0 AND ifnull(a.Local, 0) = 0 AND %2 "
                        "ORDER BY 1, 4")
-            .arg(CondiciónSinFechaVálida(QStringLiteral("Fecha")), CondiciónSinFechaVálida(QStringLiteral("n.Fecha")));
+            .arg(CondicionSinFechaValida(QStringLiteral("Fecha")), CondicionSinFechaValida(QStringLiteral("n.Fecha")));
     QStringList r;
-    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), sql))
+    for (const QSqlRecord& f : Filas(Conexion(BD::Principal), sql))
         r << f.value(0).toString() + QLatin1Char(' ') + f.value(1).toString() + QStringLiteral(" (control ") + f.value(2).toString() +
                  QLatin1Char(')');
     return r;
 }
 
 QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance, QStringList* avisos) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    TablaConfiguracion::FijoPeríodo(db, desde, hasta);
+    QSqlDatabase db = Conexion(BD::Principal);
+    TablaConfiguracion::FijoPeriodo(db, desde, hasta);
     if (avance) avance(0, 1);
-    const QVector<QSqlRecord> leídas = LeoLibroEnHilo(RutaDe(BD::Principal));
-    const int total = static_cast<int>(leídas.size());
+    const QVector<QSqlRecord> leidas = LeoLibroEnHilo(RutaDe(BD::Principal));
+    const int total = static_cast<int>(leidas.size());
     if (avance) avance(0, total);
     int hechos = 0;
     QVector<QVariantList> filas;
-    for (const QSqlRecord& r : leídas) {
+    for (const QSqlRecord& r : leidas) {
         if (avance && ++hechos % kLote == 0 && hechos < total) avance(hechos, total);
         const QString tipo = r.value(QStringLiteral("Tipo")).toString();
         const bool factura = tipo == QStringLiteral("V");
         if (!factura && tipo != QStringLiteral("NC") && tipo != QStringLiteral("ND")) continue;
         QVariantList c;
         for (int i = 0; i < 16; ++i) c << QVariant();
-        const QVariant númeroFactura = r.value(QStringLiteral("Factura"));
-        const bool montosVálidos = MontoPresente(r.value(QStringLiteral("SubTotal"))) &&
+        const QVariant numeroFactura = r.value(QStringLiteral("Factura"));
+        const bool montosValidos = MontoPresente(r.value(QStringLiteral("SubTotal"))) &&
                                    MontoPresente(r.value(QStringLiteral("SumaDeAporteImpuesto"))) &&
                                    MontoPresente(r.value(QStringLiteral("PorcentImpuesto")));
-        const bool retenciónVálida = MontoVálido(r.value(QStringLiteral("IvaRetenido")));
-        if ((!montosVálidos || !retenciónVálida) && avisos)
+        const bool retencionValida = MontoValido(r.value(QStringLiteral("IvaRetenido")));
+        if ((!montosValidos || !retencionValida) && avisos)
             *avisos << QStringLiteral("%1 %2 (control %3): un monto guardado no es un número válido o pasa del máximo; se muestra como \"%4\".")
                            .arg(factura ? QStringLiteral("Factura") : tipo == QStringLiteral("NC") ? QStringLiteral("Nota de crédito")
                                                                                                   : QStringLiteral("Nota de débito"),
@@ -197,25 +197,25 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, c
         const double iva = DeCentavos(impuesto);
         c[0] = QStringLiteral("  ") + TextoFecha(r.value(QStringLiteral("Fecha")));
         c[1] = factura ? QStringLiteral("F") : tipo;
-        QString observación;
+        QString observacion;
         if (factura) {
-            c[2] = NúmeroHoja(númeroFactura);
+            c[2] = NumeroHoja(numeroFactura);
         } else {
             // Note numbers are stored as text: written as numbers like the
             // invoices', so the column sorts and filters as one.
-            c[2] = NúmeroHoja(r.value(QStringLiteral("Documento")));
-            observación = QStringLiteral("Afecta Fact: ") + Texto(númeroFactura);
+            c[2] = NumeroHoja(r.value(QStringLiteral("Documento")));
+            observacion = QStringLiteral("Afecta Fact: ") + Texto(numeroFactura);
         }
         const QVariant control = r.value(QStringLiteral("Control"));
-        c[3] = EsNúmero(control) ? NúmeroHoja(control) : control;
+        c[3] = EsNumero(control) ? NumeroHoja(control) : control;
         c[4] = r.value(QStringLiteral("COD_CLI"));
         c[5] = r.value(QStringLiteral("NombreCliente"));
         c[6] = r.value(QStringLiteral("RIF"));
         const Centavos exento = subTotal - base;
-        if (montosVálidos) {
+        if (montosValidos) {
             if (exento > 0) c[7] = DeCentavos(exento);
-            if (TasaEnCentésimas(tasa) == 800) c[8] = iva;
-            if (TasaEnCentésimas(tasa) == 1600) c[9] = iva;
+            if (TasaEnCentesimas(tasa) == 800) c[8] = iva;
+            if (TasaEnCentesimas(tasa) == 1600) c[9] = iva;
             c[10] = DeCentavos(base);
             c[11] = iva;
             c[12] = DeCentavos(subTotal + impuesto);
@@ -223,13 +223,13 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, c
             for (int i = 7; i <= 12; ++i) c[i] = kFueraDeRango;
         }
         const QVariant porcentaje = r.value(QStringLiteral("PorcRetIva"));
-        if (!porcentaje.isNull()) c[13] = MontoVálido(porcentaje) ? QVariant(porcentaje.toDouble()) : QVariant(kFueraDeRango);
+        if (!porcentaje.isNull()) c[13] = MontoValido(porcentaje) ? QVariant(porcentaje.toDouble()) : QVariant(kFueraDeRango);
         const QVariant retenido = r.value(QStringLiteral("IvaRetenido"));
-        if (!retenido.isNull()) c[14] = retenciónVálida ? QVariant(retenido.toDouble()) : QVariant(kFueraDeRango);
+        if (!retenido.isNull()) c[14] = retencionValida ? QVariant(retenido.toDouble()) : QVariant(kFueraDeRango);
         if (!porcentaje.isNull() && porcentaje.toDouble() > 0)
-            observación += QStringLiteral("  IVA Retenido FAC. #") + Texto(númeroFactura) + QStringLiteral(" Comprobante #") +
+            observacion += QStringLiteral("  IVA Retenido FAC. #") + Texto(numeroFactura) + QStringLiteral(" Comprobante #") +
                            Texto(r.value(QStringLiteral("Comprobante")));
-        if (!observación.isEmpty()) c[15] = observación;
+        if (!observacion.isEmpty()) c[15] = observacion;
         filas << c;
     }
     if (avisos) {
@@ -261,15 +261,15 @@ QString EscriboLibroVentas(const QString& ruta, const QVector<QVariantList>& fil
 }
 
 QString TextoAvisos(const QString& encabezado, const QStringList& avisos) {
-    constexpr int kMáximo = 15;
+    constexpr int kMaximo = 15;
     QString t = encabezado;
-    for (int i = 0; i < avisos.size() && i < kMáximo; ++i) t += QChar(13) + QStringLiteral("- ") + avisos[i];
-    if (avisos.size() > kMáximo) t += QChar(13) + QStringLiteral("... y %1 más.").arg(avisos.size() - kMáximo);
+    for (int i = 0; i < avisos.size() && i < kMaximo; ++i) t += QChar(13) + QStringLiteral("- ") + avisos[i];
+    if (avisos.size() > kMaximo) t += QChar(13) + QStringLiteral("... y %1 más.").arg(avisos.size() - kMaximo);
     return t;
 }
 
 QString RutaLibroVentas(const QDateTime& momento) {
-    const QString base = Sesión.RutaPrograma + QStringLiteral("/LibroVentas_") + momento.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString base = Sesion.RutaPrograma + QStringLiteral("/LibroVentas_") + momento.toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString ruta = base + QStringLiteral(".xlsx");
     for (int n = 2; QFileInfo::exists(ruta); ++n) ruta = base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".xlsx");
     return ruta;
@@ -277,20 +277,20 @@ QString RutaLibroVentas(const QDateTime& momento) {
 
 QString ExportoLibroVentasXls(const QDate& desde, const QDate& hasta, const AvanceStaging& avance) {
     // One scale for the whole work: the rows read, converted, then written.
-    int leídas = 0;
-    const AvanceStaging conversión = !avance ? AvanceStaging() : AvanceStaging([&](int hechos, int total) {
-        leídas = total;
+    int leidas = 0;
+    const AvanceStaging conversion = !avance ? AvanceStaging() : AvanceStaging([&](int hechos, int total) {
+        leidas = total;
         avance(hechos, 2 * total);
     });
     const AvanceStaging escritura = !avance ? AvanceStaging() : AvanceStaging([&](int hechos, int total) {
-        avance(leídas + hechos, leídas + total);
+        avance(leidas + hechos, leidas + total);
     });
     QVector<QVariantList> filas;
     QStringList avisos;
     try {
-        filas = FilasLibroVentas(desde, hasta, conversión, &avisos);
+        filas = FilasLibroVentas(desde, hasta, conversion, &avisos);
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo leer el libro de ventas. Por favor verifique.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("No se pudo leer el libro de ventas. Por favor verifique.") + QChar(13) + e.Descripcion());
         return {};
     }
     const QString ruta = RutaLibroVentas(Ahora());

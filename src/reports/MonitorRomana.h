@@ -12,25 +12,25 @@
 // The columns of the ticket list (37, numbered 0 to 36).
 namespace ColMonitor {
 enum {
-    Código = 0,
+    CodigoRegistro = 0,
     ClaseEmpresa = 1,  // "1" when column 11 shows a client, "2" a supplier (hidden)
     Fecha = 5,
     Ticket = 7,
     Clase = 9,
-    CódigoEmpresa = 10,
+    CodigoEmpresa = 10,
     Empresa = 11,
-    CódigoChofer = 12,
+    CodigoChofer = 12,
     Chofer = 13,
-    CódigoVehículo = 14,
-    Vehículo = 15,
-    CódigoProducto = 16,
+    CodigoVehiculo = 14,
+    Vehiculo = 15,
+    CodigoProducto = 16,
     Producto = 17,
     Inicial = 19,
     Final = 21,
     Neto = 23,
-    CódigoDocumento = 24,
+    CodigoDocumento = 24,
     Documento = 25,
-    Guía = 26,
+    Guia = 26,
     Marca = 27,
     Diferencia = 28,
     Factura = 32,
@@ -47,20 +47,20 @@ namespace ImagenMonitor {
 enum {
     Encontrado = 1,     // a party, driver, vehicle or product was found
     Documento = 2,      // a general-series ticket; an order or reception; an invoice
-    Recepción = 3,      // the truck left lighter than it came
+    Recepcion = 3,      // the truck left lighter than it came
     Despacho = 4,       // the truck left heavier than it came
     DiferenciaMayor = 5,  // the order's weight difference exceeds 30 kg
-    RecepciónDiferencia = 6,
+    RecepcionDiferencia = 6,
     DespachoDiferencia = 7,
     TicketLocal = 8,
     PesoDespacho = 9,
-    PesoRecepción = 10,
+    PesoRecepcion = 10,
 };
 }
 
 // Row colours (BGR numbers).
 constexpr qint64 kColorDespacho = 0xD9FFFF;
-constexpr qint64 kColorRecepción = 0xCFFFE9;
+constexpr qint64 kColorRecepcion = 0xCFFFE9;
 constexpr qint64 kColorAnulado = 0xA09FE9;
 
 // The text the search box shows while no word is typed.
@@ -74,16 +74,16 @@ struct FiltroMonitor {
 };
 
 // The picture number of each column of a row; 0: none.
-struct ImágenesMonitor {
-    std::array<int, ColMonitor::kColumnas> números{};
-    int value(int columna) const { return números[size_t(columna)]; }
-    bool contains(int columna) const { return números[size_t(columna)] != 0; }
-    int& operator[](int columna) { return números[size_t(columna)]; }
+struct ImagenesMonitor {
+    std::array<int, ColMonitor::kColumnas> numeros{};
+    int value(int columna) const { return numeros[size_t(columna)]; }
+    bool contains(int columna) const { return numeros[size_t(columna)] != 0; }
+    int& operator[](int columna) { return numeros[size_t(columna)]; }
 };
 
 struct FilaMonitor {
     QStringList textos;          // one per column
-    ImágenesMonitor imágenes;    // column -> picture number
+    ImagenesMonitor imagenes;    // column -> picture number
     qint64 color = -1;           // -1: the grid's own colour
     bool oculta = false;         // the search word is not in it
 };
@@ -100,12 +100,12 @@ const QVector<int>& AnchosMonitor();
 // stretched and the guide, difference and invoice columns shown on wide windows.
 QVector<int> AnchosAjustados(int ancho, int anchoGrilla);
 // The window's smallest size (twips).
-constexpr int kAnchoMínimoMonitor = 15225;
-constexpr int kAltoMínimoMonitor = 10500;
+constexpr int kAnchoMinimoMonitor = 15225;
+constexpr int kAltoMinimoMonitor = 10500;
 
 // A data card: its caption and its rows of label and value.
 struct FichaMonitor {
-    QString título;
+    QString titulo;
     QVector<QPair<QString, QString>> filas;
     QString foto;  // picture file of a product, when it has one
 };

@@ -63,7 +63,7 @@ void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiq
     const int total = static_cast<int>(filas.size());
     if (avance) avance(0, total);
     int hechos = 0;
-    BorroStaging(db, tabla, etiqueta, corrida, RepitoPosición(avance, [] { return 0; }, total));
+    BorroStaging(db, tabla, etiqueta, corrida, RepitoPosicion(avance, [] { return 0; }, total));
     std::map<QString, std::unique_ptr<SentenciaRepetida>> sentencias;
     for (const FilaUsos& f : filas) {
         QStringList nombres, marcas;
@@ -106,13 +106,13 @@ QVariant TextoDeValor(const QVariant& v) {
     }
 }
 
-bool HayCódigo(const QVariant& código) { return !código.isNull() && código.toLongLong() > 0; }
+bool HayCodigo(const QVariant& codigo) { return !codigo.isNull() && codigo.toLongLong() > 0; }
 
 QString HoraDeStaging() { return Ahora().time().toString(QStringLiteral("HH:mm:ss")); }
 
-QString CondiciónSerie(int ámbito, const QString& campo) {
-    if (ámbito == 2) return QStringLiteral(" AND %1 = 0").arg(campo);
-    if (ámbito == 3) return QStringLiteral(" AND %1 <> 0").arg(campo);
+QString CondicionSerie(int ambito, const QString& campo) {
+    if (ambito == 2) return QStringLiteral(" AND %1 = 0").arg(campo);
+    if (ambito == 3) return QStringLiteral(" AND %1 <> 0").arg(campo);
     return {};
 }
 
@@ -126,7 +126,7 @@ QString OchoCifras(QStringView cifras) {
 }
 }  // namespace
 
-QString OchoDígitos(const QVariant& valor) {
+QString OchoDigitos(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return {};
     // The number's own digits (CifrasGuardadas), at least eight; a fraction,
     // an infinity or any other text as it is stored, never cast.
@@ -166,7 +166,7 @@ void ResultadoTexto(sqlite3_context* ctx, const QVariant& valor) {
     sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
 }
 
-void FunciónTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void FuncionTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_value* v = argv[0];
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: sqlite3_result_null(ctx); return;
@@ -190,7 +190,7 @@ void FunciónTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
-void FunciónNúmeroDocumento(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+void FuncionNumeroDocumento(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // Whole numbers (what the number columns hold) are written here, as
     // NúmeroDocumento writes them: eight digits at least, without sign, "-"
     // before them for the local series. Any other value goes through it.
@@ -210,11 +210,11 @@ void FunciónNúmeroDocumento(sqlite3_context* ctx, int argc, sqlite3_value** ar
     // A real or a text: its own digits (OchoDígitos), never cast to an
     // integer; a text that is no whole number is written as it is.
     const bool local = argc > 1 && VarianteDe(argv[1]).toDouble() != 0;
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return ResultadoTexto(ctx, NúmeroDocumento(0, local));
-    QString t = OchoDígitos(VarianteDe(argv[0]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return ResultadoTexto(ctx, NumeroDocumento(0, local));
+    QString t = OchoDigitos(VarianteDe(argv[0]));
     const QStringView cifras = t.startsWith(QLatin1Char('-')) ? QStringView(t).mid(1) : QStringView(t);
-    const bool número = !cifras.isEmpty() && std::all_of(cifras.begin(), cifras.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    if (número) t = local ? QLatin1Char('-') + cifras.toString() : cifras.toString();
+    const bool numero = !cifras.isEmpty() && std::all_of(cifras.begin(), cifras.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (numero) t = local ? QLatin1Char('-') + cifras.toString() : cifras.toString();
     ResultadoTexto(ctx, t.isNull() ? QVariant() : QVariant(t));
 }
 
@@ -224,9 +224,9 @@ void FuncionesStaging(QSqlDatabase db) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
     const int banderas = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(h, "texto_de_valor", 1, banderas, nullptr, FunciónTextoDeValor, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "numero_documento", 1, banderas, nullptr, FunciónNúmeroDocumento, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "numero_documento", 2, banderas, nullptr, FunciónNúmeroDocumento, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "texto_de_valor", 1, banderas, nullptr, FuncionTextoDeValor, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "numero_documento", 1, banderas, nullptr, FuncionNumeroDocumento, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "numero_documento", 2, banderas, nullptr, FuncionNumeroDocumento, nullptr, nullptr, nullptr);
 }
 
 struct AvanceFilas::Estado {
@@ -236,7 +236,7 @@ struct AvanceFilas::Estado {
 };
 
 namespace {
-void FunciónAvanceFila(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void FuncionAvanceFila(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* e = static_cast<AvanceFilas::Estado*>(sqlite3_user_data(ctx));
     if (e && e->avance && ++e->hechos % kLoteAvance == 0 && e->hechos < e->total) e->avance(e->hechos, e->total);
     sqlite3_result_value(ctx, argv[0]);
@@ -248,14 +248,14 @@ AvanceFilas::AvanceFilas(QSqlDatabase db, int total, const AvanceStaging& avance
     sqlite3* h = ManejadorSQLite(db_);
     if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
     // Not deterministic: called once for every row, never factored out.
-    sqlite3_create_function_v2(h, "avance_fila", 1, SQLITE_UTF8, estado_.get(), FunciónAvanceFila, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "avance_fila", 1, SQLITE_UTF8, estado_.get(), FuncionAvanceFila, nullptr, nullptr, nullptr);
     if (avance) avance(0, total);
 }
 
 AvanceFilas::~AvanceFilas() {
     // The function stays known on the connection, counting for no one.
     if (sqlite3* h = ManejadorSQLite(db_))
-        sqlite3_create_function_v2(h, "avance_fila", 1, SQLITE_UTF8, nullptr, FunciónAvanceFila, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(h, "avance_fila", 1, SQLITE_UTF8, nullptr, FuncionAvanceFila, nullptr, nullptr, nullptr);
 }
 
 int AvanceFilas::Hechos() const { return estado_->hechos; }
@@ -284,13 +284,13 @@ void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta
     AvanceSQLite a(db, latido);
     const RemplazoCorrida r = FilasRemplazadas(db, tabla, etiqueta, corrida);
     if (hastaFila)
-        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE %2 AND rowid <= ?").arg(TablaCalificada(tabla), r.condición),
+        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE %2 AND rowid <= ?").arg(TablaCalificada(tabla), r.condicion),
                  r.valores + QVariantList{*hastaFila});
     else
-        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(TablaCalificada(tabla), r.condición), r.valores);
+        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(TablaCalificada(tabla), r.condicion), r.valores);
 }
 
-AvanceStaging RepitoPosición(const AvanceStaging& avance, std::function<int()> hechos, int total) {
+AvanceStaging RepitoPosicion(const AvanceStaging& avance, std::function<int()> hechos, int total) {
     if (!avance) return {};
     return [avance, hechos = std::move(hechos), total](int, int) { avance(hechos(), total); };
 }
@@ -302,7 +302,7 @@ struct AvanceSQLite::Estado {
 };
 
 namespace {
-int FunciónAvanceSQLite(void* datos) {
+int FuncionAvanceSQLite(void* datos) {
     auto* e = static_cast<AvanceSQLite::Estado*>(datos);
     if (e->primera || e->reloj.elapsed() >= 100) {
         e->primera = false;
@@ -317,7 +317,7 @@ AvanceSQLite::AvanceSQLite(QSqlDatabase db, const AvanceStaging& avance)
     : db_(db), estado_(std::make_unique<Estado>(Estado{avance, {}, true})) {
     estado_->reloj.start();
     if (!avance) return;
-    if (sqlite3* h = ManejadorSQLite(db_)) sqlite3_progress_handler(h, 100, FunciónAvanceSQLite, estado_.get());
+    if (sqlite3* h = ManejadorSQLite(db_)) sqlite3_progress_handler(h, 100, FuncionAvanceSQLite, estado_.get());
 }
 
 AvanceSQLite::~AvanceSQLite() {

@@ -101,20 +101,20 @@ void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta
 
 // A heartbeat for a long statement (see AvanceSQLite): each call tells
 // `avance` again where the staging stands, (hechos(), total).
-AvanceStaging RepitoPosición(const AvanceStaging& avance, std::function<int()> hechos, int total);
+AvanceStaging RepitoPosicion(const AvanceStaging& avance, std::function<int()> hechos, int total);
 
 // A source value as a text column receives it: the empty text and Null stay
 // empty (Null), a number in its plain form, anything else as its text.
 QVariant TextoDeValor(const QVariant& valor);
 // Whether a code is given: not empty and above 0.
-bool HayCódigo(const QVariant& código);
+bool HayCodigo(const QVariant& codigo);
 // The time of day of the staging, as the staged rows hold it ("HH:mm:ss").
 QString HoraDeStaging();
 // The series condition of a selection: " AND <campo> = 0" for the general
 // series (2), " AND <campo> <> 0" for the local one (3), nothing otherwise.
-QString CondiciónSerie(int ámbito, const QString& campo = QStringLiteral("Local"));
+QString CondicionSerie(int ambito, const QString& campo = QStringLiteral("Local"));
 // A number field formatted "00000000": a whole number (also one held as
 // text, or as a whole real) from its own digits, at least eight and every
 // one of a longer number, with its sign; a fraction, an infinity or any
 // other text as it is stored, never cast.
-QString OchoDígitos(const QVariant& valor);
+QString OchoDigitos(const QVariant& valor);

@@ -44,8 +44,8 @@ QVariant ValorDe(sqlite3_value* v) {
     default: {
         const void* t = sqlite3_value_text16(v);
         const int bytes = sqlite3_value_bytes16(v);
-        static const QChar vacío;
-        return QVariant(QString(t ? static_cast<const QChar*>(t) : &vacío, bytes / int(sizeof(QChar))));
+        static const QChar vacio;
+        return QVariant(QString(t ? static_cast<const QChar*>(t) : &vacio, bytes / int(sizeof(QChar))));
     }
     }
 }
@@ -58,9 +58,9 @@ void ResultadoTexto(sqlite3_context* c, const QString& t) {
         sqlite3_result_text16(c, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
-void FunciónOcho(sqlite3_context* c, int, sqlite3_value** a) { ResultadoTexto(c, OchoDígitos(ValorDe(a[0]))); }
+void FuncionOcho(sqlite3_context* c, int, sqlite3_value** a) { ResultadoTexto(c, OchoDigitos(ValorDe(a[0]))); }
 
-void FunciónTexto(sqlite3_context* c, int, sqlite3_value** a) {
+void FuncionTexto(sqlite3_context* c, int, sqlite3_value** a) {
     const QVariant v = TextoDeValor(ValorDe(a[0]));
     if (!v.isValid() || v.isNull())
         sqlite3_result_null(c);
@@ -68,7 +68,7 @@ void FunciónTexto(sqlite3_context* c, int, sqlite3_value** a) {
         ResultadoTexto(c, v.toString());
 }
 
-void FunciónDoble(sqlite3_context* c, int, sqlite3_value** a) {
+void FuncionDoble(sqlite3_context* c, int, sqlite3_value** a) {
     if (sqlite3_value_type(a[0]) == SQLITE_FLOAT)
         sqlite3_result_double(c, sqlite3_value_double(a[0]));
     else
@@ -79,9 +79,9 @@ void RegistroFunciones(QSqlDatabase& db) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
     const int f = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(h, "hv_cxc_ocho", 1, f, nullptr, FunciónOcho, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "hv_cxc_texto", 1, f, nullptr, FunciónTexto, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "hv_cxc_doble", 1, f, nullptr, FunciónDoble, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "hv_cxc_ocho", 1, f, nullptr, FuncionOcho, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "hv_cxc_texto", 1, f, nullptr, FuncionTexto, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "hv_cxc_doble", 1, f, nullptr, FuncionDoble, nullptr, nullptr, nullptr);
 }
 
 // The temporary table the rows are built in, `Registro` their order.
@@ -94,7 +94,7 @@ void CreoTemporal(QSqlDatabase db) {
                                 "Clave, PasoA, PasoB, IncA, IncB, AjenoTipo, AjenoCódigo)"));
 }
 
-int Cuántas(QSqlDatabase db) { return Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_cxc_filas")).toInt(); }
+int Cuantas(QSqlDatabase db) { return Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_cxc_filas")).toInt(); }
 
 void SoltarTemporal(QSqlDatabase db) {
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
@@ -110,9 +110,9 @@ void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, 
     std::optional<CorridaEnCurso> propia;
     if (laCorrida.isEmpty()) propia.emplace();
     const QString corrida = propia ? propia->Clave() : laCorrida;
-    const int total = Cuántas(db);
+    const int total = Cuantas(db);
     if (avance) avance(0, total);
-    BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, RepitoPosición(avance, [] { return 0; }, total));
+    BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, RepitoPosicion(avance, [] { return 0; }, total));
     {
     SentenciaRepetida copia(
         db, QStringLiteral("INSERT INTO modulo.\"UsosMúltiples\" (Registro, Código, Fecha, Inicio, Final, Cuenta, Lógico, "
@@ -135,13 +135,13 @@ void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, 
     SoltarTemporal(db);
 }
 
-void GuardoPeríodo(QSqlDatabase db, const QDate& final) {
-    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET Inicio = ?, Final = ?"), {TextoDía(kInicioCuentas), TextoDía(final)});
+void GuardoPeriodo(QSqlDatabase db, const QDate& final) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET Inicio = ?, Final = ?"), {TextoDia(kInicioCuentas), TextoDia(final)});
 }
 
 // The fixed general-series condition, unless every series or the local one was chosen.
-QString SoloGeneral(bool todas, int ámbito, const QString& campo) {
-    return todas || ámbito == 3 ? QString() : QStringLiteral(" AND %1 = 0").arg(campo);
+QString SoloGeneral(bool todas, int ambito, const QString& campo) {
+    return todas || ambito == 3 ? QString() : QStringLiteral(" AND %1 = 0").arg(campo);
 }
 
 // Conditions on stored values (ValoresAjenos.h).
@@ -149,9 +149,9 @@ QString Monto(const QString& x) { return valores_ajenos::EsMonto(x); }
 QString EsFecha(const QString& x) { return valores_ajenos::EsFecha(x); }
 
 // Whether a document has a payment whose amount or date is not one.
-QString PagosAjenos(const char* tabla, const char* enlace, const QString& código) {
+QString PagosAjenos(const char* tabla, const char* enlace, const QString& codigo) {
     return QStringLiteral("EXISTS (SELECT 1 FROM main.%1 p WHERE p.%2 = %3 AND NOT (%4 AND %5))")
-        .arg(QString::fromUtf8(tabla), QString::fromUtf8(enlace), código, Monto(QStringLiteral("p.Monto")),
+        .arg(QString::fromUtf8(tabla), QString::fromUtf8(enlace), codigo, Monto(QStringLiteral("p.Monto")),
              EsFecha(QStringLiteral("p.Fecha")));
 }
 
@@ -186,7 +186,7 @@ void ClientesDelNombre(QSqlDatabase db, const QString& nombre) {
 // cannot be known; so are those whose date is not one, which no period holds.
 // Values: the day after the period, its first day and that day after,
 // twice.
-QString DocumentosPeríodo(bool todas, int ámbito, bool unCliente) {
+QString DocumentosPeriodo(bool todas, int ambito, bool unCliente) {
     return QStringLiteral(
                "SELECT * FROM (SELECT *, Código AS ElCódigo, Fecha AS LaFecha, Nota AS LaNota FROM ("
                "SELECT d.*, CASE WHEN d.TotalFactura IS NOT NULL AND NOT d.PagosAjenos "
@@ -214,21 +214,21 @@ QString DocumentosPeríodo(bool todas, int ámbito, bool unCliente) {
                "WHERE n.Anulada = 0 AND (n.Cancelada IS NOT 1 OR n.FechaCancelación IS NULL) "
                "  AND ((n.Fecha >= ? AND n.Fecha < ?) OR NOT %7)%9 LIMIT -1 OFFSET 0)) d)) "
                "WHERE (Ajeno OR (TotalFactura > 0 AND Total > 0))%1%2")
-        .arg(SoloGeneral(todas, ámbito, QStringLiteral("Local")), CondiciónSerie(ámbito), EsFecha(QStringLiteral("d.Fecha")),
+        .arg(SoloGeneral(todas, ambito, QStringLiteral("Local")), CondicionSerie(ambito), EsFecha(QStringLiteral("d.Fecha")),
              PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
              PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")),
              DelCliente(unCliente, QStringLiteral("a.Cliente")), DelCliente(unCliente, QStringLiteral("n.Cliente")));
 }
 
-QVariantList ValoresPeríodo(const QDate& final) {
-    const QString después = TextoDía(final.addDays(1));
-    return {después, TextoDía(kInicioCuentas), después, después, TextoDía(kInicioCuentas), después};
+QVariantList ValoresPeriodo(const QDate& final) {
+    const QString despues = TextoDia(final.addDays(1));
+    return {despues, TextoDia(kInicioCuentas), despues, despues, TextoDia(kInicioCuentas), despues};
 }
 
 // The documents open at a date: dated on or before it, not annulled, not
 // paid off before it; those whose date is not one too, and `Ajeno` as in
 // the period. Values: the day after the date and the date, twice.
-QString DocumentosALaFecha(bool todas, int ámbito, bool unCliente) {
+QString DocumentosALaFecha(bool todas, int ambito, bool unCliente) {
     return QStringLiteral(
                "SELECT d.*, (d.Ajeno0 OR d.PagosAjenos OR NOT %4) AS Ajeno FROM ("
                "SELECT a.Código AS ElCódigo, '' AS LaNota, a.Fecha AS LaFecha, 0 AS Total, 'V' AS Tipo, 0 AS TotalAbonado, "
@@ -246,9 +246,9 @@ QString DocumentosALaFecha(bool todas, int ámbito, bool unCliente) {
                "n.Cliente, n.Factura, n.Fecha, n.NombreCliente, n.Control, n.NombreVendedor, 0, '', n.TotalNota IS NULL, %7 "
                "FROM main.\"Consulta NotaDébitoVenta\" n "
                "WHERE (n.Fecha < ? OR NOT %8) AND n.Anulada = 0 AND (n.FechaCancelación IS NULL OR n.FechaCancelación >= ?)%3%10) d")
-        .arg(SoloGeneral(todas, ámbito, QStringLiteral("a.Local")), CondiciónSerie(ámbito, QStringLiteral("a.Local")),
+        .arg(SoloGeneral(todas, ambito, QStringLiteral("a.Local")), CondicionSerie(ambito, QStringLiteral("a.Local")),
              // Debit notes count as general series.
-             CondiciónSerie(ámbito, QStringLiteral("0")), EsFecha(QStringLiteral("d.Fecha")),
+             CondicionSerie(ambito, QStringLiteral("0")), EsFecha(QStringLiteral("d.Fecha")),
              PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
              PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")),
              DelCliente(unCliente, QStringLiteral("a.Cliente")), DelCliente(unCliente, QStringLiteral("n.Cliente")));
@@ -273,23 +273,23 @@ void NombroAjenos(QSqlDatabase db) {
 // A client's code as the balances tell clients apart (Null is 0).
 const QString kClave = QStringLiteral("ifnull(CAST(%1 AS INTEGER), 0)");
 // Whether a source value is set (not 0, not Null).
-const QString kSí = QStringLiteral("(CASE WHEN ifnull(CAST(%1 AS INTEGER), 0) <> 0 THEN 1 ELSE 0 END)");
+const QString kSi = QStringLiteral("(CASE WHEN ifnull(CAST(%1 AS INTEGER), 0) <> 0 THEN 1 ELSE 0 END)");
 // The order number column of an invoice: a blank when there is none.
 const QString kPedido = QStringLiteral("(CASE WHEN %1 IS NULL THEN ' ' ELSE hv_cxc_ocho(%1) END)");
 
 }  // namespace
 
-void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const AvanceStaging& avance, const QString& corrida) {
-    QSqlDatabase db = ConexiónConjunta();
+void PreparoCxCResumen(const QString& reporte, bool todas, int ambito, const AvanceStaging& avance, const QString& corrida) {
+    QSqlDatabase db = ConexionConjunta();
     RegistroFunciones(db);
-    Transacción t(db);
+    Transaccion t(db);
     const QDate hoy = Hoy();
-    GuardoPeríodo(db, hoy);
+    GuardoPeriodo(db, hoy);
     const QString hora = HoraDeStaging();
     CreoTemporal(db);
-    std::optional<AvanceSQLite> construcción(std::in_place, db, avance);
-    QVariantList valores{int(Sesión.ÚltimoCódigo), int(Sesión.Respuesta)};
-    valores << ValoresPeríodo(hoy);
+    std::optional<AvanceSQLite> construccion(std::in_place, db, avance);
+    QVariantList valores{int(Sesion.UltimoCodigo), int(Sesion.Respuesta)};
+    valores << ValoresPeriodo(hoy);
     Ejecutar(db,
              QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                             "CampoTexto03, CampoTexto04, CampoTexto05, Doble01, Doble02, Doble03, Doble05, AjenoTipo, AjenoCódigo) "
@@ -298,10 +298,10 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const Av
                             "%2, %4, CASE WHEN NOT PagosAjenos THEN hv_cxc_doble(TotalAbonado) END, %5, %4, "
                             "CASE WHEN Ajeno THEN CASE Tipo WHEN 'ND' THEN 'D' ELSE 'F' END END, CASE WHEN Ajeno THEN Código END "
                             "FROM (%3) ORDER BY 1")
-                 .arg(kSí.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")), DocumentosPeríodo(todas, ámbito, false),
+                 .arg(kSi.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")), DocumentosPeriodo(todas, ambito, false),
                       kDobleSabido.arg(QStringLiteral("TotalFactura")), kDobleSabido.arg(QStringLiteral("Total"))),
              valores);
-    if (ámbito != 3)
+    if (ambito != 3)
         Ejecutar(db,
                  QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                                 "CampoTexto03, CampoTexto04, CampoTexto05, Doble01, Doble02, Doble03, AjenoTipo, AjenoCódigo) "
@@ -311,32 +311,32 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const Av
                                 "FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
                                 "WHERE a.Abono = 0 AND (a.Monto > 0 OR NOT %1) ORDER BY 1")
                      .arg(Monto(QStringLiteral("a.Monto")), EsFecha(QStringLiteral("a.Fecha"))),
-                 {Cuántas(db), int(Sesión.ÚltimoCódigo)});
-    construcción.reset();
+                 {Cuantas(db), int(Sesion.UltimoCodigo)});
+    construccion.reset();
     NombroAjenos(db);
-    CopioFilas(db, reporte, TextoDía(kInicioCuentas), TextoDía(hoy), hora, avance, corrida);
+    CopioFilas(db, reporte, TextoDia(kInicioCuentas), TextoDia(hoy), hora, avance, corrida);
     t.Confirmar();
 }
 
-void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLaFecha, const QDate& hasta,
+void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaFecha, const QDate& hasta,
                        const AvanceStaging& avance, const QString& cliente, const QString& corrida) {
-    QSqlDatabase db = ConexiónConjunta();
+    QSqlDatabase db = ConexionConjunta();
     RegistroFunciones(db);
-    Transacción t(db);
+    Transaccion t(db);
     const bool unCliente = !cliente.isEmpty();
     if (unCliente) ClientesDelNombre(db, cliente);
-    GuardoPeríodo(db, aLaFecha ? hasta : Hoy());
-    const QString díaHasta = TextoDía(hasta);
-    const QString díaSiguiente = TextoDía(hasta.addDays(1));
+    GuardoPeriodo(db, aLaFecha ? hasta : Hoy());
+    const QString diaHasta = TextoDia(hasta);
+    const QString diaSiguiente = TextoDia(hasta.addDays(1));
     const QString hora = HoraDeStaging();
     CreoTemporal(db);
-    std::optional<AvanceSQLite> construcción(std::in_place, db, avance);
+    std::optional<AvanceSQLite> construccion(std::in_place, db, avance);
 
     // Documents with their payment lines (each document's by code; one row
     // when it has none): the document's total on its first row, the
     // payment on each row. At a date only the payments made up to it.
-    QVariantList valores = aLaFecha ? QVariantList{díaSiguiente, díaHasta, díaSiguiente, díaHasta} : ValoresPeríodo(Hoy());
-    if (aLaFecha) valores << díaSiguiente << díaSiguiente;
+    QVariantList valores = aLaFecha ? QVariantList{diaSiguiente, diaHasta, diaSiguiente, diaHasta} : ValoresPeriodo(Hoy());
+    if (aLaFecha) valores << diaSiguiente << diaSiguiente;
     // At a date, a payment whose date is not one is kept (without its amount if that is not one either).
     auto fechaPago = [&](const QString& alias) {
         return aLaFecha ? QStringLiteral(" AND (%1.Fecha < ? OR NOT %2)").arg(alias, EsFecha(alias + QStringLiteral(".Fecha"))) : QString();
@@ -352,7 +352,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
         "FROM (%1) d "
         "LEFT JOIN main.AbonosVenta pv ON d.Tipo <> 'ND' AND pv.Venta = d.ElCódigo%2 "
         "LEFT JOIN main.AbonoNotaDébitoVenta pn ON d.Tipo = 'ND' AND pn.Nota = d.ElCódigo%3")
-        .arg(aLaFecha ? DocumentosALaFecha(todas, ámbito, unCliente) : DocumentosPeríodo(todas, ámbito, unCliente), fechaPago(QStringLiteral("pv")),
+        .arg(aLaFecha ? DocumentosALaFecha(todas, ambito, unCliente) : DocumentosPeriodo(todas, ambito, unCliente), fechaPago(QStringLiteral("pv")),
              fechaPago(QStringLiteral("pn")), Monto(QStringLiteral("pv.Monto")), EsFecha(QStringLiteral("pv.Fecha")),
              Monto(QStringLiteral("pn.Monto")), EsFecha(QStringLiteral("pn.Fecha")));
     Ejecutar(db,
@@ -374,7 +374,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
                  "CASE WHEN Ajeno AND Parte = 1 THEN CASE Tipo WHEN 'ND' THEN 'D' ELSE 'F' END END, "
                  "CASE WHEN Ajeno AND Parte = 1 THEN ElCódigo END "
                  "FROM (%5) ORDER BY 1")
-                 .arg(kSí.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")),
+                 .arg(kSi.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")),
                       aLaFecha ? QStringLiteral("CASE WHEN PagoCódigo IS NOT NULL THEN PagoMonto END")
                                : QStringLiteral("CASE WHEN NOT PagosAjenos THEN hv_cxc_doble(TotalAbonado) END"),
                       kClave.arg(QStringLiteral("Cliente")), filas,
@@ -389,8 +389,8 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
     // the order must not choose the client index, which walks every prior
     // payment ever made; at a date the index of the day of assignment reads
     // those still unassigned then.
-    if (ámbito != 3) {
-        const QString montoVálido = Monto(QStringLiteral("a.Monto")), fechaVálida = EsFecha(QStringLiteral("a.Fecha"));
+    if (ambito != 3) {
+        const QString montoValido = Monto(QStringLiteral("a.Monto")), fechaValida = EsFecha(QStringLiteral("a.Fecha"));
         // At a date: received up to it and not assigned by then. One assigned
         // on the date itself is not pending: the payments booked from it are
         // dated that day and already lower the documents' balances. The
@@ -403,14 +403,14 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
             " AND NOT EXISTS (SELECT 1 FROM main.AbonoPrevioVenta o WHERE substr(a.Descripción, 1, ?) = ? "
             "AND o.Código = CAST(substr(a.Descripción, ?) AS INTEGER) AND o.Cliente = a.Cliente AND o.Código < a.Código "
             "AND (o.FechaAsignación IS NULL OR o.FechaAsignación >= ?))");
-        const QString condición = (aLaFecha ? QStringLiteral("(a.Fecha < ? OR NOT %1) AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
-                                                      .arg(fechaVálida) +
+        const QString condicion = (aLaFecha ? QStringLiteral("(a.Fecha < ? OR NOT %1) AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
+                                                      .arg(fechaValida) +
                                                   resto
                                             : QStringLiteral("a.Abono = 0")) +
                                   DelCliente(unCliente, QStringLiteral("a.Cliente"));
-        QVariantList v{kDocumentoAbonoPrevio, Cuántas(db)};
+        QVariantList v{kDocumentoAbonoPrevio, Cuantas(db)};
         const QString& inicioResto = TablaAbonoPrevioVenta::kInicioResto;
-        if (aLaFecha) v << díaSiguiente << díaSiguiente << int(inicioResto.size()) << inicioResto << int(inicioResto.size() + 1) << díaSiguiente;
+        if (aLaFecha) v << diaSiguiente << diaSiguiente << int(inicioResto.size()) << inicioResto << int(inicioResto.size() + 1) << diaSiguiente;
         Ejecutar(db,
                  QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                                 "CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, Doble01, Doble02, Doble03, Doble04, Doble07, "
@@ -425,7 +425,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
                                 "             NOT (%3 AND %4) AS Ajeno "
                                 "      FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
                                 "      WHERE %2 AND (a.Monto > 0 OR NOT %3)) ORDER BY 1")
-                     .arg(kClave.arg(QStringLiteral("Cliente")), condición, montoVálido, fechaVálida),
+                     .arg(kClave.arg(QStringLiteral("Cliente")), condicion, montoValido, fechaValida),
                  v);
     }
 
@@ -450,8 +450,8 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
                                 "Doble05 = CASE WHEN CampoTexto06 <> 'ZZ' AND IncB IS NOT NULL "
                                 "               THEN (SELECT s.Después FROM temp.hv_cxc_saldos s WHERE s.Registro = hv_cxc_filas.Registro) END"));
 
-    construcción.reset();
+    construccion.reset();
     NombroAjenos(db);
-    CopioFilas(db, reporte, TextoDía(kInicioCuentas), díaHasta, hora, avance, corrida);
+    CopioFilas(db, reporte, TextoDia(kInicioCuentas), diaHasta, hora, avance, corrida);
     t.Confirmar();
 }

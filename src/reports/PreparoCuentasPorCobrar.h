@@ -18,7 +18,7 @@
 
 // The summary: every document with an amount owed, in client order, then
 // every pending prior payment (not with `ámbito` 3) as a negative amount.
-void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const AvanceStaging& avance = {},
+void PreparoCxCResumen(const QString& reporte, bool todas, int ambito, const AvanceStaging& avance = {},
                        const QString& corrida = {});
 
 // The detail: one row per payment of each open document (one when it has
@@ -27,7 +27,7 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const Av
 // `hasta` with the payments received up to it; otherwise the documents open
 // today with every payment. `cliente`, when not empty, keeps the rows of the
 // clients of that name (the one-client detail): the others are not staged.
-void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLaFecha, const QDate& hasta,
+void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaFecha, const QDate& hasta,
                        const AvanceStaging& avance = {}, const QString& cliente = {}, const QString& corrida = {});
 
 // The first day of the receivables period.

@@ -22,16 +22,16 @@ namespace {
 
 // One statement being built: its column list, the SELECT's expressions and
 // the values bound to them, in the order of the text.
-struct Inserción {
+struct Insercion {
     QStringList columnas;
     QStringList expresiones;
     QVariantList valores;
 
-    void Columna(const char* columna, const QString& expresión) {
+    void Columna(const char* columna, const QString& expresion) {
         columnas << QString::fromUtf8(columna);
-        expresiones << expresión;
+        expresiones << expresion;
     }
-    void Columna(const char* columna, const char* expresión) { Columna(columna, QString::fromUtf8(expresión)); }
+    void Columna(const char* columna, const char* expresion) { Columna(columna, QString::fromUtf8(expresion)); }
     void Valor(const char* columna, const QVariant& valor) { Valor(QString::fromUtf8(columna), valor); }
     void Valor(const QString& columna, const QVariant& valor) {
         columnas << columna;
@@ -41,32 +41,32 @@ struct Inserción {
 };
 
 // The columns every row of a run carries; `cuenta` is the row's counter.
-void Comunes(Inserción& i, const QDate& desde, const QDate& hasta, const QString& cuenta, const QString& hora) {
-    i.Valor("Código", Sesión.ÚltimoCódigo);
-    i.Valor("Inicio", TextoDía(desde));
-    i.Valor("Final", TextoDía(hasta));
+void Comunes(Insercion& i, const QDate& desde, const QDate& hasta, const QString& cuenta, const QString& hora) {
+    i.Valor("Código", Sesion.UltimoCodigo);
+    i.Valor("Inicio", TextoDia(desde));
+    i.Valor("Final", TextoDia(hasta));
     i.Columna("Cuenta", QStringLiteral("avance_fila(%1)").arg(cuenta));
     i.Valor("EncabezadoTexto10", hora);
 }
 
 // Client (with its CNA mark) or supplier columns, from the row `c`.
-void Parte(Inserción& i, const char* campoCódigo, bool conCNA) {
+void Parte(Insercion& i, const char* campoCodigo, bool conCNA) {
     i.Columna("CampoTexto04", "texto_de_valor(c.Nombre)");
-    i.Columna("CampoTexto05", QStringLiteral("texto_de_valor(c.%1)").arg(QString::fromUtf8(campoCódigo)));
+    i.Columna("CampoTexto05", QStringLiteral("texto_de_valor(c.%1)").arg(QString::fromUtf8(campoCodigo)));
     i.Columna("CampoTexto06", "texto_de_valor(c.RIF)");
     i.Columna("CampoTexto07", "texto_de_valor(c.Dirección)");
     if (conCNA) i.Columna("CampoTexto08", "CASE WHEN c.Inactivo <> 0 THEN 'CNA' END");
 }
 
 // Product columns, from the row `pr`.
-void Producto(Inserción& i) {
+void Producto(Insercion& i) {
     i.Columna("CampoTexto10", "texto_de_valor(pr.COD_PROD)");
     i.Columna("CampoTexto11", "texto_de_valor(pr.Nombre)");
     i.Columna("Doble09", "pr.TamañoLote");
 }
 
 // Driver and vehicle columns, from the rows `ch` and `ve`.
-void ChoferVehículo(Inserción& i) {
+void ChoferVehiculo(Insercion& i) {
     i.Columna("CampoTextoEsp01", "texto_de_valor(ch.Nombre)");
     i.Columna("CampoTextoEsp02", "texto_de_valor(ch.Cédula)");
     i.Columna("CampoTextoEsp03", "texto_de_valor(ve.Placas)");
@@ -80,15 +80,15 @@ void ChoferVehículo(Inserción& i) {
 
 // Joins of a driver and a vehicle named by two columns; a code of 0 or
 // less names none.
-QString JoinsChoferVehículo(const QString& chofer, const QString& vehículo) {
+QString JoinsChoferVehiculo(const QString& chofer, const QString& vehiculo) {
     return QStringLiteral(" LEFT JOIN modulo.Choferes ch ON %1 > 0 AND ch.Código = %1"
                           " LEFT JOIN modulo.Vehículos ve ON %2 > 0 AND ve.Código = %2")
-        .arg(chofer, vehículo);
+        .arg(chofer, vehiculo);
 }
 
 // The columns an order line gives (order and dispatch staging), from the
 // rows `p` (order), `d` (line), `c`, `v`, `pr`, `ch` and `ve`.
-void Línea(Inserción& i, bool conChoferVehículo) {
+void Linea(Insercion& i, bool conChoferVehiculo) {
     i.Columna("Fecha", "p.Fecha");
     i.Columna("Lógico", "CASE WHEN p.Pesado <> 0 THEN 1 ELSE 0 END");
     i.Columna("CampoTexto03", "numero_documento(p.Número, p.Local)");
@@ -98,19 +98,19 @@ void Línea(Inserción& i, bool conChoferVehículo) {
     i.Columna("Doble01", "d.Cantidad");
     i.Columna("Doble02", "d.CantidadDecimal");
     Producto(i);
-    if (conChoferVehículo) ChoferVehículo(i);
+    if (conChoferVehiculo) ChoferVehiculo(i);
 }
 
 // The lookups of an order line.
-QString JoinsLínea(bool conChoferVehículo) {
+QString JoinsLinea(bool conChoferVehiculo) {
     QString j = QStringLiteral(" LEFT JOIN main.Clientes c ON c.Código = p.Cliente"
                                " LEFT JOIN main.Vendedor v ON v.Código = p.Vendedor"
                                " LEFT JOIN main.Productos pr ON pr.Código = d.Producto");
-    if (conChoferVehículo) j += JoinsChoferVehículo(QStringLiteral("p.Chofer"), QStringLiteral("p.Vehiculo"));
+    if (conChoferVehiculo) j += JoinsChoferVehiculo(QStringLiteral("p.Chofer"), QStringLiteral("p.Vehiculo"));
     return j;
 }
 
-QString CondiciónPedidos(int tipo) {
+QString CondicionPedidos(int tipo) {
     switch (tipo) {
     case 0: return QStringLiteral("p.Anulado = 0");
     case 3: return QStringLiteral("p.Facturado <> 0 AND p.Pesado <> 0 AND p.Anulado = 0");
@@ -122,16 +122,16 @@ QString CondiciónPedidos(int tipo) {
 // WITH clause or nothing) with `valoresPrefijo`, the INSERT of `i`, then
 // `resto` (FROM ... ORDER BY) with `valoresResto`. `conteo` (with
 // `valoresConteo`) counts the rows first, for the progress.
-void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Inserción& i,
+void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Insercion& i,
              const QString& resto, const QVariantList& valoresResto, const QString& conteo, const QVariantList& valoresConteo,
              const AvanceStaging& avance, const QString& laCorrida) {
     // Without the caller's run, a run of its own, in course while it stages.
     std::optional<CorridaEnCurso> propia;
     if (laCorrida.isEmpty()) propia.emplace();
     const QString corrida = propia ? propia->Clave() : laCorrida;
-    QSqlDatabase db = ConexiónConjunta();
+    QSqlDatabase db = ConexionConjunta();
     FuncionesStaging(db);
-    Transacción t(db);
+    Transaccion t(db);
     const int total = Valor(db, conteo, valoresConteo, 0).toInt();
     AvanceFilas a(db, total, avance);
     // The new rows go in first and the run before's rows (those up to the
@@ -146,7 +146,7 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     // sorting the period's rows, deleting the old ones) the bar is told
     // again where it stands every tenth of a second, so the window keeps
     // painting.
-    const AvanceStaging latido = RepitoPosición(avance, [&a] { return a.Hechos(); }, total);
+    const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a.Hechos(); }, total);
     if (antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido);
     i.Valor("EncabezadoTexto11", reporte);
     i.Valor(kColumnaCorrida, corrida);
@@ -164,16 +164,16 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
 }  // namespace
 
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                           int conChoferVehículo, int ámbito, const AvanceStaging& avance, const QString& corrida) {
+                           int conChoferVehiculo, int ambito, const AvanceStaging& avance, const QString& corrida) {
     // "+p.Local": the series must not choose the orders' (Local, Número)
     // index, which walks every order of the series; the period's dates
     // select far fewer.
-    QString condición = CondiciónPedidos(tipo) + CondiciónSerie(ámbito, QStringLiteral("+p.Local"));
-    if (pendientes) condición += QStringLiteral(" AND p.Pesado = 0");
-    const QString líneas = QStringLiteral(" FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON d.Pedido = p.Código");
-    const QString dónde = QStringLiteral(" WHERE %1 AND p.Fecha >= ? AND p.Fecha < ?").arg(condición);
-    const QVariantList período = {TextoDía(desde), TextoDía(hasta.addDays(1))};
-    const bool conCV = conChoferVehículo == 1;
+    QString condicion = CondicionPedidos(tipo) + CondicionSerie(ambito, QStringLiteral("+p.Local"));
+    if (pendientes) condicion += QStringLiteral(" AND p.Pesado = 0");
+    const QString lineas = QStringLiteral(" FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON d.Pedido = p.Código");
+    const QString donde = QStringLiteral(" WHERE %1 AND p.Fecha >= ? AND p.Fecha < ?").arg(condicion);
+    const QVariantList periodo = {TextoDia(desde), TextoDia(hasta.addDays(1))};
+    const bool conCV = conChoferVehiculo == 1;
     const QString hora = HoraDeStaging();
 
     // Only the keys of the period's lines are numbered in their order (`o`):
@@ -183,37 +183,37 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     // was a fifth of the staging's work.
     const QString numeradas = QStringLiteral("WITH o AS (SELECT d.Código AS Línea, p.Código AS Pedido, "
                                              "row_number() OVER (ORDER BY p.Número, p.Código, d.Código) AS Cuenta%1%2) ")
-                                  .arg(líneas, dónde);
-    Inserción i;
+                                  .arg(lineas, donde);
+    Insercion i;
     Comunes(i, desde, hasta, QStringLiteral("o.Cuenta"), hora);
-    Línea(i, conCV);
+    Linea(i, conCV);
     i.Valor("CampoTextoEsp30", hora);
     // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
-    Escribo(reporte, numeradas, período, i,
+    Escribo(reporte, numeradas, periodo, i,
             QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
                            " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido") +
-                JoinsLínea(conCV),
-            {}, QStringLiteral("SELECT count(*)") + líneas + dónde, período, avance, corrida);
+                JoinsLinea(conCV),
+            {}, QStringLiteral("SELECT count(*)") + lineas + donde, periodo, avance, corrida);
 }
 
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int,
-                            int conChoferVehículo, int ámbito, const AvanceStaging& avance, const QString& corrida) {
+                            int conChoferVehiculo, int ambito, const AvanceStaging& avance, const QString& corrida) {
     // `Tipo` 1 and 2 act alike: the lines of the weighed orders of the period.
     // `Cuenta` is the ticket's ordinal among all the tickets of the period,
     // those whose line is not listed too.
-    const QVariantList período = {TextoDía(desde), TextoDía(hasta.addDays(1))};
+    const QVariantList periodo = {TextoDia(desde), TextoDia(hasta.addDays(1))};
     // CROSS JOIN keeps the period's tickets outermost: each finds its line
     // and order by key (left to itself SQLite walks every order of the series).
-    const QString líneas = QStringLiteral(" CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle"
+    const QString lineas = QStringLiteral(" CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle"
                                           " CROSS JOIN modulo.PedidoCliente p ON p.Código = d.Pedido");
     const QString filtroTickets = QStringLiteral("tk.Anulado = 0 AND tk.Pedido > 0 AND tk.Fecha >= ? AND tk.Fecha < ?%1")
-                                      .arg(CondiciónSerie(ámbito, QStringLiteral("tk.Local")));
-    const QString dónde = QStringLiteral(" WHERE %1%2 AND p.Fecha >= ? AND p.Fecha < ?")
-                              .arg(CondiciónPedidos(1), CondiciónSerie(ámbito, QStringLiteral("p.Local")));
+                                      .arg(CondicionSerie(ambito, QStringLiteral("tk.Local")));
+    const QString donde = QStringLiteral(" WHERE %1%2 AND p.Fecha >= ? AND p.Fecha < ?")
+                              .arg(CondicionPedidos(1), CondicionSerie(ambito, QStringLiteral("p.Local")));
     // The invoice of the line, among the invoices of the period in the series.
     const QString factura = QStringLiteral(" LEFT JOIN main.Ventas fa ON d.CódigoVenta > 0 AND fa.Código = d.CódigoVenta"
                                            " AND fa.Fecha >= ? AND fa.Fecha < ?%1")
-                                .arg(CondiciónSerie(ámbito, QStringLiteral("fa.Local")));
+                                .arg(CondicionSerie(ambito, QStringLiteral("fa.Local")));
     const QString tickets = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
                                            "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk WHERE %1) ")
                                 .arg(filtroTickets);
@@ -221,12 +221,12 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // more (tickets whose order is left out): counting the rows themselves
     // would join every ticket to its order once more before the staging.
     const QString conteo = QStringLiteral("SELECT count(*) FROM modulo.TicketRomana tk WHERE ") + filtroTickets;
-    const bool conCV = conChoferVehículo == 1;
+    const bool conCV = conChoferVehiculo == 1;
     const QString hora = HoraDeStaging();
 
-    Inserción i;
+    Insercion i;
     Comunes(i, desde, hasta, QStringLiteral("tk.Cuenta"), hora);
-    Línea(i, conCV);
+    Linea(i, conCV);
     i.Columna("Doble04", "IFNULL(tk.PesoFinal, 0) - IFNULL(tk.PesoInicial, 0)");
     i.Columna("EncabezadoTexto08", "numero_documento(tk.Número)");
     i.Columna("EncabezadoTexto07", "CASE WHEN fa.Código IS NOT NULL THEN numero_documento(fa.Factura) END");
@@ -235,17 +235,17 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // every dispatch template orders by, so the order the rows go in shows
     // nowhere; sorting a year's wide rows before writing them cost a tenth
     // of the staging.
-    Escribo(reporte, tickets, período, i,
-            QStringLiteral(" FROM tk") + líneas + JoinsLínea(conCV) + factura + dónde,
-            período + período, conteo, período, avance, corrida);
+    Escribo(reporte, tickets, periodo, i,
+            QStringLiteral(" FROM tk") + lineas + JoinsLinea(conCV) + factura + donde,
+            periodo + periodo, conteo, periodo, avance, corrida);
 }
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,
-                               int conChoferVehículo, int ámbito, const AvanceStaging& avance, const QString& corrida) {
-    const QVariantList período = {TextoDía(desde), TextoDía(hasta.addDays(1))};
+                               int conChoferVehiculo, int ambito, const AvanceStaging& avance, const QString& corrida) {
+    const QVariantList periodo = {TextoDia(desde), TextoDia(hasta.addDays(1))};
     const QString recepciones = QStringLiteral(" FROM modulo.Recepciones r LEFT JOIN modulo.RecepcionesDetalle d ON d.Recepción = r.Código");
-    const QString dónde = QStringLiteral(" WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND r.Fecha >= ? AND r.Fecha < ?");
-    const bool conCV = conChoferVehículo == 1;
+    const QString donde = QStringLiteral(" WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND r.Fecha >= ? AND r.Fecha < ?");
+    const bool conCV = conChoferVehiculo == 1;
     const bool conTicket = tipo == 1;
 
     // With `tipo` 1 each row carries the first ticket of the period in the
@@ -257,8 +257,8 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
                                  "WHERE Recepción > 0 AND Fecha >= ? AND Fecha < ?%1), "
                                  "porRecepción AS (SELECT Recepción AS Clave, min(Código) AS Ticket FROM tk GROUP BY Recepción), "
                                  "porDetalle AS (SELECT RecepciónDetalle AS Clave, min(Código) AS Ticket FROM tk GROUP BY RecepciónDetalle) ")
-                      .arg(CondiciónSerie(ámbito));
-        valoresPrefijo = período;
+                      .arg(CondicionSerie(ambito));
+        valoresPrefijo = periodo;
     }
     QString joins = QStringLiteral(" LEFT JOIN main.Proveedores c ON c.Código = r.Proveedor");
     if (conTicket)
@@ -266,12 +266,12 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
                                 " LEFT JOIN porRecepción pg ON d.Código IS NULL AND pg.Clave = r.Código"
                                 " LEFT JOIN modulo.TicketRomana t ON t.Código = IFNULL(pd.Ticket, pg.Ticket)"
                                 " LEFT JOIN main.Productos pr ON t.Producto > 0 AND pr.Código = t.Producto");
-    if (conCV) joins += JoinsChoferVehículo(QStringLiteral("r.Chofer"), QStringLiteral("r.Vehículo"));
+    if (conCV) joins += JoinsChoferVehiculo(QStringLiteral("r.Chofer"), QStringLiteral("r.Vehículo"));
 
     // "+r.Número": the order must not choose the receptions' number index,
     // which walks every reception ever made; the period's dates select far
     // fewer, and their rows are sorted.
-    Inserción i;
+    Insercion i;
     Comunes(i, desde, hasta, QStringLiteral("row_number() OVER (ORDER BY +r.Número, r.Código, d.Código)"), HoraDeStaging());
     i.Columna("Fecha", "r.Fecha");
     i.Columna("Lógico", "0");
@@ -285,7 +285,7 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
         i.Columna("EncabezadoTexto08", "CASE WHEN t.Código IS NOT NULL THEN numero_documento(t.Número) END");
         Producto(i);
     }
-    if (conCV) ChoferVehículo(i);
-    Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + dónde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
-            período, QStringLiteral("SELECT count(*)") + recepciones + dónde, período, avance, corrida);
+    if (conCV) ChoferVehiculo(i);
+    Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
+            periodo, QStringLiteral("SELECT count(*)") + recepciones + donde, periodo, avance, corrida);
 }

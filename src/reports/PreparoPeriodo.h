@@ -21,17 +21,17 @@
 // not annulled, 1 and 2 weighed orders, 3 weighed and invoiced orders;
 // `pendientes` keeps only the orders not yet weighed.
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                           int conChoferVehículo, int ámbito, const AvanceStaging& avance = {}, const QString& corrida = {});
+                           int conChoferVehiculo, int ambito, const AvanceStaging& avance = {}, const QString& corrida = {});
 
 // One row per dispatch ticket of the period (not annulled) whose order line
 // belongs to a weighed order dated in the period; `Cuenta` is the ticket's
 // ordinal among the tickets of the period. `pendientes` is not used.
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                            int conChoferVehículo, int ámbito, const AvanceStaging& avance = {}, const QString& corrida = {});
+                            int conChoferVehiculo, int ambito, const AvanceStaging& avance = {}, const QString& corrida = {});
 
 // One row per raw-material reception of the period (not annulled, with an
 // exit weight), or per item line of such a reception; with `tipo` 1 each row
 // carries its reception ticket, taken from the tickets of the period in the
 // chosen series. `pendientes` is not used.
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                               int conChoferVehículo, int ámbito, const AvanceStaging& avance = {}, const QString& corrida = {});
+                               int conChoferVehiculo, int ambito, const AvanceStaging& avance = {}, const QString& corrida = {});

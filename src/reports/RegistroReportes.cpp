@@ -9,13 +9,13 @@ void RegistrarReportes() {
     // The report dialog: a new window for each report entry, a child of the
     // main window, prepared by the settings of its entry (or, without them,
     // by the presets of its catalogue row).
-    for (int número = 1; número <= 31; ++número) {
-        const EntradaCatálogo* e = EntradaReporte(número);
-        RegistrarOperación(QString::fromUtf8(e->menú), [número](QWidget* llamador, const QVariantList& a) {
-            auto* w = new frmParámetros;
+    for (int numero = 1; numero <= 31; ++numero) {
+        const EntradaCatalogo* e = EntradaReporte(numero);
+        RegistrarOperacion(QString::fromUtf8(e->menuPrincipal), [numero](QWidget* llamador, const QVariantList& a) {
+            auto* w = new frmParametros;
             const QVariantList ajustes = AjustesDe(a);
             if (ajustes.isEmpty()) {
-                w->AplicoPreajustes(número);
+                w->AplicoPreajustes(numero);
             } else {
                 for (const QVariant& ajuste : ajustes) {
                     const QVariantList par = ajuste.toList();
@@ -28,7 +28,7 @@ void RegistrarReportes() {
     }
     // The scale monitor: one window for the run, brought forward (without a
     // refresh) when chosen again.
-    RegistrarOperación(QStringLiteral("mnuRepMonitorRomana"), [](QWidget* llamador, const QVariantList&) {
+    RegistrarOperacion(QStringLiteral("mnuRepMonitorRomana"), [](QWidget* llamador, const QVariantList&) {
         return QVariant::fromValue<QWidget*>(
             AbrirCompartida(QStringLiteral("frmMonitorRomana"), [] { return new frmMonitorRomana; }, llamador));
     });

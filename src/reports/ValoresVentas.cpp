@@ -8,19 +8,19 @@
 
 #include <QSqlRecord>
 
-void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ámbito) {
+void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ambito) {
     using namespace valores_ajenos;
-    QSqlDatabase db = Conexión(BD::Principal);
-    const QString serie = ámbito == 3 ? QStringLiteral(" AND v.Local <> 0") : QStringLiteral(" AND ifnull(v.Local, 0) = 0");
+    QSqlDatabase db = Conexion(BD::Principal);
+    const QString serie = ambito == 3 ? QStringLiteral(" AND v.Local <> 0") : QStringLiteral(" AND ifnull(v.Local, 0) = 0");
     QVector<Documento> docs;
     for (const QSqlRecord& f :
          Filas(db,
                QStringLiteral("SELECT v.Código FROM Ventas v WHERE v.Fecha >= ? AND v.Fecha < ? AND v.Anulada = 0%1 "
                               "AND (%2 IS NULL OR EXISTS (SELECT 1 FROM VentasDetalles d WHERE d.Venta = v.Código "
                               "AND NOT (%3 AND %4 AND %5))) ORDER BY v.Fecha, v.Código")
-                   .arg(serie, TasaDeAlícuota(QStringLiteral("v.Alícuota")), EsNúmero(QStringLiteral("d.Precio")),
-                        EsNúmero(QStringLiteral("d.CantidadDecimal")), EsMonto(QStringLiteral("d.Precio * d.CantidadDecimal"))),
-               {TextoDía(desde), TextoDía(hasta.addDays(1))}))
+                   .arg(serie, TasaDeAlicuota(QStringLiteral("v.Alícuota")), EsNumero(QStringLiteral("d.Precio")),
+                        EsNumero(QStringLiteral("d.CantidadDecimal")), EsMonto(QStringLiteral("d.Precio * d.CantidadDecimal"))),
+               {TextoDia(desde), TextoDia(hasta.addDays(1))}))
         docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
     // The invoices of the series whose date is none: no period can place
     // them, so the report cannot show them; read through the index of those
@@ -30,7 +30,7 @@ void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ámbito) {
     // order rather than sort the few rows the index gives.
     for (const QSqlRecord& f :
          Filas(db, QStringLiteral("SELECT v.Código FROM Ventas v WHERE v.Anulada = 0%1 AND %2 ORDER BY +v.Código")
-                       .arg(serie, CondiciónSinFechaVálida(QStringLiteral("Fecha"))))) {
+                       .arg(serie, CondicionSinFechaValida(QStringLiteral("Fecha"))))) {
         const Documento d{QLatin1Char('F'), f.value(0).toLongLong()};
         if (!docs.contains(d)) docs << d;
     }

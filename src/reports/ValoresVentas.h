@@ -9,4 +9,4 @@
 
 // `ámbito` as the report dialog gives it (3 the local series, otherwise the
 // general one). Shows one message when there is something to name. Throws ErrorBD.
-void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ámbito);
+void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ambito);

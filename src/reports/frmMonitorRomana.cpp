@@ -46,8 +46,8 @@ bool EsEnter(QEvent* e) {
     return k == Qt::Key_Return || k == Qt::Key_Enter;
 }
 
-QString Fórmula(std::int64_t código, const QString& etiqueta) {
-    return QStringLiteral("{UsosMúltiples.Código}=") + TextoNúmero(static_cast<qint64>(código)) + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") +
+QString Formula(std::int64_t codigo, const QString& etiqueta) {
+    return QStringLiteral("{UsosMúltiples.Código}=") + TextoNumero(static_cast<qint64>(codigo)) + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") +
            etiqueta + QLatin1Char('\'');
 }
 
@@ -68,7 +68,7 @@ frmMonitorRomana::frmMonitorRomana(QWidget* parent)
     QFont letra(QStringLiteral("Arial"));
     letra.setPointSizeF(9.75);
     setFont(letra);
-    setMinimumSize(PixelesDeTwips(kAnchoMínimoMonitor), PixelesDeTwips(kAltoMínimoMonitor));
+    setMinimumSize(PixelesDeTwips(kAnchoMinimoMonitor), PixelesDeTwips(kAltoMinimoMonitor));
 
     BuscarPalabra = new QLineEdit(kBuscarMonitor, this);
     BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
@@ -103,7 +103,7 @@ frmMonitorRomana::frmMonitorRomana(QWidget* parent)
     });
 
     // Load: place and size, both dates today, the ring empty, the first activation pending.
-    setGeometry(PixelesDeTwips(10), PixelesDeTwips(10), PixelesDeTwips(kAnchoMínimoMonitor), PixelesDeTwips(kAltoMínimoMonitor));
+    setGeometry(PixelesDeTwips(10), PixelesDeTwips(10), PixelesDeTwips(kAnchoMinimoMonitor), PixelesDeTwips(kAltoMinimoMonitor));
     FF->SetValue(Hoy());
     FFF->SetValue(Hoy());
     primeraVez_ = true;
@@ -111,8 +111,8 @@ frmMonitorRomana::frmMonitorRomana(QWidget* parent)
 
 frmMonitorRomana::~frmMonitorRomana() = default;
 
-void frmMonitorRomana::PrimeraActivación() {
-    if (Sesión.PuedeVerLocalesMonitor) Check1->setVisible(true);
+void frmMonitorRomana::PrimeraActivacion() {
+    if (Sesion.PuedeVerLocalesMonitor) Check1->setVisible(true);
     MontoEncabezado();
     primeraVez_ = false;
     if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -157,7 +157,7 @@ void frmMonitorRomana::LlenoMonitor() {
     try {
         filas = FilasMonitor(filtro);
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo construir la lista. Por favor verifique.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("No se pudo construir la lista. Por favor verifique.") + QChar(13) + e.Descripcion());
     }
     Tapa->Barra->setRange(0, std::max<int>(1, filas.size()));
     Tapa->Barra->setValue(0);
@@ -175,7 +175,7 @@ void frmMonitorRomana::LlenoMonitor() {
         for (int c = 0; c < f.textos.size(); ++c)
             if (!f.textos[c].isEmpty()) Grid1->SetTextMatrix(fila, c, f.textos[c]);
         for (int c = 0; c < ColMonitor::kColumnas; ++c)
-            if (f.imágenes.contains(c)) Grid1->SetCellPicture(fila, c, ImageList1(f.imágenes.value(c)));
+            if (f.imagenes.contains(c)) Grid1->SetCellPicture(fila, c, ImageList1(f.imagenes.value(c)));
         if (f.color >= 0)
             for (int c = 0; c < ColMonitor::kColumnas; ++c) Grid1->SetCellBackColor(fila, c, f.color);
         if (f.oculta) Grid1->SetRowHeight(fila, 0);
@@ -210,11 +210,11 @@ void frmMonitorRomana::BuscarPalabra_KeyPress(int keyAscii) {
 void frmMonitorRomana::resizeEvent(QResizeEvent* e) {
     Ventana::resizeEvent(e);
     if (isMinimized()) return;
-    if (width() < PixelesDeTwips(kAnchoMínimoMonitor)) {
-        resize(PixelesDeTwips(kAnchoMínimoMonitor), height());
-        Grid1->SetColWidth(ColMonitor::Guía, 0);
+    if (width() < PixelesDeTwips(kAnchoMinimoMonitor)) {
+        resize(PixelesDeTwips(kAnchoMinimoMonitor), height());
+        Grid1->SetColWidth(ColMonitor::Guia, 0);
     }
-    if (height() < PixelesDeTwips(kAltoMínimoMonitor)) resize(width(), PixelesDeTwips(kAltoMínimoMonitor));
+    if (height() < PixelesDeTwips(kAltoMinimoMonitor)) resize(width(), PixelesDeTwips(kAltoMinimoMonitor));
     AcomodoControles();
     AjustoColumnas();
 }
@@ -250,7 +250,7 @@ void frmMonitorRomana::Grid1_Click() {
     try {
         switch (Grid1->Col()) {
         case ColMonitor::Ticket:
-            if (!celda(ColMonitor::Código).isEmpty()) ImprimoTicket(celda(ColMonitor::Código).toInt());
+            if (!celda(ColMonitor::CodigoRegistro).isEmpty()) ImprimoTicket(celda(ColMonitor::CodigoRegistro).toInt());
             break;
         case ColMonitor::Empresa:
             // The card of the party the row shows, whatever "Documento" holds.
@@ -258,14 +258,14 @@ void frmMonitorRomana::Grid1_Click() {
                 MuestroFicha(ColMonitor::Empresa, celda(ColMonitor::ClaseEmpresa) == QLatin1String("1") ? 1 : 2);
             break;
         case ColMonitor::Chofer:
-        case ColMonitor::Vehículo:
+        case ColMonitor::Vehiculo:
         case ColMonitor::Producto:
         case ColMonitor::Inicial:
         case ColMonitor::Final:
             MuestroFicha(Grid1->Col(), 0);
             break;
         case ColMonitor::Documento:
-            if (esPedido) ImprimoPedido(celda(ColMonitor::CódigoDocumento).toInt(), celda(ColMonitor::Documento).trimmed().right(8));
+            if (esPedido) ImprimoPedido(celda(ColMonitor::CodigoDocumento).toInt(), celda(ColMonitor::Documento).trimmed().right(8));
             break;
         case ColMonitor::Marca:
             if (esPedido) MuestroFicha(ColMonitor::Marca, 0);
@@ -286,31 +286,31 @@ void frmMonitorRomana::Grid1_Click() {
 void frmMonitorRomana::ImprimoTicket(std::int32_t ticket) {
     AjustesCorrida a;
     a.plantilla = kEtiquetaTicketRomana;
-    a.título = QStringLiteral("Impresión de Ticket de Romana ") + Grid1->TextMatrix(Grid1->Row(), ColMonitor::Ticket).trimmed();
+    a.titulo = QStringLiteral("Impresión de Ticket de Romana ") + Grid1->TextMatrix(Grid1->Row(), ColMonitor::Ticket).trimmed();
     ControlReporte* c = anillo_.NuevoControl(a);
     const CorridaEnCurso corrida;
     const bool listo = PreparoTicketRomana(ticket, corrida.Clave());
-    c->SelectionFormula = Fórmula(ticket, kEtiquetaTicketRomana) + CondiciónCorrida();
-    c->ParámetrosSelección = ParámetrosCorrida(corrida.Clave());
+    c->SelectionFormula = Formula(ticket, kEtiquetaTicketRomana) + CondicionCorrida();
+    c->ParametrosSeleccion = ParametrosCorrida(corrida.Clave());
     if (!listo) return;
-    const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
+    const ResultadoReporte r = c->Action(kAccionVistaPrevia);
     if (!r.Bien())
-        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) + c->ReportFileName);
+        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripcion + QChar(13) + c->ReportFileName);
 }
 
-void frmMonitorRomana::ImprimoPedido(std::int32_t pedido, const QString& número) {
+void frmMonitorRomana::ImprimoPedido(std::int32_t pedido, const QString& numero) {
     AjustesCorrida a;
     a.plantilla = kEtiquetaPedido;
-    a.título = QStringLiteral("Impresión de Pedido ") + número;
+    a.titulo = QStringLiteral("Impresión de Pedido ") + numero;
     ControlReporte* c = anillo_.NuevoControl(a);
     const CorridaEnCurso corrida;
     const bool listo = PreparoImpresionPedido(pedido, corrida.Clave());
-    c->SelectionFormula = Fórmula(pedido, kEtiquetaPedido) + CondiciónCorrida();
-    c->ParámetrosSelección = ParámetrosCorrida(corrida.Clave());
+    c->SelectionFormula = Formula(pedido, kEtiquetaPedido) + CondicionCorrida();
+    c->ParametrosSeleccion = ParametrosCorrida(corrida.Clave());
     if (!listo) return;
-    const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
+    const ResultadoReporte r = c->Action(kAccionVistaPrevia);
     if (!r.Bien())
-        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) + c->ReportFileName);
+        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripcion + QChar(13) + c->ReportFileName);
 }
 
 void frmMonitorRomana::MuestroFicha(int columna, int tipoParte) {
@@ -318,7 +318,7 @@ void frmMonitorRomana::MuestroFicha(int columna, int tipoParte) {
     for (int c = 0; c < ColMonitor::kColumnas; ++c) fila << Grid1->TextMatrix(Grid1->Row(), c);
     const FichaMonitor ficha = FichaDe(columna, tipoParte, fila);
     frmMostrarItems v(this);
-    v.setWindowTitle(ficha.título);
+    v.setWindowTitle(ficha.titulo);
     v.Grid1->SetCols(4);
     v.Grid1->SetRows(ficha.filas.size() + 1);
     v.Grid1->SetTextMatrix(0, 2, QStringLiteral("Propiedad"));
@@ -352,7 +352,7 @@ void frmMonitorRomana::ReimprimoFactura() {
     setEnabled(false);
     QPointer<frmMonitorRomana> yo(this);
     try {
-        LlamarOperación(QStringLiteral("ReimprimoFactura"), this, {argumentos});
+        LlamarOperacion(QStringLiteral("ReimprimoFactura"), this, {argumentos});
     } catch (...) {
         if (yo) setEnabled(true);
         throw;

@@ -42,7 +42,7 @@ public:
 
     // The prints of a row (public so that tests can run them).
     void ImprimoTicket(std::int32_t ticket);
-    void ImprimoPedido(std::int32_t pedido, const QString& número);
+    void ImprimoPedido(std::int32_t pedido, const QString& numero);
     void MuestroFicha(int columna, int tipoParte);
 
     AnilloReportes& Anillo() { return anillo_; }
@@ -50,7 +50,7 @@ public:
     bool PrimeraVez() const { return primeraVez_; }
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;

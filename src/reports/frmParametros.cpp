@@ -36,7 +36,7 @@
 
 namespace {
 
-QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
+QRadioButton* NuevaOpcion(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
     auto* o = new QRadioButton(texto, padre);
     o->setObjectName(QString::fromUtf8(nombre));
     o->setGeometry(lugar);
@@ -50,7 +50,7 @@ QDate FechaDe(const QVariant& v) {
 
 }  // namespace
 
-frmParámetros::frmParámetros(QWidget* parent) : Ventana(parent), anillo_(this) {
+frmParametros::frmParametros(QWidget* parent) : Ventana(parent), anillo_(this) {
     setObjectName(QStringLiteral("frmParámetros"));
     setWindowTitle(QStringLiteral("Reportes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -61,9 +61,9 @@ frmParámetros::frmParámetros(QWidget* parent) : Ventana(parent), anillo_(this)
     Desde = NuevaFecha(this, "Desde", QRect(76, 12, 120, 24));
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Hasta"), QRect(212, 14, 60, 20));
     Hasta = NuevaFecha(this, "Hasta", QRect(276, 12, 120, 24));
-    Option1 = NuevaOpción(this, "Option1", QStringLiteral("Todas"), QRect(12, 48, 100, 22));
-    Option2 = NuevaOpción(this, "Option2", QStringLiteral("General"), QRect(116, 48, 100, 22));
-    Option3 = NuevaOpción(this, "Option3", QStringLiteral("Local"), QRect(220, 48, 100, 22));
+    Option1 = NuevaOpcion(this, "Option1", QStringLiteral("Todas"), QRect(12, 48, 100, 22));
+    Option2 = NuevaOpcion(this, "Option2", QStringLiteral("General"), QRect(116, 48, 100, 22));
+    Option3 = NuevaOpcion(this, "Option3", QStringLiteral("Local"), QRect(220, 48, 100, 22));
     opciones_ = new QButtonGroup(this);
     opciones_->addButton(Option1, kTodas);
     opciones_->addButton(Option2, kGeneral);
@@ -84,7 +84,7 @@ frmParámetros::frmParámetros(QWidget* parent) : Ventana(parent), anillo_(this)
     Cliente->setGeometry(QRect(76, 118, 320, 24));
     Cliente->installEventFilter(this);
     for (QWidget* w : std::initializer_list<QWidget*>{Label2, Combo1, Label3, Cliente}) w->hide();
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     Aceptar->setGeometry(QRect(410, 140, 48, 48));
     Data2 = new ControlDatos(this);
     Data2->setObjectName(QStringLiteral("Data2"));
@@ -96,12 +96,12 @@ frmParámetros::frmParámetros(QWidget* parent) : Ventana(parent), anillo_(this)
     // Load: both dates today; the ring starts empty; Data2 on the main file.
     Desde->SetValue(Hoy());
     Hasta->SetValue(Hoy());
-    Data2->SetDatabaseName(Sesión.RutaBDPrincipal);
+    Data2->SetDatabaseName(Sesion.RutaBDPrincipal);
 }
 
-frmParámetros::~frmParámetros() = default;
+frmParametros::~frmParametros() = default;
 
-void frmParámetros::PrimeraActivación() {
+void frmParametros::PrimeraActivacion() {
     if (StruLocal == 11) {
         Option1->setText(QStringLiteral("Todas"));
         Option2->setText(QStringLiteral("Generales"));
@@ -110,17 +110,17 @@ void frmParámetros::PrimeraActivación() {
     }
 }
 
-void frmParámetros::MontoCombos() {
+void frmParametros::MontoCombos() {
     Combo1->clear();
     try {
-        for (const TablaMaestros::Vendedor& v : TablaMaestros::LeoVendedores()) Combo1->addItem(v.nombre, v.código);
+        for (const TablaMaestros::Vendedor& v : TablaMaestros::LeoVendedores()) Combo1->addItem(v.nombre, v.codigo);
     } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
     }
     Combo1->setCurrentIndex(-1);
 }
 
-void frmParámetros::AplicoAjuste(const QString& nombre, const QVariant& valor) {
+void frmParametros::AplicoAjuste(const QString& nombre, const QVariant& valor) {
     if (nombre == QStringLiteral("StruLocal")) {
         StruLocal = valor.toInt();
         return;
@@ -152,10 +152,10 @@ void frmParámetros::AplicoAjuste(const QString& nombre, const QVariant& valor) 
     }
 }
 
-void frmParámetros::AplicoPreajustes(int número) {
-    const EntradaCatálogo* e = EntradaReporte(número);
+void frmParametros::AplicoPreajustes(int numero) {
+    const EntradaCatalogo* e = EntradaReporte(numero);
     if (!e) return;
-    StruLocal = número;
+    StruLocal = numero;
     setWindowTitle(QString::fromUtf8(e->leyenda));
     auto fijo2000 = [this](bool hastaHabilitado) {
         Desde->SetValue(QDate(2000, 1, 1));
@@ -197,25 +197,25 @@ void frmParámetros::AplicoPreajustes(int número) {
     }
 }
 
-int frmParámetros::Opción() const {
+int frmParametros::Opcion() const {
     const int id = opciones_->checkedId();
     return id > 0 ? id : kGeneral;
 }
 
-void frmParámetros::Cliente_Click() {
-    const TablaMaestros::BúsquedaDeReporte* s = BusquedaReporte::De(StruLocal);
+void frmParametros::Cliente_Click() {
+    const TablaMaestros::BusquedaDeReporte* s = BusquedaReporte::De(StruLocal);
     if (!s) return;
     frmBuscador b(this);
     b.Qwery = s->qwery;
     b.Orden = s->orden;
     b.CampoBusqueda = s->campo;
-    if (s->módulo) b.LaBase = Sesión.RutaBDMódulo;
+    if (s->modulo) b.LaBase = Sesion.RutaBDModulo;
     b.CampoIdentificador = QStringLiteral("NombreRif");
     b.NombreCampoAdic01 = QStringLiteral("ElNombre");
     b.CampoAdic01.clear();
     b.CodigoAnt = 0;
     b.NombreAnt.clear();
-    b.PermitirAlta(AltaRápida::Ninguna);
+    b.PermitirAlta(AltaRapida::Ninguna);
     MostrarModal(b);
     if (b.Codigo < 1)
         Cliente->clear();
@@ -223,12 +223,12 @@ void frmParámetros::Cliente_Click() {
         Cliente->setText(b.CampoAdic01);
 }
 
-void frmParámetros::Aceptar_Click() {
-    ElecciónReporte e;
-    e.número = StruLocal;
+void frmParametros::Aceptar_Click() {
+    EleccionReporte e;
+    e.numero = StruLocal;
     e.desde = Desde->Value();
     e.hasta = Hasta->Value();
-    e.opción = Opción();
+    e.opcion = Opcion();
     e.pendientes = Check1->isChecked();
     e.vendedor = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     e.parte = Cliente->text();
@@ -258,21 +258,21 @@ const QString kMarcaAnulada = QStringLiteral(" *** Anulada *** ");
 // The invoice grid's row (Código, Fecha, Factura, Control, NombreCliente) as
 // the typed row of its invoice, and the clerk's corrections of it.
 bool CorrijoFilaFacturas(const QVector<QVariant>& fila, const QMap<int, QVariant>& cambios) {
-    enum { kCódigo, kFecha, kFactura, kControl, kNombre };
-    TablaVentas::FilaControl leída;
-    leída.código = fila.value(kCódigo).toLongLong();
-    leída.fecha = DíaDeTexto(fila.value(kFecha).toString());
-    leída.factura = fila.value(kFactura).toLongLong();
-    leída.control = fila.value(kControl).toLongLong();
-    leída.anulada = fila.value(kNombre).toString() == kMarcaAnulada;
-    leída.serieMostrada = false;
-    TablaVentas::FilaControl nueva = leída;
+    enum { kCodigo, kFecha, kFactura, kControl, kNombre };
+    TablaVentas::FilaControl leida;
+    leida.codigo = fila.value(kCodigo).toLongLong();
+    leida.fecha = DiaDeTexto(fila.value(kFecha).toString());
+    leida.factura = fila.value(kFactura).toLongLong();
+    leida.control = fila.value(kControl).toLongLong();
+    leida.anulada = fila.value(kNombre).toString() == kMarcaAnulada;
+    leida.serieMostrada = false;
+    TablaVentas::FilaControl nueva = leida;
     for (auto it = cambios.cbegin(); it != cambios.cend(); ++it) {
         switch (it.key()) {
         case kFecha:
-            nueva.fecha = DíaDeTexto(it.value().toString());
+            nueva.fecha = DiaDeTexto(it.value().toString());
             if (!nueva.fecha.isValid())
-                throw ErrorDatos(kErrConversión, QStringLiteral("La fecha \"%1\" no es válida. Por favor verifique.").arg(it.value().toString()));
+                throw ErrorDatos(kErrConversion, QStringLiteral("La fecha \"%1\" no es válida. Por favor verifique.").arg(it.value().toString()));
             break;
         case kFactura: nueva.factura = it.value().toLongLong(); break;
         case kControl: nueva.control = it.value().toLongLong(); break;
@@ -280,45 +280,45 @@ bool CorrijoFilaFacturas(const QVector<QVariant>& fila, const QMap<int, QVariant
         }
     }
     try {
-        return CorrijoControl(leída, nueva, [](const QString& p) { return PreguntaNo(p); });
+        return CorrijoControl(leida, nueva, [](const QString& p) { return PreguntaNo(p); });
     } catch (const Comparacion::RegistroModificado& e) {
         // Changed or deleted elsewhere: the grid keeps what the clerk typed
         // over the row as stored now, or drops a row that is gone.
-        throw FilaCambiadaAfuera(e.Eliminado() ? e.Descripción() : e.Descripción() + QChar(13) + Comparacion::kOfrezco,
+        throw FilaCambiadaAfuera(e.Eliminado() ? e.Descripcion() : e.Descripcion() + QChar(13) + Comparacion::kOfrezco,
                                  e.Eliminado() ? std::nullopt : std::optional<QVariantMap>(QVariantMap()));
     } catch (const ErrorBD& e) {
-        throw ErrorDatos(kErrCambiadoAfuera, e.Descripción());
+        throw ErrorDatos(kErrCambiadoAfuera, e.Descripcion());
     }
 }
 
 }  // namespace
 
-void frmParámetros::MuestroFacturas() {
-    const ConsultaFacturas c = FacturasDelPeríodo(Opción(), Desde->Value(), Hasta->Value());
+void frmParametros::MuestroFacturas() {
+    const ConsultaFacturas c = FacturasDelPeriodo(Opcion(), Desde->Value(), Hasta->Value());
     Data2->SetRecordSource(c.sql, c.valores);
     frmDataGrid visor(this);
     if (!visor.FijarRecordset(*Data2)) return;
     // The key stays with the rows (corrections are written back by it) but is not shown.
     visor.grdDataGrid->setColumnHidden(0, true);
-    visor.setWindowTitle(QStringLiteral(" Consulta: ") + c.título);
+    visor.setWindowTitle(QStringLiteral(" Consulta: ") + c.titulo);
     visor.PermitirAgregar(false);
     visor.PermitirEliminar(false);
     // A corrected row goes through the invoices' rules with the row as the grid read it.
-    visor.Data1->FijarGuardado([](const QVector<QVariant>& leída, const QMap<int, QVariant>& cambios) {
-        return CorrijoFilaFacturas(leída, cambios);
+    visor.Data1->FijarGuardado([](const QVector<QVariant>& leida, const QMap<int, QVariant>& cambios) {
+        return CorrijoFilaFacturas(leida, cambios);
     });
     MostrarModal(visor);
 }
 
-bool frmParámetros::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == Cliente && PideElección(evento)) {
+bool frmParametros::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == Cliente && PideEleccion(evento)) {
         Cliente_Click();
         return true;
     }
     return Ventana::eventFilter(objeto, evento);
 }
 
-void frmParámetros::closeEvent(QCloseEvent* e) {
+void frmParametros::closeEvent(QCloseEvent* e) {
     anillo_.QuitoControlesReporte();
     Ventana::closeEvent(e);
 }

@@ -20,10 +20,10 @@ class QPushButton;
 class QRadioButton;
 class SelectorFecha;
 
-class frmParámetros : public Ventana {
+class frmParametros : public Ventana {
 public:
-    explicit frmParámetros(QWidget* parent = nullptr);
-    ~frmParámetros() override;
+    explicit frmParametros(QWidget* parent = nullptr);
+    ~frmParametros() override;
 
     // The report number 1 to 31, set by the opener before the window is shown.
     std::int32_t StruLocal = 0;
@@ -55,7 +55,7 @@ public:
     void AplicoAjuste(const QString& nombre, const QVariant& valor);
     // The opening presets of the catalogue for a report number: number,
     // caption and the settings of its row.
-    void AplicoPreajustes(int número);
+    void AplicoPreajustes(int numero);
 
     // ---- Event handlers (public so that tests can run them).
     void Cliente_Click();
@@ -64,12 +64,12 @@ public:
     AnilloReportes& Anillo() { return anillo_; }
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    int Opción() const;
+    int Opcion() const;
     void MuestroFacturas();
 
     QButtonGroup* opciones_;

@@ -13,7 +13,7 @@ struct ConsultaBuscador {
     QString base;                // database file; empty: the main one
     QString qwery;               // "Select Código, ... From ... Where Código>0"
     QString orden;               // " Order by Nombre;"
-    QString campoBúsqueda;       // expression the typed text is matched against; empty: Nombre
+    QString campoBusqueda;       // expression the typed text is matched against; empty: Nombre
     QString campoIdentificador;  // column shown in the list and returned as Nombre
     QString campoAdic01;         // extra columns returned with the pick; empty for none
     QString campoAdic02;
@@ -21,7 +21,7 @@ struct ConsultaBuscador {
 
 // One row of the list.
 struct FilaBuscador {
-    std::int32_t código = 0;
+    std::int32_t codigo = 0;
     QString texto;
     QString adic01;
     QString adic02;
@@ -35,7 +35,7 @@ namespace Busqueda {
 // The rows of `consulta` on `db` (its `base` is the caller's to open), as
 // BuscoFilas (core/Buscador.h) describes them. Throws ErrorBD.
 QVector<FilaBuscador> Filas(QSqlDatabase db, const ConsultaBuscador& consulta, const QString& texto,
-                            std::optional<std::int32_t> código);
+                            std::optional<std::int32_t> codigo);
 
 }  // namespace Busqueda
 
@@ -51,4 +51,4 @@ inline const QString Orden = QStringLiteral(" Order by Nombre;");
 // that every connection registers as NOCASE: Á with A, Ñ after N, Ü with U,
 // case ignored) and then by its exact text, as the master lists sort. A
 // clause in any other form is returned as it is.
-QString OrdenEspañol(const QString& orden);
+QString OrdenEspanol(const QString& orden);

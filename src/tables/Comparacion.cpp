@@ -25,7 +25,7 @@ QString TextoRechazos(const QVector<RegistroModificado::Rechazo>& rechazos) {
 
 RegistroModificado::RegistroModificado(QVector<Rechazo> rechazos) : ErrorBD(TextoRechazos(rechazos)), rechazos_(std::move(rechazos)) {}
 
-void Comprobación::Termino() const {
+void Comprobacion::Termino() const {
     if (!rechazos_.isEmpty()) throw RegistroModificado(rechazos_);
 }
 

@@ -60,11 +60,11 @@ Columna<Fila> De(const QString& etiqueta, T Fila::*miembro, std::type_identity_t
 // What changed between the two rows, in the columns' order, each label once:
 // the label, with the value as stored now when the column shows one.
 template <class Fila>
-QStringList Diferencias(const QVector<Columna<Fila>>& columnas, const Fila& leída, const Fila& actual) {
+QStringList Diferencias(const QVector<Columna<Fila>>& columnas, const Fila& leida, const Fila& actual) {
     QStringList r;
     QStringList etiquetas;
     for (const Columna<Fila>& c : columnas) {
-        if (c.igual(leída, actual) || etiquetas.contains(c.etiqueta)) continue;
+        if (c.igual(leida, actual) || etiquetas.contains(c.etiqueta)) continue;
         etiquetas << c.etiqueta;
         r << (c.texto ? c.etiqueta + QStringLiteral(" (ahora ") + c.texto(actual) + QLatin1Char(')') : c.etiqueta);
     }
@@ -118,8 +118,8 @@ private:
 
 // Throws RegistroModificado, carrying `actual`, when the rows differ on any of the columns.
 template <class Fila>
-void Compruebo(const Registro& registro, const QVector<Columna<Fila>>& columnas, const Fila& leída, const Fila& actual) {
-    const QStringList cambios = Diferencias(columnas, leída, actual);
+void Compruebo(const Registro& registro, const QVector<Columna<Fila>>& columnas, const Fila& leida, const Fila& actual) {
+    const QStringList cambios = Diferencias(columnas, leida, actual);
     if (!cambios.isEmpty()) throw RegistroModificado(registro, cambios, actual);
 }
 
@@ -135,11 +135,11 @@ inline const QString kOfrezco = QStringLiteral(
 // The compare of a write over several records (a payment over several
 // documents): every record is compared before anything is refused, so that
 // the one refusal names every record that changed or is gone.
-class Comprobación {
+class Comprobacion {
 public:
     template <class Fila>
-    void Compruebo(const Registro& registro, const QVector<Columna<Fila>>& columnas, const Fila& leída, const Fila& actual) {
-        const QStringList cambios = Diferencias(columnas, leída, actual);
+    void Compruebo(const Registro& registro, const QVector<Columna<Fila>>& columnas, const Fila& leida, const Fila& actual) {
+        const QStringList cambios = Diferencias(columnas, leida, actual);
         if (!cambios.isEmpty()) rechazos_.push_back({registro, cambios, actual});
     }
     void Eliminado(const Registro& registro) { rechazos_.push_back({registro, {}, {}}); }
@@ -155,10 +155,10 @@ private:
 // the window showed (nothing when it is gone, which is refused); the row as
 // stored now is compared with it and returned.
 template <class Fila, class Leer>
-Fila Releo(const Fila& leída, const QVector<Columna<Fila>>& columnas, Leer leer) {
+Fila Releo(const Fila& leida, const QVector<Columna<Fila>>& columnas, Leer leer) {
     const auto actual = leer();
-    if (!actual) RefusoEliminado(leída.Registro());
-    Compruebo(leída.Registro(), columnas, leída, *actual);
+    if (!actual) RefusoEliminado(leida.Registro());
+    Compruebo(leida.Registro(), columnas, leida, *actual);
     return *actual;
 }
 

@@ -25,33 +25,33 @@ inline QString TextoKilos(const qint64& gramos) {
 // in their order: each line present in both on `columnas` (labels take the
 // line's number), then, when the count differs, `cuenta` with the count as
 // stored now ("el número de sus líneas (ahora 3)").
-template <class Línea>
-QStringList DiferenciasLíneas(const QVector<Columna<Línea>>& columnas, const QString& cuenta, const QVector<Línea>& leídas,
-                              const QVector<Línea>& actuales) {
+template <class Linea>
+QStringList DiferenciasLineas(const QVector<Columna<Linea>>& columnas, const QString& cuenta, const QVector<Linea>& leidas,
+                              const QVector<Linea>& actuales) {
     QStringList r;
-    const qsizetype comunes = std::min(leídas.size(), actuales.size());
+    const qsizetype comunes = std::min(leidas.size(), actuales.size());
     for (qsizetype i = 0; i < comunes; ++i) {
         QStringList etiquetas;
-        for (const Columna<Línea>& c : columnas) {
-            if (c.igual(leídas[i], actuales[i]) || etiquetas.contains(c.etiqueta)) continue;
+        for (const Columna<Linea>& c : columnas) {
+            if (c.igual(leidas[i], actuales[i]) || etiquetas.contains(c.etiqueta)) continue;
             etiquetas << c.etiqueta;
             const QString etiqueta = c.etiqueta.arg(i + 1);
             r << (c.texto ? etiqueta + QStringLiteral(" (ahora ") + c.texto(actuales[i]) + QLatin1Char(')') : etiqueta);
         }
     }
-    if (leídas.size() != actuales.size()) r << cuenta + QStringLiteral(" (ahora %1)").arg(actuales.size());
+    if (leidas.size() != actuales.size()) r << cuenta + QStringLiteral(" (ahora %1)").arg(actuales.size());
     return r;
 }
 
 // A record with lines: refuses (RegistroModificado naming the record and
 // every head column and line that changed) when the head or the lines
 // differ. Nothing is thrown when both are as read.
-template <class Fila, class Línea>
-void ComprueboConLíneas(const Registro& registro, const QVector<Columna<Fila>>& columnas, const Fila& leída, const Fila& actual,
-                        const QVector<Columna<Línea>>& columnasLínea, const QString& cuenta, const QVector<Línea>& leídas,
-                        const QVector<Línea>& actuales) {
+template <class Fila, class Linea>
+void ComprueboConLineas(const Registro& registro, const QVector<Columna<Fila>>& columnas, const Fila& leida, const Fila& actual,
+                        const QVector<Columna<Linea>>& columnasLinea, const QString& cuenta, const QVector<Linea>& leidas,
+                        const QVector<Linea>& actuales) {
     const QStringList cambios =
-        Diferencias(columnas, leída, actual) + DiferenciasLíneas(columnasLínea, cuenta, leídas, actuales);
+        Diferencias(columnas, leida, actual) + DiferenciasLineas(columnasLinea, cuenta, leidas, actuales);
     if (!cambios.isEmpty()) throw RegistroModificado(registro, cambios);
 }
 

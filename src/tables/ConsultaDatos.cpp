@@ -7,13 +7,13 @@ namespace {
 // SELECT columnas FROM (the source) WHERE the conditions; with a bound, the
 // source's first rows only, in the source's own order.
 QString Envuelta(const PedidoFilas& p, const QString& columnas) {
-    const QString fuente = p.límite > 0 ? QStringLiteral("SELECT * FROM (") + p.origen + QStringLiteral(") LIMIT ") +
-                                               QString::number(p.límite)
+    const QString fuente = p.limite > 0 ? QStringLiteral("SELECT * FROM (") + p.origen + QStringLiteral(") LIMIT ") +
+                                               QString::number(p.limite)
                                          : p.origen;
     QString s = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM (") + fuente + QLatin1Char(')');
     if (!p.condiciones.isEmpty()) {
         QStringList condiciones;
-        for (const PedidoFilas::Condición& c : p.condiciones) {
+        for (const PedidoFilas::Condicion& c : p.condiciones) {
             QString t = IdentificadorSQL(c.columna) + QLatin1Char(' ') + c.operador + QStringLiteral(" ?");
             if (c.operador == QLatin1String("LIKE"))
                 t += QStringLiteral(" ESCAPE '\\'");
@@ -42,18 +42,18 @@ QString ConsultaDatosTablas::Filas(const PedidoFilas& p) const {
 
 QString ConsultaDatosTablas::Cuenta(const PedidoFilas& p) const { return Envuelta(p, QStringLiteral("count(*)")); }
 
-QString ConsultaDatosTablas::Página(const PedidoFilas& p, PáginaFilas modo) const {
-    if (modo == PáginaFilas::Desplazada) return Filas(p) + QStringLiteral(" LIMIT ? OFFSET ?");
+QString ConsultaDatosTablas::Pagina(const PedidoFilas& p, PaginaFilas modo) const {
+    if (modo == PaginaFilas::Desplazada) return Filas(p) + QStringLiteral(" LIMIT ? OFFSET ?");
     const QString clave = IdentificadorSQL(p.clave);
     const QString fuente = QStringLiteral("SELECT * FROM (") + Filas(p) + QLatin1Char(')');
     switch (modo) {
-    case PáginaFilas::TrasClave:
+    case PaginaFilas::TrasClave:
         return fuente + QStringLiteral(" WHERE ") + clave + QStringLiteral(" > ? ORDER BY ") + clave + QStringLiteral(" LIMIT ?");
-    case PáginaFilas::AntesDeClave:
+    case PaginaFilas::AntesDeClave:
         return fuente + QStringLiteral(" WHERE ") + clave + QStringLiteral(" < ? ORDER BY ") + clave + QStringLiteral(" DESC LIMIT ?");
-    case PáginaFilas::PrimerasPorClave: return fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" LIMIT ? OFFSET ?");
-    case PáginaFilas::ÚltimasPorClave:
-    case PáginaFilas::Desplazada: break;
+    case PaginaFilas::PrimerasPorClave: return fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" LIMIT ? OFFSET ?");
+    case PaginaFilas::UltimasPorClave:
+    case PaginaFilas::Desplazada: break;
     }
     return fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" DESC LIMIT ? OFFSET ?");
 }

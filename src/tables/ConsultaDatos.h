@@ -10,6 +10,6 @@ class ConsultaDatosTablas : public SentenciasFilas {
 public:
     QString Filas(const PedidoFilas& p) const override;
     QString Cuenta(const PedidoFilas& p) const override;
-    QString Página(const PedidoFilas& p, PáginaFilas modo) const override;
+    QString Pagina(const PedidoFilas& p, PaginaFilas modo) const override;
     bool OrdenPropio(const QString& origen) const override;
 };

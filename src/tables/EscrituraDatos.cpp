@@ -73,7 +73,7 @@ QVariant EscrituraDatosTablas::Alta(QSqlDatabase db, const MetadatosConsulta& m,
     return clave;
 }
 
-void EscrituraDatosTablas::Cambio(QSqlDatabase db, const MetadatosConsulta& m, const QVariant& clave, const QVariantMap& leída,
+void EscrituraDatosTablas::Cambio(QSqlDatabase db, const MetadatosConsulta& m, const QVariant& clave, const QVariantMap& leida,
                                   const QVariantMap& cambios) const {
     if (cambios.isEmpty()) return;
     // The row as stored now, compared in the write's transaction on every
@@ -81,11 +81,11 @@ void EscrituraDatosTablas::Cambio(QSqlDatabase db, const MetadatosConsulta& m, c
     // to one of them (or the row's deletion) is refused with the one refusal
     // text, and nothing is written. Fields the window leaves alone keep
     // whatever the other wrote.
-    Transacción t(db);
+    Transaccion t(db);
     const std::optional<QVariantMap> ahora = FilaGuardada(db, m, clave);
     QStringList cambiados;
     if (ahora) {
-        for (auto it = leída.cbegin(); it != leída.cend(); ++it)
+        for (auto it = leida.cbegin(); it != leida.cend(); ++it)
             if (!ValoresIguales(it.value(), ahora->value(it.key()))) cambiados << QStringLiteral("el campo \"%1\"").arg(it.key());
     }
     if (!ahora || !cambiados.isEmpty())

@@ -12,7 +12,7 @@ public:
     QString SentenciaCambio(const MetadatosConsulta& m, const QStringList& campos) const override;
     QString SentenciaBaja(const MetadatosConsulta& m) const override;
     QVariant Alta(QSqlDatabase db, const MetadatosConsulta& m, const QVariantMap& valores) const override;
-    void Cambio(QSqlDatabase db, const MetadatosConsulta& m, const QVariant& clave, const QVariantMap& leída,
+    void Cambio(QSqlDatabase db, const MetadatosConsulta& m, const QVariant& clave, const QVariantMap& leida,
                 const QVariantMap& cambios) const override;
     void Baja(QSqlDatabase db, const MetadatosConsulta& m, const QVariant& clave) const override;
     QVector<QVariant> Fila(QSqlDatabase db, const MetadatosConsulta& m, const QString& origen, const QVariantList& valores,

@@ -18,14 +18,14 @@ QString Calificado(const QString& nombre) {
 
 }  // namespace
 
-bool NúmeroUsado(QSqlDatabase db, const Serie& s, qint64 número) {
+bool NumeroUsado(QSqlDatabase db, const Serie& s, qint64 numero) {
     QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?").arg(Calificado(s.tabla), IdentificadorSQL(s.campo));
-    if (!s.condición.isEmpty()) sql += QStringLiteral(" AND (") + s.condición + QLatin1Char(')');
+    if (!s.condicion.isEmpty()) sql += QStringLiteral(" AND (") + s.condicion + QLatin1Char(')');
     sql += QLatin1Char(')');
-    return Valor(db, sql, {número}, 0).toLongLong() != 0;
+    return Valor(db, sql, {numero}, 0).toLongLong() != 0;
 }
 
-qint64 TomoNúmeroLibre(QSqlDatabase db, const Serie& s, qint64 propuesto) {
+qint64 TomoNumeroLibre(QSqlDatabase db, const Serie& s, qint64 propuesto) {
     const QString tablaContador = Calificado(s.tablaContador);
     const QString contador = IdentificadorSQL(s.contador);
     // A write first, so the transaction holds the write lock from here on
@@ -34,13 +34,13 @@ qint64 TomoNúmeroLibre(QSqlDatabase db, const Serie& s, qint64 propuesto) {
         throw ErrorBD(QStringLiteral("No se encuentra la configuración (%1).").arg(s.tablaContador));
     const qint64 actual =
         Valor(db, QStringLiteral("SELECT ifnull(%2, 0) FROM %1 LIMIT 1").arg(tablaContador, contador), {}, 0).toLongLong();
-    qint64 número = propuesto;
-    if (número <= 0 || NúmeroUsado(db, s, número)) {
-        número = actual + 1;
-        while (NúmeroUsado(db, s, número)) ++número;
+    qint64 numero = propuesto;
+    if (numero <= 0 || NumeroUsado(db, s, numero)) {
+        numero = actual + 1;
+        while (NumeroUsado(db, s, numero)) ++numero;
     }
-    Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 = ?").arg(tablaContador, contador), {std::max(actual + 1, número)});
-    return número;
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 = ?").arg(tablaContador, contador), {std::max(actual + 1, numero)});
+    return numero;
 }
 
 }  // namespace Numeracion

@@ -17,7 +17,7 @@ struct Serie {
     QString contador;       // e.g. "NúmeroPedido"
     QString tabla;          // e.g. "modulo.PedidoCliente"
     QString campo;          // e.g. "Número"
-    QString condición;      // e.g. "Local = 0"; empty: every row
+    QString condicion;      // e.g. "Local = 0"; empty: every row
 };
 
 // Takes the number of a new document of the series. Call it inside the open
@@ -27,9 +27,9 @@ struct Serie {
 // plus one, moved on past every number already used. The counter is set to
 // the larger of its value plus one and the number taken. Throws ErrorBD when
 // the settings row is missing.
-qint64 TomoNúmeroLibre(QSqlDatabase db, const Serie& serie, qint64 propuesto = 0);
+qint64 TomoNumeroLibre(QSqlDatabase db, const Serie& serie, qint64 propuesto = 0);
 
 // Whether `número` is used by a document of the series.
-bool NúmeroUsado(QSqlDatabase db, const Serie& serie, qint64 número);
+bool NumeroUsado(QSqlDatabase db, const Serie& serie, qint64 numero);
 
 }  // namespace Numeracion

@@ -46,7 +46,7 @@ const QString kPagoNota = QStringLiteral(
 }  // namespace
 
 qint64 Inserto(QSqlDatabase db, const Nueva& n) {
-    const QVariantList valores{n.documento, TextoDía(n.fecha), DeCentavos(n.monto), n.cheque, n.banco, n.externo,
+    const QVariantList valores{n.documento, TextoDia(n.fecha), DeCentavos(n.monto), n.cheque, n.banco, n.externo,
                                n.medio,     n.principal,       n.usuario,           n.descrip};
     if (n.deNota)
         return Insertar(db,
@@ -61,21 +61,21 @@ qint64 Inserto(QSqlDatabase db, const Nueva& n) {
                     valores);
 }
 
-void FijoPrincipal(QSqlDatabase db, bool deNota, qint64 código, qint64 principal) {
+void FijoPrincipal(QSqlDatabase db, bool deNota, qint64 codigo, qint64 principal) {
     Ejecutar(db,
              deNota ? QStringLiteral("UPDATE main.\"AbonoNotaDébitoVenta\" SET AbonoPrincipal = ? WHERE Código = ?")
                     : QStringLiteral("UPDATE main.AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?"),
-             {principal, código});
+             {principal, codigo});
 }
 
-qint64 NúmeroPago(QSqlDatabase db, qint64 primeraLínea) {
+qint64 NumeroPago(QSqlDatabase db, qint64 primeraLinea) {
     const bool usado =
         Valor(db,
               QStringLiteral("SELECT EXISTS (SELECT 1 FROM main.AbonosVenta WHERE AbonoPrincipal = ?) OR "
                              "EXISTS (SELECT 1 FROM main.\"AbonoNotaDébitoVenta\" WHERE AbonoPrincipal = ?)"),
-              {primeraLínea, primeraLínea}, 0)
+              {primeraLinea, primeraLinea}, 0)
             .toLongLong() != 0;
-    if (!usado) return primeraLínea;
+    if (!usado) return primeraLinea;
     return Valor(db,
                  QStringLiteral("SELECT max(ifnull((SELECT max(AbonoPrincipal) FROM main.AbonosVenta), 0), "
                                 "ifnull((SELECT max(AbonoPrincipal) FROM main.\"AbonoNotaDébitoVenta\"), 0))"),
@@ -84,48 +84,48 @@ qint64 NúmeroPago(QSqlDatabase db, qint64 primeraLínea) {
            1;
 }
 
-QVector<LíneaGuardada> LeoLíneas(QSqlDatabase db, bool deNota, const QList<qint64>& documentos) {
-    QVector<LíneaGuardada> r;
+QVector<LineaGuardada> LeoLineas(QSqlDatabase db, bool deNota, const QList<qint64>& documentos) {
+    QVector<LineaGuardada> r;
     if (documentos.isEmpty()) return r;
     RecorroFilas(db,
                  deNota ? QStringLiteral("SELECT Nota, Monto, Cheque FROM main.\"AbonoNotaDébitoVenta\" "
                                          "WHERE Nota IN (SELECT value FROM json_each(?))")
                         : QStringLiteral("SELECT Venta, Monto, Cheque FROM main.AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?))"),
-                 {ValorGuardado::ListaCódigos(documentos)},
+                 {ValorGuardado::ListaCodigos(documentos)},
                  [&r](const FilaSQL& q) { r.push_back({q.value(0).toLongLong(), ValorGuardado::Monto(q.value(1)).value_or(Dinero()), q.value(2).toString()}); });
     return r;
 }
 
-std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código) {
+std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 codigo) {
     const auto f = Fila(db,
                         deNota ? QStringLiteral("SELECT a.Fecha, a.Cheque, a.Banco, n.Número, a.Monto FROM main.\"AbonoNotaDébitoVenta\" a "
                                                 "LEFT JOIN main.\"NotaDébitoVenta\" n ON n.Código = a.Nota WHERE a.Código = ?")
                                : QStringLiteral("SELECT Fecha, Cheque, Banco, Factura, Monto FROM main.\"Consulta AbonosVenta\" WHERE Código = ?"),
-                        {código});
+                        {codigo});
     if (!f) return std::nullopt;
     return Ficha{f->value(0).toString(), f->value(1).toString(), f->value(2).toString(),
                  f->isNull(3) ? std::nullopt : std::optional<QString>(f->value(3).toString()),
                  ValorGuardado::Monto(f->value(4)).value_or(Dinero())};
 }
 
-std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código) {
+std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 codigo) {
     const auto f = Fila(db,
                         deNota ? QStringLiteral("SELECT Descrip FROM main.\"AbonoNotaDébitoVenta\" WHERE Código = ?")
                                : QStringLiteral("SELECT Descrip FROM main.AbonosVenta WHERE Código = ?"),
-                        {código});
+                        {codigo});
     if (!f) return std::nullopt;
     return f->value(0);
 }
 
-std::optional<Pago> LeoPago(QSqlDatabase db, bool deNota, qint64 código) {
-    const auto f = Fila(db, deNota ? kParteNota : kParteFactura, {código});
+std::optional<Pago> LeoPago(QSqlDatabase db, bool deNota, qint64 codigo) {
+    const auto f = Fila(db, deNota ? kParteNota : kParteFactura, {codigo});
     if (!f) return std::nullopt;
     return Pago{f->value(0).toLongLong(), f->value(1).toLongLong()};
 }
 
-QVector<QPair<bool, qint64>> LíneasDelPago(QSqlDatabase db, bool deNota, qint64 código) {
+QVector<QPair<bool, qint64>> LineasDelPago(QSqlDatabase db, bool deNota, qint64 codigo) {
     QVector<QPair<bool, qint64>> r;
-    for (const QSqlRecord& p : Filas(db, kPartesDelPago.arg(deNota ? kPagoNota : kPagoFactura), {código}))
+    for (const QSqlRecord& p : Filas(db, kPartesDelPago.arg(deNota ? kPagoNota : kPagoFactura), {codigo}))
         r.push_back({p.value(0).toInt() != 0, p.value(1).toLongLong()});
     return r;
 }
@@ -143,8 +143,8 @@ void MarcoIndicadorPrincipalVista(QSqlDatabase db, qint64 principal) {
     Ejecutar(db, QStringLiteral("UPDATE main.\"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE AbonoPrincipal = ?"), {principal});
 }
 
-void MarcoIndicadorVista(QSqlDatabase db, qint64 código) {
-    Ejecutar(db, QStringLiteral("UPDATE main.\"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE \"Código\" = ?"), {código});
+void MarcoIndicadorVista(QSqlDatabase db, qint64 codigo) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE \"Código\" = ?"), {codigo});
 }
 
 }  // namespace TablaAbonosVenta
@@ -153,12 +153,12 @@ void MarcoIndicadorVista(QSqlDatabase db, qint64 código) {
 
 namespace TablaAbonosVenta {
 
-int CuentoFilasRecibo(QSqlDatabase db, const QString& vista, const QString& condición, const QVariantList& valores) {
-    return Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(vista, condición), valores, 0).toInt();
+int CuentoFilasRecibo(QSqlDatabase db, const QString& vista, const QString& condicion, const QVariantList& valores) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(vista, condicion), valores, 0).toInt();
 }
 
-QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos) {
-    QVector<LíneaLibro> r;
+QVector<LineaLibro> LineasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos) {
+    QVector<LineaLibro> r;
     if (documentos.isEmpty()) return r;
     const QString sql =
         (notas ? QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Nota, %1 "
@@ -166,12 +166,12 @@ QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QLis
                : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Venta, %1 "
                                 "FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?)) ORDER BY Venta, Fecha, Código"))
             .arg(ValoresGuardadosVentas::EsFecha(QStringLiteral("Fecha")));
-    RecorroFilas(db, sql, {ValorGuardado::ListaCódigos(documentos)}, [&r](const FilaSQL& q) {
-        LíneaLibro l;
-        l.código = q.value(0).toLongLong();
+    RecorroFilas(db, sql, {ValorGuardado::ListaCodigos(documentos)}, [&r](const FilaSQL& q) {
+        LineaLibro l;
+        l.codigo = q.value(0).toLongLong();
         const QVariant fecha = q.value(1);
         if (!fecha.isNull()) l.fechaGuardada = fecha.toString();
-        if (q.value(9).toLongLong() != 0) l.fecha = DíaDeTexto(fecha.toString());
+        if (q.value(9).toLongLong() != 0) l.fecha = DiaDeTexto(fecha.toString());
         l.cheque = q.value(2).toString();
         l.banco = q.value(3).toString();
         l.medio = q.value(4).toInt();

@@ -34,23 +34,23 @@ struct Nueva {
 // Returns its Código.
 qint64 Inserto(QSqlDatabase db, const Nueva& n);
 // The payment number of a line written before its number was known.
-void FijoPrincipal(QSqlDatabase db, bool deNota, qint64 código, qint64 principal);
+void FijoPrincipal(QSqlDatabase db, bool deNota, qint64 codigo, qint64 principal);
 
 // The number of a new payment: the `Código` of its first line when no line
 // of either table carries that number yet, else one above the highest
 // payment number of both. Called inside the transaction that writes the
 // payment, after its first line.
-qint64 NúmeroPago(QSqlDatabase db, qint64 primeraLínea);
+qint64 NumeroPago(QSqlDatabase db, qint64 primeraLinea);
 
 // A stored line of a listed document, as the balance re-check reads it.
-struct LíneaGuardada {
+struct LineaGuardada {
     qint64 documento = 0;
     Dinero monto;  // rounded once to the cent; 0 when the stored amount is not one
     QString cheque;
 };
 // The lines of the listed invoices (or, with `deNota`, debit notes), one
 // keyed statement for the whole list.
-QVector<LíneaGuardada> LeoLíneas(QSqlDatabase db, bool deNota, const QList<qint64>& documentos);
+QVector<LineaGuardada> LeoLineas(QSqlDatabase db, bool deNota, const QList<qint64>& documentos);
 
 // A line as its card shows it: its date, reference, bank, the number of its
 // document and its amount, as stored.
@@ -58,13 +58,13 @@ struct Ficha {
     QString fecha;
     QString cheque;                // NULL reads as empty
     QString banco;                 // NULL reads as empty
-    std::optional<QString> número; // the invoice's Factura, or the note's Número, as text; nothing when NULL
+    std::optional<QString> numero; // the invoice's Factura, or the note's Número, as text; nothing when NULL
     Dinero monto;                  // rounded once to the cent; 0 when the stored amount is not one
 };
 // Nothing when there is no such line.
-std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código);
+std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 codigo);
 // The line's remark (`Descrip`); nothing when there is no such line.
-std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código);
+std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 codigo);
 
 // Who booked a line and its payment number (0 when empty: booked alone);
 // nothing when there is no such line.
@@ -72,12 +72,12 @@ struct Pago {
     qint64 usuario = 0;
     qint64 principal = 0;
 };
-std::optional<Pago> LeoPago(QSqlDatabase db, bool deNota, qint64 código);
+std::optional<Pago> LeoPago(QSqlDatabase db, bool deNota, qint64 codigo);
 // The lines of the payment the line belongs to, invoice lines first, each
 // kind by code, as (of a debit note, code): the lines of either table that
 // share its payment number, its client (the one of the document paid) and
 // its day.
-QVector<QPair<bool, qint64>> LíneasDelPago(QSqlDatabase db, bool deNota, qint64 código);
+QVector<QPair<bool, qint64>> LineasDelPago(QSqlDatabase db, bool deNota, qint64 codigo);
 
 }  // namespace TablaAbonosVenta
 
@@ -89,7 +89,7 @@ namespace TablaAbonosVenta {
 
 void LimpioIndicadorVista(QSqlDatabase db);
 void MarcoIndicadorPrincipalVista(QSqlDatabase db, qint64 principal);
-void MarcoIndicadorVista(QSqlDatabase db, qint64 código);
+void MarcoIndicadorVista(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaAbonosVenta
 
@@ -102,11 +102,11 @@ namespace TablaAbonosVenta {
 // How many rows the receipt view `vista` gives for the condition `condición`
 // (SQL text over the view's columns, made by the selection formula's
 // translation) with its values bound.
-int CuentoFilasRecibo(QSqlDatabase db, const QString& vista, const QString& condición, const QVariantList& valores);
+int CuentoFilasRecibo(QSqlDatabase db, const QString& vista, const QString& condicion, const QVariantList& valores);
 
 // A payment line as the ledger lists it under its document.
-struct LíneaLibro {
-    qint64 código = 0;
+struct LineaLibro {
+    qint64 codigo = 0;
     qint64 documento = 0;                  // Venta, or Nota
     QDate fecha;                           // invalid when the stored value is no date
     std::optional<QString> fechaGuardada;  // the stored text, for the clerk; nothing when Null
@@ -120,6 +120,6 @@ struct LíneaLibro {
 // The payment lines of the listed debit notes (`notas`) or invoices, by
 // document, each document's by date and code; a date is one as
 // ValoresGuardadosVentas::EsFecha (the date rule every report shares) judges it.
-QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos);
+QVector<LineaLibro> LineasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos);
 
 }  // namespace TablaAbonosVenta

@@ -13,7 +13,7 @@ std::optional<Tasa> LeoTasa(QSqlDatabase db) {
     t.nula = v.isNull();
     t.real = v.toDouble();
     Dinero d;
-    if (EsNúmero(v) && Dinero::DeReal(v.toDouble(), &d)) t.centavos = d.Cent();
+    if (EsNumero(v) && Dinero::DeReal(v.toDouble(), &d)) t.centavos = d.Cent();
     return t;
 }
 
@@ -31,13 +31,13 @@ void AvanzoControlGeneral(QSqlDatabase db) {
     Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = NúmeroGeneralFacturaControl + 1"));
 }
 
-void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta) {
-    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
+void FijoPeriodo(QSqlDatabase db, const QDate& desde, const QDate& hasta) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET Inicio = ?, Final = ?"), {TextoDia(desde), TextoDia(hasta)});
 }
 
-bool EsPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta) {
+bool EsPeriodo(QSqlDatabase db, const QDate& desde, const QDate& hasta) {
     return Valor(db, QStringLiteral("SELECT count(*) FROM main.Configuración WHERE Inicio = ? AND Final = ?"),
-                 {TextoDía(desde), TextoDía(hasta)})
+                 {TextoDia(desde), TextoDia(hasta)})
                .toInt() > 0;
 }
 
@@ -59,19 +59,19 @@ std::optional<qint64> LeoControl(QSqlDatabase db, bool local) {
     return fila->value(0).toLongLong();
 }
 
-void ElevoControl(QSqlDatabase db, bool local, qint64 número) {
-    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET %1 = ? WHERE ifnull(%1, 0) < ?").arg(CampoControl(local)), {número, número});
+void ElevoControl(QSqlDatabase db, bool local, qint64 numero) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET %1 = ? WHERE ifnull(%1, 0) < ?").arg(CampoControl(local)), {numero, numero});
 }
 
 }  // namespace TablaConfiguracion
 
 namespace TablaConfiguracion {
 
-std::optional<AjustesImpresiónFactura> LeoAjustesImpresiónFactura(QSqlDatabase db) {
+std::optional<AjustesImpresionFactura> LeoAjustesImpresionFactura(QSqlDatabase db) {
     const auto fila = Fila(db, QStringLiteral("SELECT DelayPosteriorFactGen, VerCantidad, VerCantidadDecimal, UsarImpresiónFacturaInt "
                                               "FROM main.Configuración LIMIT 1"));
     if (!fila) return std::nullopt;
-    return AjustesImpresiónFactura{fila->value(0), fila->value(1), fila->value(2), fila->value(3)};
+    return AjustesImpresionFactura{fila->value(0), fila->value(1), fila->value(2), fila->value(3)};
 }
 
 qint64 LeoCopiasFactura(QSqlDatabase db, bool local) {
@@ -84,14 +84,14 @@ qint64 LeoCopiasFactura(QSqlDatabase db, bool local) {
 // ---- Invoicing a weighed order.
 namespace TablaConfiguracion {
 
-std::optional<AjustesFacturación> LeoAjustesFacturación(QSqlDatabase db) {
+std::optional<AjustesFacturacion> LeoAjustesFacturacion(QSqlDatabase db) {
     const auto f = Fila(db, QStringLiteral("SELECT IVAdefecto, TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
     if (!f) return std::nullopt;
-    return AjustesFacturación{f->value(0).toLongLong(), f->value(1).toDouble()};
+    return AjustesFacturacion{f->value(0).toLongLong(), f->value(1).toDouble()};
 }
 
-void FijoControlGeneral(QSqlDatabase db, qint64 número) {
-    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = ?"), {número});
+void FijoControlGeneral(QSqlDatabase db, qint64 numero) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = ?"), {numero});
 }
 
 }  // namespace TablaConfiguracion

@@ -34,9 +34,9 @@ std::optional<Contadores> LeoContadores(QSqlDatabase db);
 void AvanzoControlGeneral(QSqlDatabase db);
 
 // The period the report templates read (Inicio, Final).
-void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta);
+void FijoPeriodo(QSqlDatabase db, const QDate& desde, const QDate& hasta);
 // Whether the stored period is the one given.
-bool EsPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta);
+bool EsPeriodo(QSqlDatabase db, const QDate& desde, const QDate& hasta);
 }  // namespace TablaConfiguracion
 
 namespace TablaConfiguracion {
@@ -46,7 +46,7 @@ namespace TablaConfiguracion {
 // the settings row is missing.
 std::optional<qint64> LeoControl(QSqlDatabase db, bool local);
 // Raises that counter to `número` when it is below it; never lowers it.
-void ElevoControl(QSqlDatabase db, bool local, qint64 número);
+void ElevoControl(QSqlDatabase db, bool local, qint64 numero);
 
 }  // namespace TablaConfiguracion
 
@@ -57,14 +57,14 @@ namespace TablaConfiguracion {
 
 // As stored (NULL stays NULL): the wait after a general print, the two
 // quantity columns that choose the invoice template, and internal printing.
-struct AjustesImpresiónFactura {
+struct AjustesImpresionFactura {
     QVariant delayPosterior;      // DelayPosteriorFactGen
     QVariant verCantidad;         // VerCantidad
     QVariant verCantidadDecimal;  // VerCantidadDecimal
     QVariant interna;             // UsarImpresiónFacturaInt
 };
 // Nothing when the settings row is missing.
-std::optional<AjustesImpresiónFactura> LeoAjustesImpresiónFactura(QSqlDatabase db);
+std::optional<AjustesImpresionFactura> LeoAjustesImpresionFactura(QSqlDatabase db);
 // The copies of an invoice print (CopiasFacturaGeneral, or CopiasFacturalocal
 // for a delivery note); 1 when the settings row is missing.
 qint64 LeoCopiasFactura(QSqlDatabase db, bool local);
@@ -76,14 +76,14 @@ qint64 LeoCopiasFactura(QSqlDatabase db, bool local);
 namespace TablaConfiguracion {
 
 // The default tax rate and the special currency's rate the new rows take.
-struct AjustesFacturación {
+struct AjustesFacturacion {
     qint64 iva = 0;     // IVAdefecto
     double tasa = 0;    // TasaMonedaEspecial
 };
 // Nothing when the settings row is missing.
-std::optional<AjustesFacturación> LeoAjustesFacturación(QSqlDatabase db);
+std::optional<AjustesFacturacion> LeoAjustesFacturacion(QSqlDatabase db);
 // The general series' control counter set to the number an invoice took
 // (NúmeroGeneralFacturaControl), whatever it holds now.
-void FijoControlGeneral(QSqlDatabase db, qint64 número);
+void FijoControlGeneral(QSqlDatabase db, qint64 numero);
 
 }  // namespace TablaConfiguracion

@@ -4,8 +4,8 @@
 
 namespace TablaConfiguracionLocal {
 
-int FijoRangoTicket(QSqlDatabase db, qint64 primera, qint64 última) {
-    return Ejecutar(db, QStringLiteral("UPDATE ConfiguraciónLocal SET Registro = ?, Registro2 = ?"), {primera, última});
+int FijoRangoTicket(QSqlDatabase db, qint64 primera, qint64 ultima) {
+    return Ejecutar(db, QStringLiteral("UPDATE ConfiguraciónLocal SET Registro = ?, Registro2 = ?"), {primera, ultima});
 }
 
 }  // namespace TablaConfiguracionLocal

@@ -8,6 +8,6 @@ namespace TablaConfiguracionLocal {
 
 // The ticket range: the first and last row of the delivery note to print
 // (0, 0: none). The number of rows changed (0: the row is missing).
-int FijoRangoTicket(QSqlDatabase db, qint64 primera, qint64 última);
+int FijoRangoTicket(QSqlDatabase db, qint64 primera, qint64 ultima);
 
 }  // namespace TablaConfiguracionLocal

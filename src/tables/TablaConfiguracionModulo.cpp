@@ -12,7 +12,7 @@ namespace TablaConfiguracionModulo {
 namespace {
 
 // A stored value as the row keeps it: whole numbers as qint64, the rest as text.
-QVariant Típico(const QVariant& v) {
+QVariant Tipico(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
     if (v.typeId() == QMetaType::Double) {
@@ -44,12 +44,12 @@ std::optional<Ajustes> Leo(QSqlDatabase db) {
     Ajustes a;
     for (int i = 0; i < 10; ++i) {
         const int k = fila->indexOf(Campos()[i]);
-        if (k >= 0) a.valores[i] = Típico(fila->value(k));
+        if (k >= 0) a.valores[i] = Tipico(fila->value(k));
     }
     return a;
 }
 
-bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& nuevos, const std::array<QString, 10>& nombres) {
+bool Guardo(QSqlDatabase db, const Ajustes& leidos, const QMap<int, QVariant>& nuevos, const std::array<QString, 10>& nombres) {
     const QVariant fila = Valor(db, QStringLiteral("SELECT rowid FROM ConfiguraciónMódulo ORDER BY rowid LIMIT 1"));
     if (!fila.isValid() || fila.isNull()) return false;
     if (nuevos.isEmpty()) return true;
@@ -63,8 +63,8 @@ bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& 
                             [i](const Ajustes& a) { return Texto(a.valores[i]); }});
     const Ajustes ahora = *Leo(db);
     for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it)
-        if (leídos.valores[it.key()] != ahora.valores[it.key()])
-            throw Comparacion::RegistroModificado(Registro(), Comparacion::Diferencias(columnas, leídos, ahora), ahora);
+        if (leidos.valores[it.key()] != ahora.valores[it.key()])
+            throw Comparacion::RegistroModificado(Registro(), Comparacion::Diferencias(columnas, leidos, ahora), ahora);
     QStringList asignaciones;
     QVariantList valores;
     for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it) {
@@ -116,7 +116,7 @@ std::optional<PuertoRomana> LeoPuertoRomana(QSqlDatabase db) {
     return PuertoRomana{texto(0), texto(1), texto(2), texto(3), texto(4), texto(5)};
 }
 
-qint64 LeoNúmeroPedido(QSqlDatabase db) {
+qint64 LeoNumeroPedido(QSqlDatabase db) {
     return Valor(db, QStringLiteral("Select NúmeroPedido from ConfiguraciónMódulo"), {}, 0).toLongLong();
 }
 

@@ -35,7 +35,7 @@ std::optional<Ajustes> Leo(QSqlDatabase db);
 // changed since it was read, writes nothing and throws
 // Comparacion::RegistroModificado naming the fields (by `nombres`, the
 // window's labels) with their values now, and carrying the row as stored.
-bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& nuevos, const std::array<QString, 10>& nombres);
+bool Guardo(QSqlDatabase db, const Ajustes& leidos, const QMap<int, QVariant>& nuevos, const std::array<QString, 10>& nombres);
 
 }  // namespace TablaConfiguracionModulo
 
@@ -62,7 +62,7 @@ namespace TablaConfiguracionModulo {
 // the table has no row.
 struct PuertoRomana {
     QString puerto;
-    QString método;
+    QString metodo;
     QString baudios;
     QString paridad;
     QString bitDatos;
@@ -72,6 +72,6 @@ std::optional<PuertoRomana> LeoPuertoRomana(QSqlDatabase db);
 
 // The general series' order counter (NúmeroPedido) of the first row; 0 when
 // the table has no row or the counter is empty.
-qint64 LeoNúmeroPedido(QSqlDatabase db);
+qint64 LeoNumeroPedido(QSqlDatabase db);
 
 }  // namespace TablaConfiguracionModulo

@@ -23,33 +23,33 @@ void AnuloDeTicket(QSqlDatabase db, qint64 ticket) {
     Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET Cantidad = 0, CantidadDecimal = 0, CampoTextoAux03 = 'Anulado' "
                                 "WHERE RegistroAux01 = ? AND \"Observación\" = (SELECT %1 FROM modulo.TicketRomana t "
                                 "WHERE t.\"Código\" = ?) AND ifnull(\"CódigoSincronización\", 0) = 0")
-                     .arg(TablaTicketRomana::NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
+                     .arg(TablaTicketRomana::NumeroTextoSQL(QStringLiteral("t.\"Número\""))),
              {ticket, ticket});
 }
 
-qint64 InsertoDeProducción(QSqlDatabase db, const QString& esquema, const DeProducción& e) {
+qint64 InsertoDeProduccion(QSqlDatabase db, const QString& esquema, const DeProduccion& e) {
     return Insertar(db, QStringLiteral(
         "INSERT INTO %1 (Producto, Fecha, Cantidad, CantidadDecimal, \"Almacén\", RegistroAux01, RegistroAux02, "
         "RegistroAux03, Usuario, \"FechaProducción\") VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)").arg(Tabla(esquema)),
-        {e.producto, e.día, e.sacos, e.kilos, e.operador, e.lugar, e.máquina, e.usuario, e.momento});
+        {e.producto, e.dia, e.sacos, e.kilos, e.operador, e.lugar, e.maquina, e.usuario, e.momento});
 }
 
-void EnlazoProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 producción) {
+void EnlazoProduccion(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 produccion) {
     Ejecutar(db, QStringLiteral("UPDATE %1 SET \"CódigoSincronización\" = ? WHERE \"Código\" = ?").arg(Tabla(esquema)),
-             {producción, entrada});
+             {produccion, entrada});
 }
 
-void BorroDeProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 producción) {
+void BorroDeProduccion(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 produccion) {
     Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ? AND \"CódigoSincronización\" = ?").arg(Tabla(esquema)),
-             {entrada, producción});
+             {entrada, produccion});
 }
 
-std::optional<qint64> AMedias(QSqlDatabase db, const DeProducción& e) {
+std::optional<qint64> AMedias(QSqlDatabase db, const DeProduccion& e) {
     const auto f = Fila(db, QStringLiteral("SELECT e.\"Código\" FROM main.Entrada e WHERE ") + kEntradaAMedias +
                                 QStringLiteral("AND e.Fecha = ? AND e.Producto = ? AND e.Cantidad = ? AND e.CantidadDecimal = ? "
                                                "AND e.RegistroAux01 = ? AND e.RegistroAux02 = ? AND e.RegistroAux03 = ? "
                                                "ORDER BY e.\"Código\" LIMIT 1"),
-                        {e.día, e.producto, e.sacos, e.kilos, e.operador, e.lugar, e.máquina});
+                        {e.dia, e.producto, e.sacos, e.kilos, e.operador, e.lugar, e.maquina});
     if (!f) return std::nullopt;
     return f->value(0).toLongLong();
 }
@@ -64,12 +64,12 @@ void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta,
                  {desde, hasta}, cada);
 }
 
-QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int límite) {
+QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int limite) {
     QVector<qint64> r;
     RecorroFilas(db,
                  QStringLiteral("SELECT e.\"Código\" FROM main.Entrada e WHERE ") + kEntradaAMedias +
                      QStringLiteral("AND e.Fecha >= ? ORDER BY +e.\"Código\" LIMIT ?"),
-                 {desde, límite}, [&r](const FilaSQL& f) { r.push_back(f.value(0).toLongLong()); });
+                 {desde, limite}, [&r](const FilaSQL& f) { r.push_back(f.value(0).toLongLong()); });
     return r;
 }
 
@@ -80,7 +80,7 @@ bool HayDeTicket(QSqlDatabase db, qint64 ticket) {
     return Fila(db, QStringLiteral("SELECT 1 FROM main.Entrada e JOIN modulo.TicketRomana t ON t.\"Código\" = e.RegistroAux01 "
                                    "WHERE e.RegistroAux01 = ? AND e.\"Observación\" = %1 "
                                    "AND ifnull(e.\"CódigoSincronización\", 0) = 0 LIMIT 1")
-                        .arg(TablaTicketRomana::NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
+                        .arg(TablaTicketRomana::NumeroTextoSQL(QStringLiteral("t.\"Número\""))),
                 {ticket})
         .has_value();
 }
@@ -89,7 +89,7 @@ void InsertoDeTicket(QSqlDatabase db, qint64 ticket, double kilos) {
     Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto, Fecha, Cantidad, \"Observación\", CantidadDecimal, \"Almacén\", "
                                 "RegistroAux01, Usuario) SELECT t.Producto, t.Fecha, 0, %1, ?, 0, t.\"Código\", t.Usuario "
                                 "FROM modulo.TicketRomana t WHERE t.\"Código\" = ?")
-                     .arg(TablaTicketRomana::NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
+                     .arg(TablaTicketRomana::NumeroTextoSQL(QStringLiteral("t.\"Número\""))),
              {kilos, ticket});
 }
 

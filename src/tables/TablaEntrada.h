@@ -25,30 +25,30 @@ void AnuloDeTicket(QSqlDatabase db, qint64 ticket);
 
 // A production line's entry: the day, product, sacks and kilograms, the
 // operator, place and machine, who and when. Returns its Código.
-struct DeProducción {
+struct DeProduccion {
     qint64 producto = 0;
-    QString día;
+    QString dia;
     qint64 sacos = 0;
     double kilos = 0;
     qint64 operador = 0;
     qint64 lugar = 0;
-    qint64 máquina = 0;
+    qint64 maquina = 0;
     qint64 usuario = 0;
     QString momento;  // FechaProducción
 };
-qint64 InsertoDeProducción(QSqlDatabase db, const QString& esquema, const DeProducción& e);
+qint64 InsertoDeProduccion(QSqlDatabase db, const QString& esquema, const DeProduccion& e);
 // The entry points at its production record.
-void EnlazoProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 producción);
+void EnlazoProduccion(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 produccion);
 // The entry of the production record deleted, found by both keys: its own
 // Código (the record's Entrada) and the record's Código it points at. A
 // record's Código can be taken again by a later production after a crash
 // lost the record, so an entry left half way may point at the same code.
-void BorroDeProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 producción);
+void BorroDeProduccion(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 produccion);
 
 // The first entry of a production left half way (the entry there without
 // its record: a crash kept the entries and lost the records) that books the
 // same line on the same day; nothing when there is none.
-std::optional<qint64> AMedias(QSqlDatabase db, const DeProducción& e);
+std::optional<qint64> AMedias(QSqlDatabase db, const DeProduccion& e);
 // The entries left half way dated from `desde` to before `hasta`, newest
 // first, handed to `cada` as rows of the production register's list, with
 // 0 as the record and "-" as the order.
@@ -60,7 +60,7 @@ void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta,
 // The production entries left half way dated from `desde` (a day as
 // stored), by code, at most `límite` (all with -1): their Código. Joint
 // connection.
-QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int límite);
+QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int limite);
 
 // Whether the reception ticket `ticket` (its Código and its number as
 // TablaTicketRomana::NúmeroTextoSQL writes it) has its stock entry. Joint

@@ -19,7 +19,7 @@ enum class EscrituraEnCurso {
     Tasa = 1,           // the rate of a history row (`Registro`), in cents (`Valor`), over the stored rate (`Anterior`)
     EntradaTicket = 2,  // the stock entry of a reception's ticket (`Registro`), of `Valor` whole kilograms,
                         // of the exit its reception ended at `Anterior` (the reception's `FechaFinal` as text)
-    EliminaProducción = 3,  // the deletion of a production record (`Registro`) whose stock entry (`Valor`) goes first
+    EliminaProduccion = 3,  // the deletion of a production record (`Registro`) whose stock entry (`Valor`) goes first
 };
 
 namespace TablaEscriturasEnCurso {
@@ -28,7 +28,7 @@ namespace TablaEscriturasEnCurso {
 bool Existe(QSqlDatabase db);
 // Makes the table from its definition (`CREATE TABLE EscriturasEnCurso (…)`,
 // as the layout gives it) when the file lacks it.
-void Creo(QSqlDatabase db, const QString& definición);
+void Creo(QSqlDatabase db, const QString& definicion);
 // A note of class `clase` for the record `registro`, written at `momento`.
 void Anoto(QSqlDatabase db, EscrituraEnCurso clase, qint64 registro, qint64 valor, const QVariant& anterior,
            const QString& momento);
@@ -37,16 +37,16 @@ void Borro(QSqlDatabase db, EscrituraEnCurso clase, qint64 registro);
 
 // A production record's deletion noted and not finished, with the record
 // as stored now.
-struct NotaEliminaciónProducción {
+struct NotaEliminacionProduccion {
     qint64 registro = 0;        // the production record the note names
     qint64 entrada = 0;         // its stock entry, deleted first
-    bool registroEstá = false;  // the record is still there, still pointing at that entry
+    bool registroEsta = false;  // the record is still there, still pointing at that entry
     QString fecha;              // its date as stored
-    bool entradaEstá = false;   // the entry is still there, pointing at the record
+    bool entradaEsta = false;   // the entry is still there, pointing at the record
 };
 // The notes in the order they were written, at most `límite` (all with -1);
 // none when the file has no table.
-QVector<NotaEliminaciónProducción> NotasEliminaciónProducción(QSqlDatabase db, int límite);
+QVector<NotaEliminacionProduccion> NotasEliminacionProduccion(QSqlDatabase db, int limite);
 
 // A reception ticket's stock entry noted and not written, with the ticket
 // and its reception as stored now.
@@ -54,15 +54,15 @@ struct NotaEntradaTicket {
     qint64 ticket = 0;                // the ticket's Código the note names
     std::optional<qint64> kilos;      // the whole kilograms noted, when stored as a number
     std::optional<QString> salida;    // the exit its reception ended at, as noted (text or nothing)
-    bool ticketEstá = false;          // the ticket is still there; what follows is of it
-    QString número;                   // the ticket's Número as it names the ticket (TablaTicketRomana::NúmeroTextoSQL)
-    qint64 recepción = 0;             // its reception's Número
+    bool ticketEsta = false;          // the ticket is still there; what follows is of it
+    QString numero;                   // the ticket's Número as it names the ticket (TablaTicketRomana::NúmeroTextoSQL)
+    qint64 recepcion = 0;             // its reception's Número
     std::optional<double> pesoInicial;  // the ticket's weights, when stored as numbers
     std::optional<double> pesoFinal;
     bool anulado = false;             // the ticket or its reception annulled
-    QString salidaRecepción;          // the reception's FechaFinal as stored (empty for NULL)
+    QString salidaRecepcion;          // the reception's FechaFinal as stored (empty for NULL)
     bool entradaEscrita = false;      // the ticket's stock entry is there
 };
-QVector<NotaEntradaTicket> NotasEntradaTicket(QSqlDatabase db, int límite);
+QVector<NotaEntradaTicket> NotasEntradaTicket(QSqlDatabase db, int limite);
 
 }  // namespace TablaEscriturasEnCurso

@@ -52,7 +52,7 @@ std::optional<Tasa> ComprueboTasa(QSqlDatabase db, const Tasa& mostrada) {
 }
 
 bool HayHistorialYTasa(QSqlDatabase db) {
-    return ExisteTabla(db, QStringLiteral("HistoricoTasasUSD"), kEsquemaMódulo) &&
+    return ExisteTabla(db, QStringLiteral("HistoricoTasasUSD"), kEsquemaModulo) &&
            Columnas(db, QStringLiteral("Configuración")).contains(QStringLiteral("TasaMonedaEspecial"));
 }
 
@@ -68,9 +68,9 @@ QVector<NotaCambio> LeoNotasCambio(QSqlDatabase db, int clase) {
         n.registro = i.value(0).toLongLong();
         // Only a rate the rate window takes: whole cents, a real is not one.
         const QVariant valor = i.value(1);
-        if (EsNúmero(valor) && valor.typeId() != QMetaType::Double && valor.toLongLong() >= 0 && valor.toLongLong() <= kMontoMáximo)
+        if (EsNumero(valor) && valor.typeId() != QMetaType::Double && valor.toLongLong() >= 0 && valor.toLongLong() <= kMontoMaximo)
             n.nueva = valor.toLongLong();
-        if (EsNúmero(i.value(2))) n.anterior = i.value(2).toLongLong();
+        if (EsNumero(i.value(2))) n.anterior = i.value(2).toLongLong();
         n.enHistorial = !i.value(3).isNull();
         n.tasaHistorial = CentavosDe(i.value(4));
         n.momento = i.value(5).toString();
@@ -80,7 +80,7 @@ QVector<NotaCambio> LeoNotasCambio(QSqlDatabase db, int clase) {
     return r;
 }
 
-QVector<Cambio> ÚltimosCambios(QSqlDatabase db) {
+QVector<Cambio> UltimosCambios(QSqlDatabase db) {
     QVector<Cambio> r;
     for (const QSqlRecord& h : Filas(db, QStringLiteral("SELECT Código, Tasa, Momento FROM modulo.HistoricoTasasUSD ORDER BY Código DESC LIMIT 2")))
         r.push_back({h.value(0).toLongLong(), CentavosDe(h.value(1)), h.value(2).toString()});

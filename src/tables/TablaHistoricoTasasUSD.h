@@ -49,11 +49,11 @@ QVector<NotaCambio> LeoNotasCambio(QSqlDatabase db, int clase);
 
 // A history row: its key, its rate (when an amount) and its moment as stored.
 struct Cambio {
-    qint64 código = 0;
+    qint64 codigo = 0;
     std::optional<Centavos> tasa;
     QString momento;
 };
 // The two newest history rows, the newest first.
-QVector<Cambio> ÚltimosCambios(QSqlDatabase db);
+QVector<Cambio> UltimosCambios(QSqlDatabase db);
 
 }  // namespace TablaHistoricoTasasUSD

@@ -10,7 +10,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
-using ValorGuardado::Sí;
+using ValorGuardado::Si;
 
 namespace TablaMaestros {
 
@@ -22,11 +22,11 @@ const QVector<Maestro>& Maestros() {
         {BD::Principal, QStringLiteral("Proveedores"), QStringLiteral("El proveedor"), QStringLiteral("Nombre")},
         {BD::Principal, QStringLiteral("Vendedor"), QStringLiteral("El vendedor"), QStringLiteral("Nombre")},
         {BD::Principal, QStringLiteral("Formas_Pago"), QStringLiteral("La forma de pago"), QStringLiteral("Nombre")},
-        {BD::Módulo, QStringLiteral("Choferes"), QStringLiteral("El chofer"), QStringLiteral("Nombre")},
-        {BD::Módulo, QStringLiteral("Operador"), QStringLiteral("El operador"), QStringLiteral("Nombre")},
-        {BD::Módulo, QStringLiteral("Vehículos"), QStringLiteral("El vehículo"), QStringLiteral("Placas")},
-        {BD::Módulo, QStringLiteral("Lugares"), QStringLiteral("El lugar"), QStringLiteral("Nombre")},
-        {BD::Módulo, QStringLiteral("Máquinas"), QStringLiteral("La máquina"), QStringLiteral("Nombre")},
+        {BD::Modulo, QStringLiteral("Choferes"), QStringLiteral("El chofer"), QStringLiteral("Nombre")},
+        {BD::Modulo, QStringLiteral("Operador"), QStringLiteral("El operador"), QStringLiteral("Nombre")},
+        {BD::Modulo, QStringLiteral("Vehículos"), QStringLiteral("El vehículo"), QStringLiteral("Placas")},
+        {BD::Modulo, QStringLiteral("Lugares"), QStringLiteral("El lugar"), QStringLiteral("Nombre")},
+        {BD::Modulo, QStringLiteral("Máquinas"), QStringLiteral("La máquina"), QStringLiteral("Nombre")},
     };
     return m;
 }
@@ -127,15 +127,15 @@ QString TextoAhora(const QString& campo, const QVariant& v) {
                                               {QStringLiteral("Zona"), Lista::Zonas},
                                               {QStringLiteral("Grupo"), Lista::Grupos}};
     if (const auto l = listas.constFind(campo); l != listas.cend()) return FuentesCliente::FueraDeLista(*l, v.toString());
-    if (v.typeId() == QMetaType::Double) return TextoNúmeroEntero(v, 0, true);
+    if (v.typeId() == QMetaType::Double) return TextoNumeroEntero(v, 0, true);
     return v.toString();
 }
 
 // The columns a write compares: every field the window read, each with its
 // label and its value as stored now.
-QVector<Comparacion::Columna<QVariantMap>> ColumnasDe(const QVariantMap& leída) {
+QVector<Comparacion::Columna<QVariantMap>> ColumnasDe(const QVariantMap& leida) {
     QVector<Comparacion::Columna<QVariantMap>> r;
-    for (auto it = leída.cbegin(); it != leída.cend(); ++it) {
+    for (auto it = leida.cbegin(); it != leida.cend(); ++it) {
         const QString campo = it.key();
         r.push_back({Etiqueta(campo), [campo](const QVariantMap& a, const QVariantMap& b) { return Igual(a.value(campo), b.value(campo)); },
                      [campo](const QVariantMap& f) { return TextoAhora(campo, f.value(campo)); }});
@@ -143,15 +143,15 @@ QVector<Comparacion::Columna<QVariantMap>> ColumnasDe(const QVariantMap& leída)
     return r;
 }
 
-Comparacion::Registro RegistroDe(const Maestro& m, qint64 código, const QVariantMap& leída) {
-    const QString nombre = leída.value(m.campoNombre).toString();
-    return {QStringLiteral("%1 %2").arg(m.nombre).arg(código) + (nombre.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nombre)),
+Comparacion::Registro RegistroDe(const Maestro& m, qint64 codigo, const QVariantMap& leida) {
+    const QString nombre = leida.value(m.campoNombre).toString();
+    return {QStringLiteral("%1 %2").arg(m.nombre).arg(codigo) + (nombre.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nombre)),
             m.nombre.startsWith(QStringLiteral("La "))};
 }
 
 // The row as stored now, every field by name; nothing when it is gone.
-std::optional<QVariantMap> FilaGuardada(QSqlDatabase db, const Maestro& m, qint64 código) {
-    const auto f = Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código});
+std::optional<QVariantMap> FilaGuardada(QSqlDatabase db, const Maestro& m, qint64 codigo) {
+    const auto f = Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {codigo});
     if (!f) return std::nullopt;
     QVariantMap r;
     for (int i = 0; i < f->count(); ++i) r.insert(f->fieldName(i), f->value(i));
@@ -161,10 +161,10 @@ std::optional<QVariantMap> FilaGuardada(QSqlDatabase db, const Maestro& m, qint6
 // The row as stored now, compared on the fields read: the one refusal
 // (Comparacion::RegistroModificado, carrying the row as stored) naming the
 // row and what changed, or the row gone.
-void Comparo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída) {
-    const auto ahora = FilaGuardada(db, m, código);
-    if (!ahora) Comparacion::RefusoEliminado(RegistroDe(m, código, leída));
-    Comparacion::Compruebo(RegistroDe(m, código, leída), ColumnasDe(leída), leída, *ahora);
+void Comparo(QSqlDatabase db, const Maestro& m, qint64 codigo, const QVariantMap& leida) {
+    const auto ahora = FilaGuardada(db, m, codigo);
+    if (!ahora) Comparacion::RefusoEliminado(RegistroDe(m, codigo, leida));
+    Comparacion::Compruebo(RegistroDe(m, codigo, leida), ColumnasDe(leida), leida, *ahora);
 }
 
 }  // namespace
@@ -175,65 +175,65 @@ std::optional<Maestro> Buscar(const QString& tabla) {
     return std::nullopt;
 }
 
-QString Esquema(const Maestro& m) { return m.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaMódulo; }
+QString Esquema(const Maestro& m) { return m.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaModulo; }
 
 std::optional<PersonaNueva> LeoPersonaNueva(const Maestro& m, const QVariantMap& v) {
-    QString campoCódigo;
+    QString campoCodigo;
     if (m.tabla == QLatin1String("Clientes"))
-        campoCódigo = QStringLiteral("COD_CLI");
+        campoCodigo = QStringLiteral("COD_CLI");
     else if (m.tabla == QLatin1String("Proveedores"))
-        campoCódigo = QStringLiteral("COD_PROV");
+        campoCodigo = QStringLiteral("COD_PROV");
     else
         return std::nullopt;
     return PersonaNueva{v.value(QStringLiteral("Nombre")).toString(), v.value(QStringLiteral("RIF")).toString(),
-                        v.value(QStringLiteral("Nit")).toString(), v.value(campoCódigo).toString(),
+                        v.value(QStringLiteral("Nit")).toString(), v.value(campoCodigo).toString(),
                         v.value(QStringLiteral("JurídicoNatural")).toInt() != 0};
 }
 
-qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisiónAlta& revisión) {
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
-    if (revisión)
-        if (const QString r = revisión(db); !r.isEmpty()) throw AltaRechazada(r);
+qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisionAlta& revision) {
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
+    if (revision)
+        if (const QString r = revision(db); !r.isEmpty()) throw AltaRechazada(r);
     const QStringList campos = CamposDe(db, m, valores);
     QStringList nombres, marcas;
     for (const QString& c : campos) {
         nombres << IdentificadorSQL(c);
         marcas << QStringLiteral("?");
     }
-    const qint64 código =
+    const qint64 codigo =
         campos.isEmpty()
             ? Insertar(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Tabla(m)))
             : Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla(m), nombres.join(u", "), marcas.join(u", ")),
                        valores.values());
     t.Confirmar();
-    return código;
+    return codigo;
 }
 
-void Cambio(const Maestro& m, qint64 código, const QVariantMap& leída, const QVariantMap& cambios) {
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
-    Comparo(db, m, código, leída);
+void Cambio(const Maestro& m, qint64 codigo, const QVariantMap& leida, const QVariantMap& cambios) {
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
+    Comparo(db, m, codigo, leida);
     const QStringList campos = CamposDe(db, m, cambios);
     if (!campos.isEmpty()) {
         QStringList asignaciones;
         for (const QString& c : campos) asignaciones << IdentificadorSQL(c) + QStringLiteral(" = ?");
         QVariantList valores = cambios.values();
-        valores << código;
+        valores << codigo;
         Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 WHERE \"Código\" = ?").arg(Tabla(m), asignaciones.join(u", ")), valores);
     }
     t.Confirmar();
 }
 
-void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const UsoMaestro& uso) {
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
-    Comparo(db, m, código, leída);
+void Baja(const Maestro& m, qint64 codigo, const QVariantMap& leida, const UsoMaestro& uso) {
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
+    Comparo(db, m, codigo, leida);
     if (uso) {
-        const QString usado = uso(db, código);
+        const QString usado = uso(db, codigo);
         if (!usado.isEmpty()) throw ErrorBD(usado);
     }
-    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código});
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {codigo});
     t.Confirmar();
 }
 
@@ -242,7 +242,7 @@ void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const Uso
 // ---- The statements of the users' and master-data rules.
 namespace TablaMaestros {
 
-void Compruebo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída) { Comparo(db, m, código, leída); }
+void Compruebo(QSqlDatabase db, const Maestro& m, qint64 codigo, const QVariantMap& leida) { Comparo(db, m, codigo, leida); }
 
 bool Existe(QSqlDatabase db, const Maestro& m, const QString& campo, const QVariant& valor) {
     const QStringList c = CamposDe(db, m, {{campo, valor}});
@@ -268,14 +268,14 @@ const Maestro& ProveedoresServicios() {
     return m;
 }
 
-std::optional<QVariantList> LeoCampos(QSqlDatabase db, const Maestro& m, qint64 código, const QStringList& campos) {
+std::optional<QVariantList> LeoCampos(QSqlDatabase db, const Maestro& m, qint64 codigo, const QStringList& campos) {
     const QStringList columnas = Columnas(db, m.tabla, Esquema(m));
     QStringList citados;
     for (const QString& c : campos) {
         if (!columnas.contains(c)) CamposDe(db, m, {{c, {}}});  // names the field the table lacks
         citados << IdentificadorSQL(c);
     }
-    const auto f = Fila(db, QStringLiteral("SELECT %1 FROM %2 WHERE \"Código\" = ?").arg(citados.join(u", "), Tabla(m)), {código});
+    const auto f = Fila(db, QStringLiteral("SELECT %1 FROM %2 WHERE \"Código\" = ?").arg(citados.join(u", "), Tabla(m)), {codigo});
     if (!f) return std::nullopt;
     QVariantList r;
     for (int i = 0; i < campos.size(); ++i) r << f->value(i);
@@ -291,7 +291,7 @@ bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 
                .toInt() != 0;
 }
 
-Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const std::optional<QString>& patrón) {
+Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const std::optional<QString>& patron) {
     QString columnas = QStringLiteral("*");
     switch (vista) {
     case Vista::Ninguna: break;
@@ -304,12 +304,12 @@ Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const
     }
     Fuente f;
     f.sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + IdentificadorSQL(tabla);
-    if (patrón) {
+    if (patron) {
         // "(f1 LIKE ? ESCAPE '\') OR (f2 LIKE ? ...)" with one bound pattern per field.
         QStringList partes;
         for (const QString& c : campos) {
             partes << QStringLiteral("(") + IdentificadorSQL(c) + QStringLiteral(" LIKE ? ESCAPE '\\')");
-            f.valores << *patrón;
+            f.valores << *patron;
         }
         f.sql += QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" OR "));
     }
@@ -318,11 +318,11 @@ Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const
     return f;
 }
 
-bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& campo, qint64 código) {
+bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& campo, qint64 codigo) {
     return Fila(db,
                 QStringLiteral("SELECT 1 FROM ") + (esquema.isEmpty() ? QString() : IdentificadorSQL(esquema) + QLatin1Char('.')) +
                     IdentificadorSQL(tabla) + QStringLiteral(" WHERE ") + IdentificadorSQL(campo) + QStringLiteral(" = ? LIMIT 1"),
-                {código})
+                {codigo})
         .has_value();
 }
 
@@ -334,55 +334,55 @@ namespace TablaMaestros {
 namespace {
 
 // The fields `campos` (program constants) of the row `código` of the master `tabla`.
-std::optional<QSqlRecord> LeoFila(const QString& tabla, const QStringList& campos, qint64 código) {
+std::optional<QSqlRecord> LeoFila(const QString& tabla, const QStringList& campos, qint64 codigo) {
     QStringList citados;
     for (const QString& c : campos) citados << IdentificadorSQL(c);
-    return Fila(ConexiónConjunta(),
+    return Fila(ConexionConjunta(),
                 QStringLiteral("SELECT %1 FROM %2 WHERE \"Código\" = ?").arg(citados.join(u", "), Tabla(*Buscar(tabla))),
-                {código});
+                {codigo});
 }
 
 std::optional<qint64> Entero(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong()); }
 
 }  // namespace
 
-std::optional<Empresa> LeoEmpresa(bool cliente, qint64 código) {
+std::optional<Empresa> LeoEmpresa(bool cliente, qint64 codigo) {
     const auto f = LeoFila(cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),
                            {QStringLiteral("Código"), cliente ? QStringLiteral("COD_CLI") : QStringLiteral("COD_PROV"),
                             QStringLiteral("Nombre"), QStringLiteral("RIF"), QStringLiteral("Teléfono"), QStringLiteral("Dirección"),
                             QStringLiteral("Contacto"), cliente ? QStringLiteral("CampoAux06") : QStringLiteral("CampoAux03"),
                             QStringLiteral("Inactivo")},
-                           código);
+                           codigo);
     if (!f) return std::nullopt;
     return Empresa{f->value(0).toLongLong(), f->value(1).toString(), f->value(2).toString(), f->value(3).toString(),
                    f->value(4).toString(),   f->value(5).toString(), f->value(6).toString(), f->value(7).toString(),
-                   Sí(f->value(8))};
+                   Si(f->value(8))};
 }
 
-std::optional<Chofer> LeoChofer(qint64 código) {
+std::optional<Chofer> LeoChofer(qint64 codigo) {
     const auto f = LeoFila(QStringLiteral("Choferes"),
                            {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("Cédula"), QStringLiteral("Teléfono"),
                             QStringLiteral("Email")},
-                           código);
+                           codigo);
     if (!f) return std::nullopt;
     return Chofer{f->value(0).toLongLong(), f->value(1).toString(), f->value(2).toString(), f->value(3).toString(),
                   f->value(4).toString()};
 }
 
-std::optional<Vehículo> LeoVehículo(qint64 código) {
+std::optional<Vehiculo> LeoVehiculo(qint64 codigo) {
     const auto f = LeoFila(QStringLiteral("Vehículos"),
                            {QStringLiteral("Código"), QStringLiteral("Placas"), QStringLiteral("Tipo"), QStringLiteral("Marca"),
                             QStringLiteral("Modelo"), QStringLiteral("Color"), QStringLiteral("Año"), QStringLiteral("Capacidad")},
-                           código);
+                           codigo);
     if (!f) return std::nullopt;
-    Vehículo v;
-    v.código = f->value(0).toLongLong();
+    Vehiculo v;
+    v.codigo = f->value(0).toLongLong();
     v.placas = f->value(1).toString();
     v.tipo = f->value(2).toString();
     v.marca = f->value(3).toString();
     v.modelo = f->value(4).toString();
     v.color = f->value(5).toString();
-    v.año = Entero(f->value(6));
+    v.ano = Entero(f->value(6));
     v.capacidad = Entero(f->value(7));
     return v;
 }
@@ -416,22 +416,22 @@ QVector<std::pair<qint64, QString>> FormasPago(QSqlDatabase db) {
 // ---- The client as the order windows show it.
 namespace TablaMaestros {
 
-std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 código) {
+std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 codigo) {
     const auto f = Fila(db, QStringLiteral("SELECT Código, NombreRif, Nombre, RIF, COD_CLI, Dirección, Nit, Teléfono, Contacto, "
                                            "Inactivo, Vendedor FROM \"Consulta Clientes Completo\" WHERE \"Código\" = ?"),
-                        {código});
+                        {codigo});
     if (!f) return std::nullopt;
     ClienteCompleto c;
-    c.código = f->value(0).toLongLong();
+    c.codigo = f->value(0).toLongLong();
     c.nombreRif = f->value(1).toString();
     c.nombre = f->value(2).toString();
     c.rif = f->value(3).toString();
     c.codCli = f->value(4).toString();
-    c.dirección = f->value(5).toString();
+    c.direccion = f->value(5).toString();
     c.nit = f->value(6).toString();
-    c.teléfono = f->value(7).toString();
+    c.telefono = f->value(7).toString();
     c.contacto = f->value(8).toString();
-    c.inactivo = Sí(f->value(9));
+    c.inactivo = Si(f->value(9));
     c.vendedor = f->value(10).toLongLong();
     return c;
 }
@@ -442,17 +442,17 @@ std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 códig
 
 namespace TablaMaestros {
 
-QVector<PlazoPago> FormasPagoPorCódigo(QSqlDatabase db) {
+QVector<PlazoPago> FormasPagoPorCodigo(QSqlDatabase db) {
     QVector<PlazoPago> r;
     for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT Código, Nombre, DuraciónDías FROM Formas_Pago ORDER BY Código")))
         r.push_back({f.value(0).toLongLong(), f.value(1).toString(), f.value(2).toInt()});
     return r;
 }
 
-std::optional<RifDirección> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente) {
+std::optional<RifDireccion> LeoRifDireccionCliente(QSqlDatabase db, qint64 cliente) {
     const auto f = Fila(db, QStringLiteral("SELECT RIF, Dirección FROM Clientes WHERE Código = ?"), {cliente});
     if (!f) return std::nullopt;
-    return RifDirección{f->value(0).toString(), f->value(1).toString()};
+    return RifDireccion{f->value(0).toString(), f->value(1).toString()};
 }
 
 }  // namespace TablaMaestros
@@ -472,22 +472,22 @@ struct DatosApuntado {
 // refusal names it.
 constexpr DatosApuntado kApuntados[] = {{BD::Principal, u"Clientes", u"El cliente seleccionado"},
                                         {BD::Principal, u"Vendedor", u"El vendedor del cliente"},
-                                        {BD::Módulo, u"Choferes", u"El chofer seleccionado"},
-                                        {BD::Módulo, u"Vehículos", u"El vehículo seleccionado"},
+                                        {BD::Modulo, u"Choferes", u"El chofer seleccionado"},
+                                        {BD::Modulo, u"Vehículos", u"El vehículo seleccionado"},
                                         {BD::Principal, u"Proveedores", u"El proveedor seleccionado"},
-                                        {BD::Módulo, u"Lugares", u"El lugar seleccionado"},
+                                        {BD::Modulo, u"Lugares", u"El lugar seleccionado"},
                                         {BD::Principal, u"Productos", u"El producto seleccionado"},
-                                        {BD::Módulo, u"Operador", u"El operador seleccionado"},
-                                        {BD::Módulo, u"Máquinas", u"La máquina seleccionada"},
+                                        {BD::Modulo, u"Operador", u"El operador seleccionado"},
+                                        {BD::Modulo, u"Máquinas", u"La máquina seleccionada"},
                                         {BD::Principal, u"Formas_Pago", u"La forma de pago seleccionada"},
                                         {BD::Principal, u"Usuarios", u"El usuario seleccionado"}};
 
 }  // namespace
 
-bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código) {
+bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 codigo) {
     const DatosApuntado& a = kApuntados[static_cast<int>(apuntado)];
     const Maestro m{a.archivo, QString::fromUtf16(a.tabla), {}, {}};
-    return Fila(db, QStringLiteral("SELECT 1 FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código}).has_value();
+    return Fila(db, QStringLiteral("SELECT 1 FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {codigo}).has_value();
 }
 
 QString NoExiste(Apuntado apuntado) {
@@ -496,14 +496,14 @@ QString NoExiste(Apuntado apuntado) {
 
 QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& apuntados) {
     QVector<ApuntadoNombrado> nombrados;
-    for (const auto& [apuntado, código] : apuntados) nombrados.push_back({apuntado, código, {}});
+    for (const auto& [apuntado, codigo] : apuntados) nombrados.push_back({apuntado, codigo, {}});
     return NoExistenNombrados(db, nombrados);
 }
 
 QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados) {
     QStringList faltan;
     for (const ApuntadoNombrado& a : apuntados)
-        if (!Existe(db, a.apuntado, a.código))
+        if (!Existe(db, a.apuntado, a.codigo))
             faltan << (a.nombre.isEmpty() ? QString::fromUtf16(kApuntados[static_cast<int>(a.apuntado)].nombre) : a.nombre) +
                           QStringLiteral(" no existe.");
     return faltan.isEmpty() ? QString() : faltan.join(QLatin1Char(' ')) + QStringLiteral(" Por favor verifique.");
@@ -513,7 +513,7 @@ QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apu
 
 namespace TablaMaestros {
 
-QString FuentesCliente::FueraDeLista(Lista lista, const QString& código) {
+QString FuentesCliente::FueraDeLista(Lista lista, const QString& codigo) {
     QString sql;
     switch (lista) {
     case Lista::FormasPago: sql = QStringLiteral("SELECT Nombre, 0 FROM Formas_Pago WHERE \"Código\" = ?"); break;
@@ -522,24 +522,24 @@ QString FuentesCliente::FueraDeLista(Lista lista, const QString& código) {
     case Lista::Grupos: sql = QStringLiteral("SELECT Nombre, 0 FROM GruposClientes WHERE \"Código\" = ?"); break;
     }
     std::optional<QString> r;
-    RecorroFilas(Conexión(BD::Principal), sql, {código}, [&r](const FilaSQL& f) {
+    RecorroFilas(Conexion(BD::Principal), sql, {codigo}, [&r](const FilaSQL& f) {
         if (r) return;
         r = f.value(0).toString();
         if (f.value(1).toLongLong() != 0) *r += QStringLiteral(" (inhabilitado)");
     });
-    return r ? *r : código + QStringLiteral(" (no existe)");
+    return r ? *r : codigo + QStringLiteral(" (no existe)");
 }
 
 QVector<Vendedor> LeoVendedores() {
     QVector<Vendedor> r;
-    RecorroFilas(Conexión(BD::Principal),
+    RecorroFilas(Conexion(BD::Principal),
                  QStringLiteral("SELECT \"Código\", Nombre FROM Vendedor ORDER BY Nombre COLLATE NOCASE, \"Código\""), {},
                  [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toString()}); });
     return r;
 }
 
-const BúsquedaDeReporte& BúsquedaCliente() {
-    static const BúsquedaDeReporte b{
+const BusquedaDeReporte& BusquedaCliente() {
+    static const BusquedaDeReporte b{
         QStringLiteral("Select Código, NombreRif, Nombre as ElNombre From [Consulta Clientes Completo] Where Código>0 "),
         QStringLiteral(" Order by Nombre;"), QStringLiteral("NombreRif"), false};
     return b;
@@ -548,28 +548,28 @@ const BúsquedaDeReporte& BúsquedaCliente() {
 namespace {
 
 // A person's pick: the name and its second field (RIF, id card) shown together.
-BúsquedaDeReporte BúsquedaPersona(const QString& tabla, const QString& segundo, bool módulo) {
+BusquedaDeReporte BusquedaPersona(const QString& tabla, const QString& segundo, bool modulo) {
     const QString nombre = QStringLiteral("ifnull(Nombre,'') || ' ' || ifnull(%1,'')").arg(segundo);
     return {QStringLiteral("Select Código, %1 as NombreRif, Nombre as ElNombre From [%2] Where Código>0 ").arg(nombre, tabla),
-            QStringLiteral(" Order by Nombre;"), nombre, módulo};
+            QStringLiteral(" Order by Nombre;"), nombre, modulo};
 }
 
 }  // namespace
 
-const BúsquedaDeReporte& BúsquedaProveedor() {
-    static const BúsquedaDeReporte b = BúsquedaPersona(QStringLiteral("Proveedores"), QStringLiteral("Rif"), false);
+const BusquedaDeReporte& BusquedaProveedor() {
+    static const BusquedaDeReporte b = BusquedaPersona(QStringLiteral("Proveedores"), QStringLiteral("Rif"), false);
     return b;
 }
 
-const BúsquedaDeReporte& BúsquedaChofer() {
-    static const BúsquedaDeReporte b = BúsquedaPersona(QStringLiteral("Choferes"), QStringLiteral("Cédula"), true);
+const BusquedaDeReporte& BusquedaChofer() {
+    static const BusquedaDeReporte b = BusquedaPersona(QStringLiteral("Choferes"), QStringLiteral("Cédula"), true);
     return b;
 }
 
-const BúsquedaDeReporte& BúsquedaVehículo() {
+const BusquedaDeReporte& BusquedaVehiculo() {
     static const QString nombre = QStringLiteral(
         "ifnull(Placas,'') || ' ' || ifnull(Tipo,'') || ' ' || ifnull(Marca,'') || ' ' || ifnull(Modelo,'') || ' ' || ifnull(Color,'')");
-    static const BúsquedaDeReporte b{
+    static const BusquedaDeReporte b{
         QStringLiteral("Select Código, %1 as NombreRif, Placas as ElNombre From [Vehículos] Where Código>0 ").arg(nombre),
         QStringLiteral(" Order by Placas;"), nombre, true};
     return b;

@@ -31,8 +31,8 @@ QString Esquema(const Maestro& m);
 // immediate: a second station adding at the same moment waits for this one
 // and then sees its row); its refusal is thrown as AltaRechazada and nothing
 // is written.
-using RevisiónAlta = std::function<QString(QSqlDatabase db)>;
-qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisiónAlta& revisión = {});
+using RevisionAlta = std::function<QString(QSqlDatabase db)>;
+qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisionAlta& revision = {});
 class AltaRechazada : public ErrorBD {
 public:
     using ErrorBD::ErrorBD;
@@ -45,7 +45,7 @@ struct PersonaNueva {
     QString nombre;
     QString rif;
     QString nit;
-    QString código;
+    QString codigo;
     bool natural = false;
 };
 std::optional<PersonaNueva> LeoPersonaNueva(const Maestro& m, const QVariantMap& valores);
@@ -56,14 +56,14 @@ std::optional<PersonaNueva> LeoPersonaNueva(const Maestro& m, const QVariantMap&
 // Comparacion::RegistroModificado (an ErrorBD) naming the row and the
 // fields that changed, carrying the row as stored now (a QVariantMap of
 // every field). A row gone is refused too.
-void Cambio(const Maestro& m, qint64 código, const QVariantMap& leída, const QVariantMap& cambios);
+void Cambio(const Maestro& m, qint64 codigo, const QVariantMap& leida, const QVariantMap& cambios);
 
 // Deletes the row `código` under the same comparison, when `uso` (run in
 // the deletion's transaction, on the joint connection) finds no record that
 // names it; its refusal is thrown as ErrorBD and nothing is deleted.
 // A row that changed or is gone is refused as Cambio refuses it.
-using UsoMaestro = std::function<QString(QSqlDatabase db, qint64 código)>;
-void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const UsoMaestro& uso);
+using UsoMaestro = std::function<QString(QSqlDatabase db, qint64 codigo)>;
+void Baja(const Maestro& m, qint64 codigo, const QVariantMap& leida, const UsoMaestro& uso);
 
 }  // namespace TablaMaestros
 
@@ -79,7 +79,7 @@ namespace TablaMaestros {
 // changed, or the row gone), when the row `código` no longer holds `leída`;
 // on the caller's connection, inside its transaction: the master's own file
 // (its table read as "main") or the joint connection.
-void Compruebo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída);
+void Compruebo(QSqlDatabase db, const Maestro& m, qint64 codigo, const QVariantMap& leida);
 
 // The quick additions (a driver, a vehicle from the pick dialogs), each in
 // the caller's transaction on the joint connection.
@@ -93,7 +93,7 @@ qint64 Inserto(QSqlDatabase db, const Maestro& m, const QVariantMap& valores);
 // The service suppliers, where a supplier is copied (no master window edits them).
 const Maestro& ProveedoresServicios();
 // The fields `campos` of the row `código`, in that order; nothing when it is gone.
-std::optional<QVariantList> LeoCampos(QSqlDatabase db, const Maestro& m, qint64 código, const QStringList& campos);
+std::optional<QVariantList> LeoCampos(QSqlDatabase db, const Maestro& m, qint64 codigo, const QStringList& campos);
 // Whether the payment form, the enabled seller and the zone a new client gets are all stored.
 bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 zona);
 
@@ -110,11 +110,11 @@ enum class Vista { Ninguna, Persona, Placas, PlacasFiltrado };
 // Every row of the table (a program constant), or those whose fields
 // `campos` hold `patrón` (a LIKE pattern with "\" as escape), by name
 // (vehicles by plates), then code; letter case ignored.
-Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const std::optional<QString>& patrón);
+Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const std::optional<QString>& patron);
 
 // Whether a row of the table (in `esquema` when it is not empty) holds
 // `código` in the field `campo`: a record that uses a master row.
-bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& campo, qint64 código);
+bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& campo, qint64 codigo);
 
 // The record sources of the client window's lookup lists (main file), by name.
 namespace FuentesCliente {
@@ -130,7 +130,7 @@ enum class Lista { FormasPago, Vendedores, Zonas, Grupos };
 // name with " (inhabilitado)" (a disabled seller), the name alone when the
 // row is in the list after all, or the code with " (no existe)" when no row
 // has it. Throws ErrorBD.
-QString FueraDeLista(Lista lista, const QString& código);
+QString FueraDeLista(Lista lista, const QString& codigo);
 }  // namespace FuentesCliente
 
 // The picks of the client data a supplier copied into the clients asks for
@@ -151,27 +151,27 @@ namespace TablaMaestros {
 
 // A client (`Clientes`) or a supplier (`Proveedores`).
 struct Empresa {
-    qint64 código = 0;
-    QString códigoExterno;  // COD_CLI of a client, COD_PROV of a supplier
-    QString nombre, rif, teléfono, dirección, contacto;
+    qint64 codigo = 0;
+    QString codigoExterno;  // COD_CLI of a client, COD_PROV of a supplier
+    QString nombre, rif, telefono, direccion, contacto;
     QString nota;           // CampoAux06 of a client, CampoAux03 of a supplier
     bool inactivo = false;  // the client's CNA condition
 };
-std::optional<Empresa> LeoEmpresa(bool cliente, qint64 código);
+std::optional<Empresa> LeoEmpresa(bool cliente, qint64 codigo);
 
 struct Chofer {
-    qint64 código = 0;
-    QString nombre, cédula, teléfono, email;
+    qint64 codigo = 0;
+    QString nombre, cedula, telefono, email;
 };
-std::optional<Chofer> LeoChofer(qint64 código);
+std::optional<Chofer> LeoChofer(qint64 codigo);
 
-struct Vehículo {
-    qint64 código = 0;
+struct Vehiculo {
+    qint64 codigo = 0;
     QString placas, tipo, marca, modelo, color;
-    std::optional<qint64> año;        // nothing when NULL
+    std::optional<qint64> ano;        // nothing when NULL
     std::optional<qint64> capacidad;  // whole kilograms; nothing when NULL
 };
-std::optional<Vehículo> LeoVehículo(qint64 código);
+std::optional<Vehiculo> LeoVehiculo(qint64 codigo);
 
 }  // namespace TablaMaestros
 
@@ -199,21 +199,21 @@ namespace TablaMaestros {
 
 // The client as the saved query "Consulta Clientes Completo" lists it.
 struct ClienteCompleto {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString nombreRif;      // "Nombre (RIF)"
-    QString nombre, rif, codCli, dirección, nit, teléfono, contacto;
+    QString nombre, rif, codCli, direccion, nit, telefono, contacto;
     bool inactivo = false;  // the CNA condition
     qint64 vendedor = 0;    // 0 when NULL
 };
 // The client `código`, on the main file's connection; nothing when it is
 // not listed.
-std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 código);
+std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 codigo);
 
 // The picks of the order register (main file).
 namespace BusquedaPedido {
 inline const QString QweryCliente = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0");
 inline const QString QweryOperador = QStringLiteral("Select Código, Nombre From [Operador] Where Código>0");
-inline const QString QweryMáquina = QStringLiteral("Select Código, Nombre From [Máquinas] Where Código>0");
+inline const QString QweryMaquina = QStringLiteral("Select Código, Nombre From [Máquinas] Where Código>0");
 inline const QString QweryLugar = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0");
 inline const QString Orden = QStringLiteral(" Order by Nombre;");
 }  // namespace BusquedaPedido
@@ -230,10 +230,10 @@ inline const QString QweryChofer = QStringLiteral(
     "Select Código, Nombre, Cédula, ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')' as Vista1 "
     "From [Choferes] Where Código>0 ");
 inline const QString OrdenChofer = QStringLiteral(" Order by Nombre;");
-inline const QString QweryVehículo = QStringLiteral(
+inline const QString QweryVehiculo = QStringLiteral(
     "Select Código, Placas, Capacidad, ifnull(Placas, '') || '  ' || ifnull(Tipo, '') || '  ' || ifnull(Marca, '') || "
     "'  ' || ifnull(Modelo, '') || ' Cap: ' || ifnull(Capacidad, '') as Vista1 From [Vehículos] Where Código>0 ");
-inline const QString OrdenVehículo = QStringLiteral(" Order by Placas;");
+inline const QString OrdenVehiculo = QStringLiteral(" Order by Placas;");
 }  // namespace BusquedaAutorizacion
 
 }  // namespace TablaMaestros
@@ -266,10 +266,10 @@ inline constexpr char QweryChofer[] =
     "Select Código, Nombre, Cédula, ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')' as Vista1 From [Choferes] "
     "Where Código>0 ";
 inline constexpr char CampoChofer[] = "ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')'";
-inline constexpr char QweryVehículo[] =
+inline constexpr char QweryVehiculo[] =
     "Select Código, Placas, ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || ' ' || "
     "ifnull(Modelo, '') || ' Cap: ' || ifnull(Capacidad, '') as Vista1, Placas as Nombre From [Vehículos] Where Código>0 ";
-inline constexpr char CampoVehículo[] =
+inline constexpr char CampoVehiculo[] =
     "ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || ' ' || ifnull(Modelo, '') || ' Cap: ' || "
     "ifnull(Capacidad, '')";
 inline constexpr char QweryLugar[] = "Select Código, Nombre as Vista1, Nombre From [Lugares] Where Código>0 ";
@@ -289,20 +289,20 @@ inline const QString OrdenProducto = QStringLiteral(" Order by Nombre;");
 
 // A payment term: its name and the days a document it names runs.
 struct PlazoPago {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString nombre;
-    int días = 0;  // DuraciónDías
+    int dias = 0;  // DuraciónDías
 };
 // Every payment term (main file) by code.
-QVector<PlazoPago> FormasPagoPorCódigo(QSqlDatabase db);
+QVector<PlazoPago> FormasPagoPorCodigo(QSqlDatabase db);
 
 // The RIF and address of a client as its receipt prints them.
-struct RifDirección {
+struct RifDireccion {
     QString rif;
-    QString dirección;
+    QString direccion;
 };
 // Of client `cliente` (main file); nothing when there is no such client.
-std::optional<RifDirección> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente);
+std::optional<RifDireccion> LeoRifDireccionCliente(QSqlDatabase db, qint64 cliente);
 
 }  // namespace TablaMaestros
 
@@ -312,13 +312,13 @@ std::optional<RifDirección> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cli
 // transaction on the joint connection: another station or program may have
 // deleted one after the window read it. (The enum is declared outside the
 // namespace: moc stops on an accented enumerator inside one.)
-enum class MaestroApuntado { Cliente, Vendedor, Chofer, Vehículo, Proveedor, Lugar, Producto, Operador, Máquina, FormaPago, Usuario };
+enum class MaestroApuntado { Cliente, Vendedor, Chofer, Vehiculo, Proveedor, Lugar, Producto, Operador, Maquina, FormaPago, Usuario };
 
 namespace TablaMaestros {
 
 using Apuntado = MaestroApuntado;
 // Whether the row `código` of that master is stored.
-bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código);
+bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 codigo);
 // The refusal that names it when it is gone: "El chofer seleccionado no
 // existe. Por favor verifique."
 QString NoExiste(Apuntado apuntado);
@@ -330,7 +330,7 @@ QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& a
 // pedido"); an empty name is the master's own.
 struct ApuntadoNombrado {
     Apuntado apuntado = Apuntado::Cliente;
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString nombre;
 };
 QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados);
@@ -346,7 +346,7 @@ inline constexpr char Operadores[] =
     "select *, ifnull(Nombre,'') || '(' || ifnull(Cédula,'') || ')' as Vista1 from [Operador] "
     "order by Nombre COLLATE NOCASE, Código;";
 inline constexpr char Lugares[] = "select * from [Lugares] order by Nombre COLLATE NOCASE, Código;";
-inline constexpr char Máquinas[] = "select * from [Máquinas] order by Nombre COLLATE NOCASE, Código;";
+inline constexpr char Maquinas[] = "select * from [Máquinas] order by Nombre COLLATE NOCASE, Código;";
 }  // namespace FuentesListados
 
 }  // namespace TablaMaestros
@@ -358,7 +358,7 @@ namespace TablaMaestros {
 // Every seller (disabled ones too), by name in Spanish order and then code
 // (main file): the report dialog's seller list. Throws ErrorBD.
 struct Vendedor {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString nombre;
 };
 QVector<Vendedor> LeoVendedores();
@@ -366,15 +366,15 @@ QVector<Vendedor> LeoVendedores();
 // A pick some reports ask for: the pick dialog's query (ending in a Where
 // clause), its order and the expression the typed text is matched
 // against; the list shows `NombreRif` and hands back `ElNombre`.
-struct BúsquedaDeReporte {
+struct BusquedaDeReporte {
     QString qwery;
     QString orden;
     QString campo;
-    bool módulo = false;  // module file (else the main one)
+    bool modulo = false;  // module file (else the main one)
 };
-const BúsquedaDeReporte& BúsquedaCliente();
-const BúsquedaDeReporte& BúsquedaProveedor();
-const BúsquedaDeReporte& BúsquedaChofer();
-const BúsquedaDeReporte& BúsquedaVehículo();
+const BusquedaDeReporte& BusquedaCliente();
+const BusquedaDeReporte& BusquedaProveedor();
+const BusquedaDeReporte& BusquedaChofer();
+const BusquedaDeReporte& BusquedaVehiculo();
 
 }  // namespace TablaMaestros

@@ -4,8 +4,8 @@
 
 namespace TablaNotaCreditoVenta {
 
-bool NúmeroUsado(QSqlDatabase db, const QString& número) {
-    return Fila(db, QStringLiteral("SELECT 1 FROM main.\"NotaCréditoVenta\" WHERE trim(Número) = ? LIMIT 1"), {número.trimmed()}).has_value();
+bool NumeroUsado(QSqlDatabase db, const QString& numero) {
+    return Fila(db, QStringLiteral("SELECT 1 FROM main.\"NotaCréditoVenta\" WHERE trim(Número) = ? LIMIT 1"), {numero.trimmed()}).has_value();
 }
 
 }  // namespace TablaNotaCreditoVenta
@@ -21,10 +21,10 @@ qint64 Inserto(QSqlDatabase db, const Nueva& n) {
                                    "MontoExcento, PorcentTerceros, \"MáquinaFiscal\", DescuentoFactura, MontoEnLetrasNota, Imprimir, Impresa, "
                                    "FechaComprobanteLibro, FechaComprobante) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, '-', 0, 0, '2000-01-01', '2000-01-01')"),
-                    {n.usuario, n.venta, TextoDía(n.fecha), n.número, n.control, n.observación, n.monto.Real(), n.montoExento.Real()});
+                    {n.usuario, n.venta, TextoDia(n.fecha), n.numero, n.control, n.observacion, n.monto.Real(), n.montoExento.Real()});
 }
 
-qint64 ÚltimoCódigo(QSqlDatabase db) {
+qint64 UltimoCodigo(QSqlDatabase db) {
     return Valor(db, QStringLiteral("SELECT max(Código) FROM main.\"NotaCréditoVenta\""), {}, 0).toLongLong();
 }
 
@@ -35,8 +35,8 @@ namespace TablaNotaCreditoVenta {
 
 void LimpioIndicador(QSqlDatabase db) { Ejecutar(db, QStringLiteral("UPDATE main.\"NotaCréditoVenta\" SET Indicador = 0 WHERE Indicador <> 0")); }
 
-void MarcoIndicador(QSqlDatabase db, qint64 código) {
-    Ejecutar(db, QStringLiteral("UPDATE main.\"NotaCréditoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"), {código});
+void MarcoIndicador(QSqlDatabase db, qint64 codigo) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"NotaCréditoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"), {codigo});
 }
 
 }  // namespace TablaNotaCreditoVenta

@@ -8,7 +8,7 @@
 namespace TablaNotaCreditoVenta {
 
 // Whether a credit note already carries the number (blanks at the ends ignored).
-bool NúmeroUsado(QSqlDatabase db, const QString& número);
+bool NumeroUsado(QSqlDatabase db, const QString& numero);
 
 }  // namespace TablaNotaCreditoVenta
 
@@ -23,16 +23,16 @@ struct Nueva {
     qint64 usuario = 0;
     qint64 venta = 0;        // the first selected document
     QDate fecha;
-    QString número;
+    QString numero;
     QString control;
-    QString observación;
+    QString observacion;
     Dinero monto;            // the discount's base, as typed
     Dinero montoExento;      // MontoExcento
 };
 // Returns its Código.
 qint64 Inserto(QSqlDatabase db, const Nueva& n);
 // The highest code of a credit note; 0 when there is none.
-qint64 ÚltimoCódigo(QSqlDatabase db);
+qint64 UltimoCodigo(QSqlDatabase db);
 
 }  // namespace TablaNotaCreditoVenta
 
@@ -41,6 +41,6 @@ qint64 ÚltimoCódigo(QSqlDatabase db);
 namespace TablaNotaCreditoVenta {
 
 void LimpioIndicador(QSqlDatabase db);
-void MarcoIndicador(QSqlDatabase db, qint64 código);
+void MarcoIndicador(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaNotaCreditoVenta

@@ -14,10 +14,10 @@ qint64 Inserto(QSqlDatabase db, const NotaNueva& n) {
     return Insertar(db, QStringLiteral(
         "INSERT INTO main.NotaDébitoVenta (Venta, Fecha, Número, Control, Observación, Monto, MontoExcento, Imprimir, Impresa, "
         "FechaComprobanteLibro, FechaComprobante, MontoEnDollar) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, '2000-01-01', '2000-01-01', 0)"),
-        {n.venta, TextoDía(n.fecha), n.número, n.control, n.observación, n.monto.Real(), n.exento.Real()});
+        {n.venta, TextoDia(n.fecha), n.numero, n.control, n.observacion, n.monto.Real(), n.exento.Real()});
 }
 
-qint64 ÚltimoCódigo(QSqlDatabase db) {
+qint64 UltimoCodigo(QSqlDatabase db) {
     return Valor(db, QStringLiteral("SELECT max(Código) FROM main.NotaDébitoVenta"), {}, 0).toLongLong();
 }
 
@@ -34,30 +34,30 @@ qint64 ÚltimoCódigo(QSqlDatabase db) {
 
 namespace TablaNotaDebitoVenta {
 
-QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos) {
+QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& codigos) {
     QHash<qint64, TablaVentas::FilaCobro> r;
-    if (códigos.isEmpty()) return r;
+    if (codigos.isEmpty()) return r;
     RecorroFilas(db,
                  QStringLiteral("SELECT n.Código, v.Cliente, n.Número, n.Control, n.Fecha, n.Anulada, n.Cancelada "
                                 "FROM main.\"NotaDébitoVenta\" n LEFT JOIN main.Ventas v ON v.Código = n.Venta "
                                 "WHERE n.Código IN (SELECT value FROM json_each(?))"),
-                 {ValorGuardado::ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
+                 {ValorGuardado::ListaCodigos(codigos)}, [&r](const FilaSQL& q) {
                      TablaVentas::FilaCobro f;
-                     f.código = q.value(0).toLongLong();
+                     f.codigo = q.value(0).toLongLong();
                      f.cliente = q.value(1).toLongLong();
-                     f.número = q.value(2).toString();
+                     f.numero = q.value(2).toString();
                      f.control = q.value(3).toString();
-                     f.fecha = DíaDeTexto(q.value(4).toString());
+                     f.fecha = DiaDeTexto(q.value(4).toString());
                      f.anulada = !q.value(5).isNull() && q.value(5).toLongLong() != 0;
                      f.cancelada = !q.value(6).isNull() && q.value(6).toLongLong() != 0;
-                     r.insert(f.código, f);
+                     r.insert(f.codigo, f);
                  });
     return r;
 }
 
-void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día) {
+void MarcoCancelada(QSqlDatabase db, qint64 codigo, const QDate& dia) {
     Ejecutar(db, QStringLiteral("UPDATE main.\"NotaDébitoVenta\" SET Cancelada = 1, \"FechaCancelación\" = ? WHERE Código = ?"),
-             {TextoDía(día), código});
+             {TextoDia(dia), codigo});
 }
 
 }  // namespace TablaNotaDebitoVenta
@@ -65,48 +65,48 @@ void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día) {
 // ---- The print flags of the notes, and a note as the print list shows it.
 namespace TablaNotaDebitoVenta {
 
-std::optional<FilaImpresión> LeoImpresión(QSqlDatabase db, qint64 código) {
+std::optional<FilaImpresion> LeoImpresion(QSqlDatabase db, qint64 codigo) {
     const auto q = Fila(db,
                         QStringLiteral("SELECT n.Código, n.Venta, n.Fecha, n.Número, v.Factura, v.Cliente, n.Anulada "
                                        "FROM main.\"NotaDébitoVenta\" n LEFT JOIN main.Ventas v ON v.Código = n.Venta WHERE n.Código = ?"),
-                        {código});
+                        {codigo});
     if (!q) return std::nullopt;
-    FilaImpresión f;
-    f.código = q->value(0).toLongLong();
+    FilaImpresion f;
+    f.codigo = q->value(0).toLongLong();
     f.venta = q->value(1).toLongLong();
-    f.fecha = DíaDeTexto(q->value(2).toString());
-    f.número = q->value(3).toString();
+    f.fecha = DiaDeTexto(q->value(2).toString());
+    f.numero = q->value(3).toString();
     f.factura = q->value(4).toLongLong();
     f.cliente = q->value(5).toLongLong();
     f.anulada = !q->value(6).isNull() && q->value(6).toLongLong() != 0;
     return f;
 }
 
-Comparacion::Registro RegistroDe(const FilaImpresión& f) { return {QStringLiteral("La nota de débito ") + f.número.trimmed(), true}; }
+Comparacion::Registro RegistroDe(const FilaImpresion& f) { return {QStringLiteral("La nota de débito ") + f.numero.trimmed(), true}; }
 
-const QVector<Comparacion::Columna<FilaImpresión>>& ColumnasImpresión() {
+const QVector<Comparacion::Columna<FilaImpresion>>& ColumnasImpresion() {
     using Comparacion::De;
-    static const QVector<Comparacion::Columna<FilaImpresión>> c = {
-        De(QStringLiteral("su fecha"), &FilaImpresión::fecha, std::function<QString(const QDate&)>(TextoDíaLista)),
-        De(QStringLiteral("su número"), &FilaImpresión::número),
-        De(QStringLiteral("la factura que afecta"), &FilaImpresión::venta),
-        De(QStringLiteral("la factura que afecta"), &FilaImpresión::factura),
-        De(QStringLiteral("su cliente"), &FilaImpresión::cliente),
-        De(QStringLiteral("su anulación"), &FilaImpresión::anulada),
+    static const QVector<Comparacion::Columna<FilaImpresion>> c = {
+        De(QStringLiteral("su fecha"), &FilaImpresion::fecha, std::function<QString(const QDate&)>(TextoDiaLista)),
+        De(QStringLiteral("su número"), &FilaImpresion::numero),
+        De(QStringLiteral("la factura que afecta"), &FilaImpresion::venta),
+        De(QStringLiteral("la factura que afecta"), &FilaImpresion::factura),
+        De(QStringLiteral("su cliente"), &FilaImpresion::cliente),
+        De(QStringLiteral("su anulación"), &FilaImpresion::anulada),
     };
     return c;
 }
 
-void ComprueboImpresión(QSqlDatabase db, const FilaImpresión& leída) {
-    const auto ahora = LeoImpresión(db, leída.código);
-    if (!ahora) Comparacion::RefusoEliminado(RegistroDe(leída));
-    Comparacion::Compruebo(RegistroDe(leída), ColumnasImpresión(), leída, *ahora);
+void ComprueboImpresion(QSqlDatabase db, const FilaImpresion& leida) {
+    const auto ahora = LeoImpresion(db, leida.codigo);
+    if (!ahora) Comparacion::RefusoEliminado(RegistroDe(leida));
+    Comparacion::Compruebo(RegistroDe(leida), ColumnasImpresion(), leida, *ahora);
 }
 
 void LimpioIndicador(QSqlDatabase db) { Ejecutar(db, QStringLiteral("UPDATE main.\"NotaDébitoVenta\" SET Indicador = 0 WHERE Indicador <> 0")); }
 
-void MarcoIndicador(QSqlDatabase db, qint64 código) {
-    Ejecutar(db, QStringLiteral("UPDATE main.\"NotaDébitoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"), {código});
+void MarcoIndicador(QSqlDatabase db, qint64 codigo) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"NotaDébitoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"), {codigo});
 }
 
 }  // namespace TablaNotaDebitoVenta
@@ -123,7 +123,7 @@ QString NotaConControl(QSqlDatabase db, qint64 control) {
         .toString();
 }
 
-QString ConsultaPeríodo() {
+QString ConsultaPeriodo() {
     return QStringLiteral(
         "SELECT strftime('%d/%m/%Y', Fecha) || ': ' || 'Nº ' || ifnull(Número, '') || ' afectando a: ' || ifnull(Vista1, '') "
         "AS VistaEspecial, * FROM \"Consulta NotaDébitoVenta\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "

@@ -19,16 +19,16 @@ namespace TablaNotaDebitoVenta {
 struct NotaNueva {
     qint64 venta = 0;      // Ventas.Código of the invoice affected
     QDate fecha;
-    QString número;
+    QString numero;
     QString control;
-    QString observación;
+    QString observacion;
     Dinero monto;          // taxable increase
     Dinero exento;         // exempt increase
 };
 // Writes the note, neither printed nor to print; returns its Código.
 qint64 Inserto(QSqlDatabase db, const NotaNueva& n);
 // The largest Código of the notes; 0 when there is none.
-qint64 ÚltimoCódigo(QSqlDatabase db);
+qint64 UltimoCodigo(QSqlDatabase db);
 
 }  // namespace TablaNotaDebitoVenta
 
@@ -40,9 +40,9 @@ namespace TablaNotaDebitoVenta {
 // The listed notes as stored now, by code (one keyed statement), each as
 // the ledger shows it: its number, control number, date, state and the
 // client of the invoice it affects. A note that is not there has no entry.
-QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos);
+QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& codigos);
 // A note paid off on `día`.
-void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día);
+void MarcoCancelada(QSqlDatabase db, qint64 codigo, const QDate& dia);
 
 }  // namespace TablaNotaDebitoVenta
 
@@ -55,28 +55,28 @@ void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día);
 
 namespace TablaNotaDebitoVenta {
 
-struct FilaImpresión {
-    qint64 código = 0;
+struct FilaImpresion {
+    qint64 codigo = 0;
     qint64 venta = 0;    // Ventas.Código of the invoice affected (0 when NULL)
     QDate fecha;         // invalid when the stored text is no date
-    QString número;      // as stored
+    QString numero;      // as stored
     qint64 factura = 0;  // the affected invoice's number
     qint64 cliente = 0;  // the affected invoice's client
     bool anulada = false;
 };
 // Nothing when there is no such note.
-std::optional<FilaImpresión> LeoImpresión(QSqlDatabase db, qint64 código);
+std::optional<FilaImpresion> LeoImpresion(QSqlDatabase db, qint64 codigo);
 // "La nota de débito 9", as refusals name it.
-Comparacion::Registro RegistroDe(const FilaImpresión& f);
-const QVector<Comparacion::Columna<FilaImpresión>>& ColumnasImpresión();
+Comparacion::Registro RegistroDe(const FilaImpresion& f);
+const QVector<Comparacion::Columna<FilaImpresion>>& ColumnasImpresion();
 // Re-reads the note inside the caller's transaction and refuses
 // (Comparacion::RegistroModificado, nothing written) when it is gone or
 // differs from `leída` on ColumnasImpresión.
-void ComprueboImpresión(QSqlDatabase db, const FilaImpresión& leída);
+void ComprueboImpresion(QSqlDatabase db, const FilaImpresion& leida);
 
 // Every note's flag cleared; the flag of note `código` set.
 void LimpioIndicador(QSqlDatabase db);
-void MarcoIndicador(QSqlDatabase db, qint64 código);
+void MarcoIndicador(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaNotaDebitoVenta
 
@@ -92,6 +92,6 @@ QString NotaConControl(QSqlDatabase db, qint64 control);
 
 // The live notes with Fecha >= ? and Fecha < ? bound, newest first, with
 // their list text `VistaEspecial` ("31/12/2016: Nº 11 afectando a: ...").
-QString ConsultaPeríodo();
+QString ConsultaPeriodo();
 
 }  // namespace TablaNotaDebitoVenta

@@ -10,7 +10,7 @@
 
 #include <QSqlRecord>
 
-using ValorGuardado::Sí;
+using ValorGuardado::Si;
 
 namespace TablaPedidoCliente {
 
@@ -26,7 +26,7 @@ qint64 Gramos(const QVariant& v) {
     return AUnidades(v.toDouble(), 3, &g, Mitad::APar) ? g : 0;
 }
 QVariant Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
-QVariant Día(const QDate& d) { return d.isValid() ? QVariant(TextoDía(d)) : QVariant(); }
+QVariant Dia(const QDate& d) { return d.isValid() ? QVariant(TextoDia(d)) : QVariant(); }
 
 QString TextoFecha(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
 QString TextoPeso(const qint64& g) { return FormatoCantidad(static_cast<double>(g) / 1000.0); }
@@ -38,19 +38,19 @@ using Col = Comparacion::Columna<Fila>;
 // `campo` (a program constant) set to `texto` when there is one (an empty
 // text stores NULL).
 void Actualizo(QSqlDatabase db, QString sql, QVariantList valores, const QString& campo, const std::optional<QString>& texto,
-               qint64 código) {
+               qint64 codigo) {
     if (texto) {
         sql += QStringLiteral(", %1 = ?").arg(IdentificadorSQL(campo));
         valores << (texto->isEmpty() ? QVariant() : QVariant(*texto));
     }
     sql += QStringLiteral(" WHERE Código = ?");
-    valores << código;
+    valores << codigo;
     Ejecutar(db, sql, valores);
 }
 
 // The columns every compare names: the order's identity and state.
 QVector<Col> Cabecera() {
-    return {De(QStringLiteral("su número"), &Fila::número), De(QStringLiteral("su serie"), &Fila::local),
+    return {De(QStringLiteral("su número"), &Fila::numero), De(QStringLiteral("su serie"), &Fila::local),
             De(QStringLiteral("su cliente"), &Fila::cliente), De(QStringLiteral("su fecha"), &Fila::fecha, TextoFecha),
             De(QStringLiteral("su anulación"), &Fila::anulado), De(QStringLiteral("su facturación"), &Fila::facturado)};
 }
@@ -81,10 +81,10 @@ Estado EstadoDe(bool anulado, bool facturado, bool local, bool pesado, bool venc
     return Estado::Activo;
 }
 
-Comparacion::Registro RegistroPedido(qint64 número, bool local) {
-    return {QStringLiteral("El pedido ") + NúmeroDocumento(número, local), false};
+Comparacion::Registro RegistroPedido(qint64 numero, bool local) {
+    return {QStringLiteral("El pedido ") + NumeroDocumento(numero, local), false};
 }
-Comparacion::Registro Fila::Registro() const { return RegistroPedido(número, local); }
+Comparacion::Registro Fila::Registro() const { return RegistroPedido(numero, local); }
 
 namespace {
 
@@ -92,53 +92,53 @@ namespace {
 Fila DeRegistro(const QSqlRecord& r) {
     auto v = [&](const char* campo) { return r.value(QString::fromUtf8(campo)); };
     Fila f;
-    f.código = v("Código").toLongLong();
-    f.número = v("Número").toLongLong();
-    f.local = Sí(v("Local"));
+    f.codigo = v("Código").toLongLong();
+    f.numero = v("Número").toLongLong();
+    f.local = Si(v("Local"));
     f.cliente = v("Cliente").toLongLong();
-    f.fecha = DíaDeTexto(v("Fecha").toString());
-    f.observación = v("Observación").toString();
+    f.fecha = DiaDeTexto(v("Fecha").toString());
+    f.observacion = v("Observación").toString();
     f.vendedor = v("Vendedor").toLongLong();
     f.cantidadItems = v("CantidadItems").toLongLong();
-    f.tieneGranel = Sí(v("TieneGranel"));
-    f.tieneSacos = Sí(v("TieneSacos"));
-    f.anulado = Sí(v("Anulado"));
-    f.autorizado = Sí(v("Autorizado"));
-    f.usuarioAutorización = v("UsuarioAutorización").toLongLong();
-    f.fechaCargar = DíaDeTexto(v("FechaCargar").toString());
+    f.tieneGranel = Si(v("TieneGranel"));
+    f.tieneSacos = Si(v("TieneSacos"));
+    f.anulado = Si(v("Anulado"));
+    f.autorizado = Si(v("Autorizado"));
+    f.usuarioAutorizacion = v("UsuarioAutorización").toLongLong();
+    f.fechaCargar = DiaDeTexto(v("FechaCargar").toString());
     f.chofer = v("Chofer").toLongLong();
-    f.vehículo = v("Vehiculo").toLongLong();
+    f.vehiculo = v("Vehiculo").toLongLong();
     f.gramosIniciales = Gramos(v("PesoInicial"));
     f.gramosFinales = Gramos(v("PesoFinal"));
-    f.guía = v("GuiaTraslado").toString();
+    f.guia = v("GuiaTraslado").toString();
     f.contadorItemPesado = v("ContadorItemPesado").toLongLong();
-    f.númeroControlPesado = v("NúmeroControlPesado").toLongLong();
-    f.pesadoGranel = Sí(v("PesadoGranel"));
-    f.pesadoSacos = Sí(v("PesadoSacos"));
-    f.pesado = Sí(v("Pesado"));
-    f.noImprimir = Sí(v("NoImprimir"));
+    f.numeroControlPesado = v("NúmeroControlPesado").toLongLong();
+    f.pesadoGranel = Si(v("PesadoGranel"));
+    f.pesadoSacos = Si(v("PesadoSacos"));
+    f.pesado = Si(v("Pesado"));
+    f.noImprimir = Si(v("NoImprimir"));
     f.gramosDiferencia = Gramos(v("Diferencia"));
-    f.facturado = Sí(v("Facturado"));
+    f.facturado = Si(v("Facturado"));
     f.venta = v("Venta").toLongLong();
     return f;
 }
 
 }  // namespace
 
-std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código) {
-    const auto r = ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {código});
+std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) {
+    const auto r = ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {codigo});
     if (!r) return std::nullopt;
     return DeRegistro(*r);
 }
 
-const QVector<Comparacion::Columna<Fila>>& ColumnasAutorización() {
+const QVector<Comparacion::Columna<Fila>>& ColumnasAutorizacion() {
     static const QVector<Col> c = [] {
         QVector<Col> r = Cabecera();
         r << De(QStringLiteral("su autorización"), &Fila::autorizado) << De(QStringLiteral("su chofer"), &Fila::chofer)
-          << De(QStringLiteral("su vehículo"), &Fila::vehículo)
+          << De(QStringLiteral("su vehículo"), &Fila::vehiculo)
           << De(QStringLiteral("su peso inicial"), &Fila::gramosIniciales, TextoPeso)
           << De(QStringLiteral("su fecha de carga"), &Fila::fechaCargar, TextoFecha)
-          << De(QStringLiteral("su guía"), &Fila::guía) << De(QStringLiteral("su pesaje"), &Fila::pesado)
+          << De(QStringLiteral("su guía"), &Fila::guia) << De(QStringLiteral("su pesaje"), &Fila::pesado)
           << De(QStringLiteral("su pesaje"), &Fila::pesadoGranel) << De(QStringLiteral("su pesaje"), &Fila::pesadoSacos)
           << De(QStringLiteral("su pesaje"), &Fila::contadorItemPesado);
         return r;
@@ -146,10 +146,10 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasAutorización() {
     return c;
 }
 
-const QVector<Comparacion::Columna<Fila>>& ColumnasEdición() {
+const QVector<Comparacion::Columna<Fila>>& ColumnasEdicion() {
     static const QVector<Col> c = [] {
         QVector<Col> r = Cabecera();
-        r << De(QStringLiteral("su observación"), &Fila::observación);
+        r << De(QStringLiteral("su observación"), &Fila::observacion);
         return r;
     }();
     return c;
@@ -157,14 +157,14 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasEdición() {
 
 const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje() {
     static const QVector<Col> c = {De(QStringLiteral("su cliente"), &Fila::cliente), De(QStringLiteral("su chofer"), &Fila::chofer),
-                                   De(QStringLiteral("su vehículo"), &Fila::vehículo),
+                                   De(QStringLiteral("su vehículo"), &Fila::vehiculo),
                                    De(QStringLiteral("el peso del vehículo"), &Fila::gramosFinales),
-                                   De(QStringLiteral("su guía de traslado"), &Fila::guía)};
+                                   De(QStringLiteral("su guía de traslado"), &Fila::guia)};
     return c;
 }
 
-Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas) {
-    return Comparacion::Releo(leída, columnas, [&] { return Leo(db, esquema, leída.código); });
+Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leida, const QVector<Comparacion::Columna<Fila>>& columnas) {
+    return Comparacion::Releo(leida, columnas, [&] { return Leo(db, esquema, leida.codigo); });
 }
 
 qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
@@ -172,71 +172,71 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
         "Cliente, Fecha, ElaboradoEl, Número, Local, Usuario, TotalBs, TotalDollar, TicketRomana, Venta, "
         "Facturado, NoImprimir, Diferencia, TieneGranel, TieneSacos, Vendedor, CantidadItems");
     QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?");
-    QVariantList valores{n.cliente, TextoDía(n.fecha), TextoMomento(n.elaborado), n.número, n.local ? 1 : 0, n.usuario,
+    QVariantList valores{n.cliente, TextoDia(n.fecha), TextoMomento(n.elaborado), n.numero, n.local ? 1 : 0, n.usuario,
                          n.tieneGranel ? 1 : 0, n.tieneSacos ? 1 : 0, n.vendedor, n.cantidadItems};
-    if (!n.observación.isEmpty()) {
+    if (!n.observacion.isEmpty()) {
         campos += QStringLiteral(", Observación");
         marcas += QStringLiteral(", ?");
-        valores << n.observación;
+        valores << n.observacion;
     }
     return Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla(esquema), campos, marcas), valores);
 }
 
-void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const Autorización& a) {
-    Compruebo(db, esquema, leída, ColumnasAutorización());
+void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leida, const Autorizacion& a) {
+    Compruebo(db, esquema, leida, ColumnasAutorizacion());
     const QString momento = TextoMomento(a.momento);
     QString sql = QStringLiteral(
                       "UPDATE %1 SET Chofer = ?, Vehiculo = ?, Autorizado = 1, \"UsuarioAutorización\" = ?, "
                       "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, FechaCargar = ?, PesoInicial = ?, PesoFinal = ?, "
                       "HoraInicial = ?, HoraFinal = ?")
                       .arg(Tabla(esquema));
-    QVariantList valores = {a.chofer, a.vehículo, a.usuario, TextoDía(a.momento.date()), momento, Día(a.fechaCarga),
+    QVariantList valores = {a.chofer, a.vehiculo, a.usuario, TextoDia(a.momento.date()), momento, Dia(a.fechaCarga),
                             Kilos(a.gramosIniciales), Kilos(a.gramosIniciales), momento, momento};
-    Actualizo(db, sql, valores, QStringLiteral("GuiaTraslado"), a.guía, leída.código);
+    Actualizo(db, sql, valores, QStringLiteral("GuiaTraslado"), a.guia, leida.codigo);
 }
 
-void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída,
-                   const QVector<TablaPedidoClienteDetalle::Línea>& leídas, const Edición& e) {
-    const auto guardada = Leo(db, esquema, leída.código);
-    if (!guardada) Comparacion::RefusoEliminado(leída.Registro());
+void GuardoEdicion(QSqlDatabase db, const QString& esquema, const Fila& leida,
+                   const QVector<TablaPedidoClienteDetalle::Linea>& leidas, const Edicion& e) {
+    const auto guardada = Leo(db, esquema, leida.codigo);
+    if (!guardada) Comparacion::RefusoEliminado(leida.Registro());
     const Fila& actual = *guardada;
-    Comparacion::ComprueboConLíneas(leída.Registro(), ColumnasEdición(), leída, actual, TablaPedidoClienteDetalle::ColumnasLínea(),
-                                    TablaPedidoClienteDetalle::kCuentaLíneas, leídas,
-                                    TablaPedidoClienteDetalle::LeoLíneas(db, esquema, leída.código));
+    Comparacion::ComprueboConLineas(leida.Registro(), ColumnasEdicion(), leida, actual, TablaPedidoClienteDetalle::ColumnasLinea(),
+                                    TablaPedidoClienteDetalle::kCuentaLineas, leidas,
+                                    TablaPedidoClienteDetalle::LeoLineas(db, esquema, leida.codigo));
     // The same day leaves the stored date as it is (a time it holds too);
     // the former date is then the stored one, as stored.
-    const bool mismoDía = e.fecha.isValid() && e.fecha == actual.fecha;
-    QString sql = mismoDía ? QStringLiteral("UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = Fecha, TieneGranel = ?, "
+    const bool mismoDia = e.fecha.isValid() && e.fecha == actual.fecha;
+    QString sql = mismoDia ? QStringLiteral("UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = Fecha, TieneGranel = ?, "
                                             "TieneSacos = ?, ModificadoEl = ?, UsuarioModificado = ?")
                                  .arg(Tabla(esquema))
                            : QStringLiteral("UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = ?, Fecha = ?, TieneGranel = ?, "
                                             "TieneSacos = ?, ModificadoEl = ?, UsuarioModificado = ?")
                                  .arg(Tabla(esquema));
     QVariantList valores = {actual.cliente, e.cliente};
-    if (!mismoDía) valores << Día(actual.fecha) << Día(e.fecha);
+    if (!mismoDia) valores << Dia(actual.fecha) << Dia(e.fecha);
     valores << (e.tieneGranel ? 1 : 0) << (e.tieneSacos ? 1 : 0) << TextoMomento(e.momento) << e.usuario;
-    Actualizo(db, sql, valores, QStringLiteral("Observación"), e.observación, leída.código);
+    Actualizo(db, sql, valores, QStringLiteral("Observación"), e.observacion, leida.codigo);
 }
 
-std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 código) {
+std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 codigo) {
     const auto f = ::Fila(db, QStringLiteral("SELECT Número, Local, Fecha, Facturado, Pesado, Anulado, NoImprimir, Diferencia "
                                            "FROM %1 WHERE Código = ?")
                                 .arg(Tabla(esquema)),
-                        {código});
+                        {codigo});
     if (!f) return std::nullopt;
     Marcas m;
-    m.número = f->value(0).toLongLong();
-    m.local = Sí(f->value(1));
-    m.fecha = DíaDeTexto(f->value(2).toString());
-    m.facturado = Sí(f->value(3));
-    m.pesado = Sí(f->value(4));
-    m.anulado = Sí(f->value(5));
-    m.noImprimir = Sí(f->value(6));
+    m.numero = f->value(0).toLongLong();
+    m.local = Si(f->value(1));
+    m.fecha = DiaDeTexto(f->value(2).toString());
+    m.facturado = Si(f->value(3));
+    m.pesado = Si(f->value(4));
+    m.anulado = Si(f->value(5));
+    m.noImprimir = Si(f->value(6));
     m.diferencia = f->value(7).toDouble();
     return m;
 }
 
-int AnotoPesoCamión(QSqlDatabase db, const QString& esquema, qint64 pedido, double kilos, const QDateTime& momento,
+int AnotoPesoCamion(QSqlDatabase db, const QString& esquema, qint64 pedido, double kilos, const QDateTime& momento,
                     qint64 contador, const std::optional<Diferencia>& diferencia) {
     QString sql = QStringLiteral("UPDATE %1 SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ?").arg(Tabla(esquema));
     QVariantList valores = {kilos, TextoMomento(momento), contador};
@@ -250,21 +250,21 @@ int AnotoPesoCamión(QSqlDatabase db, const QString& esquema, qint64 pedido, dou
 }
 
 int MarcoPesado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 control, bool granel, bool completo,
-                const std::optional<QString>& guía) {
+                const std::optional<QString>& guia) {
     QString sql = QStringLiteral("UPDATE %1 SET NúmeroControlPesado = ?, %2 = 1")
                       .arg(Tabla(esquema), granel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos"));
     QVariantList valores = {control};
     if (completo) sql += QStringLiteral(", Pesado = 1");
-    if (guía) {
+    if (guia) {
         sql += QStringLiteral(", GuiaTraslado = ?");
-        valores << *guía;
+        valores << *guia;
     }
     sql += QStringLiteral(" WHERE Código = ?");
     valores << pedido;
     return Ejecutar(db, sql, valores);
 }
 
-void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+void CuentoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     Ejecutar(db,
              QStringLiteral("UPDATE %1 SET CantidadItems = (SELECT count(*) FROM %2.PedidoClienteDetalle WHERE Pedido = ?) "
                             "WHERE Código = ?")
@@ -316,28 +316,28 @@ Copia ColumnasCopia(QSqlDatabase db, const QString& esquema, const QString& tabl
 
 }  // namespace
 
-qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 código, qint64 número, bool local) {
+qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 codigo, qint64 numero, bool local) {
     const QString e = IdentificadorSQL(esquema);
     // The header: every column of the source row but the key.
     const Copia cabecera = ColumnasCopia(db, esquema, QStringLiteral("PedidoCliente"), {QStringLiteral("Número"), QStringLiteral("Local")});
     QVariantList valores;
     for (const QString& col : Columnas(db, QStringLiteral("PedidoCliente"), esquema)) {
-        if (col == QStringLiteral("Número")) valores << número;
+        if (col == QStringLiteral("Número")) valores << numero;
         else if (col == QLatin1String("Local")) valores << (local ? 1 : 0);
     }
-    valores << código;
+    valores << codigo;
     const qint64 nuevo = Insertar(db,
                                   QStringLiteral("INSERT INTO %1.PedidoCliente (%2) SELECT %3 FROM %1.PedidoCliente "
                                                  "WHERE \"Código\" = ?")
                                       .arg(e, cabecera.destino, cabecera.origen),
                                   valores);
     // The lines, in the order of their keys.
-    const Copia líneas = ColumnasCopia(db, esquema, QStringLiteral("PedidoClienteDetalle"), {QStringLiteral("Pedido")});
+    const Copia lineas = ColumnasCopia(db, esquema, QStringLiteral("PedidoClienteDetalle"), {QStringLiteral("Pedido")});
     Ejecutar(db,
              QStringLiteral("INSERT INTO %1.PedidoClienteDetalle (%2) SELECT %3 FROM %1.PedidoClienteDetalle "
                             "WHERE Pedido = ? ORDER BY \"Código\"")
-                 .arg(e, líneas.destino, líneas.origen),
-             {nuevo, código});
+                 .arg(e, lineas.destino, lineas.origen),
+             {nuevo, codigo});
     return nuevo;
 }
 
@@ -351,8 +351,8 @@ int LiberoDiferencia(QSqlDatabase db, const QString& esquema, qint64 pedido, con
 
 std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel) {
     enum { cFacturado, cAnulado, cPesado, cPesadoParte, cCliente, cNoImprimir, cPesoFinal, cContador, cHoraFinal,
-           cTieneSacos, cPesadoSacos, cCantidadItems, cChofer, cNombreChofer, cVehículo, cPlacas, cTipo, cMarca, cModelo,
-           cCapacidad, cClienteHallado, cNombreRif, cNúmero, cLocal, cFecha, cGuía };
+           cTieneSacos, cPesadoSacos, cCantidadItems, cChofer, cNombreChofer, cVehiculo, cPlacas, cTipo, cMarca, cModelo,
+           cCapacidad, cClienteHallado, cNombreRif, cNumero, cLocal, cFecha, cGuia };
     const auto f = ::Fila(db, QStringLiteral(
         "SELECT P.Facturado, P.Anulado, P.Pesado, P.%1, P.Cliente, P.NoImprimir, P.PesoFinal, P.ContadorItemPesado, "
         "P.HoraFinal, P.TieneSacos, P.PesadoSacos, P.CantidadItems, "
@@ -367,23 +367,23 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
     if (!f) return std::nullopt;
     const QSqlRecord& o = *f;
     Apertura a;
-    a.facturado = Sí(o.value(cFacturado));
-    a.anulado = Sí(o.value(cAnulado));
-    a.pesado = Sí(o.value(cPesado));
-    a.pesadoParte = Sí(o.value(cPesadoParte));
+    a.facturado = Si(o.value(cFacturado));
+    a.anulado = Si(o.value(cAnulado));
+    a.pesado = Si(o.value(cPesado));
+    a.pesadoParte = Si(o.value(cPesadoParte));
     a.cliente = o.value(cCliente).toLongLong();
-    a.noImprimir = Sí(o.value(cNoImprimir));
+    a.noImprimir = Si(o.value(cNoImprimir));
     a.pesoFinal = o.value(cPesoFinal).toDouble();
     a.contadorItemPesado = o.value(cContador).toLongLong();
     a.horaFinal = o.value(cHoraFinal).toString();
-    a.tieneSacos = Sí(o.value(cTieneSacos));
-    a.pesadoSacos = Sí(o.value(cPesadoSacos));
+    a.tieneSacos = Si(o.value(cTieneSacos));
+    a.pesadoSacos = Si(o.value(cPesadoSacos));
     a.cantidadItems = o.value(cCantidadItems).toLongLong();
     a.choferHallado = !o.isNull(cChofer);
     a.chofer = o.value(cChofer).toString();
     a.nombreChofer = o.value(cNombreChofer).toString();
-    a.vehículoHallado = !o.isNull(cVehículo);
-    a.vehículo = o.value(cVehículo).toString();
+    a.vehiculoHallado = !o.isNull(cVehiculo);
+    a.vehiculo = o.value(cVehiculo).toString();
     a.placas = o.value(cPlacas).toString();
     a.tipo = o.value(cTipo).toString();
     a.marca = o.value(cMarca).toString();
@@ -391,10 +391,10 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
     if (!o.isNull(cCapacidad)) a.capacidad = o.value(cCapacidad).toDouble();
     a.clienteHallado = !o.isNull(cClienteHallado);
     a.nombreRif = o.value(cNombreRif).toString();
-    a.número = o.value(cNúmero).toLongLong();
-    a.local = Sí(o.value(cLocal));
-    a.fecha = DíaDeTexto(o.value(cFecha).toString());
-    a.guía = o.value(cGuía).toString();
+    a.numero = o.value(cNumero).toLongLong();
+    a.local = Si(o.value(cLocal));
+    a.fecha = DiaDeTexto(o.value(cFecha).toString());
+    a.guia = o.value(cGuia).toString();
     return a;
 }
 
@@ -406,15 +406,15 @@ namespace TablaPedidoCliente {
 namespace {
 // Orders listed by code come mostly by day: a day's text is read once per
 // run of its rows.
-struct ÚltimoDía {
+struct UltimoDia {
     QString texto;
-    QDate día;
+    QDate dia;
     QDate De(const QString& t) {
         if (t != texto) {
             texto = t;
-            día = DíaDeTexto(t);
+            dia = DiaDeTexto(t);
         }
-        return día;
+        return dia;
     }
 };
 }  // namespace
@@ -433,12 +433,12 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
                       "FROM %1.PedidoCliente P "
                       "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
                       "WHERE ")
-                      .arg(kEsquemaMódulo, kEsquemaPrincipal) +
-                  f.condición + QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ?");
-    QVariantList valores{TextoDía(f.desde), TextoDía(f.hasta.addDays(1))};
-    if (!f.número.isEmpty()) {
+                      .arg(kEsquemaModulo, kEsquemaPrincipal) +
+                  f.condicion + QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ?");
+    QVariantList valores{TextoDia(f.desde), TextoDia(f.hasta.addDays(1))};
+    if (!f.numero.isEmpty()) {
         sql += QStringLiteral(" AND instr(CAST(P.\"Número\" AS TEXT), ?) > 0");
-        valores << f.número;
+        valores << f.numero;
     }
     if (f.cliente >= 1) {
         sql += QStringLiteral(" AND P.Cliente = ?");
@@ -449,24 +449,24 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     // active order of the series instead of the date index over the range.
     sql += QStringLiteral(" AND +P.Local = ? ORDER BY P.\"Código\" DESC");
     valores << (f.local ? 1 : 0);
-    enum { cCódigo, cFecha, cNúmero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuía, cHallado, cCodCli, cNombreRif, cRif,
-           cDirección, cSacos, cKilos };
-    ÚltimoDía día;
+    enum { cCodigo, cFecha, cNumero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuia, cHallado, cCodCli, cNombreRif, cRif,
+           cDireccion, cSacos, cKilos };
+    UltimoDia dia;
     RecorroFilas(db, sql, valores, [&](const FilaSQL& p) {
         ParaElegir e;
-        e.código = p.value(cCódigo).toLongLong();
-        e.fecha = día.De(p.value(cFecha).toString());
-        e.número = p.value(cNúmero).toLongLong();
-        e.local = Sí(p.value(cLocal));
-        e.noImprimir = Sí(p.value(cNoImprimir));
+        e.codigo = p.value(cCodigo).toLongLong();
+        e.fecha = dia.De(p.value(cFecha).toString());
+        e.numero = p.value(cNumero).toLongLong();
+        e.local = Si(p.value(cLocal));
+        e.noImprimir = Si(p.value(cNoImprimir));
         e.diferencia = p.value(cDiferencia).toDouble();
-        e.guía = p.value(cGuía).toString();
+        e.guia = p.value(cGuia).toString();
         e.clienteHallado = !p.isNull(cHallado);
         if (e.clienteHallado) {
             e.codCli = p.value(cCodCli).toString();
             e.nombreRif = p.value(cNombreRif).toString();
             e.rif = p.value(cRif).toString();
-            e.dirección = p.value(cDirección).toString();
+            e.direccion = p.value(cDireccion).toString();
         }
         if (!p.isNull(cSacos)) {
             e.sacos = p.value(cSacos).toDouble();
@@ -486,23 +486,23 @@ void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function
     // "+p.Local": the series is no index key here. With "Anulado = 0" the
     // partial index on (Local, Número) of active orders would otherwise be
     // walked over every active order of the series instead of the date index.
-    QVariantList valores{TextoDía(f.desde), TextoDía(f.hasta.addDays(1)), f.local ? 1 : 0};
-    sql += f.condición;
-    if (f.patrónNúmero) {
+    QVariantList valores{TextoDia(f.desde), TextoDia(f.hasta.addDays(1)), f.local ? 1 : 0};
+    sql += f.condicion;
+    if (f.patronNumero) {
         sql += QStringLiteral(" AND printf('%08d', p.Número) LIKE ? ESCAPE '\\'");
-        valores << *f.patrónNúmero;
+        valores << *f.patronNumero;
     }
     if (f.cliente >= 1) {
         sql += QStringLiteral(" AND p.Cliente = ?");
         valores << f.cliente;
     }
     sql += QStringLiteral(" ORDER BY p.Código DESC");
-    ÚltimoDía día;
+    UltimoDia dia;
     RecorroFilas(db, sql, valores, [&](const FilaSQL& r) {
         DeFechas p;
-        p.código = r.value(0).toLongLong();
-        p.fecha = día.De(r.value(1).toString());
-        p.número = r.value(2).toLongLong();
+        p.codigo = r.value(0).toLongLong();
+        p.fecha = dia.De(r.value(1).toString());
+        p.numero = r.value(2).toLongLong();
         p.local = r.value(3).toInt() != 0;
         p.cliente = r.value(4).toLongLong();
         p.anulado = r.value(5).toInt() != 0;
@@ -514,7 +514,7 @@ void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function
         p.codCli = r.value(11).toString();
         p.nombre = r.value(12).toString();
         p.rif = r.value(13).toString();
-        p.dirección = r.value(14).toString();
+        p.direccion = r.value(14).toString();
         porPedido(std::move(p));
     });
 }
@@ -525,15 +525,15 @@ void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function
 
 namespace TablaPedidoCliente {
 
-qint64 CódigoDeNúmero(QSqlDatabase db, qint64 número, bool local) {
+qint64 CodigoDeNumero(QSqlDatabase db, qint64 numero, bool local) {
     return Valor(db, QStringLiteral("SELECT Código FROM PedidoCliente WHERE Número = ? AND Local = ? ORDER BY Código DESC"),
-                 {número, local ? 1 : 0}, 0)
+                 {numero, local ? 1 : 0}, 0)
         .toLongLong();
 }
 
-std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 código) {
+std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 codigo) {
     const auto f = ::Fila(db, QStringLiteral("SELECT ObservaciónDiferencia, UsuarioAutorizadorDiferencia FROM PedidoCliente WHERE Código = ?"),
-                          {código});
+                          {codigo});
     if (!f) return std::nullopt;
     NotaDiferencia n;
     n.nota = f->value(0).toString();
@@ -558,26 +558,26 @@ std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 pedido) {
     if (filas.isEmpty()) return std::nullopt;
     const QSqlRecord& o = filas.first();
     Documento d;
-    d.número = o.value(0).toLongLong();
-    d.local = Sí(o.value(1));
+    d.numero = o.value(0).toLongLong();
+    d.local = Si(o.value(1));
     d.cliente = o.value(2).toLongLong();
     d.fecha = o.value(3);
-    d.autorizado = Sí(o.value(4));
-    d.fechaAutorización = o.value(5);
+    d.autorizado = Si(o.value(4));
+    d.fechaAutorizacion = o.value(5);
     d.fechaCargar = o.value(6);
-    d.horaAutorización = ValorGuardado::Hora(o.value(7));
+    d.horaAutorizacion = ValorGuardado::Hora(o.value(7));
     d.chofer = ValorGuardado::Clave(o.value(8));
-    d.vehículo = ValorGuardado::Clave(o.value(9));
+    d.vehiculo = ValorGuardado::Clave(o.value(9));
     d.pesoInicial = o.value(10);
     d.pesoFinal = o.value(11);
     d.diferencia = o.value(12);
-    d.observaciónDiferencia = o.value(13);
-    d.pesado = Sí(o.value(14));
-    d.númeroControlPesado = o.value(15).toLongLong();
+    d.observacionDiferencia = o.value(13);
+    d.pesado = Si(o.value(14));
+    d.numeroControlPesado = o.value(15).toLongLong();
     d.horaInicial = ValorGuardado::Hora(o.value(16));
     d.horaFinal = ValorGuardado::Hora(o.value(17));
     for (const QSqlRecord& l : filas)
-        d.líneas.push_back({l.value(18).toLongLong(), ValorGuardado::Clave(l.value(19)), l.value(20), l.value(21), l.value(22)});
+        d.lineas.push_back({l.value(18).toLongLong(), ValorGuardado::Clave(l.value(19)), l.value(20), l.value(21), l.value(22)});
     return d;
 }
 

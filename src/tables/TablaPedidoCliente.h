@@ -28,27 +28,27 @@ Estado EstadoDe(bool anulado, bool facturado, bool local, bool pesado, bool venc
 // The stored row of an order, typed: codes as numbers, dates as QDate,
 // weights in grams, flags as bool.
 struct Fila {
-    qint64 código = 0;
-    qint64 número = 0;
+    qint64 codigo = 0;
+    qint64 numero = 0;
     bool local = false;
     qint64 cliente = 0;
     QDate fecha;
-    QString observación;
+    QString observacion;
     qint64 vendedor = 0;
     qint64 cantidadItems = 0;
     bool tieneGranel = false;
     bool tieneSacos = false;
     bool anulado = false;
     bool autorizado = false;
-    qint64 usuarioAutorización = 0;
+    qint64 usuarioAutorizacion = 0;
     QDate fechaCargar;
     qint64 chofer = 0;
-    qint64 vehículo = 0;
+    qint64 vehiculo = 0;
     qint64 gramosIniciales = 0;   // PesoInicial
     qint64 gramosFinales = 0;     // PesoFinal
-    QString guía;                 // GuiaTraslado (NULL reads as empty)
+    QString guia;                 // GuiaTraslado (NULL reads as empty)
     qint64 contadorItemPesado = 0;
-    qint64 númeroControlPesado = 0;
+    qint64 numeroControlPesado = 0;
     bool pesadoGranel = false;
     bool pesadoSacos = false;
     bool pesado = false;
@@ -61,19 +61,19 @@ struct Fila {
     bool operator==(const Fila&) const = default;
 };
 // The order numbered `número` of the series `local` as refusals name it.
-Comparacion::Registro RegistroPedido(qint64 número, bool local);
+Comparacion::Registro RegistroPedido(qint64 numero, bool local);
 // The whole row; nothing when there is no such order.
-std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
 // The columns a load authorization (new or edit of the initial weight)
 // shows or depends on: number and series, client, date, annulled, invoiced,
 // authorized, driver, vehicle, initial weight, load date, guide and the
 // weighing flags.
-const QVector<Comparacion::Columna<Fila>>& ColumnasAutorización();
+const QVector<Comparacion::Columna<Fila>>& ColumnasAutorizacion();
 // The columns the order edit shows of the head: number and series, client,
 // date and observation (its lines, TablaPedidoClienteDetalle::ColumnasLínea,
 // are compared with them as one row).
-const QVector<Comparacion::Columna<Fila>>& ColumnasEdición();
+const QVector<Comparacion::Columna<Fila>>& ColumnasEdicion();
 // The columns the dispatch weighing window shows and its tickets carry:
 // client, driver and vehicle, the truck's running weight a line starts from
 // and the guide it read. The weighing compares the stored row with the same
@@ -84,13 +84,13 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje();
 // Re-reads the order inside the caller's transaction and refuses
 // (Comparacion::RegistroModificado, nothing written) when it is gone or
 // differs from `leída` on `columnas`; returns the row as stored now.
-Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída,
+Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leida,
                const QVector<Comparacion::Columna<Fila>>& columnas);
 
 // A new order: its head, with no weighing, invoice or totals yet. Returns
 // its Código.
 struct Nuevo {
-    qint64 número = 0;
+    qint64 numero = 0;
     bool local = false;
     qint64 cliente = 0;
     QDate fecha;
@@ -100,40 +100,40 @@ struct Nuevo {
     qint64 cantidadItems = 0;
     bool tieneGranel = false;
     bool tieneSacos = false;
-    QString observación;     // stored when not empty
+    QString observacion;     // stored when not empty
 };
 qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n);
 
 // A load authorization: the order becomes authorized with its driver,
 // vehicle, initial weight (also its running truck weight), load date and
 // guide. Compare-and-set on ColumnasAutorización against `leída`.
-struct Autorización {
+struct Autorizacion {
     qint64 chofer = 0;
-    qint64 vehículo = 0;
+    qint64 vehiculo = 0;
     qint64 gramosIniciales = 0;
     QDate fechaCarga;              // invalid: NULL
-    std::optional<QString> guía;   // nothing: the stored guide stays; an empty text clears it
+    std::optional<QString> guia;   // nothing: the stored guide stays; an empty text clears it
     qint64 usuario = 0;
     QDateTime momento;             // authorization day and time, first and last weighing time
 };
-void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const Autorización& a);
+void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leida, const Autorizacion& a);
 
 // An order edit's head: client and date (the former ones kept in
 // ClienteAnterior and FechaAnterior), line flags, who and when, and the
 // observation. Compare-and-set on ColumnasEdición against `leída` and on
 // the lines against `leídas`, as one row: the refusal names every head
 // column and every line that changed.
-struct Edición {
+struct Edicion {
     qint64 cliente = 0;
     QDate fecha;
     bool tieneGranel = false;
     bool tieneSacos = false;
-    std::optional<QString> observación;  // nothing: the stored observation stays
+    std::optional<QString> observacion;  // nothing: the stored observation stays
     qint64 usuario = 0;
     QDateTime momento;
 };
-void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída,
-                   const QVector<TablaPedidoClienteDetalle::Línea>& leídas, const Edición& e);
+void GuardoEdicion(QSqlDatabase db, const QString& esquema, const Fila& leida,
+                   const QVector<TablaPedidoClienteDetalle::Linea>& leidas, const Edicion& e);
 // The weighing of the order. Each returns the number of rows changed (0:
 // no such order).
 // The truck's running weight (PesoFinal, kilograms as the scale gave them),
@@ -143,19 +143,19 @@ struct Diferencia {
     bool noImprimir = false;
     double kilos = 0;
 };
-int AnotoPesoCamión(QSqlDatabase db, const QString& esquema, qint64 pedido, double kilos, const QDateTime& momento,
+int AnotoPesoCamion(QSqlDatabase db, const QString& esquema, qint64 pedido, double kilos, const QDateTime& momento,
                     qint64 contador, const std::optional<Diferencia>& diferencia = std::nullopt);
 // A part confirmed as weighed (bulk or sacks), the whole order when
 // `completo`, with its weighing control number and, when given, its guide.
 int MarcoPesado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 control, bool granel, bool completo,
-                const std::optional<QString>& guía);
+                const std::optional<QString>& guia);
 
 // Sets the order's line count (CantidadItems) to its lines as stored.
-void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
+void CuentoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 // An order's number and the flags its writes re-read.
 struct Marcas {
-    qint64 número = 0;
+    qint64 numero = 0;
     bool local = false;
     QDate fecha;
     bool facturado = false;
@@ -165,7 +165,7 @@ struct Marcas {
     double diferencia = 0;    // the weight difference as stored
 };
 // Nothing when there is no such order.
-std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 codigo);
 // The compare of a status change from a list of orders (annul or
 // reactivate), which keeps the status it showed: the annulled flag, named as
 // the status and shown as the status now ("cambió su estado (ahora
@@ -185,7 +185,7 @@ void MarcoAnulado(QSqlDatabase db, const QString& esquema, qint64 pedido, bool a
 // A copy of the order as stored, under `número` of the series `local`:
 // every column of its row but the key, and its lines in the order of their
 // keys. Returns the copy's Código.
-qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 código, qint64 número, bool local);
+qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 codigo, qint64 numero, bool local);
 // The weight difference of the order authorized: it may print again, with
 // the justification and the authorizing user. Written only while the order
 // is still held for its difference and not annulled, so that an
@@ -212,16 +212,16 @@ struct Apertura {
     bool choferHallado = false;
     QString chofer;                // the driver's Código as text
     QString nombreChofer;
-    bool vehículoHallado = false;
-    QString vehículo;              // the vehicle's Código as text
+    bool vehiculoHallado = false;
+    QString vehiculo;              // the vehicle's Código as text
     QString placas, tipo, marca, modelo;
     std::optional<double> capacidad;  // kilograms as stored; nothing when NULL
     bool clienteHallado = false;
     QString nombreRif;
-    qint64 número = 0;
+    qint64 numero = 0;
     bool local = false;
     QDate fecha;
-    QString guía;
+    QString guia;
 };
 // Nothing when there is no such order.
 std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel);
@@ -239,25 +239,25 @@ namespace TablaPedidoCliente {
 
 // What the order picker lists.
 struct FiltroElegir {
-    QString condición;  // the mode's status condition over the order table aliased P
+    QString condicion;  // the mode's status condition over the order table aliased P
     QDate desde;        // the first day listed (the caller's one lower bound)
     QDate hasta;        // the last day listed
-    QString número;     // digits the order number holds; empty: any
+    QString numero;     // digits the order number holds; empty: any
     qint64 cliente = 0; // 1 or more: that client's orders only
     bool local = false;
 };
 // An order as the picker lists it, with its client (from "Consulta Clientes
 // Completo") and its lines' totals.
 struct ParaElegir {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QDate fecha;
-    qint64 número = 0;
+    qint64 numero = 0;
     bool local = false;
     bool noImprimir = false;
     double diferencia = 0;        // the weight difference (NULL reads as 0)
-    QString guía;                 // GuiaTraslado (NULL reads as empty)
+    QString guia;                 // GuiaTraslado (NULL reads as empty)
     bool clienteHallado = false;  // false: the client is not listed, its texts are empty
-    QString codCli, nombreRif, rif, dirección;
+    QString codCli, nombreRif, rif, direccion;
     // The lines' sacks total (a NULL quantity adds 0); nothing for an order
     // without lines.
     std::optional<double> sacos;
@@ -268,20 +268,20 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
 
 // What the printing and status lists list.
 struct FiltroFechas {
-    QString condición;  // more conditions over the order table aliased p, each
+    QString condicion;  // more conditions over the order table aliased p, each
                         // starting with " AND"; empty: none
     QDate desde;
     QDate hasta;
     bool local = false;
-    std::optional<QString> patrónNúmero;  // LIKE pattern ("\" escapes) over the eight-digit number
+    std::optional<QString> patronNumero;  // LIKE pattern ("\" escapes) over the eight-digit number
     qint64 cliente = 0;  // 1 or more: that client's orders only
 };
 // An order as the printing and status lists list it, with its client
 // (from "Consulta Clientes").
 struct DeFechas {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QDate fecha;
-    qint64 número = 0;
+    qint64 numero = 0;
     bool local = false;
     qint64 cliente = 0;
     bool anulado = false;
@@ -290,7 +290,7 @@ struct DeFechas {
     bool noImprimir = false;
     double diferencia = 0;        // NULL reads as 0
     bool clienteHallado = false;  // false: the client is not listed, its texts are empty
-    QString codCli, nombre, rif, dirección;
+    QString codCli, nombre, rif, direccion;
 };
 // The orders of the printing and status lists, newest Código first, each
 // handed over to be taken.
@@ -305,7 +305,7 @@ namespace TablaPedidoCliente {
 // The code of the order numbered `número` in the local series (`local`) or
 // the general one, the latest when several; 0 when none. `db` is the module
 // file's own connection.
-qint64 CódigoDeNúmero(QSqlDatabase db, qint64 número, bool local);
+qint64 CodigoDeNumero(QSqlDatabase db, qint64 numero, bool local);
 
 // The difference note of an order and the user who authorized it.
 struct NotaDiferencia {
@@ -314,7 +314,7 @@ struct NotaDiferencia {
 };
 // Order `código`'s note, on the module file's own connection; nothing when
 // there is no such order.
-std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 código);
+std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaPedidoCliente
 
@@ -329,12 +329,12 @@ namespace TablaPedidoCliente {
 // the stored key is NULL or not a whole number), and its sacks, kilograms and
 // place among the lines weighed as stored, copied into the document as they
 // are.
-struct LíneaDocumento {
-    qint64 código = 0;
+struct LineaDocumento {
+    qint64 codigo = 0;
     std::optional<qint64> producto;
     QVariant sacos;     // Cantidad
     QVariant kilos;     // CantidadDecimal
-    QVariant posición;  // Posición
+    QVariant posicion;  // Posición
 };
 // An order as its documents (the order sheet, the load authorization, the
 // consolidated ticket) print it. Number and client as whole numbers (0 when
@@ -344,25 +344,25 @@ struct LíneaDocumento {
 // none); the dates, the truck's weights, the difference and its note as
 // stored, copied into the document as they are.
 struct Documento {
-    qint64 número = 0;
+    qint64 numero = 0;
     bool local = false;
     qint64 cliente = 0;
     QVariant fecha;
     bool autorizado = false;
-    QVariant fechaAutorización;
+    QVariant fechaAutorizacion;
     QVariant fechaCargar;
-    QTime horaAutorización;
+    QTime horaAutorizacion;
     std::optional<qint64> chofer;
-    std::optional<qint64> vehículo;
+    std::optional<qint64> vehiculo;
     QVariant pesoInicial;
     QVariant pesoFinal;
     QVariant diferencia;
-    QVariant observaciónDiferencia;
+    QVariant observacionDiferencia;
     bool pesado = false;
-    qint64 númeroControlPesado = 0;
+    qint64 numeroControlPesado = 0;
     QTime horaInicial;
     QTime horaFinal;
-    QVector<LíneaDocumento> líneas;  // in the order of their Código
+    QVector<LineaDocumento> lineas;  // in the order of their Código
 };
 // Order `pedido` with its lines, on the module file's own connection;
 // nothing when it is annulled, missing or has no lines.

@@ -50,14 +50,14 @@ std::optional<qint64> Entero(const QVariant& v) {
 
 }  // namespace
 
-QVector<Línea> LeoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
-    QVector<Línea> r;
+QVector<Linea> LeoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<Linea> r;
     for (const QSqlRecord& l :
          Filas(db, QStringLiteral("SELECT Código, Producto, Cantidad, CantidadDecimal FROM %1 WHERE Pedido = ? ORDER BY Código")
                        .arg(Tabla(esquema)),
                {pedido})) {
-        Línea f;
-        f.código = l.value(0).toLongLong();
+        Linea f;
+        f.codigo = l.value(0).toLongLong();
         f.producto = l.value(1).toLongLong();
         f.sacos = Unidades(l.value(2), 0);
         qint64 gramos = 0;
@@ -67,28 +67,28 @@ QVector<Línea> LeoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedid
     return r;
 }
 
-void AgregoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<LíneaNueva>& líneas) {
+void AgregoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<LineaNueva>& lineas) {
     const QString sql = QStringLiteral("INSERT INTO %1 (Pedido, Producto, Cantidad, CantidadDecimal, DetalleVenta) "
                                        "VALUES (?, ?, ?, ?, 0)")
                             .arg(Tabla(esquema));
-    for (const LíneaNueva& l : líneas)
+    for (const LineaNueva& l : lineas)
         Ejecutar(db, sql, {pedido, l.producto, l.sacos, static_cast<double>(l.gramos) / 1000.0});
 }
 
-int FijoPosición(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 posición) {
-    return Ejecutar(db, QStringLiteral("UPDATE %1 SET Posición = ? WHERE Código = ?").arg(Tabla(esquema)), {posición, línea});
+int FijoPosicion(QSqlDatabase db, const QString& esquema, qint64 linea, qint64 posicion) {
+    return Ejecutar(db, QStringLiteral("UPDATE %1 SET Posición = ? WHERE Código = ?").arg(Tabla(esquema)), {posicion, linea});
 }
 
-void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+void BorroLineas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE Pedido = ?").arg(Tabla(esquema)), {pedido});
 }
 
-const QVector<Comparacion::Columna<Línea>>& ColumnasLínea() {
+const QVector<Comparacion::Columna<Linea>>& ColumnasLinea() {
     using Comparacion::De;
-    static const QVector<Comparacion::Columna<Línea>> c = {
-        De(QStringLiteral("el producto de su línea %1"), &Línea::producto),
-        De(QStringLiteral("la cantidad de sacos de su línea %1"), &Línea::sacos, [](const qint64& s) { return QString::number(s); }),
-        De(QStringLiteral("el peso de su línea %1"), &Línea::gramos, Comparacion::TextoKilos)};
+    static const QVector<Comparacion::Columna<Linea>> c = {
+        De(QStringLiteral("el producto de su línea %1"), &Linea::producto),
+        De(QStringLiteral("la cantidad de sacos de su línea %1"), &Linea::sacos, [](const qint64& s) { return QString::number(s); }),
+        De(QStringLiteral("el peso de su línea %1"), &Linea::gramos, Comparacion::TextoKilos)};
     return c;
 }
 
@@ -102,21 +102,21 @@ namespace TablaPedidoClienteDetalle {
 
 // ---- The dispatch weighing's re-reads of the lines.
 
-const QVector<Comparacion::Columna<LíneaPesaje>>& ColumnasLíneaPesaje() {
+const QVector<Comparacion::Columna<LineaPesaje>>& ColumnasLineaPesaje() {
     using Comparacion::De;
-    static const QVector<Comparacion::Columna<LíneaPesaje>> c = {De(QStringLiteral("el producto de una línea"), &LíneaPesaje::producto),
-                                                                 De(QStringLiteral("el producto de una línea"), &LíneaPesaje::sacos)};
+    static const QVector<Comparacion::Columna<LineaPesaje>> c = {De(QStringLiteral("el producto de una línea"), &LineaPesaje::producto),
+                                                                 De(QStringLiteral("el producto de una línea"), &LineaPesaje::sacos)};
     return c;
 }
 
-std::optional<LíneaPesaje> LeoLíneaPesaje(QSqlDatabase db, const QString& esquema, qint64 línea) {
-    const auto f = Fila(db, QStringLiteral("SELECT Pedido, Producto, Cantidad FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {línea});
+std::optional<LineaPesaje> LeoLineaPesaje(QSqlDatabase db, const QString& esquema, qint64 linea) {
+    const auto f = Fila(db, QStringLiteral("SELECT Pedido, Producto, Cantidad FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {linea});
     if (!f) return std::nullopt;
-    return LíneaPesaje{f->value(0).toLongLong(), f->value(1).toLongLong(), f->value(2).toDouble()};
+    return LineaPesaje{f->value(0).toLongLong(), f->value(1).toLongLong(), f->value(2).toDouble()};
 }
 
-QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qint64 pedido) {
-    QVector<LíneaSacos> r;
+QVector<LineaSacos> LeoLineasSacos(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<LineaSacos> r;
     for (const QSqlRecord& l :
          Filas(db, QStringLiteral("SELECT Código, Producto, CantidadDecimal FROM %1 WHERE Pedido = ? AND Cantidad > 0").arg(Tabla(esquema)),
                {pedido}))
@@ -126,8 +126,8 @@ QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qi
 
 // ---- The order replication's read of the lines.
 
-QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido) {
-    QVector<LíneaConLote> r;
+QVector<LineaConLote> LeoLineasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<LineaConLote> r;
     for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT D.Producto, D.Cantidad, D.CantidadDecimal, P.\"TamañoLote\" FROM %1 D "
                                                         "LEFT JOIN main.Productos P ON P.\"Código\" = D.Producto WHERE D.Pedido = ? "
                                                         "ORDER BY D.\"Código\"")
@@ -140,8 +140,8 @@ QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema
 
 // ---- The dispatch weighing window's lines.
 
-QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esquema, qint64 pedido, bool granel) {
-    QVector<LíneaApertura> r;
+QVector<LineaApertura> LeoLineasApertura(QSqlDatabase db, const QString& esquema, qint64 pedido, bool granel) {
+    QVector<LineaApertura> r;
     RecorroFilas(db,
                  QStringLiteral("SELECT D.\"Código\", D.Producto, D.Cantidad, D.CantidadDecimal, R.\"Código\", R.COD_PROD, R.Nombre "
                                 "FROM %1 D "
@@ -160,19 +160,19 @@ QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esque
 // ---- The lines of an order as invoicing it takes them.
 namespace TablaPedidoClienteDetalle {
 
-QVector<LíneaFactura> LeoLíneasFactura(QSqlDatabase db, const QString& esquema, qint64 pedido) {
-    QVector<LíneaFactura> r;
+QVector<LineaFactura> LeoLineasFactura(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<LineaFactura> r;
     for (const QSqlRecord& l : Filas(db,
                                      QStringLiteral("SELECT Código, Producto, Cantidad, CantidadDecimal, Posición FROM %1 "
                                                     "WHERE Pedido = ? ORDER BY Código")
                                          .arg(Tabla(esquema)),
                                      {pedido}))
-        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), ValorGuardado::Número(l.value(3)), Entero(l.value(4))});
+        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), ValorGuardado::Numero(l.value(3)), Entero(l.value(4))});
     return r;
 }
 
-void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 venta) {
-    Ejecutar(db, QStringLiteral("UPDATE %1 SET CódigoVenta = ? WHERE Código = ?").arg(Tabla(esquema)), {venta, línea});
+void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 linea, qint64 venta) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET CódigoVenta = ? WHERE Código = ?").arg(Tabla(esquema)), {venta, linea});
 }
 
 void AnotoVentaDeDocumento(QSqlDatabase db, qint64 pedido, qint64 venta, qint64 segunda) {
@@ -195,26 +195,26 @@ void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::func
                  [&](const FilaSQL& r) { porPedido({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble()}); });
 }
 
-QVector<LíneaConProducto> LeoLíneasConProducto(QSqlDatabase db, qint64 pedido) {
+QVector<LineaConProducto> LeoLineasConProducto(QSqlDatabase db, qint64 pedido) {
     const QString sql = QStringLiteral(
                             "SELECT D.Producto, D.Cantidad, D.CantidadDecimal, Pr.\"Código\" AS Hallado, Pr.COD_PROD, "
                             "Pr.Nombre, Pr.\"TamañoLote\" FROM %1.PedidoClienteDetalle D "
                             "LEFT JOIN %2.Productos Pr ON Pr.\"Código\" = D.Producto "
                             "WHERE D.Pedido = ? ORDER BY D.\"Código\"")
-                            .arg(kEsquemaMódulo, kEsquemaPrincipal);
-    QVector<LíneaConProducto> r;
+                            .arg(kEsquemaModulo, kEsquemaPrincipal);
+    QVector<LineaConProducto> r;
     for (const QSqlRecord& l : Filas(db, sql, {pedido})) {
-        LíneaConProducto línea;
-        línea.producto = l.value(0).toLongLong();
-        línea.sacos = EnUnidades(l.value(1).isNull() ? QVariant(0) : l.value(1), 0);
-        línea.gramos = EnUnidades(l.value(2).isNull() ? QVariant(0) : l.value(2), 3);
-        línea.productoHallado = !l.isNull(3);
-        if (línea.productoHallado) {
-            línea.codProd = l.value(4).toString();
-            línea.nombre = l.value(5).toString();
-            línea.lote = EnUnidades(l.value(6), 3);
+        LineaConProducto linea;
+        linea.producto = l.value(0).toLongLong();
+        linea.sacos = EnUnidades(l.value(1).isNull() ? QVariant(0) : l.value(1), 0);
+        linea.gramos = EnUnidades(l.value(2).isNull() ? QVariant(0) : l.value(2), 3);
+        linea.productoHallado = !l.isNull(3);
+        if (linea.productoHallado) {
+            linea.codProd = l.value(4).toString();
+            linea.nombre = l.value(5).toString();
+            linea.lote = EnUnidades(l.value(6), 3);
         }
-        r.push_back(línea);
+        r.push_back(linea);
     }
     return r;
 }

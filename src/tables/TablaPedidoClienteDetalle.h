@@ -14,36 +14,36 @@ namespace TablaPedidoClienteDetalle {
 // A stored line: sacks whole, kilograms in grams (halves to even, as the
 // order window reads them); -1 where the stored value is not a number the
 // window can hold.
-struct Línea {
-    qint64 código = 0;
+struct Linea {
+    qint64 codigo = 0;
     qint64 producto = 0;
     qint64 sacos = 0;
     qint64 gramos = 0;
-    bool operator==(const Línea&) const = default;
+    bool operator==(const Linea&) const = default;
 };
 // The lines of the order, in code order.
-QVector<Línea> LeoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
+QVector<Linea> LeoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 // A new line: product, sacks (0 for bulk) and kilograms in grams.
-struct LíneaNueva {
+struct LineaNueva {
     qint64 producto = 0;
     qint64 sacos = 0;
     qint64 gramos = 0;
 };
 // Writes the lines of the order after those it has.
-void AgregoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<LíneaNueva>& líneas);
+void AgregoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<LineaNueva>& lineas);
 // The line's place among the order's lines weighed (Posición); the number
 // of rows changed (0: no such line).
-int FijoPosición(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 posición);
+int FijoPosicion(QSqlDatabase db, const QString& esquema, qint64 linea, qint64 posicion);
 // Deletes every line of the order.
-void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
+void BorroLineas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 // The columns of a line the order window shows, compared with the order's
 // head as one row (Comparacion::ComprueboConLíneas): product, sacks and
 // kilograms (the code of a line is not compared), labelled with the line's
 // number; kCuentaLíneas names a change of their count.
-const QVector<Comparacion::Columna<Línea>>& ColumnasLínea();
-inline const QString kCuentaLíneas = QStringLiteral("el número de sus líneas");
+const QVector<Comparacion::Columna<Linea>>& ColumnasLinea();
+inline const QString kCuentaLineas = QStringLiteral("el número de sus líneas");
 
 }  // namespace TablaPedidoClienteDetalle
 
@@ -56,25 +56,25 @@ namespace TablaPedidoClienteDetalle {
 
 // A line as a weighing re-reads it: its order, product and sacks as stored
 // (Cantidad; 0 on a bulk line).
-struct LíneaPesaje {
+struct LineaPesaje {
     qint64 pedido = 0;
     qint64 producto = 0;
     double sacos = 0;
 };
 // The columns of a bulk line the weighing window shows: its product, and
 // its sacks (0 on a bulk line).
-const QVector<Comparacion::Columna<LíneaPesaje>>& ColumnasLíneaPesaje();
+const QVector<Comparacion::Columna<LineaPesaje>>& ColumnasLineaPesaje();
 // Nothing when there is no such line.
-std::optional<LíneaPesaje> LeoLíneaPesaje(QSqlDatabase db, const QString& esquema, qint64 línea);
+std::optional<LineaPesaje> LeoLineaPesaje(QSqlDatabase db, const QString& esquema, qint64 linea);
 
 // A sack line (Cantidad above 0) of the order: its code, product and
 // kilograms as stored.
-struct LíneaSacos {
-    qint64 código = 0;
+struct LineaSacos {
+    qint64 codigo = 0;
     qint64 producto = 0;
     double kilos = 0;
 };
-QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qint64 pedido);
+QVector<LineaSacos> LeoLineasSacos(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 // ---- The order replication's read of the lines.
 
@@ -84,21 +84,21 @@ QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qi
 // (halves to even; a text reads as 0), each also nothing when it does not
 // fit; the lot size in thousandths of a kilogram, nothing also when it is
 // not a number that fits or the product is gone.
-struct LíneaConLote {
+struct LineaConLote {
     std::optional<qint64> producto;
     std::optional<qint64> sacos;       // Cantidad
     std::optional<qint64> gramos;      // CantidadDecimal
     std::optional<qint64> lote;        // TamañoLote
 };
 // The order's lines in the order of their keys.
-QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido);
+QVector<LineaConLote> LeoLineasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 // ---- The dispatch weighing window's lines.
 
 // A line of the kind being weighed with its product's code and name (main
 // file's `Productos`, reached as "main" on the joint connection).
-struct LíneaApertura {
-    qint64 código = 0;
+struct LineaApertura {
+    qint64 codigo = 0;
     qint64 producto = 0;
     double sacos = 0;
     double kilos = 0;
@@ -108,7 +108,7 @@ struct LíneaApertura {
 };
 // The order's bulk lines (`granel`: Cantidad 0) or sack lines (Cantidad
 // above 0), by their place among the lines weighed, then by code.
-QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esquema, qint64 pedido, bool granel);
+QVector<LineaApertura> LeoLineasApertura(QSqlDatabase db, const QString& esquema, qint64 pedido, bool granel);
 
 }  // namespace TablaPedidoClienteDetalle
 
@@ -117,17 +117,17 @@ QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esque
 
 namespace TablaPedidoClienteDetalle {
 
-struct LíneaFactura {
-    qint64 código = 0;
+struct LineaFactura {
+    qint64 codigo = 0;
     qint64 producto = 0;
     qint64 cantidad = 0;                     // sacks; 0 for bulk
     std::optional<double> cantidadDecimal;   // kilograms; nothing when NULL or not a number
-    std::optional<qint64> posición;          // nothing when NULL or not a number
+    std::optional<qint64> posicion;          // nothing when NULL or not a number
 };
 // The lines of the order, in code order.
-QVector<LíneaFactura> LeoLíneasFactura(QSqlDatabase db, const QString& esquema, qint64 pedido);
+QVector<LineaFactura> LeoLineasFactura(QSqlDatabase db, const QString& esquema, qint64 pedido);
 // The line took its place on invoice row `venta` (CódigoVenta).
-void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 venta);
+void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 linea, qint64 venta);
 // Every line of the order that a row of the document `venta` (or of its
 // second row `segunda`, 0 when none) names takes the first such row's
 // document. Joint connection (the main file's VentasDetalles).
@@ -160,7 +160,7 @@ using Lote = std::optional<qint64>;
 // A line with its product, as the order window shows it. Sacks whole and
 // kilograms in grams (halves to even), each nothing when the stored value is
 // not a number that fits (NULL reads as 0).
-struct LíneaConProducto {
+struct LineaConProducto {
     qint64 producto = 0;
     std::optional<qint64> sacos;   // Cantidad
     std::optional<qint64> gramos;  // CantidadDecimal
@@ -170,7 +170,7 @@ struct LíneaConProducto {
     Lote lote;
 };
 // The order's lines by their Código, on the joint connection.
-QVector<LíneaConProducto> LeoLíneasConProducto(QSqlDatabase db, qint64 pedido);
+QVector<LineaConProducto> LeoLineasConProducto(QSqlDatabase db, qint64 pedido);
 
 // A product's name and lot size.
 struct Producto {

@@ -23,14 +23,14 @@ using Col = Comparacion::Columna<Fila>;
 
 }  // namespace
 
-Comparacion::Registro Fila::Registro() const { return {QStringLiteral("El registro de producción %1").arg(código), false}; }
+Comparacion::Registro Fila::Registro() const { return {QStringLiteral("El registro de producción %1").arg(codigo), false}; }
 
-Fila DeValores(qint64 código, qint64 máquina, qint64 producto, qint64 entrada, qint64 operador, qint64 lugar,
+Fila DeValores(qint64 codigo, qint64 maquina, qint64 producto, qint64 entrada, qint64 operador, qint64 lugar,
                const QVariant& fecha, const QVariant& inicial, const QVariant& final, qint64 sacos, double kilos,
                const QVariant& orden) {
     Fila f;
-    f.código = código;
-    f.máquina = máquina;
+    f.codigo = codigo;
+    f.maquina = maquina;
     f.producto = producto;
     f.entrada = entrada;
     f.operador = operador;
@@ -44,20 +44,20 @@ Fila DeValores(qint64 código, qint64 máquina, qint64 producto, qint64 entrada,
     return f;
 }
 
-std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código) {
+std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) {
     const auto r = ::Fila(db, QStringLiteral("SELECT \"Máquina\", Producto, Entrada, Operador, Lugar, Fecha, MomentoInicial, MomentoFinal, "
                                              "Cantidad, CantidadDecimal, Orden FROM %1 WHERE \"Código\" = ?")
                                   .arg(Tabla(esquema)),
-                          {código});
+                          {codigo});
     if (!r) return std::nullopt;
     auto n = [&](int i) { return r->value(i).toLongLong(); };
-    return DeValores(código, n(0), n(1), n(2), n(3), n(4), r->value(5), r->value(6), r->value(7), n(8), r->value(9).toDouble(),
+    return DeValores(codigo, n(0), n(1), n(2), n(3), n(4), r->value(5), r->value(6), r->value(7), n(8), r->value(9).toDouble(),
                      r->value(10));
 }
 
 const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro() {
     static const QVector<Col> c{
-        De(QStringLiteral("su máquina"), &Fila::máquina),
+        De(QStringLiteral("su máquina"), &Fila::maquina),
         De(QStringLiteral("su producto"), &Fila::producto),
         De(QStringLiteral("su entrada de inventario"), &Fila::entrada),
         De(QStringLiteral("su operador"), &Fila::operador),
@@ -72,19 +72,19 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro() {
     return c;
 }
 
-Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas) {
-    return Comparacion::Releo(leída, columnas, [&] { return Leo(db, esquema, leída.código); });
+Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leida, const QVector<Comparacion::Columna<Fila>>& columnas) {
+    return Comparacion::Releo(leida, columnas, [&] { return Leo(db, esquema, leida.codigo); });
 }
 
-int Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
-    return Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema)), {código});
+int Borro(QSqlDatabase db, const QString& esquema, qint64 codigo) {
+    return Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema)), {codigo});
 }
 
 qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
     return Insertar(db, QStringLiteral(
         "INSERT INTO %1 (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
         "\"Máquina\", Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)").arg(Tabla(esquema)),
-        {n.usuario, n.día, n.entrada, n.inicial, n.final, n.operador, n.lugar, n.máquina, n.producto, n.sacos, n.kilos});
+        {n.usuario, n.dia, n.entrada, n.inicial, n.final, n.operador, n.lugar, n.maquina, n.producto, n.sacos, n.kilos});
 }
 
 namespace {
@@ -93,7 +93,7 @@ QString ConsultaRegistro() {
     return QStringLiteral("SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
                           "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM %1 p "
                           "LEFT JOIN %2.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto WHERE ")
-        .arg(Tabla(kEsquemaMódulo), IdentificadorSQL(kEsquemaPrincipal));
+        .arg(Tabla(kEsquemaModulo), IdentificadorSQL(kEsquemaPrincipal));
 }
 }  // namespace
 
@@ -102,7 +102,7 @@ namespace {
 FilaListada Listada(const FilaSQL& f) {
     using namespace ColumnaRegistro;
     auto n = [&](int i) { return f.value(i).toLongLong(); };
-    return {DeValores(n(kCódigo), n(kMáquina), n(kProducto), n(kEntrada), n(kOperador), n(kLugar), f.value(kFecha), f.value(kInicial),
+    return {DeValores(n(kCodigo), n(kMaquina), n(kProducto), n(kEntrada), n(kOperador), n(kLugar), f.value(kFecha), f.value(kInicial),
                       f.value(kFinal), n(kCantidad), f.value(kKilos).toDouble(), f.value(kOrden)),
             f.value(kxProducto).toString()};
 }
@@ -118,15 +118,15 @@ void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta
                  [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
-void RecorroUno(QSqlDatabase db, qint64 código, const std::function<void(const FilaListada&)>& cada) {
-    RecorroFilas(db, ConsultaRegistro() + QStringLiteral("p.\"Código\" = ?"), {código}, [&](const FilaSQL& f) { cada(Listada(f)); });
+void RecorroUno(QSqlDatabase db, qint64 codigo, const std::function<void(const FilaListada&)>& cada) {
+    RecorroFilas(db, ConsultaRegistro() + QStringLiteral("p.\"Código\" = ?"), {codigo}, [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
 namespace {
 // Per Referido, in its order: the table in the module file.
 QString TablaReferida(Referido r) {
     static constexpr const char16_t* kTablas[] = {u"Operador", u"Lugares", u"\"Máquinas\""};
-    return IdentificadorSQL(kEsquemaMódulo) + QLatin1Char('.') + QString::fromUtf16(kTablas[static_cast<int>(r)]);
+    return IdentificadorSQL(kEsquemaModulo) + QLatin1Char('.') + QString::fromUtf16(kTablas[static_cast<int>(r)]);
 }
 }  // namespace
 
@@ -158,14 +158,14 @@ qint64 InsertoDeEntrada(QSqlDatabase db, qint64 entrada) {
         {entrada});
 }
 
-QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, int límite) {
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, int limite) {
     QVector<SinEntrada> r;
     // The unary plus keeps the planner on the date index.
     RecorroFilas(db,
                  QStringLiteral("SELECT p.\"Código\", p.Fecha, p.Entrada FROM modulo.\"Producción\" p WHERE p.Fecha >= ? "
                                 "AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.\"Código\" = p.Entrada "
                                 "AND e.\"CódigoSincronización\" = p.\"Código\") ORDER BY +p.\"Código\" LIMIT ?"),
-                 {desde, límite}, [&r](const FilaSQL& f) {
+                 {desde, limite}, [&r](const FilaSQL& f) {
                      r.push_back({f.value(0).toLongLong(), f.value(1).toString(), f.value(2).toLongLong()});
                  });
     return r;

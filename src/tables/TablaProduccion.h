@@ -19,8 +19,8 @@ namespace TablaProduccion {
 // A production record: codes as numbers, the kilograms, the date and the
 // moments as stored (a stored value read twice compares equal).
 struct Fila {
-    qint64 código = 0;
-    qint64 máquina = 0;
+    qint64 codigo = 0;
+    qint64 maquina = 0;
     qint64 producto = 0;
     qint64 entrada = 0;   // the stock entry's Código
     qint64 operador = 0;
@@ -35,11 +35,11 @@ struct Fila {
     Comparacion::Registro Registro() const;
 };
 // The row from its stored values (NULL texts read as empty).
-Fila DeValores(qint64 código, qint64 máquina, qint64 producto, qint64 entrada, qint64 operador, qint64 lugar,
+Fila DeValores(qint64 codigo, qint64 maquina, qint64 producto, qint64 entrada, qint64 operador, qint64 lugar,
                const QVariant& fecha, const QVariant& inicial, const QVariant& final, qint64 sacos, double kilos,
                const QVariant& orden);
 // The whole row; nothing when there is no such record.
-std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
 // Every column the production register shows.
 const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro();
@@ -47,21 +47,21 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro();
 // Re-reads the record inside the caller's transaction and refuses
 // (Comparacion::RegistroModificado, nothing written) when it is gone or
 // differs from `leída` on `columnas`; returns the row as stored now.
-Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas);
+Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leida, const QVector<Comparacion::Columna<Fila>>& columnas);
 
 // Deletes the record; the rows deleted (0 or 1).
-int Borro(QSqlDatabase db, const QString& esquema, qint64 código);
+int Borro(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
 // A new record of a production line; returns its Código.
 struct Nuevo {
     qint64 usuario = 0;
-    QString día;
+    QString dia;
     qint64 entrada = 0;
     QString inicial;
     QString final;
     qint64 operador = 0;
     qint64 lugar = 0;
-    qint64 máquina = 0;
+    qint64 maquina = 0;
     qint64 producto = 0;
     qint64 sacos = 0;
     double kilos = 0;
@@ -70,7 +70,7 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n);
 
 // The columns of the production register's list, by position.
 namespace ColumnaRegistro {
-inline constexpr int kCódigo = 0, kMáquina = 1, kProducto = 2, kEntrada = 3, kOperador = 4, kLugar = 5, kFecha = 6,
+inline constexpr int kCodigo = 0, kMaquina = 1, kProducto = 2, kEntrada = 3, kOperador = 4, kLugar = 5, kFecha = 6,
                      kInicial = 7, kFinal = 8, kCantidad = 9, kKilos = 10, kOrden = 11, kxProducto = 12;
 }
 // A record as the register lists it, with its product's name (empty when
@@ -87,10 +87,10 @@ void RecorroListadas(QSqlDatabase db, const QString& sql, const QVariantList& va
 // first (joint connection).
 void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaListada&)>& cada);
 // The same row of one record (nothing handed when it is gone).
-void RecorroUno(QSqlDatabase db, qint64 código, const std::function<void(const FilaListada&)>& cada);
+void RecorroUno(QSqlDatabase db, qint64 codigo, const std::function<void(const FilaListada&)>& cada);
 
 // What a production line names in the module file: operators, places, machines.
-enum class Referido { Operador, Lugar, Máquina };
+enum class Referido { Operador, Lugar, Maquina };
 // Every row's name by its code (joint connection).
 QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido);
 
@@ -107,13 +107,13 @@ std::optional<qint64> EscritoDeEntrada(QSqlDatabase db, qint64 entrada);
 qint64 InsertoDeEntrada(QSqlDatabase db, qint64 entrada);
 // A record whose stock entry is gone (or points elsewhere).
 struct SinEntrada {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString fecha;      // as stored
     qint64 entrada = 0;
 };
 // Those dated from `desde` (a day as stored), by code, at most `límite`
 // (all with -1). Joint connection.
-QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, int límite);
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, int limite);
 
 }  // namespace TablaProduccion
 

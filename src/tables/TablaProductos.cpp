@@ -23,16 +23,16 @@ Dinero Monto(const QVariant& v) {
 }
 
 // The products of the condition (bound values in `valores`), by name.
-QVector<Ajuste> LeoLista(QSqlDatabase db, const QString& condición, const QVariantList& valores, const QString& campoPrecio,
-                         const QString& campoDólar) {
+QVector<Ajuste> LeoLista(QSqlDatabase db, const QString& condicion, const QVariantList& valores, const QString& campoPrecio,
+                         const QString& campoDolar) {
     const QString sql = QStringLiteral("SELECT Código, COD_PROD, Nombre, Importado, ExcentoImpuesto, Marca01, CostoPrevisto, Costo2, ") +
-                        IdentificadorSQL(campoPrecio) + QStringLiteral(", ") + IdentificadorSQL(campoDólar) +
-                        QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ") + condición +
+                        IdentificadorSQL(campoPrecio) + QStringLiteral(", ") + IdentificadorSQL(campoDolar) +
+                        QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ") + condicion +
                         QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
     QVector<Ajuste> r;
     RecorroFilas(db, sql, valores, [&r](const FilaSQL& f) {
         Ajuste p;
-        p.código = f.value(0).toString();
+        p.codigo = f.value(0).toString();
         p.codProd = f.value(1).toString();
         p.nombre = f.value(2).toString();
         p.importado = f.value(3).toInt() != 0;
@@ -41,7 +41,7 @@ QVector<Ajuste> LeoLista(QSqlDatabase db, const QString& condición, const QVari
         p.costo = Monto(f.value(6));
         p.costo2 = Monto(f.value(7));
         p.precio = Monto(f.value(8));
-        p.dólar = Monto(f.value(9));
+        p.dolar = Monto(f.value(9));
         p.lote = f.value(10).toDouble();
         r << p;
     });
@@ -51,21 +51,21 @@ QVector<Ajuste> LeoLista(QSqlDatabase db, const QString& condición, const QVari
 }  // namespace
 
 QVector<Ajuste> Busco(QSqlDatabase db, const QString& texto, std::optional<bool> importado, const QString& campoPrecio,
-                      const QString& campoDólar) {
-    QString condición;
-    if (importado) condición += *importado ? QStringLiteral("Importado <> 0 AND ") : QStringLiteral("Importado = 0 AND ");
+                      const QString& campoDolar) {
+    QString condicion;
+    if (importado) condicion += *importado ? QStringLiteral("Importado <> 0 AND ") : QStringLiteral("Importado = 0 AND ");
     // Cadena is never Null: with no text every row holds it, and no pattern is matched.
     QVariantList valores;
     if (!texto.isEmpty()) {
-        condición += QStringLiteral("(Cadena LIKE ? ESCAPE '\\') AND ");
-        valores << PatrónContiene(texto);
+        condicion += QStringLiteral("(Cadena LIKE ? ESCAPE '\\') AND ");
+        valores << PatronContiene(texto);
     }
-    condición += QStringLiteral("(Inhabilitado = 0) AND TamañoLote > 0");
-    return LeoLista(db, condición, valores, campoPrecio, campoDólar);
+    condicion += QStringLiteral("(Inhabilitado = 0) AND TamañoLote > 0");
+    return LeoLista(db, condicion, valores, campoPrecio, campoDolar);
 }
 
-std::optional<Ajuste> Leo(QSqlDatabase db, qint64 código, const QString& campoPrecio, const QString& campoDólar) {
-    const QVector<Ajuste> p = LeoLista(db, QStringLiteral("Código = ?"), {código}, campoPrecio, campoDólar);
+std::optional<Ajuste> Leo(QSqlDatabase db, qint64 codigo, const QString& campoPrecio, const QString& campoDolar) {
+    const QVector<Ajuste> p = LeoLista(db, QStringLiteral("Código = ?"), {codigo}, campoPrecio, campoDolar);
     if (p.isEmpty()) return std::nullopt;
     return p.first();
 }
@@ -76,31 +76,31 @@ const QVector<Comparacion::Columna<Precios>>& ColumnasPrecios() {
         De(QStringLiteral("su costo"), &Precios::costo),
         De(QStringLiteral("su costo en dólares"), &Precios::costo2),
         De(QStringLiteral("su precio"), &Precios::precio),
-        De(QStringLiteral("su precio en dólares"), &Precios::dólar),
+        De(QStringLiteral("su precio en dólares"), &Precios::dolar),
         De(QStringLiteral("su exención de impuesto"), &Precios::exento),
         De(QStringLiteral("su marca de IVA reducido"), &Precios::marca01),
     };
     return c;
 }
 
-void GuardoPrecios(QSqlDatabase db, qint64 código, const QString& nombre, const QString& campoPrecio, const QString& campoDólar,
-                   const Precios& leídos, const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento) {
+void GuardoPrecios(QSqlDatabase db, qint64 codigo, const QString& nombre, const QString& campoPrecio, const QString& campoDolar,
+                   const Precios& leidos, const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento) {
     const Comparacion::Registro registro{QStringLiteral("El producto ") + nombre, false};
     const auto ahora = Fila(db, QStringLiteral("SELECT CostoPrevisto, Costo3, ") + IdentificadorSQL(campoPrecio) + QStringLiteral(", ") +
-                                    IdentificadorSQL(campoDólar) +
+                                    IdentificadorSQL(campoDolar) +
                                     QStringLiteral(", ExcentoImpuesto, Marca01 FROM Productos WHERE Código = ?"),
-                            {código});
+                            {codigo});
     if (!ahora) Comparacion::RefusoEliminado(registro);
     const Precios actuales{Monto(ahora->value(0)), Monto(ahora->value(1)), Monto(ahora->value(2)), Monto(ahora->value(3)),
                            ahora->value(4).toInt() != 0, ahora->value(5).toInt() != 0};
-    Comparacion::Compruebo(registro, ColumnasPrecios(), leídos, actuales);
+    Comparacion::Compruebo(registro, ColumnasPrecios(), leidos, actuales);
     QStringList asignaciones{QStringLiteral("ModificadoEl = ?")};
     QVariantList valores{TextoMomento(momento)};
     for (const auto& c : campos) {
         asignaciones << IdentificadorSQL(c.first) + QStringLiteral(" = ?");
         valores << c.second.Real();
     }
-    valores << código;
+    valores << codigo;
     Ejecutar(db, QStringLiteral("UPDATE Productos SET ") + asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Código = ?"),
              valores);
 }
@@ -110,10 +110,10 @@ void GuardoPrecios(QSqlDatabase db, qint64 código, const QString& nombre, const
 // ---- A product as the lines of an invoiced order take it.
 namespace TablaProductos {
 
-std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 código) {
+std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 codigo) {
     const auto p =
         Fila(db, QStringLiteral("SELECT PrecioSugerido, CostoPrevisto, ExcentoImpuesto, Marca01 FROM main.Productos WHERE Código = ?"),
-             {código});
+             {codigo});
     if (!p) return std::nullopt;
     ParaFactura q;
     q.precio = p->value(0);
@@ -129,14 +129,14 @@ std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 código) {
 
 namespace TablaProductos {
 
-std::optional<QVariant> LeoTamañoLote(QSqlDatabase db, const QString& prefijo, qint64 código) {
-    const auto p = Fila(db, QStringLiteral("SELECT \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {código});
+std::optional<QVariant> LeoTamanoLote(QSqlDatabase db, const QString& prefijo, qint64 codigo) {
+    const auto p = Fila(db, QStringLiteral("SELECT \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {codigo});
     if (!p) return std::nullopt;
     return p->value(0);
 }
 
-bool Existe(QSqlDatabase db, const QString& prefijo, qint64 código) {
-    return Fila(db, QStringLiteral("SELECT 1 FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {código}).has_value();
+bool Existe(QSqlDatabase db, const QString& prefijo, qint64 codigo) {
+    return Fila(db, QStringLiteral("SELECT 1 FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {codigo}).has_value();
 }
 
 }  // namespace TablaProductos
@@ -145,10 +145,10 @@ bool Existe(QSqlDatabase db, const QString& prefijo, qint64 código) {
 
 namespace TablaProductos {
 
-std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 código) {
+std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 codigo) {
     const auto f = Fila(db, QStringLiteral("SELECT Código, COD_PROD, Nombre, NombreCategoría, NombreSubCatrg01, NombreUnidad, "
                                            "TamañoLote, Foto1 FROM \"Consulta Productos\" WHERE Código = ?"),
-                        {código});
+                        {codigo});
     if (!f) return std::nullopt;
     bool ok = false;
     const double lote = f->value(6).toDouble(&ok);
@@ -162,8 +162,8 @@ std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 código) {
 // ---- The document stagings' reads.
 namespace TablaProductos {
 
-std::optional<ParaDocumento> LeoParaDocumento(QSqlDatabase db, qint64 código) {
-    const auto f = Fila(db, QStringLiteral("SELECT COD_PROD, Nombre, TamañoLote FROM Productos WHERE Código = ?"), {código});
+std::optional<ParaDocumento> LeoParaDocumento(QSqlDatabase db, qint64 codigo) {
+    const auto f = Fila(db, QStringLiteral("SELECT COD_PROD, Nombre, TamañoLote FROM Productos WHERE Código = ?"), {codigo});
     if (!f) return std::nullopt;
     return ParaDocumento{f->value(0).toString(), f->value(1).toString(), f->value(2)};
 }

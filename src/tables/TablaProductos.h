@@ -20,7 +20,7 @@ namespace TablaProductos {
 // A product as the adjuster lists it, each amount rounded once to the cent
 // as it is read (NULL, or what is no amount, is 0).
 struct Ajuste {
-    QString código;
+    QString codigo;
     QString codProd;
     QString nombre;
     bool importado = false;
@@ -29,7 +29,7 @@ struct Ajuste {
     Dinero costo;          // CostoPrevisto
     Dinero costo2;         // cost in dollars (Costo3, which the list reads as Costo2)
     Dinero precio;         // the level's local price
-    Dinero dólar;          // the level's dollar price
+    Dinero dolar;          // the level's dollar price
     double lote = 0;       // TamañoLote
 };
 
@@ -38,16 +38,16 @@ struct Ajuste {
 // every one when it is empty), of the import flag given (nothing: both),
 // by name.
 QVector<Ajuste> Busco(QSqlDatabase db, const QString& texto, std::optional<bool> importado, const QString& campoPrecio,
-                      const QString& campoDólar);
+                      const QString& campoDolar);
 // One product as it is stored now (enabled or not); nothing when it is gone.
-std::optional<Ajuste> Leo(QSqlDatabase db, qint64 código, const QString& campoPrecio, const QString& campoDólar);
+std::optional<Ajuste> Leo(QSqlDatabase db, qint64 codigo, const QString& campoPrecio, const QString& campoDolar);
 
 // What a price write depends on: the fields the row's figures come from.
 struct Precios {
     Dinero costo;      // CostoPrevisto
     Dinero costo2;     // Costo3, the cost in dollars
     Dinero precio;     // the level's local price
-    Dinero dólar;      // the level's dollar price
+    Dinero dolar;      // the level's dollar price
     bool exento = false;
     bool marca01 = false;
     bool operator==(const Precios&) const = default;
@@ -60,8 +60,8 @@ const QVector<Comparacion::Columna<Precios>>& ColumnasPrecios();
 // holds `leídos` (the level's prices named by campoPrecio and campoDólar),
 // or is gone, nothing is written and Comparacion::RegistroModificado names
 // the product ("El producto `nombre`") and what changed.
-void GuardoPrecios(QSqlDatabase db, qint64 código, const QString& nombre, const QString& campoPrecio, const QString& campoDólar,
-                   const Precios& leídos, const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento);
+void GuardoPrecios(QSqlDatabase db, qint64 codigo, const QString& nombre, const QString& campoPrecio, const QString& campoDolar,
+                   const Precios& leidos, const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento);
 
 }  // namespace TablaProductos
 
@@ -78,7 +78,7 @@ struct ParaFactura {
     bool marca01 = false; // Marca01: the reduced rate
 };
 // Nothing when there is no such product.
-std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 código);
+std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaProductos
 
@@ -90,10 +90,10 @@ namespace TablaProductos {
 // The stored "TamañoLote" of product `código`, read on `db` (inside the
 // caller's transaction) from the products of `prefijo` (a schema name with
 // its dot, or empty); nothing when there is no such product.
-std::optional<QVariant> LeoTamañoLote(QSqlDatabase db, const QString& prefijo, qint64 código);
+std::optional<QVariant> LeoTamanoLote(QSqlDatabase db, const QString& prefijo, qint64 codigo);
 // Whether product `código` is stored, read the same way (an order's lines
 // are checked with it inside the order's transaction).
-bool Existe(QSqlDatabase db, const QString& prefijo, qint64 código);
+bool Existe(QSqlDatabase db, const QString& prefijo, qint64 codigo);
 
 }  // namespace TablaProductos
 
@@ -105,16 +105,16 @@ namespace TablaProductos {
 // its lot size as a number (the card prints it its own way), on the main
 // file's own connection; nothing when there is no such product.
 struct Ficha {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString codProd;                    // each text: NULL reads as empty
     QString nombre;
-    QString categoría;
-    QString subcategoría;
+    QString categoria;
+    QString subcategoria;
     QString unidad;
-    std::optional<double> tamañoLote;   // kilograms; nothing when NULL or not a number
+    std::optional<double> tamanoLote;   // kilograms; nothing when NULL or not a number
     QString foto;                       // the photo's path
 };
-std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 código);
+std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaProductos
 
@@ -127,10 +127,10 @@ namespace TablaProductos {
 struct ParaDocumento {
     QString codProd;
     QString nombre;
-    QVariant tamañoLote;
+    QVariant tamanoLote;
 };
 // Product `código` on the main file's own connection; nothing when there is
 // no such product.
-std::optional<ParaDocumento> LeoParaDocumento(QSqlDatabase db, qint64 código);
+std::optional<ParaDocumento> LeoParaDocumento(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaProductos

@@ -25,14 +25,14 @@ qint64 Gramos(const QVariant& v) {
 
 }  // namespace
 
-std::optional<Recepción> Leo(QSqlDatabase db, const QString& esquema, qint64 código) {
+std::optional<Recepcion> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) {
     const auto f = Fila(db, QStringLiteral("SELECT Número, Proveedor, Anulado, FechaInicial, FechaFinal FROM %1 WHERE \"Código\" = ?")
                                 .arg(Tabla(esquema, "Recepciones")),
-                        {código});
+                        {codigo});
     if (!f) return std::nullopt;
-    Recepción r;
-    r.código = código;
-    r.número = f->value(0).toLongLong();
+    Recepcion r;
+    r.codigo = codigo;
+    r.numero = f->value(0).toLongLong();
     r.proveedor = f->value(1).toLongLong();
     r.anulada = f->value(2).toLongLong() != 0;
     r.pesadaEntrada = Lleno(f->value(3));
@@ -40,53 +40,53 @@ std::optional<Recepción> Leo(QSqlDatabase db, const QString& esquema, qint64 c�
     for (const QSqlRecord& i : Filas(db, QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM %1 WHERE \"Recepción\" = ? "
                                                         "ORDER BY \"Código\"")
                                              .arg(Tabla(esquema, "RecepcionesDetalle")),
-                                     {código}))
-        r.ítems.push_back({i.value(0).toLongLong(), i.value(1).toLongLong(), Gramos(i.value(2))});
+                                     {codigo}))
+        r.items.push_back({i.value(0).toLongLong(), i.value(1).toLongLong(), Gramos(i.value(2))});
     return r;
 }
 
-Comparacion::Registro Recepción::Registro() const { return {QStringLiteral("La recepción %1").arg(número), true}; }
+Comparacion::Registro Recepcion::Registro() const { return {QStringLiteral("La recepción %1").arg(numero), true}; }
 
-const QVector<Comparacion::Columna<Recepción>>& ColumnasSacos() {
+const QVector<Comparacion::Columna<Recepcion>>& ColumnasSacos() {
     using Comparacion::De;
-    static const QVector<Comparacion::Columna<Recepción>> c = {
-        De(QStringLiteral("su número"), &Recepción::número), De(QStringLiteral("su proveedor"), &Recepción::proveedor),
-        De(QStringLiteral("su anulación"), &Recepción::anulada),
-        De(QStringLiteral("su pesada de entrada"), &Recepción::pesadaEntrada),
-        De(QStringLiteral("su pesada de salida"), &Recepción::pesadaSalida)};
+    static const QVector<Comparacion::Columna<Recepcion>> c = {
+        De(QStringLiteral("su número"), &Recepcion::numero), De(QStringLiteral("su proveedor"), &Recepcion::proveedor),
+        De(QStringLiteral("su anulación"), &Recepcion::anulada),
+        De(QStringLiteral("su pesada de entrada"), &Recepcion::pesadaEntrada),
+        De(QStringLiteral("su pesada de salida"), &Recepcion::pesadaSalida)};
     return c;
 }
 
-const QVector<Comparacion::Columna<Ítem>>& ColumnasÍtem() {
+const QVector<Comparacion::Columna<Item>>& ColumnasItem() {
     using Comparacion::De;
-    static const QVector<Comparacion::Columna<Ítem>> c = {
-        De(QStringLiteral("el producto de su item %1"), &Ítem::producto),
-        De(QStringLiteral("la cantidad de sacos de su item %1"), &Ítem::sacos, [](const qint64& s) { return QString::number(s); }),
-        De(QStringLiteral("el peso de su item %1"), &Ítem::gramos, Comparacion::TextoKilos)};
+    static const QVector<Comparacion::Columna<Item>> c = {
+        De(QStringLiteral("el producto de su item %1"), &Item::producto),
+        De(QStringLiteral("la cantidad de sacos de su item %1"), &Item::sacos, [](const qint64& s) { return QString::number(s); }),
+        De(QStringLiteral("el peso de su item %1"), &Item::gramos, Comparacion::TextoKilos)};
     return c;
 }
 
-Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepción& leída, const QVector<Ítem>& nuevos,
+Recepcion ReemplazoItems(QSqlDatabase db, const QString& esquema, const Recepcion& leida, const QVector<Item>& nuevos,
                          const QVector<int>& posiciones, qint64 unidades, qint64 producto) {
-    const auto ahora = Leo(db, esquema, leída.código);
-    if (!ahora) Comparacion::RefusoEliminado(leída.Registro());
-    Comparacion::ComprueboConLíneas(leída.Registro(), ColumnasSacos(), leída, *ahora, ColumnasÍtem(), kCuentaÍtems, leída.ítems,
-                                    ahora->ítems);
+    const auto ahora = Leo(db, esquema, leida.codigo);
+    if (!ahora) Comparacion::RefusoEliminado(leida.Registro());
+    Comparacion::ComprueboConLineas(leida.Registro(), ColumnasSacos(), leida, *ahora, ColumnasItem(), kCuentaItems, leida.items,
+                                    ahora->items);
     // Once weighed in, the items are what the exit weighing will book.
     if (!ahora->SacosEditables())
-        throw ErrorBD(leída.Registro().nombre + QStringLiteral(" ya fue pesada o anulada: sus items no se modifican."));
+        throw ErrorBD(leida.Registro().nombre + QStringLiteral(" ya fue pesada o anulada: sus items no se modifican."));
     const QString detalle = Tabla(esquema, "RecepcionesDetalle");
-    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Recepción\" = ?").arg(detalle), {leída.código});
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Recepción\" = ?").arg(detalle), {leida.codigo});
     for (int i = 0; i < nuevos.size(); ++i)
         Ejecutar(db, QStringLiteral("INSERT INTO %1 (\"Recepción\", Producto, Cantidad, CantidadDecimal, DetalleCompra, \"Posición\", "
                                     "\"CódigoVenta\") VALUES (?, ?, ?, ?, 0, ?, 0)")
                          .arg(detalle),
-                 {leída.código, nuevos[i].producto, nuevos[i].sacos, static_cast<double>(nuevos[i].gramos) / 1000.0,
+                 {leida.codigo, nuevos[i].producto, nuevos[i].sacos, static_cast<double>(nuevos[i].gramos) / 1000.0,
                   posiciones.value(i)});
     Ejecutar(db, QStringLiteral("UPDATE %1 SET Unidades = ?, Producto = ? WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")),
-             {unidades, producto, leída.código});
-    Recepción r = *ahora;
-    r.ítems = nuevos;
+             {unidades, producto, leida.codigo});
+    Recepcion r = *ahora;
+    r.items = nuevos;
     return r;
 }
 
@@ -101,45 +101,45 @@ QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().
 QString TextoPeso(const double& kilos) { return FormatoCantidad(kilos); }
 
 using Comparacion::De;
-using Col = Comparacion::Columna<FilaRecepción>;
+using Col = Comparacion::Columna<FilaRecepcion>;
 
 QVector<Col> Identidad() {
-    return {De(QStringLiteral("su número"), &FilaRecepción::número), De(QStringLiteral("su anulación"), &FilaRecepción::anulado)};
+    return {De(QStringLiteral("su número"), &FilaRecepcion::numero), De(QStringLiteral("su anulación"), &FilaRecepcion::anulado)};
 }
 QVector<Col> Entrada() {
-    return {De(QStringLiteral("su pesada de entrada"), &FilaRecepción::fechaInicial),
-            De(QStringLiteral("su pesada de entrada"), &FilaRecepción::pesoInicial, TextoPeso)};
+    return {De(QStringLiteral("su pesada de entrada"), &FilaRecepcion::fechaInicial),
+            De(QStringLiteral("su pesada de entrada"), &FilaRecepcion::pesoInicial, TextoPeso)};
 }
 QVector<Col> Salida() {
-    return {De(QStringLiteral("su pesada de salida"), &FilaRecepción::fechaFinal),
-            De(QStringLiteral("su pesada de salida"), &FilaRecepción::pesoFinal),
-            De(QStringLiteral("su ticket"), &FilaRecepción::ticket)};
+    return {De(QStringLiteral("su pesada de salida"), &FilaRecepcion::fechaFinal),
+            De(QStringLiteral("su pesada de salida"), &FilaRecepcion::pesoFinal),
+            De(QStringLiteral("su ticket"), &FilaRecepcion::ticket)};
 }
 QVector<Col> Datos() {
-    return {De(QStringLiteral("su proveedor"), &FilaRecepción::proveedor), De(QStringLiteral("su chofer"), &FilaRecepción::chofer),
-            De(QStringLiteral("su vehículo"), &FilaRecepción::vehículo), De(QStringLiteral("su producto"), &FilaRecepción::producto)};
+    return {De(QStringLiteral("su proveedor"), &FilaRecepcion::proveedor), De(QStringLiteral("su chofer"), &FilaRecepcion::chofer),
+            De(QStringLiteral("su vehículo"), &FilaRecepcion::vehiculo), De(QStringLiteral("su producto"), &FilaRecepcion::producto)};
 }
 
 }  // namespace
 
-Comparacion::Registro FilaRecepción::Registro() const { return {QStringLiteral("La recepción %1").arg(número), true}; }
+Comparacion::Registro FilaRecepcion::Registro() const { return {QStringLiteral("La recepción %1").arg(numero), true}; }
 
-FilaRecepción DeValores(qint64 código, qint64 número, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
-                        qint64 chofer, qint64 vehículo, qint64 lugar, qint64 pesoExt, const QVariant& guía, double pesoInicial,
+FilaRecepcion DeValores(qint64 codigo, qint64 numero, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
+                        qint64 chofer, qint64 vehiculo, qint64 lugar, qint64 pesoExt, const QVariant& guia, double pesoInicial,
                         double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
                         qint64 unidades, bool anulado) {
-    FilaRecepción f;
-    f.código = código;
-    f.número = número;
+    FilaRecepcion f;
+    f.codigo = codigo;
+    f.numero = numero;
     f.fecha = Texto(fecha);
     f.tipo = tipo;
     f.proveedor = proveedor;
     f.producto = producto;
     f.chofer = chofer;
-    f.vehículo = vehículo;
+    f.vehiculo = vehiculo;
     f.lugar = lugar;
     f.pesoExt = pesoExt;
-    f.guía = guía.isNull() ? QString() : guía.toString();
+    f.guia = guia.isNull() ? QString() : guia.toString();
     f.pesoInicial = pesoInicial;
     f.pesoFinal = pesoFinal;
     f.fechaInicial = Texto(fechaInicial);
@@ -150,73 +150,73 @@ FilaRecepción DeValores(qint64 código, qint64 número, const QVariant& fecha, 
     return f;
 }
 
-std::optional<FilaRecepción> LeoFila(QSqlDatabase db, const QString& esquema, qint64 código) {
-    const auto r = ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
+std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qint64 codigo) {
+    const auto r = ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {codigo});
     if (!r) return std::nullopt;
     auto v = [&](const char* campo) { return r->value(QString::fromUtf8(campo)); };
     auto n = [&](const char* campo) { return v(campo).toLongLong(); };
-    return DeValores(código, n("Número"), v("Fecha"), n("Tipo"), n("Proveedor"), n("Producto"), n("Chofer"), n("Vehículo"),
+    return DeValores(codigo, n("Número"), v("Fecha"), n("Tipo"), n("Proveedor"), n("Producto"), n("Chofer"), n("Vehículo"),
                      n("Lugar"), n("PesoExt"), v("GuiaTraslado"), v("PesoInicial").toDouble(), v("PesoFinal").toDouble(),
                      v("FechaInicial"), v("FechaFinal"), n("TicketRomana"), n("Unidades"), n("Anulado") != 0);
 }
 
-const QVector<Comparacion::Columna<FilaRecepción>>& Columnas(Escritura) {
+const QVector<Comparacion::Columna<FilaRecepcion>>& Columnas(Escritura) {
     // Every write of the register stands on the whole row the list shows:
     // a clerk who fixes the guide or picks a driver decides by the truck,
     // supplier and weights in front of him, so a change to any of them
     // meanwhile refuses the write.
     static const QVector<Col> todo = [] {
         QVector<Col> r = Identidad();
-        r << Datos() << De(QStringLiteral("su lugar"), &FilaRecepción::lugar)
-          << De(QStringLiteral("su peso externo"), &FilaRecepción::pesoExt) << De(QStringLiteral("su guía"), &FilaRecepción::guía)
-          << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepción::fecha)
-          << De(QStringLiteral("su tipo"), &FilaRecepción::tipo) << De(QStringLiteral("sus unidades"), &FilaRecepción::unidades);
+        r << Datos() << De(QStringLiteral("su lugar"), &FilaRecepcion::lugar)
+          << De(QStringLiteral("su peso externo"), &FilaRecepcion::pesoExt) << De(QStringLiteral("su guía"), &FilaRecepcion::guia)
+          << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepcion::fecha)
+          << De(QStringLiteral("su tipo"), &FilaRecepcion::tipo) << De(QStringLiteral("sus unidades"), &FilaRecepcion::unidades);
         return r;
     }();
     return todo;
 }
 
-qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 número, const QString& día, qint64 tipo, qint64 usuario) {
+qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 numero, const QString& dia, qint64 tipo, qint64 usuario) {
     return Insertar(db, QStringLiteral(
         "INSERT INTO %1 (\"Número\", Fecha, Proveedor, Producto, Entrada, PesoInicial, PesoFinal, TicketRomana, "
         "Anulado, Chofer, \"Vehículo\", Tipo, Unidades, Lugar, PesoExt, Usuario) "
         "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, 0, 0, ?)").arg(Tabla(esquema, "Recepciones")),
-        {número, día, tipo, usuario});
+        {numero, dia, tipo, usuario});
 }
 
-void Fijo(QSqlDatabase db, const QString& esquema, qint64 código, Campo campo, const QVariant& valor) {
+void Fijo(QSqlDatabase db, const QString& esquema, qint64 codigo, Campo campo, const QVariant& valor) {
     // Per Campo, in its order: the column written.
     static constexpr const char16_t* kColumnas[] = {u"Proveedor", u"Chofer", u"\"Vehículo\"", u"Lugar",
                                                     u"Producto",  u"PesoExt", u"GuiaTraslado"};
     Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"Código\" = ?")
                      .arg(Tabla(esquema, "Recepciones"), QString::fromUtf16(kColumnas[static_cast<int>(campo)])),
-             {valor, código});
+             {valor, codigo});
 }
 
-int AnotoEntrada(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos) {
+int AnotoEntrada(QSqlDatabase db, const QString& esquema, qint64 codigo, const QString& momento, double kilos) {
     return Ejecutar(db, QStringLiteral(
         "UPDATE %1 SET FechaInicial = ?, PesoInicial = ? "
         "WHERE \"Código\" = ? AND Anulado = 0 AND ifnull(FechaInicial, '') = ''").arg(Tabla(esquema, "Recepciones")),
-        {momento, kilos, código});
+        {momento, kilos, codigo});
 }
 
-void AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos, qint64 ticket) {
+void AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 codigo, const QString& momento, double kilos, qint64 ticket) {
     Ejecutar(db, QStringLiteral("UPDATE %1 SET FechaFinal = ?, PesoFinal = ?, TicketRomana = ? WHERE \"Código\" = ?")
                      .arg(Tabla(esquema, "Recepciones")),
-             {momento, kilos, ticket, código});
+             {momento, kilos, ticket, codigo});
 }
 
-void Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
-    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
-    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Recepción\" = ?").arg(Tabla(esquema, "RecepcionesDetalle")), {código});
+void Borro(QSqlDatabase db, const QString& esquema, qint64 codigo) {
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {codigo});
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Recepción\" = ?").arg(Tabla(esquema, "RecepcionesDetalle")), {codigo});
 }
 
-void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código) {
-    Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = 1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
+void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 codigo) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = 1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {codigo});
 }
 
-QVector<AnulaciónCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString& desde, int límite) {
-    QVector<AnulaciónCortada> r;
+QVector<AnulacionCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString& desde, int limite) {
+    QVector<AnulacionCortada> r;
     // The unary plus keeps the planner on the tickets' date index.
     RecorroFilas(db,
                  QStringLiteral("SELECT DISTINCT r.\"Código\", r.\"Número\" FROM modulo.TicketRomana t "
@@ -225,36 +225,36 @@ QVector<AnulaciónCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString
                                 "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = %1 "
                                 "AND ifnull(e.\"CódigoSincronización\", 0) = 0 AND e.CampoTextoAux03 = 'Anulado') "
                                 "ORDER BY +r.\"Código\" LIMIT ?")
-                     .arg(TablaTicketRomana::NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
-                 {desde, límite}, [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong()}); });
+                     .arg(TablaTicketRomana::NumeroTextoSQL(QStringLiteral("t.\"Número\""))),
+                 {desde, limite}, [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong()}); });
     return r;
 }
 
-QVector<ÍtemNombrado> LeoÍtemsNombrados(QSqlDatabase db, qint64 código, bool conSacosPorPosición) {
+QVector<ItemNombrado> LeoItemsNombrados(QSqlDatabase db, qint64 codigo, bool conSacosPorPosicion) {
     const QString sql = QStringLiteral(
         "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\", p.COD_PROD, p.Nombre, p.\"TamañoLote\" "
         "FROM %1 d LEFT JOIN %2 p ON p.\"Código\" = d.Producto WHERE ")
-                            .arg(Tabla(kEsquemaMódulo, "RecepcionesDetalle"), Tabla(kEsquemaPrincipal, "Productos")) +
-                        (conSacosPorPosición ? QStringLiteral("d.Cantidad > 0 AND d.\"Recepción\" = ? ORDER BY d.\"Posición\", d.\"Código\"")
+                            .arg(Tabla(kEsquemaModulo, "RecepcionesDetalle"), Tabla(kEsquemaPrincipal, "Productos")) +
+                        (conSacosPorPosicion ? QStringLiteral("d.Cantidad > 0 AND d.\"Recepción\" = ? ORDER BY d.\"Posición\", d.\"Código\"")
                                              : QStringLiteral("d.\"Recepción\" = ? ORDER BY d.\"Código\""));
-    QVector<ÍtemNombrado> r;
-    for (const QSqlRecord& f : Filas(db, sql, {código})) {
-        ÍtemNombrado i;
-        i.código = f.value(0).toLongLong();
+    QVector<ItemNombrado> r;
+    for (const QSqlRecord& f : Filas(db, sql, {codigo})) {
+        ItemNombrado i;
+        i.codigo = f.value(0).toLongLong();
         i.producto = f.value(1).toLongLong();
         i.sacos = f.value(2).toLongLong();
         i.kilos = f.value(3).toDouble();
         i.hallado = !f.value(4).isNull();
         i.codProd = f.value(5).toString();
         i.nombre = f.value(6).toString();
-        i.tamañoLote = f.value(7);
+        i.tamanoLote = f.value(7);
         r.push_back(i);
     }
     return r;
 }
 
-std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código) {
-    const QString m = IdentificadorSQL(kEsquemaMódulo);
+std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 codigo) {
+    const QString m = IdentificadorSQL(kEsquemaModulo);
     const auto c = ::Fila(db, QStringLiteral(
         "SELECT r.\"Número\", r.Fecha, r.Proveedor, pv.Nombre, r.Chofer, ch.Nombre, r.\"Vehículo\", ve.Placas, r.PesoInicial "
         "FROM %1.Recepciones r "
@@ -262,16 +262,16 @@ std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código) {
         "LEFT JOIN %1.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
         "LEFT JOIN %1.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
         "WHERE r.\"Código\" = ?").arg(m, IdentificadorSQL(kEsquemaPrincipal)),
-        {código});
+        {codigo});
     if (!c) return std::nullopt;
     Nombrada n;
-    n.número = c->value(0).toLongLong();
+    n.numero = c->value(0).toLongLong();
     n.fecha = c->value(1).toString();
     n.proveedor = c->value(2).toLongLong();
     n.nombreProveedor = c->value(3).toString();
     n.chofer = c->value(4).toLongLong();
     n.nombreChofer = c->value(5).toString();
-    n.vehículo = c->value(6).toLongLong();
+    n.vehiculo = c->value(6).toLongLong();
     n.placas = c->value(7).toString();
     n.pesoInicial = c->value(8).toDouble();
     return n;
@@ -280,8 +280,8 @@ std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código) {
 namespace {
 // The columns of the list's rows, by position.
 namespace ColumnaRegistro {
-constexpr int kCódigo = 0, kNúmero = 1, kProveedor = 2, kProducto = 3, kEntrada = 4, kTicket = 5, kPesoInicial = 6, kPesoFinal = 7,
-              kChofer = 8, kVehículo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuía = 13, kFechaInicial = 14,
+constexpr int kCodigo = 0, kNumero = 1, kProveedor = 2, kProducto = 3, kEntrada = 4, kTicket = 5, kPesoInicial = 6, kPesoFinal = 7,
+              kChofer = 8, kVehiculo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuia = 13, kFechaInicial = 14,
               kFechaFinal = 15, kUnidades = 16, kAnulado = 17, kxProveedor = 18, kxProducto = 19, kxChofer = 20, kxPlacas = 21,
               kxLugar = 22, kxTicket = 23, kTipo = 24;
 }
@@ -290,8 +290,8 @@ FilaListada Listada(const FilaSQL& f) {
     using namespace ColumnaRegistro;
     auto n = [&](int i) { return f.value(i).toLongLong(); };
     FilaListada l;
-    l.fila = DeValores(n(kCódigo), n(kNúmero), f.value(kFecha), n(kTipo), n(kProveedor), n(kProducto), n(kChofer), n(kVehículo),
-                       n(kLugar), n(kPesoExt), f.value(kGuía), f.value(kPesoInicial).toDouble(), f.value(kPesoFinal).toDouble(),
+    l.fila = DeValores(n(kCodigo), n(kNumero), f.value(kFecha), n(kTipo), n(kProveedor), n(kProducto), n(kChofer), n(kVehiculo),
+                       n(kLugar), n(kPesoExt), f.value(kGuia), f.value(kPesoInicial).toDouble(), f.value(kPesoFinal).toDouble(),
                        f.value(kFechaInicial), f.value(kFechaFinal), n(kTicket), n(kUnidades), n(kAnulado) != 0);
     l.entrada = n(kEntrada);
     l.proveedor = f.value(kxProveedor).toString();
@@ -299,7 +299,7 @@ FilaListada Listada(const FilaSQL& f) {
     l.chofer = f.value(kxChofer).toString();
     l.placas = f.value(kxPlacas).toString();
     l.lugar = f.value(kxLugar).toString();
-    if (const QVariant t = f.value(kxTicket); !t.isNull()) l.númeroTicket = t.toLongLong();
+    if (const QVariant t = f.value(kxTicket); !t.isNull()) l.numeroTicket = t.toLongLong();
     return l;
 }
 
@@ -307,7 +307,7 @@ FilaListada Listada(const FilaSQL& f) {
 // ticket's number only when the ticket is dated inside the period (two
 // parameters). The columns in the order of ColumnaRegistro.
 QString ConsultaRegistro() {
-    const QString m = IdentificadorSQL(kEsquemaMódulo), p = IdentificadorSQL(kEsquemaPrincipal);
+    const QString m = IdentificadorSQL(kEsquemaModulo), p = IdentificadorSQL(kEsquemaPrincipal);
     return QStringLiteral(
         "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
         "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
@@ -339,9 +339,9 @@ void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QStr
     RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
-void RecorroRecepción(QSqlDatabase db, qint64 código, const QString& desde, const QString& hasta,
+void RecorroRecepcion(QSqlDatabase db, qint64 codigo, const QString& desde, const QString& hasta,
                       const std::function<void(const FilaListada&)>& cada) {
-    RecorroFilas(db, ConsultaRegistro() + QStringLiteral("r.\"Código\" = ?"), {desde, hasta, código},
+    RecorroFilas(db, ConsultaRegistro() + QStringLiteral("r.\"Código\" = ?"), {desde, hasta, codigo},
                  [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
@@ -363,25 +363,25 @@ void FijoContador(QSqlDatabase db, const QString& esquema, qint64 valor) {
 namespace TablaRecepciones {
 
 Comparacion::Registro FilaPesaje::Registro() const {
-    return {QStringLiteral("La recepción ") + QString::number(número), true};
+    return {QStringLiteral("La recepción ") + QString::number(numero), true};
 }
 
-std::optional<FilaPesaje> LeoPesaje(QSqlDatabase db, const QString& esquema, qint64 código) {
+std::optional<FilaPesaje> LeoPesaje(QSqlDatabase db, const QString& esquema, qint64 codigo) {
     const auto f = Fila(db, QStringLiteral("SELECT Tipo, Anulado, FechaInicial, FechaFinal, \"Número\", Proveedor, Chofer, "
                                            "\"Vehículo\", PesoInicial FROM %1 WHERE \"Código\" = ?")
                                 .arg(Tabla(esquema, "Recepciones")),
-                        {código});
+                        {codigo});
     if (!f) return std::nullopt;
     FilaPesaje r;
-    r.código = código;
+    r.codigo = codigo;
     r.tipo = f->value(0).toLongLong();
     r.anulada = f->value(1).toLongLong() != 0;
     r.pesadaEntrada = Lleno(f->value(2));
     r.pesadaSalida = Lleno(f->value(3));
-    r.número = f->value(4).toLongLong();
+    r.numero = f->value(4).toLongLong();
     r.proveedor = f->value(5).toLongLong();
     r.chofer = f->value(6).toLongLong();
-    r.vehículo = f->value(7).toLongLong();
+    r.vehiculo = f->value(7).toLongLong();
     r.kilosIniciales = f->value(8).toDouble();
     return r;
 }
@@ -390,28 +390,28 @@ const QVector<Comparacion::Columna<FilaPesaje>>& ColumnasPesaje() {
     using Comparacion::De;
     static const QVector<Comparacion::Columna<FilaPesaje>> c = {De(QStringLiteral("su proveedor"), &FilaPesaje::proveedor),
                                                                 De(QStringLiteral("su chofer"), &FilaPesaje::chofer),
-                                                                De(QStringLiteral("su vehículo"), &FilaPesaje::vehículo)};
+                                                                De(QStringLiteral("su vehículo"), &FilaPesaje::vehiculo)};
     return c;
 }
 
-QVector<ÍtemSacos> LeoÍtemsSacos(QSqlDatabase db, const QString& esquema, qint64 recepción) {
-    QVector<ÍtemSacos> r;
+QVector<ItemSacos> LeoItemsSacos(QSqlDatabase db, const QString& esquema, qint64 recepcion) {
+    QVector<ItemSacos> r;
     for (const QSqlRecord& i : Filas(db, QStringLiteral("SELECT \"Código\", Producto, CantidadDecimal FROM %1 "
                                                         "WHERE \"Recepción\" = ? AND Cantidad > 0")
                                              .arg(Tabla(esquema, "RecepcionesDetalle")),
-                                     {recepción}))
+                                     {recepcion}))
         r.push_back({i.value(0).toLongLong(), i.value(1).toLongLong(), i.value(2).toDouble()});
     return r;
 }
 
-int FijoPosiciónÍtem(QSqlDatabase db, const QString& esquema, qint64 ítem, qint64 posición) {
+int FijoPosicionItem(QSqlDatabase db, const QString& esquema, qint64 itemRecepcion, qint64 posicion) {
     return Ejecutar(db, QStringLiteral("UPDATE %1 SET \"Posición\" = ? WHERE \"Código\" = ?").arg(Tabla(esquema, "RecepcionesDetalle")),
-                    {posición, ítem});
+                    {posicion, itemRecepcion});
 }
 
-int AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, double kilosFinales, const QDateTime& momento) {
+int AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 codigo, double kilosFinales, const QDateTime& momento) {
     return Ejecutar(db, QStringLiteral("UPDATE %1 SET PesoFinal = ?, FechaFinal = ? WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")),
-                    {kilosFinales, TextoMomento(momento), código});
+                    {kilosFinales, TextoMomento(momento), codigo});
 }
 
 }  // namespace TablaRecepciones
@@ -421,12 +421,12 @@ int AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, double 
 
 namespace TablaRecepciones {
 
-std::optional<ParaTicket> LeoParaTicket(QSqlDatabase db, qint64 código) {
+std::optional<ParaTicket> LeoParaTicket(QSqlDatabase db, qint64 codigo) {
     const auto f = Fila(db, QStringLiteral("SELECT r.PesoExt, l.Nombre FROM Recepciones r LEFT JOIN Lugares l ON l.Código = r.Lugar "
                                            "WHERE r.Código = ?"),
-                        {código});
+                        {codigo});
     if (!f) return std::nullopt;
-    return ParaTicket{ValorGuardado::Número(f->value(0)), f->value(1).toString()};
+    return ParaTicket{ValorGuardado::Numero(f->value(0)), f->value(1).toString()};
 }
 
 }  // namespace TablaRecepciones

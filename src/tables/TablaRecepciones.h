@@ -16,22 +16,22 @@
 namespace TablaRecepciones {
 
 // One sack item: product, sacks and kilograms in grams.
-struct Ítem {
+struct Item {
     qint64 producto = 0;
     qint64 sacos = 0;
     qint64 gramos = 0;
-    friend bool operator==(const Ítem&, const Ítem&) = default;
+    friend bool operator==(const Item&, const Item&) = default;
 };
 
 // A reception as a window shows it, with its items in stored order.
-struct Recepción {
-    qint64 código = 0;
-    qint64 número = 0;
+struct Recepcion {
+    qint64 codigo = 0;
+    qint64 numero = 0;
     qint64 proveedor = 0;
     bool anulada = false;
     bool pesadaEntrada = false;  // FechaInicial holds a moment
     bool pesadaSalida = false;   // FechaFinal holds a moment
-    QVector<Ítem> ítems;
+    QVector<Item> items;
     // Its sack items can still be replaced: not annulled, not weighed in.
     bool SacosEditables() const { return !anulada && !pesadaEntrada; }
     // "La recepción 194", as refusals name it.
@@ -39,15 +39,15 @@ struct Recepción {
 };
 
 // Nothing when there is no such reception.
-std::optional<Recepción> Leo(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<Recepcion> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
 // The columns the received-sacks editor shows or depends on: number,
 // supplier, annulment and weighings; and of each item its product, sacks
 // and kilograms, compared with them as one row (kCuentaÍtems names a change
 // of their count).
-const QVector<Comparacion::Columna<Recepción>>& ColumnasSacos();
-const QVector<Comparacion::Columna<Ítem>>& ColumnasÍtem();
-inline const QString kCuentaÍtems = QStringLiteral("el número de sus items");
+const QVector<Comparacion::Columna<Recepcion>>& ColumnasSacos();
+const QVector<Comparacion::Columna<Item>>& ColumnasItem();
+inline const QString kCuentaItems = QStringLiteral("el número de sus items");
 
 // Replaces the items of the reception the window read by `nuevos`
 // (Posición = `posiciones`, one per item) and sets its Unidades and
@@ -55,7 +55,7 @@ inline const QString kCuentaÍtems = QStringLiteral("el número de sus items");
 // window showed changed, writes nothing and throws
 // Comparacion::RegistroModificado naming the reception and every column and
 // item that changed. Returns the row as written.
-Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepción& leída, const QVector<Ítem>& nuevos,
+Recepcion ReemplazoItems(QSqlDatabase db, const QString& esquema, const Recepcion& leida, const QVector<Item>& nuevos,
                          const QVector<int>& posiciones, qint64 unidades, qint64 producto);
 
 }  // namespace TablaRecepciones
@@ -66,18 +66,18 @@ namespace TablaRecepciones {
 // The stored row of a reception as the register lists it: codes as numbers,
 // the weights, the weighing moments and the date as stored (empty: not
 // weighed); a stored value read twice compares equal.
-struct FilaRecepción {
-    qint64 código = 0;
-    qint64 número = 0;
+struct FilaRecepcion {
+    qint64 codigo = 0;
+    qint64 numero = 0;
     QString fecha;
     qint64 tipo = 0;
     qint64 proveedor = 0;
     qint64 producto = 0;
     qint64 chofer = 0;
-    qint64 vehículo = 0;
+    qint64 vehiculo = 0;
     qint64 lugar = 0;
     qint64 pesoExt = 0;
-    QString guía;                 // GuiaTraslado (NULL reads as empty)
+    QString guia;                 // GuiaTraslado (NULL reads as empty)
     double pesoInicial = 0;       // PesoInicial, kilograms as stored
     double pesoFinal = 0;         // PesoFinal
     QString fechaInicial;         // FechaInicial, trimmed
@@ -91,76 +91,76 @@ struct FilaRecepción {
     Comparacion::Registro Registro() const;
 };
 // The row from its stored values (NULL texts read as empty).
-FilaRecepción DeValores(qint64 código, qint64 número, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
-                        qint64 chofer, qint64 vehículo, qint64 lugar, qint64 pesoExt, const QVariant& guía, double pesoInicial,
+FilaRecepcion DeValores(qint64 codigo, qint64 numero, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
+                        qint64 chofer, qint64 vehiculo, qint64 lugar, qint64 pesoExt, const QVariant& guia, double pesoInicial,
                         double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
                         qint64 unidades, bool anulado);
 // The whole row; nothing when there is no such reception.
-std::optional<FilaRecepción> LeoFila(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
 // The writes of the register: a picked code, the product of a bulk
 // reception, the in-cell editor, the weighings, the deletion and the
 // annulment. Each compares every column the list's row shows. (Names
 // without accents: moc reads this header.)
 enum class Escritura { Proveedor, Chofer, Vehiculo, Lugar, Material, PesoExterno, GuiaTraslado, PesoEntrada, PesoSalida, Borrado, Anulado };
-const QVector<Comparacion::Columna<FilaRecepción>>& Columnas(Escritura e);
+const QVector<Comparacion::Columna<FilaRecepcion>>& Columnas(Escritura e);
 
 // A new empty reception; returns its Código.
-qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 número, const QString& día, qint64 tipo, qint64 usuario);
+qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 numero, const QString& dia, qint64 tipo, qint64 usuario);
 // One data column of the reception set to `valor`.
 enum class Campo { Proveedor, Chofer, Vehiculo, Lugar, Producto, PesoExt, GuiaTraslado };
-void Fijo(QSqlDatabase db, const QString& esquema, qint64 código, Campo campo, const QVariant& valor);
+void Fijo(QSqlDatabase db, const QString& esquema, qint64 codigo, Campo campo, const QVariant& valor);
 // The entry weighing, only on a reception not annulled and not weighed in;
 // the rows changed (0 or 1).
-int AnotoEntrada(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos);
+int AnotoEntrada(QSqlDatabase db, const QString& esquema, qint64 codigo, const QString& momento, double kilos);
 // The exit weighing with its ticket.
-void AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos, qint64 ticket);
+void AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 codigo, const QString& momento, double kilos, qint64 ticket);
 // The reception and its items deleted.
-void Borro(QSqlDatabase db, const QString& esquema, qint64 código);
+void Borro(QSqlDatabase db, const QString& esquema, qint64 codigo);
 // The reception annulled.
-void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código);
+void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 codigo);
 // A reception not annulled whose tickets' stock entries (main file) are
 // annulled: an annulment a crash cut short after the entries.
-struct AnulaciónCortada {
-    qint64 código = 0;
-    qint64 número = 0;
+struct AnulacionCortada {
+    qint64 codigo = 0;
+    qint64 numero = 0;
 };
 // Those with a ticket dated from `desde` (a day as stored), by code, at
 // most `límite` (all with -1). Joint connection.
-QVector<AnulaciónCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString& desde, int límite);
+QVector<AnulacionCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString& desde, int limite);
 
 // ---- Reads with the names of what the reception points to (joint
 // connection: the products and suppliers are in the main file).
 
 // A sack item with its product's code and name when the product exists.
-struct ÍtemNombrado {
-    qint64 código = 0;
+struct ItemNombrado {
+    qint64 codigo = 0;
     qint64 producto = 0;
     qint64 sacos = 0;
     double kilos = 0;
     bool hallado = false;      // the product exists
     QString codProd;
     QString nombre;
-    QVariant tamañoLote;       // the product's lot size (NULL when not found)
+    QVariant tamanoLote;       // the product's lot size (NULL when not found)
 };
 // The items of the reception in the order read (by Código); with
 // `conSacosPorPosición` only those with sacks, by Posición then Código.
-QVector<ÍtemNombrado> LeoÍtemsNombrados(QSqlDatabase db, qint64 código, bool conSacosPorPosición);
+QVector<ItemNombrado> LeoItemsNombrados(QSqlDatabase db, qint64 codigo, bool conSacosPorPosicion);
 
 // The reception's number, date, codes with their names (empty when the row
 // named is gone) and stored entry weight.
 struct Nombrada {
-    qint64 número = 0;
+    qint64 numero = 0;
     QString fecha;
     qint64 proveedor = 0;
     QString nombreProveedor;
     qint64 chofer = 0;
     QString nombreChofer;
-    qint64 vehículo = 0;
+    qint64 vehiculo = 0;
     QString placas;
     double pesoInicial = 0;
 };
-std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código);
+std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 codigo);
 
 // ---- The register's list.
 
@@ -168,10 +168,10 @@ std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código);
 // names of what it points to (empty when none is set or the row named is
 // gone) and its ticket's number when the ticket is dated inside the period.
 struct FilaListada {
-    FilaRecepción fila;
+    FilaRecepcion fila;
     qint64 entrada = 0;
     QString proveedor, producto, chofer, placas, lugar;
-    std::optional<qint64> númeroTicket;
+    std::optional<qint64> numeroTicket;
 };
 // The receptions dated from `desde` to before `hasta` (days as stored) of
 // the type `tipo`, not annulled, or with `tipo` 0 every one with a ticket,
@@ -180,7 +180,7 @@ void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QStr
                      const std::function<void(const FilaListada&)>& cada);
 // The same row of one reception, whatever its type and annulment (nothing
 // handed when it is gone).
-void RecorroRecepción(QSqlDatabase db, qint64 código, const QString& desde, const QString& hasta,
+void RecorroRecepcion(QSqlDatabase db, qint64 codigo, const QString& desde, const QString& hasta,
                       const std::function<void(const FilaListada&)>& cada);
 
 // The reception counter (ConfiguraciónMódulo.NúmeroRecepción) read and set;
@@ -201,39 +201,39 @@ namespace TablaRecepciones {
 // A reception as the exit weighing reads it: codes as numbers, the entry
 // weight in kilograms as stored.
 struct FilaPesaje {
-    qint64 código = 0;
-    qint64 número = 0;
+    qint64 codigo = 0;
+    qint64 numero = 0;
     qint64 tipo = 0;
     bool anulada = false;
     bool pesadaEntrada = false;  // FechaInicial holds a moment
     bool pesadaSalida = false;   // FechaFinal holds a moment
     qint64 proveedor = 0;
     qint64 chofer = 0;
-    qint64 vehículo = 0;
+    qint64 vehiculo = 0;
     double kilosIniciales = 0;   // PesoInicial
     // "La recepción 194", as refusals name it.
     Comparacion::Registro Registro() const;
 };
 // Nothing when there is no such reception.
-std::optional<FilaPesaje> LeoPesaje(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<FilaPesaje> LeoPesaje(QSqlDatabase db, const QString& esquema, qint64 codigo);
 // The columns the exit weighing window shows and its tickets carry:
 // supplier, driver and vehicle.
 const QVector<Comparacion::Columna<FilaPesaje>>& ColumnasPesaje();
 
 // A sack item (Cantidad above 0): its code, product and kilograms as stored.
-struct ÍtemSacos {
-    qint64 código = 0;
+struct ItemSacos {
+    qint64 codigo = 0;
     qint64 producto = 0;
     double kilos = 0;
 };
-QVector<ÍtemSacos> LeoÍtemsSacos(QSqlDatabase db, const QString& esquema, qint64 recepción);
+QVector<ItemSacos> LeoItemsSacos(QSqlDatabase db, const QString& esquema, qint64 recepcion);
 
 // The item's place among the items weighed (Posición); the number of rows
 // changed (0: no such item).
-int FijoPosiciónÍtem(QSqlDatabase db, const QString& esquema, qint64 ítem, qint64 posición);
+int FijoPosicionItem(QSqlDatabase db, const QString& esquema, qint64 itemRecepcion, qint64 posicion);
 // The exit weighing: the truck's weight out and its moment; the number of
 // rows changed (0: no such reception).
-int AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, double kilosFinales, const QDateTime& momento);
+int AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 codigo, double kilosFinales, const QDateTime& momento);
 
 }  // namespace TablaRecepciones
 
@@ -245,11 +245,11 @@ namespace TablaRecepciones {
 // its place (`Lugares`; empty when NULL or the reception names no stored
 // place).
 struct ParaTicket {
-    std::optional<double> kilosGuía;
+    std::optional<double> kilosGuia;
     QString lugar;
 };
 // Reception `código`, on the module file's own connection; nothing when
 // there is no such reception.
-std::optional<ParaTicket> LeoParaTicket(QSqlDatabase db, qint64 código);
+std::optional<ParaTicket> LeoParaTicket(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaRecepciones

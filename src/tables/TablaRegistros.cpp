@@ -4,9 +4,9 @@
 
 namespace TablaRegistros {
 
-void Inserto(QSqlDatabase db, qint32 usuario, qint32 acción, const QString& momento, qint32 registro) {
+void Inserto(QSqlDatabase db, qint32 usuario, qint32 accion, const QString& momento, qint32 registro) {
     Ejecutar(db, QStringLiteral("INSERT INTO main.Registros (Usuario, Accion, Momento, Registro) VALUES (?, ?, ?, ?)"),
-             {usuario, acción, momento, registro});
+             {usuario, accion, momento, registro});
 }
 
 }  // namespace TablaRegistros

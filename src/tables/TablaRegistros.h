@@ -8,6 +8,6 @@ namespace TablaRegistros {
 
 // A line: the user, the action's number, the moment (as stored text) and the
 // record the action concerns.
-void Inserto(QSqlDatabase db, qint32 usuario, qint32 acción, const QString& momento, qint32 registro);
+void Inserto(QSqlDatabase db, qint32 usuario, qint32 accion, const QString& momento, qint32 registro);
 
 }  // namespace TablaRegistros

@@ -11,8 +11,8 @@ void Inserto(QSqlDatabase db, const Nueva& n) {
     Ejecutar(db,
              QStringLiteral("INSERT INTO main.\"RetenciónISLRVenta\" (Concepto, TipoDocumento, Fecha, Factura, Porcentaje, "
                             "BaseImponible, Sustraendo, TOTAL, Moneda, Número) VALUES (?, 1, ?, ?, ?, ?, ?, ?, 2, ?)"),
-             {n.concepto, TextoDía(n.fecha), n.factura, DeCentavos(n.porcentaje), DeCentavos(n.base), DeCentavos(n.sustraendo),
-              DeCentavos(n.total), n.número});
+             {n.concepto, TextoDia(n.fecha), n.factura, DeCentavos(n.porcentaje), DeCentavos(n.base), DeCentavos(n.sustraendo),
+              DeCentavos(n.total), n.numero});
 }
 
 QVector<QPair<qint64, QString>> Conceptos(QSqlDatabase db) {

@@ -23,7 +23,7 @@ struct Nueva {
     Centavos base = 0;
     Centavos sustraendo = 0;
     Centavos total = 0;
-    QString número;
+    QString numero;
 };
 void Inserto(QSqlDatabase db, const Nueva& n);
 

@@ -29,23 +29,23 @@ qint64 Gramos(double kilos) {
 
 double Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
 
-const QVector<Comparacion::Columna<FilaSacos>>& ColumnasSacos(bool recepción) {
+const QVector<Comparacion::Columna<FilaSacos>>& ColumnasSacos(bool recepcion) {
     using Comparacion::De;
     const auto columnas = [](const QString& fila) {
         const auto peso = Comparacion::TextoKilos;
         return QVector<Comparacion::Columna<FilaSacos>>{
-            De(QStringLiteral("el producto de su ") + fila, &FilaSacos::línea),
+            De(QStringLiteral("el producto de su ") + fila, &FilaSacos::linea),
             De(QStringLiteral("el producto de su ") + fila, &FilaSacos::producto),
             De(QStringLiteral("el peso del vehículo antes de su ") + fila, &FilaSacos::gramosEntrada, peso),
             De(QStringLiteral("el peso del vehículo después de su ") + fila, &FilaSacos::gramosSalida, peso)};
     };
     static const QVector<Comparacion::Columna<FilaSacos>> pedido = columnas(QStringLiteral("línea de sacos %1"));
-    static const QVector<Comparacion::Columna<FilaSacos>> ítems = columnas(QStringLiteral("item %1"));
-    return recepción ? ítems : pedido;
+    static const QVector<Comparacion::Columna<FilaSacos>> items = columnas(QStringLiteral("item %1"));
+    return recepcion ? items : pedido;
 }
 
-QString CuentaSacos(bool recepción) {
-    return recepción ? QStringLiteral("el número de sus items") : QStringLiteral("el número de sus líneas de sacos");
+QString CuentaSacos(bool recepcion) {
+    return recepcion ? QStringLiteral("el número de sus items") : QStringLiteral("el número de sus líneas de sacos");
 }
 
 Numeracion::Serie Serie(const QString& esquema, bool local) {
@@ -54,18 +54,18 @@ Numeracion::Serie Serie(const QString& esquema, bool local) {
             e + QStringLiteral("TicketRomana"), QStringLiteral("Número"), local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")};
 }
 
-std::optional<Ticket> Leo(QSqlDatabase db, const QString& esquema, qint64 código) {
-    const auto r = Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {código});
+std::optional<Ticket> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) {
+    const auto r = Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {codigo});
     if (!r) return std::nullopt;
     auto v = [&](const char* campo) { return r->value(QString::fromUtf8(campo)); };
     Ticket t;
-    t.código = v("Código").toLongLong();
-    t.número = v("Número").toLongLong();
-    t.fecha = DíaDeTexto(v("Fecha").toString());
+    t.codigo = v("Código").toLongLong();
+    t.numero = v("Número").toLongLong();
+    t.fecha = DiaDeTexto(v("Fecha").toString());
     t.cliente = v("Cliente").toLongLong();
     t.proveedor = v("Proveedor").toLongLong();
     t.chofer = v("Chofer").toLongLong();
-    t.vehículo = v("Vehiculo").toLongLong();
+    t.vehiculo = v("Vehiculo").toLongLong();
     t.producto = v("Producto").toLongLong();
     t.operador = v("Operador").toLongLong();
     t.gramosIniciales = Gramos(v("PesoInicial").toDouble());
@@ -75,8 +75,8 @@ std::optional<Ticket> Leo(QSqlDatabase db, const QString& esquema, qint64 códig
     t.usuario = v("Usuario").toLongLong();
     t.pedido = v("Pedido").toLongLong();
     t.pedidoDetalle = v("PedidoDetalle").toLongLong();
-    t.recepción = v("Recepción").toLongLong();
-    t.recepciónDetalle = v("RecepciónDetalle").toLongLong();
+    t.recepcion = v("Recepción").toLongLong();
+    t.recepcionDetalle = v("RecepciónDetalle").toLongLong();
     t.local = v("Local").toLongLong() != 0;
     t.anulado = v("Anulado").toLongLong() != 0;
     return t;
@@ -88,14 +88,14 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Ticket& t) {
                                    "PesoInicial, PesoFinal, HoraEntrada, HoraSalida, Usuario, Pedido, PedidoDetalle, Recepción, "
                                    "RecepciónDetalle, Local, Anulado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                         .arg(Tabla(esquema)),
-                    {t.número, t.fecha.isValid() ? QVariant(TextoDía(t.fecha)) : QVariant(), t.cliente, t.proveedor, t.chofer,
-                     t.vehículo, t.producto, t.operador, Kilos(t.gramosIniciales), Kilos(t.gramosFinales), Momento(t.entrada),
-                     Momento(t.salida), t.usuario, t.pedido, t.pedidoDetalle, t.recepción, t.recepciónDetalle, t.local ? 1 : 0,
+                    {t.numero, t.fecha.isValid() ? QVariant(TextoDia(t.fecha)) : QVariant(), t.cliente, t.proveedor, t.chofer,
+                     t.vehiculo, t.producto, t.operador, Kilos(t.gramosIniciales), Kilos(t.gramosFinales), Momento(t.entrada),
+                     Momento(t.salida), t.usuario, t.pedido, t.pedidoDetalle, t.recepcion, t.recepcionDetalle, t.local ? 1 : 0,
                      t.anulado ? 1 : 0});
 }
 
-bool Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
-    return Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {código}) == 1;
+bool Borro(QSqlDatabase db, const QString& esquema, qint64 codigo) {
+    return Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {codigo}) == 1;
 }
 
 qint64 CuentoDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
@@ -108,9 +108,9 @@ qint64 CuentoDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
         .toLongLong();
 }
 
-bool LíneaConTicket(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 línea) {
+bool LineaConTicket(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 linea) {
     return Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE PedidoDetalle = ? AND Pedido = ?)").arg(Tabla(esquema)),
-                 {línea, pedido}, 0)
+                 {linea, pedido}, 0)
                .toLongLong() != 0;
 }
 
@@ -123,35 +123,35 @@ void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedid
 // ---- The tickets of the receptions.
 namespace TablaTicketRomana {
 
-qint64 InsertoDeRecepción(QSqlDatabase db, const QString& esquema, const Ticket& t) {
+qint64 InsertoDeRecepcion(QSqlDatabase db, const QString& esquema, const Ticket& t) {
     return Insertar(db,
                     QStringLiteral("INSERT INTO %1 (\"Número\", Fecha, Proveedor, Chofer, Vehiculo, Producto, PesoInicial, PesoFinal, "
                                    "HoraEntrada, HoraSalida, Usuario, \"Recepción\", \"RecepciónDetalle\", Pedido, PedidoDetalle) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                         .arg(IdentificadorSQL(esquema) + QStringLiteral(".TicketRomana")),
-                    {t.número, t.fecha.isValid() ? QVariant(TextoDía(t.fecha)) : QVariant(), t.proveedor, t.chofer, t.vehículo,
+                    {t.numero, t.fecha.isValid() ? QVariant(TextoDia(t.fecha)) : QVariant(), t.proveedor, t.chofer, t.vehiculo,
                      t.producto, Kilos(t.gramosIniciales), Kilos(t.gramosFinales), TextoMomento(t.entrada), TextoMomento(t.salida),
-                     t.usuario, t.recepción, t.recepciónDetalle, t.pedido, t.pedidoDetalle});
+                     t.usuario, t.recepcion, t.recepcionDetalle, t.pedido, t.pedidoDetalle});
 }
 
-void CambioProductoDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción, qint64 producto) {
+void CambioProductoDeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recepcion, qint64 producto) {
     Ejecutar(db, QStringLiteral("UPDATE %1.TicketRomana SET Producto = ? WHERE \"Recepción\" = ?").arg(IdentificadorSQL(esquema)),
-             {producto, recepción});
+             {producto, recepcion});
 }
 
-qint64 CuentoVigentesDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción) {
+qint64 CuentoVigentesDeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recepcion) {
     return Valor(db, QStringLiteral("SELECT count(*) FROM %1.TicketRomana WHERE \"Recepción\" = ? AND Anulado = 0")
                          .arg(IdentificadorSQL(esquema)),
-                 {recepción}, 0)
+                 {recepcion}, 0)
         .toLongLong();
 }
 
-void MarcoAnuladosDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción) {
+void MarcoAnuladosDeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recepcion) {
     Ejecutar(db, QStringLiteral("UPDATE %1.TicketRomana SET Anulado = 1 WHERE \"Recepción\" = ?").arg(IdentificadorSQL(esquema)),
-             {recepción});
+             {recepcion});
 }
 
-QString NúmeroTextoSQL(const QString& columna) {
+QString NumeroTextoSQL(const QString& columna) {
     // printf's "%d" would cut a real and Qt's conversion would round it:
     // only a whole value is padded.
     const QString c = columna;
@@ -160,9 +160,9 @@ QString NúmeroTextoSQL(const QString& columna) {
            c + QStringLiteral(", 0)) ELSE CAST(") + c + QStringLiteral(" AS TEXT) END");
 }
 
-QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int límite) {
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int limite) {
     QVector<SinEntrada> r;
-    const QString sinAnotación = sinNota ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM modulo.EscriturasEnCurso i "
+    const QString sinAnotacion = sinNota ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM modulo.EscriturasEnCurso i "
                                                           "WHERE i.Clase = %1 AND i.Registro = t.\"Código\") ")
                                                .arg(int(EscrituraEnCurso::EntradaTicket))
                                          : QString();
@@ -174,14 +174,14 @@ QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool si
                                 "AND ifnull(r.FechaFinal, '') <> '' AND NOT EXISTS (SELECT 1 FROM main.Entrada e "
                                 "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = %2 "
                                 "AND ifnull(e.\"CódigoSincronización\", 0) = 0) %1ORDER BY +t.\"Código\" LIMIT ?")
-                     .arg(sinAnotación, NúmeroTextoSQL(QStringLiteral("t.\"Número\""))),
-                 {desde, límite}, [&r](const FilaSQL& f) {
+                     .arg(sinAnotacion, NumeroTextoSQL(QStringLiteral("t.\"Número\""))),
+                 {desde, limite}, [&r](const FilaSQL& f) {
                      SinEntrada s;
-                     s.código = f.value(0).toLongLong();
-                     s.número = f.value(1).toString();
-                     s.recepción = f.value(2).toLongLong();
-                     if (EsNúmero(f.value(3))) s.pesoInicial = f.value(3).toDouble();
-                     if (EsNúmero(f.value(4))) s.pesoFinal = f.value(4).toDouble();
+                     s.codigo = f.value(0).toLongLong();
+                     s.numero = f.value(1).toString();
+                     s.recepcion = f.value(2).toLongLong();
+                     if (EsNumero(f.value(3))) s.pesoInicial = f.value(3).toDouble();
+                     if (EsNumero(f.value(4))) s.pesoFinal = f.value(4).toDouble();
                      r.push_back(s);
                  });
     return r;
@@ -199,11 +199,11 @@ std::optional<ParaEntrada> LeoParaEntrada(QSqlDatabase db, qint64 ticket) {
     return p;
 }
 
-QVector<Clave> DeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción) {
+QVector<Clave> DeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recepcion) {
     QVector<Clave> r;
     for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT \"Código\", \"Número\" FROM %1.TicketRomana WHERE \"Recepción\" = ?")
                                              .arg(IdentificadorSQL(esquema)),
-                                     {recepción}))
+                                     {recepcion}))
         r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong()});
     return r;
 }
@@ -224,7 +224,7 @@ namespace TablaTicketRomana {
 
 // ---- The dispatch weighing's re-reads and the revert of its newest number.
 
-qint64 CuentoLíneasGranelSinTicket(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+qint64 CuentoLineasGranelSinTicket(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     const QString e = IdentificadorSQL(esquema);
     return Valor(db,
                  QStringLiteral("SELECT count(*) FROM %1.PedidoClienteDetalle d WHERE d.Pedido = ? AND d.Cantidad = 0 "
@@ -235,14 +235,14 @@ qint64 CuentoLíneasGranelSinTicket(QSqlDatabase db, const QString& esquema, qin
         .toLongLong();
 }
 
-bool DevuelvoNúmero(QSqlDatabase db, const QString& esquema, bool local, qint64 número) {
+bool DevuelvoNumero(QSqlDatabase db, const QString& esquema, bool local, qint64 numero) {
     const Numeracion::Serie serie = Serie(esquema, local);
     const QString tabla = IdentificadorSQL(esquema) + QStringLiteral(".\"ConfiguraciónMódulo\"");
     const QString campo = IdentificadorSQL(serie.contador);
     const auto fila = Fila(db, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(campo, tabla));
     if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración del módulo."));
-    if (fila->value(0).toLongLong() != número) return false;
-    Ejecutar(db, QStringLiteral("UPDATE %2 SET %1 = ?").arg(campo, tabla), {número - 1});
+    if (fila->value(0).toLongLong() != numero) return false;
+    Ejecutar(db, QStringLiteral("UPDATE %2 SET %1 = ?").arg(campo, tabla), {numero - 1});
     return true;
 }
 
@@ -290,64 +290,64 @@ void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, 
         "LEFT JOIN modulo.Recepciones re ON t.\"Recepción\" > 0 AND re.\"Código\" = t.\"Recepción\" AND re.Fecha >= ? "
         "AND re.Fecha < ? "
         "WHERE t.Fecha >= ? AND t.Fecha < ? AND (? = 0 OR t.Local = 0) AND t.PesoFinal <> 0 ORDER BY t.\"Código\" DESC");
-    enum { kCódigo, kFecha, kNúmero, kInicial, kFinal, kLocal, kAnulado, kpCódigo, kpNombre, kcCódigo, kcNombre, kchCódigo,
-           kchNombre, kveCódigo, kveMarca, kveModelo, kveColor, kveCapacidad, kprCódigo, kprNombre, kpeCódigo, kpeNúmero,
-           kpeVenta, kpeSecundaria, kpeGuía, kpeDiferencia, kvCódigo, kvFactura, kvControl, kvModelo, kreCódigo, kreNúmero,
-           kreGuía };
+    enum { kCodigo, kFecha, kNumero, kInicial, kFinal, kLocal, kAnulado, kpCodigo, kpNombre, kcCodigo, kcNombre, kchCodigo,
+           kchNombre, kveCodigo, kveMarca, kveModelo, kveColor, kveCapacidad, kprCodigo, kprNombre, kpeCodigo, kpeNumero,
+           kpeVenta, kpeSecundaria, kpeGuia, kpeDiferencia, kvCodigo, kvFactura, kvControl, kvModelo, kreCodigo, kreNumero,
+           kreGuia };
     // Names repeat down the list and do not change within one statement:
     // each is read once by its code and shared by the rows that show it; the
     // rows come by day, so a day is read once per run of its rows.
     TextosRepetidos<qint64> proveedores, clientes, choferes, productos;
-    QHash<qint64, DelMonitor::Vehículo> vehículos;
-    QString díaTexto;
-    QDate día;
+    QHash<qint64, DelMonitor::Vehiculo> vehiculos;
+    QString diaTexto;
+    QDate dia;
     RecorroFilas(db, sql, {inicio, fin, soloGeneral ? 1 : 0, inicio, inicio, fin, inicio, fin, soloGeneral ? 1 : 0},
                  [&](const FilaSQL& q) {
         auto nombrado = [&q](int columna, TextosRepetidos<qint64>& nombres) -> std::optional<DelMonitor::Nombrado> {
             if (q.isNull(columna)) return std::nullopt;
-            const qint64 código = q.value(columna).toLongLong();
-            return DelMonitor::Nombrado{código, nombres.De(código, [&] { return q.value(columna + 1).toString(); })};
+            const qint64 codigo = q.value(columna).toLongLong();
+            return DelMonitor::Nombrado{codigo, nombres.De(codigo, [&] { return q.value(columna + 1).toString(); })};
         };
         auto texto = [&q](int columna) { return q.isNull(columna) ? std::nullopt : std::optional<QString>(q.value(columna).toString()); };
         DelMonitor t;
-        t.código = q.value(kCódigo).toLongLong();
+        t.codigo = q.value(kCodigo).toLongLong();
         const QString fecha = q.value(kFecha).toString();
-        if (fecha != díaTexto) {
-            díaTexto = fecha;
-            día = DíaDeTexto(fecha);
+        if (fecha != diaTexto) {
+            diaTexto = fecha;
+            dia = DiaDeTexto(fecha);
         }
-        t.fecha = día;
-        t.número = q.value(kNúmero).toLongLong();
+        t.fecha = dia;
+        t.numero = q.value(kNumero).toLongLong();
         t.inicial = q.value(kInicial).toDouble();
         t.final = q.value(kFinal).toDouble();
         t.local = q.value(kLocal).toLongLong() != 0;
         t.anulado = q.value(kAnulado).toLongLong() != 0;
-        t.proveedor = nombrado(kpCódigo, proveedores);
-        t.cliente = nombrado(kcCódigo, clientes);
-        t.chofer = nombrado(kchCódigo, choferes);
-        t.producto = nombrado(kprCódigo, productos);
-        if (!q.isNull(kveCódigo)) {
-            const qint64 código = q.value(kveCódigo).toLongLong();
-            auto it = vehículos.constFind(código);
-            if (it == vehículos.constEnd())
-                it = vehículos.insert(código, {código, q.value(kveMarca).toString(), q.value(kveModelo).toString(),
+        t.proveedor = nombrado(kpCodigo, proveedores);
+        t.cliente = nombrado(kcCodigo, clientes);
+        t.chofer = nombrado(kchCodigo, choferes);
+        t.producto = nombrado(kprCodigo, productos);
+        if (!q.isNull(kveCodigo)) {
+            const qint64 codigo = q.value(kveCodigo).toLongLong();
+            auto it = vehiculos.constFind(codigo);
+            if (it == vehiculos.constEnd())
+                it = vehiculos.insert(codigo, {codigo, q.value(kveMarca).toString(), q.value(kveModelo).toString(),
                                                q.value(kveColor).toString(), q.value(kveCapacidad).toString()});
-            t.vehículo = *it;
+            t.vehiculo = *it;
         }
-        if (!q.isNull(kpeCódigo)) {
-            t.pedido = DelMonitor::Pedido{q.value(kpeCódigo).toLongLong(), q.value(kpeNúmero).toLongLong(), q.value(kpeVenta).toLongLong(),
-                                          texto(kpeSecundaria), texto(kpeGuía), q.value(kpeDiferencia).toDouble()};
-            if (!q.isNull(kvCódigo))
+        if (!q.isNull(kpeCodigo)) {
+            t.pedido = DelMonitor::Pedido{q.value(kpeCodigo).toLongLong(), q.value(kpeNumero).toLongLong(), q.value(kpeVenta).toLongLong(),
+                                          texto(kpeSecundaria), texto(kpeGuia), q.value(kpeDiferencia).toDouble()};
+            if (!q.isNull(kvCodigo))
                 t.factura = DelMonitor::Factura{q.value(kvFactura).toLongLong(), q.value(kvControl).toLongLong(), q.value(kvModelo).toString()};
         }
-        if (!q.isNull(kreCódigo))
-            t.recepción = DelMonitor::Recepción{q.value(kreCódigo).toLongLong(), q.value(kreNúmero).toLongLong(), texto(kreGuía)};
+        if (!q.isNull(kreCodigo))
+            t.recepcion = DelMonitor::Recepcion{q.value(kreCodigo).toLongLong(), q.value(kreNumero).toLongLong(), texto(kreGuia)};
         porTicket(t);
     });
 }
 
-std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código) {
-    const auto f = Fila(db, QStringLiteral("SELECT HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ?"), {código});
+std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 codigo) {
+    const auto f = Fila(db, QStringLiteral("SELECT HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ?"), {codigo});
     if (!f) return std::nullopt;
     return Horas{f->value(0).toString(), f->value(1).toString()};
 }
@@ -359,24 +359,24 @@ std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código) {
 
 namespace TablaTicketRomana {
 
-std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código) {
+std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 codigo) {
     const auto t = ::Fila(db, QStringLiteral(
         "SELECT Fecha, Número, Local, Cliente, Proveedor, Recepción, Chofer, Vehiculo, Producto, Usuario, PesoInicial, PesoFinal, "
-        "HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ? AND Anulado = 0"), {código});
+        "HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ? AND Anulado = 0"), {codigo});
     if (!t) return std::nullopt;
     Documento d;
     d.fecha = t->value(0);
-    d.número = t->value(1).toLongLong();
+    d.numero = t->value(1).toLongLong();
     d.local = t->value(2).toLongLong() != 0;
     d.cliente = t->value(3).toLongLong();
     d.proveedor = t->value(4).toLongLong();
-    d.recepción = t->value(5).toLongLong();
+    d.recepcion = t->value(5).toLongLong();
     d.chofer = ValorGuardado::Clave(t->value(6));
-    d.vehículo = ValorGuardado::Clave(t->value(7));
+    d.vehiculo = ValorGuardado::Clave(t->value(7));
     d.producto = ValorGuardado::Clave(t->value(8));
     d.usuario = ValorGuardado::Clave(t->value(9));
-    d.kilosIniciales = ValorGuardado::Número(t->value(10));
-    d.kilosFinales = ValorGuardado::Número(t->value(11));
+    d.kilosIniciales = ValorGuardado::Numero(t->value(10));
+    d.kilosFinales = ValorGuardado::Numero(t->value(11));
     d.entrada = ValorGuardado::Hora(t->value(12));
     d.salida = ValorGuardado::Hora(t->value(13));
     return d;

@@ -16,13 +16,13 @@ namespace TablaTicketRomana {
 
 // A ticket: codes as numbers, the truck's weights in grams.
 struct Ticket {
-    qint64 código = 0;
-    qint64 número = 0;
+    qint64 codigo = 0;
+    qint64 numero = 0;
     QDate fecha;
     qint64 cliente = 0;
     qint64 proveedor = 0;
     qint64 chofer = 0;
-    qint64 vehículo = 0;
+    qint64 vehiculo = 0;
     qint64 producto = 0;
     qint64 operador = 0;
     qint64 gramosIniciales = 0;  // PesoInicial: the truck before
@@ -32,8 +32,8 @@ struct Ticket {
     qint64 usuario = 0;
     qint64 pedido = 0;
     qint64 pedidoDetalle = 0;
-    qint64 recepción = 0;
-    qint64 recepciónDetalle = 0;
+    qint64 recepcion = 0;
+    qint64 recepcionDetalle = 0;
     bool local = false;
     bool anulado = false;
 };
@@ -46,16 +46,16 @@ double Kilos(qint64 gramos);
 Numeracion::Serie Serie(const QString& esquema, bool local);
 
 // The ticket; nothing when there is no such ticket.
-std::optional<Ticket> Leo(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<Ticket> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo);
 // Writes a new ticket (its código is ignored); returns its Código.
 qint64 Inserto(QSqlDatabase db, const QString& esquema, const Ticket& t);
 // Deletes the ticket; false when there was no such ticket.
-bool Borro(QSqlDatabase db, const QString& esquema, qint64 código);
+bool Borro(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
 // The tickets of the order: written against it or against one of its lines.
 qint64 CuentoDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
 // Whether the order's line has a ticket.
-bool LíneaConTicket(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 línea);
+bool LineaConTicket(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 linea);
 // Every ticket written against the order annulled, or reactivated.
 void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado);
 
@@ -72,13 +72,13 @@ namespace TablaTicketRomana {
 // (Comparacion::ComprueboConLíneas), on these columns; `recepción` names
 // them items.
 struct FilaSacos {
-    qint64 línea = 0;
+    qint64 linea = 0;
     qint64 producto = 0;
     qint64 gramosEntrada = 0;
     qint64 gramosSalida = 0;
 };
-const QVector<Comparacion::Columna<FilaSacos>>& ColumnasSacos(bool recepción);
-QString CuentaSacos(bool recepción);
+const QVector<Comparacion::Columna<FilaSacos>>& ColumnasSacos(bool recepcion);
+QString CuentaSacos(bool recepcion);
 
 }  // namespace TablaTicketRomana
 
@@ -89,19 +89,19 @@ namespace TablaTicketRomana {
 
 // The ticket of a reception's exit weighing: every field of `t` but Cliente,
 // Operador, Local and Anulado, which keep the table's defaults. Returns its Código.
-qint64 InsertoDeRecepción(QSqlDatabase db, const QString& esquema, const Ticket& t);
+qint64 InsertoDeRecepcion(QSqlDatabase db, const QString& esquema, const Ticket& t);
 // The reception's tickets take the product.
-void CambioProductoDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción, qint64 producto);
+void CambioProductoDeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recepcion, qint64 producto);
 // The reception's tickets not annulled.
-qint64 CuentoVigentesDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción);
+qint64 CuentoVigentesDeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recepcion);
 // The reception's tickets annulled.
-void MarcoAnuladosDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción);
+void MarcoAnuladosDeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recepcion);
 // The Código and Número of each ticket of the reception.
 struct Clave {
-    qint64 código = 0;
-    qint64 número = 0;
+    qint64 codigo = 0;
+    qint64 numero = 0;
 };
-QVector<Clave> DeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción);
+QVector<Clave> DeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recepcion);
 
 // Whether any ticket is dated from `desde` to before `hasta` (days as stored).
 bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, const QString& hasta);
@@ -120,14 +120,14 @@ namespace TablaTicketRomana {
 // least, with its sign ("00000042"), Null as "00000000", any other value
 // as stored ("4.5"), never rounded or cut to another ticket's number. The
 // SQL expression over the column `columna` (`t."Número"`).
-QString NúmeroTextoSQL(const QString& columna);
+QString NumeroTextoSQL(const QString& columna);
 
 // A ticket of a weighed-out reception (neither annulled) without its stock
 // entry (main file).
 struct SinEntrada {
-    qint64 código = 0;
-    QString número;                     // NúmeroTextoSQL
-    qint64 recepción = 0;               // the reception's Número
+    qint64 codigo = 0;
+    QString numero;                     // NúmeroTextoSQL
+    qint64 recepcion = 0;               // the reception's Número
     std::optional<double> pesoInicial;  // the weights, when stored as numbers
     std::optional<double> pesoFinal;
 };
@@ -135,7 +135,7 @@ struct SinEntrada {
 // (all with -1); with `sinNota`, only those without a note of an exit left
 // half way (EscriturasEnCurso, which the module file must hold). Joint
 // connection.
-QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int límite);
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int limite);
 
 // What a ticket's stock entry and its note take of the ticket: its weights
 // in kilograms (0 for a value that is not a number) and the exit its
@@ -155,11 +155,11 @@ namespace TablaTicketRomana {
 // ---- The dispatch weighing's re-reads and the revert of its newest number.
 
 // The order's bulk lines (Cantidad 0) that hold no ticket that is not annulled.
-qint64 CuentoLíneasGranelSinTicket(QSqlDatabase db, const QString& esquema, qint64 pedido);
+qint64 CuentoLineasGranelSinTicket(QSqlDatabase db, const QString& esquema, qint64 pedido);
 // Steps the series' counter back from `número` when the counter still holds
 // it (nothing took a number after it); false, with nothing written,
 // otherwise. Throws ErrorBD when the settings row is missing.
-bool DevuelvoNúmero(QSqlDatabase db, const QString& esquema, bool local, qint64 número);
+bool DevuelvoNumero(QSqlDatabase db, const QString& esquema, bool local, qint64 numero);
 
 // The tickets written against the order itself (Pedido).
 qint64 CuentoConPedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
@@ -167,11 +167,11 @@ qint64 CuentoConPedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
 // A ticket of the order as the dispatch weighing window lists it: its code,
 // number, the truck's weights in kilograms as stored and its order line.
 struct TicketDePedido {
-    qint64 código = 0;
-    qint64 número = 0;
+    qint64 codigo = 0;
+    qint64 numero = 0;
     double entrada = 0;   // PesoInicial
     double salida = 0;    // PesoFinal
-    qint64 línea = 0;     // PedidoDetalle
+    qint64 linea = 0;     // PedidoDetalle
     std::optional<qint64> usuario;  // who weighed it; nothing when NULL or not a whole number
 };
 // The tickets written against the order, in code order.
@@ -188,31 +188,31 @@ namespace TablaTicketRomana {
 // document joined by its keys (nothing where the ticket names none or the
 // row is not found).
 struct DelMonitor {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QDate fecha;
-    qint64 número = 0;
+    qint64 numero = 0;
     bool local = false;
     bool anulado = false;
     double inicial = 0;  // PesoInicial, kilograms as stored
     double final = 0;    // PesoFinal
     struct Nombrado {
-        qint64 código = 0;
+        qint64 codigo = 0;
         QString nombre;
     };
     std::optional<Nombrado> proveedor, cliente, chofer, producto;
-    struct Vehículo {
-        qint64 código = 0;
+    struct Vehiculo {
+        qint64 codigo = 0;
         QString marca, modelo, color;
         QString capacidad;  // as stored
     };
-    std::optional<Vehículo> vehículo;
+    std::optional<Vehiculo> vehiculo;
     // The order, joined only when dated inside the period.
     struct Pedido {
-        qint64 código = 0;
-        qint64 número = 0;
+        qint64 codigo = 0;
+        qint64 numero = 0;
         qint64 venta = 0;
         std::optional<QString> ventaSecundaria;  // as stored
-        std::optional<QString> guía;
+        std::optional<QString> guia;
         double diferencia = 0;                   // NULL reads as 0
     };
     std::optional<Pedido> pedido;
@@ -224,12 +224,12 @@ struct DelMonitor {
     };
     std::optional<Factura> factura;
     // The reception, joined only when dated inside the period.
-    struct Recepción {
-        qint64 código = 0;
-        qint64 número = 0;
-        std::optional<QString> guía;
+    struct Recepcion {
+        qint64 codigo = 0;
+        qint64 numero = 0;
+        std::optional<QString> guia;
     };
-    std::optional<Recepción> recepción;
+    std::optional<Recepcion> recepcion;
 };
 
 // Streams to `porTicket` the weighed tickets dated from `inicio` to before
@@ -247,7 +247,7 @@ struct Horas {
     QString entrada;
     QString salida;
 };
-std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código);
+std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaTicketRomana
 
@@ -266,13 +266,13 @@ namespace TablaTicketRomana {
 // it is.
 struct Documento {
     QVariant fecha;
-    qint64 número = 0;
+    qint64 numero = 0;
     bool local = false;
     qint64 cliente = 0;
     qint64 proveedor = 0;
-    qint64 recepción = 0;
+    qint64 recepcion = 0;
     std::optional<qint64> chofer;
-    std::optional<qint64> vehículo;
+    std::optional<qint64> vehiculo;
     std::optional<qint64> producto;
     std::optional<qint64> usuario;
     std::optional<double> kilosIniciales;  // PesoInicial
@@ -282,6 +282,6 @@ struct Documento {
 };
 // Ticket `código` when it is not annulled, on the module file's own
 // connection; nothing otherwise.
-std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código);
+std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaTicketRomana

@@ -57,7 +57,7 @@ int Bloqueo(const QString& archivo, bool crear, sqlite3** h) {
 }  // namespace
 
 QString CarpetaCorridas() {
-    return QFileInfo(RutaDe(BD::Módulo)).absolutePath() + QStringLiteral("/Corridas en curso");
+    return QFileInfo(RutaDe(BD::Modulo)).absolutePath() + QStringLiteral("/Corridas en curso");
 }
 
 CorridaEnCurso::CorridaEnCurso() {
@@ -95,10 +95,10 @@ bool EnCurso(const QString& clave) {
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED || QFileInfo::exists(archivo);
 }
 
-CondiciónRemplazo CondiciónRemplazadas(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida) {
+CondicionRemplazo CondicionRemplazadas(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida) {
     const QString c = kColumnaCorrida;
-    CondiciónRemplazo k;
-    k.condición = QStringLiteral("%1 = ? AND (%2 IS NULL OR %2 = ?").arg(kColumnaEtiqueta, c);
+    CondicionRemplazo k;
+    k.condicion = QStringLiteral("%1 = ? AND (%2 IS NULL OR %2 = ?").arg(kColumnaEtiqueta, c);
     k.valores = {etiqueta, corrida};
     QStringList marcas;
     for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL AND %1 <> ?")
@@ -109,14 +109,14 @@ CondiciónRemplazo CondiciónRemplazadas(QSqlDatabase db, const QString& tabla, 
         marcas << QStringLiteral("?");
         k.valores << f.value(0);
     }
-    if (!marcas.isEmpty()) k.condición += QStringLiteral(" OR %1 IN (%2)").arg(c, marcas.join(QLatin1Char(',')));
-    k.condición += QLatin1Char(')');
+    if (!marcas.isEmpty()) k.condicion += QStringLiteral(" OR %1 IN (%2)").arg(c, marcas.join(QLatin1Char(',')));
+    k.condicion += QLatin1Char(')');
     return k;
 }
 
 void BorroRemplazadas(QSqlDatabase db, const QString& etiqueta, const QString& corrida) {
-    const CondiciónRemplazo k = CondiciónRemplazadas(db, QStringLiteral("UsosMúltiples"), etiqueta, corrida);
-    Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE ") + k.condición, k.valores);
+    const CondicionRemplazo k = CondicionRemplazadas(db, QStringLiteral("UsosMúltiples"), etiqueta, corrida);
+    Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE ") + k.condicion, k.valores);
 }
 
 int CuentoDeCorrida(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida) {
@@ -126,7 +126,7 @@ int CuentoDeCorrida(QSqlDatabase db, const QString& tabla, const QString& etique
 }
 
 int BorroTerminadas(QSqlDatabase db, const QStringList& etiquetas) {
-    QString dónde;
+    QString donde;
     QVariantList valores;
     if (!etiquetas.isEmpty()) {
         QStringList marcas;
@@ -134,15 +134,15 @@ int BorroTerminadas(QSqlDatabase db, const QStringList& etiquetas) {
             marcas << QStringLiteral("?");
             valores << e;
         }
-        dónde = QStringLiteral(" AND %1 IN (%2)").arg(kColumnaEtiqueta, marcas.join(QLatin1Char(',')));
+        donde = QStringLiteral(" AND %1 IN (%2)").arg(kColumnaEtiqueta, marcas.join(QLatin1Char(',')));
     }
     QStringList terminadas;
-    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT %1 FROM UsosMúltiples WHERE %1 IS NOT NULL%2").arg(kColumnaCorrida, dónde),
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT %1 FROM UsosMúltiples WHERE %1 IS NOT NULL%2").arg(kColumnaCorrida, donde),
                                      valores))
         if (!EnCurso(f.value(0).toString())) terminadas << f.value(0).toString();
-    int borradas = Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE %1 IS NULL%2").arg(kColumnaCorrida, dónde), valores);
+    int borradas = Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE %1 IS NULL%2").arg(kColumnaCorrida, donde), valores);
     for (const QString& t : std::as_const(terminadas))
-        borradas += Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE %1 = ?%2").arg(kColumnaCorrida, dónde), QVariantList{t} + valores);
+        borradas += Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE %1 = ?%2").arg(kColumnaCorrida, donde), QVariantList{t} + valores);
     return borradas;
 }
 

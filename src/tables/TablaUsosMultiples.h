@@ -58,11 +58,11 @@ bool EnCurso(const QString& clave);
 // "modulo.UsosMúltiples" on the joint connection) that a run of key
 // `corrida` replaces: those without a key, those of its own key and those of
 // every run no longer in course; never those of another run in course.
-struct CondiciónRemplazo {
-    QString condición;
+struct CondicionRemplazo {
+    QString condicion;
     QVariantList valores;
 };
-CondiciónRemplazo CondiciónRemplazadas(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida);
+CondicionRemplazo CondicionRemplazadas(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida);
 // Deletes those rows (in the connection's own UsosMúltiples).
 void BorroRemplazadas(QSqlDatabase db, const QString& etiqueta, const QString& corrida);
 // The rows of run `corrida` under tag `etiqueta` in `tabla`.

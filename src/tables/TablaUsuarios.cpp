@@ -20,18 +20,18 @@ bool TieneFila(QSqlDatabase db, qint64 usuario, const QString& esquema) {
     return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Usuario = ?").arg(Tabla(esquema)), {usuario}, 0).toInt() > 0;
 }
 
-using ValorGuardado::Sí;
+using ValorGuardado::Si;
 
 // The user's whole rights row; nothing when there is none.
 std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario, const QString& esquema = QStringLiteral("main")) {
     return ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Usuario = ?").arg(Tabla(esquema)), {usuario});
 }
 
-SíNo CampoSíNo(const QSqlRecord& fila, const QString& campo) {
+SiNo CampoSiNo(const QSqlRecord& fila, const QString& campo) {
     const int i = fila.indexOf(campo);
-    if (i < 0) return SíNo::Falta;
-    if (fila.isNull(i)) return SíNo::SinValor;
-    return fila.value(i).toInt() != 0 ? SíNo::Sí : SíNo::No;
+    if (i < 0) return SiNo::Falta;
+    if (fila.isNull(i)) return SiNo::SinValor;
+    return fila.value(i).toInt() != 0 ? SiNo::Si : SiNo::No;
 }
 
 }  // namespace
@@ -83,16 +83,16 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
     for (int i = 0; i < campos.size(); ++i) {
         const int columna = fila->indexOf(campos[i]);
         if (columna < 0) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla Usuarios.").arg(campos[i]));
-        f.derechos[i] = Sí(fila->value(columna));
+        f.derechos[i] = Si(fila->value(columna));
     }
     return f;
 }
 
-std::optional<QVector<SíNo>> LeoSíNo(QSqlDatabase db, qint64 usuario, const QStringList& campos) {
+std::optional<QVector<SiNo>> LeoSiNo(QSqlDatabase db, qint64 usuario, const QStringList& campos) {
     const auto fila = LeoRegistro(db, usuario);
     if (!fila) return std::nullopt;
-    QVector<SíNo> r;
-    for (const QString& c : campos) r << CampoSíNo(*fila, c);
+    QVector<SiNo> r;
+    for (const QString& c : campos) r << CampoSiNo(*fila, c);
     return r;
 }
 
@@ -130,20 +130,20 @@ QVector<Comparacion::Columna<Fila>> ColumnasDerechos(const QStringList& etiqueta
     return r;
 }
 
-void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fila& leída,
+void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fila& leida,
             const QVector<QPair<QString, bool>>& cambios, const Comparacion::Registro& registro,
             const QVector<Comparacion::Columna<Fila>>& columnas, const QString& esquema) {
     const auto actual = Leo(db, usuario, campos, esquema);
     if (!actual) Comparacion::RefusoEliminado(registro);
-    Comparacion::Compruebo(registro, columnas, leída, *actual);
+    Comparacion::Compruebo(registro, columnas, leida, *actual);
     Escribo(db, usuario, cambios, esquema);
 }
 
-void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
+void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leida,
            const Comparacion::Registro& registro, const QString& esquema) {
     const auto actual = Leo(db, origen, campos, esquema);
     if (!actual) Comparacion::RefusoEliminado(registro);
-    Comparacion::Compruebo(registro, ColumnasCopia(), leída, *actual);
+    Comparacion::Compruebo(registro, ColumnasCopia(), leida, *actual);
     QStringList citados{IdentificadorSQL(QStringLiteral("Nivel"))};
     for (const QString& c : campos) citados << IdentificadorSQL(c);
     const QString lista = citados.join(QStringLiteral(", "));
@@ -174,19 +174,19 @@ std::optional<Verificada> Verifico(QSqlDatabase db, const QString& nombre, const
                           {nombre, clave});
     if (!f) return std::nullopt;
     Verificada v;
-    v.código = f->value(0).toLongLong();
+    v.codigo = f->value(0).toLongLong();
     v.negarAgregar = f->value(1).toInt() != 0;
     v.negarModificar = f->value(2).toInt() != 0;
     v.negarEliminar = f->value(3).toInt() != 0;
     return v;
 }
 
-std::optional<FichaCuenta> Leo(QSqlDatabase db, qint64 código) {
-    const auto f = ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Código = ?"), {código});
+std::optional<FichaCuenta> Leo(QSqlDatabase db, qint64 codigo) {
+    const auto f = ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Código = ?"), {codigo});
     if (!f) return std::nullopt;
     return FichaCuenta{f->value(QStringLiteral("Código")).toLongLong(), f->value(QStringLiteral("Nombre")).toString(),
-                    CampoSíNo(*f, QStringLiteral("NegarAgregar")), CampoSíNo(*f, QStringLiteral("NegarModificar")),
-                    CampoSíNo(*f, QStringLiteral("NegarEliminar"))};
+                    CampoSiNo(*f, QStringLiteral("NegarAgregar")), CampoSiNo(*f, QStringLiteral("NegarModificar")),
+                    CampoSiNo(*f, QStringLiteral("NegarEliminar"))};
 }
 
 }  // namespace Directorio
@@ -209,8 +209,8 @@ bool PuedeAutorizarDiferencia(QSqlDatabase db, qint64 usuario) {
 
 namespace TablaUsuarios {
 
-std::optional<QVariant> LeoNombre(QSqlDatabase db, qint64 código) {
-    const auto u = ::Fila(db, QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"), {código});
+std::optional<QVariant> LeoNombre(QSqlDatabase db, qint64 codigo) {
+    const auto u = ::Fila(db, QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"), {codigo});
     if (!u) return std::nullopt;
     return u->value(0);
 }

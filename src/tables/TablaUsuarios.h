@@ -38,10 +38,10 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
 
 // A yes/no field as a row holds it: missing from the file, without a
 // value, or its value.
-enum class SíNo { Falta, SinValor, No, Sí };
+enum class SiNo { Falta, SinValor, No, Si };
 // The fields `campos` of the user's rights row, in that order; nothing when
 // there is no row.
-std::optional<QVector<SíNo>> LeoSíNo(QSqlDatabase db, qint64 usuario, const QStringList& campos);
+std::optional<QVector<SiNo>> LeoSiNo(QSqlDatabase db, qint64 usuario, const QStringList& campos);
 
 // A new row for the user: level 0, the rights `concedidos` True and every
 // other False. Returns its Código.
@@ -58,7 +58,7 @@ QVector<Comparacion::Columna<Fila>> ColumnasDerechos(const QStringList& etiqueta
 // differs from `leída` on `columnas`, writes nothing and throws
 // Comparacion::RegistroModificado naming `registro`, carrying the row as
 // stored now; otherwise sets the fields `cambios`.
-void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fila& leída,
+void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fila& leida,
             const QVector<QPair<QString, bool>>& cambios, const Comparacion::Registro& registro,
             const QVector<Comparacion::Columna<Fila>>& columnas, const QString& esquema = QStringLiteral("main"));
 
@@ -67,7 +67,7 @@ void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fi
 // origin is re-read first: when it is gone or differs from `leída` (the row
 // as the window showed it) on ColumnasCopia, nothing is written and
 // Comparacion::RegistroModificado is thrown naming `registro`.
-void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
+void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leida,
            const Comparacion::Registro& registro, const QString& esquema = QStringLiteral("main"));
 
 // The user directory of the main file (`Usuarios` of the main file, keyed
@@ -75,7 +75,7 @@ void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& ca
 namespace Directorio {
 
 struct Cuenta {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString nombre;
 };
 // Every account, by name (letter case ignored), then code.
@@ -84,7 +84,7 @@ QVector<Cuenta> Cuentas(QSqlDatabase db);
 // The account whose name and password match (letter case ignored), the
 // lowest code first, with its three record-editing rights.
 struct Verificada {
-    qint64 código = 0;
+    qint64 codigo = 0;
     bool negarAgregar = true;
     bool negarModificar = true;
     bool negarEliminar = true;
@@ -93,14 +93,14 @@ std::optional<Verificada> Verifico(QSqlDatabase db, const QString& nombre, const
 
 // An account as the login reads it: its name and three record-editing rights.
 struct FichaCuenta {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QString nombre;
-    SíNo negarAgregar = SíNo::Falta;
-    SíNo negarModificar = SíNo::Falta;
-    SíNo negarEliminar = SíNo::Falta;
+    SiNo negarAgregar = SiNo::Falta;
+    SiNo negarModificar = SiNo::Falta;
+    SiNo negarEliminar = SiNo::Falta;
 };
 // The account; nothing when there is none.
-std::optional<FichaCuenta> Leo(QSqlDatabase db, qint64 código);
+std::optional<FichaCuenta> Leo(QSqlDatabase db, qint64 codigo);
 
 }  // namespace Directorio
 
@@ -128,6 +128,6 @@ inline const QString Orden = QStringLiteral(" Order by Nombre;");
 namespace TablaUsuarios {
 
 // The stored name of user `código` (main file); nothing when there is no such user.
-std::optional<QVariant> LeoNombre(QSqlDatabase db, qint64 código);
+std::optional<QVariant> LeoNombre(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaUsuarios

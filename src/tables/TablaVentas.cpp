@@ -9,7 +9,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
-using ValorGuardado::Sí;
+using ValorGuardado::Si;
 
 namespace TablaVentas {
 
@@ -19,11 +19,11 @@ namespace {
 
 }  // namespace
 
-std::optional<Estado> LeoEstado(QSqlDatabase db, qint64 código) {
+std::optional<Estado> LeoEstado(QSqlDatabase db, qint64 codigo) {
     const auto fila =
-        Fila(db, QStringLiteral("SELECT ModeloFactura, Anulada, Local, PlantillaAuxiliar FROM main.Ventas WHERE Código = ?"), {código});
+        Fila(db, QStringLiteral("SELECT ModeloFactura, Anulada, Local, PlantillaAuxiliar FROM main.Ventas WHERE Código = ?"), {codigo});
     if (!fila) return std::nullopt;
-    return Estado{fila->value(0).toLongLong(), Sí(fila->value(1)), Sí(fila->value(2)), Sí(fila->value(3))};
+    return Estado{fila->value(0).toLongLong(), Si(fila->value(1)), Si(fila->value(2)), Si(fila->value(3))};
 }
 
 QVector<qint64> FilasDocumento(QSqlDatabase db, qint64 modelo) {
@@ -39,8 +39,8 @@ qint64 OtraFilaDocumento(QSqlDatabase db, qint64 modelo) {
         .toLongLong();
 }
 
-void AsignoModelo(QSqlDatabase db, qint64 código, qint64 modelo) {
-    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET ModeloFactura = ? WHERE Código = ?"), {modelo, código});
+void AsignoModelo(QSqlDatabase db, qint64 codigo, qint64 modelo) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET ModeloFactura = ? WHERE Código = ?"), {modelo, codigo});
 }
 
 void MarcoIndicador(QSqlDatabase db, qint64 modelo) {
@@ -57,8 +57,8 @@ void LimpioIndicadorMarcoImpresas(QSqlDatabase db) {
     Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Indicador = 0, Impresa = 1 WHERE Indicador <> 0"));
 }
 
-void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día) {
-    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"), {TextoDía(día), código});
+void MarcoCancelada(QSqlDatabase db, qint64 codigo, const QDate& dia) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"), {TextoDia(dia), codigo});
 }
 
 Numeracion::Serie Serie(bool local, bool control) {
@@ -82,36 +82,36 @@ const QString kColumnasControl = QStringLiteral("Código, ModeloFactura, Fecha, 
 
 FilaControl DeControl(const QSqlRecord& f) {
     FilaControl r;
-    r.código = f.value(0).toLongLong();
+    r.codigo = f.value(0).toLongLong();
     r.modelo = f.value(1).toLongLong();
-    r.fecha = DíaDeTexto(f.value(2).toString());
+    r.fecha = DiaDeTexto(f.value(2).toString());
     r.factura = f.value(3).toLongLong();
     r.control = f.value(4).toLongLong();
     r.cliente = f.value(5).toLongLong();
-    r.anulada = Sí(f.value(6));
-    r.local = Sí(f.value(7));
+    r.anulada = Si(f.value(6));
+    r.local = Si(f.value(7));
     return r;
 }
 
 }  // namespace
 
-std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 código) {
-    const auto f = Fila(db, QStringLiteral("SELECT %1 FROM main.Ventas WHERE Código = ?").arg(kColumnasControl), {código});
+std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 codigo) {
+    const auto f = Fila(db, QStringLiteral("SELECT %1 FROM main.Ventas WHERE Código = ?").arg(kColumnasControl), {codigo});
     if (!f) return std::nullopt;
     return DeControl(*f);
 }
 
 void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl& f) {
     if (f.fecha != ahora.fecha)
-        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Fecha = ? WHERE Código = ?"), {TextoDía(f.fecha), f.código});
+        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Fecha = ? WHERE Código = ?"), {TextoDia(f.fecha), f.codigo});
     if (f.factura != ahora.factura)
-        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Factura = ? WHERE Código = ?"), {f.factura, f.código});
+        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Factura = ? WHERE Código = ?"), {f.factura, f.codigo});
     if (f.control == ahora.control) return;
     // A row without a document key changes alone, never every row that lacks one.
     if (f.modelo > 0)
         Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Control = ? WHERE ModeloFactura = ?"), {f.control, f.modelo});
     else
-        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Control = ? WHERE Código = ?"), {f.control, f.código});
+        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Control = ? WHERE Código = ?"), {f.control, f.codigo});
 }
 
 }  // namespace TablaVentas
@@ -130,21 +130,21 @@ QString TextoFechaLista(const QDate& d) { return d.isValid() ? d.toString(QStrin
 }  // namespace
 
 Comparacion::Registro RegistroDe(const FilaControl& f) {
-    return {(f.local ? QStringLiteral("La nota de entrega ") : QStringLiteral("La factura ")) + NúmeroDocumento(f.factura), true};
+    return {(f.local ? QStringLiteral("La nota de entrega ") : QStringLiteral("La factura ")) + NumeroDocumento(f.factura), true};
 }
 
 const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista() {
     static const QVector<ColLista> c = [] {
         QVector<ColLista> r;
-        r << De(QStringLiteral("su número"), &FilaControl::factura, [](const qint64& n) { return NúmeroDocumento(n); })
+        r << De(QStringLiteral("su número"), &FilaControl::factura, [](const qint64& n) { return NumeroDocumento(n); })
           << De(QStringLiteral("su número de control"), &FilaControl::control, [](const qint64& n) { return QString::number(n); })
           << De(QStringLiteral("su fecha"), &FilaControl::fecha, TextoFechaLista);
         // The client only where the list read it.
         r << ColLista{QStringLiteral("su cliente"),
-                      [](const FilaControl& leída, const FilaControl& ahora) { return leída.cliente < 0 || leída.cliente == ahora.cliente; },
+                      [](const FilaControl& leida, const FilaControl& ahora) { return leida.cliente < 0 || leida.cliente == ahora.cliente; },
                       {}};
         r << ColLista{QStringLiteral("su serie"),
-                      [](const FilaControl& leída, const FilaControl& ahora) { return !leída.serieMostrada || leída.local == ahora.local; },
+                      [](const FilaControl& leida, const FilaControl& ahora) { return !leida.serieMostrada || leida.local == ahora.local; },
                       {}};
         r << De(QStringLiteral("su anulación"), &FilaControl::anulada);
         return r;
@@ -152,20 +152,20 @@ const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista() {
     return c;
 }
 
-FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leída) {
-    const auto ahora = LeoControl(db, leída.código);
-    if (!ahora) Comparacion::RefusoEliminado(RegistroDe(leída));
-    Comparacion::Compruebo(RegistroDe(leída), ColumnasLista(), leída, *ahora);
+FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leida) {
+    const auto ahora = LeoControl(db, leida.codigo);
+    if (!ahora) Comparacion::RefusoEliminado(RegistroDe(leida));
+    Comparacion::Compruebo(RegistroDe(leida), ColumnasLista(), leida, *ahora);
     return *ahora;
 }
 
-void FijoNúmeros(QSqlDatabase db, qint64 código, qint64 factura, qint64 control, bool anulada) {
+void FijoNumeros(QSqlDatabase db, qint64 codigo, qint64 factura, qint64 control, bool anulada) {
     Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Factura = ?, Control = ?, Anulada = ? WHERE Código = ?"),
-             {factura, control, anulada ? 1 : 0, código});
+             {factura, control, anulada ? 1 : 0, codigo});
 }
 
-void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 código, bool marca) {
-    Ejecutar(db, QStringLiteral("UPDATE main.\"Consulta Ventas Edición\" SET Indicador = ? WHERE Código = ?"), {marca ? 1 : 0, código});
+void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 codigo, bool marca) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"Consulta Ventas Edición\" SET Indicador = ? WHERE Código = ?"), {marca ? 1 : 0, codigo});
 }
 
 void MarcoImpresoDocumento(QSqlDatabase db, qint64 modelo) {
@@ -208,7 +208,7 @@ qint64 InsertoCopia(QSqlDatabase db, qint64 origen, const Copia& c) {
                                QStringLiteral("ReciboComisión"), QStringLiteral("PagadaEmpleadoComisProd"),
                                QStringLiteral("ReciboComisiónComisProd"), QStringLiteral("CódigoSincronización"), QStringLiteral("Impresa"),
                                QStringLiteral("Imprimir")};
-    const QVariantList valores = {TextoDía(c.fecha), c.factura, c.control, c.local ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, origen};
+    const QVariantList valores = {TextoDia(c.fecha), c.factura, c.control, c.local ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, origen};
     QStringList campos = fijos, copiados;
     for (const char* campo : kCopiadosVenta) {
         campos << IdentificadorSQL(QString::fromUtf8(campo));
@@ -241,42 +241,42 @@ QString TextoFechaCobro(const QDate& d) { return d.isValid() ? d.toString(QStrin
 const QVector<Comparacion::Columna<FilaCobro>>& ColumnasCobro() {
     using Comparacion::De;
     static const QVector<Comparacion::Columna<FilaCobro>> c{
-        De(QStringLiteral("su cliente"), &FilaCobro::cliente), De(QStringLiteral("su número"), &FilaCobro::número),
+        De(QStringLiteral("su cliente"), &FilaCobro::cliente), De(QStringLiteral("su número"), &FilaCobro::numero),
         De(QStringLiteral("su número de control"), &FilaCobro::control),
         De(QStringLiteral("su fecha"), &FilaCobro::fecha, TextoFechaCobro)};
     return c;
 }
 
-QHash<qint64, FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos) {
+QHash<qint64, FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& codigos) {
     QHash<qint64, FilaCobro> r;
-    if (códigos.isEmpty()) return r;
+    if (codigos.isEmpty()) return r;
     RecorroFilas(db,
                  QStringLiteral("SELECT Código, Cliente, Factura, Control, Fecha, Anulada, Cancelada FROM main.Ventas "
                                 "WHERE Código IN (SELECT value FROM json_each(?))"),
-                 {ValorGuardado::ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
+                 {ValorGuardado::ListaCodigos(codigos)}, [&r](const FilaSQL& q) {
                      FilaCobro f;
-                     f.código = q.value(0).toLongLong();
+                     f.codigo = q.value(0).toLongLong();
                      f.cliente = q.value(1).toLongLong();
-                     f.número = q.value(2).toString();
+                     f.numero = q.value(2).toString();
                      f.control = q.value(3).toString();
-                     f.fecha = DíaDeTexto(q.value(4).toString());
-                     f.anulada = Sí(q.value(5));
-                     f.cancelada = Sí(q.value(6));
-                     r.insert(f.código, f);
+                     f.fecha = DiaDeTexto(q.value(4).toString());
+                     f.anulada = Si(q.value(5));
+                     f.cancelada = Si(q.value(6));
+                     r.insert(f.codigo, f);
                  });
     return r;
 }
 
-void RegistroRetenciónIVA(QSqlDatabase db, qint64 código, int porcentaje, const QDate& fechaComprobante, const QDate& fechaLibro,
+void RegistroRetencionIVA(QSqlDatabase db, qint64 codigo, int porcentaje, const QDate& fechaComprobante, const QDate& fechaLibro,
                           const QString& comprobante) {
     Ejecutar(db,
              QStringLiteral("UPDATE main.Ventas SET IVARetenido = 1, PorcRetIVA = ?, FechaComprobante = ?, FechaComprobanteLibro = ?, "
                             "Comprobante = ? WHERE Código = ?"),
-             {porcentaje, TextoDía(fechaComprobante), TextoDía(fechaLibro), comprobante, código});
+             {porcentaje, TextoDia(fechaComprobante), TextoDia(fechaLibro), comprobante, codigo});
 }
 
-std::optional<QVariant> LeoObservación(QSqlDatabase db, qint64 código) {
-    const auto f = Fila(db, QStringLiteral("SELECT \"Observación\" FROM main.Ventas WHERE Código = ?"), {código});
+std::optional<QVariant> LeoObservacion(QSqlDatabase db, qint64 codigo) {
+    const auto f = Fila(db, QStringLiteral("SELECT \"Observación\" FROM main.Ventas WHERE Código = ?"), {codigo});
     if (!f) return std::nullopt;
     return f->value(0);
 }
@@ -300,10 +300,10 @@ QString FacturaConControl(QSqlDatabase db, qint64 control, qint64 excepto) {
         .toString();
 }
 
-std::optional<DocumentoPedido> DocumentoDePedido(QSqlDatabase db, qint64 pedido, const QString& númeroPedido) {
+std::optional<DocumentoPedido> DocumentoDePedido(QSqlDatabase db, qint64 pedido, const QString& numeroPedido) {
     const auto v = Fila(db, QStringLiteral("SELECT Factura, Local FROM main.Ventas WHERE CódigoSincronización = ? AND "
                                            "CampoTextoAdic01 = ? AND Anulada = 0 ORDER BY Código LIMIT 1"),
-                        {pedido, númeroPedido});
+                        {pedido, numeroPedido});
     if (!v) return std::nullopt;
     return DocumentoPedido{v->value(0).toLongLong(), v->value(1).toLongLong() != 0};
 }
@@ -315,12 +315,12 @@ qint64 InsertoFilaPedido(QSqlDatabase db, const FilaPedido& f) {
         "Hora, FechaElaboración, TipoMoneda, NotaEntrega, Impresa, Imprimir, NúmeroZ, MáquinaFiscal, MontoEnDollar, Usuario, "
         "Local, ModeloFactura) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ' ', '0', 0, 0, 0, 0, 0, 0, ?, ?, ?, 2, ' ', 0, 0, 0, 0, 0, ?, ?, ?)"),
-        {f.cliente, f.fecha, f.fechaPedido, f.factura, f.control, f.númeroPedido, f.vendedor, f.formaPago, f.pedido, f.hora,
-         f.elaboración, f.usuario, f.local ? 1 : 0, f.modelo});
+        {f.cliente, f.fecha, f.fechaPedido, f.factura, f.control, f.numeroPedido, f.vendedor, f.formaPago, f.pedido, f.hora,
+         f.elaboracion, f.usuario, f.local ? 1 : 0, f.modelo});
 }
 
-void FijoAlícuota(QSqlDatabase db, qint64 código, qint64 alícuota) {
-    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Alícuota = ? WHERE Código = ?"), {alícuota, código});
+void FijoAlicuota(QSqlDatabase db, qint64 codigo, qint64 alicuota) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Alícuota = ? WHERE Código = ?"), {alicuota, codigo});
 }
 
 namespace {
@@ -349,26 +349,26 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
     QVector<FilaLista> r;
     RecorroFilas(db, sql, valores, [&r](const FilaSQL& x) {
         FilaLista g;
-        g.código = x.value(0).toLongLong();
-        g.fecha = DíaDeTexto(x.value(1).toString());
+        g.codigo = x.value(0).toLongLong();
+        g.fecha = DiaDeTexto(x.value(1).toString());
         g.factura = x.value(2);
         g.control = x.value(3);
         g.nombreCliente = x.value(4).toString();
         g.pedido = x.value(5);
         g.cliente = x.value(6).toLongLong();
-        g.plantillaAuxiliar = Sí(x.value(7));
-        g.local = Sí(x.value(8));
+        g.plantillaAuxiliar = Si(x.value(7));
+        g.local = Si(x.value(8));
         r.push_back(std::move(g));
     });
     return r;
 }
 
-QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString& condiciónSinFecha, std::optional<bool> local,
+QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString& condicionSinFecha, std::optional<bool> local,
                                                   qint64 cliente) {
     // The condition reads the index of the rows without a date, so the read
     // costs what those rows cost; the client is tested on them (unary plus),
     // not looked up through its own index.
-    QString sql = QStringLiteral("SELECT DISTINCT Factura, Control FROM Ventas WHERE Anulada = 0 AND %1").arg(condiciónSinFecha);
+    QString sql = QStringLiteral("SELECT DISTINCT Factura, Control FROM Ventas WHERE Anulada = 0 AND %1").arg(condicionSinFecha);
     QVariantList valores;
     SerieYCliente(local, cliente, QStringLiteral("+Cliente"), sql, valores);
     sql += QStringLiteral(" ORDER BY Factura, Control");
@@ -377,7 +377,7 @@ QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString&
     return r;
 }
 
-QString ConsultaPeríodo() {
+QString ConsultaPeriodo() {
     return QStringLiteral("SELECT * FROM \"Consulta Ventas\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "
                           "ORDER BY Fecha DESC, Factura DESC, Código");
 }
@@ -393,7 +393,7 @@ namespace {
 
 // A stored rate; nothing when it is not a finite number.
 std::optional<double> TasaGuardada(const QVariant& v) {
-    if (!EsNúmero(v) || !std::isfinite(v.toDouble())) return std::nullopt;
+    if (!EsNumero(v) || !std::isfinite(v.toDouble())) return std::nullopt;
     return v.toDouble();
 }
 
@@ -419,19 +419,19 @@ QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, boo
     RecorroFilas(db, sql, {cliente, cliente}, [&r](const FilaSQL& q) {
         DocumentoCobro d;
         d.factura = q.value(0).toString() == QLatin1String("F");
-        d.código = q.value(1).toLongLong();
-        d.local = Sí(q.value(2));
+        d.codigo = q.value(1).toLongLong();
+        d.local = Si(q.value(2));
         d.cliente = q.value(3).toLongLong();
-        d.cancelada = Sí(q.value(4));
+        d.cancelada = Si(q.value(4));
         const QVariant fecha = q.value(5);
         if (!fecha.isNull()) d.fechaGuardada = fecha.toString();
-        if (q.value(17).toLongLong() != 0) d.fecha = DíaDeTexto(fecha.toString());
-        d.número = q.value(6).toString();
+        if (q.value(17).toLongLong() != 0) d.fecha = DiaDeTexto(fecha.toString());
+        d.numero = q.value(6).toString();
         d.control = q.value(7).toString();
         if (!q.value(8).isNull()) d.pedido = q.value(8).toString();
         d.formaPago = q.value(9).toLongLong();
-        d.observación = q.value(10).toString();
-        d.anulada = Sí(q.value(11));
+        d.observacion = q.value(10).toString();
+        d.anulada = Si(q.value(11));
         d.afectada = q.value(12).toString();
         d.base = ValorGuardado::Monto(q.value(13));
         d.exento = ValorGuardado::Monto(q.value(14));
@@ -442,16 +442,16 @@ QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, boo
     return r;
 }
 
-QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& códigos) {
+QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& codigos) {
     QHash<qint64, TotalFactura> r;
-    if (códigos.isEmpty()) return r;
+    if (codigos.isEmpty()) return r;
     RecorroFilas(db,
                  QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto, Código "
                                 "FROM \"Consulta Ventas Productos Total Act\" WHERE Código IN (SELECT value FROM json_each(?))"),
-                 {ValorGuardado::ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
-                     const qint64 código = q.value(5).toLongLong();
-                     if (r.contains(código)) return;
-                     r.insert(código, {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
+                 {ValorGuardado::ListaCodigos(codigos)}, [&r](const FilaSQL& q) {
+                     const qint64 codigo = q.value(5).toLongLong();
+                     if (r.contains(codigo)) return;
+                     r.insert(codigo, {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
                                        ValorGuardado::Monto(q.value(3)), TasaGuardada(q.value(4))});
                  });
     return r;
@@ -461,7 +461,7 @@ QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>
 
 namespace TablaVentas {
 
-QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& desde, int límite) {
+QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& desde, int limite) {
     QVector<DocumentoSinMarca> r;
     // The unary plus keeps the planner on the date index.
     RecorroFilas(db,
@@ -471,7 +471,7 @@ QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& de
                                 "AND +v.\"CódigoSincronización\" > 0 AND p.Facturado = 0 "
                                 "AND v.CampoTextoAdic01 = (CASE WHEN p.Local <> 0 THEN '-' ELSE '' END) || printf('%08d', abs(p.\"Número\")) "
                                 "ORDER BY p.\"Código\", v.\"Código\" LIMIT ?"),
-                 {desde, límite}, [&r](const FilaSQL& f) {
+                 {desde, limite}, [&r](const FilaSQL& f) {
                      r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong(), f.value(2).toLongLong() != 0,
                                   f.value(3).toLongLong() != 0, f.value(4).toLongLong(), f.value(5).toLongLong(),
                                   f.value(6).toLongLong() != 0});
@@ -483,7 +483,7 @@ QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& de
 
 namespace TablaVentas {
 
-FuenteDatos FuenteControlDelPeríodo(std::optional<bool> local, const QString& desde, const QString& hasta) {
+FuenteDatos FuenteControlDelPeriodo(std::optional<bool> local, const QString& desde, const QString& hasta) {
     const QString serie = !local ? QString() : *local ? QStringLiteral(" AND Ventas.Local <> 0") : QStringLiteral(" AND Ventas.Local = 0");
     return {QStringLiteral("SELECT Ventas.Código, Ventas.Fecha, Ventas.Factura, Ventas.Control, "
                            "CASE WHEN Ventas.Anulada THEN ' *** Anulada *** ' ELSE Clientes.Nombre END AS NombreCliente "

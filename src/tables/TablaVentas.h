@@ -22,7 +22,7 @@ struct Estado {
     bool plantillaAuxiliar = false;
 };
 // Nothing when there is no such row.
-std::optional<Estado> LeoEstado(QSqlDatabase db, qint64 código);
+std::optional<Estado> LeoEstado(QSqlDatabase db, qint64 codigo);
 
 // The rows of a document, in code order.
 QVector<qint64> FilasDocumento(QSqlDatabase db, qint64 modelo);
@@ -30,7 +30,7 @@ QVector<qint64> FilasDocumento(QSqlDatabase db, qint64 modelo);
 // (the second row of a split invoice); 0 when it has none.
 qint64 OtraFilaDocumento(QSqlDatabase db, qint64 modelo);
 // Makes row `código` a row of document `modelo`.
-void AsignoModelo(QSqlDatabase db, qint64 código, qint64 modelo);
+void AsignoModelo(QSqlDatabase db, qint64 codigo, qint64 modelo);
 
 // The print flags: the rows of one document flagged, every flag cleared
 // (on the table, or through [Consulta Ventas Edición] as the templates'
@@ -41,7 +41,7 @@ void LimpioIndicadorVista(QSqlDatabase db);
 void LimpioIndicadorMarcoImpresas(QSqlDatabase db);
 
 // An invoice paid off on `día`.
-void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día);
+void MarcoCancelada(QSqlDatabase db, qint64 codigo, const QDate& dia);
 
 // The numbered series of the invoices (general) or delivery notes (local):
 // the document number, or with `control` the control number.
@@ -56,7 +56,7 @@ Numeracion::Serie Serie(bool local, bool control);
 namespace TablaVentas {
 
 struct FilaControl {
-    qint64 código = 0;
+    qint64 codigo = 0;
     qint64 modelo = 0;   // ModeloFactura (0 when NULL)
     QDate fecha;
     qint64 factura = 0;
@@ -67,7 +67,7 @@ struct FilaControl {
     bool serieMostrada = true;  // false: the window did not show the series
 };
 // Nothing when there is no such row.
-std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 código);
+std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 codigo);
 // Writes what `nueva` changes of the row as stored now (`ahora`): its date
 // and number on the row, its control number on every row of its document
 // (the row alone when it has no document key).
@@ -95,13 +95,13 @@ const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista();
 // (Comparacion::RegistroModificado naming the document as `leída` has it,
 // nothing written) when it is gone or differs from `leída` on
 // ColumnasLista; returns the row as stored now.
-FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leída);
+FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leida);
 
 // The row given a number, a control number and its annulment (the swap of
 // a replicated document with its copy).
-void FijoNúmeros(QSqlDatabase db, qint64 código, qint64 factura, qint64 control, bool anulada);
+void FijoNumeros(QSqlDatabase db, qint64 codigo, qint64 factura, qint64 control, bool anulada);
 // The print flag of one row, through [Consulta Ventas Edición].
-void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 código, bool marca);
+void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 codigo, bool marca);
 // After the print of document `modelo`: its rows marked printed and their
 // flags cleared, also when another station cleared them meanwhile; the
 // flags of other documents (another station's print) are left as they are.
@@ -142,9 +142,9 @@ qint64 InsertoCopia(QSqlDatabase db, qint64 origen, const Copia& c);
 namespace TablaVentas {
 
 struct FilaCobro {
-    qint64 código = 0;
+    qint64 codigo = 0;
     qint64 cliente = 0;
-    QString número;    // Factura (a debit note's Número), as stored
+    QString numero;    // Factura (a debit note's Número), as stored
     QString control;
     QDate fecha;       // invalid when the stored text is no date
     bool anulada = false;
@@ -156,14 +156,14 @@ struct FilaCobro {
 const QVector<Comparacion::Columna<FilaCobro>>& ColumnasCobro();
 // The listed invoices as stored now, by code (one keyed statement); an
 // invoice that is not there has no entry.
-QHash<qint64, FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos);
+QHash<qint64, FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& codigos);
 
 // The IVA retention of an invoice: its rate, the voucher's dates and number.
-void RegistroRetenciónIVA(QSqlDatabase db, qint64 código, int porcentaje, const QDate& fechaComprobante, const QDate& fechaLibro,
+void RegistroRetencionIVA(QSqlDatabase db, qint64 codigo, int porcentaje, const QDate& fechaComprobante, const QDate& fechaLibro,
                           const QString& comprobante);
 
 // An invoice's remark (`Observación`); nothing when there is no such invoice.
-std::optional<QVariant> LeoObservación(QSqlDatabase db, qint64 código);
+std::optional<QVariant> LeoObservacion(QSqlDatabase db, qint64 codigo);
 
 }  // namespace TablaVentas
 
@@ -186,7 +186,7 @@ struct DocumentoPedido {
     qint64 factura = 0;
     bool local = false;
 };
-std::optional<DocumentoPedido> DocumentoDePedido(QSqlDatabase db, qint64 pedido, const QString& númeroPedido);
+std::optional<DocumentoPedido> DocumentoDePedido(QSqlDatabase db, qint64 pedido, const QString& numeroPedido);
 
 // A new row of an invoiced order: not paid, annulled, printed nor to print,
 // in the special currency's kind 2, with no discounts.
@@ -196,12 +196,12 @@ struct FilaPedido {
     QString fechaPedido;    // ORD_COMP: the order's day as the lists show it
     qint64 factura = 0;
     qint64 control = 0;
-    QString númeroPedido;   // CampoTextoAdic01
+    QString numeroPedido;   // CampoTextoAdic01
     QVariant vendedor;
     QVariant formaPago;
     qint64 pedido = 0;      // CódigoSincronización
     QString hora;
-    QString elaboración;    // FechaElaboración
+    QString elaboracion;    // FechaElaboración
     QVariant usuario;
     bool local = false;
     QVariant modelo;        // ModeloFactura: Null for the first row
@@ -209,11 +209,11 @@ struct FilaPedido {
 // Returns its Código.
 qint64 InsertoFilaPedido(QSqlDatabase db, const FilaPedido& f);
 // The row's tax rate (Alícuota).
-void FijoAlícuota(QSqlDatabase db, qint64 código, qint64 alícuota);
+void FijoAlicuota(QSqlDatabase db, qint64 codigo, qint64 alicuota);
 
 // One live row of the print window's list ("Consulta VentasAct").
 struct FilaLista {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QDate fecha;
     QVariant factura;
     QVariant control;
@@ -232,12 +232,12 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
 // live rows of the series and client given (as LeoLista) whose date holds
 // `condiciónSinFecha`, the condition over `Fecha` the rows without a date
 // keep their index under (a program constant).
-QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString& condiciónSinFecha, std::optional<bool> local,
+QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString& condicionSinFecha, std::optional<bool> local,
                                                   qint64 cliente);
 
 // The replicator's list of a period ("Consulta Ventas"): live rows with
 // Fecha >= ? and Fecha < ? bound, newest first.
-QString ConsultaPeríodo();
+QString ConsultaPeriodo();
 
 }  // namespace TablaVentas
 
@@ -251,19 +251,19 @@ namespace TablaVentas {
 // A document of the ledger: an invoice of the totals' rows or a debit note.
 struct DocumentoCobro {
     bool factura = true;                   // false: a debit note
-    qint64 código = 0;
+    qint64 codigo = 0;
     bool local = false;
     qint64 cliente = 0;
     bool cancelada = false;
     bool anulada = false;
     QDate fecha;                           // invalid when the stored value is no date
     std::optional<QString> fechaGuardada;  // the stored text, for the clerk; nothing when Null
-    QString número;                        // Factura, or the note's Número
+    QString numero;                        // Factura, or the note's Número
     QString control;
     std::optional<QString> pedido;         // CampoTextoAdic01 (a note's is empty); nothing when Null
     QString afectada;                      // a note's invoice number
     qint64 formaPago = 0;
-    QString observación;
+    QString observacion;
     qint64 modelo = 0;                     // ModeloFactura
     // A note's amounts and tax rate (an invoice's are its totals'); nothing
     // when the stored value is not a number.
@@ -288,7 +288,7 @@ struct TotalFactura {
 };
 // The totals of the listed invoices by code (the first row of each); an
 // invoice without lines has no entry.
-QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& códigos);
+QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& codigos);
 
 }  // namespace TablaVentas
 
@@ -301,16 +301,16 @@ namespace TablaVentas {
 // not marked invoiced: a document whose order's marks a crash lost.
 struct DocumentoSinMarca {
     qint64 pedido = 0;         // the order's Código
-    qint64 númeroPedido = 0;
+    qint64 numeroPedido = 0;
     bool pedidoLocal = false;
     bool pedidoAnulado = false;
-    qint64 código = 0;         // the document's first row
+    qint64 codigo = 0;         // the document's first row
     qint64 factura = 0;        // its number
     bool local = false;        // a delivery note
 };
 // Those dated from `desde` (a day as stored), by order and then document, at
 // most `límite` (all with -1). Joint connection.
-QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& desde, int límite);
+QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& desde, int limite);
 
 }  // namespace TablaVentas
 
@@ -329,6 +329,6 @@ struct FuenteDatos {
 // The invoice rows dated from `desde` to before `hasta` (days as stored),
 // of both series, the local one only (`local` true) or the general one only
 // (false), by date, number and key.
-FuenteDatos FuenteControlDelPeríodo(std::optional<bool> local, const QString& desde, const QString& hasta);
+FuenteDatos FuenteControlDelPeriodo(std::optional<bool> local, const QString& desde, const QString& hasta);
 
 }  // namespace TablaVentas

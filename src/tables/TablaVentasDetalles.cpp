@@ -16,7 +16,7 @@ const char* const kCopiados[] = {
     "Serial", "TipoPrecio", "CódigoDetalle",
 };
 
-QVariant CeroSiVacío(const QVariant& v) { return v.isNull() ? QVariant(0) : v; }
+QVariant CeroSiVacio(const QVariant& v) { return v.isNull() ? QVariant(0) : v; }
 
 // "INSERT INTO main.VentasDetalles (campos) VALUES (?, ...)": the fields are program constants.
 void InsertoCampos(QSqlDatabase db, const QStringList& campos, const QVariantList& valores) {
@@ -29,7 +29,7 @@ void InsertoCampos(QSqlDatabase db, const QStringList& campos, const QVariantLis
 
 }  // namespace
 
-void Inserto(QSqlDatabase db, const LíneaNueva& l) {
+void Inserto(QSqlDatabase db, const LineaNueva& l) {
     QStringList campos = {QStringLiteral("Venta"), QStringLiteral("Producto")};
     QVariantList valores = {l.venta, l.producto};
     auto opcional = [&](const char* campo, const std::optional<QVariant>& v) {
@@ -44,15 +44,15 @@ void Inserto(QSqlDatabase db, const LíneaNueva& l) {
     opcional("PrecioDollar", l.precioDollar);
     campos << QStringLiteral("Ordenar") << QStringLiteral("NoMostrarEnFactura") << QStringLiteral("PorcentTerceros")
            << QStringLiteral("Almacén") << QStringLiteral("CódigoSincronización") << QStringLiteral("TipoPrecio");
-    valores << l.ordenar << 0 << 0 << 0 << l.códigoSincronización << 0;
+    valores << l.ordenar << 0 << 0 << 0 << l.codigoSincronizacion << 0;
     InsertoCampos(db, campos, valores);
 }
 
-void CopioLíneas(QSqlDatabase db, qint64 origen, qint64 copia) {
+void CopioLineas(QSqlDatabase db, qint64 origen, qint64 copia) {
     QStringList campos = {QStringLiteral("Venta"), QStringLiteral("PorcentTerceros"), QStringLiteral("PrecioDollar")};
     for (const char* c : kCopiados) campos << QString::fromUtf8(c);
     for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT * FROM main.VentasDetalles WHERE Venta = ? ORDER BY Código"), {origen})) {
-        QVariantList v = {copia, CeroSiVacío(l.value(QStringLiteral("PorcentTerceros"))), CeroSiVacío(l.value(QStringLiteral("PrecioDollar")))};
+        QVariantList v = {copia, CeroSiVacio(l.value(QStringLiteral("PorcentTerceros"))), CeroSiVacio(l.value(QStringLiteral("PrecioDollar")))};
         for (const char* c : kCopiados) v << l.value(QString::fromUtf8(c));
         InsertoCampos(db, campos, v);
     }

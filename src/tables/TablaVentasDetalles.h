@@ -11,7 +11,7 @@ namespace TablaVentasDetalles {
 
 // A line of a new document. A field left without a value is not written
 // (the table's default stays).
-struct LíneaNueva {
+struct LineaNueva {
     qint64 venta = 0;
     qint64 producto = 0;
     std::optional<QVariant> cantidad;         // sacks
@@ -20,13 +20,13 @@ struct LíneaNueva {
     std::optional<QVariant> costo;
     std::optional<QVariant> precioDollar;
     QVariant ordenar;                         // the order line's position
-    qint64 códigoSincronización = 0;          // the order line
+    qint64 codigoSincronizacion = 0;          // the order line
 };
-void Inserto(QSqlDatabase db, const LíneaNueva& l);
+void Inserto(QSqlDatabase db, const LineaNueva& l);
 
 // Copies the lines of row `origen` onto row `copia`, in code order, with
 // the fields a replicated document keeps (an empty third-party share or
 // dollar price becomes 0).
-void CopioLíneas(QSqlDatabase db, qint64 origen, qint64 copia);
+void CopioLineas(QSqlDatabase db, qint64 origen, qint64 copia);
 
 }  // namespace TablaVentasDetalles

@@ -9,11 +9,11 @@ namespace ValorGuardado {
 
 std::optional<Dinero> Monto(const QVariant& v) {
     Dinero d;
-    if (!EsNúmero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
+    if (!EsNumero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
     return d;
 }
 
-std::optional<double> Número(const QVariant& v) {
+std::optional<double> Numero(const QVariant& v) {
     bool ok = false;
     const double d = v.toDouble(&ok);
     return !v.isNull() && ok ? std::optional<double>(d) : std::nullopt;
@@ -42,11 +42,11 @@ QTime Hora(const QVariant& v) {
     return QTime::fromString(t, t.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
 }
 
-bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+bool Si(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
-QString ListaCódigos(const QList<qint64>& códigos) {
+QString ListaCodigos(const QList<qint64>& codigos) {
     QStringList textos;
-    for (qint64 c : códigos) textos << QString::number(c);
+    for (qint64 c : codigos) textos << QString::number(c);
     return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 

@@ -15,7 +15,7 @@ namespace ValorGuardado {
 // An amount rounded once to the cent; nothing when it is not a number.
 std::optional<Dinero> Monto(const QVariant& v);
 // A number; nothing when it is NULL or not a number.
-std::optional<double> Número(const QVariant& v);
+std::optional<double> Numero(const QVariant& v);
 // A key as a lookup by it matches a row: a whole number; nothing when it is
 // NULL, a fraction or not a number.
 std::optional<qint64> Clave(const QVariant& v);
@@ -23,8 +23,8 @@ std::optional<qint64> Clave(const QVariant& v);
 // "14:07:09"), blanks around it left out; invalid when it holds none.
 QTime Hora(const QVariant& v);
 // A flag: set when it is a number other than 0.
-bool Sí(const QVariant& v);
+bool Si(const QVariant& v);
 // A list of codes as one bound value, for `IN (SELECT value FROM json_each(?))`.
-QString ListaCódigos(const QList<qint64>& códigos);
+QString ListaCodigos(const QList<qint64>& codigos);
 
 }  // namespace ValorGuardado

@@ -9,8 +9,8 @@ namespace ValoresGuardadosVentas {
 namespace {
 
 // Beyond these the program cannot hold the value in whole units of 64 bits.
-const QString kMáximoMonto = QStringLiteral("99999999999.99");
-const QString kMáximoNúmero = QStringLiteral("1e12");
+const QString kMaximoMonto = QStringLiteral("99999999999.99");
+const QString kMaximoNumero = QStringLiteral("1e12");
 
 QString Tabla(const QString& esquema, const char* tabla) {
     const QString t = QLatin1Char('"') + QString::fromUtf8(tabla) + QLatin1Char('"');
@@ -29,18 +29,18 @@ QVector<Pago> Pagos(QSqlDatabase db, const QString& esquema, const char* tabla, 
 }  // namespace
 
 QString EsMonto(const QString& x) {
-    return QStringLiteral("(typeof(%1) IN ('integer', 'real') AND abs(%1) <= %2)").arg(x, kMáximoMonto);
+    return QStringLiteral("(typeof(%1) IN ('integer', 'real') AND abs(%1) <= %2)").arg(x, kMaximoMonto);
 }
 
-QString EsNúmero(const QString& x) {
-    return QStringLiteral("(typeof(%1) IN ('integer', 'real') AND abs(%1) <= %2)").arg(x, kMáximoNúmero);
+QString EsNumero(const QString& x) {
+    return QStringLiteral("(typeof(%1) IN ('integer', 'real') AND abs(%1) <= %2)").arg(x, kMaximoNumero);
 }
 
 QString EsFecha(const QString& x) {
     return QStringLiteral("(typeof(%1) = 'text' AND date(%1) IS NOT NULL AND date(%1, '+0 days') = substr(%1, 1, 10))").arg(x);
 }
 
-QString TasaDeAlícuota(const QString& a) {
+QString TasaDeAlicuota(const QString& a) {
     return QStringLiteral("(CASE WHEN %1 = 11 THEN 0.08 WHEN typeof(%1) IN ('integer', 'real') AND %1 BETWEEN 0 AND 100 "
                           "THEN %1 / 100.0 END)")
         .arg(a);
@@ -50,15 +50,15 @@ bool EsFechaGuardada(QSqlDatabase db, const QVariant& v) {
     return Valor(db, QStringLiteral("SELECT %1 FROM (SELECT ? AS x)").arg(EsFecha(QStringLiteral("x"))), {v}, 0).toInt() != 0;
 }
 
-std::optional<Factura> LeoFactura(QSqlDatabase db, const QString& esquema, qint64 código) {
+std::optional<Factura> LeoFactura(QSqlDatabase db, const QString& esquema, qint64 codigo) {
     const auto v = Fila(db, QStringLiteral("SELECT Factura, Local, Fecha, Alícuota FROM %1 WHERE Código = ?").arg(Tabla(esquema, "Ventas")),
-                        {código});
+                        {codigo});
     if (!v) return std::nullopt;
     return Factura{v->value(0), v->value(1).toLongLong() != 0, v->value(2), v->value(3)};
 }
 
-QVector<Línea> LeoLíneas(QSqlDatabase db, const QString& esquema, qint64 venta) {
-    QVector<Línea> r;
+QVector<Linea> LeoLineas(QSqlDatabase db, const QString& esquema, qint64 venta) {
+    QVector<Linea> r;
     for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT Código, Precio, CantidadDecimal FROM %1 WHERE Venta = ? ORDER BY Código")
                                              .arg(Tabla(esquema, "VentasDetalles")),
                                      {venta}))
@@ -74,18 +74,18 @@ QVector<Pago> LeoPagosNota(QSqlDatabase db, const QString& esquema, qint64 nota)
     return Pagos(db, esquema, "AbonoNotaDébitoVenta", "Nota", nota);
 }
 
-std::optional<NotaDébito> LeoNotaDébito(QSqlDatabase db, const QString& esquema, qint64 código) {
+std::optional<NotaDebito> LeoNotaDebito(QSqlDatabase db, const QString& esquema, qint64 codigo) {
     const auto n = Fila(db, QStringLiteral("SELECT n.Número, n.Fecha, n.Monto, n.MontoExcento, v.Código, v.Alícuota FROM %1 n "
                                            "LEFT JOIN %2 v ON v.Código = n.Venta WHERE n.Código = ?")
                                 .arg(Tabla(esquema, "NotaDébitoVenta"), Tabla(esquema, "Ventas")),
-                        {código});
+                        {codigo});
     if (!n) return std::nullopt;
-    return NotaDébito{n->value(0), n->value(1), n->value(2), n->value(3), !n->value(4).isNull(), n->value(5)};
+    return NotaDebito{n->value(0), n->value(1), n->value(2), n->value(3), !n->value(4).isNull(), n->value(5)};
 }
 
-std::optional<AbonoPrevio> LeoAbonoPrevio(QSqlDatabase db, const QString& esquema, qint64 código) {
+std::optional<AbonoPrevio> LeoAbonoPrevio(QSqlDatabase db, const QString& esquema, qint64 codigo) {
     const auto p = Fila(db, QStringLiteral("SELECT Monto, Fecha FROM %1 WHERE Código = ?").arg(Tabla(esquema, "AbonoPrevioVenta")),
-                        {código});
+                        {codigo});
     if (!p) return std::nullopt;
     return AbonoPrevio{p->value(0), p->value(1)};
 }

@@ -19,12 +19,12 @@ namespace ValoresGuardadosVentas {
 QString EsMonto(const QString& x);
 // a number within the range of a price or a quantity (a line's total is
 // checked as an amount),
-QString EsNúmero(const QString& x);
+QString EsNumero(const QString& x);
 // a date: text "YYYY-MM-DD" that is a day of the calendar, a time may follow.
 QString EsFecha(const QString& x);
 // An invoice row's tax rate as a fraction: 0.08 for `Alícuota` 11, else
 // `Alícuota` / 100; Null when `Alícuota` is not a number from 0 to 100.
-QString TasaDeAlícuota(const QString& alícuota);
+QString TasaDeAlicuota(const QString& alicuota);
 
 // Whether a stored value is a date as EsFecha tells it.
 bool EsFechaGuardada(QSqlDatabase db, const QVariant& v);
@@ -33,20 +33,20 @@ struct Factura {
     QVariant factura;  // its number
     bool local = false;  // a delivery note
     QVariant fecha;
-    QVariant alícuota;
+    QVariant alicuota;
 };
-std::optional<Factura> LeoFactura(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<Factura> LeoFactura(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
-struct Línea {
-    qint64 código = 0;
+struct Linea {
+    qint64 codigo = 0;
     QVariant precio;
     QVariant cantidad;  // CantidadDecimal
 };
 // The lines of an invoice row, by their key.
-QVector<Línea> LeoLíneas(QSqlDatabase db, const QString& esquema, qint64 venta);
+QVector<Linea> LeoLineas(QSqlDatabase db, const QString& esquema, qint64 venta);
 
 struct Pago {
-    qint64 código = 0;
+    qint64 codigo = 0;
     QVariant monto;
     QVariant fecha;
 };
@@ -55,20 +55,20 @@ struct Pago {
 QVector<Pago> LeoPagosFactura(QSqlDatabase db, const QString& esquema, qint64 venta);
 QVector<Pago> LeoPagosNota(QSqlDatabase db, const QString& esquema, qint64 nota);
 
-struct NotaDébito {
-    QVariant número;
+struct NotaDebito {
+    QVariant numero;
     QVariant fecha;
     QVariant monto;
     QVariant exento;     // MontoExcento
     bool conFactura = false;  // its invoice row is stored
-    QVariant alícuota;   // that invoice's
+    QVariant alicuota;   // that invoice's
 };
-std::optional<NotaDébito> LeoNotaDébito(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<NotaDebito> LeoNotaDebito(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
 struct AbonoPrevio {
     QVariant monto;
     QVariant fecha;
 };
-std::optional<AbonoPrevio> LeoAbonoPrevio(QSqlDatabase db, const QString& esquema, qint64 código);
+std::optional<AbonoPrevio> LeoAbonoPrevio(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
 }  // namespace ValoresGuardadosVentas

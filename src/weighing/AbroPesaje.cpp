@@ -14,7 +14,7 @@
 
 void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& fila, const PesajeAbierto& p) {
     w.EsGranel = esGranel;
-    w.Función = 1;
+    w.FuncionCarga = 1;
     w.Montando = true;
     w.setEnabled(false);
 
@@ -24,20 +24,20 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.ElNombreCliente = p.nombreRif;
     w.LaFecha = p.fecha;
     w.Label13->setVisible(true);
-    w.Guía->setVisible(true);
-    w.Guía->setText(p.guía);
-    w.GuíaGuardada = p.guía;
-    w.setWindowTitle(QStringLiteral("Pesando Pedido ") + p.número);
+    w.Guia->setVisible(true);
+    w.Guia->setText(p.guia);
+    w.GuiaGuardada = p.guia;
+    w.setWindowTitle(QStringLiteral("Pesando Pedido ") + p.numero);
     w.Pedido->setText(p.pedidoCaja);
     w.Fecha->SetValue(p.fecha);
     w.Cliente->setText(p.nombreRif);
     w.ElChofer = p.elChofer;
     w.Chofer->setText(p.chofer);
     w.ElVehiculo = p.elVehiculo;
-    w.Vehiculos->setText(p.vehículos);
+    w.Vehiculos->setText(p.vehiculos);
     w.CantidadUnidadesCargadas->setText(QStringLiteral("0"));
     w.CantidadCantidadesCargados->setText(QStringLiteral("0"));
-    w.PongoPesoCamión(p.pesoFinal);
+    w.PongoPesoCamion(p.pesoFinal);
     w.PongoPesoInicial(p.pesoFinal);
     w.ContadorItemPesado = p.contadorItemPesado;
     w.HoraFinal = p.horaFinal;
@@ -65,7 +65,7 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.CantidadUnidadesCargadas->setText(p.sacosCargados);
     // Bulk: the truck's weight now; sacks: empty until the truck is weighed.
     if (esGranel)
-        w.PongoPesoCamión(p.pesoFinal);
+        w.PongoPesoCamion(p.pesoFinal);
     else
         w.PesoFinal->clear();
     w.PesoEsperado = p.pesoEsperado;
@@ -95,18 +95,18 @@ QVariantMap AbroPesaje(QWidget* llamador, const QVariantMap& a) {
     const bool esGranel = a.contains(QStringLiteral("EsGranel")) ? a.value(QStringLiteral("EsGranel")).toBool()
                                                                   : a.value(QStringLiteral("Funcion")).toInt() == 3;
     FilaPedidoPesaje fila;
-    fila.código = a.value(QStringLiteral("Código")).toLongLong();
+    fila.codigo = a.value(QStringLiteral("Código")).toLongLong();
     fila.fecha = a.value(QStringLiteral("Fecha")).toString();
-    fila.número = a.value(QStringLiteral("Número")).toString();
+    fila.numero = a.value(QStringLiteral("Número")).toString();
     fila.cliente = a.value(QStringLiteral("Cliente")).toString();
-    fila.guía = a.value(QStringLiteral("Guía")).toString();
+    fila.guia = a.value(QStringLiteral("Guía")).toString();
 
     QVariantMap r;
     PesajeAbierto p;
     try {
         p = LeoPesajePedido(esGranel, fila);
     } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return r;
     }
     if (!p.error.isEmpty()) {

@@ -15,7 +15,7 @@
 namespace {
 
 // A total as its label shows it: empty when nothing was added to it.
-QString TextoTotal(const std::optional<double>& total) { return total ? NúmeroPlano(*total) : QString(); }
+QString TextoTotal(const std::optional<double>& total) { return total ? NumeroPlano(*total) : QString(); }
 
 const QString kFaltanDatos =
     QStringLiteral("No se encontraron el chofer, el vehículo o el cliente del pedido. Por favor verifique.");
@@ -26,8 +26,8 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     PesajeAbierto r;
     // The order with its driver, vehicle and client in one statement over
     // both files; the codes are looked up as numbers (a NULL as 0).
-    QSqlDatabase db = ConexiónConjunta();
-    const auto pedido = TablaPedidoCliente::LeoApertura(db, fila.código, esGranel);
+    QSqlDatabase db = ConexionConjunta();
+    const auto pedido = TablaPedidoCliente::LeoApertura(db, fila.codigo, esGranel);
     if (!pedido) {
         r.error = MensajePesaje::NoExiste;
         return r;
@@ -39,72 +39,72 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
         r.error = MensajePesaje::NoPesable;
         return r;
     }
-    if (!o.choferHallado || !o.vehículoHallado || !o.clienteHallado) {
+    if (!o.choferHallado || !o.vehiculoHallado || !o.clienteHallado) {
         r.error = kFaltanDatos;
         return r;
     }
 
-    r.pedido = fila.código;
+    r.pedido = fila.codigo;
     r.cliente = o.cliente;
     r.noImprimir = o.noImprimir;
     r.nombreRif = o.nombreRif;
     r.elChofer = o.chofer;
     r.chofer = o.nombreChofer;
-    r.elVehiculo = o.vehículo;
-    r.vehículos = o.placas + QLatin1Char(' ') + o.tipo + QLatin1Char(' ') + o.marca + QLatin1Char(' ') + o.modelo +
-                  QStringLiteral(" Cap: ") + (o.capacidad ? NúmeroPlano(*o.capacidad) : QString());
+    r.elVehiculo = o.vehiculo;
+    r.vehiculos = o.placas + QLatin1Char(' ') + o.tipo + QLatin1Char(' ') + o.marca + QLatin1Char(' ') + o.modelo +
+                  QStringLiteral(" Cap: ") + (o.capacidad ? NumeroPlano(*o.capacidad) : QString());
     r.pesoFinal = o.pesoFinal;
     r.contadorItemPesado = o.contadorItemPesado;
     r.horaFinal = o.horaFinal.isEmpty() ? Ahora() : MomentoDeTexto(o.horaFinal);
     // The series, number, date and guide as stored: the list may be older.
     r.esLocal = o.local;
-    r.número = NúmeroDocumento(o.número, r.esLocal);
+    r.numero = NumeroDocumento(o.numero, r.esLocal);
     r.fecha = o.fecha;
-    r.guía = o.guía;
-    r.pedidoCaja = NúmeroSinCeros(r.número);
-    r.título = QStringLiteral("Pesando Pedido ") + r.número + (r.esLocal ? QStringLiteral(" (Local)") : QString());
-    r.pesoInicialCaja = NúmeroPlano(r.pesoFinal);
+    r.guia = o.guia;
+    r.pedidoCaja = NumeroSinCeros(r.numero);
+    r.titulo = QStringLiteral("Pesando Pedido ") + r.numero + (r.esLocal ? QStringLiteral(" (Local)") : QString());
+    r.pesoInicialCaja = NumeroPlano(r.pesoFinal);
 
     // The first ticket of each line of the order.
     struct Ticket {
-        QString código;
+        QString codigo;
         qint64 clave;
-        qint64 número;
+        qint64 numero;
         double entrada, salida;
     };
     QHash<qint64, Ticket> tickets;
-    const QVector<TablaTicketRomana::TicketDePedido> delPedido = TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaMódulo, fila.código);
+    const QVector<TablaTicketRomana::TicketDePedido> delPedido = TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, fila.codigo);
     const bool hayTickets = !delPedido.isEmpty();
     for (const TablaTicketRomana::TicketDePedido& t : delPedido)
-        if (!tickets.contains(t.línea)) tickets.insert(t.línea, {QString::number(t.código), t.código, t.número, t.entrada, t.salida});
+        if (!tickets.contains(t.linea)) tickets.insert(t.linea, {QString::number(t.codigo), t.codigo, t.numero, t.entrada, t.salida});
 
     // The lines of the kind being weighed (bulk or sacks) with their product's code and name.
-    const QVector<TablaPedidoClienteDetalle::LíneaApertura> líneas =
-        TablaPedidoClienteDetalle::LeoLíneasApertura(db, kEsquemaMódulo, fila.código, esGranel);
+    const QVector<TablaPedidoClienteDetalle::LineaApertura> lineas =
+        TablaPedidoClienteDetalle::LeoLineasApertura(db, kEsquemaModulo, fila.codigo, esGranel);
 
     std::optional<double> kilosPedidos, sacosPedidos, kilosCargados, sacosCargados;
     double corriente = r.pesoFinal;
     const bool sacosAntes = o.tieneSacos && o.pesadoSacos;
     int listadas = 0;
-    for (const TablaPedidoClienteDetalle::LíneaApertura& l : líneas) {
+    for (const TablaPedidoClienteDetalle::LineaApertura& l : lineas) {
         ++listadas;
         FilaPesajeAbierta f;
         f.celdas = QStringList(ColPesaje::kColumnas, QString());
         QStringList& c = f.celdas;
-        const qint64 código = l.código;
+        const qint64 codigo = l.codigo;
         const qint64 producto = l.producto;
         const double sacos = l.sacos;
         const double kilos = l.kilos;
-        c[ColPesaje::Línea] = QString::number(código);
+        c[ColPesaje::Linea] = QString::number(codigo);
         c[ColPesaje::Producto] = QString::number(producto);
         c[ColPesaje::Ticket] = QStringLiteral("0");
         if (l.productoHallado) {
-            c[ColPesaje::CódigoProducto] = QLatin1Char(' ') + l.codProd;
-            c[ColPesaje::Descripción] = l.nombre;
+            c[ColPesaje::CodigoProducto] = QLatin1Char(' ') + l.codProd;
+            c[ColPesaje::Descripcion] = l.nombre;
         }
-        c[ColPesaje::Sacos] = NúmeroPlano(sacos);
-        c[ColPesaje::Kilos] = NúmeroPlano(kilos);
-        f.valores.línea = código;
+        c[ColPesaje::Sacos] = NumeroPlano(sacos);
+        c[ColPesaje::Kilos] = NumeroPlano(kilos);
+        f.valores.linea = codigo;
         f.valores.producto = producto;
         f.valores.kilos = kilos;
         sacosPedidos = sacosPedidos.value_or(0) + sacos;
@@ -113,9 +113,9 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
         r.cuentaItemsSacos = 0;
 
         if (!esGranel) {
-            c[ColPesaje::Entrada] = NúmeroPlano(corriente);
-            c[ColPesaje::Salida] = NúmeroPlano(corriente + kilos);
-            c[ColPesaje::Peso] = NúmeroPlano(kilos);
+            c[ColPesaje::Entrada] = NumeroPlano(corriente);
+            c[ColPesaje::Salida] = NumeroPlano(corriente + kilos);
+            c[ColPesaje::Peso] = NumeroPlano(kilos);
             c[ColPesaje::Diferencia] = QStringLiteral("0");
             c[ColPesaje::Ticket] = QStringLiteral(" ");
             f.valores.pesada = true;
@@ -126,16 +126,16 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
             kilosCargados = kilosCargados.value_or(0) + kilos;
         } else if (hayTickets) {
             if (sacosAntes) r.cuentaItemsSacos = o.cantidadItems - listadas;
-            if (auto it = tickets.constFind(código); it != tickets.constEnd()) {
+            if (auto it = tickets.constFind(codigo); it != tickets.constEnd()) {
                 const double entrada = it->entrada;
                 const double salida = it->salida;
                 const double neto = salida - entrada;
-                c[ColPesaje::CódigoTicket] = it->código;
-                c[ColPesaje::Entrada] = NúmeroPlano(entrada);
-                c[ColPesaje::Salida] = NúmeroPlano(salida);
-                c[ColPesaje::Peso] = NúmeroPlano(neto);
-                c[ColPesaje::Diferencia] = NúmeroPlano(neto - kilos);
-                c[ColPesaje::Ticket] = NúmeroTicket(it->número);
+                c[ColPesaje::CodigoTicket] = it->codigo;
+                c[ColPesaje::Entrada] = NumeroPlano(entrada);
+                c[ColPesaje::Salida] = NumeroPlano(salida);
+                c[ColPesaje::Peso] = NumeroPlano(neto);
+                c[ColPesaje::Diferencia] = NumeroPlano(neto - kilos);
+                c[ColPesaje::Ticket] = NumeroTicket(it->numero);
                 f.valores.pesada = true;
                 f.valores.entrada = entrada;
                 f.valores.salida = salida;
@@ -153,7 +153,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     r.kilosCargadosValor = kilosCargados.value_or(0);
     r.sacosCargados = TextoTotal(sacosCargados);
     if (esGranel) {
-        r.pesoFinalCaja = NúmeroPlano(r.pesoFinal);
+        r.pesoFinalCaja = NumeroPlano(r.pesoFinal);
     } else {
         r.pesoEsperado = corriente;
     }

@@ -10,17 +10,17 @@
 
 // The order picker's row as the weighing receives it.
 struct FilaPedidoPesaje {
-    qint64 código = 0;    // column 0, the order's Código
+    qint64 codigo = 0;    // column 0, the order's Código
     QString fecha;        // column 1, the order date as text (dd/MM/yyyy)
-    QString número;       // column 2, "00000012" or "-00000012"
+    QString numero;       // column 2, "00000012" or "-00000012"
     QString cliente;      // column 4, the client's display name
-    QString guía;         // column 11, the transport guide
+    QString guia;         // column 11, the transport guide
 };
 
 // The values of one row of the weighing window, which the window keeps
 // beside the texts it shows and hands to the writes.
 struct ValoresPesaje {
-    qint64 línea = 0;          // order line (or reception item) Código
+    qint64 linea = 0;          // order line (or reception item) Código
     qint64 producto = 0;       // the line's product Código
     double kilos = 0;          // the kilograms ordered (or received)
     bool pesada = false;       // entrada and salida hold the truck's weights
@@ -46,7 +46,7 @@ struct PesajeAbierto {
     QString elChofer;              // the driver's Código as text
     QString chofer;                // the Chofer box
     QString elVehiculo;            // the vehicle's Código as text
-    QString vehículos;             // the Vehiculos box
+    QString vehiculos;             // the Vehiculos box
     double pesoFinal = 0;          // the order's PesoFinal: the truck's weight now
     qint64 contadorItemPesado = 0;
     QDateTime horaFinal;           // the order's HoraFinal, or now when it has none
@@ -61,11 +61,11 @@ struct PesajeAbierto {
     QString pesoFinalCaja;         // the PesoFinal box (empty for sacks)
     QString pesoInicialCaja;       // the PesoInicial box
     bool esLocal = false;          // the order's Local, as stored
-    QString número;                // the order's number as the lists show it: "00000012", "-00000012"
+    QString numero;                // the order's number as the lists show it: "00000012", "-00000012"
     QDate fecha;                   // the order's date, as stored
-    QString guía;                  // the order's GuiaTraslado, as stored
+    QString guia;                  // the order's GuiaTraslado, as stored
     QString pedidoCaja;            // the hidden Pedido box: "123", "-12"
-    QString título;                // "Pesando Pedido " + number, + " (Local)"
+    QString titulo;                // "Pesando Pedido " + number, + " (Local)"
 };
 
 // Reads the order of the row (by its Código; everything else as the order is

@@ -11,14 +11,14 @@
 
 #include <utility>
 
-using CampoSíNo::Sí;
+using CampoSiNo::Si;
 
 QString MensajeAutorizacion::Pregunta(const QString& pedido) {
     return QStringLiteral("¿Está seguro de querer establecer el peso inicial del vehículo al pedido ") + pedido +
            QStringLiteral("?");
 }
 
-QString MensajeAutorizacion::Éxito(const QString& pedido) {
+QString MensajeAutorizacion::Exito(const QString& pedido) {
     return QStringLiteral("Pedido ") + pedido + QStringLiteral(" autorizado con éxito.");
 }
 
@@ -29,63 +29,63 @@ ReglaCaja CajaPesoInicial() {
     return r;
 }
 
-QString RevisoCamposAutorización(const LecturaCaja& pesoInicial, const QString& chofer, const QString& vehículos) {
-    if (pesoInicial.falla == FallaCaja::Vacía || chofer.isEmpty() || vehículos.isEmpty()) return MensajeAutorizacion::TodosLosCampos;
+QString RevisoCamposAutorizacion(const LecturaCaja& pesoInicial, const QString& chofer, const QString& vehiculos) {
+    if (pesoInicial.falla == FallaCaja::Vacia || chofer.isEmpty() || vehiculos.isEmpty()) return MensajeAutorizacion::TodosLosCampos;
     // A weight of 0 or less asks for the weight to be taken.
     if (pesoInicial.falla == FallaCaja::Signo || (pesoInicial.Ok() && pesoInicial.valor <= 0)) return MensajeAutorizacion::TomePeso;
     if (!pesoInicial.Ok()) return pesoInicial.mensaje;
     return {};
 }
 
-QString GuardoAutorización(const DatosAutorización& d) {
+QString GuardoAutorizacion(const DatosAutorizacion& d) {
     // The initial weight is one the scale can give (a typed one too).
-    if (d.gramosIniciales <= 0 || d.gramosIniciales > kGramosRomanaMáximos)
+    if (d.gramosIniciales <= 0 || d.gramosIniciales > kGramosRomanaMaximos)
         return PesoFueraDeRango(QStringLiteral("inicial"), static_cast<double>(d.gramosIniciales) / 1000.0);
     try {
-        QSqlDatabase db = ConexiónConjunta();
-        Transacción t(db);
+        QSqlDatabase db = ConexionConjunta();
+        Transaccion t(db);
 
         const auto cliente =
             TablaMaestros::LeoCampos(db, *TablaMaestros::Buscar(QStringLiteral("Clientes")), d.cliente, {QStringLiteral("Inactivo")});
         if (!cliente) return MensajeAutorizacion::ClienteNoHallado;
-        if (Sí(cliente->at(0))) return MensajeAutorizacion::ClienteCNA;
+        if (Si(cliente->at(0))) return MensajeAutorizacion::ClienteCNA;
 
         // The driver and vehicle picked, as stored now: another station may
         // have deleted one after the window listed it.
         using TablaMaestros::Apuntado;
         QVector<std::pair<Apuntado, qint64>> apuntados;
         if (d.chofer > 0) apuntados.push_back({Apuntado::Chofer, d.chofer});
-        if (d.vehículo > 0) apuntados.push_back({Apuntado::Vehículo, d.vehículo});
+        if (d.vehiculo > 0) apuntados.push_back({Apuntado::Vehiculo, d.vehiculo});
         if (const QString faltan = TablaMaestros::NoExisten(db, apuntados); !faltan.isEmpty()) return faltan;
 
-        const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaMódulo, d.pedido);
+        const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaModulo, d.pedido);
         if (!pedido) {
             // Gone since the window read it: the window's binding tells it.
-            if (d.leída) Comparacion::RefusoEliminado(d.leída->Registro());
+            if (d.leida) Comparacion::RefusoEliminado(d.leida->Registro());
             return MensajeAutorizacion::NoExiste;
         }
         if (pedido->anulado) return MensajeAutorizacion::NoAutorizable;
         // Once a line was weighed, or a ticket written, the truck's weights of the
         // order rest on this initial weight: it can no longer be replaced.
         if (pedido->facturado || pedido->pesado || pedido->pesadoGranel || pedido->pesadoSacos ||
-            pedido->contadorItemPesado > 0 || TablaTicketRomana::CuentoDePedido(db, kEsquemaMódulo, d.pedido) > 0)
+            pedido->contadorItemPesado > 0 || TablaTicketRomana::CuentoDePedido(db, kEsquemaModulo, d.pedido) > 0)
             return MensajeAutorizacion::YaPesado;
-        const TablaPedidoCliente::Fila& leída = d.leída ? *d.leída : *pedido;
+        const TablaPedidoCliente::Fila& leida = d.leida ? *d.leida : *pedido;
         // A new authorization never replaces one stored before the window read
         // the order; one stored since is named by the comparison below.
         // Without the window's copy the order as stored stands for it.
-        if (!d.edición && d.leída && leída.autorizado) return MensajeAutorizacion::NoAutorizable;
+        if (!d.edicion && d.leida && leida.autorizado) return MensajeAutorizacion::NoAutorizable;
 
-        TablaPedidoCliente::Autorización a;
+        TablaPedidoCliente::Autorizacion a;
         a.chofer = d.chofer;
-        a.vehículo = d.vehículo;
+        a.vehiculo = d.vehiculo;
         a.gramosIniciales = d.gramosIniciales;
         a.fechaCarga = d.fechaCarga;
         // A typed guide is written; an emptied box clears the guide it showed.
-        if (!d.guía.isEmpty() || d.guía != d.guíaMostrada) a.guía = d.guía;
-        a.usuario = Sesión.UsuarioActual;
+        if (!d.guia.isEmpty() || d.guia != d.guiaMostrada) a.guia = d.guia;
+        a.usuario = Sesion.UsuarioActual;
         a.momento = Ahora();
-        TablaPedidoCliente::Autorizo(db, kEsquemaMódulo, leída, a);
+        TablaPedidoCliente::Autorizo(db, kEsquemaModulo, leida, a);
         t.Confirmar();
         return {};
     } catch (const Comparacion::RegistroModificado&) {
@@ -94,6 +94,6 @@ QString GuardoAutorización(const DatosAutorización& d) {
     }
 }
 
-std::optional<TablaPedidoCliente::Fila> LeoPedidoAutorización(qint64 pedido) {
-    return TablaPedidoCliente::Leo(Conexión(BD::Módulo), kEsquemaPrincipal, pedido);
+std::optional<TablaPedidoCliente::Fila> LeoPedidoAutorizacion(qint64 pedido) {
+    return TablaPedidoCliente::Leo(Conexion(BD::Modulo), kEsquemaPrincipal, pedido);
 }

@@ -21,7 +21,7 @@ inline const QString NoAutorizable = QStringLiteral("Este pedido no podrá autor
 inline const QString NoExiste =
     QStringLiteral("No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.");
 QString Pregunta(const QString& pedido);
-QString Éxito(const QString& pedido);
+QString Exito(const QString& pedido);
 }  // namespace MensajeAutorizacion
 
 // The searches of the pick dialog (module file), as program constants; the
@@ -30,13 +30,13 @@ namespace BusquedaAutorizacion {
 inline const QString& QweryChofer = TablaMaestros::BusquedaAutorizacion::QweryChofer;
 inline const QString& OrdenChofer = TablaMaestros::BusquedaAutorizacion::OrdenChofer;
 inline const QString CampoChofer = QStringLiteral("ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')'");
-inline const QString TítuloChofer = QStringLiteral("Buscando Chofer...");
-inline const QString& QweryVehículo = TablaMaestros::BusquedaAutorizacion::QweryVehículo;
-inline const QString& OrdenVehículo = TablaMaestros::BusquedaAutorizacion::OrdenVehículo;
-inline const QString CampoVehículo = QStringLiteral(
+inline const QString TituloChofer = QStringLiteral("Buscando Chofer...");
+inline const QString& QweryVehiculo = TablaMaestros::BusquedaAutorizacion::QweryVehiculo;
+inline const QString& OrdenVehiculo = TablaMaestros::BusquedaAutorizacion::OrdenVehiculo;
+inline const QString CampoVehiculo = QStringLiteral(
     "ifnull(Placas, '') || '  ' || ifnull(Tipo, '') || '  ' || ifnull(Marca, '') || '  ' || ifnull(Modelo, '') || "
     "' Cap: ' || ifnull(Capacidad, '')");
-inline const QString TítuloVehículo = QStringLiteral("Buscando Vehículos...");
+inline const QString TituloVehiculo = QStringLiteral("Buscando Vehículos...");
 inline const QString CampoVista = QStringLiteral("Vista1");
 }  // namespace BusquedaAutorizacion
 
@@ -47,26 +47,26 @@ ReglaCaja CajaPesoInicial();
 // its rule. Returns the message (the reader's refusal for a text that is not
 // a weight), or an empty text when the boxes are complete and the weight is
 // above 0.
-QString RevisoCamposAutorización(const LecturaCaja& pesoInicial, const QString& chofer, const QString& vehículos);
+QString RevisoCamposAutorizacion(const LecturaCaja& pesoInicial, const QString& chofer, const QString& vehiculos);
 
 // What the confirmation writes.
-struct DatosAutorización {
+struct DatosAutorizacion {
     qint64 pedido = 0;       // PedidoAutorizado
     qint64 cliente = 0;      // ElCliente
     qint64 chofer = 0;       // ElChofer's Código
-    qint64 vehículo = 0;     // ElVehiculo's Código
+    qint64 vehiculo = 0;     // ElVehiculo's Código
     qint64 gramosIniciales = 0;  // the PesoInicial box, in thousandths of a kilogram
     QDate fechaCarga;        // the FechaCarga date picker
-    QString guía;            // the Guía box
-    QString guíaMostrada;    // what the Guía box showed when the window opened: a
+    QString guia;            // the Guía box
+    QString guiaMostrada;    // what the Guía box showed when the window opened: a
                              // typed guide is written, and an empty box clears the
                              // guide only when it showed one
-    bool edición = false;    // Función 2: the edit of the initial weighing
+    bool edicion = false;    // Función 2: the edit of the initial weighing
     // The order as the window read it. The write compares it with the order
     // as stored now (TablaPedidoCliente::ColumnasAutorización) and refuses
     // naming what changed. Nothing: a caller that showed no order (the state
     // checks alone apply).
-    std::optional<TablaPedidoCliente::Fila> leída;
+    std::optional<TablaPedidoCliente::Fila> leida;
 };
 
 // Checks the initial weight against the scale's range, the client, the
@@ -78,7 +78,7 @@ struct DatosAutorización {
 // Comparacion::RegistroModificado (naming what changed) passes to the
 // window, whose binding takes the order as stored now: saving again writes
 // the clerk's values over it knowingly.
-QString GuardoAutorización(const DatosAutorización& d);
+QString GuardoAutorizacion(const DatosAutorizacion& d);
 
 // The order as stored now, for a window filled without the picker's copy.
-std::optional<TablaPedidoCliente::Fila> LeoPedidoAutorización(qint64 pedido);
+std::optional<TablaPedidoCliente::Fila> LeoPedidoAutorizacion(qint64 pedido);

@@ -17,13 +17,13 @@ constexpr char kCR = 13;
 
 // Steps "1" to "3", the same in every method: port number (closing the port
 // when a failed reading left it open), line settings, open.
-void AbroPuerto(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso) {
+void AbroPuerto(PuertoSerie& puerto, const ConfiguracionRomana& c, QString& paso) {
     paso = QStringLiteral("1");
     bool ok = false;
-    const int número = c.puerto.trimmed().toInt(&ok);
+    const int numero = c.puerto.trimmed().toInt(&ok);
     if (!ok) throw ErrorPuerto(QStringLiteral("Número de puerto no válido: \"%1\"").arg(c.puerto));
     if (puerto.Abierto()) puerto.Cerrar();
-    puerto.FijarPuerto(número);
+    puerto.FijarPuerto(numero);
     paso = QStringLiteral("2");
     puerto.FijarAjustes(c.ajustes);
     paso = QStringLiteral("3");
@@ -32,25 +32,25 @@ void AbroPuerto(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& pas
 
 }  // namespace
 
-FallaLectura::FallaLectura(const QString& descripción)
-    : std::runtime_error(descripción.toStdString()), descripción_(descripción) {}
+FallaLectura::FallaLectura(const QString& descripcion)
+    : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion) {}
 
-ConfiguraciónRomana CargoPuertoRomana() {
-    const auto fila = TablaConfiguracionModulo::LeoPuertoRomana(Conexión(BD::Módulo));
+ConfiguracionRomana CargoPuertoRomana() {
+    const auto fila = TablaConfiguracionModulo::LeoPuertoRomana(Conexion(BD::Modulo));
     if (!fila) throw ErrorBD(QStringLiteral("La configuración del módulo no tiene datos."));
-    ConfiguraciónRomana c;
+    ConfiguracionRomana c;
     c.puerto = fila->puerto;
-    c.método = fila->método;
+    c.metodo = fila->metodo;
     c.ajustes = fila->baudios + QLatin1Char(',') + fila->paridad + QLatin1Char(',') + fila->bitDatos + QLatin1Char(',') + fila->bitParada;
     return c;
 }
 
-QString MensajeErrorPesa(const QString& descripción, const QString& paso) {
-    return QStringLiteral("Error conectando con pesa: ") + QChar(kCR) + descripción + QChar(kCR) + paso;
+QString MensajeErrorPesa(const QString& descripcion, const QString& paso) {
+    return QStringLiteral("Error conectando con pesa: ") + QChar(kCR) + descripcion + QChar(kCR) + paso;
 }
 
-QString TramaLeída::Texto() const {
-    if (!válida) return {};
+QString TramaLeida::Texto() const {
+    if (!valida) return {};
     QString t = QString::number(unidades);
     if (decimales > 0) {
         if (t.size() <= decimales) t.prepend(QString(decimales - t.size() + 1, QLatin1Char('0')));
@@ -62,12 +62,12 @@ QString TramaLeída::Texto() const {
 namespace {
 
 // The longest weight a scale can send: seven whole digits, three decimals.
-constexpr int kDígitosEnteros = 7;
-constexpr int kDígitosDecimales = 3;
+constexpr int kDigitosEnteros = 7;
+constexpr int kDigitosDecimales = 3;
 // How much of what the scale sent a message shows.
-constexpr int kMuestraMáxima = 40;
+constexpr int kMuestraMaxima = 40;
 
-bool EsDígito(char c) { return c >= '0' && c <= '9'; }
+bool EsDigito(char c) { return c >= '0' && c <= '9'; }
 bool EsBlanco(char c) { return c == ' ' || c == '\t'; }
 // Around a frame: blanks, line ends and the control characters of the
 // line (STX, ETX, NUL...), which frame the weight and are not in it.
@@ -81,7 +81,7 @@ bool EsMarco(char c) {
 QString Muestra(const QByteArray& bytes) {
     QString r;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (i == kMuestraMáxima) {
+        if (i == kMuestraMaxima) {
             r += QStringLiteral("...");
             break;
         }
@@ -92,17 +92,17 @@ QString Muestra(const QByteArray& bytes) {
     return r;
 }
 
-TramaLeída Rechazo(const QString& motivo) {
-    TramaLeída t;
+TramaLeida Rechazo(const QString& motivo) {
+    TramaLeida t;
     t.motivo = motivo;
     return t;
 }
 
-TramaLeída NoEsPeso(const QByteArray& trama) {
+TramaLeida NoEsPeso(const QByteArray& trama) {
     return Rechazo(QStringLiteral("La pesa envió un texto que no es un peso: \"%1\".").arg(Muestra(trama)));
 }
 
-TramaLeída Variando(const TramaLeída& a, const TramaLeída& b) {
+TramaLeida Variando(const TramaLeida& a, const TramaLeida& b) {
     return Rechazo(QStringLiteral("El peso está variando: la pesa envió %1 y %2. Espere a que se estabilice y "
                                   "tome el peso otra vez.")
                        .arg(a.Texto(), b.Texto()));
@@ -118,7 +118,7 @@ QByteArray Recorta(const QByteArray& t, bool (*quita)(char)) {
 // One unsigned number (or with "+"), with at most one decimal mark when the
 // method has one, framing around it and the unit "kg" after it. A refusal
 // shows muestra, or the frame itself.
-TramaLeída NúmeroDeTrama(const QByteArray& trama, bool conDecimales = true, const QByteArray* muestra = nullptr) {
+TramaLeida NumeroDeTrama(const QByteArray& trama, bool conDecimales = true, const QByteArray* muestra = nullptr) {
     if (!muestra) muestra = &trama;
     QByteArray t = Recorta(trama, EsMarco);
     if (t.size() >= 2 && t.right(2).toLower() == "kg") t = Recorta(t.chopped(2), EsMarco);
@@ -127,22 +127,22 @@ TramaLeída NúmeroDeTrama(const QByteArray& trama, bool conDecimales = true, co
     if (!t.isEmpty() && t[0] == '+') t = Recorta(t.mid(1), EsBlanco);
     // Positions: whole digits [0, finEnteros), decimals [inicioDecimales, i).
     qsizetype i = 0;
-    while (i < t.size() && EsDígito(t[i])) ++i;
+    while (i < t.size() && EsDigito(t[i])) ++i;
     const qsizetype finEnteros = i;
     qsizetype inicioDecimales = i;
     if (conDecimales && i < t.size() && (t[i] == '.' || t[i] == ',')) {
         inicioDecimales = ++i;
-        while (i < t.size() && EsDígito(t[i])) ++i;
+        while (i < t.size() && EsDigito(t[i])) ++i;
         if (i == inicioDecimales) return NoEsPeso(*muestra);
     }
     if (finEnteros == 0 || i != t.size()) return NoEsPeso(*muestra);
     qsizetype primero = 0;  // leading zeros do not count
     while (primero < finEnteros - 1 && t[primero] == '0') ++primero;
     const qsizetype decimales = i - inicioDecimales;
-    if (finEnteros - primero > kDígitosEnteros || decimales > kDígitosDecimales)
+    if (finEnteros - primero > kDigitosEnteros || decimales > kDigitosDecimales)
         return Rechazo(QStringLiteral("La pesa envió un peso fuera de rango: \"%1\".").arg(Muestra(*muestra)));
-    TramaLeída r;
-    r.válida = true;
+    TramaLeida r;
+    r.valida = true;
     for (qsizetype k = primero; k < finEnteros; ++k) r.unidades = r.unidades * 10 + (t[k] - '0');
     for (qsizetype k = inicioDecimales; k < i; ++k) r.unidades = r.unidades * 10 + (t[k] - '0');
     r.decimales = static_cast<int>(decimales);
@@ -166,12 +166,12 @@ struct TramaCruda {
 
 // The frames that began and ended inside the capture: the texts between two
 // line ends, blank ones left out.
-QList<TramaCruda> TramasCompletas(const CapturaPesa& captura, bool (*finDeLínea)(char)) {
+QList<TramaCruda> TramasCompletas(const CapturaPesa& captura, bool (*finDeLinea)(char)) {
     QList<TramaCruda> r;
     const QByteArray& bytes = captura.Bytes();
     qsizetype inicio = -1;  // just after the last line end seen
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (!finDeLínea(bytes[i])) continue;
+        if (!finDeLinea(bytes[i])) continue;
         if (inicio >= 0) {
             const QByteArray trama = bytes.mid(inicio, i - inicio);
             if (!Recorta(trama, EsMarco).isEmpty()) r.append({trama, trama, captura.LecturaDe(i)});
@@ -181,19 +181,19 @@ QList<TramaCruda> TramasCompletas(const CapturaPesa& captura, bool (*finDeLínea
     return r;
 }
 
-bool FinMétodo2(char c) { return c == '\r' || c == '\n'; }
-bool FinMétodo3(char c) { return c == '\r'; }
+bool FinMetodo2(char c) { return c == '\r' || c == '\n'; }
+bool FinMetodo3(char c) { return c == '\r'; }
 
 // The end of a weight before its closing marks: digits, a sign, a decimal
 // mark, blanks and framing, and something other than framing.
 bool ColaDeRespuesta(const QByteArray& texto) {
     if (texto.isEmpty()) return false;
     for (char c : texto)
-        if (!EsDígito(c) && !EsMarco(c) && c != '+' && c != '-' && c != '.' && c != ',') return false;
+        if (!EsDigito(c) && !EsMarco(c) && c != '+' && c != '-' && c != '.' && c != ',') return false;
     return true;
 }
 
-bool TieneDígito(const QByteArray& texto) { return std::any_of(texto.begin(), texto.end(), EsDígito); }
+bool TieneDigito(const QByteArray& texto) { return std::any_of(texto.begin(), texto.end(), EsDigito); }
 
 // Method 1's replies: from an opening "kg" to the next "k" and the "g"
 // after it, whole only when both marks are whole and framing alone follows
@@ -221,8 +221,8 @@ bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
         // A weight between the marks, after the opening "k" and the byte in
         // the place of its "g" (or that byte too).
         const auto pesoEntre = [&bytes, abre, cierra] {
-            return NúmeroDeTrama(bytes.mid(abre + 2, cierra - abre - 2), false).válida ||
-                   NúmeroDeTrama(bytes.mid(abre + 1, cierra - abre - 1), false).válida;
+            return NumeroDeTrama(bytes.mid(abre + 2, cierra - abre - 2), false).valida ||
+                   NumeroDeTrama(bytes.mid(abre + 1, cierra - abre - 1), false).valida;
         };
         // The closing "k" followed by another, or a weight between marks one
         // of which lacks its "g": the reply was cut (the next "k" may open
@@ -275,7 +275,7 @@ bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
 
 // The verdict on a capture, and the run that gave the weight.
 struct Veredicto {
-    TramaLeída trama;
+    TramaLeida trama;
     bool decidido = false;
     qint64 inicioRacha = -1;
     qint64 finRacha = -1;
@@ -291,14 +291,14 @@ enum class Corte { Ninguno, Cambio, Pausa, Atasco, Respuesta };
 // was held up, and the pause is not known to be the scale's.
 constexpr int kDudaPausaMs = 250;
 
-Veredicto Juzgo(int método, const CapturaPesa& captura) {
+Veredicto Juzgo(int metodo, const CapturaPesa& captura) {
     Veredicto v;
     if (captura.Bytes().isEmpty()) {
         v.trama = Rechazo(MensajeLectura::SinDatos);
         return v;
     }
     QList<TramaCruda> tramas;
-    if (método == 1) {
+    if (metodo == 1) {
         if (!Respuestas(captura, tramas)) {
             v.trama = Rechazo(QStringLiteral("La respuesta de la pesa no trae el peso entre sus marcas: \"%1\".")
                                   .arg(Muestra(captura.Bytes())));
@@ -306,25 +306,25 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
             return v;
         }
     } else {
-        tramas = TramasCompletas(captura, método == 2 ? FinMétodo2 : FinMétodo3);
+        tramas = TramasCompletas(captura, metodo == 2 ? FinMetodo2 : FinMetodo3);
     }
     if (tramas.isEmpty()) {
-        v.trama = Rechazo((método == 1   ? QStringLiteral("La respuesta de la pesa no trae el peso entre sus marcas: \"%1\".")
-                           : método == 2 ? QStringLiteral("La pesa no envió una trama completa: \"%1\".")
+        v.trama = Rechazo((metodo == 1   ? QStringLiteral("La respuesta de la pesa no trae el peso entre sus marcas: \"%1\".")
+                           : metodo == 2 ? QStringLiteral("La pesa no envió una trama completa: \"%1\".")
                                          : QStringLiteral("La pesa no envió una línea completa: \"%1\"."))
                               .arg(Muestra(captura.Bytes())));
         return v;
     }
     // Every frame must be a weight; the run is the frames since the last
     // change, pause or cut reply.
-    QList<TramaLeída> pesos;
+    QList<TramaLeida> pesos;
     QList<int> lecturas;
     qsizetype racha = 0;
     Corte corte = Corte::Ninguno;
-    TramaLeída antesDelCambio;
+    TramaLeida antesDelCambio;
     QByteArray cortada;
-    bool últimaPendiente = false;
-    bool últimaSinG = false;
+    bool ultimaPendiente = false;
+    bool ultimaSinG = false;
     qint64 atascoMs = 0;  // how long the program did not look at the line, at the last such start over
     for (const TramaCruda& c : tramas) {
         if (c.basura) {
@@ -339,12 +339,12 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
             cortada = c.muestra;
             continue;
         }
-        const TramaLeída t = NúmeroDeTrama(c.texto, método != 1, &c.muestra);
-        if (!t.válida) {
+        const TramaLeida t = NumeroDeTrama(c.texto, metodo != 1, &c.muestra);
+        if (!t.valida) {
             v.trama = t;
             // A reply the next one has not closed yet may still turn out cut
             // before its weight; with a digit in it, it is no cut weight.
-            v.decidido = !c.pendiente || TieneDígito(c.texto);
+            v.decidido = !c.pendiente || TieneDigito(c.texto);
             return v;
         }
         if (pesos.size() > racha) {
@@ -354,40 +354,40 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
             // másCorta.
             const int previa = lecturas.last();
             const qint64 desdePrevia = previa > 0 ? captura.Antes(previa - 1) : 0;
-            const qint64 másLarga = captura.Después(c.lectura) - desdePrevia;
+            const qint64 masLarga = captura.Despues(c.lectura) - desdePrevia;
             const qint64 hasta = c.lectura > 0 ? captura.Antes(c.lectura - 1) : 0;
-            qint64 másCorta = hasta - captura.Después(previa);
-            if (método == 1) {
+            qint64 masCorta = hasta - captura.Despues(previa);
+            if (metodo == 1) {
                 // The scale owed a reply only from the first request after
                 // the one before was read; none at all: nobody asked.
-                const qint64 pedido = captura.PedidoDesde(captura.Después(previa));
-                másCorta = std::min(másCorta, pedido < 0 ? 0 : hasta - pedido);
+                const qint64 pedido = captura.PedidoDesde(captura.Despues(previa));
+                masCorta = std::min(masCorta, pedido < 0 ? 0 : hasta - pedido);
             }
             if (!(t == pesos.last())) {
                 corte = Corte::Cambio;
                 antesDelCambio = pesos.last();
                 racha = pesos.size();
-            } else if (másLarga > kPausaMáximaMs) {
+            } else if (masLarga > kPausaMaximaMs) {
                 // Not known to be steady over the pause: the run starts over.
                 // Whose pause it was: the scale's when it was surely long,
                 // the program's when the reading did not look meanwhile.
-                const qint64 duda = másLarga - std::max<qint64>(0, másCorta);
-                corte = másCorta <= kPausaMáximaMs && duda > kDudaPausaMs ? Corte::Atasco : Corte::Pausa;
+                const qint64 duda = masLarga - std::max<qint64>(0, masCorta);
+                corte = masCorta <= kPausaMaximaMs && duda > kDudaPausaMs ? Corte::Atasco : Corte::Pausa;
                 if (corte == Corte::Atasco) atascoMs = duda;
                 racha = pesos.size();
             }
         }
         pesos << t;
         lecturas << c.lectura;
-        últimaPendiente = c.pendiente;
-        últimaSinG = c.sinG;
+        ultimaPendiente = c.pendiente;
+        ultimaSinG = c.sinG;
     }
     // A reply still pending shows in a refusal but gives no weight.
-    const qsizetype n = pesos.size() - (últimaPendiente ? 1 : 0);
+    const qsizetype n = pesos.size() - (ultimaPendiente ? 1 : 0);
     if (n - racha >= 2) {
-        const qint64 inicio = captura.Después(lecturas[racha]);
-        const int última = lecturas[n - 1];
-        const qint64 fin = última > 0 ? captura.Antes(última - 1) : 0;
+        const qint64 inicio = captura.Despues(lecturas[racha]);
+        const int ultima = lecturas[n - 1];
+        const qint64 fin = ultima > 0 ? captura.Antes(ultima - 1) : 0;
         if (fin - inicio >= kEstableMs) {
             v.trama = pesos[n - 1];
             v.decidido = true;
@@ -398,7 +398,7 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
     }
     // Every reply since the last cut one was cut, or the one left ends
     // without its "g" as they did.
-    if (racha == pesos.size() || (corte == Corte::Respuesta && racha == n && últimaSinG)) {
+    if (racha == pesos.size() || (corte == Corte::Respuesta && racha == n && ultimaSinG)) {
         v.trama = Rechazo(QStringLiteral("La respuesta de la pesa llegó cortada: \"%1\". Tome el peso otra vez.")
                               .arg(Muestra(cortada)));
     } else if (corte == Corte::Cambio) {
@@ -410,9 +410,9 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
     } else if (corte == Corte::Atasco) {
         v.trama = Rechazo(QStringLiteral("El equipo estuvo ocupado y la lectura no miró la pesa durante %1 s; después "
                                          "no alcanzó a ver %2 durante un segundo. Tome el peso otra vez.")
-                              .arg(FormatoNúmero(static_cast<double>(atascoMs) / 1000, 1), pesos.last().Texto()));
-    } else if (últimaPendiente && pesos.size() - racha >= 2 && lecturas.last() > 0 &&
-               captura.Antes(lecturas.last() - 1) - captura.Después(lecturas[racha]) >= kEstableMs) {
+                              .arg(FormatoNumero(static_cast<double>(atascoMs) / 1000, 1), pesos.last().Texto()));
+    } else if (ultimaPendiente && pesos.size() - racha >= 2 && lecturas.last() > 0 &&
+               captura.Antes(lecturas.last() - 1) - captura.Despues(lecturas[racha]) >= kEstableMs) {
         // The replies held over a second, but the last of them counts only
         // once the next one opens: the scale answers too slowly for that.
         v.trama = Rechazo(QStringLiteral("La pesa responde muy despacio: envió %1 durante un segundo, pero su última "
@@ -433,28 +433,28 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
 
 }  // namespace
 
-void CapturaPesa::Añado(qint64 antesMs, qint64 despuésMs, const QByteArray& datos) {
-    hasta_ = std::max(hasta_, despuésMs);
+void CapturaPesa::Anado(qint64 antesMs, qint64 despuesMs, const QByteArray& datos) {
+    hasta_ = std::max(hasta_, despuesMs);
     bytes_ += datos;
-    lecturas_.append({bytes_.size(), antesMs, despuésMs});
+    lecturas_.append({bytes_.size(), antesMs, despuesMs});
 }
 
-int CapturaPesa::LecturaDe(qsizetype posición) const {
-    const auto l = std::upper_bound(lecturas_.cbegin(), lecturas_.cend(), posición,
+int CapturaPesa::LecturaDe(qsizetype posicion) const {
+    const auto l = std::upper_bound(lecturas_.cbegin(), lecturas_.cend(), posicion,
                                     [](qsizetype p, const Lectura& lectura) { return p < lectura.fin; });
     return l == lecturas_.cend() ? Lecturas() - 1 : static_cast<int>(l - lecturas_.cbegin());
 }
 
-qint64 CapturaPesa::MomentoDe(qsizetype posición) const {
-    const int l = LecturaDe(posición);
-    return l < 0 ? hasta_ : lecturas_[l].después;
+qint64 CapturaPesa::MomentoDe(qsizetype posicion) const {
+    const int l = LecturaDe(posicion);
+    return l < 0 ? hasta_ : lecturas_[l].despues;
 }
 
 CapturaPesa CapturaPesa::Primeras(int n) const {
     CapturaPesa c;
     for (int i = 0; i < std::min(n, Lecturas()); ++i) {
         const qsizetype desde = i > 0 ? lecturas_[i - 1].fin : 0;
-        c.Añado(lecturas_[i].antes, lecturas_[i].después, bytes_.mid(desde, lecturas_[i].fin - desde));
+        c.Anado(lecturas_[i].antes, lecturas_[i].despues, bytes_.mid(desde, lecturas_[i].fin - desde));
     }
     // The requests that went out before the last of those reads ended.
     for (qint64 p : pedidos_)
@@ -469,10 +469,10 @@ qint64 CapturaPesa::PedidoDesde(qint64 ms) const {
     return p == pedidos_.cend() ? -1 : *p;
 }
 
-TramaLeída PesoDeCaptura(int método, const CapturaPesa& captura, bool* decidido) {
+TramaLeida PesoDeCaptura(int metodo, const CapturaPesa& captura, bool* decidido) {
     Veredicto v;
-    if (método >= 1 && método <= 3) v = Juzgo(método, captura);
-    else v.trama = Rechazo(QStringLiteral("Método de lectura no válido: %1").arg(método));
+    if (metodo >= 1 && metodo <= 3) v = Juzgo(metodo, captura);
+    else v.trama = Rechazo(QStringLiteral("Método de lectura no válido: %1").arg(metodo));
     if (decidido) *decidido = v.decidido;
     return v.trama;
 }
@@ -480,9 +480,9 @@ TramaLeída PesoDeCaptura(int método, const CapturaPesa& captura, bool* decidid
 namespace {
 
 // Steps "4" and "5" of every method: parse, and refuse or close.
-TramaLeída Termino(PuertoSerie& puerto, QString& paso, const TramaLeída& trama) {
+TramaLeida Termino(PuertoSerie& puerto, QString& paso, const TramaLeida& trama) {
     paso = QStringLiteral("5");
-    if (!trama.válida) throw FallaLectura(trama.motivo);
+    if (!trama.valida) throw FallaLectura(trama.motivo);
     puerto.Cerrar();
     return trama;
 }
@@ -496,7 +496,7 @@ TramaLeída Termino(PuertoSerie& puerto, QString& paso, const TramaLeída& trama
 // on one monotonic clock started with the reading, so a slow read, a slow
 // build or a loaded machine makes the reading take fewer reads, not longer.
 // Each read is stamped by the port inside the read itself.
-TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar,
+TramaLeida Leo(int metodo, PuertoSerie& puerto, const ConfiguracionRomana& c, QString& paso, const AlPasar& alPasar,
                InformeLectura* informe) {
     InformeLectura propio;
     InformeLectura& inf = informe ? *informe : propio;
@@ -504,44 +504,44 @@ TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c,
     // Milliseconds from the start, counted from microseconds so that none
     // is gained by rounding: the bound is waited out whole, a read's antes
     // is rounded down and its después up.
-    const qint64 origenUs = RelojMonótonoUs();
+    const qint64 origenUs = RelojMonotonoUs();
     inf.origenMs = origenUs / 1000;
-    const auto ahoraMs = [origenUs] { return (RelojMonótonoUs() - origenUs) / 1000; };
+    const auto ahoraMs = [origenUs] { return (RelojMonotonoUs() - origenUs) / 1000; };
     AbroPuerto(puerto, c, paso);
     const VentanasLectura ventanas = puerto.Ventanas();
-    const qint64 límite = ventanas.lecturaMs;
-    inf.límiteMs = ventanas.lecturaMs;
-    Veredicto v = Juzgo(método, inf.captura);
+    const qint64 limite = ventanas.lecturaMs;
+    inf.limiteMs = ventanas.lecturaMs;
+    Veredicto v = Juzgo(metodo, inf.captura);
     // One read, decided at desde, and the verdict on everything so far.
     const auto leo = [&](qint64 desde, qint64 esperaMs) {
-        inf.últimaLecturaMs = desde;
+        inf.ultimaLecturaMs = desde;
         inf.esperaHastaMs = desde + esperaMs;
         const QByteArray datos = puerto.Leer(static_cast<int>(esperaMs));
-        inf.captura.Añado((puerto.AntesÚltimaLecturaUs() - origenUs) / 1000,
-                          (puerto.DespuésÚltimaLecturaUs() - origenUs + 999) / 1000, datos);
-        v = Juzgo(método, inf.captura);
+        inf.captura.Anado((puerto.AntesUltimaLecturaUs() - origenUs) / 1000,
+                          (puerto.DespuesUltimaLecturaUs() - origenUs + 999) / 1000, datos);
+        v = Juzgo(metodo, inf.captura);
     };
     // Method 1 asks again every kPausaPedidosMs, answered or not: a slow
     // scale's replies to later requests come a second after its first one
     // while the reading lasts (VentanasLectura::respuestaMs).
-    qint64 próximoPedido = 0;
+    qint64 proximoPedido = 0;
     for (;;) {
         const qint64 ahora = ahoraMs();
-        if (ahora >= límite) break;
-        qint64 espera = std::min<qint64>(kPasoLecturaMs, límite - ahora);
-        if (método == 1) {
-            if (ahora >= próximoPedido) {
-                próximoPedido = std::max(próximoPedido + kPausaPedidosMs, ahora + 1);
+        if (ahora >= limite) break;
+        qint64 espera = std::min<qint64>(kPasoLecturaMs, limite - ahora);
+        if (metodo == 1) {
+            if (ahora >= proximoPedido) {
+                proximoPedido = std::max(proximoPedido + kPausaPedidosMs, ahora + 1);
                 puerto.Escribir(QByteArray(1, kENQ));
                 leo(ahora, 0);
                 puerto.Escribir(QByteArray(1, kDC1));
                 // Rounded up and taken after the write: a stall before it
                 // makes the request look later, never earlier.
-                inf.captura.Pido((RelojMonótonoUs() - origenUs + 999) / 1000);
+                inf.captura.Pido((RelojMonotonoUs() - origenUs + 999) / 1000);
                 if (v.decidido) break;
                 continue;  // the clock and the bound first
             }
-            espera = std::min(espera, próximoPedido - ahora);
+            espera = std::min(espera, proximoPedido - ahora);
         }
         leo(ahora, std::max<qint64>(0, espera));
         if (v.decidido) break;
@@ -556,45 +556,45 @@ TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c,
 
 }  // namespace
 
-TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar,
+TramaLeida LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguracionRomana& c, QString& paso, const AlPasar& alPasar,
                             InformeLectura* informe) {
     return Leo(1, puerto, c, paso, alPasar, informe);
 }
 
-TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar,
+TramaLeida LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguracionRomana& c, QString& paso, const AlPasar& alPasar,
                             InformeLectura* informe) {
     return Leo(2, puerto, c, paso, alPasar, informe);
 }
 
-TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar,
+TramaLeida LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguracionRomana& c, QString& paso, const AlPasar& alPasar,
                             InformeLectura* informe) {
     return Leo(3, puerto, c, paso, alPasar, informe);
 }
 
-DecisiónCaso RevisoCaso(int caso, double peso, double pesoAnterior, double pesoPedido) {
+DecisionCaso RevisoCaso(int caso, double peso, double pesoAnterior, double pesoPedido) {
     switch (caso) {
     case 1:
     case 3:
     case 4:
     case 5:
-        return {DecisiónCaso::Acepta, {}};
+        return {DecisionCaso::Acepta, {}};
     case 2: {
         if (peso < pesoAnterior)
-            return {DecisiónCaso::Rechaza, QStringLiteral("El peso tomado es menor al anterior (") +
-                                               TextoNúmero(pesoAnterior) + QStringLiteral("). Por favor verifique.")};
+            return {DecisionCaso::Rechaza, QStringLiteral("El peso tomado es menor al anterior (") +
+                                               TextoNumero(pesoAnterior) + QStringLiteral("). Por favor verifique.")};
         const double carga = peso - pesoAnterior;
         if (carga < pesoPedido)
-            return {DecisiónCaso::Pregunta, QStringLiteral("El peso de la carga de ") + TextoNúmero(carga) +
-                                                QStringLiteral(" Kg es menor al Pedido (") + TextoNúmero(pesoPedido) +
+            return {DecisionCaso::Pregunta, QStringLiteral("El peso de la carga de ") + TextoNumero(carga) +
+                                                QStringLiteral(" Kg es menor al Pedido (") + TextoNumero(pesoPedido) +
                                                 QStringLiteral(" Kg).") + QChar(kCR) +
                                                 QStringLiteral("¿Desea continuar crear el ticket?")};
-        return {DecisiónCaso::Acepta, {}};
+        return {DecisionCaso::Acepta, {}};
     }
     case 6:
-        if (peso + 30 >= pesoPedido) return {DecisiónCaso::Acepta, {}};
-        return {DecisiónCaso::Rechaza, QStringLiteral("El peso tomado es menor al que deben tener los sacos (") +
-                                           TextoNúmero(pesoPedido) + QStringLiteral("). Por favor verifique.")};
+        if (peso + 30 >= pesoPedido) return {DecisionCaso::Acepta, {}};
+        return {DecisionCaso::Rechaza, QStringLiteral("El peso tomado es menor al que deben tener los sacos (") +
+                                           TextoNumero(pesoPedido) + QStringLiteral("). Por favor verifique.")};
     default:
-        return {DecisiónCaso::Ignora, {}};
+        return {DecisionCaso::Ignora, {}};
     }
 }

@@ -13,33 +13,33 @@
 class PuertoSerie;
 
 // The scale settings of the module settings row, as texts.
-struct ConfiguraciónRomana {
+struct ConfiguracionRomana {
     QString puerto;   // port number
     QString ajustes;  // "baud,parity,data,stop", e.g. "9600,N,8,1"
-    QString método;   // "1", "2", "3", or empty when not configured
+    QString metodo;   // "1", "2", "3", or empty when not configured
 };
 // Reads the first settings row of the module file. Throws ErrorBD.
-ConfiguraciónRomana CargoPuertoRomana();
+ConfiguracionRomana CargoPuertoRomana();
 
 // A reading that failed: its description; the step text is kept by the caller.
 class FallaLectura : public std::runtime_error {
 public:
-    explicit FallaLectura(const QString& descripción);
-    const QString& Descripción() const { return descripción_; }
+    explicit FallaLectura(const QString& descripcion);
+    const QString& Descripcion() const { return descripcion_; }
 
 private:
-    QString descripción_;
+    QString descripcion_;
 };
 
 // The message of a failed reading.
-QString MensajeErrorPesa(const QString& descripción, const QString& paso);
+QString MensajeErrorPesa(const QString& descripcion, const QString& paso);
 
 // One reading of the scale parsed: a steady weight, or why the reading was
 // refused (the description of the error message). A weight with decimals is
 // kept exact: unidades counts tenths, hundredths... of a kilogram as
 // decimales says.
-struct TramaLeída {
-    bool válida = false;
+struct TramaLeida {
+    bool valida = false;
     qint64 unidades = 0;
     int decimales = 0;
     QString motivo;  // when not válida
@@ -47,7 +47,7 @@ struct TramaLeída {
     // The weight as the box shows it: "15230", "15230,5".
     QString Texto() const;
     // Same value written with the same decimals.
-    bool operator==(const TramaLeída& o) const { return unidades == o.unidades && decimales == o.decimales; }
+    bool operator==(const TramaLeida& o) const { return unidades == o.unidades && decimales == o.decimales; }
 };
 
 // What the scale sent during a reading, read by read. Each read has two
@@ -58,20 +58,20 @@ struct TramaLeída {
 // up to the last read.
 class CapturaPesa {
 public:
-    void Añado(qint64 antesMs, qint64 despuésMs, const QByteArray& datos);
+    void Anado(qint64 antesMs, qint64 despuesMs, const QByteArray& datos);
     // A read whose two moments are one.
-    void Añado(qint64 ms, const QByteArray& datos) { Añado(ms, ms, datos); }
+    void Anado(qint64 ms, const QByteArray& datos) { Anado(ms, ms, datos); }
     const QByteArray& Bytes() const { return bytes_; }
     // The moment the last read ended (0 before any).
     qint64 Hasta() const { return hasta_; }
     int Lecturas() const { return static_cast<int>(lecturas_.size()); }
     // The read that brought the character at posición (the last read when
     // posición is past the end).
-    int LecturaDe(qsizetype posición) const;
+    int LecturaDe(qsizetype posicion) const;
     qint64 Antes(int lectura) const { return lecturas_[lectura].antes; }
-    qint64 Después(int lectura) const { return lecturas_[lectura].después; }
+    qint64 Despues(int lectura) const { return lecturas_[lectura].despues; }
     // The moment the character at posición was read: the end of its read.
-    qint64 MomentoDe(qsizetype posición) const;
+    qint64 MomentoDe(qsizetype posicion) const;
     // The capture as it stood after its first n reads.
     CapturaPesa Primeras(int n) const;
     // A request went out to the scale (method 1), the whole of it written by
@@ -86,7 +86,7 @@ private:
     struct Lectura {
         qsizetype fin;  // where the bytes of this read end
         qint64 antes;
-        qint64 después;
+        qint64 despues;
     };
     QByteArray bytes_;
     QList<Lectura> lecturas_;
@@ -110,7 +110,7 @@ constexpr int kEstableMs = 1000;
 // asked: its silence counts from the first request after its last reply,
 // and time in which no request went out (the program was held up) is the
 // program's pause, not the scale's.
-constexpr int kPausaMáximaMs = 1500;
+constexpr int kPausaMaximaMs = 1500;
 
 // The verdict on a capture. A frame's weight is one number: blanks, line
 // ends and control characters (STX, ETX, NUL...) around it are framing, a
@@ -142,7 +142,7 @@ constexpr int kPausaMáximaMs = 1500;
 // later byte can change); otherwise the refusal is what the reading says if
 // it ends there: a silent scale, no complete frame, a single weight, a
 // varying weight, a cut reply.
-TramaLeída PesoDeCaptura(int método, const CapturaPesa& captura, bool* decidido = nullptr);
+TramaLeida PesoDeCaptura(int metodo, const CapturaPesa& captura, bool* decidido = nullptr);
 
 // The descriptions of a refused reading.
 namespace MensajeLectura {
@@ -167,11 +167,11 @@ using AlPasar = std::function<bool()>;
 // start): every read with its moments, and how it ended.
 struct InformeLectura {
     qint64 origenMs = 0;  // the start, on RelojMonótonoMs()
-    int límiteMs = 0;     // the bound
+    int limiteMs = 0;     // the bound
     CapturaPesa captura;
     // When the last read began, and the moment its wait was to end at the
     // latest: a reading looks at the line again only before its bound.
-    qint64 últimaLecturaMs = -1;
+    qint64 ultimaLecturaMs = -1;
     qint64 esperaHastaMs = -1;
     // The run that gave the weight: the end of the read that brought its
     // first frame, and the last look before its last frame (-1: none).
@@ -192,15 +192,15 @@ struct InformeLectura {
 // leaving the port open as it was at that moment; a stop LecturaDetenida.
 // On success the port is closed. informe, when given, gets what the
 // reading did, however it ended.
-TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
+TramaLeida LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguracionRomana& c, QString& paso,
                             const AlPasar& alPasar = {}, InformeLectura* informe = nullptr);
-TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
+TramaLeida LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguracionRomana& c, QString& paso,
                             const AlPasar& alPasar = {}, InformeLectura* informe = nullptr);
-TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
+TramaLeida LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguracionRomana& c, QString& paso,
                             const AlPasar& alPasar = {}, InformeLectura* informe = nullptr);
 
 // What accepting a weight does for a weighing case.
-struct DecisiónCaso {
+struct DecisionCaso {
     enum Tipo {
         Acepta,    // the weight is taken
         Rechaza,   // show texto; the weight is not taken, the dialog stays open
@@ -210,4 +210,4 @@ struct DecisiónCaso {
     Tipo tipo = Acepta;
     QString texto;
 };
-DecisiónCaso RevisoCaso(int caso, double peso, double pesoAnterior, double pesoPedido);
+DecisionCaso RevisoCaso(int caso, double peso, double pesoAnterior, double pesoPedido);

@@ -32,7 +32,7 @@ struct EstadoPesaje {
     qint64 pedido = 0;        // PedidoAutorizado: order (mode 1) or reception (mode 2) Código
     qint64 cliente = 0;       // ElCliente: client (mode 1) or supplier (mode 2)
     qint64 chofer = 0;        // ElChofer
-    qint64 vehículo = 0;      // ElVehiculo
+    qint64 vehiculo = 0;      // ElVehiculo
     qint64 operador = 0;      // ElOperador
     bool esLocal = false;     // local ticket and control-number series
     QDateTime horaFinal;      // the truck's previous weighing: entry moment of the ticket(s)
@@ -40,25 +40,25 @@ struct EstadoPesaje {
 };
 
 // ---- A bulk line.
-struct LíneaGranel {
-    qint64 línea = 0;         // PedidoClienteDetalle.Código (column 0)
+struct LineaGranel {
+    qint64 linea = 0;         // PedidoClienteDetalle.Código (column 0)
     qint64 producto = 0;      // column 10
     double pesoAnterior = 0;  // the truck before the line (the running weight)
     double peso = 0;          // the accepted reading
 };
 struct TicketGranel {
-    qint64 código = 0;        // the ticket's Código
-    qint64 número = 0;        // its Número
+    qint64 codigo = 0;        // the ticket's Código
+    qint64 numero = 0;        // its Número
     qint64 contador = 0;      // the order's ContadorItemPesado after it
 };
 // Writes the line's ticket, advances the series counter, the order's truck
 // weight, time and counter and the line's position, at `momento`. A reading
 // outside the scale's range fails (ErrorBD); an order whose bulk lines were
 // confirmed meanwhile is refused (PesajeCambiado).
-TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, const QDateTime& momento);
+TicketGranel PesoLineaGranel(const EstadoPesaje& e, const LineaGranel& l, const QDateTime& momento);
 
 // ---- The revert of a bulk line's ticket.
-struct Reversión {
+struct Reversion {
     bool hecha = false;       // false: the ticket is not the newest of its series; nothing written
     qint64 contador = 0;      // the order's ContadorItemPesado after it
     double pesoFinal = 0;     // the order's truck weight after it: the ticket's entry weight
@@ -72,32 +72,32 @@ struct Reversión {
 // tickets were printed with it), when the ticket is no longer the line's
 // (reverted elsewhere), and when another window weighed or reverted a line
 // of the order since this one read it.
-Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, const QDateTime& momento);
+Reversion RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 linea, const QDateTime& momento);
 
 // ---- The confirmation of a load.
 struct FilaCarga {
-    qint64 línea = 0;         // column 0: order line or reception item
+    qint64 linea = 0;         // column 0: order line or reception item
     double entrada = 0;       // column 6
     double salida = 0;        // column 7
     qint64 producto = 0;      // column 10
 };
-struct DatosConfirmación {
-    int función = 1;          // 1 order dispatch, 2 sacks reception
+struct DatosConfirmacion {
+    int funcion = 1;          // 1 order dispatch, 2 sacks reception
     bool esGranel = false;    // mode 1: the bulk part (no tickets written)
     EstadoPesaje estado;
     bool noImprimir = false;  // the window's NoImprimir (mode 1, sacks)
     double diferencia = 0;    // measured minus expected (mode 1, sacks)
     double pesoMedido = 0;    // the PesoFinal box (sacks)
-    std::optional<QString> guía;  // the Guía box when it is shown and not empty (mode 1)
-    std::optional<QString> guíaLeída;  // the order's guide as the window read it; a guide
+    std::optional<QString> guia;  // the Guía box when it is shown and not empty (mode 1)
+    std::optional<QString> guiaLeida;  // the order's guide as the window read it; a guide
                                        // stored since by another station is not written over
     QVector<FilaCarga> filas; // sacks: one ticket per row
     QDateTime momento;        // the confirmation moment
 };
-struct ResultadoConfirmación {
+struct ResultadoConfirmacion {
     bool pedidoFuePesado = false;
     bool pesadoParcial = false;
-    qint64 númeroTicket = 0;       // Número of the last ticket written; 0 when none
+    qint64 numeroTicket = 0;       // Número of the last ticket written; 0 when none
     QVector<qint64> tickets;       // Códigos of the tickets written, in row order
     qint64 contador = 0;           // ContadorItemPesado after it
     qint64 controlPesado = 0;      // mode 1: the order's weighing control number
@@ -105,4 +105,4 @@ struct ResultadoConfirmación {
 // The sacks' weights (the measured one and each row's) must be within the
 // scale's range (ErrorBD). A bulk confirmation is refused (PesajeCambiado)
 // while any bulk line of the order lacks its ticket as stored now.
-ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d);
+ResultadoConfirmacion ConfirmoCarga(const DatosConfirmacion& d);

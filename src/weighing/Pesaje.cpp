@@ -7,12 +7,12 @@
 
 double LeoPeso(const QString& texto, bool* ok) {
     // A weight is whole grams: "12345,5" is 12345500 g exactly, whatever the binary value spells.
-    const double v = LeoNúmero(texto, ok);
+    const double v = LeoNumero(texto, ok);
     qint64 gramos = 0;
     return AUnidades(v, 3, &gramos, Mitad::APar) ? static_cast<double>(gramos) / 1000.0 : v;
 }
 
-QString NúmeroTicket(qint64 número) { return QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0')); }
+QString NumeroTicket(qint64 numero) { return QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')); }
 
 Tolerancia RevisoTolerancia(double medido, double esperado) {
     if (medido < esperado - kToleranciaKilos) return Tolerancia::Menor;
@@ -24,7 +24,7 @@ QString AvisoTolerancia(Tolerancia t, double esperado) {
     if (t == Tolerancia::Dentro) return {};
     return QStringLiteral("Por favor enviar a revisión al vehículo. El peso es ") +
            (t == Tolerancia::Menor ? QStringLiteral("menor") : QStringLiteral("mayor")) +
-           QStringLiteral(" al esperado. (") + TextoNúmero(esperado) + QStringLiteral(")");
+           QStringLiteral(" al esperado. (") + TextoNumero(esperado) + QStringLiteral(")");
 }
 
 QString MensajePesaje::PreguntaRevertir(const QString& ticket) {
@@ -32,15 +32,15 @@ QString MensajePesaje::PreguntaRevertir(const QString& ticket) {
            QStringLiteral("?");
 }
 
-QString MensajePesaje::PreguntaConfirmar(int función, const QString& pedido) {
-    return (función == 2 ? QStringLiteral("¿Está seguro de querer confirmar la recepción ")
+QString MensajePesaje::PreguntaConfirmar(int funcion, const QString& pedido) {
+    return (funcion == 2 ? QStringLiteral("¿Está seguro de querer confirmar la recepción ")
                          : QStringLiteral("¿Está seguro de querer confirmar el proceso de carga del pedido ")) +
            pedido + QStringLiteral("?");
 }
 
-QString MensajePesaje::Éxito(const QString& pedido) {
+QString MensajePesaje::Exito(const QString& pedido) {
     return QStringLiteral("Pedido ") + pedido + QStringLiteral(" pesado con éxito.");
 }
 
-QString MensajePesaje::FallaOperación(const QString& descripción) { return Falla + QChar(13) + descripción; }
+QString MensajePesaje::FallaOperacion(const QString& descripcion) { return Falla + QChar(13) + descripcion; }
 

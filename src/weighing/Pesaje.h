@@ -17,15 +17,15 @@
 double LeoPeso(const QString& texto, bool* ok = nullptr);
 
 // A ticket number as eight digits, without a "-" also in the local series.
-QString NúmeroTicket(qint64 número);
+QString NumeroTicket(qint64 numero);
 
 // The columns of the weighing window's grid.
 namespace ColPesaje {
 enum : int {
-    Línea = 0,         // Código of the order line (or reception item)
+    Linea = 0,         // Código of the order line (or reception item)
     Ticket = 1,        // ticket number "00000000"; "0" not weighed (bulk); " " on sack rows
-    CódigoProducto = 2,
-    Descripción = 3,
+    CodigoProducto = 2,
+    Descripcion = 3,
     Sacos = 4,
     Kilos = 5,
     Entrada = 6,       // truck weight before the line
@@ -34,7 +34,7 @@ enum : int {
     Libre = 9,         // not used; the openers leave the current cell here
     Producto = 10,     // product Código
     Diferencia = 11,   // net minus ordered kilos
-    CódigoTicket = 12, // Código of the line's ticket (bulk)
+    CodigoTicket = 12, // Código of the line's ticket (bulk)
     Marca = 13,        // row marker picture (bulk)
 };
 constexpr int kColumnas = 14;
@@ -52,7 +52,7 @@ namespace MensajePesaje {
 inline const QString NoExiste =
     QStringLiteral("No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.");
 inline const QString NoPesable = QStringLiteral("Este pedido no podrá registrarse el pesaje..");
-inline const QString NoEsÚltimo =
+inline const QString NoEsUltimo =
     QStringLiteral("El ticket seleccionado no es el último. No podrá ser revertida la operación. Por favor verifique.");
 inline const QString PesarTodos = QStringLiteral("Debe pesar todos los items.");
 // A write refused because another window or workstation changed what this one read.
@@ -60,7 +60,7 @@ inline const QString ItemYaPesado =
     QStringLiteral("Este item ya fue pesado desde otra estación. La ventana se actualizará. Por favor verifique.");
 inline const QString PedidoPesadoAfuera =
     QStringLiteral("Este pedido fue pesado desde otra estación. La ventana se actualizará. Por favor verifique.");
-inline const QString RecepciónCambiada = QStringLiteral(
+inline const QString RecepcionCambiada = QStringLiteral(
     "La recepción fue modificada o anulada desde otra estación. No podrá registrarse el pesaje.");
 // A revert refused by the order's state, as stored now.
 inline const QString RevertirAnulado =
@@ -78,7 +78,7 @@ inline const QString TomarPeso = QStringLiteral("Por favor tomar el peso del veh
 // Followed by character 13 and the error's description.
 inline const QString Falla = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");
 QString PreguntaRevertir(const QString& ticket);
-QString PreguntaConfirmar(int función, const QString& pedido);
-QString Éxito(const QString& pedido);
-QString FallaOperación(const QString& descripción);
+QString PreguntaConfirmar(int funcion, const QString& pedido);
+QString Exito(const QString& pedido);
+QString FallaOperacion(const QString& descripcion);
 }  // namespace MensajePesaje

@@ -8,10 +8,10 @@
 // dispatch weighing (modes 3 and 5) by these names, with one QVariantMap
 // argument, and reads a QVariantMap back.
 void RegistrarPesaje() {
-    RegistrarOperación(QStringLiteral("frmAutorizaciónCarga"), [](QWidget* llamador, const QVariantList& a) {
-        return QVariant(AbroAutorización(llamador, a.value(0).toMap()));
+    RegistrarOperacion(QStringLiteral("frmAutorizaciónCarga"), [](QWidget* llamador, const QVariantList& a) {
+        return QVariant(AbroAutorizacion(llamador, a.value(0).toMap()));
     });
-    RegistrarOperación(QStringLiteral("AbroPesaje"), [](QWidget* llamador, const QVariantList& a) {
+    RegistrarOperacion(QStringLiteral("AbroPesaje"), [](QWidget* llamador, const QVariantList& a) {
         return QVariant(AbroPesaje(llamador, a.value(0).toMap()));
     });
 }

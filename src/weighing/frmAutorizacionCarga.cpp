@@ -34,30 +34,30 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, bool bloqueada) {
 // The driver or vehicle search of the module file, with its quick add. A
 // pick puts its Código as text into `código` and its text into the box; a
 // cancelled search clears both ("0" and empty).
-void BuscoEnMódulo(QWidget* padre, const QString& qwery, const QString& orden, const QString& campo,
-                   const QString& título, AltaRápida alta, QString& código, QLineEdit* caja) {
+void BuscoEnModulo(QWidget* padre, const QString& qwery, const QString& orden, const QString& campo,
+                   const QString& titulo, AltaRapida alta, QString& codigo, QLineEdit* caja) {
     frmBuscador b(padre);
-    b.LaBase = Sesión.RutaBDMódulo;
+    b.LaBase = Sesion.RutaBDModulo;
     b.Qwery = qwery;
     b.Orden = orden;
     b.CampoBusqueda = campo;
     b.CampoIdentificador = BusquedaAutorizacion::CampoVista;
     b.CodigoAnt = 0;
-    b.setWindowTitle(título);
+    b.setWindowTitle(titulo);
     b.PermitirAlta(alta);
     MostrarModal(b);
     if (b.Codigo < 1) {
-        código = QStringLiteral("0");
+        codigo = QStringLiteral("0");
         caja->clear();
     } else {
-        código = QString::number(b.Codigo);
+        codigo = QString::number(b.Codigo);
         caja->setText(b.Nombre);
     }
 }
 
 }  // namespace
 
-frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) {
+frmAutorizacionCarga::frmAutorizacionCarga(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmAutorizaciónCarga"));
     setWindowTitle(QStringLiteral("Toma de Peso Inicial"));
     CerrarConEscape = true;
@@ -68,7 +68,7 @@ frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) 
     Fecha->setObjectName(QStringLiteral("Fecha"));
     Chofer = Caja(this, "Chofer", true);
     Vehiculos = Caja(this, "Vehiculos", true);
-    Guía = Caja(this, "Guía", false);
+    Guia = Caja(this, "Guía", false);
     PesoInicial = Caja(this, "PesoInicial", true);
     PesoInicial->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FechaCarga = new SelectorFecha(this);
@@ -87,28 +87,28 @@ frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) 
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setVisible(false);
 
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Autorizar la carga"));
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Autorizar la carga"));
 
     // Enter in the window accepts it.
 
     Aceptar->setDefault(true);
-    Salir = BotónImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));
+    Salir = BotonImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));
 
     auto* rejilla = new QGridLayout;
     int fila = 0;
-    const auto línea = [&](const QString& texto, QWidget* w, QWidget* extra = nullptr) {
+    const auto linea = [&](const QString& texto, QWidget* w, QWidget* extra = nullptr) {
         rejilla->addWidget(new QLabel(texto, this), fila, 0);
         rejilla->addWidget(w, fila, 1);
         if (extra) rejilla->addWidget(extra, fila, 2);
         ++fila;
     };
-    línea(QStringLiteral("Cliente"), Cliente);
-    línea(QStringLiteral("Fecha"), Fecha);
-    línea(QStringLiteral("Chofer"), Chofer, Command1);
-    línea(QStringLiteral("Vehículo"), Vehiculos, Command2);
-    línea(QStringLiteral("Guía"), Guía);
-    línea(QStringLiteral("Peso Inicial"), PesoInicial);
-    línea(QStringLiteral("Fecha de Carga"), FechaCarga);
+    linea(QStringLiteral("Cliente"), Cliente);
+    linea(QStringLiteral("Fecha"), Fecha);
+    linea(QStringLiteral("Chofer"), Chofer, Command1);
+    linea(QStringLiteral("Vehículo"), Vehiculos, Command2);
+    linea(QStringLiteral("Guía"), Guia);
+    linea(QStringLiteral("Peso Inicial"), PesoInicial);
+    linea(QStringLiteral("Fecha de Carga"), FechaCarga);
     rejilla->addWidget(Label1, fila, 0);
     rejilla->addWidget(Pedido, fila, 1);
     rejilla->setColumnStretch(1, 1);
@@ -126,16 +126,16 @@ frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) 
     connect(Salir, &QPushButton::clicked, this, [this] { Salir_Click(); });
 }
 
-frmAutorizaciónCarga::~frmAutorizaciónCarga() = default;
+frmAutorizacionCarga::~frmAutorizacionCarga() = default;
 
-void frmAutorizaciónCarga::PrimeraActivación() {
+void frmAutorizacionCarga::PrimeraActivacion() {
     // A new authorization loads today; an edit keeps the stored loading date.
-    if (Función == 1) FechaCarga->SetValue(Hoy());
+    if (FuncionCarga == 1) FechaCarga->SetValue(Hoy());
 }
 
-bool frmAutorizaciónCarga::eventFilter(QObject* objeto, QEvent* evento) {
+bool frmAutorizacionCarga::eventFilter(QObject* objeto, QEvent* evento) {
     // Each pick box opens its pick by a click or from the keyboard.
-    if (PideElección(evento)) {
+    if (PideEleccion(evento)) {
         if (objeto == Chofer) {
             Chofer_Click();
             return true;
@@ -152,156 +152,156 @@ bool frmAutorizaciónCarga::eventFilter(QObject* objeto, QEvent* evento) {
     return Ventana::eventFilter(objeto, evento);
 }
 
-void frmAutorizaciónCarga::Chofer_Click() {
-    BuscoEnMódulo(this, BusquedaAutorizacion::QweryChofer, BusquedaAutorizacion::OrdenChofer,
-                  BusquedaAutorizacion::CampoChofer, BusquedaAutorizacion::TítuloChofer, AltaRápida::Chofer, ElChofer,
+void frmAutorizacionCarga::Chofer_Click() {
+    BuscoEnModulo(this, BusquedaAutorizacion::QweryChofer, BusquedaAutorizacion::OrdenChofer,
+                  BusquedaAutorizacion::CampoChofer, BusquedaAutorizacion::TituloChofer, AltaRapida::Chofer, ElChofer,
                   Chofer);
 }
 
-void frmAutorizaciónCarga::Vehiculos_Click() {
-    BuscoEnMódulo(this, BusquedaAutorizacion::QweryVehículo, BusquedaAutorizacion::OrdenVehículo,
-                  BusquedaAutorizacion::CampoVehículo, BusquedaAutorizacion::TítuloVehículo, AltaRápida::Vehículo,
+void frmAutorizacionCarga::Vehiculos_Click() {
+    BuscoEnModulo(this, BusquedaAutorizacion::QweryVehiculo, BusquedaAutorizacion::OrdenVehiculo,
+                  BusquedaAutorizacion::CampoVehiculo, BusquedaAutorizacion::TituloVehiculo, AltaRapida::Vehiculo,
                   ElVehiculo, Vehiculos);
 }
 
-void frmAutorizaciónCarga::PesoInicial_Click() {
+void frmAutorizacionCarga::PesoInicial_Click() {
     frmTomaPesoRomana romana(this);
     romana.ElPeso = 0;
     romana.ElCaso = 1;
     romana.Listo = false;
     MostrarModal(romana);
-    if (romana.Listo) PesoInicial->setText(NúmeroPlano(romana.ElPeso));
+    if (romana.Listo) PesoInicial->setText(NumeroPlano(romana.ElPeso));
 }
 
-void frmAutorizaciónCarga::Aceptar_Click() {
+void frmAutorizacionCarga::Aceptar_Click() {
     // The weight box read once, by the reader of typed numbers.
     const LecturaCaja peso = LeoCaja(PesoInicial->text(), CajaPesoInicial());
-    const QString falta = RevisoCamposAutorización(peso, Chofer->text(), Vehiculos->text());
+    const QString falta = RevisoCamposAutorizacion(peso, Chofer->text(), Vehiculos->text());
     if (!falta.isEmpty()) {
         MsgBox(falta);
         PesoInicial->setFocus();
         return;
     }
     if (MsgBoxSiNo(MensajeAutorizacion::Pregunta(Pedido->text())) != vbYes) return;
-    DatosAutorización d;
+    DatosAutorizacion d;
     d.pedido = PedidoAutorizado;
     d.cliente = ElCliente;
     // The codes the searches (or the caller) put as plain digits.
-    const ReglaCaja código{QStringLiteral("Código"), 0, kMontoMáximo, false, true};
-    d.chofer = LeoCaja(ElChofer, código).valor;
-    d.vehículo = LeoCaja(ElVehiculo, código).valor;
+    const ReglaCaja codigo{QStringLiteral("Código"), 0, kMontoMaximo, false, true};
+    d.chofer = LeoCaja(ElChofer, codigo).valor;
+    d.vehiculo = LeoCaja(ElVehiculo, codigo).valor;
     d.gramosIniciales = peso.valor;
     d.fechaCarga = FechaCarga->Value();
-    d.guía = Guía->text();
-    d.guíaMostrada = GuíaMostrada;
-    d.edición = Función == 2;
+    d.guia = Guia->text();
+    d.guiaMostrada = GuiaMostrada;
+    d.edicion = FuncionCarga == 2;
     QString rechazo;
     try {
         if (!Enlace) {
-            d.leída = Leída;
-            rechazo = GuardoAutorización(d);
+            d.leida = Leida;
+            rechazo = GuardoAutorizacion(d);
         } else {
             // Another station's change: the binding shows the order as stored
             // now and keeps what the clerk typed, which Aceptar again writes.
-            const auto resultado = Enlace->Guardo([&](const QVariantMap& leída) {
-                d.leída = leída.value(QStringLiteral("Leída")).value<TablaPedidoCliente::Fila>();
-                rechazo = GuardoAutorización(d);
+            const auto resultado = Enlace->Guardo([&](const QVariantMap& leida) {
+                d.leida = leida.value(QStringLiteral("Leída")).value<TablaPedidoCliente::Fila>();
+                rechazo = GuardoAutorizacion(d);
             });
             if (resultado != EnlaceCajas::Guardado) return;
         }
     } catch (const Comparacion::RegistroModificado& e) {
-        MsgBox(e.Descripción());
+        MsgBox(e.Descripcion());
         return;
     } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
     if (!rechazo.isEmpty()) {
         MsgBox(rechazo);
         return;
     }
-    if (!d.guía.isEmpty() || d.guía != d.guíaMostrada) LaGuía = d.guía;
-    GuíaMostrada = d.guía;
+    if (!d.guia.isEmpty() || d.guia != d.guiaMostrada) LaGuia = d.guia;
+    GuiaMostrada = d.guia;
     PedidoFueAutorizado = true;
-    MsgBox(MensajeAutorizacion::Éxito(Pedido->text()));
+    MsgBox(MensajeAutorizacion::Exito(Pedido->text()));
     accept();
 }
 
-void frmAutorizaciónCarga::Salir_Click() { reject(); }
+void frmAutorizacionCarga::Salir_Click() { reject(); }
 
 namespace {
 
 // The driver or vehicle box with the code the window keeps beside it:
 // bound as one ("code\nname"), an empty box as empty.
-EnlaceCajas::Acceso CajaConCódigo(QLineEdit* caja, QString& código) {
+EnlaceCajas::Acceso CajaConCodigo(QLineEdit* caja, QString& codigo) {
     EnlaceCajas::Acceso a = EnlaceCajas::De(caja);
-    a.texto = [caja, &código] { return caja->text().isEmpty() ? QString() : código + QLatin1Char('\n') + caja->text(); };
-    a.fijo = [caja, &código](const QString& t) {
-        código = t.isEmpty() ? QStringLiteral("0") : t.section(QLatin1Char('\n'), 0, 0);
+    a.texto = [caja, &codigo] { return caja->text().isEmpty() ? QString() : codigo + QLatin1Char('\n') + caja->text(); };
+    a.fijo = [caja, &codigo](const QString& t) {
+        codigo = t.isEmpty() ? QStringLiteral("0") : t.section(QLatin1Char('\n'), 0, 0);
         caja->setText(t.section(QLatin1Char('\n'), 1));
     };
     return a;
 }
 
-QString TextoConCódigo(const QVariantMap& m, const char* código, const char* nombre) {
+QString TextoConCodigo(const QVariantMap& m, const char* codigo, const char* nombre) {
     const QString n = m.value(QString::fromUtf8(nombre)).toString();
-    return n.isEmpty() ? QString() : m.value(QString::fromUtf8(código)).toString() + QLatin1Char('\n') + n;
+    return n.isEmpty() ? QString() : m.value(QString::fromUtf8(codigo)).toString() + QLatin1Char('\n') + n;
 }
 
 // Binds the window's boxes to the order as the map shows it (EnlaceRegistro).
-void EnlazoAutorización(frmAutorizaciónCarga& w, const QVariantMap& datos) {
+void EnlazoAutorizacion(frmAutorizacionCarga& w, const QVariantMap& datos) {
     w.Enlace = std::make_unique<EnlaceRegistro<QVariantMap>>(&w);
     EnlaceRegistro<QVariantMap>& e = *w.Enlace;
     const auto texto = [](const char* clave) {
         return [k = QString::fromUtf8(clave)](const QVariantMap& m) { return m.value(k).toString(); };
     };
-    const auto día = [](const char* clave) {
+    const auto dia = [](const char* clave) {
         return [k = QString::fromUtf8(clave)](const QVariantMap& m) { return m.value(k).toDate().toString(Qt::ISODate); };
     };
     e.Enlazo(w.Cliente, texto("Cliente"));
-    e.Enlazo(w.Fecha, día("Fecha"));
+    e.Enlazo(w.Fecha, dia("Fecha"));
     // The edit shows the stored driver, vehicle, weight, loading date and
     // guide. A new authorization starts from what the window holds; when
     // another station authorized the order meanwhile, the refusal shows its
     // authorization in the boxes the clerk left (and marks the typed ones),
     // and the window goes on as the edit of that authorization.
-    e.Enlazo(CajaConCódigo(w.Chofer, w.ElChofer), [](const QVariantMap& m) { return TextoConCódigo(m, "ElChofer", "Chofer"); });
-    e.Enlazo(CajaConCódigo(w.Vehiculos, w.ElVehiculo), [](const QVariantMap& m) { return TextoConCódigo(m, "ElVehiculo", "Vehiculos"); });
+    e.Enlazo(CajaConCodigo(w.Chofer, w.ElChofer), [](const QVariantMap& m) { return TextoConCodigo(m, "ElChofer", "Chofer"); });
+    e.Enlazo(CajaConCodigo(w.Vehiculos, w.ElVehiculo), [](const QVariantMap& m) { return TextoConCodigo(m, "ElVehiculo", "Vehiculos"); });
     e.Enlazo(w.PesoInicial, texto("PesoInicial"));
-    e.Enlazo(w.FechaCarga, día("FechaCarga"));
-    e.Enlazo(w.Guía, texto("Guía"));
+    e.Enlazo(w.FechaCarga, dia("FechaCarga"));
+    e.Enlazo(w.Guia, texto("Guía"));
     // The order as stored now, as the picker would show it for an edit.
     const qint64 pedido = w.PedidoAutorizado;
     e.Releo([pedido]() -> std::optional<QVariantMap> {
-        const PreparaciónAutorización a = PreparoAutorización(7, pedido);
+        const PreparacionAutorizacion a = PreparoAutorizacion(7, pedido);
         if (!a.error.isEmpty()) return std::nullopt;
         return a.datos;
     });
     e.AlTomar([&w](const QVariantMap& m) {
-        w.Leída = m.value(QStringLiteral("Leída")).value<TablaPedidoCliente::Fila>();
-        if (w.Función == 1 && w.Leída->autorizado) w.Función = 2;
-        if (w.Función == 2) w.GuíaMostrada = m.value(QStringLiteral("Guía")).toString();
+        w.Leida = m.value(QStringLiteral("Leída")).value<TablaPedidoCliente::Fila>();
+        if (w.FuncionCarga == 1 && w.Leida->autorizado) w.FuncionCarga = 2;
+        if (w.FuncionCarga == 2) w.GuiaMostrada = m.value(QStringLiteral("Guía")).toString();
     });
-    QVariantMap leída = datos;
-    if (w.Función == 1) {
-        leída.insert(QStringLiteral("ElChofer"), w.ElChofer);
-        leída.insert(QStringLiteral("Chofer"), w.Chofer->text());
-        leída.insert(QStringLiteral("ElVehiculo"), w.ElVehiculo);
-        leída.insert(QStringLiteral("Vehiculos"), w.Vehiculos->text());
-        leída.insert(QStringLiteral("PesoInicial"), w.PesoInicial->text());
-        leída.insert(QStringLiteral("FechaCarga"), w.FechaCarga->Value());
-        leída.insert(QStringLiteral("Guía"), w.Guía->text());
+    QVariantMap leida = datos;
+    if (w.FuncionCarga == 1) {
+        leida.insert(QStringLiteral("ElChofer"), w.ElChofer);
+        leida.insert(QStringLiteral("Chofer"), w.Chofer->text());
+        leida.insert(QStringLiteral("ElVehiculo"), w.ElVehiculo);
+        leida.insert(QStringLiteral("Vehiculos"), w.Vehiculos->text());
+        leida.insert(QStringLiteral("PesoInicial"), w.PesoInicial->text());
+        leida.insert(QStringLiteral("FechaCarga"), w.FechaCarga->Value());
+        leida.insert(QStringLiteral("Guía"), w.Guia->text());
     }
-    leída.insert(QStringLiteral("Leída"), QVariant::fromValue(*w.Leída));
-    e.Leo(leída);
+    leida.insert(QStringLiteral("Leída"), QVariant::fromValue(*w.Leida));
+    e.Leo(leida);
 }
 
 }  // namespace
 
-void LlenoAutorización(frmAutorizaciónCarga& w, const QVariantMap& d) {
+void LlenoAutorizacion(frmAutorizacionCarga& w, const QVariantMap& d) {
     const auto texto = [&](const char* clave) { return d.value(QString::fromUtf8(clave)).toString(); };
     const auto hay = [&](const char* clave) { return d.contains(QString::fromUtf8(clave)); };
-    w.Función = d.value(QStringLiteral("Función"), 1).toInt();
+    w.FuncionCarga = d.value(QStringLiteral("Función"), 1).toInt();
     w.Montando = true;
     w.setEnabled(false);
     w.PedidoAutorizado = d.value(QStringLiteral("PedidoAutorizado")).toLongLong();
@@ -313,34 +313,34 @@ void LlenoAutorización(frmAutorizaciónCarga& w, const QVariantMap& d) {
     w.Pedido->setText(texto("Pedido"));
     w.Fecha->SetValue(d.value(QStringLiteral("Fecha")).toDate());
     w.Cliente->setText(texto("Cliente"));
-    w.LaGuía = texto("LaGuía");
-    if (hay("Guía")) w.Guía->setText(texto("Guía"));
+    w.LaGuia = texto("LaGuía");
+    if (hay("Guía")) w.Guia->setText(texto("Guía"));
     if (hay("ElChofer")) w.ElChofer = texto("ElChofer");
     if (hay("Chofer")) w.Chofer->setText(texto("Chofer"));
     if (hay("ElVehiculo")) w.ElVehiculo = texto("ElVehiculo");
     if (hay("Vehiculos")) w.Vehiculos->setText(texto("Vehiculos"));
     if (hay("PesoInicial")) w.PesoInicial->setText(texto("PesoInicial"));
     if (hay("FechaCarga")) w.FechaCarga->SetValue(d.value(QStringLiteral("FechaCarga")).toDate());
-    w.GuíaMostrada = w.Guía->text();
+    w.GuiaMostrada = w.Guia->text();
     // The order as the picker read it; read now when the caller gave no copy.
-    const QVariant leída = d.value(QStringLiteral("Leída"));
-    if (leída.metaType() == QMetaType::fromType<TablaPedidoCliente::Fila>()) {
-        w.Leída = leída.value<TablaPedidoCliente::Fila>();
+    const QVariant leida = d.value(QStringLiteral("Leída"));
+    if (leida.metaType() == QMetaType::fromType<TablaPedidoCliente::Fila>()) {
+        w.Leida = leida.value<TablaPedidoCliente::Fila>();
     } else {
         try {
-            w.Leída = LeoPedidoAutorización(w.PedidoAutorizado);
+            w.Leida = LeoPedidoAutorizacion(w.PedidoAutorizado);
         } catch (const ErrorBD&) {
-            w.Leída.reset();  // the save reads the order and reports the failure
+            w.Leida.reset();  // the save reads the order and reports the failure
         }
     }
-    if (w.Leída) EnlazoAutorización(w, d);
+    if (w.Leida) EnlazoAutorizacion(w, d);
     w.Montando = false;
     w.setEnabled(true);
 }
 
-QVariantMap AbroAutorización(QWidget* llamador, const QVariantMap& datos) {
-    frmAutorizaciónCarga w(llamador);
-    LlenoAutorización(w, datos);
+QVariantMap AbroAutorizacion(QWidget* llamador, const QVariantMap& datos) {
+    frmAutorizacionCarga w(llamador);
+    LlenoAutorizacion(w, datos);
     MostrarModal(w);
     QVariantMap r;
     r.insert(QStringLiteral("PedidoFueAutorizado"), w.PedidoFueAutorizado);

@@ -22,10 +22,10 @@ class QLineEdit;
 class QPushButton;
 class SelectorFecha;
 
-class frmAutorizaciónCarga : public Ventana {
+class frmAutorizacionCarga : public Ventana {
 public:
-    explicit frmAutorizaciónCarga(QWidget* parent = nullptr);
-    ~frmAutorizaciónCarga() override;
+    explicit frmAutorizacionCarga(QWidget* parent = nullptr);
+    ~frmAutorizacionCarga() override;
 
     // ---- Members.
     bool Montando = false;             // in: true while the caller fills the window
@@ -34,15 +34,15 @@ public:
     qint64 ElCliente = 0;              // in: the client, checked for the CNA condition
     QDate LaFecha;                     // in: the order date (not used)
     QString ElNombreCliente;           // in: not used
-    QString LaGuía;                    // in/out: becomes the typed guide on a save
+    QString LaGuia;                    // in/out: becomes the typed guide on a save
     QString ElChofer;                  // in/out: the driver's Código as text ("0" after a cancelled search)
     QString ElVehiculo;                // in/out: the vehicle's Código as text
-    int Función = 1;                   // in: 1 new authorization, 2 edit of the initial weighing
+    int FuncionCarga = 1;                   // in: 1 new authorization, 2 edit of the initial weighing
     // The order as the window read it (the picker's copy, "Leída" in its map),
     // compared by the save with the order as stored; after a refusal that
     // names another station's change, the order as stored then.
-    std::optional<TablaPedidoCliente::Fila> Leída;
-    QString GuíaMostrada;              // the Guía box as filled: emptying it clears the guide
+    std::optional<TablaPedidoCliente::Fila> Leida;
+    QString GuiaMostrada;              // the Guía box as filled: emptying it clears the guide
     // The boxes bound to the order as the picker's map shows it (its keys:
     // Cliente, Fecha and, editing, Chofer, Vehiculos, PesoInicial,
     // FechaCarga, Guía; "Leída" the order's row). A save another station's
@@ -55,7 +55,7 @@ public:
     SelectorFecha* Fecha;
     QLineEdit* Chofer;
     QLineEdit* Vehiculos;
-    QLineEdit* Guía;
+    QLineEdit* Guia;
     QLineEdit* PesoInicial;
     SelectorFecha* FechaCarga;
     QLineEdit* Pedido;
@@ -73,7 +73,7 @@ public:
     void Salir_Click();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 };
 
@@ -82,8 +82,8 @@ protected:
 // ElNombreCliente, LaFecha, caption, Pedido, Fecha, Cliente, LaGuía and, when
 // present (editing), Guía, ElChofer, Chofer, ElVehiculo, Vehiculos,
 // PesoInicial, FechaCarga.
-void LlenoAutorización(frmAutorizaciónCarga& w, const QVariantMap& datos);
+void LlenoAutorizacion(frmAutorizacionCarga& w, const QVariantMap& datos);
 
 // The picker's operation "frmAutorizaciónCarga": fills a new window, shows it
 // modally and returns PedidoFueAutorizado and PedidoAutorizado.
-QVariantMap AbroAutorización(QWidget* llamador, const QVariantMap& datos);
+QVariantMap AbroAutorizacion(QWidget* llamador, const QVariantMap& datos);

@@ -64,7 +64,7 @@ const Columna kColumnas[ColPesaje::kColumnas] = {
 }  // namespace
 
 frmPesarCarga::frmPesarCarga(QWidget* parent)
-    : Ventana(parent), ImageList1({Figura::MarcaFila, Figura::MarcaÚltimo}) {
+    : Ventana(parent), ImageList1({Figura::MarcaFila, Figura::MarcaUltimo}) {
     setObjectName(QStringLiteral("frmPesarCarga"));
     setWindowTitle(QStringLiteral("Pesar Pedido"));
     CerrarConEscape = true;
@@ -98,7 +98,7 @@ frmPesarCarga::frmPesarCarga(QWidget* parent)
     PesoInicial->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FechaCarga = new SelectorFecha(this);
     FechaCarga->setObjectName(QStringLiteral("FechaCarga"));
-    Guía = Caja(this, "Guía", false, true);
+    Guia = Caja(this, "Guía", false, true);
     Operador = Caja(this, "Operador", true, false);
     PesoFinal = Caja(this, "PesoFinal", true, false);
     PesoFinal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -113,11 +113,11 @@ frmPesarCarga::frmPesarCarga(QWidget* parent)
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
 
-    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Confirmar"));
-    Salir = BotónImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));
+    Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Confirmar"));
+    Salir = BotonImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));
 
     // Design state: what is hidden until an opener or the first activation shows it.
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Pedido, Label10, PesoFinal, Label13, Guía, Label14, Operador})
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Pedido, Label10, PesoFinal, Label13, Guia, Label14, Operador})
         w->setVisible(false);
 
     auto* cabecera = new QGridLayout;
@@ -134,7 +134,7 @@ frmPesarCarga::frmPesarCarga(QWidget* parent)
     cabecera->addWidget(Label7, 2, 4);
     cabecera->addWidget(PesoInicial, 2, 5);
     cabecera->addWidget(Label13, 3, 0);
-    cabecera->addWidget(Guía, 3, 1);
+    cabecera->addWidget(Guia, 3, 1);
     cabecera->addWidget(Label14, 3, 2);
     cabecera->addWidget(Operador, 3, 3);
     cabecera->addWidget(Label10, 3, 4);
@@ -208,11 +208,11 @@ void frmPesarCarga::LimpioIconos() {
     for (int i = 1; i < Grid1->Rows(); ++i) {
         Grid1->SetRow(i);
         Grid1->SetCol(ColPesaje::Marca);
-        if (ImageList1.Índice(Grid1->CellPicture()) != 1) Grid1->SetCellPicture(ImageList1(1));
+        if (ImageList1.Indice(Grid1->CellPicture()) != 1) Grid1->SetCellPicture(ImageList1(1));
     }
 }
 
-void frmPesarCarga::PrimeraActivación() {
+void frmPesarCarga::PrimeraActivacion() {
     FechaCarga->SetValue(Hoy());
     if (EsGranel) {
         setWindowTitle(windowTitle() + QStringLiteral(" (GRANEL)"));
@@ -227,7 +227,7 @@ void frmPesarCarga::PrimeraActivación() {
 }
 
 bool frmPesarCarga::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == PesoFinal && PideElección(evento) && PesoFinal->isEnabled()) {
+    if (objeto == PesoFinal && PideEleccion(evento) && PesoFinal->isEnabled()) {
         PesoFinal_Click();
         return true;
     }
@@ -239,7 +239,7 @@ EstadoPesaje frmPesarCarga::Estado() const {
     e.pedido = PedidoAutorizado;
     e.cliente = ElCliente;
     e.chofer = ElChofer.trimmed().toLongLong();
-    e.vehículo = ElVehiculo.trimmed().toLongLong();
+    e.vehiculo = ElVehiculo.trimmed().toLongLong();
     e.operador = ElOperador;
     e.esLocal = EsLocal;
     e.horaFinal = HoraFinal;
@@ -271,11 +271,11 @@ double frmPesarCarga::Peso(const QString& texto, const ValorPeso& v) {
 }
 
 void frmPesarCarga::PongoPeso(QLineEdit* caja, ValorPeso& v, double peso) {
-    v = {NúmeroPlano(peso), peso};
+    v = {NumeroPlano(peso), peso};
     caja->setText(v.texto);
 }
 
-void frmPesarCarga::PongoPesoCamión(double peso) { PongoPeso(PesoFinal, pesoFinal_, peso); }
+void frmPesarCarga::PongoPesoCamion(double peso) { PongoPeso(PesoFinal, pesoFinal_, peso); }
 void frmPesarCarga::PongoPesoInicial(double peso) { PongoPeso(PesoInicial, pesoInicial_, peso); }
 
 void frmPesarCarga::PongoKilosCargados(double kilos, const QString& texto) {
@@ -289,14 +289,14 @@ void frmPesarCarga::Grid1_DblClick() {
     if (Grid1->Rows() <= 1 || !EsGranel) return;
     const int fila = Grid1->Row();
     if (fila < 1) return;
-    bool pesó = false;
+    bool lineaPesada = false;
     const bool pesada = Valores(fila).pesada;
-    if (!pesada && Peso(PesoInicial->text(), pesoInicial_) > 0) pesó = PesoLínea(fila);
-    if (!pesó && pesada && Grid1->Col() == ColPesaje::Marca) RevierteLínea(fila);
+    if (!pesada && Peso(PesoInicial->text(), pesoInicial_) > 0) lineaPesada = PesoLinea(fila);
+    if (!lineaPesada && pesada && Grid1->Col() == ColPesaje::Marca) RevierteLinea(fila);
     setEnabled(true);
 }
 
-bool frmPesarCarga::PesoLínea(int fila) {
+bool frmPesarCarga::PesoLinea(int fila) {
     // The truck's running weight and the line as kept beside what they show.
     const double pesoAntes = Peso(PesoFinal->text(), pesoFinal_);
     ValoresPesaje v = Valores(fila);
@@ -315,37 +315,37 @@ bool frmPesarCarga::PesoLínea(int fila) {
     const QDateTime momento = Ahora();
     TicketGranel t;
     try {
-        t = PesoLíneaGranel(Estado(), {v.línea, v.producto, pesoAntes, peso}, momento);
+        t = PesoLineaGranel(Estado(), {v.linea, v.producto, pesoAntes, peso}, momento);
     } catch (const Comparacion::RegistroModificado& e) {
-        Rechazado(e.Descripción());
+        Rechazado(e.Descripcion());
         return false;
     } catch (const PesajeCambiado& e) {
-        Rechazado(e.Descripción());
+        Rechazado(e.Descripcion());
         return false;
     } catch (const ErrorBD& e) {
         // Rolled back: the grid, the counters and the running weight stay as they were.
         setEnabled(true);
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return false;
     }
-    NúmeroTicketRomana = t.número;
-    CódigoTicketRomana = t.código;
+    NumeroTicketRomana = t.numero;
+    CodigoTicketRomana = t.codigo;
     ContadorItemPesado = t.contador;
 
     const double neto = peso - pesoAntes;
-    Grid1->SetTextMatrix(fila, ColPesaje::Entrada, NúmeroPlano(pesoAntes));
-    Grid1->SetTextMatrix(fila, ColPesaje::Salida, NúmeroPlano(peso));
-    Grid1->SetTextMatrix(fila, ColPesaje::Peso, NúmeroPlano(neto));
-    Grid1->SetTextMatrix(fila, ColPesaje::Diferencia, NúmeroPlano(neto - pedido));
-    Grid1->SetTextMatrix(fila, ColPesaje::CódigoTicket, QString::number(t.código));
-    Grid1->SetTextMatrix(fila, ColPesaje::Ticket, NúmeroTicket(t.número));
+    Grid1->SetTextMatrix(fila, ColPesaje::Entrada, NumeroPlano(pesoAntes));
+    Grid1->SetTextMatrix(fila, ColPesaje::Salida, NumeroPlano(peso));
+    Grid1->SetTextMatrix(fila, ColPesaje::Peso, NumeroPlano(neto));
+    Grid1->SetTextMatrix(fila, ColPesaje::Diferencia, NumeroPlano(neto - pedido));
+    Grid1->SetTextMatrix(fila, ColPesaje::CodigoTicket, QString::number(t.codigo));
+    Grid1->SetTextMatrix(fila, ColPesaje::Ticket, NumeroTicket(t.numero));
     v.pesada = true;
     v.entrada = pesoAntes;
     v.salida = peso;
-    v.ticket = t.código;
+    v.ticket = t.codigo;
     AnotoFila(fila, v);
     SumoCargados(neto);
-    PongoPesoCamión(peso);
+    PongoPesoCamion(peso);
     HoraFinal = momento;
 
     // The k-th bulk line weighed goes to row k.
@@ -359,31 +359,31 @@ bool frmPesarCarga::PesoLínea(int fila) {
     return true;
 }
 
-void frmPesarCarga::RevierteLínea(int fila) {
+void frmPesarCarga::RevierteLinea(int fila) {
     if (MsgBoxSiNo(MensajePesaje::PreguntaRevertir(Grid1->TextMatrix(fila, ColPesaje::Ticket))) != vbYes) return;
     const QDateTime momento = Ahora();
     ValoresPesaje v = Valores(fila);
-    Reversión r;
+    Reversion r;
     try {
-        r = RevierteTicket(Estado(), v.ticket, v.línea, momento);
+        r = RevierteTicket(Estado(), v.ticket, v.linea, momento);
     } catch (const Comparacion::RegistroModificado& e) {
-        Rechazado(e.Descripción());
+        Rechazado(e.Descripcion());
         return;
     } catch (const PesajeCambiado& e) {
-        Rechazado(e.Descripción());
+        Rechazado(e.Descripcion());
         return;
     } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
     if (!r.hecha) {
-        MsgBox(MensajePesaje::NoEsÚltimo);
+        MsgBox(MensajePesaje::NoEsUltimo);
         return;
     }
     ContadorItemPesado = r.contador;
-    PongoPesoCamión(r.pesoFinal);
+    PongoPesoCamion(r.pesoFinal);
     const double neto = v.salida - v.entrada;
-    for (int c : {ColPesaje::Entrada, ColPesaje::Salida, ColPesaje::Peso, ColPesaje::Diferencia, ColPesaje::CódigoTicket})
+    for (int c : {ColPesaje::Entrada, ColPesaje::Salida, ColPesaje::Peso, ColPesaje::Diferencia, ColPesaje::CodigoTicket})
         Grid1->SetTextMatrix(fila, c, QString());
     Grid1->SetTextMatrix(fila, ColPesaje::Ticket, QStringLiteral("0"));
     v.pesada = false;
@@ -394,12 +394,12 @@ void frmPesarCarga::RevierteLínea(int fila) {
 }
 
 void frmPesarCarga::Rechazado(const QString& mensaje) {
-    CambióAfuera = true;
+    CambioAfuera = true;
     setEnabled(true);
     MsgBox(mensaje);
-    const QString título = windowTitle();
+    const QString titulo = windowTitle();
     if (Recargar && Recargar()) {
-        setWindowTitle(título);
+        setWindowTitle(titulo);
         return;
     }
     reject();
@@ -407,7 +407,7 @@ void frmPesarCarga::Rechazado(const QString& mensaje) {
 
 void frmPesarCarga::SumoCargados(double kilos) {
     const double total = Peso(CantidadCantidadesCargados->text(), kilosCargados_) + kilos;
-    PongoKilosCargados(total, NúmeroPlano(total));
+    PongoKilosCargados(total, NumeroPlano(total));
 }
 
 void frmPesarCarga::MuevoFila(int origen, int destino) {
@@ -433,14 +433,14 @@ void frmPesarCarga::MuevoFila(int origen, int destino) {
     // A target below the line (an order reopened with unweighed lines above
     // weighed ones): the rows between move up by one and the line goes to
     // the target, so the weighed lines stand in weighing order.
-    const QStringList línea = [&] {
+    const QStringList linea = [&] {
         QStringList t;
         for (int c = 0; c < Grid1->Cols(); ++c) t << Grid1->TextMatrix(origen, c);
         return t;
     }();
     const ValoresPesaje valores = filas_.value(origen);
     for (int s = origen; s < destino; ++s) CopioFila(s + 1, s);
-    for (int c = 0; c < Grid1->Cols(); ++c) Grid1->SetTextMatrix(destino, c, línea[c]);
+    for (int c = 0; c < Grid1->Cols(); ++c) Grid1->SetTextMatrix(destino, c, linea[c]);
     filas_[destino] = valores;
 }
 
@@ -464,12 +464,12 @@ void frmPesarCarga::PesoFinal_Click() {
     romana.ElCaso = 3;
     romana.Listo = false;
     MostrarModal(romana);
-    if (romana.Listo && romana.ElPeso > 0) PongoPesoCamión(romana.ElPeso);
+    if (romana.Listo && romana.ElPeso > 0) PongoPesoCamion(romana.ElPeso);
 }
 
 void frmPesarCarga::Aceptar_Click() {
     PedidoFuePesado = false;
-    const bool sacos = Función == 2 || !EsGranel;
+    const bool sacos = FuncionCarga == 2 || !EsGranel;
     double medido = 0;
     double diferencia = 0;
     if (!sacos) {
@@ -489,63 +489,63 @@ void frmPesarCarga::Aceptar_Click() {
         const Tolerancia t = RevisoTolerancia(medido, PesoEsperado);
         if (t != Tolerancia::Dentro) {
             MsgBox(AvisoTolerancia(t, PesoEsperado));
-            if (Función != 2) NoImprimir = true;
+            if (FuncionCarga != 2) NoImprimir = true;
         }
     }
-    if (MsgBoxSiNo(MensajePesaje::PreguntaConfirmar(Función, Pedido->text())) != vbYes) return;
+    if (MsgBoxSiNo(MensajePesaje::PreguntaConfirmar(FuncionCarga, Pedido->text())) != vbYes) return;
 
     setEnabled(false);
-    DatosConfirmación d;
-    d.función = Función;
+    DatosConfirmacion d;
+    d.funcion = FuncionCarga;
     d.esGranel = EsGranel;
     d.estado = Estado();
     d.noImprimir = NoImprimir;
     d.diferencia = diferencia;
     d.pesoMedido = medido;
-    if (Función != 2 && !Guía->isHidden() && !Guía->text().isEmpty()) d.guía = Guía->text();
-    d.guíaLeída = GuíaGuardada;
+    if (FuncionCarga != 2 && !Guia->isHidden() && !Guia->text().isEmpty()) d.guia = Guia->text();
+    d.guiaLeida = GuiaGuardada;
     d.momento = Ahora();
     if (sacos) {
         for (int i = 1; i < Grid1->Rows(); ++i) {
             const ValoresPesaje v = Valores(i);
-            d.filas << FilaCarga{v.línea, v.entrada, v.salida, v.producto};
+            d.filas << FilaCarga{v.linea, v.entrada, v.salida, v.producto};
         }
     }
-    ResultadoConfirmación r;
+    ResultadoConfirmacion r;
     try {
         r = ConfirmoCarga(d);
     } catch (const Comparacion::RegistroModificado& e) {
         PedidoFuePesado = false;
         PesadoParcial = false;
-        Rechazado(e.Descripción());
+        Rechazado(e.Descripcion());
         return;
     } catch (const PesajeCambiado& e) {
         PedidoFuePesado = false;
         PesadoParcial = false;
-        Rechazado(e.Descripción());
+        Rechazado(e.Descripcion());
         return;
     } catch (const ErrorBD& e) {
         // Rolled back in both files; the window keeps its counter and stays open.
         PedidoFuePesado = false;
         PesadoParcial = false;
         setEnabled(true);
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
     PedidoFuePesado = r.pedidoFuePesado;
     PesadoParcial = r.pesadoParcial;
     ContadorItemPesado = r.contador;
     if (!r.tickets.isEmpty()) {
-        NúmeroTicketRomana = r.númeroTicket;
-        CódigoTicketRomana = r.tickets.last();
+        NumeroTicketRomana = r.numeroTicket;
+        CodigoTicketRomana = r.tickets.last();
     }
-    if (d.guía) LaGuía = *d.guía;
-    if (Función == 2) {
-        RecepciónPesada = true;
+    if (d.guia) LaGuia = *d.guia;
+    if (FuncionCarga == 2) {
+        RecepcionPesada = true;
         CantidadPesada = medido;
     }
     setEnabled(true);
-    MsgBox(MensajePesaje::Éxito(Pedido->text()));
+    MsgBox(MensajePesaje::Exito(Pedido->text()));
     accept();
 }
 

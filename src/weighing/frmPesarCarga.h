@@ -34,12 +34,12 @@ public:
 
     // ---- Members: the contract with the openers.
     bool EsLocal = false;              // in, mode 1: local-series order
-    int Función = 1;                   // in: 1 order dispatch, 2 second weighing of a sacks reception
-    bool RecepciónPesada = false;      // out, mode 2: the exit weighing was saved
+    int FuncionCarga = 1;                   // in: 1 order dispatch, 2 second weighing of a sacks reception
+    bool RecepcionPesada = false;      // out, mode 2: the exit weighing was saved
     double CantidadPesada = 0;         // out, mode 2: the measured exit weight
-    qint64 NúmeroTicketRomana = 0;     // out: Número of the last ticket written here
-    qint64 CódigoTicketRomana = 0;     // out: Código of that ticket
-    QString LaGuía;                    // out: the guide saved with the order
+    qint64 NumeroTicketRomana = 0;     // out: Número of the last ticket written here
+    qint64 CodigoTicketRomana = 0;     // out: Código of that ticket
+    QString LaGuia;                    // out: the guide saved with the order
     qint64 ElOperador = 0;             // operator of the tickets: 0 (the box is never shown)
     bool Montando = false;             // in: true while the opener fills the window
     qint64 PedidoAutorizado = 0;       // in/out: order (mode 1) or reception (mode 2) Código
@@ -61,8 +61,8 @@ public:
     // refused because the order changed elsewhere; false (or unset) when it
     // can no longer be weighed here: the window then closes.
     std::function<bool()> Recargar;
-    bool CambióAfuera = false;         // out: a write was refused because of a change elsewhere
-    std::optional<QString> GuíaGuardada;  // in, mode 1: the order's guide as read, re-checked when the box is saved
+    bool CambioAfuera = false;         // out: a write was refused because of a change elsewhere
+    std::optional<QString> GuiaGuardada;  // in, mode 1: the order's guide as read, re-checked when the box is saved
 
     // ---- Controls.
     QLabel* Label1;   // "Pedido" (hidden)
@@ -85,7 +85,7 @@ public:
     QLineEdit* Vehiculos;
     QLineEdit* PesoInicial;
     SelectorFecha* FechaCarga;
-    QLineEdit* Guía;
+    QLineEdit* Guia;
     QLineEdit* Operador;
     QLineEdit* PesoFinal;
     QLineEdit* Pedido;
@@ -110,7 +110,7 @@ public:
     void PongoFila(int fila, const QStringList& celdas, const ValoresPesaje& valores);
     // Openers: the truck's weight now (the PesoFinal box in bulk, PesoInicial
     // in both variants) and the kilograms loaded, each shown and kept.
-    void PongoPesoCamión(double peso);
+    void PongoPesoCamion(double peso);
     void PongoPesoInicial(double peso);
     void PongoKilosCargados(double kilos, const QString& texto);
     // The values kept beside row `fila` (put by PongoFila, updated by the
@@ -130,7 +130,7 @@ public:
     void Salir_Click();
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -138,8 +138,8 @@ protected:
 private:
     EstadoPesaje Estado() const;
     // Returns true when the line was weighed and saved.
-    bool PesoLínea(int fila);
-    void RevierteLínea(int fila);
+    bool PesoLinea(int fila);
+    void RevierteLinea(int fila);
     // A write refused because the order or reception changed elsewhere: the
     // message, then the window refilled, or closed when it cannot go on.
     void Rechazado(const QString& mensaje);

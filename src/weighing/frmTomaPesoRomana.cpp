@@ -87,11 +87,11 @@ void frmTomaPesoRomana::CargoPuertoRomana() {
         config_ = ::CargoPuertoRomana();
     } catch (const ErrorBD& e) {
         // The dialog still opens: a user with the right can type the weight.
-        errorConfiguración_ = e.Descripción();
+        errorConfiguracion_ = e.Descripcion();
     }
 }
 
-void frmTomaPesoRomana::PrimeraActivación() { Peso->setReadOnly(!Sesión.PuedePesarManual); }
+void frmTomaPesoRomana::PrimeraActivacion() { Peso->setReadOnly(!Sesion.PuedePesarManual); }
 
 void frmTomaPesoRomana::done(int resultado) {
     if (leyendo_) return;
@@ -152,14 +152,14 @@ bool frmTomaPesoRomana::Peso_KeyPress(QKeyEvent* e) {
 
 void frmTomaPesoRomana::Command1_Click() {
     if (leyendo_) return;
-    if (!errorConfiguración_.isEmpty()) {
-        MsgBox(QStringLiteral("No se pudo leer la configuración de la pesa.") + QChar(13) + errorConfiguración_);
+    if (!errorConfiguracion_.isEmpty()) {
+        MsgBox(QStringLiteral("No se pudo leer la configuración de la pesa.") + QChar(13) + errorConfiguracion_);
         return;
     }
-    if (config_.método.isEmpty()) MsgBox(QStringLiteral("Por favor seleccione un Método en la configuración"));
-    else if (config_.método == QLatin1String("1")) LeoRomanaMetodo1();
-    else if (config_.método == QLatin1String("2")) LeoRomanaMetodo2();
-    else if (config_.método == QLatin1String("3")) LeoRomanaMetodo3();
+    if (config_.metodo.isEmpty()) MsgBox(QStringLiteral("Por favor seleccione un Método en la configuración"));
+    else if (config_.metodo == QLatin1String("1")) LeoRomanaMetodo1();
+    else if (config_.metodo == QLatin1String("2")) LeoRomanaMetodo2();
+    else if (config_.metodo == QLatin1String("3")) LeoRomanaMetodo3();
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo1() {
@@ -177,7 +177,7 @@ void frmTomaPesoRomana::LeoRomanaMetodo3() {
         antes);
 }
 
-void frmTomaPesoRomana::Leo(const std::function<TramaLeída(QString&, const AlPasar&)>& método,
+void frmTomaPesoRomana::Leo(const std::function<TramaLeida(QString&, const AlPasar&)>& metodo,
                             const std::optional<QString>& antes) {
     MarcaLectura marca(leyendo_);
     detener_ = false;
@@ -194,13 +194,13 @@ void frmTomaPesoRomana::Leo(const std::function<TramaLeída(QString&, const AlPa
     try {
         // The box shows only a steady weight; a refused reading leaves it as
         // it was, and a stopped one puts back what it held before.
-        Peso->setText(método(paso, alPasar).Texto());
+        Peso->setText(metodo(paso, alPasar).Texto());
         // A weight read: Enter now accepts it, not a second reading.
         Aceptar->setFocus(Qt::OtherFocusReason);
     } catch (const ErrorPuerto& e) {
-        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
+        MsgBox(MensajeErrorPesa(e.Descripcion(), paso));
     } catch (const FallaLectura& e) {
-        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
+        MsgBox(MensajeErrorPesa(e.Descripcion(), paso));
     } catch (const LecturaDetenida&) {
         Peso->setText(texto);
     }
@@ -223,23 +223,23 @@ void frmTomaPesoRomana::Aceptar_Click() {
     }
     if (l.valor == 0) return;
     ElPeso = static_cast<double>(l.valor) / 1000.0;
-    const DecisiónCaso d = RevisoCaso(ElCaso, ElPeso, PesoAnterior, PesoPedido);
+    const DecisionCaso d = RevisoCaso(ElCaso, ElPeso, PesoAnterior, PesoPedido);
     switch (d.tipo) {
-    case DecisiónCaso::Acepta:
+    case DecisionCaso::Acepta:
         Listo = true;
         break;
-    case DecisiónCaso::Rechaza:
+    case DecisionCaso::Rechaza:
         MsgBox(d.texto);
         Listo = false;
         return;
-    case DecisiónCaso::Pregunta:
+    case DecisionCaso::Pregunta:
         if (MsgBoxSiNo(d.texto) != vbYes) {
             Listo = false;
             return;
         }
         Listo = true;
         break;
-    case DecisiónCaso::Ignora:
+    case DecisionCaso::Ignora:
         break;
     }
     accept();

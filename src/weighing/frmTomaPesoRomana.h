@@ -45,7 +45,7 @@ public:
     void done(int resultado) override;
 
 protected:
-    void PrimeraActivación() override;
+    void PrimeraActivacion() override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -62,11 +62,11 @@ private:
     void LeoRomanaMetodo3();
     // Runs a reading method and shows its weight, or its refusal. antes is
     // what the box held before the reading, when the method already changed it.
-    void Leo(const std::function<TramaLeída(QString&, const AlPasar&)>& método,
+    void Leo(const std::function<TramaLeida(QString&, const AlPasar&)>& metodo,
              const std::optional<QString>& antes = std::nullopt);
 
-    ConfiguraciónRomana config_;
-    QString errorConfiguración_;  // why the settings could not be read, when they could not
+    ConfiguracionRomana config_;
+    QString errorConfiguracion_;  // why the settings could not be read, when they could not
     bool leyendo_ = false;
     bool detener_ = false;  // the clerk asked to stop the reading under way
 };

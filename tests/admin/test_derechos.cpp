@@ -29,7 +29,7 @@ namespace {
 
 // The rights row of a user by field name: Nivel, then the 63 fields; empty when there is none.
 QVariantMap FilaPermisos(int usuario) {
-    auto f = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+    auto f = Fila(Conexion(BD::Modulo), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
     QVariantMap r;
     if (!f) return r;
     for (int i = 0; i < f->count(); ++i) r.insert(f->fieldName(i), f->value(i));
@@ -37,21 +37,21 @@ QVariantMap FilaPermisos(int usuario) {
 }
 
 int CuentaFilas(int usuario) {
-    return Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE Usuario = ?"), {usuario}).toInt();
+    return Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE Usuario = ?"), {usuario}).toInt();
 }
 
 // A file created at revision 8, or a revision-7 file brought to 8 by the revision.
 void PreparoArchivo(bool revisado) {
     if (!revisado) return;
-    const ResultadoRevisión r = AplicoRevisión();
+    const ResultadoRevision r = AplicoRevision();
     QVERIFY2(r.completa, qPrintable(r.fallas.join('\n')));
 }
 
 // Every field set to 1 on this user, by name.
 void Marco(int usuario, const QStringList& campos, int nivel = 0) {
     for (const QString& c : campos)
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Usuarios SET %1 = 1 WHERE Usuario = ?").arg(Nombre(c)), {usuario});
-    Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Usuarios SET Nivel = ? WHERE Usuario = ?"), {nivel, usuario});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE Usuarios SET %1 = 1 WHERE Usuario = ?").arg(Nombre(c)), {usuario});
+    Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE Usuarios SET Nivel = ? WHERE Usuario = ?"), {nivel, usuario});
 }
 
 // A rights editor opened and activated, with its messages recorded.
@@ -65,11 +65,11 @@ struct Editor {
         return r;
     }
     void Elijo(QListWidget* l, const QString& nombre) {
-        const auto ítems = l->findItems(nombre, Qt::MatchExactly);
-        QVERIFY(!ítems.isEmpty());
-        l->setCurrentItem(ítems.first());
+        const auto items = l->findItems(nombre, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        l->setCurrentItem(items.first());
     }
-    bool Edición() const {
+    bool Edicion() const {
         for (QCheckBox* c : f.Check)
             if (!c->isEnabled()) return false;
         return f.Command2->isEnabled() && !f.List1->isEnabled() && !f.Command1->isEnabled() && !f.List2->isEnabled() &&
@@ -121,7 +121,7 @@ private slots:
                          qPrintable(QStringLiteral("casilla %1, campo %2").arg(i).arg(CamposPermisos()[k])));
             QCOMPARE(fila.value("Nivel").toInt(), 4);
             QCOMPARE(fila.value("Usuario").toInt(), u);
-            const PermisosLeídos l = LeoPermisos(u);
+            const PermisosLeidos l = LeoPermisos(u);
             QVERIFY(!l.creada);
             QVERIFY(l.valores == v);
         }
@@ -137,7 +137,7 @@ private slots:
     void leoCreaLaFilaQueFalta() {
         CarpetaPrueba c;
         const int u = AgregarUsuario({.conPermisos = false});
-        const PermisosLeídos primera = LeoPermisos(u);
+        const PermisosLeidos primera = LeoPermisos(u);
         QVERIFY(primera.creada);
         QCOMPARE(CuentaFilas(u), 1);
         const QVariantMap fila = FilaPermisos(u);
@@ -161,15 +161,15 @@ private slots:
         const int u = AgregarUsuario({.nombre = QStringLiteral("ANA")});
         Marco(u, CamposPermisos());
         const QString nombre = CamposPermisos()[campo];
-        const PermisosLeídos l = LeoPermisos(u);
+        const PermisosLeidos l = LeoPermisos(u);
         QVERIFY(std::all_of(l.valores.begin(), l.valores.end(), [](bool b) { return b; }));
 
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("ALTER TABLE Usuarios DROP COLUMN %1").arg(Nombre(nombre)));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("ALTER TABLE Usuarios DROP COLUMN %1").arg(Nombre(nombre)));
         try {
             LeoPermisos(u);
             QFAIL("no failure");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), QStringLiteral("No se encontró el campo %1 en la tabla Usuarios.").arg(nombre));
+            QCOMPARE(e.Descripcion(), QStringLiteral("No se encontró el campo %1 en la tabla Usuarios.").arg(nombre));
         }
         QCOMPARE(CuentaFilas(u), 1);
     }
@@ -205,12 +205,12 @@ private slots:
         const QVariantMap antes = FilaPermisos(d);
         CopioPermisos(o, d, LeoPermisos(o), QStringLiteral("ORIGEN"));
         QCOMPARE(CuentaFilas(d), 1);
-        const QVariantMap después = FilaPermisos(d);
-        QCOMPARE(después.value("Usuario").toInt(), d);
-        QCOMPARE(después.value("Nivel").toInt(), 3);
-        if (!antes.isEmpty()) QCOMPARE(después.value("Código"), antes.value("Código"));
+        const QVariantMap despues = FilaPermisos(d);
+        QCOMPARE(despues.value("Usuario").toInt(), d);
+        QCOMPARE(despues.value("Nivel").toInt(), 3);
+        if (!antes.isEmpty()) QCOMPARE(despues.value("Código"), antes.value("Código"));
         for (const QString& campo : CamposPermisos())
-            QVERIFY2(después.value(campo).toInt() == (derechos.contains(campo) ? 1 : 0), qPrintable(campo));
+            QVERIFY2(despues.value(campo).toInt() == (derechos.contains(campo) ? 1 : 0), qPrintable(campo));
         // The origin is left as it was.
         QCOMPARE(FilaPermisos(o).value("mnuArchProv").toInt(), 1);
         QCOMPARE(FilaPermisos(o).value("mnuArchCli").toInt(), 0);
@@ -220,7 +220,7 @@ private slots:
         CarpetaPrueba c;
         const int o = AgregarUsuario({.conPermisos = false});
         const int d = AgregarUsuario({.derechos = {"mnuSeg"}});
-        QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado, CopioPermisos(o, d, PermisosLeídos{}, QStringLiteral("ORIGEN")));
+        QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado, CopioPermisos(o, d, PermisosLeidos{}, QStringLiteral("ORIGEN")));
         QCOMPARE(CuentaFilas(o), 0);
         QCOMPARE(FilaPermisos(d).value("mnuSeg").toInt(), 1);
     }
@@ -248,25 +248,25 @@ private slots:
         const int o = AgregarUsuario({.nombre = QStringLiteral("ORIGEN")});
         Marco(o, {"mnuArch", "PuedeCobrar"}, 3);
         const int d = AgregarUsuario({.nombre = QStringLiteral("DESTINO"), .derechos = {"mnuSeg"}});
-        const PermisosLeídos leídos = LeoPermisos(o);
-        if (!otra.isEmpty()) OtraEstación(Sesión.RutaBDMódulo, {otra.arg(o).arg(d)});
+        const PermisosLeidos leidos = LeoPermisos(o);
+        if (!otra.isEmpty()) OtraEstacion(Sesion.RutaBDModulo, {otra.arg(o).arg(d)});
         const QVariantMap origenAntes = FilaPermisos(o), destinoAntes = FilaPermisos(d);
         if (!rechazo.isEmpty()) {
             try {
-                CopioPermisos(o, d, leídos, QStringLiteral("ORIGEN"));
+                CopioPermisos(o, d, leidos, QStringLiteral("ORIGEN"));
                 QFAIL("la copia no se rechazó");
             } catch (const Comparacion::RegistroModificado& e) {
-                QCOMPARE(e.Descripción(), rechazo);
+                QCOMPARE(e.Descripcion(), rechazo);
             }
             QCOMPARE(FilaPermisos(o), origenAntes);
             QCOMPARE(FilaPermisos(d), destinoAntes);
             return;
         }
-        CopioPermisos(o, d, leídos, QStringLiteral("ORIGEN"));
-        const QVariantMap después = FilaPermisos(d);
-        QCOMPARE(después.value("Nivel"), FilaPermisos(o).value("Nivel"));
+        CopioPermisos(o, d, leidos, QStringLiteral("ORIGEN"));
+        const QVariantMap despues = FilaPermisos(d);
+        QCOMPARE(despues.value("Nivel"), FilaPermisos(o).value("Nivel"));
         for (const QString& campo : CamposPermisos())
-            QVERIFY2(después.value(campo).toInt() == (campo == "mnuArch" || campo == "PuedeCobrar" ? 1 : 0), qPrintable(campo));
+            QVERIFY2(despues.value(campo).toInt() == (campo == "mnuArch" || campo == "PuedeCobrar" ? 1 : 0), qPrintable(campo));
     }
 
     // ---- The window.
@@ -300,7 +300,7 @@ private slots:
     // each edits the field of the menu entry its caption names.
     void casillasCruzadas_data() {
         QTest::addColumn<int>("casilla");
-        QTest::addColumn<QString>("título");
+        QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("campo");
         QTest::newRow("Clientes") << 61 << "Clientes" << "mnuArchCli";
         QTest::newRow("Proveedores") << 60 << "Proveedores" << "mnuArchProv";
@@ -313,18 +313,18 @@ private slots:
     }
     void casillasCruzadas() {
         QFETCH(int, casilla);
-        QFETCH(QString, título);
+        QFETCH(QString, titulo);
         QFETCH(QString, campo);
         CarpetaPrueba c(true, 7);
         PreparoArchivo(true);
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
         const int u = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuArch"}});
         Editor e;
-        QCOMPARE(e.f.Check[casilla]->text(), título);
+        QCOMPARE(e.f.Check[casilla]->text(), titulo);
         e.f.Command2->click();  // disabled: nothing
         QVERIFY(e.Vista());
         e.f.Command1->click();
-        QVERIFY(e.Edición());
+        QVERIFY(e.Edicion());
         e.f.Check[casilla]->click();
         e.f.Command2->click();
         QVERIFY(e.Vista());
@@ -338,7 +338,7 @@ private slots:
     // the user's next login, exactly the main-window entry its caption names.
     void cadaCasillaSuMenu() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
         const int u = AgregarUsuario({.nombre = QStringLiteral("ANA")});
         // The box's caption, the entry, and the entry's caption in the main window.
         const char* const filas[][3] = {
@@ -395,15 +395,15 @@ private slots:
         QCOMPARE(int(std::size(filas)), EntradasControladas().size());
         frmMain principal;
         for (const auto& f : filas) {
-            const QString título = QString::fromUtf8(f[0]), entrada = QString::fromUtf8(f[1]);
+            const QString titulo = QString::fromUtf8(f[0]), entrada = QString::fromUtf8(f[1]);
             QCOMPARE(principal.Entrada(entrada)->text(), QString::fromUtf8(f[2]));
-            Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM Usuarios WHERE Usuario = ?"), {u});
-            Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Usuarios (Usuario, Nivel) VALUES (?, 0)"), {u});
+            Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM Usuarios WHERE Usuario = ?"), {u});
+            Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO Usuarios (Usuario, Nivel) VALUES (?, 0)"), {u});
             Editor e;
             QCheckBox* casilla = nullptr;
             for (QCheckBox* x : e.f.Check)
-                if (x->text() == título) casilla = x;
-            QVERIFY2(casilla, qPrintable(título));
+                if (x->text() == titulo) casilla = x;
+            QVERIFY2(casilla, qPrintable(titulo));
             e.f.Command1->click();
             casilla->click();
             e.f.Command2->click();
@@ -413,7 +413,7 @@ private slots:
                 if (valor) habilitadas << n;
             });
             QCOMPARE(r.fin, FinPermisos::Completo);
-            QVERIFY2(habilitadas == QStringList{entrada}, qPrintable(título + QStringLiteral(": ") + habilitadas.join(',')));
+            QVERIFY2(habilitadas == QStringList{entrada}, qPrintable(titulo + QStringLiteral(": ") + habilitadas.join(',')));
         }
     }
 
@@ -424,13 +424,13 @@ private slots:
     // writes the tick over it.
     void otraEstacionCambiaLaFila() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
         const int u = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuArch", "mnuOperCxC"}});
         Editor e;
         QVERIFY(e.Marcadas().contains(QStringLiteral("mnuOperCxC")));
         e.f.Command1->click();
         // The other station: the user made inactive, the receivables right taken away.
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Usuarios SET Inhabilitado = 1, mnuOperCxC = 0 WHERE Usuario = ?"), {u});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE Usuarios SET Inhabilitado = 1, mnuOperCxC = 0 WHERE Usuario = ?"), {u});
         e.f.Check[3]->click();  // "Choferes"
         e.f.Command2->click();
         QCOMPARE(e.m.mensajes.size(), 1);
@@ -477,13 +477,13 @@ private slots:
         QFETCH(int, casilla);
         QFETCH(bool, eliminada);
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
         const int u = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuArch", "mnuOperCxC"}});
         Editor e;
         const int tecleada = casilla == 3 ? 4 : 3;
         const bool antes = e.f.Check[casilla]->isChecked();
         e.f.Command1->click();
-        Ejecutar(Conexión(BD::Módulo), eliminada ? QStringLiteral("DELETE FROM Usuarios WHERE Usuario = ?")
+        Ejecutar(Conexion(BD::Modulo), eliminada ? QStringLiteral("DELETE FROM Usuarios WHERE Usuario = ?")
                                                  : QStringLiteral("UPDATE Usuarios SET %1 = %2 WHERE Usuario = ?")
                                                        .arg(Nombre(CamposPermisos()[casilla]))
                                                        .arg(antes ? 0 : 1),
@@ -521,7 +521,7 @@ private slots:
 
     void copiaDesdeLaVentana() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
         const int ana = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuSeg"}});
         const int luis = AgregarUsuario({.nombre = QStringLiteral("LUIS"), .conPermisos = false});
         const int pepe = AgregarUsuario({.nombre = QStringLiteral("PEPE"), .derechos = {"mnuArchCli", "Inhabilitado"}});
@@ -543,7 +543,7 @@ private slots:
         QCOMPARE(e.m.preguntas, QStringList{"¿Está seguro de querer copiar los permisos de PEPE al usuario LUIS ?"});
         // The copy overwrites the destination's rights: Enter answers No.
         QCOMPARE(e.m.preguntasNo, e.m.preguntas);
-        QCOMPARE(e.m.títulosPreguntas, QStringList{"Atención..."});
+        QCOMPARE(e.m.titulosPreguntas, QStringList{"Atención..."});
         QVERIFY(e.m.mensajes.isEmpty());
         QCOMPARE(e.f.List1->currentItem()->text(), QStringLiteral("PEPE"));
         QCOMPARE(e.Marcadas(), (QStringList{"Inhabilitado", "mnuArchCli"}));
@@ -561,7 +561,7 @@ private slots:
 
         // From a user without a row: the row is made as List1 loads it, said,
         // and its empty rights are copied.
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM Usuarios WHERE Usuario = ?"), {ana});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM Usuarios WHERE Usuario = ?"), {ana});
         e.Elijo(e.f.List2, QStringLiteral("ANA"));
         e.Elijo(e.f.List3, QStringLiteral("PEPE"));
         e.m.Limpiar();
@@ -578,7 +578,7 @@ private slots:
     // show its rights as stored now, and the copy asked again writes them.
     void copiaRefusadaEnLaVentana() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
         const int ana = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuSeg"}});
         const int luis = AgregarUsuario({.nombre = QStringLiteral("LUIS"), .derechos = {"mnuArch"}});
         MensajesDurante m;
@@ -588,7 +588,7 @@ private slots:
         f.List3->setCurrentItem(f.List3->findItems(QStringLiteral("LUIS"), Qt::MatchExactly).first());
         m.Limpiar();
         m.durante = [ana] {
-            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Usuarios SET mnuArchCli = 1 WHERE Usuario = %1").arg(ana)});
+            OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Usuarios SET mnuArchCli = 1 WHERE Usuario = %1").arg(ana)});
         };
         m.Responder({vbYes});
         const QVariantMap antes = FilaPermisos(luis);
@@ -612,7 +612,7 @@ private slots:
     // Closing in the edit state keeps nothing; a row gone before the save is not written.
     void edicionSinGuardar() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
         const int u = AgregarUsuario({.nombre = QStringLiteral("ANA")});
         {
             Editor e;
@@ -624,7 +624,7 @@ private slots:
         Editor e;
         e.f.Command1->click();
         e.f.Check[0]->click();
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM Usuarios"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM Usuarios"));
         e.f.Command2->click();
         QVERIFY(e.Vista());
         QVERIFY(e.m.mensajes.isEmpty());
@@ -633,7 +633,7 @@ private slots:
 
     void directorioVacio() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
         Editor e;
         QCOMPARE(e.f.List1->count(), 0);
         QCOMPARE(e.f.List2->count(), 0);
@@ -648,7 +648,7 @@ private slots:
         CarpetaPrueba c;
         MensajesGuionados m;
         LimpiarRegistro();
-        RegistrarAdministración();
+        RegistrarAdministracion();
         QStringList vistas;
         ModalGuionado modal([&](QDialog& d) {
             if (auto* f = dynamic_cast<frmUsuarios*>(&d)) {
@@ -657,8 +657,8 @@ private slots:
             }
             return 0;
         });
-        LlamarOperación(QStringLiteral("mnuSegUsu"));
-        LlamarOperación(QStringLiteral("mnuSegUsu"));
+        LlamarOperacion(QStringLiteral("mnuSegUsu"));
+        LlamarOperacion(QStringLiteral("mnuSegUsu"));
         QCOMPARE(vistas, (QStringList{"Gestión de Usuarios|1", "Gestión de Usuarios|1"}));
         LimpiarRegistro();
     }

@@ -39,13 +39,13 @@
 
 namespace {
 
-const QString kGenérico = QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.");
+const QString kGenerico = QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.");
 
-QString Módulo() { return Sesión.RutaBDMódulo; }
+QString Modulo() { return Sesion.RutaBDModulo; }
 
 QStringList Vistas() {
     QStringList r;
-    for (const QSqlRecord& f : Filas(Conexión(BD::Módulo), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name")))
+    for (const QSqlRecord& f : Filas(Conexion(BD::Modulo), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name")))
         r << f.value(0).toString();
     return r;
 }
@@ -61,7 +61,7 @@ struct Herramienta {
     MensajesGuionados m;
     frmAdministradorBaseDeDatos f;
     Herramienta() {
-        f.LaBD = Módulo();
+        f.LaBD = Modulo();
         f.Activar();
     }
     ~Herramienta() {
@@ -114,12 +114,12 @@ struct Estado {
 
 Estado EstadoActual() {
     Estado e;
-    for (const QString& ruta : {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo}) {
+    for (const QString& ruta : {Sesion.RutaBDPrincipal, Sesion.RutaBDModulo}) {
         QFile f(ruta);
         if (f.open(QIODevice::ReadOnly)) e.huellas << QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
     }
-    e.carpeta = QDir(QFileInfo(Sesión.RutaBDMódulo).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    e.ajustes = Ajustes(Conexión(BD::Módulo)) + Ajustes(Conexión(BD::Principal));
+    e.carpeta = QDir(QFileInfo(Sesion.RutaBDModulo).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    e.ajustes = Ajustes(Conexion(BD::Modulo)) + Ajustes(Conexion(BD::Principal));
     return e;
 }
 
@@ -167,27 +167,27 @@ private slots:
         QFETCH(QString, plantilla);
         CarpetaPrueba c;
         const QString otra = c.Ruta() + QStringLiteral("/otra.db");
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), plantilla.arg(otra)));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Modulo(), plantilla.arg(otra)));
         QVERIFY(!QFile::exists(otra));
         // An existing file is not reached either.
         QFile archivo(otra);
         QVERIFY(archivo.open(QIODevice::WriteOnly));
         archivo.close();
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), plantilla.arg(otra)));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Modulo(), plantilla.arg(otra)));
         QCOMPARE(QFileInfo(otra).size(), 0);
         // The connection still runs ordinary statements.
-        EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares WHERE Nombre = 'PATIO'")).toInt(), 1);
+        EjecutoSentencia(Modulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Lugares WHERE Nombre = 'PATIO'")).toInt(), 1);
     }
 
     // DETACH is refused by the lock itself, before the engine looks for the schema.
     void separarRechazado() {
         CarpetaPrueba c;
         try {
-            EjecutoSentencia(Módulo(), QStringLiteral("DETACH DATABASE otra"));
+            EjecutoSentencia(Modulo(), QStringLiteral("DETACH DATABASE otra"));
             QFAIL("DETACH ran");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), SentenciaNoPermitida(QStringLiteral("DETACH")));
+            QCOMPARE(e.Descripcion(), SentenciaNoPermitida(QStringLiteral("DETACH")));
         }
     }
 
@@ -204,16 +204,16 @@ private slots:
     void sentenciasRechazadas() {
         QFETCH(QString, sql);
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('A')"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), sql));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 1);
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('A')"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Modulo(), sql));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 1);
     }
 
     void sentenciaDeAccion() {
         CarpetaPrueba c;
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Nueva (x INTEGER);  -- comentario\n;"));
-        EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Nueva VALUES (7)"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT x FROM Nueva")).toInt(), 7);
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE TABLE Nueva (x INTEGER);  -- comentario\n;"));
+        EjecutoSentencia(Modulo(), QStringLiteral("INSERT INTO Nueva VALUES (7)"));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT x FROM Nueva")).toInt(), 7);
         // A file that is not there is not created.
         QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(c.Ruta() + QStringLiteral("/falta.dba"), QStringLiteral("CREATE TABLE t (x)")));
         QVERIFY(!QFile::exists(c.Ruta() + QStringLiteral("/falta.dba")));
@@ -222,9 +222,9 @@ private slots:
     // Tables and saved queries by name with their positions; the engine's own tables left out.
     void objetos() {
         CarpetaPrueba c;
-        const QString vacío = c.Ruta() + QStringLiteral("/vacío.dba");
+        const QString vacio = c.Ruta() + QStringLiteral("/vacío.dba");
         {
-            QSqlDatabase db = ConexiónNueva(vacío, QStringLiteral("objetos"));
+            QSqlDatabase db = ConexionNueva(vacio, QStringLiteral("objetos"));
             for (const char* s : {"CREATE TABLE Zeta (Código INTEGER PRIMARY KEY AUTOINCREMENT)", "CREATE TABLE MSysObjetos (x)",
                                   "CREATE TABLE MsUno (x)", "CREATE TABLE msDos (x)", "CREATE TABLE Alfa (x)",
                                   "CREATE VIEW \"Vista b\" AS SELECT 1", "CREATE VIEW \"vista A\" AS SELECT 2",
@@ -233,27 +233,27 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("objetos"));
-        const ObjetosBase o = LeoObjetos(vacío);
+        const ObjetosBase o = LeoObjetos(vacio);
         // By name, letter case aside: Alfa, msDos, MsUno, MSysObjetos, sqlite_sequence, Zeta.
         QCOMPARE(Claves(o.tablas), QStringLiteral("B0=Alfa B1=msDos B2=MsUno B5=Zeta"));
         QCOMPARE(Claves(o.consultas), QStringLiteral("C0=vista A C1=Vista b"));
-        QVERIFY(o.módulos.isEmpty());
+        QVERIFY(o.modulos.isEmpty());
 
         // Modules: the distinct names of type 32775 in MSysModules2.
         {
-            QSqlDatabase db = ConexiónNueva(vacío, QStringLiteral("objetos"));
+            QSqlDatabase db = ConexionNueva(vacio, QStringLiteral("objetos"));
             Ejecutar(db, QStringLiteral("CREATE TABLE MSysModules2 (Name TEXT, Type INTEGER)"));
             Ejecutar(db, QStringLiteral("INSERT INTO MSysModules2 VALUES ('Módulo1', 32775), ('Módulo1', 32775), ('Otro', 1), ('Rutinas', 32775)"));
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("objetos"));
-        const ObjetosBase m = LeoObjetos(vacío);
-        QCOMPARE(Claves(m.módulos), QStringLiteral("D1=Módulo1 D2=Rutinas"));
+        const ObjetosBase m = LeoObjetos(vacio);
+        QCOMPARE(Claves(m.modulos), QStringLiteral("D1=Módulo1 D2=Rutinas"));
         QVERIFY(!Claves(m.tablas).contains(QStringLiteral("MSysModules2")));
     }
 
     void cuerpoVista_data() {
-        QTest::addColumn<QString>("creación");
+        QTest::addColumn<QString>("creacion");
         QTest::addColumn<QString>("cuerpo");
         QTest::newRow("simple") << "CREATE VIEW v AS SELECT 1" << "SELECT 1";
         QTest::newRow("citado con AS") << "CREATE VIEW \"a AS b\"\"c\" AS\nSELECT x AS y FROM t" << "SELECT x AS y FROM t";
@@ -263,40 +263,40 @@ private slots:
         QTest::newRow("ilegible") << "CREATE TABLE t (x)" << "CREATE TABLE t (x)";
     }
     void cuerpoVista() {
-        QFETCH(QString, creación);
+        QFETCH(QString, creacion);
         QFETCH(QString, cuerpo);
-        QCOMPARE(CuerpoVista(creación), cuerpo);
+        QCOMPARE(CuerpoVista(creacion), cuerpo);
     }
 
     // The saved-query routines and the tool agree on the text.
     void textoYConsultaNueva() {
         CarpetaPrueba c;
         const QString texto = QStringLiteral("SELECT Nombre AS \"Nombre AS x\" FROM Lugares\nWHERE Código > 2");
-        CreoConsulta(Módulo(), QStringLiteral("Lugares altos"), texto);
-        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("Lugares altos")), texto);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, TextoConsulta(Módulo(), QStringLiteral("No existe")));
+        CreoConsulta(Modulo(), QStringLiteral("Lugares altos"), texto);
+        QCOMPARE(TextoConsulta(Modulo(), QStringLiteral("Lugares altos")), texto);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, TextoConsulta(Modulo(), QStringLiteral("No existe")));
         // A new query names a table that need not exist; the name must be free.
-        CreoConsultaNueva(Módulo(), QStringLiteral("Nueva 'con' \"comillas\""));
-        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("Nueva 'con' \"comillas\"")), QStringLiteral("SELECT * from TABLA"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoConsultaNueva(Módulo(), QStringLiteral("Lugares altos")));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoConsultaNueva(Módulo(), QStringLiteral("Lugares")));
+        CreoConsultaNueva(Modulo(), QStringLiteral("Nueva 'con' \"comillas\""));
+        QCOMPARE(TextoConsulta(Modulo(), QStringLiteral("Nueva 'con' \"comillas\"")), QStringLiteral("SELECT * from TABLA"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoConsultaNueva(Modulo(), QStringLiteral("Lugares altos")));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoConsultaNueva(Modulo(), QStringLiteral("Lugares")));
     }
 
     // ---- The window.
 
     void arbol() {
         CarpetaPrueba c;
-        CreoConsulta(Módulo(), QStringLiteral("Choferes por nombre"), QStringLiteral("SELECT * FROM Choferes ORDER BY Nombre"));
+        CreoConsulta(Modulo(), QStringLiteral("Choferes por nombre"), QStringLiteral("SELECT * FROM Choferes ORDER BY Nombre"));
         Herramienta h;
         QCOMPARE(h.f.windowTitle(), QStringLiteral(" Gestión de Base de Datos"));
         QCOMPARE(h.f.TreeView->topLevelItemCount(), 1);
-        QTreeWidgetItem* raíz = h.f.TreeView->topLevelItem(0);
-        QCOMPARE(raíz->text(0), Módulo());
-        QVERIFY(raíz->isExpanded());
-        QCOMPARE(raíz->childCount(), 2);  // no modules
-        QCOMPARE(raíz->child(0)->text(0), QStringLiteral("Tablas"));
-        QCOMPARE(raíz->child(1)->text(0), QStringLiteral("Consultas"));
-        QVERIFY(!raíz->child(1)->isExpanded());
+        QTreeWidgetItem* raiz = h.f.TreeView->topLevelItem(0);
+        QCOMPARE(raiz->text(0), Modulo());
+        QVERIFY(raiz->isExpanded());
+        QCOMPARE(raiz->childCount(), 2);  // no modules
+        QCOMPARE(raiz->child(0)->text(0), QStringLiteral("Tablas"));
+        QCOMPARE(raiz->child(1)->text(0), QStringLiteral("Consultas"));
+        QVERIFY(!raiz->child(1)->isExpanded());
         QVERIFY(!h.ClaveDe(QStringLiteral("Choferes")).isEmpty());
         QVERIFY(h.ClaveDe(QStringLiteral("sqlite_sequence")).isEmpty());
         QCOMPARE(h.ClaveDe(QStringLiteral("Choferes por nombre")), QStringLiteral("C0"));
@@ -309,11 +309,11 @@ private slots:
     // tree no longer matches the file; a save then replaces that same query.
     void clicYGuardo() {
         CarpetaPrueba c;
-        CreoConsulta(Módulo(), QStringLiteral("b Lugares"), QStringLiteral("SELECT * FROM Lugares"));
+        CreoConsulta(Modulo(), QStringLiteral("b Lugares"), QStringLiteral("SELECT * FROM Lugares"));
         Herramienta h;
         QCOMPARE(h.ClaveDe(QStringLiteral("b Lugares")), QStringLiteral("C0"));
         // Another query that comes first by name, unknown to this tree.
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE VIEW \"a Choferes\" AS SELECT * FROM Choferes"));
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE VIEW \"a Choferes\" AS SELECT * FROM Choferes"));
         h.Clic(QStringLiteral("C0"));
         QCOMPARE(h.f.Texto->toPlainText(), QStringLiteral("SELECT * FROM Lugares"));
         QCOMPARE(h.f.Consulta(), QStringLiteral("b Lugares"));
@@ -324,17 +324,17 @@ private slots:
         h.f.Command1->click();
         QCOMPARE(h.m.preguntas, QStringList{"¿Está seguro de querer guardar la modifcación realizada?"});
         QVERIFY(h.m.mensajes.isEmpty());
-        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("b Lugares")), QStringLiteral("SELECT * FROM Lugares"));
-        QCOMPARE(Sesión.Respuesta, std::int16_t(vbNo));
+        QCOMPARE(TextoConsulta(Modulo(), QStringLiteral("b Lugares")), QStringLiteral("SELECT * FROM Lugares"));
+        QCOMPARE(Sesion.Respuesta, std::int16_t(vbNo));
 
         // A text the engine refuses: the generic message, the old text kept.
         h.f.Texto->setPlainText(QStringLiteral("SELECT Nombre FROM NoExiste"));
         h.m.Responder({vbYes});
         h.f.Command1->click();
         QCOMPARE(h.m.mensajes.size(), 1);
-        QVERIFY(h.m.mensajes[0].startsWith(kGenérico + QChar(13) + QStringLiteral("Numero de error: ")));
+        QVERIFY(h.m.mensajes[0].startsWith(kGenerico + QChar(13) + QStringLiteral("Numero de error: ")));
         QVERIFY(h.m.mensajes[0].contains(QChar(13) + QStringLiteral("Descripción: ")));
-        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("b Lugares")), QStringLiteral("SELECT * FROM Lugares"));
+        QCOMPARE(TextoConsulta(Modulo(), QStringLiteral("b Lugares")), QStringLiteral("SELECT * FROM Lugares"));
 
         // Yes with a good text.
         h.m.Limpiar();
@@ -342,17 +342,17 @@ private slots:
         h.m.Responder({vbYes});
         h.f.Command1->click();
         QCOMPARE(h.m.mensajes, QStringList{"Operación realizada con éxito."});
-        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("b Lugares")), QStringLiteral("SELECT Nombre FROM Lugares"));
-        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("a Choferes")), QStringLiteral("SELECT * FROM Choferes"));
+        QCOMPARE(TextoConsulta(Modulo(), QStringLiteral("b Lugares")), QStringLiteral("SELECT Nombre FROM Lugares"));
+        QCOMPARE(TextoConsulta(Modulo(), QStringLiteral("a Choferes")), QStringLiteral("SELECT * FROM Choferes"));
         QVERIFY(!Vistas().contains(QStringLiteral("zzz_temporal_de_prueba_sa")));
     }
 
     // Root, group, table and module nodes.
     void clicSinConsulta() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("CREATE TABLE MSysModules2 (Name TEXT, Type INTEGER)"));
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO MSysModules2 VALUES ('Rutinas', 32775)"));
-        CreoConsulta(Módulo(), QStringLiteral("Todo"), QStringLiteral("SELECT * FROM Lugares"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE TABLE MSysModules2 (Name TEXT, Type INTEGER)"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO MSysModules2 VALUES ('Rutinas', 32775)"));
+        CreoConsulta(Modulo(), QStringLiteral("Todo"), QStringLiteral("SELECT * FROM Lugares"));
         Herramienta h;
         QVERIFY(h.f.Nodo(QStringLiteral("D")));
         QCOMPARE(h.f.Nodo(QStringLiteral("D1"))->text(0), QStringLiteral("Rutinas"));
@@ -379,9 +379,9 @@ private slots:
         QCOMPARE(h.f.Clave(), lugares);
         QVERIFY(h.f.Texto->toPlainText().isEmpty());
         // A query gone since the tree was filled: the error text in the box, nothing selected.
-        EliminoConsulta(Módulo(), QStringLiteral("Todo"));
+        EliminoConsulta(Modulo(), QStringLiteral("Todo"));
         h.Clic(QStringLiteral("C0"));
-        QVERIFY(h.f.Texto->toPlainText().startsWith(kGenérico + '\n'));
+        QVERIFY(h.f.Texto->toPlainText().startsWith(kGenerico + '\n'));
         QCOMPARE(h.f.Consulta(), QString());
         QVERIFY(h.m.mensajes.isEmpty());
     }
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(h.f.Texto->toPlainText(), QStringLiteral("SELECT * from TABLA"));
         h.f.Command2->click();
         QCOMPARE(h.m.mensajes.size(), 1);
-        QVERIFY(h.m.mensajes[0].startsWith(kGenérico));
+        QVERIFY(h.m.mensajes[0].startsWith(kGenerico));
         QVERIFY(h.Visores().isEmpty());
         h.m.Limpiar();
 
@@ -427,7 +427,7 @@ private slots:
         h.f.Text1->setText(QStringLiteral("Choferes"));
         QTest::keyClick(h.f.Text1, Qt::Key_Escape);
         QCOMPARE(h.m.mensajes.size(), 1);
-        QVERIFY(h.m.mensajes[0].startsWith(kGenérico));
+        QVERIFY(h.m.mensajes[0].startsWith(kGenerico));
         QVERIFY(h.f.Picture1->isHidden());
         QVERIFY(h.f.TreeView->isEnabled());
         QCOMPARE(h.f.Text1->text(), QStringLiteral("Choferes"));
@@ -456,15 +456,15 @@ private slots:
         h.m.Responder({vbYes});
         h.f.Command1->click();
         QCOMPARE(h.m.mensajes.size(), 1);
-        QVERIFY(h.m.mensajes[0].startsWith(kGenérico));
+        QVERIFY(h.m.mensajes[0].startsWith(kGenerico));
         QVERIFY(Vistas().isEmpty());
     }
 
     // Opening a table or a saved query in a new grid viewer each time.
     void abroEnElVisor() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO'), ('SILO')"));
-        CreoConsulta(Módulo(), QStringLiteral("Silos"), QStringLiteral("SELECT Nombre FROM Lugares WHERE Nombre LIKE 'S%'"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO'), ('SILO')"));
+        CreoConsulta(Modulo(), QStringLiteral("Silos"), QStringLiteral("SELECT Nombre FROM Lugares WHERE Nombre LIKE 'S%'"));
         Herramienta h;
         h.f.Command2->click();  // nothing selected
         QVERIFY(h.Visores().isEmpty());
@@ -521,7 +521,7 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("lectura");
         QTest::addColumn<int>("antes");
-        QTest::addColumn<int>("después");
+        QTest::addColumn<int>("despues");
         QTest::addColumn<bool>("protegida");
         const QString supervisor = QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0");
         const QString existe = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'");
@@ -555,20 +555,20 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, lectura);
         QFETCH(int, antes);
-        QFETCH(int, después);
+        QFETCH(int, despues);
         QFETCH(bool, protegida);
         CarpetaPrueba c;
         AgregarUsuario({});
-        const BD bd = principal ? BD::Principal : BD::Módulo;
+        const BD bd = principal ? BD::Principal : BD::Modulo;
         const QString ruta = RutaDe(bd);
-        auto leo = [&] { return Valor(Conexión(bd), lectura).toInt(); };
+        auto leo = [&] { return Valor(Conexion(bd), lectura).toInt(); };
         QCOMPARE(leo(), antes);
         if (protegida) {
             try {
                 EjecutoSentencia(ruta, sql);
                 QFAIL("the statement ran without the right");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Descripción(), kSentenciaProtegida);
+                QCOMPARE(e.Descripcion(), kSentenciaProtegida);
             }
             QCOMPARE(leo(), antes);
             EjecutoSentencia(ruta, sql, true);
@@ -576,7 +576,7 @@ private slots:
             EjecutoSentencia(ruta, sql);
         }
         CerrarConexiones();
-        QCOMPARE(leo(), después);
+        QCOMPARE(leo(), despues);
     }
 
     // The names the program uses (every table, saved query, index and
@@ -588,10 +588,10 @@ private slots:
         CarpetaPrueba c;
         AgregarUsuario({});
         QStringList nombres;
-        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+        for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal}) {
             const QStringList delArchivo = NombresDelEsquema(bd);
             // Every object a new file has is among them.
-            for (const QSqlRecord& f : Filas(Conexión(RutaDe(bd)), QStringLiteral("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite%'")))
+            for (const QSqlRecord& f : Filas(Conexion(RutaDe(bd)), QStringLiteral("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite%'")))
                 QVERIFY2(delArchivo.contains(f.value(0).toString()), qPrintable(f.value(0).toString()));
             nombres << delArchivo;
         }
@@ -604,10 +604,10 @@ private slots:
                               "Consulta Ventas Edición al modificar", "Usuarios_Usuario"})
             QVERIFY2(nombres.contains(QString::fromUtf8(n)), n);
         CerrarConexiones();
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
         const QString objetos = QStringLiteral("SELECT group_concat(type || ':' || name, '|') FROM "
                                                "(SELECT type, name FROM sqlite_master ORDER BY type, name)");
-        const QString antes = Valor(Conexión(BD::Módulo), objetos).toString();
+        const QString antes = Valor(Conexion(BD::Modulo), objetos).toString();
         CerrarConexiones();
         const QString plantillas[] = {QStringLiteral("CREATE TABLE %1 (x)"), QStringLiteral("create view %1 as select 1 as x"),
                                       QStringLiteral("CREATE UNIQUE INDEX %1 ON Propia (x)"),
@@ -616,30 +616,30 @@ private slots:
                                       QStringLiteral("CREATE TABLE IF NOT EXISTS main.%1 (x)")};
         QStringList pasaron;
         {
-            SesiónHerramienta s(Módulo());
+            SesionHerramienta s(Modulo());
             for (const QString& n : nombres) {
                 QString citado = n;
                 citado.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-                const QString grafías[] = {QLatin1Char('"') + citado + QLatin1Char('"'),
+                const QString grafias[] = {QLatin1Char('"') + citado + QLatin1Char('"'),
                                            QLatin1Char('"') + citado.toUpper() + QStringLiteral("  \""),
                                            QLatin1Char('[') + n.toLower() + QStringLiteral(" ]"),
                                            QStringLiteral("` ") + citado + QLatin1Char('`')};
                 for (const QString& plantilla : plantillas)
-                    for (const QString& grafía : grafías)
+                    for (const QString& grafia : grafias)
                         for (bool editor : {false, true}) {
-                            const QString sql = plantilla.arg(grafía);
+                            const QString sql = plantilla.arg(grafia);
                             try {
                                 s.Ejecuto(sql, editor);
                                 pasaron << sql;
                             } catch (const ErrorBD& e) {
-                                if (!e.Descripción().contains(QStringLiteral("que usa el programa")))
-                                    pasaron << sql + QStringLiteral(" -> ") + e.Descripción();
+                                if (!e.Descripcion().contains(QStringLiteral("que usa el programa")))
+                                    pasaron << sql + QStringLiteral(" -> ") + e.Descripcion();
                             }
                         }
             }
         }
         QVERIFY2(pasaron.isEmpty(), qPrintable(pasaron.mid(0, 10).join(QLatin1Char('\n'))));
-        QCOMPARE(Valor(Conexión(BD::Módulo), objetos).toString(), antes);
+        QCOMPARE(Valor(Conexion(BD::Modulo), objetos).toString(), antes);
 
         // Typed in the window, and named in the add panel: refused in Spanish.
         Herramienta h;
@@ -664,11 +664,11 @@ private slots:
     void indiceBaseBorradoVuelve() {
         CarpetaPrueba c;
         AgregarUsuario({});
-        const QString índice = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'TicketRomana_Fecha'");
-        const QString texto = Valor(Conexión(BD::Módulo), índice).toString();
+        const QString indice = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'TicketRomana_Fecha'");
+        const QString texto = Valor(Conexion(BD::Modulo), indice).toString();
         QVERIFY(!texto.isEmpty());
         CerrarConexiones();
-        EjecutoSentencia(Módulo(), QStringLiteral("DROP INDEX TicketRomana_Fecha"), true);
+        EjecutoSentencia(Modulo(), QStringLiteral("DROP INDEX TicketRomana_Fecha"), true);
         Herramienta h;
         for (const QString& sql : {QStringLiteral("CREATE TABLE TicketRomana_Fecha (x)"), QStringLiteral("create table ' ticketromana_fecha ' (x)"),
                                    QStringLiteral("CREATE VIEW [TICKETROMANA_FECHA] AS SELECT 1"),
@@ -681,11 +681,11 @@ private slots:
                          h.m.mensajes[0].contains(QStringLiteral("que usa el programa")),
                      qPrintable(h.m.mensajes[0]));
         }
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE lower(name) = 'ticketromana_fecha'")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE lower(name) = 'ticketromana_fecha'")).toInt(), 0);
         h.m.Limpiar();
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         QCOMPARE(h.m.mensajes, QStringList());
-        QCOMPARE(Valor(Conexión(BD::Módulo), índice).toString(), texto);
+        QCOMPARE(Valor(Conexion(BD::Modulo), indice).toString(), texto);
     }
 
     // Typed by the clerk in the window: a history row of the dollar rate is
@@ -694,8 +694,8 @@ private slots:
     // the stored rate as it was.
     void notaDelProgramaNoSeTeclea() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 30, '%1')")
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 30, '%1')")
                                            .arg(TextoMomento(Ahora().addDays(-1))));
         Herramienta h;
         h.f.QUERY->setText(QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 999.99, '%1')")
@@ -716,7 +716,7 @@ private slots:
         QVERIFY2(h.m.mensajes[0].contains(QStringLiteral("Tasa del dólar: el historial tiene el cambio a 999,99")) &&
                      h.m.mensajes[0].contains(QStringLiteral("este programa no las empezó")),
                  qPrintable(h.m.mensajes[0]));
-        QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(), 30.0);
+        QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(), 30.0);
     }
 
     // A trigger runs later, on connections the tool never sees: without the
@@ -748,46 +748,46 @@ private slots:
         QFETCH(bool, protegida);
         CarpetaPrueba c;
         AgregarUsuario({});
-        for (const QString& s : antes) EjecutoSentencia(Módulo(), s, true);
+        for (const QString& s : antes) EjecutoSentencia(Modulo(), s, true);
         const QString existe = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 't'");
         if (protegida) {
             try {
-                EjecutoSentencia(Módulo(), sql);
+                EjecutoSentencia(Modulo(), sql);
                 QFAIL("the trigger was kept without the right");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Descripción(), kSentenciaProtegida);
+                QCOMPARE(e.Descripcion(), kSentenciaProtegida);
             }
-            QCOMPARE(Valor(Conexión(BD::Módulo), existe).toInt(), 0);
+            QCOMPARE(Valor(Conexion(BD::Modulo), existe).toInt(), 0);
             // With the right it is the administrator's to make.
             if (!sql.contains(QLatin1String("TEMP"))) {
-                EjecutoSentencia(Módulo(), sql, true);
-                QCOMPARE(Valor(Conexión(BD::Módulo), existe).toInt(), 1);
+                EjecutoSentencia(Modulo(), sql, true);
+                QCOMPARE(Valor(Conexion(BD::Modulo), existe).toInt(), 1);
             }
         } else {
-            EjecutoSentencia(Módulo(), sql);
-            QCOMPARE(Valor(Conexión(BD::Módulo), existe).toInt(), 1);
+            EjecutoSentencia(Modulo(), sql);
+            QCOMPARE(Valor(Conexion(BD::Modulo), existe).toInt(), 1);
         }
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
     }
     // A trigger the administrator made that writes a rights table is
     // compiled through the guard when a clerk's statement sets it off.
     void disparadorEnCadenaProtegido() {
         CarpetaPrueba c;
         AgregarUsuario({});
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Otra (y INTEGER)"));
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TRIGGER u AFTER INSERT ON Otra BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END"), true);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), QStringLiteral(
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE TABLE Otra (y INTEGER)"));
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE TRIGGER u AFTER INSERT ON Otra BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END"), true);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Modulo(), QStringLiteral(
                                                                 "CREATE TRIGGER t AFTER INSERT ON Propia BEGIN INSERT INTO Otra VALUES (1); END")));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 't'")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 't'")).toInt(), 0);
         try {
-            EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Otra VALUES (1)"));
+            EjecutoSentencia(Modulo(), QStringLiteral("INSERT INTO Otra VALUES (1)"));
             QFAIL("the administrator's trigger wrote the rights table for a clerk");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), kSentenciaProtegida);
+            QCOMPARE(e.Descripcion(), kSentenciaProtegida);
         }
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Otra")).toInt(), 0);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Otra")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
     }
 
     // A plain VACUUM compacts the file, with or without the right; VACUUM
@@ -795,15 +795,15 @@ private slots:
     void compactar() {
         CarpetaPrueba c;
         AgregarUsuario({});
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
         CerrarConexiones();
-        EjecutoSentencia(Módulo(), QStringLiteral("VACUUM"));
-        EjecutoSentencia(Módulo(), QStringLiteral("vacuum main"), true);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares WHERE Nombre = 'PATIO'")).toInt(), 1);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios")).toInt(), 1);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EjecutoSentencia(Modulo(), QStringLiteral("VACUUM"));
+        EjecutoSentencia(Modulo(), QStringLiteral("vacuum main"), true);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Lugares WHERE Nombre = 'PATIO'")).toInt(), 1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Usuarios")).toInt(), 1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         // Only the VACUUM attaches its scratch copy: an unnamed file attached by hand is refused.
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), QStringLiteral("ATTACH '' AS aparte"), true));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Modulo(), QStringLiteral("ATTACH '' AS aparte"), true));
     }
 
     // The engine's failures reach the clerk in the program's Spanish.
@@ -831,32 +831,32 @@ private slots:
         CarpetaPrueba c;
         AgregarUsuario({});
         try {
-            EjecutoSentencia(Módulo(), sql, true);
+            EjecutoSentencia(Modulo(), sql, true);
             QFAIL("the statement ran");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), mensaje);
+            QCOMPARE(e.Descripcion(), mensaje);
         }
     }
     // The clerk's own index made twice: the engine's refusal in Spanish.
     void indicePropioRepetido() {
         CarpetaPrueba c;
         AgregarUsuario({});
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE INDEX Lugares_Propio ON Lugares (Nombre)"), true);
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE INDEX Lugares_Propio ON Lugares (Nombre)"), true);
         try {
-            EjecutoSentencia(Módulo(), QStringLiteral("CREATE INDEX Lugares_Propio ON Lugares (Nombre)"), true);
+            EjecutoSentencia(Modulo(), QStringLiteral("CREATE INDEX Lugares_Propio ON Lugares (Nombre)"), true);
             QFAIL("the statement ran");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), QStringLiteral("Ya existe un objeto llamado Lugares_Propio en la base de datos."));
+            QCOMPARE(e.Descripcion(), QStringLiteral("Ya existe un objeto llamado Lugares_Propio en la base de datos."));
         }
     }
     void mensajesDelMotorSinTraduccion() {
         // Texts of the engine's that reach other windows, and the program's own, which stay.
-        QCOMPARE(DescripciónMotor(QStringLiteral("database is locked Unable to fetch row"), 5),
+        QCOMPARE(DescripcionMotor(QStringLiteral("database is locked Unable to fetch row"), 5),
                  QStringLiteral("La base de datos está siendo usada por otro programa. Por favor intente de nuevo en unos momentos."));
-        QCOMPARE(DescripciónMotor(QStringLiteral("NOT NULL constraint failed: Lugares.Nombre")),
+        QCOMPARE(DescripcionMotor(QStringLiteral("NOT NULL constraint failed: Lugares.Nombre")),
                  QStringLiteral("El campo \"Lugares.Nombre\" no puede quedar vacío."));
-        QCOMPARE(DescripciónMotor(kSentenciaProtegida), kSentenciaProtegida);
-        QCOMPARE(DescripciónMotor(QStringLiteral("something odd"), 77, true),
+        QCOMPARE(DescripcionMotor(kSentenciaProtegida), kSentenciaProtegida);
+        QCOMPARE(DescripcionMotor(QStringLiteral("something odd"), 77, true),
                  QStringLiteral("El motor de base de datos no pudo realizar la operación (código 77)."));
     }
 
@@ -865,9 +865,9 @@ private slots:
     // change that reaches one by another way is refused as a typed one is.
     void visorConGuardia() {
         CarpetaPrueba c;
-        Sesión.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos"}});
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE VIEW Derechos AS SELECT * FROM Usuarios"));
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        Sesion.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos"}});
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE VIEW Derechos AS SELECT * FROM Usuarios"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
         Herramienta h;
         h.Clic(h.ClaveDe(QStringLiteral("Usuarios")));
         h.f.Command2->click();
@@ -884,9 +884,9 @@ private slots:
             v->Data1->ConfirmarFila();
             QFAIL("the viewer wrote the rights table");
         } catch (const ErrorDatos& e) {
-            QCOMPARE(e.Descripción(), kSentenciaProtegida);
+            QCOMPARE(e.Descripcion(), kSentenciaProtegida);
         }
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT mnuSegUsu FROM Usuarios")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT mnuSegUsu FROM Usuarios")).toInt(), 0);
         // Another table is written through the same guard, as before.
         h.Clic(h.ClaveDe(QStringLiteral("Lugares")));
         h.f.Command2->click();
@@ -897,9 +897,9 @@ private slots:
         const int nombre = l->Data1->Campos().indexOf(QStringLiteral("Nombre"));
         QVERIFY(l->Data1->setData(l->Data1->index(0, nombre), QStringLiteral("SILO"), Qt::EditRole));
         l->Data1->ConfirmarFila();
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Nombre FROM Lugares")).toString(), QStringLiteral("SILO"));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Nombre FROM Lugares")).toString(), QStringLiteral("SILO"));
         // With the right, the rights table opens for changes.
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 1"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 1"));
         h.Clic(h.ClaveDe(QStringLiteral("Usuarios")));
         h.f.Command2->click();
         QCOMPARE(h.Visores().size(), 3);
@@ -919,18 +919,18 @@ private slots:
         const QString sube = QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 1");
         const QString baja = QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 0");
         const QString otra = c.Ruta() + QStringLiteral("/otra.db");
-        SesiónHerramienta s(Módulo());
+        SesionHerramienta s(Modulo());
         QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Ejecuto(sube));
-        QCOMPARE(Valor(Conexión(BD::Módulo), supervisor).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), supervisor).toInt(), 0);
         s.Ejecuto(sube, true);
-        QCOMPARE(Valor(Conexión(BD::Módulo), supervisor).toInt(), 1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), supervisor).toInt(), 1);
         QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Ejecuto(baja));
-        QCOMPARE(Valor(Conexión(BD::Módulo), supervisor).toInt(), 1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), supervisor).toInt(), 1);
         QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Ejecuto(QStringLiteral("ATTACH '%1' AS otra").arg(otra), true));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Ejecuto(QStringLiteral("VACUUM INTO '%1'").arg(otra), true));
         QVERIFY(!QFile::exists(otra));
         s.Ejecuto(baja, true);
-        QCOMPARE(Valor(Conexión(BD::Módulo), supervisor).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), supervisor).toInt(), 0);
     }
 
     // The window asks the rights table for the users-editor right of the
@@ -948,8 +948,8 @@ private slots:
         QFETCH(bool, inhabilitado);
         QFETCH(bool, corre);
         CarpetaPrueba c;
-        Sesión.UsuarioActual = AgregarUsuario({.derechos = derechos, .inhabilitado = inhabilitado});
-        QCOMPARE(PuedeEditarUsuarios(Sesión.UsuarioActual), corre);
+        Sesion.UsuarioActual = AgregarUsuario({.derechos = derechos, .inhabilitado = inhabilitado});
+        QCOMPARE(PuedeEditarUsuarios(Sesion.UsuarioActual), corre);
         Herramienta h;
         h.f.QUERY->setText(QStringLiteral("UPDATE Usuarios SET PuedeCobrar = 1"));
         h.f.Command7->click();
@@ -958,7 +958,7 @@ private slots:
         } else {
             QCOMPARE(h.m.mensajes, QStringList{QStringLiteral("Error aplicando qwery.") + QChar(13) + kSentenciaProtegida});
         }
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT PuedeCobrar FROM Usuarios")).toBool(), corre);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT PuedeCobrar FROM Usuarios")).toBool(), corre);
     }
 
     // A statement a clerk types that the tool refuses, with or without the
@@ -1054,26 +1054,26 @@ private slots:
         QFETCH(char, clase);
         CarpetaPrueba c;
         AgregarUsuario({});
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
         const Estado antes = EstadoActual();
         for (const bool derecho : {false, true}) {
             if (derecho && clase == 'P') continue;
             try {
-                EjecutoSentencia(Módulo(), sql, derecho);
+                EjecutoSentencia(Modulo(), sql, derecho);
                 QFAIL("the statement ran");
             } catch (const ErrorBD& e) {
-                if (clase == 'P') QCOMPARE(e.Descripción(), kSentenciaProtegida);
-                if (clase == 'N') QVERIFY2(e.Descripción().startsWith(SentenciaNoPermitida(QString()).chopped(1)), qPrintable(e.Descripción()));
-                if (clase == 'C') QVERIFY2(e.Descripción().startsWith(ConsultaNoPermitida(QString()).chopped(1)), qPrintable(e.Descripción()));
-                QVERIFY2(!e.Descripción().contains(QLatin1String("authorized")), qPrintable(e.Descripción()));
+                if (clase == 'P') QCOMPARE(e.Descripcion(), kSentenciaProtegida);
+                if (clase == 'N') QVERIFY2(e.Descripcion().startsWith(SentenciaNoPermitida(QString()).chopped(1)), qPrintable(e.Descripcion()));
+                if (clase == 'C') QVERIFY2(e.Descripcion().startsWith(ConsultaNoPermitida(QString()).chopped(1)), qPrintable(e.Descripcion()));
+                QVERIFY2(!e.Descripcion().contains(QLatin1String("authorized")), qPrintable(e.Descripcion()));
             }
             QVERIFY(EstadoActual() == antes);
         }
         // The tool and the program's own connection go on working.
-        EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO')"));
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('GALPÓN')"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 3);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
+        EjecutoSentencia(Modulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO')"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('GALPÓN')"));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 3);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
     }
 
     // A trigger whose body, WHEN clause or view names a table made later was
@@ -1104,8 +1104,8 @@ private slots:
         QFETCH(QString, disparador);
         QFETCH(QString, escritura);
         CarpetaPrueba c;
-        const int víctima = AgregarUsuario({});
-        Sesión.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos"}});
+        const int victima = AgregarUsuario({});
+        Sesion.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos"}});
         Herramienta h;
         auto tecleo = [&](const QString& sql) {
             h.m.Limpiar();
@@ -1116,19 +1116,19 @@ private slots:
             tecleo(s);
             QCOMPARE(h.m.mensajes, QStringList{"Listo."});
         }
-        tecleo(disparador.arg(víctima));
+        tecleo(disparador.arg(victima));
         QCOMPARE(h.m.mensajes, QStringList{QStringLiteral("Error aplicando qwery.") + QChar(13) + kSentenciaProtegida});
         tecleo(QStringLiteral("CREATE TABLE luego (x)"));
         QCOMPARE(h.m.mensajes, QStringList{"Listo."});
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = 'notas_ai'")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = 'notas_ai'")).toInt(), 0);
         try {
-            OtraEstación(Módulo(), {escritura});
+            OtraEstacion(Modulo(), {escritura});
         } catch (const std::exception&) {
             // A view without its trigger takes no insert: nothing to set off.
         }
         CerrarConexiones();
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT mnuSegUsu + mnuSeg FROM Usuarios WHERE Usuario = ?"), {víctima}).toInt(), 0);
-        QVERIFY(!PuedeEditarUsuarios(víctima));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT mnuSegUsu + mnuSeg FROM Usuarios WHERE Usuario = ?"), {victima}).toInt(), 0);
+        QVERIFY(!PuedeEditarUsuarios(victima));
     }
 
     // The schema version typed after a VACUUM would hide from every running
@@ -1136,10 +1136,10 @@ private slots:
     // goes through.
     void versionDelEsquemaTecleada() {
         CarpetaPrueba c;
-        Sesión.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos", "mnuSegUsu"}});
-        QSqlDatabase programa = Conexión(BD::Módulo);
+        Sesion.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos", "mnuSegUsu"}});
+        QSqlDatabase programa = Conexion(BD::Modulo);
         QCOMPARE(Valor(programa, QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 0);
-        const int versión = Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt();
+        const int version = Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt();
         Herramienta h;
         h.f.QUERY->setText(QStringLiteral("VACUUM"));
         h.m.Responder({vbYes});  // the warning that the other stations cannot write meanwhile
@@ -1147,7 +1147,7 @@ private slots:
         QCOMPARE(h.m.preguntas.size(), 1);
         QCOMPARE(h.m.mensajes, QStringList{"Listo."});
         h.m.Limpiar();
-        for (const QString& sql : {QStringLiteral("PRAGMA schema_version = %1").arg(versión), QStringLiteral("PRAGMA user_version = 1"),
+        for (const QString& sql : {QStringLiteral("PRAGMA schema_version = %1").arg(version), QStringLiteral("PRAGMA user_version = 1"),
                                    QStringLiteral("PRAGMA application_id = 1")}) {
             h.f.QUERY->setText(sql);
             h.f.Command7->click();
@@ -1159,8 +1159,8 @@ private slots:
         QVERIFY(h.m.mensajes[2].endsWith(SentenciaNoPermitida(QStringLiteral("PRAGMA application_id con un valor"))));
         Ejecutar(programa, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
         QCOMPARE(Valor(programa, QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 1);
-        QCOMPARE(Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt(), versión + 1);
-        QVERIFY(!ArchivoDañado(Módulo()));
+        QCOMPARE(Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt(), version + 1);
+        QVERIFY(!ArchivoDanado(Modulo()));
     }
 
     // The same two steps made by a program without the guard: the station's
@@ -1169,21 +1169,21 @@ private slots:
     // an old copy; a file that is truly damaged is still called so.
     void danoSoloSiLaVerificacionLoConfirma() {
         CarpetaPrueba c;
-        QSqlDatabase programa = Conexión(BD::Módulo);
+        QSqlDatabase programa = Conexion(BD::Modulo);
         QStringList tablas;
         for (const QSqlRecord& f : Filas(programa, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")))
             tablas << f.value(0).toString();
-        const int versión = Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt();
-        OtraEstación(Módulo(), {QStringLiteral("VACUUM"), QStringLiteral("PRAGMA schema_version = %1").arg(versión)});
-        QVERIFY(!ArchivoDañado(Módulo()));
+        const int version = Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt();
+        OtraEstacion(Modulo(), {QStringLiteral("VACUUM"), QStringLiteral("PRAGMA schema_version = %1").arg(version)});
+        QVERIFY(!ArchivoDanado(Modulo()));
         int fallas = 0;
         for (const QString& t : tablas) {
             try {
                 Filas(programa, QStringLiteral("SELECT * FROM ") + Nombre(t));
             } catch (const ErrorBD& e) {
-                if ((e.Número() & 0xFF) != SQLITE_CORRUPT) continue;
+                if ((e.Numero() & 0xFF) != SQLITE_CORRUPT) continue;
                 ++fallas;
-                QCOMPARE(e.Descripción(), kArchivoSanoConFalla.arg(QLatin1Char('"') + Módulo() + QLatin1Char('"')));
+                QCOMPARE(e.Descripcion(), kArchivoSanoConFalla.arg(QLatin1Char('"') + Modulo() + QLatin1Char('"')));
                 QVERIFY(EsFallaDeArchivo(e));
             }
         }
@@ -1192,17 +1192,17 @@ private slots:
         programa = QSqlDatabase();
         CerrarConexiones();
         {
-            QFile f(Módulo());
+            QFile f(Modulo());
             QVERIFY(f.open(QIODevice::ReadWrite));
-            const qint64 página = 4096;
-            for (qint64 p = 2 * página; p + página <= f.size(); p += 3 * página) {
+            const qint64 pagina = 4096;
+            for (qint64 p = 2 * pagina; p + pagina <= f.size(); p += 3 * pagina) {
                 f.seek(p);
-                f.write(QByteArray(int(página), '\xff'));
+                f.write(QByteArray(int(pagina), '\xff'));
             }
         }
-        QVERIFY(ArchivoDañado(Módulo()));
-        QCOMPARE(MensajeFallaArchivo(SQLITE_CORRUPT, Módulo()), MensajeFallaMotor(SQLITE_CORRUPT, Módulo()));
-        QVERIFY(MensajeFallaMotor(SQLITE_CORRUPT, Módulo()).contains(QStringLiteral("está dañada")));
+        QVERIFY(ArchivoDanado(Modulo()));
+        QCOMPARE(MensajeFallaArchivo(SQLITE_CORRUPT, Modulo()), MensajeFallaMotor(SQLITE_CORRUPT, Modulo()));
+        QVERIFY(MensajeFallaMotor(SQLITE_CORRUPT, Modulo()).contains(QStringLiteral("está dañada")));
     }
 
     // The text of a saved query is checked on a read-only connection of its
@@ -1225,32 +1225,32 @@ private slots:
         QFETCH(QString, texto);
         CarpetaPrueba c;
         AgregarUsuario({});
-        CreoConsulta(Módulo(), QStringLiteral("Mía"), QStringLiteral("SELECT Nombre FROM Lugares"));
+        CreoConsulta(Modulo(), QStringLiteral("Mía"), QStringLiteral("SELECT Nombre FROM Lugares"));
         const Estado antes = EstadoActual();
         const QString rechazo = ConsultaNoPermitida(QString()).chopped(1);
         for (int intento = 0; intento < 2; ++intento) {
             try {
                 if (intento == 0)
-                    ReemplazoConsulta(Módulo(), QStringLiteral("Mía"), texto);
+                    ReemplazoConsulta(Modulo(), QStringLiteral("Mía"), texto);
                 else
-                    CreoConsulta(Módulo(), QStringLiteral("Otra"), texto);
+                    CreoConsulta(Modulo(), QStringLiteral("Otra"), texto);
                 QFAIL("the text was kept");
             } catch (const ErrorBD& e) {
-                QVERIFY2(e.Descripción().startsWith(rechazo), qPrintable(e.Descripción()));
+                QVERIFY2(e.Descripcion().startsWith(rechazo), qPrintable(e.Descripcion()));
             }
             QVERIFY(EstadoActual() == antes);
         }
-        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("Mía")), QStringLiteral("SELECT Nombre FROM Lugares"));
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Mía")).toInt(), 1);
+        QCOMPARE(TextoConsulta(Modulo(), QStringLiteral("Mía")), QStringLiteral("SELECT Nombre FROM Lugares"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Mía")).toInt(), 1);
     }
 
     // "Guardar" with a PRAGMA as the text: the generic message with the
     // refusal, the saved query and the module connection as they were.
     void guardarPragmaDesdeLaVentana() {
         CarpetaPrueba c;
-        CreoConsulta(Módulo(), QStringLiteral("Mía"), QStringLiteral("SELECT Nombre FROM Lugares"));
-        QSqlDatabase programa = Conexión(BD::Módulo);
+        CreoConsulta(Modulo(), QStringLiteral("Mía"), QStringLiteral("SELECT Nombre FROM Lugares"));
+        QSqlDatabase programa = Conexion(BD::Modulo);
         const QStringList ajustes = Ajustes(programa);
         Herramienta h;
         h.Clic(QStringLiteral("C0"));
@@ -1258,11 +1258,11 @@ private slots:
         h.m.Responder({vbYes});
         h.f.Command1->click();
         QCOMPARE(h.m.mensajes.size(), 1);
-        QVERIFY(h.m.mensajes[0].startsWith(kGenérico));
+        QVERIFY(h.m.mensajes[0].startsWith(kGenerico));
         QVERIFY(h.m.mensajes[0].endsWith(ConsultaNoPermitida(QStringLiteral("un PRAGMA"))));
         QCOMPARE(Ajustes(programa), ajustes);
         Ejecutar(programa, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
-        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("Mía")), QStringLiteral("SELECT Nombre FROM Lugares"));
+        QCOMPARE(TextoConsulta(Modulo(), QStringLiteral("Mía")), QStringLiteral("SELECT Nombre FROM Lugares"));
         // A text that reads, with a closing ";" and a comment, is kept.
         h.m.Limpiar();
         h.f.Texto->setPlainText(QStringLiteral("WITH n AS (SELECT Nombre FROM Lugares) SELECT * FROM n; -- todos"));
@@ -1286,20 +1286,20 @@ private slots:
                               "ALTER TABLE Notas ADD COLUMN Fecha TEXT", "ALTER TABLE Notas RENAME TO Apuntes",
                               "UPDATE ConfiguraciónMódulo SET NúmeroPedido = 5", "INSERT INTO Lugares (Nombre) VALUES ('PATIO')",
                               "REINDEX", "VACUUM", "DROP VIEW VistaNotas", "DROP INDEX Notas_Texto"})
-            EjecutoSentencia(Módulo(), QString::fromUtf8(s));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT group_concat(Texto) FROM Apuntes")).toString(), QStringLiteral("TRES"));
-        EjecutoSentencia(Módulo(), QStringLiteral("DROP TABLE Apuntes"));
+            EjecutoSentencia(Modulo(), QString::fromUtf8(s));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT group_concat(Texto) FROM Apuntes")).toString(), QStringLiteral("TRES"));
+        EjecutoSentencia(Modulo(), QStringLiteral("DROP TABLE Apuntes"));
         // With the users-editor right: triggers and the rights table.
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Bitácora (x)"));
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TRIGGER Lugares_bitácora AFTER INSERT ON Lugares BEGIN INSERT INTO Bitácora VALUES (NEW.Nombre); END"), true);
-        EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO')"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT x FROM Bitácora")).toString(), QStringLiteral("SILO"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), QStringLiteral("DROP TRIGGER Lugares_bitácora")));
-        EjecutoSentencia(Módulo(), QStringLiteral("DROP TRIGGER Lugares_bitácora"), true);
-        EjecutoSentencia(Módulo(), QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 1"), true);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 1);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT NúmeroPedido FROM ConfiguraciónMódulo")).toInt(), 5);
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE TABLE Bitácora (x)"));
+        EjecutoSentencia(Modulo(), QStringLiteral("CREATE TRIGGER Lugares_bitácora AFTER INSERT ON Lugares BEGIN INSERT INTO Bitácora VALUES (NEW.Nombre); END"), true);
+        EjecutoSentencia(Modulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO')"));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT x FROM Bitácora")).toString(), QStringLiteral("SILO"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Modulo(), QStringLiteral("DROP TRIGGER Lugares_bitácora")));
+        EjecutoSentencia(Modulo(), QStringLiteral("DROP TRIGGER Lugares_bitácora"), true);
+        EjecutoSentencia(Modulo(), QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 1"), true);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT NúmeroPedido FROM ConfiguraciónMódulo")).toInt(), 5);
     }
 
     // Enter and Esc of the add panel and Enter in the statement box, keyed
@@ -1309,7 +1309,7 @@ private slots:
         CarpetaPrueba c;
         MensajesGuionados m;
         LimpiarRegistro();
-        RegistrarAdministración();
+        RegistrarAdministracion();
         {
             frmMain principal;
             QAction* a = principal.Entrada(QStringLiteral("mnuArchBaseDAtos"));
@@ -1330,7 +1330,7 @@ private slots:
                 });
                 principal.Activar();
             }
-            auto* f = dynamic_cast<frmAdministradorBaseDeDatos*>(principal.Área()->subWindowList().value(0)->widget());
+            auto* f = dynamic_cast<frmAdministradorBaseDeDatos*>(principal.Area()->subWindowList().value(0)->widget());
             QVERIFY(f);
             QVERIFY(f->window() != f);
             QCOMPARE(f->Command7->toolTip(), QStringLiteral("Ejecutar la instrucción"));
@@ -1362,7 +1362,7 @@ private slots:
             QCOMPARE(m.mensajes, QStringList{"Listo."});
             QTest::keyClick(f->QUERY, Qt::Key_Escape);
             QCOMPARE(m.mensajes.size(), 1);
-            QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 1);
+            QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 1);
         }
         LimpiarRegistro();
     }
@@ -1372,7 +1372,7 @@ private slots:
         CarpetaPrueba c;
         MensajesGuionados m;
         LimpiarRegistro();
-        RegistrarAdministración();
+        RegistrarAdministracion();
         {
             frmMain principal;
             QAction* a = principal.Entrada(QStringLiteral("mnuArchBaseDAtos"));
@@ -1380,12 +1380,12 @@ private slots:
             a->setEnabled(true);
             a->trigger();
             a->trigger();
-            const auto marcos = principal.Área()->subWindowList();
+            const auto marcos = principal.Area()->subWindowList();
             QCOMPARE(marcos.size(), 2);
             auto* uno = dynamic_cast<frmAdministradorBaseDeDatos*>(marcos[0]->widget());
             auto* dos = dynamic_cast<frmAdministradorBaseDeDatos*>(marcos[1]->widget());
             QVERIFY(uno && dos && uno != dos);
-            QCOMPARE(uno->LaBD, Sesión.RutaBDMódulo);
+            QCOMPARE(uno->LaBD, Sesion.RutaBDModulo);
             QVERIFY(!uno->isModal());
             QCOMPARE(marcos[0]->pos(), QPoint(10, 10));
         }

@@ -38,7 +38,7 @@
 
 namespace {
 
-QString Módulo() { return Sesión.RutaBDMódulo; }
+QString Modulo() { return Sesion.RutaBDModulo; }
 
 QByteArray Huella(const QString& ruta) {
     QFile f(ruta);
@@ -64,12 +64,12 @@ void PreparoArchivo() {
     const QString copia = guardado.filePath(QStringLiteral("preparado.dba"));
     CerrarConexiones();
     if (QFileInfo::exists(copia)) {
-        QVERIFY(QFile::remove(Módulo()));
-        QVERIFY(QFile::copy(copia, Módulo()));
+        QVERIFY(QFile::remove(Modulo()));
+        QVERIFY(QFile::copy(copia, Modulo()));
         return;
     }
     {
-        QSqlDatabase db = Conexión(BD::Módulo);
+        QSqlDatabase db = Conexion(BD::Modulo);
         Ejecutar(db, QStringLiteral("CREATE TABLE mia (x)"));
         Ejecutar(db, QStringLiteral("INSERT INTO mia ") + kSinFin.left(kSinFin.size() - 1) +
                          QStringLiteral(" WHERE x < 2000) SELECT x FROM r"));
@@ -94,8 +94,8 @@ void PreparoArchivo() {
     }
     CerrarConexiones();
     QVERIFY(guardado.isValid());
-    QVERIFY(!QFileInfo::exists(Módulo() + QStringLiteral("-wal")));
-    QVERIFY(QFile::copy(Módulo(), copia));
+    QVERIFY(!QFileInfo::exists(Modulo() + QStringLiteral("-wal")));
+    QVERIFY(QFile::copy(Modulo(), copia));
 }
 
 // The module file as PreparoArchivo leaves it, with 12 texts of 8 MB in
@@ -110,17 +110,17 @@ void PreparoGrandes() {
     PreparoArchivo();
     CerrarConexiones();
     if (QFileInfo::exists(copia)) {
-        QVERIFY(QFile::remove(Módulo()));
-        QVERIFY(QFile::copy(copia, Módulo()));
+        QVERIFY(QFile::remove(Modulo()));
+        QVERIFY(QFile::copy(copia, Modulo()));
         return;
     }
     {
-        QSqlDatabase db = Conexión(BD::Módulo);
-        Transacción t(db);
+        QSqlDatabase db = Conexion(BD::Modulo);
+        Transaccion t(db);
         Ejecutar(db, QStringLiteral("CREATE TABLE big (n INTEGER PRIMARY KEY, x TEXT)"));
-        const QByteArray par = QByteArray("\xC3\xA9") + "e\xCC\x81", parAlRevés = QByteArray("e\xCC\x81") + "\xC3\xA9";
+        const QByteArray par = QByteArray("\xC3\xA9") + "e\xCC\x81", parAlReves = QByteArray("e\xCC\x81") + "\xC3\xA9";
         for (int n = 1; n <= 12; ++n) {
-            QByteArray x = (n % 2 ? par : parAlRevés).repeated(1599998);
+            QByteArray x = (n % 2 ? par : parAlReves).repeated(1599998);
             x += QByteArray::number(n).rightJustified(10, '0');
             Ejecutar(db, QStringLiteral("INSERT INTO big (n, x) VALUES (?, CAST(? AS TEXT))"), {n, x});
         }
@@ -132,7 +132,7 @@ void PreparoGrandes() {
     }
     CerrarConexiones();
     QVERIFY(guardado.isValid());
-    QVERIFY(QFile::copy(Módulo(), copia));
+    QVERIFY(QFile::copy(Modulo(), copia));
 }
 
 // 16 replace() nested over `big`'s text, each over all of it: é and ë by turns.
@@ -206,22 +206,22 @@ private:
 // types: a comparison, a maximum, a sort and an index. `r` is a row source
 // without end, so that none of them ends on its own; the index, which
 // ends, is held at its commit by another program reading the file.
-QString ComparaciónSinFin() {
+QString ComparacionSinFin() {
     return QStringLiteral("INSERT INTO mia ") + kSinFin +
            QStringLiteral(" SELECT x.t < y.t COLLATE NOCASE FROM largos x, largos y, r WHERE x.n = 1 AND y.n = 2");
 }
-QString MáximoSinFin() { return QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT max(t COLLATE NOCASE) FROM largos, r"); }
+QString MaximoSinFin() { return QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT max(t COLLATE NOCASE) FROM largos, r"); }
 QString OrdenSinFin() {
     return QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT t FROM largos, r ORDER BY t COLLATE NOCASE LIMIT 1");
 }
-const QString kÍndiceLargos = QStringLiteral("CREATE INDEX largos_t ON largos (t COLLATE NOCASE)");
+const QString kIndiceLargos = QStringLiteral("CREATE INDEX largos_t ON largos (t COLLATE NOCASE)");
 
 // A statement without end that calls LIKE once for each step over a text
 // (`de` a scalar query giving it) and never inserts a row: only the LIKE works.
-QString LikeSinFin(const QString& de, const QString& patrón) {
+QString LikeSinFin(const QString& de, const QString& patron) {
     return QStringLiteral("INSERT INTO mia WITH RECURSIVE r(x, t) AS (SELECT 1, (%1) UNION ALL SELECT x + 1, t FROM r) "
                           "SELECT x FROM r WHERE t LIKE '%2'")
-        .arg(de, patrón);
+        .arg(de, patron);
 }
 
 // Counts the paint events of a widget while durante() holds, and the
@@ -250,12 +250,12 @@ private:
 // while the test waits in an event loop (the window's own, while it works).
 class AlCumplirse : public QObject {
 public:
-    AlCumplirse(std::function<bool()> cuando, std::function<void()> acción)
-        : cuando_(std::move(cuando)), acción_(std::move(acción)) {
+    AlCumplirse(std::function<bool()> cuando, std::function<void()> accion)
+        : cuando_(std::move(cuando)), accion_(std::move(accion)) {
         connect(&pulso_, &QTimer::timeout, this, [this] {
             if (hecho || !cuando_()) return;
             hecho = true;
-            acción_();
+            accion_();
         });
         pulso_.start(10);
     }
@@ -263,7 +263,7 @@ public:
 
 private:
     std::function<bool()> cuando_;
-    std::function<void()> acción_;
+    std::function<void()> accion_;
     QTimer pulso_;
 };
 
@@ -282,13 +282,13 @@ QString Clave(const frmAdministradorBaseDeDatos& f, const QString& texto) {
 
 // The tool on the module file, shown as the clerk has it.
 void Abro(frmAdministradorBaseDeDatos& f) {
-    f.LaBD = Módulo();
+    f.LaBD = Modulo();
     f.show();
     f.Activar();
 }
 
-enum Acción { Sentencia, Abrir };
-enum Parada { PorCancelar, PorEsc, PorLímite };
+enum Accion { Sentencia, Abrir };
+enum Parada { PorCancelar, PorEsc, PorLimite };
 
 }  // namespace
 
@@ -312,45 +312,45 @@ private slots:
     // write: nothing of the statement stays, also when it reached its end
     // before the stop.
     void detenidas_data() {
-        QTest::addColumn<int>("acción");
+        QTest::addColumn<int>("accion");
         QTest::addColumn<QString>("texto");  // the typed statement, or the saved query opened
         QTest::addColumn<int>("parada");
         QTest::addColumn<bool>("lector");  // another program reads the file meanwhile, which holds the commit
         QTest::addColumn<QStringList>("mensajes");  // one of them is the message shown
         const QString error = QStringLiteral("Error aplicando qwery.") + QChar(13);
-        const QString inserción = QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT zeroblob(20000) FROM r");
+        const QString insercion = QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT zeroblob(20000) FROM r");
         // The same rows one every 100 000 steps: however fast the build, the
         // file grows far less than the growth bound before the clerk stops it.
-        const QString inserciónPausada =
+        const QString insercionPausada =
             QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT zeroblob(20000) FROM r WHERE x % 100000 = 0");
         // Small rows one every thousand steps: no build writes 128 MB of them within the time bound.
         const QString lenta = QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x % 1000 = 0");
         const QString cruce = QStringLiteral("DELETE FROM mia WHERE x IN (SELECT a.x + b.x + c.x FROM mia a, mia b, mia c)");
-        const QString tiempo = TextoDetención(Detención::Tiempo);
-        const QString crecimiento = TextoDetención(Detención::Crecimiento);
+        const QString tiempo = TextoDetencion(Detencion::Tiempo);
+        const QString crecimiento = TextoDetencion(Detencion::Crecimiento);
         const QStringList cancelada{kSentenciaCancelada};
-        QTest::newRow("inserción sin fin, Cancelar") << int(Sentencia) << inserciónPausada << int(PorCancelar) << false << cancelada;
-        QTest::newRow("inserción sin fin, Esc") << int(Sentencia) << inserciónPausada << int(PorEsc) << false << cancelada;
+        QTest::newRow("inserción sin fin, Cancelar") << int(Sentencia) << insercionPausada << int(PorCancelar) << false << cancelada;
+        QTest::newRow("inserción sin fin, Esc") << int(Sentencia) << insercionPausada << int(PorEsc) << false << cancelada;
         // Whichever bound comes first: 128 MB of rows, or the time.
-        QTest::newRow("inserción sin fin, límite") << int(Sentencia) << inserción << int(PorLímite) << false
+        QTest::newRow("inserción sin fin, límite") << int(Sentencia) << insercion << int(PorLimite) << false
                                                    << QStringList{error + crecimiento, error + tiempo};
-        QTest::newRow("inserción lenta, límite de tiempo") << int(Sentencia) << lenta << int(PorLímite) << false << QStringList{error + tiempo};
+        QTest::newRow("inserción lenta, límite de tiempo") << int(Sentencia) << lenta << int(PorLimite) << false << QStringList{error + tiempo};
         QTest::newRow("borrado con producto cruzado, Cancelar") << int(Sentencia) << cruce << int(PorCancelar) << false << cancelada;
-        QTest::newRow("borrado con producto cruzado, límite") << int(Sentencia) << cruce << int(PorLímite) << false
+        QTest::newRow("borrado con producto cruzado, límite") << int(Sentencia) << cruce << int(PorLimite) << false
                                                               << QStringList{error + tiempo};
         // The accent-blind order over names of 8 MB.
         const struct {
             const char* nombre;
             QString sentencia;
             bool lector;
-        } órdenes[] = {{"comparación sin caso", ComparaciónSinFin(), false},
-                       {"máximo sin caso", MáximoSinFin(), false},
+        } ordenes[] = {{"comparación sin caso", ComparacionSinFin(), false},
+                       {"máximo sin caso", MaximoSinFin(), false},
                        {"orden sin caso", OrdenSinFin(), false},
-                       {"índice sin caso", kÍndiceLargos, true}};
-        for (const auto& o : órdenes) {
+                       {"índice sin caso", kIndiceLargos, true}};
+        for (const auto& o : ordenes) {
             QTest::addRow("%s, Cancelar", o.nombre) << int(Sentencia) << o.sentencia << int(PorCancelar) << o.lector << cancelada;
             QTest::addRow("%s, Esc", o.nombre) << int(Sentencia) << o.sentencia << int(PorEsc) << o.lector << cancelada;
-            QTest::addRow("%s, límite de tiempo", o.nombre) << int(Sentencia) << o.sentencia << int(PorLímite) << o.lector
+            QTest::addRow("%s, límite de tiempo", o.nombre) << int(Sentencia) << o.sentencia << int(PorLimite) << o.lector
                                                             << QStringList{error + tiempo};
         }
         // The program's own LIKE with 10 to 30 wildcards, over 47 characters
@@ -364,7 +364,7 @@ private slots:
         QTest::newRow("LIKE de 25 comodines sobre 47 caracteres, Cancelar")
             << int(Sentencia) << LikeSinFin(cliente, veinticinco) << int(PorCancelar) << false << cancelada;
         QTest::newRow("LIKE de 25 comodines sobre 47 caracteres, límite de tiempo")
-            << int(Sentencia) << LikeSinFin(cliente, veinticinco) << int(PorLímite) << false << QStringList{error + tiempo};
+            << int(Sentencia) << LikeSinFin(cliente, veinticinco) << int(PorLimite) << false << QStringList{error + tiempo};
         QTest::newRow("LIKE de 10 comodines sobre 8 MB, Esc")
             << int(Sentencia) << LikeSinFin(grande, diez) << int(PorEsc) << false << cancelada;
         QTest::newRow("LIKE de 25 comodines sobre 8 MB, Cancelar")
@@ -372,24 +372,24 @@ private slots:
         QTest::newRow("LIKE de 30 comodines sobre 8 MB, Cancelar")
             << int(Sentencia) << LikeSinFin(grande, treinta) << int(PorCancelar) << false << cancelada;
         QTest::newRow("LIKE de 30 comodines sobre 8 MB, límite de tiempo")
-            << int(Sentencia) << LikeSinFin(grande, treinta) << int(PorLímite) << false << QStringList{error + tiempo};
+            << int(Sentencia) << LikeSinFin(grande, treinta) << int(PorLimite) << false << QStringList{error + tiempo};
         QTest::newRow("consulta sin filas, Cancelar") << int(Abrir) << "Lenta" << int(PorCancelar) << false
                                                       << QStringList{QStringLiteral("Se canceló la lectura de \"Lenta\".")};
         QTest::newRow("consulta sin filas, Esc") << int(Abrir) << "Lenta" << int(PorEsc) << false
                                                  << QStringList{QStringLiteral("Se canceló la lectura de \"Lenta\".")};
-        QTest::newRow("consulta sin filas, límite de tiempo") << int(Abrir) << "Lenta" << int(PorLímite) << false
+        QTest::newRow("consulta sin filas, límite de tiempo") << int(Abrir) << "Lenta" << int(PorLimite) << false
                                                               << QStringList{QStringLiteral("Descripción: ") + tiempo};
         // Rows now and then, never the bound's: the time stops it, and the viewer,
         // which would run it again for each page, is not opened.
-        QTest::newRow("consulta con goteo de filas, límite de tiempo") << int(Abrir) << "Goteo" << int(PorLímite) << false
+        QTest::newRow("consulta con goteo de filas, límite de tiempo") << int(Abrir) << "Goteo" << int(PorLimite) << false
                                                                         << QStringList{QStringLiteral("Descripción: ") + tiempo};
         QTest::newRow("consulta sin fin, límite de filas")
-            << int(Abrir) << "Sinfin" << int(PorLímite) << false
+            << int(Abrir) << "Sinfin" << int(PorLimite) << false
             << QStringList{QStringLiteral("La consulta \"Sinfin\" tiene más filas de las que se pueden mostrar: se muestran las "
                                           "primeras 50.000. Se leen como máximo 50.000 filas o 64 MB de datos.")};
     }
     void detenidas() {
-        QFETCH(int, acción);
+        QFETCH(int, accion);
         QFETCH(QString, texto);
         QFETCH(int, parada);
         QFETCH(bool, lector);
@@ -398,7 +398,7 @@ private slots:
         PreparoArchivo();
         // What the file should be afterwards: as it is, with the other station's row.
         const QString referencia = c.Ruta() + QStringLiteral("/referencia.dba");
-        QVERIFY(QFile::copy(Módulo(), referencia));
+        QVERIFY(QFile::copy(Modulo(), referencia));
         const QString deLaOtra = QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('OTRA ESTACIÓN');");
         {
             OtroProceso copia(referencia);
@@ -408,12 +408,12 @@ private slots:
         MensajesGuionados m;
         frmAdministradorBaseDeDatos f;
         Abro(f);
-        OtroProceso otra(Módulo());
+        OtroProceso otra(Modulo());
         // Another program that keeps reading the file, so that the statement
         // cannot commit while it reads.
         std::unique_ptr<OtroProceso> lee;
         if (lector) {
-            lee = std::make_unique<OtroProceso>(Módulo());
+            lee = std::make_unique<OtroProceso>(Modulo());
             QCOMPARE(lee->Ejecuto(QStringLiteral("BEGIN; SELECT count(*) > 0 FROM mia;")), QStringLiteral("1\n"));
         }
         Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
@@ -421,9 +421,9 @@ private slots:
         qint64 pedida = -1;
         // Once the statement works, the other station writes; once the
         // window has painted meanwhile, the clerk stops it.
-        AlCumplirse escribe([&f] { return f.Fase() == FaseSentencia::Trabajando; }, [&] { otra.Envío(deLaOtra); });
+        AlCumplirse escribe([&f] { return f.Fase() == FaseSentencia::Trabajando; }, [&] { otra.Envio(deLaOtra); });
         AlCumplirse detiene(
-            [&] { return parada != PorLímite && escribe.hecho && pintadas.cuenta >= 2 && f.Fase() == FaseSentencia::Trabajando; },
+            [&] { return parada != PorLimite && escribe.hecho && pintadas.cuenta >= 2 && f.Fase() == FaseSentencia::Trabajando; },
             [&] {
                 QVERIFY(f.Picture2->isVisible());
                 QVERIFY(f.lblTrabajo->text().contains(QStringLiteral(" desde las ")));
@@ -434,7 +434,7 @@ private slots:
                     QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
             });
         reloj.start();
-        if (acción == Sentencia) {
+        if (accion == Sentencia) {
             f.QUERY->setText(texto);
             f.Command7->click();
         } else {
@@ -449,7 +449,7 @@ private slots:
         bool esperado = false;
         for (const QString& t : mensajes) esperado = esperado || m.mensajes[0] == t || m.mensajes[0].endsWith(t);
         QVERIFY2(esperado, qPrintable(m.mensajes[0]));
-        if (parada != PorLímite) QVERIFY(detiene.hecho);
+        if (parada != PorLimite) QVERIFY(detiene.hecho);
         const bool filas = QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("límite de filas"));
         // The window painted while it worked (the read of the rows up to
         // their bound may end before).
@@ -461,19 +461,19 @@ private slots:
               pintadas.cuenta, pintadas.mayorPausa);
         // The other station's write went through (a read that stopped at its
         // bound may end before the station writes), and the file holds only it.
-        if (!escribe.hecho) otra.Envío(deLaOtra);
+        if (!escribe.hecho) otra.Envio(deLaOtra);
         if (lee) QCOMPARE(lee->Ejecuto(QStringLiteral("COMMIT;")), QString());
         QCOMPARE(otra.Espero(), QString());
-        QCOMPARE(Huella(Módulo()), Huella(referencia));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM mia")).toInt(), 2000);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'largos_t'")).toInt(), 0);
+        QCOMPARE(Huella(Modulo()), Huella(referencia));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM mia")).toInt(), 2000);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'largos_t'")).toInt(), 0);
         CerrarConexiones();
         if (filas) {
             QCOMPARE(Visores().size(), 1);
-            QCOMPARE(Visores()[0]->Data1->RecordCount(), kFilasMáximasLeídas);
+            QCOMPARE(Visores()[0]->Data1->RecordCount(), kFilasMaximasLeidas);
             QCOMPARE(Visores()[0]->windowTitle(), QStringLiteral(" Consulta: Sinfin"));
-            QCOMPARE(f.Data1->RecordCount(), kFilasMáximasLeídas);
-            QVERIFY(f.Data1->HayMásFilas());
+            QCOMPARE(f.Data1->RecordCount(), kFilasMaximasLeidas);
+            QVERIFY(f.Data1->HayMasFilas());
         } else {
             QVERIFY(Visores().isEmpty());
         }
@@ -505,7 +505,7 @@ private slots:
         for (const auto& o : sentencias) {
             QTest::addRow("%s, Cancelar", o.nombre) << o.sentencia << int(PorCancelar);
             QTest::addRow("%s, Esc", o.nombre) << o.sentencia << int(PorEsc);
-            QTest::addRow("%s, límite de tiempo", o.nombre) << o.sentencia << int(PorLímite);
+            QTest::addRow("%s, límite de tiempo", o.nombre) << o.sentencia << int(PorLimite);
         }
     }
     void pasosLargos() {
@@ -513,7 +513,7 @@ private slots:
         QFETCH(int, parada);
         CarpetaPrueba c;
         PreparoGrandes();
-        const int lugares = Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt();
+        const int lugares = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt();
         CerrarConexiones();
         MensajesGuionados m;
         frmAdministradorBaseDeDatos f;
@@ -521,8 +521,8 @@ private slots:
         Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
         QElapsedTimer reloj;
         qint64 pedida = -1;
-        Escritor otra(Módulo());
-        AlCumplirse detiene([&] { return parada != PorLímite && pintadas.cuenta >= 2 && f.Fase() == FaseSentencia::Trabajando; },
+        Escritor otra(Modulo());
+        AlCumplirse detiene([&] { return parada != PorLimite && pintadas.cuenta >= 2 && f.Fase() == FaseSentencia::Trabajando; },
                             [&] {
                                 pedida = reloj.elapsed();
                                 if (parada == PorCancelar)
@@ -535,25 +535,25 @@ private slots:
         f.Command7->click();
         const qint64 fin = reloj.elapsed();
         QVERIFY(!f.Trabajando());
-        const QString tiempo = QStringLiteral("Error aplicando qwery.") + QChar(13) + TextoDetención(Detención::Tiempo);
+        const QString tiempo = QStringLiteral("Error aplicando qwery.") + QChar(13) + TextoDetencion(Detencion::Tiempo);
         // A machine so busy that the clerk's stop came only once the bound
         // could have passed (3 s from the start at the soonest): the bound's.
         const bool tarde = !detiene.hecho || pedida >= kMilisegundosBloqueo;
-        if (parada != PorLímite && tarde && m.mensajes == QStringList{tiempo})
+        if (parada != PorLimite && tarde && m.mensajes == QStringList{tiempo})
             qInfo("%s: el límite llegó antes que la parada", QTest::currentDataTag());
         else
-            QCOMPARE(m.mensajes, QStringList{parada == PorLímite ? tiempo : kSentenciaCancelada});
+            QCOMPARE(m.mensajes, QStringList{parada == PorLimite ? tiempo : kSentenciaCancelada});
         // From the stop to the end, for the log: from the clerk's stop, or
         // at most from the bound (counted from the start here, which is a
         // little before the statement took the file).
-        const qint64 desde = parada == PorLímite ? kMilisegundosBloqueo : pedida;
+        const qint64 desde = parada == PorLimite ? kMilisegundosBloqueo : pedida;
         otra.Paro();
         qInfo("%s: terminó a los %lld ms, %lld ms después de %s; la otra estación escribió %d filas, su mayor espera %lld ms",
-              QTest::currentDataTag(), fin, fin - desde, parada == PorLímite ? "su límite" : "pedir que se detuviera", otra.escritas(),
+              QTest::currentDataTag(), fin, fin - desde, parada == PorLimite ? "su límite" : "pedir que se detuviera", otra.escritas(),
               otra.mayorEspera());
         QCOMPARE(otra.fallas(), QStringList());
         QVERIFY(otra.escritas() > 0);
-        QSqlDatabase db = Conexión(BD::Módulo);
+        QSqlDatabase db = Conexion(BD::Modulo);
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM mia")).toInt(), 2000);
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'mi'")).toInt(), 0);
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), lugares + otra.escritas());
@@ -591,7 +591,7 @@ private slots:
         f.QUERY->setText(sentencia);
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
-        QCOMPARE(Valor(Conexión(BD::Módulo), cuenta).toInt(), esperado);
+        QCOMPARE(Valor(Conexion(BD::Modulo), cuenta).toInt(), esperado);
         CerrarConexiones();
     }
 
@@ -649,7 +649,7 @@ private slots:
     void cerrarDetiene() {
         CarpetaPrueba c;
         PreparoArchivo();
-        const QByteArray antes = Huella(Módulo());
+        const QByteArray antes = Huella(Modulo());
         MensajesGuionados m;
         frmAdministradorBaseDeDatos f;
         Abro(f);
@@ -658,7 +658,7 @@ private slots:
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{kSentenciaCancelada});
         QTRY_VERIFY(!f.isVisible());
-        QCOMPARE(Huella(Módulo()), antes);
+        QCOMPARE(Huella(Modulo()), antes);
     }
 
     // VACUUM and REINDEX are warned with what they hold and for how long;
@@ -667,19 +667,19 @@ private slots:
     // with "Listo.".
     void compactarYReindexar_data() {
         QTest::addColumn<QString>("sentencia");
-        QTest::addColumn<QString>("qué");
+        QTest::addColumn<QString>("que");
         QTest::newRow("VACUUM") << "VACUUM" << "compactar (VACUUM)";
         QTest::newRow("REINDEX") << "  reindex mia" << "reconstruir los índices (REINDEX)";
     }
     void compactarYReindexar() {
         QFETCH(QString, sentencia);
-        QFETCH(QString, qué);
+        QFETCH(QString, que);
         CarpetaPrueba c;
         PreparoArchivo();
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("CREATE INDEX mia_x ON mia (x)"));
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM mia WHERE x > 100"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE INDEX mia_x ON mia (x)"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM mia WHERE x > 100"));
         CerrarConexiones();
-        const QByteArray antes = Huella(Módulo());
+        const QByteArray antes = Huella(Modulo());
         MensajesGuionados m;
         frmAdministradorBaseDeDatos f;
         Abro(f);
@@ -687,18 +687,18 @@ private slots:
         f.Command7->click();
         QCOMPARE(m.preguntas.size(), 1);
         const QString pregunta = m.preguntas[0];
-        QVERIFY2(pregunta.startsWith(QStringLiteral("Va a ") + qué + QStringLiteral(" la base de datos \"") + Módulo() + '"'),
+        QVERIFY2(pregunta.startsWith(QStringLiteral("Va a ") + que + QStringLiteral(" la base de datos \"") + Modulo() + '"'),
                  qPrintable(pregunta));
         QVERIFY(pregunta.contains(QRegularExpression(QStringLiteral("\\(\\d+ MB\\)\\. Según su tamaño puede tardar unos "
                                                                    "(1 segundo|\\d+ segundos|1 minuto|\\d+ minutos),"))));
         QVERIFY(pregunta.contains(QStringLiteral("las demás estaciones no podrán guardar datos en ella")));
         QVERIFY(pregunta.endsWith(QStringLiteral("¿Desea continuar?")));
         QVERIFY(m.mensajes.isEmpty());
-        QCOMPARE(Huella(Módulo()), antes);
+        QCOMPARE(Huella(Modulo()), antes);
 
         // Another program holds the file: the statement waits, and is cancelled.
         {
-            OtroProceso otra(Módulo());
+            OtroProceso otra(Modulo());
             QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Lugares (Nombre) VALUES ('X');")), QString());
             // The clerk stops it while it waits, the window having painted meanwhile.
             Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
@@ -711,14 +711,14 @@ private slots:
             QVERIFY(cancela.hecho);
             QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
         }
-        QCOMPARE(Huella(Módulo()), antes);
+        QCOMPARE(Huella(Modulo()), antes);
 
         m.Limpiar();
         m.Responder({vbYes});
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM mia")).toInt(), 100);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM mia")).toInt(), 100);
     }
 
     // The five-year module file (HALVENDA_DATOS names the folder of the
@@ -736,9 +736,9 @@ private slots:
         if (datos.isEmpty()) QSKIP("HALVENDA_DATOS does not name the folder of the five-year files");
         CarpetaPrueba c;
         CerrarConexiones();
-        QVERIFY(QFile::remove(Módulo()));
-        QVERIFY(QFile::copy(datos + QStringLiteral("/dbMorlavia.dba"), Módulo()));
-        const QByteArray antes = Huella(Módulo());
+        QVERIFY(QFile::remove(Modulo()));
+        QVERIFY(QFile::copy(datos + QStringLiteral("/dbMorlavia.dba"), Modulo()));
+        const QByteArray antes = Huella(Modulo());
         MensajesGuionados m;
         frmAdministradorBaseDeDatos f;
         Abro(f);
@@ -754,7 +754,7 @@ private slots:
             qInfo("%s cancelado: %d pintadas, la mayor pausa entre dos %lld ms", qPrintable(sentencia), pintadas.cuenta,
                   pintadas.mayorPausa);
         }
-        QCOMPARE(Huella(Módulo()), antes);
+        QCOMPARE(Huella(Modulo()), antes);
         m.Limpiar();
         Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
         QElapsedTimer reloj;
@@ -763,7 +763,7 @@ private slots:
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
         qInfo("%s de %lld MB: %lld ms, %d pintadas, la mayor pausa entre dos %lld ms; la advertencia: %s", qPrintable(sentencia),
-              QFileInfo(Módulo()).size() / (1024 * 1024), reloj.elapsed(), pintadas.cuenta, pintadas.mayorPausa,
+              QFileInfo(Modulo()).size() / (1024 * 1024), reloj.elapsed(), pintadas.cuenta, pintadas.mayorPausa,
               qPrintable(m.preguntas.value(0)));
     }
 
@@ -772,19 +772,19 @@ private slots:
     void limitesSinVentana() {
         CarpetaPrueba c;
         PreparoArchivo();
-        const QByteArray antes = Huella(Módulo());
+        const QByteArray antes = Huella(Modulo());
         {
             ControlSentencia control;
             control.Cancelar();
             try {
-                EjecutoSentencia(Módulo(), QStringLiteral("DELETE FROM mia"), false, &control);
+                EjecutoSentencia(Modulo(), QStringLiteral("DELETE FROM mia"), false, &control);
                 QFAIL("the statement ran");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Descripción(), kSentenciaCancelada);
+                QCOMPARE(e.Descripcion(), kSentenciaCancelada);
             }
-            QCOMPARE(control.Motivo(), Detención::Cancelada);
+            QCOMPARE(control.Motivo(), Detencion::Cancelada);
         }
-        QCOMPARE(Huella(Módulo()), antes);
+        QCOMPARE(Huella(Modulo()), antes);
         {
             // 200 MB in 1 MB values: it would end, but past the growth bound.
             // Writing 128 MB can outlast the time bound on a busy machine,
@@ -792,17 +792,17 @@ private slots:
             ControlSentencia control;
             control.FijarMilisegundosBloqueo(600000);
             try {
-                EjecutoSentencia(Módulo(),
+                EjecutoSentencia(Modulo(),
                                  QStringLiteral("INSERT INTO mia ") + kSinFin.left(kSinFin.size() - 1) +
                                      QStringLiteral(" WHERE x < 200) SELECT zeroblob(1000000) FROM r"),
                                  false, &control);
                 QFAIL("the statement ran");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Descripción(), TextoDetención(Detención::Crecimiento));
+                QCOMPARE(e.Descripcion(), TextoDetencion(Detencion::Crecimiento));
             }
-            QCOMPARE(control.Motivo(), Detención::Crecimiento);
+            QCOMPARE(control.Motivo(), Detencion::Crecimiento);
         }
-        QCOMPARE(Huella(Módulo()), antes);
+        QCOMPARE(Huella(Modulo()), antes);
         // A statement that ran to its end past its time bound (here none at
         // all) is undone, and says so.
         for (const QString& sql : {QStringLiteral("INSERT INTO mia VALUES (-5)"), QStringLiteral("CREATE INDEX mia_x ON mia (x COLLATE NOCASE)"),
@@ -810,32 +810,32 @@ private slots:
             ControlSentencia control;
             control.FijarMilisegundosBloqueo(0);
             try {
-                EjecutoSentencia(Módulo(), sql, false, &control);
+                EjecutoSentencia(Modulo(), sql, false, &control);
                 QFAIL(qPrintable(sql));
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Descripción(), TextoDetención(Detención::Tiempo));
+                QCOMPARE(e.Descripcion(), TextoDetencion(Detencion::Tiempo));
             }
-            QCOMPARE(control.Motivo(), Detención::Tiempo);
-            QCOMPARE(Huella(Módulo()), antes);
+            QCOMPARE(control.Motivo(), Detencion::Tiempo);
+            QCOMPARE(Huella(Modulo()), antes);
         }
         // A value larger than the tool makes: refused, not held in memory.
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO mia VALUES (zeroblob(100000000))")));
-        QCOMPARE(Huella(Módulo()), antes);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Modulo(), QStringLiteral("INSERT INTO mia VALUES (zeroblob(100000000))")));
+        QCOMPARE(Huella(Modulo()), antes);
         // The read: a finite table whole, a query without end up to the bound.
-        SesiónHerramienta s(Módulo());
-        const FilasLeídas mía = s.Leo(QStringLiteral("mia"), 5000);
-        QCOMPARE(mía.filas.size(), 2000);
-        QVERIFY(!mía.hayMás);
-        const FilasLeídas sinFin = s.Leo(QStringLiteral("Sinfin"), 10);
+        SesionHerramienta s(Modulo());
+        const FilasLeidas mia = s.Leo(QStringLiteral("mia"), 5000);
+        QCOMPARE(mia.filas.size(), 2000);
+        QVERIFY(!mia.hayMas);
+        const FilasLeidas sinFin = s.Leo(QStringLiteral("Sinfin"), 10);
         QCOMPARE(sinFin.filas.size(), 10);
-        QVERIFY(sinFin.hayMás);
+        QVERIFY(sinFin.hayMas);
         QCOMPARE(sinFin.filas.back().value(0).toInt(), 10);
         // The connection goes on with statements after a stopped one.
         ControlSentencia control;
         control.Cancelar();
         QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Leo(QStringLiteral("Lenta"), 10, &control));
         s.Ejecuto(QStringLiteral("INSERT INTO mia VALUES (-1)"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM mia")).toInt(), 2001);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM mia")).toInt(), 2001);
     }
 
     void claseDeSentencia_data() {
@@ -863,42 +863,42 @@ private slots:
     void ocupadoNoEsDanado() {
         CarpetaPrueba c;
         {
-            OtroProceso otra(Módulo());
+            OtroProceso otra(Modulo());
             QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN EXCLUSIVE;")), QString());
             // An event posted before each check runs only if events flow
             // while the check waits.
             int vueltas = 0;
             QTimer::singleShot(0, [&vueltas] { ++vueltas; });
-            QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::SinVerificar);
+            QCOMPARE(VerificoArchivo(Modulo()), EstadoArchivo::SinVerificar);
             QCOMPARE(vueltas, 1);
             QTimer::singleShot(0, [&vueltas] { ++vueltas; });
-            const QString m = MensajeFallaArchivo(SQLITE_CORRUPT, Módulo());
+            const QString m = MensajeFallaArchivo(SQLITE_CORRUPT, Modulo());
             QCOMPARE(vueltas, 2);
-            QCOMPARE(m, kArchivoSinVerificar.arg('"' + Módulo() + '"'));
+            QCOMPARE(m, kArchivoSinVerificar.arg('"' + Modulo() + '"'));
             QVERIFY(!m.contains(QStringLiteral("dañada")));
             QVERIFY(!m.contains(QStringLiteral("respaldo")));
             QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
         }
-        QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::Sano);
-        QCOMPARE(MensajeFallaArchivo(SQLITE_CORRUPT, Módulo()), kArchivoSanoConFalla.arg('"' + Módulo() + '"'));
+        QCOMPARE(VerificoArchivo(Modulo()), EstadoArchivo::Sano);
+        QCOMPARE(MensajeFallaArchivo(SQLITE_CORRUPT, Modulo()), kArchivoSanoConFalla.arg('"' + Modulo() + '"'));
         CerrarConexiones();
         {
-            QFile f(Módulo());
+            QFile f(Modulo());
             QVERIFY(f.open(QIODevice::ReadWrite));
             for (qint64 p = 2 * 4096; p + 4096 <= f.size(); p += 3 * 4096) {
                 f.seek(p);
                 f.write(QByteArray(4096, '\xff'));
             }
         }
-        QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::Dañado);
-        QCOMPARE(MensajeFallaArchivo(SQLITE_CORRUPT, Módulo()), MensajeFallaMotor(SQLITE_CORRUPT, Módulo()));
+        QCOMPARE(VerificoArchivo(Modulo()), EstadoArchivo::Danado);
+        QCOMPARE(MensajeFallaArchivo(SQLITE_CORRUPT, Modulo()), MensajeFallaMotor(SQLITE_CORRUPT, Modulo()));
         // Not a database at all is damage too.
         {
-            QFile f(Módulo());
+            QFile f(Modulo());
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QByteArray(8192, 'x'));
         }
-        QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::Dañado);
+        QCOMPARE(VerificoArchivo(Modulo()), EstadoArchivo::Danado);
     }
 };
 

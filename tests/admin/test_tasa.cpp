@@ -23,22 +23,22 @@ namespace {
 const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 30, 15));
 
 double TasaGuardada() {
-    return Valor(Conexión(BD::Principal), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble();
+    return Valor(Conexion(BD::Principal), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble();
 }
 
 QVector<QSqlRecord> Historial() {
-    return Filas(Conexión(BD::Módulo), QStringLiteral("SELECT Código, Usuario, Tasa, Momento FROM HistoricoTasasUSD ORDER BY Código"));
+    return Filas(Conexion(BD::Modulo), QStringLiteral("SELECT Código, Usuario, Tasa, Momento FROM HistoricoTasasUSD ORDER BY Código"));
 }
 
-QVector<QSqlRecord> Auditoría() {
-    return Filas(Conexión(BD::Auditoría), QStringLiteral("SELECT Usuario, Accion, Momento, Registro FROM Registros ORDER BY rowid"));
+QVector<QSqlRecord> Auditoria() {
+    return Filas(Conexion(BD::Auditoria), QStringLiteral("SELECT Usuario, Accion, Momento, Registro FROM Registros ORDER BY rowid"));
 }
 
-struct Diálogo {
+struct Dialogo {
     MensajesGuionados m;
     frmCambiarTasaDollar f;
     bool aceptado = false;
-    Diálogo() {
+    Dialogo() {
         QObject::connect(&f, &QDialog::accepted, &f, [this] { aceptado = true; });
         f.show();
         f.Activar();
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(h[0].value(2).toDouble(), 36.13);
         QCOMPARE(h[0].value(3).toString(), QStringLiteral("2024-05-20 10:30:15"));
         QCOMPARE(h[1].value(3).toString(), QStringLiteral("2024-05-20 10:31:15"));
-        const auto a = Auditoría();
+        const auto a = Auditoria();
         QCOMPARE(a.size(), 2);
         QCOMPARE(a[1].value(0).toInt(), 8);
         QCOMPARE(a[1].value(1).toInt(), 3);
@@ -127,15 +127,15 @@ private slots:
     void cambioTasaFallido() {
         QFETCH(QString, falla);
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
         if (falla == QLatin1String("configuración"))
-            Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Configuración"));
+            Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Configuración"));
         else
-            InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("HistoricoTasasUSD"));
+            InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("HistoricoTasasUSD"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, CambioTasa(40, 1, LeoTasaGuardada()));
         if (falla != QLatin1String("configuración")) QCOMPARE(TasaGuardada(), 30.0);
         QVERIFY(Historial().isEmpty());
-        QVERIFY(Auditoría().isEmpty());
+        QVERIFY(Auditoria().isEmpty());
     }
 
     // Another station changes the stored rate between the window's read and
@@ -155,35 +155,35 @@ private slots:
         QFETCH(bool, cambia);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
         if (wal != QLatin1String("ninguno")) {
             CerrarConexiones();
-            OtraEstación(wal == QLatin1String("principal") ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo,
+            OtraEstacion(wal == QLatin1String("principal") ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo,
                          {QStringLiteral("PRAGMA journal_mode=WAL")});
         }
-        QCOMPARE(EscrituraConjuntaAtómica(ConexiónConjunta()), wal == QLatin1String("ninguno"));
+        QCOMPARE(EscrituraConjuntaAtomica(ConexionConjunta()), wal == QLatin1String("ninguno"));
         const TablaConfiguracion::Tasa mostrada = LeoTasaGuardada();
         if (!cambia) {
             const qint64 h = CambioTasa(36.13, 7, mostrada);
             QCOMPARE(TasaGuardada(), 36.13);
             QCOMPARE(Historial().size(), 1);
-            QCOMPARE(Auditoría().size(), 1);
-            QCOMPARE(Auditoría()[0].value(3).toLongLong(), h);
+            QCOMPARE(Auditoria().size(), 1);
+            QCOMPARE(Auditoria()[0].value(3).toLongLong(), h);
             return;
         }
-        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
+        OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
         try {
             CambioTasa(36.13, 7, mostrada);
             QFAIL("el cambio no se rechazó");
         } catch (const Comparacion::RegistroModificado& e) {
-            QCOMPARE(e.Descripción(), QStringLiteral("La tasa de cambio USD fue modificada desde otra estación: "
+            QCOMPARE(e.Descripcion(), QStringLiteral("La tasa de cambio USD fue modificada desde otra estación: "
                                                      "cambió su valor (ahora 31,50). No se guardó nada."));
         }
         QCOMPARE(TasaGuardada(), 31.5);
         QVERIFY(Historial().isEmpty());
-        QVERIFY(Auditoría().isEmpty());
-        if (ExisteTabla(Conexión(BD::Módulo), QStringLiteral("EscriturasEnCurso")))
-            QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")).toInt(), 0);
+        QVERIFY(Auditoria().isEmpty());
+        if (ExisteTabla(Conexion(BD::Modulo), QStringLiteral("EscriturasEnCurso")))
+            QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")).toInt(), 0);
     }
 
     // What the clerk types or pastes is what is stored, or nothing is and a
@@ -218,8 +218,8 @@ private slots:
         QFETCH(QString, mensaje);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
-        Diálogo d;
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Dialogo d;
         QLineEdit* t = d.f.T[0];
         QCOMPARE(t->text(), QStringLiteral("30,00"));
         EscriboEnCaja(t, texto, pegado);
@@ -247,9 +247,9 @@ private slots:
     void acepto() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        Sesión.UsuarioActual = 5;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 1234.5"));
-        Diálogo d;
+        Sesion.UsuarioActual = 5;
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 1234.5"));
+        Dialogo d;
         QCOMPARE(d.f.windowTitle(), QStringLiteral("Cambiar Tasa de Dollar"));
         QCOMPARE(d.f.T[0]->text(), QStringLiteral("1.234,50"));
         QVERIFY(d.f.T[0]->alignment() & Qt::AlignRight);
@@ -267,13 +267,13 @@ private slots:
         d.f.T[0]->setText(QStringLiteral("1.234,50"));
         d.f.Aceptar->click();
         QCOMPARE(d.m.mensajes, QStringList{"Tasa de Venta establecida con éxito."});
-        QCOMPARE(d.m.títulos, QStringList{"Halvenda"});
+        QCOMPARE(d.m.titulos, QStringList{"Halvenda"});
         QVERIFY(d.aceptado);
         QCOMPARE(TasaGuardada(), 1234.5);
         QCOMPARE(Historial().size(), 1);
         QCOMPARE(Historial()[0].value(1).toInt(), 5);
-        QCOMPARE(Auditoría().size(), 1);
-        QCOMPARE(Auditoría()[0].value(3).toLongLong(), Historial()[0].value(0).toLongLong());
+        QCOMPARE(Auditoria().size(), 1);
+        QCOMPARE(Auditoria()[0].value(3).toLongLong(), Historial()[0].value(0).toLongLong());
     }
 
     // The rate changed by another station while the dialog shows it: the
@@ -282,10 +282,10 @@ private slots:
     void cambiadaEnLaVentana() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
-        Diálogo d;
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Dialogo d;
         QCOMPARE(d.f.T[0]->text(), QStringLiteral("30,00"));
-        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
+        OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
         d.f.T[0]->setText(QStringLiteral("40"));
         d.f.Aceptar->click();
         QCOMPARE(d.m.mensajes.size(), 1);
@@ -310,9 +310,9 @@ private slots:
     void cambiadaSinTeclear() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
-        Diálogo d;
-        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Dialogo d;
+        OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
         d.f.Aceptar->click();
         QCOMPARE(d.m.mensajes.size(), 1);
         QVERIFY(d.m.mensajes[0].endsWith(Comparacion::kOfrezco));
@@ -329,8 +329,8 @@ private slots:
     // A failure is shown, and the dialog stays open with its text.
     void fallaVisible() {
         CarpetaPrueba c;
-        Diálogo d;
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Configuración"));
+        Dialogo d;
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Configuración"));
         d.f.T[0]->setText(QStringLiteral("40"));
         d.f.Aceptar->click();
         QCOMPARE(d.m.mensajes.size(), 1);
@@ -343,13 +343,13 @@ private slots:
         CarpetaPrueba c;
         MensajesGuionados m;
         LimpiarRegistro();
-        RegistrarAdministración();
+        RegistrarAdministracion();
         int vistas = 0;
         ModalGuionado modal([&](QDialog& d) {
             if (dynamic_cast<frmCambiarTasaDollar*>(&d)) ++vistas;
             return 0;
         });
-        LlamarOperación(QStringLiteral("mnuDespCambiarTasa"));
+        LlamarOperacion(QStringLiteral("mnuDespCambiarTasa"));
         QCOMPARE(vistas, 1);
         LimpiarRegistro();
     }

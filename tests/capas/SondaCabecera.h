@@ -3,4 +3,4 @@
 // compiled): it hands out a query row, which must be reported.
 #include <QSqlRecord>
 
-QSqlRecord SondaFila(qint64 código);
+QSqlRecord SondaFila(qint64 codigo);

@@ -36,14 +36,14 @@ const QString kInhabilitado =
 const QString kIncorrecta = QStringLiteral("Usuario o Clave incorrecta. Por favor verifique.");
 
 std::optional<QSqlRecord> FilaPermisos(int usuario) {
-    return Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+    return Fila(Conexion(BD::Modulo), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
 }
 
 // The audit rows as "usuario:acción".
-QStringList Auditoría() {
+QStringList Auditoria() {
     QStringList r;
     for (const QSqlRecord& f :
-         Filas(Conexión(BD::Auditoría), QStringLiteral("SELECT Usuario, Accion FROM Registros ORDER BY Código")))
+         Filas(Conexion(BD::Auditoria), QStringLiteral("SELECT Usuario, Accion FROM Registros ORDER BY Código")))
         r << QStringLiteral("%1:%2").arg(f.value(0).toInt()).arg(f.value(1).toInt());
     return r;
 }
@@ -93,14 +93,14 @@ Guion::Paso CierroLogin() {
 }
 
 // What the settings window looked like when the gate opened it.
-struct EstadoConfiguración {
+struct EstadoConfiguracion {
     bool abierta = false;
     bool marcada = false;
     bool algunaHabilitada = false;
 };
-Guion::Paso MiroConfiguración(EstadoConfiguración* e) {
+Guion::Paso MiroConfiguracion(EstadoConfiguracion* e) {
     return [e](QDialog& d) {
-        auto& c = dynamic_cast<frmConfiguraciónModulo&>(d);
+        auto& c = dynamic_cast<frmConfiguracionModulo&>(d);
         e->abierta = true;
         e->marcada = c.Check1->isChecked();
         for (QLineEdit* t : c.T) e->algunaHabilitada |= t->isEnabled();
@@ -118,12 +118,12 @@ QStringList Habilitadas(const frmMain& w) {
 // A child window that counts its close handling; it may refuse to close.
 class Hija : public Ventana {
 public:
-    Hija(int* cierres, bool rehúsa) : cierres_(cierres), rehúsa_(rehúsa) {}
+    Hija(int* cierres, bool rehusa) : cierres_(cierres), rehusa_(rehusa) {}
 
 protected:
     void closeEvent(QCloseEvent* e) override {
         ++*cierres_;
-        if (rehúsa_)
+        if (rehusa_)
             e->ignore();
         else
             Ventana::closeEvent(e);
@@ -131,7 +131,7 @@ protected:
 
 private:
     int* cierres_;
-    bool rehúsa_;
+    bool rehusa_;
 };
 
 }  // namespace
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(d.Combo1->currentText(), QStringLiteral("Supervisa"));
         QCOMPARE(d.Combo1->itemData(0).toInt(), 1);
 
-        AgregarUsuario({.nombre = "ana", .contraseña = "x", .código = 2, .conPermisos = false});
+        AgregarUsuario({.nombre = "ana", .contrasena = "x", .codigo = 2, .conPermisos = false});
         frmLogin d2;
         d2.Activar();
         QCOMPARE(d2.Combo1->count(), 2);
@@ -185,7 +185,7 @@ private slots:
         QFETCH(QString, mensaje);
         QFETCH(QString, foco);
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Ana", .contraseña = "Secreta", .código = 2, .conPermisos = false});
+        AgregarUsuario({.nombre = "Ana", .contrasena = "Secreta", .codigo = 2, .conPermisos = false});
         MensajesGuionados m;
         frmLogin d;
         d.show();
@@ -194,7 +194,7 @@ private slots:
         d.Clave->setText(clave);
         d.Aceptar->click();
         QCOMPARE(m.mensajes, QStringList{mensaje});
-        QCOMPARE(m.títulos, QStringList{QStringLiteral("Halvenda")});
+        QCOMPARE(m.titulos, QStringList{QStringLiteral("Halvenda")});
         QVERIFY(!d.Listo);
         QCOMPARE(d.ElUsuario, 0);
         QVERIFY(d.isVisible());
@@ -219,8 +219,8 @@ private slots:
         QFETCH(QString, guardada);
         QFETCH(QString, escrita);
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "O'Neil", .contraseña = guardada, .código = 7, .conPermisos = false});
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Usuarios SET NegarModificar = 1 WHERE Código = 7"));
+        AgregarUsuario({.nombre = "O'Neil", .contrasena = guardada, .codigo = 7, .conPermisos = false});
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Usuarios SET NegarModificar = 1 WHERE Código = 7"));
         MensajesGuionados m;
         frmLogin d;
         d.Activar();
@@ -230,8 +230,8 @@ private slots:
         QVERIFY(m.mensajes.isEmpty());
         QVERIFY(d.Listo);
         QCOMPARE(d.ElUsuario, 7);
-        QVERIFY(Sesión.NegarModificar);
-        QVERIFY(!Sesión.NegarAgregar);
+        QVERIFY(Sesion.NegarModificar);
+        QVERIFY(!Sesion.NegarAgregar);
         // The password is not kept in the dialog.
         QVERIFY(d.Clave->text().isEmpty());
     }
@@ -242,12 +242,12 @@ private slots:
         CarpetaPrueba c;
         MensajesGuionados m;
         Guion g;
-        g << Ingreso("Supervisa", c.Contraseña());
+        g << Ingreso("Supervisa", c.Contrasena());
         frmMain w;
         w.Activar();
         QVERIFY(g.Agotado());
         QVERIFY(m.mensajes.isEmpty());
-        QCOMPARE(Sesión.UsuarioActual, 1);
+        QCOMPARE(Sesion.UsuarioActual, 1);
         // The new row: exactly the thirty rights.
         auto fila = FilaPermisos(1);
         QVERIFY(fila);
@@ -262,61 +262,61 @@ private slots:
         treinta.sort();
         QCOMPARE(verdaderos, treinta);
         QCOMPARE(fila->value("Nivel").toInt(), 0);
-        QCOMPARE(Auditoría(), QStringList{"1:1"});
+        QCOMPARE(Auditoria(), QStringList{"1:1"});
         QVERIFY(Habilitadas(w).isEmpty());
-        QVERIFY(!Sesión.PuedePesarManual);
+        QVERIFY(!Sesion.PuedePesarManual);
 
         // The next login enables entries 1 to 29 and the manual weight.
-        g << Ingreso("Supervisa", c.Contraseña());
+        g << Ingreso("Supervisa", c.Contrasena());
         w.Entrada("mnuCerrarSesion")->trigger();
         QVERIFY(g.Agotado());
         QCOMPARE(Habilitadas(w), EntradasControladas().mid(0, 29));
-        QVERIFY(Sesión.PuedePesarManual);
-        QVERIFY(!Sesión.PuedeFacturarLocal && !Sesión.PuedeCobrar && !Sesión.PuedeAnularPedidoPesado);
-        QCOMPARE(Auditoría(), (QStringList{"1:1", "1:1"}));
+        QVERIFY(Sesion.PuedePesarManual);
+        QVERIFY(!Sesion.PuedeFacturarLocal && !Sesion.PuedeCobrar && !Sesion.PuedeAnularPedidoPesado);
+        QCOMPARE(Auditoria(), (QStringList{"1:1", "1:1"}));
         QVERIFY(m.mensajes.isEmpty());
     }
 
     void primerIngresoOrdinario_data() {
-        QTest::addColumn<int>("código");
+        QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("nombre");
         QTest::newRow("otro usuario") << 5 << "Ana";
         QTest::newRow("ese nombre con otro código") << 6 << "Supervisa";
         QTest::newRow("código 1 con otro nombre") << 1 << "Jefe";
     }
     void primerIngresoOrdinario() {
-        QFETCH(int, código);
+        QFETCH(int, codigo);
         QFETCH(QString, nombre);
         CarpetaPrueba c;
-        if (código == 1)
-            Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Usuarios SET Nombre = ?, Pasword = 'x' WHERE Código = 1"), {nombre});
+        if (codigo == 1)
+            Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Usuarios SET Nombre = ?, Pasword = 'x' WHERE Código = 1"), {nombre});
         else
-            AgregarUsuario({.nombre = nombre, .contraseña = "x", .código = código, .conPermisos = false});
+            AgregarUsuario({.nombre = nombre, .contrasena = "x", .codigo = codigo, .conPermisos = false});
         MensajesGuionados m;
         Guion g;
-        g << [código](QDialog& d) {
+        g << [codigo](QDialog& d) {
             auto& login = dynamic_cast<frmLogin&>(d);
-            login.Combo1->setCurrentIndex(login.Combo1->findData(código));
+            login.Combo1->setCurrentIndex(login.Combo1->findData(codigo));
             login.Clave->setText(QStringLiteral("x"));
             login.Aceptar->click();
             return int(QDialog::Accepted);
         };
         frmMain w;
         w.Activar();
-        auto fila = FilaPermisos(código);
+        auto fila = FilaPermisos(codigo);
         QVERIFY(fila);
         for (int i = 0; i < fila->count(); ++i) {
             const QString n = fila->fieldName(i);
             if (n == "Código") continue;
-            QCOMPARE(fila->value(i).toInt(), n == "Usuario" ? código : 0);
+            QCOMPARE(fila->value(i).toInt(), n == "Usuario" ? codigo : 0);
         }
         QVERIFY(Habilitadas(w).isEmpty());
-        QCOMPARE(Auditoría(), QStringList{QStringLiteral("%1:1").arg(código)});
+        QCOMPARE(Auditoria(), QStringList{QStringLiteral("%1:1").arg(codigo)});
     }
 
     void usuarioInhabilitado() {
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Luis", .contraseña = "x", .código = 3, .todos = true, .inhabilitado = true});
+        AgregarUsuario({.nombre = "Luis", .contrasena = "x", .codigo = 3, .todos = true, .inhabilitado = true});
         MensajesGuionados m;
         Guion g;
         g << Ingreso("Luis", "x");
@@ -324,35 +324,35 @@ private slots:
         w.Activar();
         QCOMPARE(m.mensajes, QStringList{kInhabilitado});
         QVERIFY(Habilitadas(w).isEmpty());
-        QVERIFY(!Sesión.PuedeCobrar);
-        QCOMPARE(Sesión.UsuarioActual, 3);
+        QVERIFY(!Sesion.PuedeCobrar);
+        QCOMPARE(Sesion.UsuarioActual, 3);
         QVERIFY(w.Entrada("mnuSist")->isEnabled());
         QVERIFY(w.Entrada("mnuCerrarSesion")->isEnabled());
         QVERIFY(w.Entrada("mnuSistSalir")->isEnabled());
-        QVERIFY(Auditoría().isEmpty());
+        QVERIFY(Auditoria().isEmpty());
     }
 
     void usuarioNormal() {
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4,
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4,
                         .derechos = {"mnuOper", "mnuOperCxC", "mnuArchCli", "PuedeCobrar", "PuedeCambiarMaterialRecep"}});
         Guion g;
         g << Ingreso("Eva", "x");
         frmMain w;
         w.Activar();
         QCOMPARE(Habilitadas(w), (QStringList{"mnuOper", "mnuOperCxC", "mnuArchCli"}));
-        QVERIFY(Sesión.PuedeCobrar);
-        QVERIFY(Sesión.PuedeCambiarMaterialRecep);
-        QVERIFY(!Sesión.PuedePesarManual);
-        QCOMPARE(Auditoría(), QStringList{"4:1"});
+        QVERIFY(Sesion.PuedeCobrar);
+        QVERIFY(Sesion.PuedeCambiarMaterialRecep);
+        QVERIFY(!Sesion.PuedePesarManual);
+        QCOMPARE(Auditoria(), QStringList{"4:1"});
     }
 
     void nivelSiete() {
         CarpetaPrueba c(true, 7);
         MensajesGuionados m;
-        EstadoConfiguración e;
+        EstadoConfiguracion e;
         Guion g;
-        g << Ingreso("Supervisa", c.Contraseña()) << MiroConfiguración(&e);
+        g << Ingreso("Supervisa", c.Contrasena()) << MiroConfiguracion(&e);
         frmMain w;
         w.Activar();
         QVERIFY(g.Agotado());
@@ -362,7 +362,7 @@ private slots:
         QVERIFY(m.mensajes.isEmpty());
         QVERIFY(!FilaPermisos(1));
         QVERIFY(Habilitadas(w).isEmpty());
-        QVERIFY(!ExisteTabla(Conexión(BD::Auditoría), "Registros"));
+        QVERIFY(!ExisteTabla(Conexion(BD::Auditoria), "Registros"));
     }
 
     // A missing field stops the set-up exactly there.
@@ -375,44 +375,44 @@ private slots:
     void campoFaltante() {
         QFETCH(QString, campo);
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("ALTER TABLE Usuarios DROP COLUMN %1").arg(Nombre(campo)));
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4, .todos = true});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("ALTER TABLE Usuarios DROP COLUMN %1").arg(Nombre(campo)));
 
         // The order up to the stop.
         QStringList antes;
         for (const CampoDerecho& d : TablaDerechos()) {
             if (d.campo == campo) break;
-            if (d.esMenú) antes << d.campo;
+            if (d.esMenu) antes << d.campo;
         }
         QStringList llamadas;
         const ResultadoPermisos r = CargoPermisos(4, [&llamadas](const QString& n, bool) { llamadas << n; });
         QCOMPARE(int(r.fin), int(FinPermisos::Falla));
         QCOMPARE(r.campo, campo);
-        QVERIFY(r.descripción.contains(campo));
+        QVERIFY(r.descripcion.contains(campo));
         QCOMPARE(llamadas, antes);
-        QCOMPARE(Sesión.PuedeImprimirLocales, true);                        // read before
-        QCOMPARE(Sesión.PuedeEliminarRecepcion, campo == "mnuOperCxC" || campo == "mnuDespCambiarTasa");
-        QVERIFY(Auditoría().isEmpty());
+        QCOMPARE(Sesion.PuedeImprimirLocales, true);                        // read before
+        QCOMPARE(Sesion.PuedeEliminarRecepcion, campo == "mnuOperCxC" || campo == "mnuDespCambiarTasa");
+        QVERIFY(Auditoria().isEmpty());
 
         // Through the window: the message, then revision mode, with nothing enabled.
         MensajesGuionados m;
-        EstadoConfiguración e;
+        EstadoConfiguracion e;
         Guion g;
-        g << Ingreso("Eva", "x") << MiroConfiguración(&e);
+        g << Ingreso("Eva", "x") << MiroConfiguracion(&e);
         frmMain w;
         w.Activar();
-        QCOMPARE(m.mensajes, QStringList{r.descripción});
+        QCOMPARE(m.mensajes, QStringList{r.descripcion});
         QCOMPARE(g.vistos, (QStringList{"frmLogin", "frmConfiguraciónModulo"}));
         QVERIFY(e.marcada && !e.algunaHabilitada);
         QVERIFY(Habilitadas(w).isEmpty());
-        QVERIFY(Auditoría().isEmpty());
+        QVERIFY(Auditoria().isEmpty());
     }
 
     void sinDirectorio() {
         CarpetaPrueba c;
         const ResultadoPermisos r = CargoPermisos(99, {});
         QCOMPARE(int(r.fin), int(FinPermisos::SinDirectorio));
-        QCOMPARE(Sesión.UsuarioActual, 99);
+        QCOMPARE(Sesion.UsuarioActual, 99);
         QVERIFY(!FilaPermisos(99));
     }
 
@@ -426,25 +426,25 @@ private slots:
         w.show();
         w.Activar();
         QVERIFY(!w.isVisible());
-        QCOMPARE(Auditoría(), QStringList{"0:2"});
+        QCOMPARE(Auditoria(), QStringList{"0:2"});
         QVERIFY(!ProgramaTerminado());
     }
 
     void cierroVentanaPrincipal() {
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4, .todos = true});
         Guion g;
         g << Ingreso("Eva", "x");
         frmMain w;
         w.show();
         w.Activar();
         w.close();
-        QCOMPARE(Auditoría(), (QStringList{"4:1", "4:2"}));
+        QCOMPARE(Auditoria(), (QStringList{"4:1", "4:2"}));
     }
 
     void salir() {
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4, .todos = true});
         bool terminado = false;
         FijarTerminador([&terminado] { terminado = true; });
         Guion g;
@@ -456,23 +456,23 @@ private slots:
         QVERIFY(terminado);
         // Whatever closes the window afterwards writes nothing.
         w.close();
-        QCOMPARE(Auditoría(), QStringList{"4:1"});
+        QCOMPARE(Auditoria(), QStringList{"4:1"});
     }
 
     void cerrarSesionConHijas() {
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4, .todos = true});
         int cierres = 0;
-        RegistrarOperación("mnuOperEdicPed", [&cierres](QWidget* p, const QVariantList&) {
+        RegistrarOperacion("mnuOperEdicPed", [&cierres](QWidget* p, const QVariantList&) {
             AbrirHija(new Hija(&cierres, false), p);
             return QVariant();
         });
-        RegistrarOperación("mnuArchCli", [&cierres](QWidget* p, const QVariantList&) {
+        RegistrarOperacion("mnuArchCli", [&cierres](QWidget* p, const QVariantList&) {
             AbrirCompartida("frmClientes", [&cierres] { return new Hija(&cierres, false); }, p);
             return QVariant();
         });
         // A window that will not close (an edit it does not give up).
-        RegistrarOperación("mnuOperCxC", [&cierres](QWidget* p, const QVariantList&) {
+        RegistrarOperacion("mnuOperCxC", [&cierres](QWidget* p, const QVariantList&) {
             AbrirHija(new Hija(&cierres, true), p);
             return QVariant();
         });
@@ -481,19 +481,19 @@ private slots:
         frmMain w;
         w.show();
         w.Activar();
-        Sesión.PuedeCobrar = true;
+        Sesion.PuedeCobrar = true;
         for (const char* n : {"mnuOperEdicPed", "mnuOperEdicPed", "mnuArchCli", "mnuOperCxC"}) w.Entrada(n)->trigger();
-        QCOMPARE(w.Área()->subWindowList().size(), 4);
+        QCOMPARE(w.Area()->subWindowList().size(), 4);
         QList<QPointer<QWidget>> hijas;
-        for (QMdiSubWindow* s : w.Área()->subWindowList()) hijas << s->widget();
+        for (QMdiSubWindow* s : w.Area()->subWindowList()) hijas << s->widget();
 
         // While the new login is shown, nobody is logged in and no right is left.
         bool sinDerechos = false;
         g << [&sinDerechos, &w](QDialog&) {
-            sinDerechos = Sesión.UsuarioActual == 0 && !Sesión.PuedePesarManual && !Sesión.PuedeFacturarLocal &&
-                          !Sesión.PuedeCobrar && !Sesión.PuedeCambiarMaterialRecep && Sesión.NegarAgregar &&
-                          Sesión.NegarModificar && Sesión.NegarEliminar && Habilitadas(w).isEmpty() &&
-                          w.Área()->subWindowList().isEmpty();
+            sinDerechos = Sesion.UsuarioActual == 0 && !Sesion.PuedePesarManual && !Sesion.PuedeFacturarLocal &&
+                          !Sesion.PuedeCobrar && !Sesion.PuedeCambiarMaterialRecep && Sesion.NegarAgregar &&
+                          Sesion.NegarModificar && Sesion.NegarEliminar && Habilitadas(w).isEmpty() &&
+                          w.Area()->subWindowList().isEmpty();
             return int(QDialog::Rejected);
         };
         w.Entrada("mnuCerrarSesion")->trigger();
@@ -503,25 +503,25 @@ private slots:
         QVERIFY(!VentanaCompartida("frmClientes"));
         // The login closed without success ends the program through the main window's close.
         QVERIFY(!w.isVisible());
-        QCOMPARE(Auditoría(), (QStringList{"4:1", "0:2"}));
+        QCOMPARE(Auditoria(), (QStringList{"4:1", "0:2"}));
     }
 
     // After "Cerrar Sesión" the next user's set-up starts from no rights.
     void derechosNoSobreviven() {
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
-        AgregarUsuario({.nombre = "Luis", .contraseña = "y", .código = 5, .inhabilitado = true});
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4, .todos = true});
+        AgregarUsuario({.nombre = "Luis", .contrasena = "y", .codigo = 5, .inhabilitado = true});
         MensajesGuionados m;
         Guion g;
         g << Ingreso("Eva", "x");
         frmMain w;
         w.Activar();
-        QVERIFY(Sesión.PuedeCobrar && Sesión.PuedeVerLocalesMonitor);
+        QVERIFY(Sesion.PuedeCobrar && Sesion.PuedeVerLocalesMonitor);
         g << Ingreso("Luis", "y");
         w.Entrada("mnuCerrarSesion")->trigger();
         QCOMPARE(m.mensajes, QStringList{kInhabilitado});
-        QCOMPARE(Sesión.UsuarioActual, 5);
-        QVERIFY(!Sesión.PuedeCobrar && !Sesión.PuedeVerLocalesMonitor && !Sesión.PuedeAnularPedidoPesado);
+        QCOMPARE(Sesion.UsuarioActual, 5);
+        QVERIFY(!Sesion.PuedeCobrar && !Sesion.PuedeVerLocalesMonitor && !Sesion.PuedeAnularPedidoPesado);
         QVERIFY(Habilitadas(w).isEmpty());
     }
 
@@ -535,8 +535,8 @@ private slots:
     void archivoInservibleTermina() {
         QFETCH(bool, principal);
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
-        const QString ruta = principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo;
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4, .todos = true});
+        const QString ruta = principal ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo;
         CerrarConexiones();
         {
             QFile f(ruta);
@@ -562,12 +562,12 @@ private slots:
     // The audit append that fails ends the set-up as a failure, with its description.
     void auditoriaFallida() {
         CarpetaPrueba c;
-        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
-        InyectarFalla(Sesión.RutaBDAuditoría, QStringLiteral("Registros"));
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4, .todos = true});
+        InyectarFalla(Sesion.RutaBDAuditoria, QStringLiteral("Registros"));
         MensajesGuionados m;
-        EstadoConfiguración e;
+        EstadoConfiguracion e;
         Guion g;
-        g << Ingreso("Eva", "x") << MiroConfiguración(&e);
+        g << Ingreso("Eva", "x") << MiroConfiguracion(&e);
         frmMain w;
         w.Activar();
         QCOMPARE(m.mensajes.size(), 1);

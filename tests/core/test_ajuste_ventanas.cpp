@@ -104,7 +104,7 @@ QString SinAtajo(QString t) {
 
 int AnchoTexto(const QFontMetrics& fm, const QString& t) {
     int ancho = 0;
-    for (const QString& línea : t.split(QLatin1Char('\n'))) ancho = std::max(ancho, fm.horizontalAdvance(línea));
+    for (const QString& linea : t.split(QLatin1Char('\n'))) ancho = std::max(ancho, fm.horizontalAdvance(linea));
     return ancho;
 }
 
@@ -246,19 +246,19 @@ QStringList Desajustes(QWidget* ventana) {
                 continue;
             }
             // A leader of dots after a caption fills what the caption leaves; the caption itself must fit.
-            static const QRegularExpression guía(QStringLiteral("\\s*\\.{4,}\\s*$"));
+            static const QRegularExpression guia(QStringLiteral("\\s*\\.{4,}\\s*$"));
             QString visible = l->buddy() ? SinAtajo(t) : t;
-            visible.remove(guía);
+            visible.remove(guia);
             const QRect r = l->contentsRect();
             const int ancho = r.width() - 2 * l->margin() - std::max(0, l->indent());
             const int falta = AnchoTexto(fm, visible.trimmed());
-            const int líneas = int(visible.count(QLatin1Char('\n'))) + 1;
+            const int lineas = int(visible.count(QLatin1Char('\n'))) + 1;
             // A name may be cut where its tooltip holds it whole; a value never.
             const bool enAyuda = !EsValor(visible) && l->toolTip() == visible;
             if (falta > ancho && !enAyuda)
                 fallas << QStringLiteral("%1 \"%2\": %3 px de %4").arg(Nombre(ventana, l), t).arg(ancho).arg(falta);
-            else if (fm.height() * líneas > r.height() + 2)
-                fallas << QStringLiteral("%1 \"%2\": alto %3 de %4").arg(Nombre(ventana, l), t).arg(r.height()).arg(fm.height() * líneas);
+            else if (fm.height() * lineas > r.height() + 2)
+                fallas << QStringLiteral("%1 \"%2\": alto %3 de %4").arg(Nombre(ventana, l), t).arg(r.height()).arg(fm.height() * lineas);
         } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
             auto* b = static_cast<QAbstractButton*>(w);
             if (b->text().trimmed().isEmpty()) continue;
@@ -329,7 +329,7 @@ void LlenoCajas(QWidget* ventana) {
 
 // Where a window opens: a dialog inside the screen's free area and clear of
 // the main window's menu bar; a child window inside the main window's area.
-QStringList Colocación(QWidget* w, QWidget* principal) {
+QStringList Colocacion(QWidget* w, QWidget* principal) {
     QStringList fallas;
     const QString nombre = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     if (w->isWindow()) {
@@ -346,11 +346,11 @@ QStringList Colocación(QWidget* w, QWidget* principal) {
                               .arg(nombre).arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height()).arg(barra.bottom() + 1);
         }
     } else if (auto* marco = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
-        const QRect área = marco->mdiArea()->viewport()->rect();
+        const QRect area = marco->mdiArea()->viewport()->rect();
         const QRect g = marco->geometry();
-        if (!área.contains(g) && (g.x() != 0 || g.y() != 0 || (g.width() <= área.width() && g.height() <= área.height())))
+        if (!area.contains(g) && (g.x() != 0 || g.y() != 0 || (g.width() <= area.width() && g.height() <= area.height())))
             fallas << QStringLiteral("%1 abre en %2,%3 %4x%5, fuera del área de %6x%7")
-                          .arg(nombre).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(área.width()).arg(área.height());
+                          .arg(nombre).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(area.width()).arg(area.height());
     }
     return fallas;
 }
@@ -377,48 +377,48 @@ constexpr double kPesoMayor = 9999999;
 int SiembroDatos() {
     const int cliente = AgregarCliente({.nombre = kCliente});
     const int producto = AgregarProducto({.nombre = kProducto, .precio = 10000});
-    const int sacos = AgregarProducto({.nombre = kProducto.left(57) + QStringLiteral(" SC"), .tamañoLote = 40, .precio = 88.25});
-    AgregarProducto({.nombre = kProducto.left(56) + QStringLiteral(" MP"), .categoría = 1});
+    const int sacos = AgregarProducto({.nombre = kProducto.left(57) + QStringLiteral(" SC"), .tamanoLote = 40, .precio = 88.25});
+    AgregarProducto({.nombre = kProducto.left(56) + QStringLiteral(" MP"), .categoria = 1});
     // A short name listed first: the pick list reaches the long one after it.
     AgregarChofer(QStringLiteral("ANA"), QStringLiteral("V-1"));
     const int chofer = AgregarChofer(kChofer, QStringLiteral("V-12345678"));
     AgregarOperador(kChofer, QStringLiteral("V-87654321"));
-    const int vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC3D"), .capacidad = 9999999});
+    const int vehiculo = AgregarVehiculo({.placas = QStringLiteral("A12BC3D"), .capacidad = 9999999});
     AgregarProveedor({.nombre = kProveedor});
     AgregarLugar(kProducto.left(60));
-    AgregarMáquina(kProducto.left(60));
-    AgregarPedido({.cliente = cliente, .número = 12345678, .líneas = {Granel(producto, kPesoMayor), Sacos(sacos, 249999)}});
-    const int pesado = AgregarPedido({.cliente = cliente, .número = 12345679, .líneas = {Granel(producto, kPesoMayor)},
-                                      .pesado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 1234567});
-    AgregarPedido({.cliente = cliente, .número = 12345680, .local = true, .líneas = {Granel(producto, kPesoMayor)},
-                   .autorizado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 1234567});
-    const int aMedias = AgregarPedido({.cliente = cliente, .número = 12345681,
-                                       .líneas = {Granel(producto, kPesoMayor), Granel(producto, 8888888), Sacos(sacos, 249999)},
-                                       .autorizado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 1234567,
-                                       .guía = QStringLiteral("12345678")});
-    AgregarTicket({.pedido = aMedias, .pedidoDetalle = LíneasDePedido(aMedias).value(0), .chofer = chofer, .vehículo = vehículo,
-                   .pesoInicial = 1234567, .pesoFinal = kPesoMayor, .número = 87654322});
-    AgregarTicket({.pedido = pesado, .pedidoDetalle = LíneasDePedido(pesado).value(0), .chofer = chofer, .vehículo = vehículo,
-                   .pesoInicial = 1234567, .pesoFinal = kPesoMayor, .número = 87654321});
+    AgregarMaquina(kProducto.left(60));
+    AgregarPedido({.cliente = cliente, .numero = 12345678, .lineas = {Granel(producto, kPesoMayor), Sacos(sacos, 249999)}});
+    const int pesado = AgregarPedido({.cliente = cliente, .numero = 12345679, .lineas = {Granel(producto, kPesoMayor)},
+                                      .pesado = true, .chofer = chofer, .vehiculo = vehiculo, .pesoInicial = 1234567});
+    AgregarPedido({.cliente = cliente, .numero = 12345680, .local = true, .lineas = {Granel(producto, kPesoMayor)},
+                   .autorizado = true, .chofer = chofer, .vehiculo = vehiculo, .pesoInicial = 1234567});
+    const int aMedias = AgregarPedido({.cliente = cliente, .numero = 12345681,
+                                       .lineas = {Granel(producto, kPesoMayor), Granel(producto, 8888888), Sacos(sacos, 249999)},
+                                       .autorizado = true, .chofer = chofer, .vehiculo = vehiculo, .pesoInicial = 1234567,
+                                       .guia = QStringLiteral("12345678")});
+    AgregarTicket({.pedido = aMedias, .pedidoDetalle = LineasDePedido(aMedias).value(0), .chofer = chofer, .vehiculo = vehiculo,
+                   .pesoInicial = 1234567, .pesoFinal = kPesoMayor, .numero = 87654322});
+    AgregarTicket({.pedido = pesado, .pedidoDetalle = LineasDePedido(pesado).value(0), .chofer = chofer, .vehiculo = vehiculo,
+                   .pesoInicial = 1234567, .pesoFinal = kPesoMayor, .numero = 87654321});
     // 8.620.689 kg at 10.000,00 and the tax: an invoice of eleven digits.
     const int factura = AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-40), .factura = 12345678, .control = 12345678,
-                                        .pedido = pesado, .númeroPedido = QStringLiteral("12345679"),
-                                        .líneas = {{.producto = producto, .kilos = 8620689, .precio = 10000}}});
+                                        .pedido = pesado, .numeroPedido = QStringLiteral("12345679"),
+                                        .lineas = {{.producto = producto, .kilos = 8620689, .precio = 10000}}});
     // An older invoice as large: the ledger's running balance passes the largest amount.
     AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-41), .factura = 12345677, .control = 12345677,
-                    .líneas = {{.producto = producto, .kilos = 8620689, .precio = 10000}}});
+                    .lineas = {{.producto = producto, .kilos = 8620689, .precio = 10000}}});
     AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-2), .factura = 12345679, .control = 12345679,
-                    .líneas = {{.producto = producto, .kilos = 1234567, .precio = 10000}}});
-    AgregarNotaDébito({.venta = factura, .monto = 1234567.89, .número = QStringLiteral("12345678"), .control = QStringLiteral("12345678")});
+                    .lineas = {{.producto = producto, .kilos = 1234567, .precio = 10000}}});
+    AgregarNotaDebito({.venta = factura, .monto = 1234567.89, .numero = QStringLiteral("12345678"), .control = QStringLiteral("12345678")});
     AgregarAbono({.venta = factura, .monto = 12345678901.23, .fecha = kAhora.date().addDays(-10), .tipoMecanismo = 7,
                   .cheque = QStringLiteral("12345678"), .banco = kBanco});
     AgregarAbono({.venta = factura, .monto = 9876543210.98, .fecha = kAhora.date().addDays(-9), .tipoMecanismo = 11,
                   .cheque = QStringLiteral("87654321"), .banco = kBanco});
     AgregarAbonoPrevio(cliente, 98765432109.87, kAhora.date().addDays(-1));
     // A reception weighed on the scale: its ticket of eight digits in the register.
-    const int ticketRecepción = AgregarTicket({.chofer = chofer, .vehículo = vehículo, .pesoInicial = kPesoMayor, .pesoFinal = 1234567,
-                                               .número = 87654323});
-    AgregarRecepción({.tipo = 1, .número = 12345678, .pesoInicial = kPesoMayor, .pesoFinal = 1234567, .ticket = ticketRecepción});
+    const int ticketRecepcion = AgregarTicket({.chofer = chofer, .vehiculo = vehiculo, .pesoInicial = kPesoMayor, .pesoFinal = 1234567,
+                                               .numero = 87654323});
+    AgregarRecepcion({.tipo = 1, .numero = 12345678, .pesoInicial = kPesoMayor, .pesoFinal = 1234567, .ticket = ticketRecepcion});
     return cliente;
 }
 
@@ -438,7 +438,7 @@ struct Entorno {
 
 // The main window shown with every right and the menu entry `entrada`
 // chosen, as the clerk opens a child window.
-void AbroDesdeElMenú(frmMain& principal, const QString& entrada) {
+void AbroDesdeElMenu(frmMain& principal, const QString& entrada) {
     principal.show();
     Procesar();
     TodosLosDerechos();
@@ -454,7 +454,7 @@ bool AbreVentana(const QString& nombre) {
 
 // English words that Qt's dialogs show when a text lacks its translation.
 QStringList PalabrasInglesas(const QString& texto) {
-    static const QSet<QString> inglés = {
+    static const QSet<QString> ingles = {
         QStringLiteral("Print"),    QStringLiteral("Printer"),  QStringLiteral("Pages"),    QStringLiteral("Page"),
         QStringLiteral("Off"),      QStringLiteral("Advanced"), QStringLiteral("Double"),   QStringLiteral("Sided"),
         QStringLiteral("Printing"), QStringLiteral("Long"),     QStringLiteral("Short"),    QStringLiteral("side"),
@@ -475,23 +475,23 @@ QStringList PalabrasInglesas(const QString& texto) {
     static const QRegularExpression palabra(QStringLiteral("[A-Za-z]+"));
     for (auto it = palabra.globalMatch(SinAtajo(texto)); it.hasNext();) {
         const QString p = it.next().captured();
-        if (inglés.contains(p)) halladas << p;
+        if (ingles.contains(p)) halladas << p;
     }
     return halladas;
 }
 
 // Every text a dialog shows or may show (hidden tabs and pages included):
 // captions, tooltips, group titles, tabs, list entries, tree entries.
-QStringList TextosEnInglés(QWidget* diálogo) {
+QStringList TextosEnIngles(QWidget* dialogo) {
     QStringList fallas;
     auto reviso = [&](const QWidget* w, const QString& t) {
         const QStringList p = PalabrasInglesas(t);
         if (!p.isEmpty())
             fallas << QStringLiteral("%1 %2 \"%3\": %4")
-                          .arg(diálogo->metaObject()->className(), w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(), t, p.join(u' '));
+                          .arg(dialogo->metaObject()->className(), w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(), t, p.join(u' '));
     };
-    QList<QWidget*> todos = diálogo->findChildren<QWidget*>();
-    todos.prepend(diálogo);
+    QList<QWidget*> todos = dialogo->findChildren<QWidget*>();
+    todos.prepend(dialogo);
     for (QWidget* w : todos) {
         reviso(w, w->windowTitle());
         reviso(w, w->toolTip());
@@ -556,16 +556,16 @@ private slots:
         QCOMPARE(mes->text(), QStringLiteral("diciembre"));
         auto* vista = calendario->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
         QVERIFY(vista);
-        QStringList días;
-        for (int c = 0; c < vista->model()->columnCount(); ++c) días << vista->model()->index(0, c).data().toString();
-        QVERIFY2(días.contains(QStringLiteral("lun")) && días.contains(QStringLiteral("dom")), qPrintable(días.join(u' ')));
+        QStringList dias;
+        for (int c = 0; c < vista->model()->columnCount(); ++c) dias << vista->model()->index(0, c).data().toString();
+        QVERIFY2(dias.contains(QStringLiteral("lun")) && dias.contains(QStringLiteral("dom")), qPrintable(dias.join(u' ')));
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sí"));
         QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimir"));
         // The program's own figures.
         QCOMPARE(fecha.Texto(), QStringLiteral("28/12/2024"));
         QCOMPARE(FormatoMonto(99999999999.99), kMonto);
         QCOMPARE(FormatoCantidad(9999999), QStringLiteral("9.999.999"));
-        QCOMPARE(LeoNúmero(kMonto), 99999999999.99);
+        QCOMPARE(LeoNumero(kMonto), 99999999999.99);
     }
 
     void todasLasVentanasMuestranSusTextos() {
@@ -596,7 +596,7 @@ private slots:
             EntraPrimerUsuario(d);
             d.show();
             Procesar();
-            fallas << Colocación(&d, ventanaPrincipal);
+            fallas << Colocacion(&d, ventanaPrincipal);
             auto* b = dynamic_cast<frmBuscador*>(&d);
             // A pick dialog lists its whole query, the longest entries among them.
             if (b && b->FilasListadas() == 0) {
@@ -620,7 +620,7 @@ private slots:
             // windows, the quick add of a pick dialog.
             if (auto* p = dynamic_cast<frmPesarCarga*>(&d); p && primeraVez(QStringLiteral("romana salida")))
                 p->PesoFinal_Click();
-            if (auto* a = dynamic_cast<frmAutorizaciónCarga*>(&d); a && primeraVez(QStringLiteral("autorización"))) {
+            if (auto* a = dynamic_cast<frmAutorizacionCarga*>(&d); a && primeraVez(QStringLiteral("autorización"))) {
                 a->PesoInicial_Click();
                 a->Chofer_Click();
                 a->Vehiculos_Click();
@@ -655,7 +655,7 @@ private slots:
             a->trigger();
             Procesar();
             if (n == QLatin1String("mnuOperEdicPed")) capturo(&principal, QStringLiteral("ventana-buscador-pedidos.png"));
-            for (QMdiSubWindow* marco : principal.Área()->subWindowList()) {
+            for (QMdiSubWindow* marco : principal.Area()->subWindowList()) {
                 QWidget* v = marco->widget();
                 // The ledger of the seeded client, and the dialogs it opens:
                 // the prior payment, the payment over every open document,
@@ -705,14 +705,14 @@ private slots:
                         monitor->MuestroFicha(columna, columna == ColMonitor::Empresa ? 1 : 0);
                 }
                 // The invoices of the control-number adjustment open in the grid viewer.
-                if (auto* parámetros = dynamic_cast<frmParámetros*>(v); parámetros && n == QLatin1String("mnuOperAjustNumControl")) {
-                    parámetros->Desde->SetValue(QDate(2000, 1, 1));
-                    parámetros->Aceptar_Click();
+                if (auto* parametros = dynamic_cast<frmParametros*>(v); parametros && n == QLatin1String("mnuOperAjustNumControl")) {
+                    parametros->Desde->SetValue(QDate(2000, 1, 1));
+                    parametros->Aceptar_Click();
                     Procesar();
                 }
                 // A report dialog runs its report into the preview.
-                if (auto* parámetros = dynamic_cast<frmParámetros*>(v); parámetros && n == QLatin1String("mnuRepPedPerGeneral")) {
-                    parámetros->Aceptar_Click();
+                if (auto* parametros = dynamic_cast<frmParametros*>(v); parametros && n == QLatin1String("mnuRepPedPerGeneral")) {
+                    parametros->Aceptar_Click();
                     Procesar();
                     bool vista = false;
                     for (QWidget* w : QApplication::topLevelWidgets())
@@ -724,27 +724,27 @@ private slots:
                     QVERIFY2(vista, qPrintable(e.mensajes.mensajes.join(u"|")));
                 }
             }
-            for (QMdiSubWindow* marco : principal.Área()->subWindowList()) {
+            for (QMdiSubWindow* marco : principal.Area()->subWindowList()) {
                 if (!marco->widget()) continue;
-                fallas << Colocación(marco->widget(), &principal);
+                fallas << Colocacion(marco->widget(), &principal);
                 LlenoCajas(marco->widget());
                 Procesar();
                 reviso(marco->widget());
             }
             if (n == QLatin1String("mnuRepMonitorRomana")) capturo(&principal, QStringLiteral("ventana-monitor-romana.png"));
-            principal.Área()->closeAllSubWindows();
+            principal.Area()->closeAllSubWindows();
             Procesar();
         }
         // The weight-difference authorization that a weighing asks for.
-        MuestroAutorizaciónDiferencia(1, QStringLiteral("-9.999.999"), &principal);
+        MuestroAutorizacionDiferencia(1, QStringLiteral("-9.999.999"), &principal);
         Procesar();
         fallas.removeDuplicates();
         vistas.removeDuplicates();
         qInfo().noquote() << "Ventanas revisadas:" << vistas.join(u", ");
         for (const QString& f : fallas) qWarning().noquote() << f;
-        for (const char* diálogo : {"frmRegistroAbono", "frmAgregarAbonoPrevio", "frmRegistroAbonoAsignación", "frmNotaDébito",
+        for (const char* dialogo : {"frmRegistroAbono", "frmAgregarAbonoPrevio", "frmRegistroAbonoAsignación", "frmNotaDébito",
                                     "frmMostrarItems", "frmDataGrid", "frmAutorización", "frmBuscador", "frmTomaPesoRomana", "frmAgregarChofer", "VistaPreviaReporte"})
-            QVERIFY2(vistas.contains(QString::fromUtf8(diálogo)), diálogo);
+            QVERIFY2(vistas.contains(QString::fromUtf8(dialogo)), dialogo);
         QVERIFY(vistas.size() >= 35);
         QVERIFY2(fallas.isEmpty(), qPrintable(QString::number(fallas.size()) + QStringLiteral(" textos cortados")));
         principal.close();
@@ -757,7 +757,7 @@ private slots:
     void ventanasHijasASuTamano_data() {
         QTest::addColumn<QString>("entrada");
         QTest::addColumn<QString>("ventana");
-        QTest::addColumn<QSize>("diseño");
+        QTest::addColumn<QSize>("diseno");
         QTest::addColumn<bool>("fija");
         QTest::newRow("buscador de pedidos") << "mnuOperEdicPed" << "frmBuscarPedido"
                                              << QSize(PixelesDeTwips(14800), PixelesDeTwips(7000)) << false;
@@ -770,7 +770,7 @@ private slots:
     void ventanasHijasASuTamano() {
         QFETCH(QString, entrada);
         QFETCH(QString, ventana);
-        QFETCH(QSize, diseño);
+        QFETCH(QSize, diseno);
         QFETCH(bool, fija);
         Entorno e;
         ModalGuionado guion([](QDialog& d) {
@@ -778,26 +778,26 @@ private slots:
             return int(QDialog::Rejected);
         });
         frmMain principal;
-        AbroDesdeElMenú(principal, entrada);
-        const QList<QMdiSubWindow*> marcos = principal.Área()->subWindowList();
+        AbroDesdeElMenu(principal, entrada);
+        const QList<QMdiSubWindow*> marcos = principal.Area()->subWindowList();
         QCOMPARE(marcos.size(), 1);
         QMdiSubWindow* marco = marcos.first();
         QWidget* w = marco->widget();
         QCOMPARE(w->objectName(), ventana);
-        QVERIFY2(w->width() >= diseño.width() && w->height() >= diseño.height(),
+        QVERIFY2(w->width() >= diseno.width() && w->height() >= diseno.height(),
                  qPrintable(QStringLiteral("%1 × %2").arg(w->width()).arg(w->height())));
-        QVERIFY(marco->contentsRect().width() >= diseño.width());
-        QVERIFY(marco->contentsRect().height() >= diseño.height());
+        QVERIFY(marco->contentsRect().width() >= diseno.width());
+        QVERIFY(marco->contentsRect().height() >= diseno.height());
         const Qt::WindowFlags f = marco->windowFlags();
         if (fija) {
-            QCOMPARE(w->size(), diseño);
+            QCOMPARE(w->size(), diseno);
             QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
             QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
             QCOMPARE(marco->minimumSize(), marco->maximumSize());
             marco->resize(marco->size() + QSize(200, 200));
-            QCOMPARE(w->size(), diseño);
+            QCOMPARE(w->size(), diseno);
         }
-        principal.Área()->closeAllSubWindows();
+        principal.Area()->closeAllSubWindows();
         Procesar();
         principal.close();
         Procesar();
@@ -836,9 +836,9 @@ private slots:
             return int(QDialog::Rejected);
         });
         frmMain principal;
-        AbroDesdeElMenú(principal, entrada);
+        AbroDesdeElMenu(principal, entrada);
         QWidget* w = nullptr;
-        for (QMdiSubWindow* marco : principal.Área()->subWindowList())
+        for (QMdiSubWindow* marco : principal.Area()->subWindowList())
             if (marco->widget() && marco->widget()->objectName() == ventana) w = marco->widget();
         QVERIFY2(w, qPrintable(ventana));
         QVERIFY(!w->isWindow());
@@ -857,7 +857,7 @@ private slots:
         QPointer<QWidget> viva(w);
         QTest::keyClick(destino, Qt::Key(tecla));
         Procesar();
-        const bool abierta = viva && principal.Área()->subWindowList().contains(qobject_cast<QMdiSubWindow*>(viva->parentWidget()));
+        const bool abierta = viva && principal.Area()->subWindowList().contains(qobject_cast<QMdiSubWindow*>(viva->parentWidget()));
         if (efecto == QLatin1String("la toma")) {
             QVERIFY2(!testigo.vista, "el control recibió la tecla de la ventana");
             QVERIFY(abierta);
@@ -867,7 +867,7 @@ private slots:
             QVERIFY(abierta);
         }
         if (viva) destino->removeEventFilter(&testigo);
-        principal.Área()->closeAllSubWindows();
+        principal.Area()->closeAllSubWindows();
         Procesar();
         principal.close();
         Procesar();
@@ -876,20 +876,20 @@ private slots:
     // Dialogs without a way out of their own are left with Esc, as with
     // their close box: nothing is added nor booked.
     void escapeDejaLosDialogos_data() {
-        QTest::addColumn<QString>("diálogo");
+        QTest::addColumn<QString>("dialogo");
         for (const char* d : {"frmAgregarChofer", "frmAgregarVehiculo", "frmRegistroAbono", "frmAgregarAbonoPrevio", "frmRegistroAbonoAsignación"})
             QTest::newRow(d) << QString::fromUtf8(d);
     }
     void escapeDejaLosDialogos() {
-        QFETCH(QString, diálogo);
+        QFETCH(QString, dialogo);
         Entorno e;
         std::unique_ptr<Ventana> d;
-        if (diálogo == QLatin1String("frmAgregarChofer")) d = std::make_unique<frmAgregarChofer>();
-        else if (diálogo == QLatin1String("frmAgregarVehiculo")) d = std::make_unique<frmAgregarVehiculo>();
-        else if (diálogo == QLatin1String("frmRegistroAbono")) d = std::make_unique<frmRegistroAbono>();
-        else if (diálogo == QLatin1String("frmAgregarAbonoPrevio")) d = std::make_unique<frmAgregarAbonoPrevio>();
-        else d = std::make_unique<frmRegistroAbonoAsignación>();
-        QCOMPARE(d->objectName(), diálogo);
+        if (dialogo == QLatin1String("frmAgregarChofer")) d = std::make_unique<frmAgregarChofer>();
+        else if (dialogo == QLatin1String("frmAgregarVehiculo")) d = std::make_unique<frmAgregarVehiculo>();
+        else if (dialogo == QLatin1String("frmRegistroAbono")) d = std::make_unique<frmRegistroAbono>();
+        else if (dialogo == QLatin1String("frmAgregarAbonoPrevio")) d = std::make_unique<frmAgregarAbonoPrevio>();
+        else d = std::make_unique<frmRegistroAbonoAsignacion>();
+        QCOMPARE(d->objectName(), dialogo);
         d->show();
         d->Activar();
         Procesar();
@@ -915,13 +915,13 @@ private slots:
                 vistoImprimir = true;
                 d.show();
                 Procesar();
-                fallas << TextosEnInglés(&d);
+                fallas << TextosEnIngles(&d);
                 // The printer's properties: a dialog of its own, opened by its button.
                 if (auto* propiedades = d.findChild<QPushButton*>(QStringLiteral("properties")); propiedades && propiedades->isEnabled()) {
                     QTimer::singleShot(0, [&] {
                         for (QWidget* w : QApplication::topLevelWidgets())
                             if (w != &d && w->isVisible() && qobject_cast<QDialog*>(w)) {
-                                fallas << TextosEnInglés(w);
+                                fallas << TextosEnIngles(w);
                                 static_cast<QDialog*>(w)->reject();
                             }
                     });
@@ -932,15 +932,15 @@ private slots:
             return int(QDialog::Rejected);
         });
         frmMain principal;
-        AbroDesdeElMenú(principal, QStringLiteral("mnuRepPedPerGeneral"));
-        for (QMdiSubWindow* marco : principal.Área()->subWindowList())
-            if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) parámetros->Aceptar_Click();
+        AbroDesdeElMenu(principal, QStringLiteral("mnuRepPedPerGeneral"));
+        for (QMdiSubWindow* marco : principal.Area()->subWindowList())
+            if (auto* parametros = dynamic_cast<frmParametros*>(marco->widget())) parametros->Aceptar_Click();
         Procesar();
         QWidget* vista = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("VistaPreviaReporte") && w->isVisible()) vista = w;
         QVERIFY2(vista, qPrintable(e.mensajes.mensajes.join(u"|")));
-        fallas << TextosEnInglés(vista);
+        fallas << TextosEnIngles(vista);
         for (QAction* a : vista->findChildren<QAction*>())
             if (a->text() == QLatin1String("Imprimir")) a->trigger();
         QVERIFY(vistoImprimir);
@@ -951,7 +951,7 @@ private slots:
         for (bool pregunta : {false, true}) {
             QTimer::singleShot(0, [&] {
                 if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    fallas << TextosEnInglés(caja);
+                    fallas << TextosEnIngles(caja);
                     caja->done(QMessageBox::No);
                 }
             });
@@ -966,11 +966,11 @@ private slots:
         SelectorFecha fecha;
         fecha.SetValue(QDate(2024, 12, 28));
         fecha.show();
-        fallas << TextosEnInglés(fecha.calendarWidget());
+        fallas << TextosEnIngles(fecha.calendarWidget());
 
         for (const QString& f : fallas) qWarning().noquote() << f;
         QVERIFY2(fallas.isEmpty(), qPrintable(QString::number(fallas.size()) + QStringLiteral(" textos en inglés")));
-        principal.Área()->closeAllSubWindows();
+        principal.Area()->closeAllSubWindows();
         Procesar();
         principal.close();
         Procesar();
@@ -991,8 +991,8 @@ private slots:
         principal.Entrada(QStringLiteral("mnuArchBaseDAtos"))->setEnabled(true);
         principal.Entrada(QStringLiteral("mnuArchBaseDAtos"))->trigger();
         Procesar();
-        QCOMPARE(principal.Área()->subWindowList().size(), 1);
-        QMdiSubWindow* marcoHerramienta = principal.Área()->subWindowList().first();
+        QCOMPARE(principal.Area()->subWindowList().size(), 1);
+        QMdiSubWindow* marcoHerramienta = principal.Area()->subWindowList().first();
         auto* herramienta = dynamic_cast<frmAdministradorBaseDeDatos*>(marcoHerramienta->widget());
         QVERIFY(herramienta);
         // A table of the tree, opened in the viewer.
@@ -1005,14 +1005,14 @@ private slots:
         herramienta->Command2_Click();
         Procesar();
         QMdiSubWindow* visor = nullptr;
-        for (QMdiSubWindow* m : principal.Área()->subWindowList())
+        for (QMdiSubWindow* m : principal.Area()->subWindowList())
             if (m->widget() && m->widget()->objectName() == QLatin1String("frmDataGrid")) visor = m;
         QVERIFY(visor);
-        const QRect área = principal.Área()->viewport()->rect();
-        QVERIFY2(área.contains(visor->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 en %5x%6").arg(visor->x()).arg(visor->y())
-                                                               .arg(visor->width()).arg(visor->height()).arg(área.width()).arg(área.height())));
+        const QRect area = principal.Area()->viewport()->rect();
+        QVERIFY2(area.contains(visor->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 en %5x%6").arg(visor->x()).arg(visor->y())
+                                                               .arg(visor->width()).arg(visor->height()).arg(area.width()).arg(area.height())));
         QVERIFY((visor->geometry().center() - marcoHerramienta->geometry().center()).manhattanLength() <= 2);
-        principal.Área()->closeAllSubWindows();
+        principal.Area()->closeAllSubWindows();
         Procesar();
         principal.close();
         Procesar();
@@ -1039,7 +1039,7 @@ private slots:
                 // With its options open, on the tab of the double-sided printing.
                 for (QPushButton* b : d.findChildren<QPushButton*>())
                     if (b->text().contains(QLatin1String("Opciones"))) b->click();
-                if (auto* pestañas = d.findChild<QTabWidget*>(QStringLiteral("tabs"))) pestañas->setCurrentIndex(pestañas->count() - 1);
+                if (auto* pestanas = d.findChild<QTabWidget*>(QStringLiteral("tabs"))) pestanas->setCurrentIndex(pestanas->count() - 1);
                 pantalla(QStringLiteral("pantalla-dialogo-imprimir.png"), &d);
             }
             d.hide();
@@ -1067,10 +1067,10 @@ private slots:
         abro("mnuRecepEntrada");
         abro("mnuArchCli");
         pantalla(QStringLiteral("pantalla-clientes.png"), &principal);
-        principal.Área()->closeAllSubWindows();
+        principal.Area()->closeAllSubWindows();
         Procesar();
         abro("mnuArchBaseDAtos");
-        auto* herramienta = dynamic_cast<frmAdministradorBaseDeDatos*>(principal.Área()->subWindowList().value(0)->widget());
+        auto* herramienta = dynamic_cast<frmAdministradorBaseDeDatos*>(principal.Area()->subWindowList().value(0)->widget());
         QVERIFY(herramienta);
         for (QTreeWidgetItemIterator it(herramienta->TreeView); *it; ++it)
             if ((*it)->text(0) == QLatin1String("TicketRomana")) {
@@ -1080,11 +1080,11 @@ private slots:
                 break;
             }
         pantalla(QStringLiteral("pantalla-visor-datos.png"), &principal);
-        principal.Área()->closeAllSubWindows();
+        principal.Area()->closeAllSubWindows();
         Procesar();
         abro("mnuRepPedPerGeneral");
-        for (QMdiSubWindow* marco : principal.Área()->subWindowList())
-            if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) parámetros->Aceptar_Click();
+        for (QMdiSubWindow* marco : principal.Area()->subWindowList())
+            if (auto* parametros = dynamic_cast<frmParametros*>(marco->widget())) parametros->Aceptar_Click();
         Procesar();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("VistaPreviaReporte") && w->isVisible()) {
@@ -1092,7 +1092,7 @@ private slots:
                     if (a->text() == QLatin1String("Imprimir")) a->trigger();
                 w->close();
             }
-        principal.Área()->closeAllSubWindows();
+        principal.Area()->closeAllSubWindows();
         Procesar();
         principal.close();
         Procesar();

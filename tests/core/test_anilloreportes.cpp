@@ -24,7 +24,7 @@ class Carpeta {
 public:
     Carpeta() : c(false) {
         {
-            QSqlDatabase db = ConexiónNueva(Sesión.RutaBDMódulo, QStringLiteral("crear"));
+            QSqlDatabase db = ConexionNueva(Sesion.RutaBDModulo, QStringLiteral("crear"));
             Ejecutar(db, QStringLiteral("CREATE TABLE Prueba (Código INTEGER, Nombre TEXT)"));
             Ejecutar(db, QStringLiteral("INSERT INTO Prueba VALUES (1, 'UNO'), (2, 'DOS')"));
             db.close();
@@ -34,7 +34,7 @@ public:
         Escribo(QStringLiteral("recibo.rpt"), kRecibo);
     }
     void Escribo(const QString& nombre, const QByteArray& texto) {
-        QFile f(Sesión.RutaPrograma + QLatin1Char('/') + nombre);
+        QFile f(Sesion.RutaPrograma + QLatin1Char('/') + nombre);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(texto);
     }
@@ -48,9 +48,9 @@ QStringList Nombres(QWidget* w) {
     return r;
 }
 
-QStringList Esperados(std::initializer_list<int> números) {
+QStringList Esperados(std::initializer_list<int> numeros) {
     QStringList r;
-    for (int n : números) r << NombreControlReporte(n);
+    for (int n : numeros) r << NombreControlReporte(n);
     r.sort();
     return r;
 }
@@ -166,7 +166,7 @@ private slots:
         QFETCH(bool, hecho);
         Carpeta k;
         ReportesGrabados g;
-        g.FallarPróximas(fallas, 20599, QStringLiteral("La impresora no responde"));
+        g.FallarProximas(fallas, 20599, QStringLiteral("La impresora no responde"));
         MensajesGuionados m;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(anillo.Directa(a, 200, 200), hecho);
         QCOMPARE(g.corridas.size(), intentos);
         for (const CorridaReporte& c : g.corridas) {
-            QCOMPARE(c.acción, 1);
+            QCOMPARE(c.accion, 1);
             QCOMPARE(c.copias, 2);
         }
         // All tries go through one control.
@@ -184,11 +184,11 @@ private slots:
             QVERIFY(m.mensajes.isEmpty());
         } else {
             QCOMPARE(m.mensajes.size(), 1);
-            const QStringList líneas = m.mensajes[0].split(QChar(13));
-            QCOMPARE(líneas.size(), 3);
-            QCOMPARE(líneas[0], QStringLiteral("No se pudo imprimir el documento. Por favor verifique."));
-            QCOMPARE(líneas[1], QStringLiteral("La impresora no responde"));
-            QCOMPARE(líneas[2], Sesión.RutaPrograma + QStringLiteral("/prueba.rpt"));
+            const QStringList lineas = m.mensajes[0].split(QChar(13));
+            QCOMPARE(lineas.size(), 3);
+            QCOMPARE(lineas[0], QStringLiteral("No se pudo imprimir el documento. Por favor verifique."));
+            QCOMPARE(lineas[1], QStringLiteral("La impresora no responde"));
+            QCOMPARE(lineas[2], Sesion.RutaPrograma + QStringLiteral("/prueba.rpt"));
         }
     }
 
@@ -201,7 +201,7 @@ private slots:
         AnilloReportes anillo(&ventana);
         {
             ReportesGrabados g;
-            g.FallarPróximas(9, FallaReporte::kSinImpresora, TextoSinImpresora());
+            g.FallarProximas(9, FallaReporte::kSinImpresora, TextoSinImpresora());
             QVERIFY(!anillo.Directa(kCorrida, 0, 0));
             QCOMPARE(g.corridas.size(), 1);
             QVERIFY(!anillo.Recibo({QStringLiteral("recibo.rpt"), QStringLiteral("Recibo")}, QStringLiteral("JOSÉ"), 0));
@@ -229,16 +229,16 @@ private slots:
         // A template without it fails with 20510 once and runs again without values.
         QVERIFY(anillo.Recibo({QStringLiteral("prueba.rpt"), QStringLiteral("Recibo")}, QStringLiteral("JOSÉ")));
         QCOMPARE(g.corridas.size(), 3);
-        QCOMPARE(g.corridas[1].resultado.número, 20510);
-        QVERIFY(g.corridas[2].fórmulas.isEmpty());
-        QCOMPARE(g.corridas[2].resultado.número, 0);
+        QCOMPARE(g.corridas[1].resultado.numero, 20510);
+        QVERIFY(g.corridas[2].formulas.isEmpty());
+        QCOMPARE(g.corridas[2].resultado.numero, 0);
         QVERIFY(m.mensajes.isEmpty());
         // Any other failure is shown with the template.
         QVERIFY(!anillo.Recibo({QStringLiteral("falta.rpt"), QStringLiteral("Recibo")}, QStringLiteral("JOSÉ")));
         QCOMPARE(m.mensajes.size(), 1);
-        const QStringList líneas = m.mensajes[0].split(QChar(13));
-        QCOMPARE(líneas.first(), QStringLiteral("No se pudo construir el reporte. Verifique la siguiente situación:"));
-        QCOMPARE(líneas.last(), QStringLiteral("Plantilla: ") + Sesión.RutaPrograma + QStringLiteral("/falta.rpt"));
+        const QStringList lineas = m.mensajes[0].split(QChar(13));
+        QCOMPARE(lineas.first(), QStringLiteral("No se pudo construir el reporte. Verifique la siguiente situación:"));
+        QCOMPARE(lineas.last(), QStringLiteral("Plantilla: ") + Sesion.RutaPrograma + QStringLiteral("/falta.rpt"));
     }
 
     void vistaPreviaFallida() {
@@ -254,21 +254,21 @@ private slots:
         // A run that fails is shown with the template's path.
         m.Limpiar();
         AjustesCorrida a = kCorrida;
-        a.fórmula = QStringLiteral("{Prueba.Código}=");
+        a.formula = QStringLiteral("{Prueba.Código}=");
         QVERIFY(anillo.VistaPrevia(a));
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY(m.mensajes[0].startsWith(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.\r")));
-        QVERIFY(m.mensajes[0].endsWith(QStringLiteral("\r") + Sesión.RutaPrograma + QStringLiteral("/prueba.rpt")));
+        QVERIFY(m.mensajes[0].endsWith(QStringLiteral("\r") + Sesion.RutaPrograma + QStringLiteral("/prueba.rpt")));
         // The staging step runs after the title is set and before the formula.
         m.Limpiar();
         bool preparado = false;
         QVERIFY(anillo.VistaPrevia(kCorrida, [&] {
             preparado = true;
-            QCOMPARE(anillo.Último()->WindowTitle, QStringLiteral("Prueba"));
-            QVERIFY(anillo.Último()->SelectionFormula.isEmpty());
+            QCOMPARE(anillo.Ultimo()->WindowTitle, QStringLiteral("Prueba"));
+            QVERIFY(anillo.Ultimo()->SelectionFormula.isEmpty());
         }));
         QVERIFY(preparado);
-        QCOMPARE(g.corridas.last().fórmula, QStringLiteral("{Prueba.Código}= 1"));
+        QCOMPARE(g.corridas.last().formula, QStringLiteral("{Prueba.Código}= 1"));
         QVERIFY(m.mensajes.isEmpty());
     }
 

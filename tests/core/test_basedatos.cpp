@@ -23,7 +23,7 @@ namespace {
 // Makes a small file with one table, outside the schema of the program.
 void ArchivoSimple(const QString& ruta, const QString& ddl) {
     {
-        QSqlDatabase db = ConexiónNueva(ruta, QStringLiteral("crear"));
+        QSqlDatabase db = ConexionNueva(ruta, QStringLiteral("crear"));
         Ejecutar(db, ddl);
         db.close();
     }
@@ -31,9 +31,9 @@ void ArchivoSimple(const QString& ruta, const QString& ddl) {
 }
 
 // A file of one table spread over several pages.
-void ArchivoVariasPáginas(const QString& ruta) {
+void ArchivoVariasPaginas(const QString& ruta) {
     {
-        QSqlDatabase db = ConexiónNueva(ruta, QStringLiteral("crear"));
+        QSqlDatabase db = ConexionNueva(ruta, QStringLiteral("crear"));
         Ejecutar(db, QStringLiteral("CREATE TABLE T (Código INTEGER PRIMARY KEY, Texto TEXT)"));
         Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
                                     "INSERT INTO T (Texto) SELECT hex(zeroblob(50)) FROM n"));
@@ -51,7 +51,7 @@ void Sobrescribo(const QString& ruta, qint64 desde, const QByteArray& bytes) {
 }
 
 // The engine failures a clerk can meet, made for real where a test can make them.
-enum class Falla { Faltante, NoEsBase, Dañada, SoloLectura, Bloqueada, DiscoLleno, EntradaSalida };
+enum class Falla { Faltante, NoEsBase, Danada, SoloLectura, Bloqueada, DiscoLleno, EntradaSalida };
 
 }  // namespace
 
@@ -61,24 +61,24 @@ private slots:
     void archivoFaltante() {
         CarpetaPrueba c(false);
         try {
-            Conexión(BD::Principal);
+            Conexion(BD::Principal);
             QFAIL("a missing file must not open");
         } catch (const ErrorBD& e) {
-            QVERIFY(e.Descripción().contains(QStringLiteral("Base de Datos.dba")));
+            QVERIFY(e.Descripcion().contains(QStringLiteral("Base de Datos.dba")));
         }
-        QVERIFY(!QFile::exists(Sesión.RutaBDPrincipal));
+        QVERIFY(!QFile::exists(Sesion.RutaBDPrincipal));
         // A file that is not a database is reported too.
-        QFile basura(Sesión.RutaBDMódulo);
+        QFile basura(Sesion.RutaBDModulo);
         QVERIFY(basura.open(QIODevice::WriteOnly));
         basura.write(QByteArray(4096, 'x'));
         basura.close();
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, Conexión(BD::Módulo));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, Conexion(BD::Modulo));
     }
 
     void compararSinCaso() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         for (const char* n : {"PEÑA", "ÁVILA", "o'hara", "50%", "a_b", "axb", "500", "RODRÍGUEZ", "\u212AELVIN", "Eſte", "NUÑEZ"})
             Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Nombre) VALUES (?)"), {QString::fromUtf8(n)});
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = ? COLLATE NOCASE"), {QStringLiteral("peña")}).toInt(), 1);
@@ -92,7 +92,7 @@ private slots:
                           Caso{"nez", 1}, Caso{"pena", 1}, Caso{"avila", 1}, Caso{"AVILA", 1}, Caso{"nunez", 1},
                           Caso{"rodriguez", 1}, Caso{"peña", 1}, Caso{"pen", 1}}) {
             const int n = Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE ? ESCAPE '\\'"),
-                                {PatrónContiene(QString::fromUtf8(caso.texto))}).toInt();
+                                {PatronContiene(QString::fromUtf8(caso.texto))}).toInt();
             QVERIFY2(n == caso.filas, caso.texto);
         }
         // Without escaping "_" is a wildcard: both "a_b" and "axb" match.
@@ -106,7 +106,7 @@ private slots:
     // text that could match is tried, and only those.
     void likeConComodines_data() {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("patrón");
+        QTest::addColumn<QString>("patron");
         QTest::addColumn<bool>("coincide");
         QTest::newRow("vuelve a empezar") << "RORODRIGO" << "%rodr%" << true;
         QTest::newRow("al final") << "aaab" << "%ab" << true;
@@ -125,12 +125,12 @@ private slots:
     }
     void likeConComodines() {
         QFETCH(QString, texto);
-        QFETCH(QString, patrón);
+        QFETCH(QString, patron);
         QFETCH(bool, coincide);
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
-        QSqlDatabase db = Conexión(BD::Principal);
-        QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto, patrón}).toInt(), coincide ? 1 : 0);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        QSqlDatabase db = Conexion(BD::Principal);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto, patron}).toInt(), coincide ? 1 : 0);
     }
 
     // The case-blind LIKE over stored bytes that are not plain ASCII, read
@@ -139,7 +139,7 @@ private slots:
     // sequence is one, and the text ends at a NUL.
     void likeSobreBytes_data() {
         QTest::addColumn<QByteArray>("texto");
-        QTest::addColumn<QString>("patrón");
+        QTest::addColumn<QString>("patron");
         QTest::addColumn<bool>("coincide");
         QTest::newRow("eñe") << QByteArray("PE\xC3\x91" "A") << QStringLiteral("%peña%") << true;
         QTest::newRow("eñe descompuesta") << QByteArray("PEN\xCC\x83" "A") << QStringLiteral("%peña%") << true;
@@ -163,14 +163,14 @@ private slots:
     }
     void likeSobreBytes() {
         QFETCH(QByteArray, texto);
-        QFETCH(QString, patrón);
+        QFETCH(QString, patron);
         QFETCH(bool, coincide);
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (Texto TEXT)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (Texto TEXT)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         Ejecutar(db, QStringLiteral("INSERT INTO T (Texto) VALUES (CAST(? AS TEXT))"), {texto});
         QCOMPARE(Valor(db, QStringLiteral("SELECT length(CAST(Texto AS BLOB)) FROM T")).toInt(), texto.size());
-        QCOMPARE(Valor(db, QStringLiteral("SELECT Texto LIKE ? ESCAPE '\\' FROM T"), {patrón}).toInt() != 0, coincide);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT Texto LIKE ? ESCAPE '\\' FROM T"), {patron}).toInt() != 0, coincide);
     }
 
     // The program's LIKE gives SQLite's own answer on ASCII texts: a table of
@@ -185,17 +185,17 @@ private slots:
     // program's ignores the accents, where SQLite's own does not.
     void likeComoElDeSQLite() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         sqlite3* propio = nullptr;
         QCOMPARE(sqlite3_open_v2(":memory:", &propio, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(propio, sqlite3_close);
         // SQLite's own answer: 1, 0, or -1 for a refusal.
-        auto deSQLite = [propio](const QByteArray& texto, const QByteArray& patrón, bool conEscape) {
+        auto deSQLite = [propio](const QByteArray& texto, const QByteArray& patron, bool conEscape) {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(propio, conEscape ? "SELECT ? LIKE ? ESCAPE '\\'" : "SELECT ? LIKE ?", -1, &st, nullptr);
             sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, patrón.constData(), int(patrón.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, patron.constData(), int(patron.size()), SQLITE_TRANSIENT);
             const int r = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
             sqlite3_finalize(st);
             return r;
@@ -203,11 +203,11 @@ private slots:
         QSqlQuery conEscape(db), sinEscape(db);
         QVERIFY(conEscape.prepare(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'")));
         QVERIFY(sinEscape.prepare(QStringLiteral("SELECT ? LIKE ?")));
-        auto delPrograma = [&](const QByteArray& texto, const QByteArray& patrón, bool escape) {
+        auto delPrograma = [&](const QByteArray& texto, const QByteArray& patron, bool escape) {
             QSqlQuery& q = escape ? conEscape : sinEscape;
             // An empty text, not a Null.
             q.bindValue(0, QString::fromUtf8(texto).append(QLatin1String("")));
-            q.bindValue(1, QString::fromUtf8(patrón).append(QLatin1String("")));
+            q.bindValue(1, QString::fromUtf8(patron).append(QLatin1String("")));
             const int r = q.exec() && q.next() ? q.value(0).toInt() : -1;
             q.finish();
             return r;
@@ -215,10 +215,10 @@ private slots:
         QSqlQuery bytesConEscape(db), bytesSinEscape(db);
         QVERIFY(bytesConEscape.prepare(QStringLiteral("SELECT CAST(? AS TEXT) LIKE ? ESCAPE '\\'")));
         QVERIFY(bytesSinEscape.prepare(QStringLiteral("SELECT CAST(? AS TEXT) LIKE ?")));
-        auto sobreBytes = [&](const QByteArray& texto, const QByteArray& patrón, bool escape) {
+        auto sobreBytes = [&](const QByteArray& texto, const QByteArray& patron, bool escape) {
             QSqlQuery& q = escape ? bytesConEscape : bytesSinEscape;
             q.bindValue(0, texto);
-            q.bindValue(1, QString::fromUtf8(patrón).append(QLatin1String("")));
+            q.bindValue(1, QString::fromUtf8(patron).append(QLatin1String("")));
             const int r = q.exec() && q.next() ? q.value(0).toInt() : -1;
             q.finish();
             return r;
@@ -226,9 +226,9 @@ private slots:
         // Text and pattern both as stored bytes, past any decoding of the driver.
         QSqlQuery crudos(db);
         QVERIFY(crudos.prepare(QStringLiteral("SELECT CAST(? AS TEXT) LIKE CAST(? AS TEXT)")));
-        auto sobreBytesCrudos = [&](const QByteArray& texto, const QByteArray& patrón) {
+        auto sobreBytesCrudos = [&](const QByteArray& texto, const QByteArray& patron) {
             crudos.bindValue(0, texto.isNull() ? QByteArray("") : texto);
-            crudos.bindValue(1, patrón.isNull() ? QByteArray("") : patrón);
+            crudos.bindValue(1, patron.isNull() ? QByteArray("") : patron);
             const int r = crudos.exec() && crudos.next() ? crudos.value(0).toInt() : -1;
             crudos.finish();
             return r;
@@ -254,31 +254,31 @@ private slots:
             return int((semilla >> 16) % quint32(n));
         };
         const QByteArray letrasTexto = "aAbB%_\\";
-        const QByteArray letrasPatrón = "aAbB%%__\\";
+        const QByteArray letrasPatron = "aAbB%%__\\";
         for (int i = 0; i < 4000; ++i) {
-            QByteArray texto, patrón;
+            QByteArray texto, patron;
             for (int k = azar(9); k > 0; --k) texto += letrasTexto[azar(letrasTexto.size())];
-            for (int k = azar(8); k > 0; --k) patrón += letrasPatrón[azar(letrasPatrón.size())];
-            casos.push_back({texto, patrón});
+            for (int k = azar(8); k > 0; --k) patron += letrasPatron[azar(letrasPatron.size())];
+            casos.push_back({texto, patron});
         }
         // Longer texts, where a "%" skips runs of letters.
         const QByteArray letrasLargas = "aAbBcCdD -%_\\";
-        const QByteArray letrasPatrónLargo = "aAbBcCdD%%%__\\";
+        const QByteArray letrasPatronLargo = "aAbBcCdD%%%__\\";
         for (int i = 0; i < 1000; ++i) {
-            QByteArray texto, patrón;
+            QByteArray texto, patron;
             for (int k = 8 + azar(40); k > 0; --k) texto += letrasLargas[azar(letrasLargas.size())];
-            for (int k = azar(6); k > 0; --k) patrón += letrasPatrónLargo[azar(letrasPatrónLargo.size())];
-            casos.push_back({texto, patrón});
+            for (int k = azar(6); k > 0; --k) patron += letrasPatronLargo[azar(letrasPatronLargo.size())];
+            casos.push_back({texto, patron});
         }
         int coincidencias = 0;
-        for (const auto& [texto, patrón] : casos)
+        for (const auto& [texto, patron] : casos)
             for (bool escape : {false, true}) {
-                const int esperado = deSQLite(texto, patrón, escape);
-                const QString caso = QStringLiteral("'%1' LIKE '%2'%3").arg(QString::fromUtf8(texto), QString::fromUtf8(patrón),
+                const int esperado = deSQLite(texto, patron, escape);
+                const QString caso = QStringLiteral("'%1' LIKE '%2'%3").arg(QString::fromUtf8(texto), QString::fromUtf8(patron),
                                                                             escape ? QStringLiteral(" ESCAPE '\\'") : QString());
-                QVERIFY2(delPrograma(texto, patrón, escape) == esperado, qPrintable(caso));
-                QVERIFY2(sobreBytes(texto + "\xCC\x81", patrón, escape) == esperado, qPrintable(caso + QStringLiteral(" con acento")));
-                QVERIFY2(sobreBytes("\xEF\xBB\xBF" + texto, patrón, escape) == deSQLite("\xEF\xBB\xBF" + texto, patrón, escape),
+                QVERIFY2(delPrograma(texto, patron, escape) == esperado, qPrintable(caso));
+                QVERIFY2(sobreBytes(texto + "\xCC\x81", patron, escape) == esperado, qPrintable(caso + QStringLiteral(" con acento")));
+                QVERIFY2(sobreBytes("\xEF\xBB\xBF" + texto, patron, escape) == deSQLite("\xEF\xBB\xBF" + texto, patron, escape),
                          qPrintable(caso + QStringLiteral(" tras la marca")));
                 coincidencias += esperado == 1;
             }
@@ -288,7 +288,7 @@ private slots:
         // Accents: the program's finds the letter whatever its accent and case.
         struct Acentuado {
             const char* texto;
-            const char* patrón;
+            const char* patron;
             int programa;
             int sqlite;
         };
@@ -296,8 +296,8 @@ private slots:
                                    Acentuado{"PEÑA", "pe_a", 1, 1}, Acentuado{"Güiro", "%UIR%", 1, 0}, Acentuado{"ÑANDÚ", "ñandu", 1, 0},
                                    Acentuado{"ÉXITO", "_xito", 1, 1}, Acentuado{"acción", "%cci_n", 1, 1}, Acentuado{"acción", "%ccion_", 0, 0},
                                    Acentuado{"ÁVILA", "avila", 1, 0}, Acentuado{"PEÑA", "%pea%", 0, 0}}) {
-            QVERIFY2(delPrograma(a.texto, a.patrón, true) == a.programa, a.texto);
-            QVERIFY2(deSQLite(a.texto, a.patrón, true) == a.sqlite, a.texto);
+            QVERIFY2(delPrograma(a.texto, a.patron, true) == a.programa, a.texto);
+            QVERIFY2(deSQLite(a.texto, a.patron, true) == a.sqlite, a.texto);
         }
 
         // Four-byte characters, NULs and bad UTF-8: chosen cases, then made
@@ -320,16 +320,16 @@ private slots:
                                        QByteArray("\0", 1)};
         const QList<QByteArray> comodines{"%", "_"};
         for (int i = 0; i < 3000; ++i) {
-            QByteArray texto, patrón;
+            QByteArray texto, patron;
             for (int k = azar(7); k > 0; --k) texto += piezas[azar(piezas.size())];
-            for (int k = azar(6); k > 0; --k) patrón += azar(3) == 0 ? comodines[azar(2)] : piezas[azar(piezas.size())];
-            hechos.push_back({texto, patrón});
+            for (int k = azar(6); k > 0; --k) patron += azar(3) == 0 ? comodines[azar(2)] : piezas[azar(piezas.size())];
+            hechos.push_back({texto, patron});
         }
         int rarosQueCoinciden = 0;
-        for (const auto& [texto, patrón] : hechos) {
-            const int esperado = deSQLite(texto, patrón, false);
-            QVERIFY2(sobreBytesCrudos(texto, patrón) == esperado,
-                     qPrintable(QString::fromUtf8(texto.toHex(' ') + " LIKE " + patrón.toHex(' '))));
+        for (const auto& [texto, patron] : hechos) {
+            const int esperado = deSQLite(texto, patron, false);
+            QVERIFY2(sobreBytesCrudos(texto, patron) == esperado,
+                     qPrintable(QString::fromUtf8(texto.toHex(' ') + " LIKE " + patron.toHex(' '))));
             rarosQueCoinciden += esperado == 1;
         }
         QVERIFY2(rarosQueCoinciden > 300 && rarosQueCoinciden < hechos.size() - 300, qPrintable(QString::number(rarosQueCoinciden)));
@@ -346,8 +346,8 @@ private slots:
     // stopped inside by the thread's stop.
     void reemplazoComoElDeSQLite() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         sqlite3* programa = ManejadorSQLite(db);
         sqlite3* propio = nullptr;
         QCOMPARE(sqlite3_open_v2(":memory:", &propio, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
@@ -405,7 +405,7 @@ private slots:
                 Ejecutar(db, QStringLiteral("INSERT INTO T SELECT length(replace(?, 'a', 'b'))"), {largo});
                 QFAIL("replace() was not stopped");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Número() & 0xFF, SQLITE_INTERRUPT);
+                QCOMPARE(e.Numero() & 0xFF, SQLITE_INTERRUPT);
             }
         }
         QCOMPARE(preguntas, 3);
@@ -413,7 +413,7 @@ private slots:
     }
 
     void likeAcotado_data() {
-        QTest::addColumn<QString>("patrón");
+        QTest::addColumn<QString>("patron");
         QTest::newRow("13 % y 12 _") << "%_%_%_%_%_%_%_%_%_%_%_%_%9";
         QTest::newRow("30 comodines alternos") << QString(QStringLiteral("%_")).repeated(15) + QStringLiteral("9");
         QTest::newRow("uno % y 29 _") << QStringLiteral("%") + QString(29, QLatin1Char('_')) + QStringLiteral("9");
@@ -421,10 +421,10 @@ private slots:
         QTest::newRow("letras largas tras %") << QStringLiteral("%") + QString(40, QLatin1Char('a')) + QStringLiteral("b%_");
     }
     void likeAcotado() {
-        QFETCH(QString, patrón);
+        QFETCH(QString, patron);
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         constexpr int kLargo = 200000;
         const QString texto(kLargo, QLatin1Char('A'));
         qint64 preguntas = 0;
@@ -433,10 +433,10 @@ private slots:
                 ++preguntas;
                 return false;
             });
-            QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto, patrón}).toInt(), 0);
+            QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto, patron}).toInt(), 0);
         }
         // Asked once every 4096 steps: at most text x pattern steps.
-        QVERIFY2(preguntas * 4096 <= qint64(kLargo) * patrón.size(), qPrintable(QString::number(preguntas)));
+        QVERIFY2(preguntas * 4096 <= qint64(kLargo) * patron.size(), qPrintable(QString::number(preguntas)));
         // The same steps, so the same questions, over the text folded into a
         // buffer (a combining accent after it folds to nothing).
         qint64 preguntasPlegado = 0;
@@ -445,22 +445,22 @@ private slots:
                 ++preguntasPlegado;
                 return false;
             });
-            QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto + QChar(0x0301), patrón}).toInt(), 0);
+            QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto + QChar(0x0301), patron}).toInt(), 0);
         }
         QCOMPARE(preguntasPlegado, preguntas);
         // The same answer as SQLite's own on this text, and the same on the 47 characters.
         QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {QStringLiteral("GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024"),
-                                                                          patrón}).toInt(), 0);
+                                                                          patron}).toInt(), 0);
 
         // Stopped at its third question: interrupted, and nothing written.
         preguntas = 0;
         {
             ParadaFunciones parada([&preguntas] { return ++preguntas >= 3; });
             try {
-                Ejecutar(db, QStringLiteral("INSERT INTO T SELECT ? LIKE ? ESCAPE '\\'"), {texto, patrón});
+                Ejecutar(db, QStringLiteral("INSERT INTO T SELECT ? LIKE ? ESCAPE '\\'"), {texto, patron});
                 QFAIL("the LIKE was not stopped");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Número() & 0xFF, SQLITE_INTERRUPT);
+                QCOMPARE(e.Numero() & 0xFF, SQLITE_INTERRUPT);
             }
         }
         QCOMPARE(preguntas, 3);
@@ -474,7 +474,7 @@ private slots:
     // letter of its own after N, case does not count.
     void ordenEspanol_data() {
         QTest::addColumn<QString>("antes");
-        QTest::addColumn<QString>("después");
+        QTest::addColumn<QString>("despues");
         QTest::newRow("Á va con la A") << "AGRO" << "ÁLVAREZ";
         QTest::newRow("Á antes de B") << "ÁLVAREZ" << "BETO";
         QTest::newRow("acento no separa") << "ÁVILA" << "AVILEZ";
@@ -501,26 +501,26 @@ private slots:
     }
     void ordenEspanol() {
         QFETCH(QString, antes);
-        QFETCH(QString, después);
+        QFETCH(QString, despues);
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         // Inserted in the wrong order, read back by name.
-        Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Nombre) VALUES (?), (?)"), {después, antes});
+        Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Nombre) VALUES (?), (?)"), {despues, antes});
         const auto filas = Filas(db, QStringLiteral("SELECT Nombre FROM Clientes ORDER BY Nombre COLLATE NOCASE"));
         QCOMPARE(filas.size(), 2);
         QCOMPARE(filas[0].value(0).toString(), antes);
-        QCOMPARE(filas[1].value(0).toString(), después);
-        QCOMPARE(Valor(db, QStringLiteral("SELECT ? < ? COLLATE NOCASE"), {antes, después}).toInt(), 1);
-        QCOMPARE(Valor(db, QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {antes, después}).toInt(), 0);
+        QCOMPARE(filas[1].value(0).toString(), despues);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT ? < ? COLLATE NOCASE"), {antes, despues}).toInt(), 1);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {antes, despues}).toInt(), 0);
     }
 
     // A whole list: ÁLVAREZ between AGRO and BETO, ÑAME after NUÑEZ; equal
     // texts are those that differ in case alone (PEÑA is not PENA).
     void listaEnOrdenEspanol() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         for (const char* n : {"ZAPATA", "ñame", "BETO", "NUÑEZ", "ÁLVAREZ", "agro", "PENA", "Peña", "NUNEZ", "ávila"})
             Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Nombre) VALUES (?)"), {QString::fromUtf8(n)});
         QStringList orden;
@@ -579,17 +579,17 @@ private slots:
         int signos[3] = {}, empatesPlegados = 0;
         for (const auto& [x, y] : pares) {
             const int completo = CompararSinCasoCompleto(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
-            const int rápido = CompararSinCaso(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
+            const int rapido = CompararSinCaso(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
             const int porTrozos = CompararSinCasoPorTrozos(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
             if (porTrozos != completo)
                 QFAIL(qPrintable(QStringLiteral("por trozos %1 | %2: %3 en vez de %4")
                                      .arg(QString::fromUtf8(x.toHex(' ')), QString::fromUtf8(y.toHex(' ')))
                                      .arg(porTrozos)
                                      .arg(completo)));
-            if (rápido != completo)
+            if (rapido != completo)
                 QFAIL(qPrintable(QStringLiteral("%1 | %2: %3 en vez de %4")
                                      .arg(QString::fromUtf8(x.toHex(' ')), QString::fromUtf8(y.toHex(' ')))
-                                     .arg(rápido)
+                                     .arg(rapido)
                                      .arg(completo)));
             ++signos[completo + 1];
             empatesPlegados += completo == 0 && x != y;
@@ -602,10 +602,10 @@ private slots:
         // it in the long order, or ties with it and comes later.
         for (int i = 0; i < 400; ++i) textos.push_back(pareja().first);
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         {
-            Transacción t(db);
+            Transaccion t(db);
             for (int i = 0; i < textos.size(); ++i)
                 Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Código, Nombre) VALUES (?, CAST(? AS TEXT))"), {i, textos[i]});
             t.Confirmar();
@@ -613,10 +613,10 @@ private slots:
         const auto filas = Filas(db, QStringLiteral("SELECT Código FROM Clientes ORDER BY Nombre COLLATE NOCASE, Código"));
         QCOMPARE(filas.size(), textos.size());
         for (int k = 1; k < filas.size(); ++k) {
-            const int antes = filas[k - 1].value(0).toInt(), después = filas[k].value(0).toInt();
-            const QByteArray &x = textos[antes], &y = textos[después];
+            const int antes = filas[k - 1].value(0).toInt(), despues = filas[k].value(0).toInt();
+            const QByteArray &x = textos[antes], &y = textos[despues];
             const int orden = CompararSinCasoCompleto(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
-            if (!(orden < 0 || (orden == 0 && antes < después))) QFAIL(qPrintable(QString::fromUtf8(x.toHex(' ') + " | " + y.toHex(' '))));
+            if (!(orden < 0 || (orden == 0 && antes < despues))) QFAIL(qPrintable(QString::fromUtf8(x.toHex(' ') + " | " + y.toHex(' '))));
         }
     }
 
@@ -634,12 +634,12 @@ private slots:
         auto comparo = [&](const QByteArray& x, const QByteArray& y) {
             for (const auto& [p, q] : {std::pair{x, y}, std::pair{y, x}}) {
                 const int completo = CompararSinCasoCompleto(nullptr, int(p.size()), p.constData(), int(q.size()), q.constData());
-                const int rápido = CompararSinCaso(nullptr, int(p.size()), p.constData(), int(q.size()), q.constData());
+                const int rapido = CompararSinCaso(nullptr, int(p.size()), p.constData(), int(q.size()), q.constData());
                 const int porTrozos = CompararSinCasoPorTrozos(nullptr, int(p.size()), p.constData(), int(q.size()), q.constData());
-                if (rápido != completo || porTrozos != completo)
+                if (rapido != completo || porTrozos != completo)
                     return QStringLiteral("%1 | %2: %3 y %4 en vez de %5")
                         .arg(QString::fromUtf8(p.toHex(' ')), QString::fromUtf8(q.toHex(' ')))
-                        .arg(rápido)
+                        .arg(rapido)
                         .arg(porTrozos)
                         .arg(completo);
                 ++pares;
@@ -702,13 +702,13 @@ private slots:
                 const QByteArray az = a + "z";
                 for (const auto& [p, q, signo] : {std::tuple{&a, &b, completo}, std::tuple{&b, &a, -completo}, std::tuple{&a, &a, 0},
                                                    std::tuple{&a, &az, -1}}) {
-                    const int rápido = CompararSinCaso(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
+                    const int rapido = CompararSinCaso(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
                     const int porTrozos = CompararSinCasoPorTrozos(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
-                    QVERIFY2(rápido == signo && porTrozos == signo,
+                    QVERIFY2(rapido == signo && porTrozos == signo,
                              qPrintable(QStringLiteral("en %1, %2 por %3: %4 y %5 en vez de %6")
                                             .arg(lugar)
                                             .arg(QString::fromUtf8(x.toHex(' ')), QString::fromUtf8(y.toHex(' ')))
-                                            .arg(rápido)
+                                            .arg(rapido)
                                             .arg(porTrozos)
                                             .arg(signo)));
                     ++comparaciones;
@@ -747,16 +747,16 @@ private slots:
                         const int completo = CompararSinCasoCompleto(nullptr, int(a.size()), a.constData(), int(b.size()), b.constData());
                         for (const auto& [p, q, signo] : {std::tuple{&a, &b, completo}, std::tuple{&b, &a, -completo},
                                                           std::tuple{&a, &a, 0}, std::tuple{&a, &ab, -1}}) {
-                            const int rápido = CompararSinCaso(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
+                            const int rapido = CompararSinCaso(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
                             const int porTrozos =
                                 CompararSinCasoPorTrozos(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
-                            QVERIFY2(rápido == signo && porTrozos == signo,
+                            QVERIFY2(rapido == signo && porTrozos == signo,
                                      qPrintable(QStringLiteral("%1 bytes, clase %2, %3 %4 por %5: %6 y %7 en vez de %8")
                                                     .arg(bytes)
                                                     .arg(clase)
                                                     .arg(alFinal ? QStringLiteral("al final") : QStringLiteral("al principio"))
                                                     .arg(QString::fromUtf8(x.toHex(' ')), QString::fromUtf8(y.toHex(' ')))
-                                                    .arg(rápido)
+                                                    .arg(rapido)
                                                     .arg(porTrozos)
                                                     .arg(signo)));
                         }
@@ -774,8 +774,8 @@ private slots:
     // interrupted and writes nothing; without a stop it runs to its end.
     void ordenLargoSeDetiene() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         const QString alfa = QString::fromUtf8("α");
         const QString largo = alfa + QString::fromUtf8("日本").repeated(1400000);  // 8,4 MB in UTF-8
         int preguntas = 0;
@@ -821,7 +821,7 @@ private slots:
                          {malos + "a", malos + "b"});
                 QFAIL("the comparison was not stopped");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Número() & 0xFF, SQLITE_INTERRUPT);
+                QCOMPARE(e.Numero() & 0xFF, SQLITE_INTERRUPT);
             }
         }
         QCOMPARE(preguntas, 3);
@@ -845,7 +845,7 @@ private slots:
                 Ejecutar(db, QStringLiteral("INSERT INTO T SELECT ? < ? COLLATE NOCASE"), {uno, otro});
                 QFAIL("the comparison was not stopped");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Número() & 0xFF, SQLITE_INTERRUPT);
+                QCOMPARE(e.Numero() & 0xFF, SQLITE_INTERRUPT);
             }
         }
         QCOMPARE(preguntas, 3);
@@ -858,13 +858,13 @@ private slots:
     // and checks them without it.
     void archivosSinIntercalacionPropia() {
         CarpetaPrueba c;
-        for (const QString& ruta : {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo, Sesión.RutaBDAuditoría, Sesión.RutaBDTemporal}) {
-            QSqlDatabase db = ConexiónNueva(ruta, QStringLiteral("ajena"));  // registers NOCASE: check the text too
-            const int conIntercalación = Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE%'")).toInt();
+        for (const QString& ruta : {Sesion.RutaBDPrincipal, Sesion.RutaBDModulo, Sesion.RutaBDAuditoria, Sesion.RutaBDTemporal}) {
+            QSqlDatabase db = ConexionNueva(ruta, QStringLiteral("ajena"));  // registers NOCASE: check the text too
+            const int conIntercalacion = Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE%'")).toInt();
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(QStringLiteral("ajena"));
-            QVERIFY2(conIntercalación == 0, qPrintable(ruta));
+            QVERIFY2(conIntercalacion == 0, qPrintable(ruta));
             sqlite3* h = nullptr;
             QCOMPARE(sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
             sqlite3_stmt* st = nullptr;
@@ -884,7 +884,7 @@ private slots:
         QTest::addColumn<QString>("frase");
         QTest::newRow("archivo faltante") << int(Falla::Faltante) << "No se encuentra el archivo";
         QTest::newRow("no es una base") << int(Falla::NoEsBase) << "no es una base de datos";
-        QTest::newRow("archivo dañado") << int(Falla::Dañada) << "está dañada";
+        QTest::newRow("archivo dañado") << int(Falla::Danada) << "está dañada";
         QTest::newRow("solo lectura") << int(Falla::SoloLectura) << "de solo lectura";
         QTest::newRow("bloqueada") << int(Falla::Bloqueada) << "usada por otro programa";
         QTest::newRow("disco lleno") << int(Falla::DiscoLleno) << "el disco está lleno";
@@ -894,37 +894,37 @@ private slots:
         QFETCH(int, falla);
         QFETCH(QString, frase);
         CarpetaPrueba c(false);
-        const QString ruta = Sesión.RutaBDPrincipal;
-        ArchivoVariasPáginas(ruta);
+        const QString ruta = Sesion.RutaBDPrincipal;
+        ArchivoVariasPaginas(ruta);
         QString mensaje;
         bool deArchivo = false;
         auto registro = [&](const ErrorBD& e) {
-            mensaje = e.Descripción();
+            mensaje = e.Descripcion();
             deArchivo = EsFallaDeArchivo(e);
         };
         try {
             switch (Falla(falla)) {
             case Falla::Faltante:
                 QFile::remove(ruta);
-                Conexión(BD::Principal);
+                Conexion(BD::Principal);
                 break;
             case Falla::NoEsBase:
                 Sobrescribo(ruta, 0, QByteArray(4096, 'x'));
-                Conexión(BD::Principal);
+                Conexion(BD::Principal);
                 break;
-            case Falla::Dañada:
+            case Falla::Danada:
                 Sobrescribo(ruta, 4096, QByteArray(4096, '\xff'));
-                Valor(Conexión(BD::Principal), QStringLiteral("SELECT count(*) FROM T"));
+                Valor(Conexion(BD::Principal), QStringLiteral("SELECT count(*) FROM T"));
                 break;
             case Falla::SoloLectura: {
-                QSqlDatabase db = Conexión(BD::Principal);
+                QSqlDatabase db = Conexion(BD::Principal);
                 Ejecutar(db, QStringLiteral("PRAGMA query_only = 1"));
                 Ejecutar(db, QStringLiteral("INSERT INTO T (Texto) VALUES ('y')"));
                 break;
             }
             case Falla::Bloqueada: {
                 // Another program holds the file; the wait for it is cut short.
-                QSqlDatabase db = Conexión(BD::Principal);
+                QSqlDatabase db = Conexion(BD::Principal);
                 sqlite3_busy_timeout(ManejadorSQLite(db), 50);
                 sqlite3* otro = nullptr;
                 QCOMPARE(sqlite3_open_v2(ruta.toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
@@ -948,58 +948,58 @@ private slots:
         QVERIFY2(mensaje.contains(QLatin1Char('"') + ruta + QLatin1Char('"')), qPrintable(mensaje));
         QVERIFY2(mensaje.contains(QStringLiteral("Por favor")), qPrintable(mensaje));
         QVERIFY(deArchivo);
-        for (const char* inglés : {"database", "attempt", "malformed", "disk I/O", "locked"})
-            QVERIFY2(!mensaje.contains(QLatin1String(inglés)), qPrintable(mensaje));
+        for (const char* ingles : {"database", "attempt", "malformed", "disk I/O", "locked"})
+            QVERIFY2(!mensaje.contains(QLatin1String(ingles)), qPrintable(mensaje));
     }
 
     // A statement's own fault keeps the engine's description and is not a
     // failure of the file.
     void fallaDeSentenciaNoEsDelArchivo() {
         CarpetaPrueba c(false);
-        ArchivoVariasPáginas(Sesión.RutaBDPrincipal);
+        ArchivoVariasPaginas(Sesion.RutaBDPrincipal);
         try {
-            Valor(Conexión(BD::Principal), QStringLiteral("SELECT NoExiste FROM T"));
+            Valor(Conexion(BD::Principal), QStringLiteral("SELECT NoExiste FROM T"));
             QFAIL("no error");
         } catch (const ErrorBD& e) {
-            QVERIFY(e.Descripción().contains(QStringLiteral("NoExiste")));
+            QVERIFY(e.Descripcion().contains(QStringLiteral("NoExiste")));
             QVERIFY(!EsFallaDeArchivo(e));
         }
     }
 
     void transaccionDosArchivos() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Entrada (Código INTEGER PRIMARY KEY AUTOINCREMENT, Producto INTEGER)"));
-        ArchivoSimple(Sesión.RutaBDMódulo, QStringLiteral("CREATE TABLE TicketRomana (Código INTEGER PRIMARY KEY AUTOINCREMENT, Pedido INTEGER)"));
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE Entrada (Código INTEGER PRIMARY KEY AUTOINCREMENT, Producto INTEGER)"));
+        ArchivoSimple(Sesion.RutaBDModulo, QStringLiteral("CREATE TABLE TicketRomana (Código INTEGER PRIMARY KEY AUTOINCREMENT, Pedido INTEGER)"));
         auto contar = [] {
-            return std::pair(Valor(Conexión(BD::Principal), QStringLiteral("SELECT count(*) FROM Entrada")).toInt(),
-                             Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM TicketRomana")).toInt());
+            return std::pair(Valor(Conexion(BD::Principal), QStringLiteral("SELECT count(*) FROM Entrada")).toInt(),
+                             Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM TicketRomana")).toInt());
         };
         auto escribir = [] {
-            QSqlDatabase db = ConexiónConjunta();
-            Transacción t(db);
+            QSqlDatabase db = ConexionConjunta();
+            Transaccion t(db);
             Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto) VALUES (?)"), {7});
             Ejecutar(db, QStringLiteral("INSERT INTO modulo.TicketRomana (Pedido) VALUES (?)"), {1});
             Ejecutar(db, QStringLiteral("INSERT INTO modulo.TicketRomana (Pedido) VALUES (?)"), {2});
             t.Confirmar();
         };
         // The last statement fails: neither file changes.
-        const QString falla = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("TicketRomana"), QStringLiteral("INSERT"), QStringLiteral("NEW.Pedido = 2"));
+        const QString falla = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("TicketRomana"), QStringLiteral("INSERT"), QStringLiteral("NEW.Pedido = 2"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, escribir());
         QCOMPARE(contar(), std::pair(0, 0));
-        QuitarFalla(Sesión.RutaBDMódulo, falla);
+        QuitarFalla(Sesion.RutaBDModulo, falla);
         escribir();
         QCOMPARE(contar(), std::pair(1, 2));
     }
 
     void transaccionAnidada() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDMódulo, QStringLiteral("CREATE TABLE T (Código INTEGER PRIMARY KEY AUTOINCREMENT, V INTEGER)"));
-        QSqlDatabase db = Conexión(BD::Módulo);
+        ArchivoSimple(Sesion.RutaBDModulo, QStringLiteral("CREATE TABLE T (Código INTEGER PRIMARY KEY AUTOINCREMENT, V INTEGER)"));
+        QSqlDatabase db = Conexion(BD::Modulo);
         {
-            Transacción t(db);
+            Transaccion t(db);
             Ejecutar(db, QStringLiteral("INSERT INTO T (V) VALUES (1)"));
             {
-                Transacción interna(db);
+                Transaccion interna(db);
                 Ejecutar(db, QStringLiteral("INSERT INTO T (V) VALUES (2)"));
             }  // rolled back alone
             t.Confirmar();
@@ -1011,11 +1011,11 @@ private slots:
         CarpetaPrueba c(false);
         RelojFijo reloj(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
         // Without the table (before the revision) the failure reaches the caller.
-        ArchivoSimple(Sesión.RutaBDAuditoría, QStringLiteral("CREATE TABLE Otra (x)"));
+        ArchivoSimple(Sesion.RutaBDAuditoria, QStringLiteral("CREATE TABLE Otra (x)"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, RegistroAuditoria(12, 1, 0));
-        Ejecutar(Conexión(BD::Auditoría), QStringLiteral("CREATE TABLE Registros (Código INTEGER PRIMARY KEY AUTOINCREMENT, Usuario INTEGER, Accion INTEGER, Momento TEXT, Registro INTEGER)"));
+        Ejecutar(Conexion(BD::Auditoria), QStringLiteral("CREATE TABLE Registros (Código INTEGER PRIMARY KEY AUTOINCREMENT, Usuario INTEGER, Accion INTEGER, Momento TEXT, Registro INTEGER)"));
         RegistroAuditoria(12, 1, 0);
-        auto r = Fila(Conexión(BD::Auditoría), QStringLiteral("SELECT Usuario, Accion, Momento, Registro FROM Registros"));
+        auto r = Fila(Conexion(BD::Auditoria), QStringLiteral("SELECT Usuario, Accion, Momento, Registro FROM Registros"));
         QVERIFY(r);
         QCOMPARE(r->value(0).toInt(), 12);
         QCOMPARE(r->value(1).toInt(), 1);
@@ -1029,8 +1029,8 @@ private slots:
     // the same type, value and nullness, column by column, and the same names.
     void filasComoElDriver() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         for (const char* v : {"NULL", "''", "'  '", "'abc'", "'PEÑA ÑANDÚ Güiro'", "'\xF0\x9F\x98\x80 x'", "x'00ff10'", "x''",
                               "9223372036854775807", "-9223372036854775808", "0", "1.5", "-0.0", "1e300", "2.0",
                               "CAST(123 AS TEXT)", "CAST(x'4100420a' AS TEXT)", "CAST(x'efbfbf' AS TEXT)", "CAST(x'efbfbe' AS TEXT)", "CAST(x'efb790' AS TEXT)", "CAST(x'f09fbfbf' AS TEXT)", "CAST(x'efbbbf41' AS TEXT)",
@@ -1040,13 +1040,13 @@ private slots:
         const QString sql = QStringLiteral("SELECT x, typeof(x), T.x AS \"con \"\"comillas\"\"\" FROM T ORDER BY rowid");
         constexpr int kColumnas = 3;
         // Each value as read, the nullness asked of the row, and the names.
-        struct Leído {
+        struct Leido {
             QVector<QVariant> valores;
             QVector<bool> nulos;
             QStringList nombres;
         };
         auto anoto = [](auto valor, auto nulo, const QSqlRecord& registro) {
-            Leído l;
+            Leido l;
             // One column past the last: the row has none.
             for (int i = 0; i <= kColumnas; ++i) {
                 l.valores.push_back(valor(i));
@@ -1056,7 +1056,7 @@ private slots:
                 l.nombres << registro.fieldName(i) + QLatin1Char('|') + registro.field(i).tableName();
             return l;
         };
-        QVector<Leído> deRecorro, delDriver;
+        QVector<Leido> deRecorro, delDriver;
         RecorroFilas(db, sql, {}, [&](const FilaSQL& f) {
             deRecorro.push_back(anoto([&f](int i) { return f.value(i); }, [&f](int i) { return f.isNull(i); }, f.record()));
             QVERIFY(!f.value(-1).isValid());
@@ -1068,18 +1068,18 @@ private slots:
         while (q.next()) delDriver.push_back(anoto([&q](int i) { return q.value(i); }, [&q](int i) { return q.isNull(i); }, q.record()));
         QCOMPARE(deRecorro.size(), delDriver.size());
         for (int fila = 0; fila < delDriver.size(); ++fila) {
-            const Leído &a = deRecorro[fila], &b = delDriver[fila];
-            const QByteArray dónde = QByteArray::number(fila) + ": " + b.valores[1].toString().toUtf8();
-            QVERIFY2(a.nombres == b.nombres, dónde.constData());
+            const Leido &a = deRecorro[fila], &b = delDriver[fila];
+            const QByteArray donde = QByteArray::number(fila) + ": " + b.valores[1].toString().toUtf8();
+            QVERIFY2(a.nombres == b.nombres, donde.constData());
             for (int i = 0; i <= kColumnas; ++i) {
                 const QVariant &x = a.valores[i], &y = b.valores[i];
-                QVERIFY2(x.isValid() == y.isValid() && x.typeId() == y.typeId() && x.isNull() == y.isNull() && x == y, dónde.constData());
+                QVERIFY2(x.isValid() == y.isValid() && x.typeId() == y.typeId() && x.isNull() == y.isNull() && x == y, donde.constData());
                 if (y.typeId() == QMetaType::QString) {
-                    QVERIFY2(x.toString().isNull() == y.toString().isNull(), dónde.constData());
-                    QVERIFY2(x.toString() == y.toString(), dónde.constData());
+                    QVERIFY2(x.toString().isNull() == y.toString().isNull(), donde.constData());
+                    QVERIFY2(x.toString() == y.toString(), donde.constData());
                 }
-                if (y.typeId() == QMetaType::QByteArray) QVERIFY2(x.toByteArray().isNull() == y.toByteArray().isNull(), dónde.constData());
-                QVERIFY2(a.nulos[i] == b.nulos[i], dónde.constData());
+                if (y.typeId() == QMetaType::QByteArray) QVERIFY2(x.toByteArray().isNull() == y.toByteArray().isNull(), donde.constData());
+                QVERIFY2(a.nulos[i] == b.nulos[i], donde.constData());
             }
         }
     }
@@ -1088,8 +1088,8 @@ private slots:
     // value, through RecorroFilas and through a repeated statement.
     void ligaduraComoElDriver() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (n INTEGER, x)"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (n INTEGER, x)"));
+        QSqlDatabase db = Conexion(BD::Principal);
         const QVariantList valores{QVariant(), QVariant(QMetaType::fromType<QString>()), QString(), QStringLiteral(""),
                                    QStringLiteral("abc"), QStringLiteral("PEÑA \U0001F600"), QByteArray(), QByteArray(""),
                                    QByteArray("\0a", 2), 7, true, 4000000000u, qlonglong(-9223372036854775807LL - 1),
@@ -1137,14 +1137,14 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QVariantList, valores);
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (k INTEGER UNIQUE, x NOT NULL DEFAULT 'a')"));
-        QSqlDatabase db = Conexión(BD::Principal);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (k INTEGER UNIQUE, x NOT NULL DEFAULT 'a')"));
+        QSqlDatabase db = Conexion(BD::Principal);
         Ejecutar(db, QStringLiteral("INSERT INTO T (k) VALUES (1)"));
         auto falla = [](auto&& hacer) {
             try {
                 hacer();
             } catch (const ErrorBD& e) {
-                return QStringLiteral("%1: %2").arg(e.Número()).arg(e.Descripción());
+                return QStringLiteral("%1: %2").arg(e.Numero()).arg(e.Descripcion());
             }
             return QString();
         };
@@ -1161,9 +1161,9 @@ private slots:
     // driver's way fails.
     void recorridoTerminaYSeDetiene() {
         CarpetaPrueba c(false);
-        const QString ruta = Sesión.RutaBDPrincipal;
-        ArchivoVariasPáginas(ruta);
-        QSqlDatabase db = Conexión(BD::Principal);
+        const QString ruta = Sesion.RutaBDPrincipal;
+        ArchivoVariasPaginas(ruta);
+        QSqlDatabase db = Conexion(BD::Principal);
         sqlite3* h = ManejadorSQLite(db);
         auto abiertas = [h] {
             int n = 0;
@@ -1172,15 +1172,15 @@ private slots:
         };
         const int antes = abiertas();
         const QString todas = QStringLiteral("SELECT Código, Texto FROM T ORDER BY Código");
-        int leídas = 0;
-        RecorroFilas(db, todas, {}, [&](const FilaSQL& f) { QCOMPARE(f.value(0).toInt(), ++leídas); });
-        QCOMPARE(leídas, 200);
+        int leidas = 0;
+        RecorroFilas(db, todas, {}, [&](const FilaSQL& f) { QCOMPARE(f.value(0).toInt(), ++leidas); });
+        QCOMPARE(leidas, 200);
         QCOMPARE(abiertas(), antes);
-        leídas = 0;
+        leidas = 0;
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, RecorroFilas(db, todas, {}, [&](const FilaSQL&) {
-            if (++leídas == 3) throw std::runtime_error("fin");
+            if (++leidas == 3) throw std::runtime_error("fin");
         }));
-        QCOMPARE(leídas, 3);
+        QCOMPARE(leidas, 3);
         QCOMPARE(abiertas(), antes);
         QVERIFY_THROWS_EXCEPTION(ErrorBD, RecorroFilas(db, QStringLiteral("SELECT * FROM NoExiste"), {}, [](const FilaSQL&) {}));
         QCOMPARE(abiertas(), antes);
@@ -1189,7 +1189,7 @@ private slots:
             try {
                 hacer();
             } catch (const ErrorBD& e) {
-                return QStringLiteral("%1: %2").arg(e.Número()).arg(e.Descripción());
+                return QStringLiteral("%1: %2").arg(e.Numero()).arg(e.Descripcion());
             }
             return QString();
         };
@@ -1206,13 +1206,13 @@ private slots:
         QCOMPARE(detenido, detenidoDriver);
         QCOMPARE(abiertas(), antes);
         // An interruption of the handle from the callback ends the statement.
-        leídas = 0;
+        leidas = 0;
         const QString interrumpido = falla([&] {
             RecorroFilas(db, todas, {}, [&](const FilaSQL&) {
-                if (++leídas == 5) sqlite3_interrupt(h);
+                if (++leidas == 5) sqlite3_interrupt(h);
             });
         });
-        QCOMPARE(leídas, 5);
+        QCOMPARE(leidas, 5);
         QVERIFY2(interrumpido.startsWith(QString::number(SQLITE_INTERRUPT) + QLatin1Char(':')), qPrintable(interrumpido));
         QCOMPARE(abiertas(), antes);
 
@@ -1234,8 +1234,8 @@ private slots:
 
     void consultasGuardadas() {
         CarpetaPrueba c(false);
-        ArchivoSimple(Sesión.RutaBDMódulo, QStringLiteral("CREATE TABLE T (Código INTEGER PRIMARY KEY AUTOINCREMENT, V INTEGER)"));
-        const QString ruta = Sesión.RutaBDMódulo;
+        ArchivoSimple(Sesion.RutaBDModulo, QStringLiteral("CREATE TABLE T (Código INTEGER PRIMARY KEY AUTOINCREMENT, V INTEGER)"));
+        const QString ruta = Sesion.RutaBDModulo;
         CreoConsulta(ruta, QStringLiteral("Consulta T"), QStringLiteral("SELECT V "), QStringLiteral("FROM T"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoConsulta(ruta, QStringLiteral("Consulta T"), QStringLiteral("SELECT 1")));
         // A refused text leaves the old query in place and reaches the caller.
@@ -1243,18 +1243,18 @@ private slots:
             ReemplazoConsulta(ruta, QStringLiteral("Consulta T"), QStringLiteral("SELECT Nada FROM NoExiste"));
             QFAIL("refused text must throw");
         } catch (const ErrorBD& e) {
-            QVERIFY(e.Descripción().contains(QStringLiteral("NoExiste")));
+            QVERIFY(e.Descripcion().contains(QStringLiteral("NoExiste")));
         }
-        QVERIFY(ExisteTabla(Conexión(ruta), QStringLiteral("Consulta T")));
+        QVERIFY(ExisteTabla(Conexion(ruta), QStringLiteral("Consulta T")));
         ReemplazoConsulta(ruta, QStringLiteral("Consulta T"), QStringLiteral("SELECT V, Código FROM T"));
-        QCOMPARE(Columnas(Conexión(ruta), QStringLiteral("Consulta T")), (QStringList{QStringLiteral("V"), QStringLiteral("Código")}));
+        QCOMPARE(Columnas(Conexion(ruta), QStringLiteral("Consulta T")), (QStringList{QStringLiteral("V"), QStringLiteral("Código")}));
         EliminoConsulta(ruta, QStringLiteral("Consulta T"));
-        QVERIFY(!ExisteTabla(Conexión(ruta), QStringLiteral("Consulta T")));
+        QVERIFY(!ExisteTabla(Conexion(ruta), QStringLiteral("Consulta T")));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoConsulta(ruta, QStringLiteral("Consulta T")));
 
         AgregoCampo(ruta, QStringLiteral("T"), QStringLiteral("PuedeAutorizarDiferencia"), dbBoolean);
-        Ejecutar(Conexión(ruta), QStringLiteral("INSERT INTO T (V) VALUES (5)"));
-        QCOMPARE(Valor(Conexión(ruta), QStringLiteral("SELECT PuedeAutorizarDiferencia FROM T")).toInt(), 0);
+        Ejecutar(Conexion(ruta), QStringLiteral("INSERT INTO T (V) VALUES (5)"));
+        QCOMPARE(Valor(Conexion(ruta), QStringLiteral("SELECT PuedeAutorizarDiferencia FROM T")).toInt(), 0);
         QVERIFY_THROWS_EXCEPTION(ErrorBD, AgregoCampo(ruta, QStringLiteral("T"), QStringLiteral("PuedeAutorizarDiferencia"), dbBoolean));
     }
 };

@@ -47,31 +47,31 @@
 
 namespace {
 
-using Fábrica = std::function<QWidget*()>;
+using Fabrica = std::function<QWidget*()>;
 
 template <class T>
-std::pair<const char*, Fábrica> V(const char* nombre) {
+std::pair<const char*, Fabrica> V(const char* nombre) {
     return {nombre, [] { return new T; }};
 }
 
-const std::vector<std::pair<const char*, Fábrica>>& Ventanas() {
-    static const std::vector<std::pair<const char*, Fábrica>> v = {
+const std::vector<std::pair<const char*, Fabrica>>& Ventanas() {
+    static const std::vector<std::pair<const char*, Fabrica>> v = {
         V<frmAdministradorBaseDeDatos>("frmAdministradorBaseDeDatos"), V<frmCambiarTasaDollar>("frmCambiarTasaDollar"),
         V<frmUsuarios>("frmUsuarios"), V<frmAgregarChofer>("frmAgregarChofer"), V<frmAgregarVehiculo>("frmAgregarVehiculo"),
-        V<frmBuscador>("frmBuscador"), V<frmConfiguraciónModulo>("frmConfiguraciónModulo"), V<frmDataGrid>("frmDataGrid"),
+        V<frmBuscador>("frmBuscador"), V<frmConfiguracionModulo>("frmConfiguraciónModulo"), V<frmDataGrid>("frmDataGrid"),
         V<frmLogin>("frmLogin"), V<frmMostrarItems>("frmMostrarItems"), V<frmFacturandoPedido>("frmFacturandoPedido"),
-        V<frmImprimirFactura>("frmImprimirFactura"), V<frmImprimirNotaDébito>("frmImprimirNotaDébito"),
-        V<frmNotaDébito>("frmNotaDébito"), V<frmReplicadorFactura>("frmReplicadorFactura"),
-        V<frmRevisiónFactura>("frmRevisiónFactura"), V<frmCambiadorPrecios>("frmCambiadorPrecios"),
-        V<frmChoferes>("frmChoferes"), V<frmGenérico>("frmGenérico"), V<frmClientes>("frmClientes"),
+        V<frmImprimirFactura>("frmImprimirFactura"), V<frmImprimirNotaDebito>("frmImprimirNotaDébito"),
+        V<frmNotaDebito>("frmNotaDébito"), V<frmReplicadorFactura>("frmReplicadorFactura"),
+        V<frmRevisionFactura>("frmRevisiónFactura"), V<frmCambiadorPrecios>("frmCambiadorPrecios"),
+        V<frmChoferes>("frmChoferes"), V<frmGenerico>("frmGenérico"), V<frmClientes>("frmClientes"),
         V<frmProveedores>("frmProveedores"), V<frmVehiculos>("frmVehiculos"), V<frmAnularPedido>("frmAnularPedido"),
-        V<frmAutorización>("frmAutorización"), V<frmBuscarPedido>("frmBuscarPedido"), V<frmImprimirPedido>("frmImprimirPedido"),
+        V<frmAutorizacion>("frmAutorización"), V<frmBuscarPedido>("frmBuscarPedido"), V<frmImprimirPedido>("frmImprimirPedido"),
         V<frmPedidos>("frmPedidos"), V<frmReplicadorPedidos>("frmReplicadorPedidos"),
         V<frmAgregarAbonoPrevio>("frmAgregarAbonoPrevio"), V<frmCuentasPorCobrar>("frmCuentasPorCobrar"),
-        V<frmRegistroAbono>("frmRegistroAbono"), V<frmRegistroAbonoAsignación>("frmRegistroAbonoAsignación"),
-        V<frmRegProducción>("frmRegProducción"), V<frmRegistroEntrada>("frmRegistroEntrada"),
-        V<frmMonitorRomana>("frmMonitorRomana"), V<frmParámetros>("frmParámetros"),
-        V<frmAutorizaciónCarga>("frmAutorizaciónCarga"), V<frmPesarCarga>("frmPesarCarga"),
+        V<frmRegistroAbono>("frmRegistroAbono"), V<frmRegistroAbonoAsignacion>("frmRegistroAbonoAsignación"),
+        V<frmRegProduccion>("frmRegProducción"), V<frmRegistroEntrada>("frmRegistroEntrada"),
+        V<frmMonitorRomana>("frmMonitorRomana"), V<frmParametros>("frmParámetros"),
+        V<frmAutorizacionCarga>("frmAutorizaciónCarga"), V<frmPesarCarga>("frmPesarCarga"),
         V<frmTomaPesoRomana>("frmTomaPesoRomana"),
     };
     return v;
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QString, dada);
         QFETCH(QString, ayuda);
         QWidget padre;
-        QAbstractButton* b = BotónImagen(&padre, QStringLiteral("B"), Figura(figura), dada);
+        QAbstractButton* b = BotonImagen(&padre, QStringLiteral("B"), Figura(figura), dada);
         QCOMPARE(b->toolTip(), ayuda);
         QCOMPARE(b->accessibleName(), ayuda);
         QVERIFY(b->text().isEmpty());

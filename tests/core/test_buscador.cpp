@@ -26,7 +26,7 @@ const QString kQweryVehiculo = QStringLiteral(
 
 void ConfiguroChofer(frmBuscador& f) {
     f.setWindowTitle(QStringLiteral("Buscando Chofer..."));
-    f.LaBase = Sesión.RutaBDMódulo;
+    f.LaBase = Sesion.RutaBDModulo;
     f.Qwery = kQweryChofer;
     f.Orden = QStringLiteral(" Order by Nombre;");
     f.CampoBusqueda = kBusquedaChofer;
@@ -48,10 +48,10 @@ void Tecla(frmBuscador& f, Qt::Key k) {
 
 ConsultaBuscador ConsultaChoferes() {
     ConsultaBuscador c;
-    c.base = Sesión.RutaBDMódulo;
+    c.base = Sesion.RutaBDModulo;
     c.qwery = kQweryChofer;
     c.orden = QStringLiteral(" Order by Nombre;");
-    c.campoBúsqueda = kBusquedaChofer;
+    c.campoBusqueda = kBusquedaChofer;
     c.campoIdentificador = QStringLiteral("Vista1");
     return c;
 }
@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QStringList, esperados);
         CarpetaPrueba carpeta;
-        AgregarUsuario({.nombre = QStringLiteral("X')"), .contraseña = QStringLiteral("secreta")});
+        AgregarUsuario({.nombre = QStringLiteral("X')"), .contrasena = QStringLiteral("secreta")});
         int n = 0;
         for (const char* nombre : {"O'HARA JUAN", "50% SACOS", "A_B", "AXB", "500", "C\\D", "PEÑA"})
             AgregarChofer(QString::fromUtf8(nombre), QString::number(++n));
@@ -105,7 +105,7 @@ private slots:
     void ordenDelLlamador() {
         QFETCH(QString, orden);
         QFETCH(QString, esperado);
-        QCOMPARE(OrdenEspañol(orden), esperado);
+        QCOMPARE(OrdenEspanol(orden), esperado);
     }
 
     // Every pick lists names in Spanish order (Á with A, Ñ after N, Ü with U,
@@ -142,7 +142,7 @@ private slots:
         if (lista == QLatin1String("clientes")) {
             for (const QString& n : nombres) AgregarCliente({.nombre = n});
             c.qwery = QStringLiteral("Select Código, NombreRif, Nombre as ElNombre From [Consulta Clientes Completo] Where Código>0 ");
-            c.campoBúsqueda = QStringLiteral("NombreRif");
+            c.campoBusqueda = QStringLiteral("NombreRif");
             c.orden = QStringLiteral(" Order by Nombre;");
         } else if (lista == QLatin1String("choferes")) {
             int i = 0;
@@ -150,10 +150,10 @@ private slots:
             c = ConsultaChoferes();
             c.campoAdic01 = QStringLiteral("Nombre");
         } else {
-            for (const QString& n : nombres) AgregarVehículo({.placas = n});
-            c.base = Sesión.RutaBDMódulo;
+            for (const QString& n : nombres) AgregarVehiculo({.placas = n});
+            c.base = Sesion.RutaBDModulo;
             c.qwery = QStringLiteral("Select Código, Placas, Placas as ElNombre From [Vehículos] Where Código>0 ");
-            c.campoBúsqueda = QStringLiteral("Placas");
+            c.campoBusqueda = QStringLiteral("Placas");
             c.orden = QStringLiteral(" Order by Placas;");
         }
         if (c.campoAdic01.isEmpty()) c.campoAdic01 = QStringLiteral("ElNombre");
@@ -331,8 +331,8 @@ private slots:
 
     void columnasExtra() {
         CarpetaPrueba carpeta;
-        AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .codProd = QStringLiteral("E-40"), .tamañoLote = 40});
-        AgregarProducto({.nombre = QStringLiteral("OTRO"), .tamañoLote = 25, .inhabilitado = true});
+        AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .codProd = QStringLiteral("E-40"), .tamanoLote = 40});
+        AgregarProducto({.nombre = QStringLiteral("OTRO"), .tamanoLote = 25, .inhabilitado = true});
         frmBuscador f;
         f.Qwery = QStringLiteral(
             "Select Código, Nombre, COD_PROD, TamañoLote From Productos Where Categoría=2 and Inhabilitado<>1 and Código>0 ");
@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(f.CampoAdic01, QStringLiteral("E-40"));
         QCOMPARE(f.CampoAdic02, QStringLiteral("40"));
         // The empty base and search field mean the main file and Nombre.
-        QCOMPARE(f.LaBase, Sesión.RutaBDPrincipal);
+        QCOMPARE(f.LaBase, Sesion.RutaBDPrincipal);
         QCOMPARE(f.CampoBusqueda, QStringLiteral("Nombre"));
     }
 
@@ -362,7 +362,7 @@ private slots:
         f.show();
         f.Activar();
         QVERIFY(!f.Command1->isEnabled());
-        f.PermitirAlta(AltaRápida::Chofer);
+        f.PermitirAlta(AltaRapida::Chofer);
         QVERIFY(f.Command1->isEnabled());
 
         int llamadas = 0;
@@ -378,9 +378,9 @@ private slots:
         f.Command1->click();
         QCOMPARE(llamadas, 1);
         QCOMPARE(mensajes.mensajes, QStringList());
-        const int nuevo = Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Código FROM Choferes WHERE Cédula = 'v-123'")).toInt();
+        const int nuevo = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Código FROM Choferes WHERE Cédula = 'v-123'")).toInt();
         QVERIFY(nuevo > 0);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Nombre FROM Choferes WHERE Código = ?"), {nuevo}).toString(),
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Nombre FROM Choferes WHERE Código = ?"), {nuevo}).toString(),
                  QStringLiteral("JUAN PEREZ"));
         // Listed and highlighted: Aceptar returns it.
         QCOMPARE(f.FilasListadas(), 1);
@@ -398,7 +398,7 @@ private slots:
         });
         f.Command1->click();
         QCOMPARE(mensajes.mensajes, QStringList{kChoferRegistrado});
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Choferes")).toInt(), 2);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Choferes")).toInt(), 2);
         QCOMPARE(f.Codigo, nuevo);
         f.Aceptar->click();
         QCOMPARE(f.Codigo, nuevo);
@@ -408,21 +408,21 @@ private slots:
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
         frmBuscador f;
-        f.LaBase = Sesión.RutaBDMódulo;
+        f.LaBase = Sesion.RutaBDModulo;
         f.Qwery = kQweryVehiculo;
         f.Orden = QStringLiteral(" Order by Placas;");
         f.CampoBusqueda = QStringLiteral("Placas || '  ' || Tipo || '  ' || Marca || '  ' || Modelo || ' Cap: ' || Capacidad");
         f.CampoIdentificador = QStringLiteral("Vista1");
-        f.PermitirAlta(AltaRápida::Vehículo);
+        f.PermitirAlta(AltaRapida::Vehiculo);
         f.show();
         f.Activar();
-        QString añoTecleado, capacidadInicial;
+        QString anoTecleado, capacidadInicial;
         ModalGuionado modal([&](QDialog& d) {
             auto* alta = dynamic_cast<frmAgregarVehiculo*>(&d);
             if (!alta) return 0;
             // Letters do not reach the year and capacity boxes.
             QTest::keyClicks(alta->T[4], QStringLiteral("2O24"));
-            añoTecleado = alta->T[4]->text();
+            anoTecleado = alta->T[4]->text();
             capacidadInicial = alta->T[6]->text();
             const QStringList datos{"abc123", "gandola", "mack", "r600", "2010", "rojo", "30000"};
             for (int i = 0; i < 7; ++i) alta->T[i]->setText(datos[i]);
@@ -430,14 +430,14 @@ private slots:
             return alta->result();
         });
         f.Command1->click();
-        QCOMPARE(añoTecleado, QStringLiteral("224"));
+        QCOMPARE(anoTecleado, QStringLiteral("224"));
         QCOMPARE(capacidadInicial, QStringLiteral("0"));
         QCOMPARE(mensajes.mensajes, QStringList());
         // Its text does not match the search expression, yet it is listed by its code.
         QCOMPARE(f.FilasListadas(), 1);
         QCOMPARE(f.TextoFila(0), QStringLiteral("ABC123  GANDOLA  MACK  R600 Cap: 30000"));
         QVERIFY(f.Codigo > 0);
-        auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Placas, Color, Año, Capacidad FROM Vehículos WHERE Código = ?"),
+        auto fila = Fila(Conexion(BD::Modulo), QStringLiteral("SELECT Placas, Color, Año, Capacidad FROM Vehículos WHERE Código = ?"),
                          {f.Codigo});
         QVERIFY(fila);
         QCOMPARE(fila->value(0).toString(), QStringLiteral("ABC123"));
@@ -451,28 +451,28 @@ private slots:
         ResultadoAlta c = AgregoChofer(QStringLiteral("juan perez"), QStringLiteral("v-123"), QString(), QStringLiteral("a@b.c"));
         QVERIFY(c.Agregado());
         QCOMPARE(c.texto, QStringLiteral("JUAN PEREZ (V-123)"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Email FROM Choferes WHERE Código = ?"), {c.código}).toString(),
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Email FROM Choferes WHERE Código = ?"), {c.codigo}).toString(),
                  QStringLiteral("A@B.C"));
         QCOMPARE(AgregoChofer(QStringLiteral("x"), QString(), {}, {}).mensaje, kFaltanCampos);
         // Blanks alone are no name, no identity number, no field.
         QCOMPARE(AgregoChofer(QStringLiteral("   "), QStringLiteral("v-9"), {}, {}).mensaje, kFaltanCampos);
         QCOMPARE(AgregoChofer(QStringLiteral("ANA"), QStringLiteral(" \t "), {}, {}).mensaje, kFaltanCampos);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Choferes")).toInt(), 1);
-        QCOMPARE(AgregoVehículo({"XYZ", "T", "  ", "X", "2010", "c", "0"}).mensaje, kFaltanCampos);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Choferes")).toInt(), 1);
+        QCOMPARE(AgregoVehiculo({"XYZ", "T", "  ", "X", "2010", "c", "0"}).mensaje, kFaltanCampos);
         // Blanks and tabs at the ends or doubled inside make neither a new name nor a new identity.
         QCOMPARE(AgregoChofer(QStringLiteral("otro"), QStringLiteral(" v-123\t"), {}, {}).mensaje, kChoferRegistrado);
         ResultadoAlta d = AgregoChofer(QStringLiteral("  ana \t maría "), QStringLiteral(" v-9 "), {}, {});
         QCOMPARE(d.texto, QStringLiteral("ANA MARÍA (V-9)"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Nombre || '|' || Cédula FROM Choferes WHERE Código = ?"), {d.código})
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Nombre || '|' || Cédula FROM Choferes WHERE Código = ?"), {d.codigo})
                      .toString(),
                  QStringLiteral("ANA MARÍA|v-9"));
-        ResultadoAlta v = AgregoVehículo({"ABC123", "GANDOLA", "MACK", "R600", "2010", "rojo", "30000"});
+        ResultadoAlta v = AgregoVehiculo({"ABC123", "GANDOLA", "MACK", "R600", "2010", "rojo", "30000"});
         QCOMPARE(v.texto, QStringLiteral("ABC123 GANDOLA MACK R600  CAP: 30000"));
-        QCOMPARE(AgregoVehículo({"abc123", "T", "M", "X", "2010", "c", "0"}).mensaje, kVehículoRegistrado);
-        QCOMPARE(AgregoVehículo({" abc123\t", "T", "M", "X", "2010", "c", "0"}).mensaje, kVehículoRegistrado);
-        QCOMPARE(AgregoVehículo({"XYZ", "T", "M", "X", "2010", "", "0"}).mensaje, kFaltanCampos);
+        QCOMPARE(AgregoVehiculo({"abc123", "T", "M", "X", "2010", "c", "0"}).mensaje, kVehiculoRegistrado);
+        QCOMPARE(AgregoVehiculo({" abc123\t", "T", "M", "X", "2010", "c", "0"}).mensaje, kVehiculoRegistrado);
+        QCOMPARE(AgregoVehiculo({"XYZ", "T", "M", "X", "2010", "", "0"}).mensaje, kFaltanCampos);
         // A capacity of 0 is accepted.
-        QVERIFY(AgregoVehículo({"XYZ", "T", "M", "X", "2010", "c", "0"}).Agregado());
+        QVERIFY(AgregoVehiculo({"XYZ", "T", "M", "X", "2010", "c", "0"}).Agregado());
     }
 
     // The quick-add dialogs are wide enough for their whole caption in the
@@ -483,8 +483,8 @@ private slots:
         CarpetaPrueba carpeta;
         const QString capturas = qEnvironmentVariable("HALVENDA_CAPTURAS");
         frmAgregarChofer chofer;
-        frmAgregarVehiculo vehículo;
-        for (QWidget* d : {static_cast<QWidget*>(&chofer), static_cast<QWidget*>(&vehículo)}) {
+        frmAgregarVehiculo vehiculo;
+        for (QWidget* d : {static_cast<QWidget*>(&chofer), static_cast<QWidget*>(&vehiculo)}) {
             d->show();
             QVERIFY(QTest::qWaitForWindowExposed(d));
             QFont negrita = d->font();
@@ -504,8 +504,8 @@ private slots:
         // Ten thousand rows are listed at once, not one window event per row.
         CarpetaPrueba carpeta;
         {
-            QSqlDatabase db = Conexión(BD::Módulo);
-            Transacción t(db);
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Transaccion t(db);
             for (int i = 0; i < 10000; ++i)
                 Ejecutar(db, QStringLiteral("INSERT INTO Choferes (Nombre, Cédula) VALUES (?, ?)"),
                          {QStringLiteral("CHOFER %1").arg(i, 5, 10, QLatin1Char('0')), QString::number(i)});

@@ -13,11 +13,11 @@ namespace {
 // txtFields 0 (Código), 1 (Nombre), 2 (Observación), and the six buttons.
 struct VentanaLugares {
     QWidget ventana;
-    ContratoEdición v;
+    ContratoEdicion v;
     QVector<CajaEnlazada*> cajas;
     VentanaLugares() {
         v.Data1 = new ControlDatos(&ventana);
-        v.Data1->SetDatabaseName(Sesión.RutaBDMódulo);
+        v.Data1->SetDatabaseName(Sesion.RutaBDModulo);
         v.Data1->SetRecordSource(QStringLiteral("select * from Lugares order by Nombre"));
         for (const char* campo : {"Código", "Nombre", "Observación"}) {
             auto* c = new CajaEnlazada(&ventana);
@@ -42,12 +42,12 @@ struct VentanaLugares {
         return !v.Editando() && v.cmdAdd->isEnabled() && v.CmdModificar->isEnabled() && v.cmdRefresh->isEnabled() &&
                !v.cmdUpdate->isEnabled() && !v.Cancel->isEnabled() && !cajas[1]->isEnabled() && !cajas[2]->isEnabled();
     }
-    bool EnEdición() const {
+    bool EnEdicion() const {
         return v.Editando() && !v.cmdAdd->isEnabled() && !v.CmdModificar->isEnabled() && !v.cmdRefresh->isEnabled() &&
                !v.cmdDelete->isEnabled() && v.cmdUpdate->isEnabled() && v.Cancel->isEnabled() && cajas[1]->isEnabled() &&
                cajas[2]->isEnabled() && !cajas[0]->isEnabled();
     }
-    int Cuenta() const { return Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(); }
+    int Cuenta() const { return Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(); }
 };
 
 }  // namespace
@@ -56,27 +56,27 @@ class PruebaEditor : public QObject {
     Q_OBJECT
 private slots:
     void derechos_data() {
-        QTest::addColumn<int>("operación");
+        QTest::addColumn<int>("operacion");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("agregar") << 0 << kSinPermisoAgregar;
         QTest::newRow("modificar") << 1 << kSinPermisoModificar;
         QTest::newRow("eliminar") << 2 << kSinPermisoEliminar;
     }
     void derechos() {
-        QFETCH(int, operación);
+        QFETCH(int, operacion);
         QFETCH(QString, mensaje);
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
         AgregarLugar(QStringLiteral("A"));
         AgregarLugar(QStringLiteral("B"));
-        Sesión.NegarAgregar = operación == 0;
-        Sesión.NegarModificar = operación == 1;
-        Sesión.NegarEliminar = operación == 2;
+        Sesion.NegarAgregar = operacion == 0;
+        Sesion.NegarModificar = operacion == 1;
+        Sesion.NegarEliminar = operacion == 2;
         VentanaLugares w;
         mensajes.Responder({vbYes});
-        if (operación == 0) AgregoRegistro(w.v, 2);
-        if (operación == 1) ModificoRegistro(w.v, 2);
-        if (operación == 2) EliminoRegistro(w.v);
+        if (operacion == 0) AgregoRegistro(w.v, 2);
+        if (operacion == 1) ModificoRegistro(w.v, 2);
+        if (operacion == 2) EliminoRegistro(w.v);
         QCOMPARE(mensajes.mensajes, QStringList{mensaje});
         QCOMPARE(mensajes.preguntas, QStringList());
         QVERIFY(w.Navegando());
@@ -94,9 +94,9 @@ private slots:
         QVERIFY(w.Navegando());
         mensajes.Limpiar();
         AgregoRegistro(w.v, 2);
-        QVERIFY(w.EnEdición());
+        QVERIFY(w.EnEdicion());
         QVERIFY(w.v.Agregando);
-        QCOMPARE(w.v.CódigoAnterior, 0);
+        QCOMPARE(w.v.CodigoAnterior, 0);
         CanceloEdicion(w.v, 2);
         QVERIFY(!w.v.Editando());
         QVERIFY(!w.v.cmdDelete->isEnabled());
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(w.v.Data1->FindFirst(QStringLiteral("Código"), 12));
         QCOMPARE(w.Caja(1), QStringLiteral("LUGAR 12"));
         AgregoRegistro(w.v, 2);
-        QCOMPARE(w.v.CódigoAnterior, 12);
+        QCOMPARE(w.v.CodigoAnterior, 12);
         QCOMPARE(w.Caja(1), QString());
         w.cajas[1]->setText(QStringLiteral("NUEVO"));
         CanceloEdicion(w.v, 2);
@@ -125,13 +125,13 @@ private slots:
         // Modify then cancel: the record keeps its values and stays current.
         w.v.Data1->FindFirst(QStringLiteral("Código"), 5);
         ModificoRegistro(w.v, 2);
-        QVERIFY(w.EnEdición());
+        QVERIFY(w.EnEdicion());
         QVERIFY(!w.v.Agregando);
-        QCOMPARE(w.v.CódigoAnterior, 5);
+        QCOMPARE(w.v.CodigoAnterior, 5);
         w.cajas[1]->setText(QStringLiteral("CAMBIADO"));
         CanceloEdicion(w.v, 2);
         QCOMPARE(w.Caja(1), QStringLiteral("LUGAR 05"));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Nombre FROM Lugares WHERE Código = 5")).toString(),
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Nombre FROM Lugares WHERE Código = 5")).toString(),
                  QStringLiteral("LUGAR 05"));
         QCOMPARE(mensajes.mensajes, QStringList());
     }
@@ -146,7 +146,7 @@ private slots:
         // A required field empty: refused, the edit stays open.
         GuardoRegistro(w.v, 2);
         QCOMPARE(mensajes.mensajes, QStringList{kIndiqueCampos});
-        QVERIFY(w.EnEdición());
+        QVERIFY(w.EnEdicion());
         w.cajas[2]->setText(QStringLiteral("NORTE"));
         GuardoRegistro(w.v, 2);
         QVERIFY(w.Navegando());
@@ -162,21 +162,21 @@ private slots:
         MensajesGuionados mensajes;
         AgregarLugar(QStringLiteral("A"));
         VentanaLugares w;
-        const QString falla = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("Lugares"));
+        const QString falla = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("Lugares"));
         AgregoRegistro(w.v, 2);
         w.cajas[1]->setText(QStringLiteral("B"));
         w.cajas[2]->setText(QStringLiteral("-"));
         GuardoRegistro(w.v, 2);
         QCOMPARE(mensajes.mensajes.size(), 1);
-        QVERIFY(mensajes.mensajes[0].startsWith(kFallaEdición + QChar(13)));
+        QVERIFY(mensajes.mensajes[0].startsWith(kFallaEdicion + QChar(13)));
         QVERIFY(mensajes.mensajes[0].contains(QStringLiteral("Falla de prueba")));
         // Still in the edit, with what was typed.
-        QVERIFY(w.EnEdición());
+        QVERIFY(w.EnEdicion());
         QVERIFY(w.v.Agregando);
         QCOMPARE(w.Caja(1), QStringLiteral("B"));
         QCOMPARE(w.Cuenta(), 1);
         // Once the cause is gone the same save goes through.
-        QuitarFalla(Sesión.RutaBDMódulo, falla);
+        QuitarFalla(Sesion.RutaBDModulo, falla);
         GuardoRegistro(w.v, 2);
         QVERIFY(w.Navegando());
         QCOMPARE(w.Cuenta(), 2);
@@ -191,7 +191,7 @@ private slots:
             VentanaLugares w;
             EliminoRegistro(w.v);
             QCOMPARE(mensajes.preguntas, QStringList());
-            QCOMPARE(mensajes.mensajes, QStringList{kÚnicoRegistro});
+            QCOMPARE(mensajes.mensajes, QStringList{kUnicoRegistro});
             QCOMPARE(w.Cuenta(), 1);
         }
         mensajes.Limpiar();
@@ -202,22 +202,22 @@ private slots:
             VentanaLugares w;
             EliminoRegistro(w.v);
             QCOMPARE(mensajes.preguntas, QStringList{kPreguntaEliminar});
-            QCOMPARE(mensajes.títulosPreguntas, QStringList{QStringLiteral("Atención")});
+            QCOMPARE(mensajes.titulosPreguntas, QStringList{QStringLiteral("Atención")});
             QCOMPARE(mensajes.mensajes, QStringList());
             QCOMPARE(w.Cuenta(), 3);
         }
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM Lugares WHERE Nombre = 'C'"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM Lugares WHERE Nombre = 'C'"));
         mensajes.Limpiar();
         {
             // Two records, Yes: deleted, then the last-record message.
             VentanaLugares w;
             mensajes.Responder({vbYes});
             EliminoRegistro(w.v);
-            QCOMPARE(mensajes.mensajes, (QStringList{kRegistroEliminado, kÚnicoRegistro}));
+            QCOMPARE(mensajes.mensajes, (QStringList{kRegistroEliminado, kUnicoRegistro}));
             QCOMPARE(w.Cuenta(), 1);
             QCOMPARE(w.Caja(1), QStringLiteral("B"));
             QVERIFY(!w.v.Agregando);
-            QCOMPARE(int(Sesión.Respuesta), vbYes);
+            QCOMPARE(int(Sesion.Respuesta), vbYes);
         }
     }
 };

@@ -51,7 +51,7 @@ struct Ventana {
     }
 };
 
-const FilaPrueba kLeída{QStringLiteral("ANA"), QStringLiteral("NOTA"), false, QStringLiteral("NORTE"), QDate(2024, 3, 1), QStringLiteral("10")};
+const FilaPrueba kLeida{QStringLiteral("ANA"), QStringLiteral("NOTA"), false, QStringLiteral("NORTE"), QDate(2024, 3, 1), QStringLiteral("10")};
 
 }  // namespace
 
@@ -76,7 +76,7 @@ private slots:
         QFETCH(bool, movido);
         MensajesGuionados m;
         Ventana v;
-        v.enlace.Leo(kLeída);
+        v.enlace.Leo(kLeida);
         QVERIFY(!v.enlace.Cambiada(lugar));
         // What the clerk types into the place, and what the other station stores.
         const auto escribo = [&](FilaPrueba& f) {
@@ -113,21 +113,21 @@ private slots:
         const QString tecleo = mostrado();
         const qint64 color = v.grilla.CellBackColor(1, 1);
         // The row as the other station left it: this place moved or not.
-        FilaPrueba ahora = kLeída;
+        FilaPrueba ahora = kLeida;
         if (movido) escribo(ahora);
         // A second column moved elsewhere, so that the write is refused in every row.
         const QStringList cambios{QStringLiteral("su otra columna")};
         FilaPrueba comparada;
-        const auto r = v.enlace.Guardo([&](const FilaPrueba& leída) {
-            comparada = leída;
+        const auto r = v.enlace.Guardo([&](const FilaPrueba& leida) {
+            comparada = leida;
             throw Comparacion::RegistroModificado(RegistroDe(), cambios, ahora);
         });
         QCOMPARE(r, EnlaceCajas::Rechazado);
-        QCOMPARE(comparada.nombre, kLeída.nombre);
+        QCOMPARE(comparada.nombre, kLeida.nombre);
         QCOMPARE(m.mensajes, QStringList{Comparacion::TextoRechazo(RegistroDe(), cambios) + QChar(13) + Comparacion::kOfrezco});
         // The place: the typing kept, else the stored value; marked when the stored value moved.
         const QString guardado = [&] {
-            FilaPrueba f = kLeída;
+            FilaPrueba f = kLeida;
             if (movido) escribo(f);
             return lugar == 2 ? (f.activo ? QStringLiteral("1") : QStringLiteral("0"))
                    : lugar == 4 ? f.fecha.toString(Qt::ISODate)
@@ -150,7 +150,7 @@ private slots:
         // The next write compares with the row as stored now; a write that
         // goes through takes every mark away.
         m.Limpiar();
-        QCOMPARE(v.enlace.Guardo([&](const FilaPrueba& leída) { comparada = leída; }), EnlaceCajas::Guardado);
+        QCOMPARE(v.enlace.Guardo([&](const FilaPrueba& leida) { comparada = leida; }), EnlaceCajas::Guardado);
         QCOMPARE(comparada.sacos, ahora.sacos);
         QCOMPARE(comparada.zona, ahora.zona);
         QCOMPARE(m.mensajes, QStringList());
@@ -164,7 +164,7 @@ private slots:
         MensajesGuionados m;
         Ventana v;
         v.w.show();
-        v.enlace.Leo(kLeída);
+        v.enlace.Leo(kLeida);
         v.nombre.setText(QStringLiteral("TECLEADO"));
         int escrituras = 0;
         m.Responder({vbNo});
@@ -185,14 +185,14 @@ private slots:
     void releo() {
         MensajesGuionados m;
         Ventana v;
-        v.enlace.Leo(kLeída);
-        FilaPrueba ahora = kLeída;
+        v.enlace.Leo(kLeida);
+        FilaPrueba ahora = kLeida;
         ahora.zona = QStringLiteral("SUR");
         v.enlace.Releo([&]() -> std::optional<FilaPrueba> { return ahora; });
         QCOMPARE(v.enlace.Guardo([](const FilaPrueba&) { throw Comparacion::RegistroModificado(RegistroDe(), {QStringLiteral("su zona")}); }),
                  EnlaceCajas::Rechazado);
         QCOMPARE(v.zona.currentText(), QStringLiteral("SUR"));
-        QCOMPARE(v.enlace.Leída().zona, QStringLiteral("SUR"));
+        QCOMPARE(v.enlace.Leida().zona, QStringLiteral("SUR"));
         QVERIFY(MarcadaCambioAjeno(&v.zona));
         // Bindings dropped take their marks with them.
         v.enlace.Desenlazo();

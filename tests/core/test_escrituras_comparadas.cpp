@@ -35,22 +35,22 @@ namespace {
 
 const QDate kHoy(2024, 3, 12);
 
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
 
 // The other station's statements, on the main (P) or module (M) file.
 void Otra(const QString& sql, qint64 registro) {
-    const bool módulo = sql.startsWith(QLatin1String("M:"));
+    const bool modulo = sql.startsWith(QLatin1String("M:"));
     const QString sentencia = sql.contains(QLatin1String("%1")) ? sql.mid(2).arg(registro) : sql.mid(2);
-    OtraEstación(módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal, {sentencia});
+    OtraEstacion(modulo ? Sesion.RutaBDModulo : Sesion.RutaBDPrincipal, {sentencia});
 }
 
 // Messages recorded; a question first runs what another station does meanwhile.
 class MensajesOtra : public MensajesGuionados {
 public:
-    int Preguntar(const QString& texto, const QString& título) override {
+    int Preguntar(const QString& texto, const QString& titulo) override {
         if (durante) std::exchange(durante, {})();
-        return MensajesGuionados::Preguntar(texto, título);
+        return MensajesGuionados::Preguntar(texto, titulo);
     }
     std::function<void()> durante;
 };
@@ -67,15 +67,15 @@ struct Resultado {
 // The received-sacks editor over a reception with two items.
 Resultado Sacos(MensajesOtra& m, const QString& otra, const QString&) {
     const int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO SUR")});
-    const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamañoLote = 40});
-    const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamañoLote = 30});
+    const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
+    const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
     AgregarProveedor({.nombre = QStringLiteral("OTRO")});
-    const int rec = AgregarRecepción({.tipo = 3, .proveedor = proveedor, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
-                                      .número = 194});
+    const int rec = AgregarRecepcion({.tipo = 3, .proveedor = proveedor, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
+                                      .numero = 194});
     for (const auto& [p, s, k] : {std::tuple{a, 10, 400}, std::tuple{b, 5, 150}})
-        Ejecutar(Mód(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, ?)"),
+        Ejecutar(Mod(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, ?)"),
                  {rec, p, s, k});
-    Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET Producto = 0, Unidades = 15 WHERE Código = ?"), {rec});
+    Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET Producto = 0, Unidades = 15 WHERE Código = ?"), {rec});
     frmRegistroEntrada w;
     w.Funcion = 3;
     w.Activar();
@@ -99,11 +99,11 @@ Resultado Sacos(MensajesOtra& m, const QString& otra, const QString&) {
 }
 
 // The module settings window: the clerk changes box `tecleo` ("5=19200").
-Resultado Configuración(MensajesOtra& m, const QString& otra, const QString& tecleo) {
-    Ejecutar(Mód(), QStringLiteral("UPDATE ConfiguraciónMódulo SET NúmeroPedido = 488, NúmeroTicketRomana = 1153, NúmeroControlPesado = 193, "
+Resultado Configuracion(MensajesOtra& m, const QString& otra, const QString& tecleo) {
+    Ejecutar(Mod(), QStringLiteral("UPDATE ConfiguraciónMódulo SET NúmeroPedido = 488, NúmeroTicketRomana = 1153, NúmeroControlPesado = 193, "
                                    "NúmeroRecepción = 40, Puerto = 1, Metodo = 1, Baudios = 9600, BitDatos = 8, BitParada = 1, "
                                    "Paridad = 'N'"));
-    frmConfiguraciónModulo f;
+    frmConfiguracionModulo f;
     f.Activar();
     Otra(otra, 0);
     const QStringList t = tecleo.split(QLatin1Char('='));
@@ -148,8 +148,8 @@ Resultado GrillaControl(MensajesOtra& m, const QString& otra, const QString& tec
     AgregarFactura({.fecha = kHoy.addDays(-40), .factura = 45, .control = 460});
     LimpiarRegistro();
     RegistrarReportes();
-    std::unique_ptr<frmParámetros> d(
-        dynamic_cast<frmParámetros*>(LlamarOperación(QStringLiteral("mnuOperAjustNumControl"), nullptr, {}).value<QWidget*>()));
+    std::unique_ptr<frmParametros> d(
+        dynamic_cast<frmParametros*>(LlamarOperacion(QStringLiteral("mnuOperAjustNumControl"), nullptr, {}).value<QWidget*>()));
     d->Desde->SetValue(kHoy.addDays(-1));
     QString mostrado;
     ModalGuionado g([&](QDialog& dlg) {
@@ -174,8 +174,8 @@ Resultado GrillaControl(MensajesOtra& m, const QString& otra, const QString& tec
 Resultado Chofer(MensajesOtra& m, const QString& otra, const QString& tecleo) {
     const int pedro = AgregarChofer(QStringLiteral("PEDRO PEREZ"), QStringLiteral("V-1"));
     AgregarChofer(QStringLiteral("ZOILO ZAPATA"), QStringLiteral("V-2"));
-    Sesión.NegarModificar = false;
-    Sesión.NegarEliminar = false;
+    Sesion.NegarModificar = false;
+    Sesion.NegarEliminar = false;
     frmChoferes w;
     w.Tabla = QStringLiteral("Choferes");
     w.Refrescar();
@@ -206,14 +206,14 @@ Resultado AbonoPrevio(MensajesOtra& m, const QString& otra, const QString&) {
     int fila = 0;
     for (int r = 1; r < l.Rows(); ++r)
         if (l.EsAbonoPrevio(r)) fila = r;
-    const PropuestaAsignación p = MontoAsignación(l, fila);
+    const PropuestaAsignacion p = MontoAsignacion(l, fila);
     Otra(otra, previo);
     try {
-        AsignoAbonoPrevio({c, previo, Dinero::EnCentavos(p.resta), l.TextMatrix(fila, ColCxC::Descripción),
+        AsignoAbonoPrevio({c, previo, Dinero::EnCentavos(p.resta), l.TextMatrix(fila, ColCxC::Descripcion),
                            Dinero::EnCentavos(l.Monto(fila, ColCxC::Haber))},
                           p.filas, 1, kHoy);
     } catch (const ErrorBD& e) {
-        m.mensajes << e.Descripción();
+        m.mensajes << e.Descripcion();
     }
     return {m.mensajes, m.preguntas};
 }
@@ -221,7 +221,7 @@ Resultado AbonoPrevio(MensajesOtra& m, const QString& otra, const QString&) {
 using Conductor = Resultado (*)(MensajesOtra&, const QString&, const QString&);
 const QHash<QString, Conductor>& Conductores() {
     static const QHash<QString, Conductor> c{{QStringLiteral("sacos"), Sacos},
-                                             {QStringLiteral("configuración"), Configuración},
+                                             {QStringLiteral("configuración"), Configuracion},
                                              {QStringLiteral("cambiar control"), CambiarControl},
                                              {QStringLiteral("grilla de control"), GrillaControl},
                                              {QStringLiteral("chofer"), Chofer},
@@ -252,34 +252,34 @@ private slots:
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<QString>("queda");
 
-        const QString ítems = QStringLiteral("M:SELECT group_concat(Cantidad, '/') FROM (SELECT Cantidad FROM RecepcionesDetalle ORDER BY Código)");
+        const QString items = QStringLiteral("M:SELECT group_concat(Cantidad, '/') FROM (SELECT Cantidad FROM RecepcionesDetalle ORDER BY Código)");
         const QString modificada = QStringLiteral("La recepción 194 fue modificada desde otra estación: ");
         QTest::newRow("sacos: sacos de un item") << "sacos" << "M:UPDATE RecepcionesDetalle SET Cantidad = 100 WHERE Código = 2" << ""
-                                                 << modificada + "cambió la cantidad de sacos de su item 2 (ahora 100)" << ítems << "10/100";
+                                                 << modificada + "cambió la cantidad de sacos de su item 2 (ahora 100)" << items << "10/100";
         QTest::newRow("sacos: kilos de un item") << "sacos" << "M:UPDATE RecepcionesDetalle SET CantidadDecimal = 151 WHERE Código = 2"
-                                                 << "" << modificada + "cambió el peso de su item 2 (ahora 151 kg)" << ítems << "10/5";
+                                                 << "" << modificada + "cambió el peso de su item 2 (ahora 151 kg)" << items << "10/5";
         QTest::newRow("sacos: producto de un item") << "sacos" << "M:UPDATE RecepcionesDetalle SET Producto = 1 WHERE Código = 2" << ""
-                                                    << modificada + "cambió el producto de su item 2" << ítems << "10/5";
+                                                    << modificada + "cambió el producto de su item 2" << items << "10/5";
         QTest::newRow("sacos: item eliminado") << "sacos" << "M:DELETE FROM RecepcionesDetalle WHERE Código = 2" << ""
-                                               << modificada + "cambió el número de sus items (ahora 1)" << ítems << "10";
+                                               << modificada + "cambió el número de sus items (ahora 1)" << items << "10";
         QTest::newRow("sacos: item agregado") << "sacos"
                                               << "M:INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                                  "VALUES (%1, 1, 7, 280)"
-                                              << "" << modificada + "cambió el número de sus items (ahora 3)" << ítems << "10/5/7";
+                                              << "" << modificada + "cambió el número de sus items (ahora 3)" << items << "10/5/7";
         QTest::newRow("sacos: número") << "sacos" << "M:UPDATE Recepciones SET Número = 195 WHERE Código = %1" << ""
-                                       << modificada + "cambió su número" << ítems << "10/5";
+                                       << modificada + "cambió su número" << items << "10/5";
         QTest::newRow("sacos: proveedor") << "sacos" << "M:UPDATE Recepciones SET Proveedor = 2 WHERE Código = %1" << ""
-                                          << modificada + "cambió su proveedor" << ítems << "10/5";
+                                          << modificada + "cambió su proveedor" << items << "10/5";
         QTest::newRow("sacos: anulada") << "sacos" << "M:UPDATE Recepciones SET Anulado = 1 WHERE Código = %1" << ""
-                                        << modificada + "cambió su anulación" << ítems << "10/5";
+                                        << modificada + "cambió su anulación" << items << "10/5";
         QTest::newRow("sacos: pesada de entrada")
             << "sacos" << "M:UPDATE Recepciones SET FechaInicial = '2024-03-12 10:00:00' WHERE Código = %1" << ""
-            << modificada + "cambió su pesada de entrada" << ítems << "10/5";
+            << modificada + "cambió su pesada de entrada" << items << "10/5";
         QTest::newRow("sacos: pesada de salida")
             << "sacos" << "M:UPDATE Recepciones SET FechaFinal = '2024-03-12 11:00:00' WHERE Código = %1" << ""
-            << modificada + "cambió su pesada de salida" << ítems << "10/5";
+            << modificada + "cambió su pesada de salida" << items << "10/5";
         QTest::newRow("sacos: eliminada") << "sacos" << "M:DELETE FROM Recepciones WHERE Código = %1" << ""
-                                          << "La recepción 194 ya no existe: fue eliminada desde otra estación" << ítems << "10/5";
+                                          << "La recepción 194 ya no existe: fue eliminada desde otra estación" << items << "10/5";
 
         // The settings window writes only the box the clerk changed: the
         // other station's counters and serial settings stay.
@@ -384,15 +384,15 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesOtra m;
-        Sesión.UsuarioActual = 2;
+        Sesion.UsuarioActual = 2;
         const Resultado r = Conductores().value(ventana)(m, otra, tecleo);
         if (mensaje.isEmpty()) {
             QVERIFY2(r.mensajes.isEmpty(), qPrintable(r.mensajes.join(QLatin1Char('|'))));
         } else {
             QVERIFY2(r.mensajes.size() == 1 && r.mensajes[0].contains(mensaje), qPrintable(r.mensajes.join(QLatin1Char('|'))));
         }
-        const bool módulo = consulta.startsWith(QLatin1String("M:"));
-        QCOMPARE(Valor(módulo ? Mód() : Pri(), consulta.mid(2)).toString(), queda);
+        const bool modulo = consulta.startsWith(QLatin1String("M:"));
+        QCOMPARE(Valor(modulo ? Mod() : Pri(), consulta.mid(2)).toString(), queda);
         // Far past the counter or held by another invoice: asked, naming the number.
         if (tecleo == QLatin1String("437460"))
             QVERIFY2(r.preguntas.size() == 1 && r.preguntas[0].startsWith(QStringLiteral("El número de control 437460 está muy por encima "

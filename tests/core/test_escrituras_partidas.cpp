@@ -41,8 +41,8 @@ namespace {
 
 const QDateTime kAhora(QDate(2024, 3, 12), QTime(14, 25, 30));
 
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
 qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
 
 // ---- A file layer over SQLite's own that counts the calls that change a
@@ -54,9 +54,9 @@ namespace capa {
 
 sqlite3_vfs* base = nullptr;
 sqlite3_vfs vfs;
-sqlite3_io_methods métodos;
+sqlite3_io_methods metodos;
 long contador = 0;
-long límite = 0;  // 0: never
+long limite = 0;  // 0: never
 bool activa = false;
 bool matar = false;
 bool detenida = false;
@@ -65,7 +65,7 @@ bool detenida = false;
 bool Cuento() {
     if (!activa) return true;
     if (detenida) return false;
-    if (++contador != límite) return true;
+    if (++contador != limite) return true;
     if (matar) kill(getpid(), SIGKILL);
     detenida = true;
     return false;
@@ -104,7 +104,7 @@ int Open(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* f, int flags, int*
     auto* a = reinterpret_cast<Archivo*>(f);
     a->real = reinterpret_cast<sqlite3_file*>(a + 1);
     const int rc = base->xOpen(base, nombre, a->real, flags, salida);
-    a->cabeza.pMethods = a->real->pMethods ? &métodos : nullptr;
+    a->cabeza.pMethods = a->real->pMethods ? &metodos : nullptr;
     return rc;
 }
 int Delete(sqlite3_vfs*, const char* nombre, int) { return Cuento() ? base->xDelete(base, nombre, 0) : SQLITE_IOERR_DELETE; }
@@ -119,13 +119,13 @@ void Instalo() {
     vfs.szOsFile = int(sizeof(Archivo)) + base->szOsFile;
     vfs.xOpen = Open;
     vfs.xDelete = Delete;
-    métodos = {3,           Close,      Read,    Write,   Truncate,   Sync,     FileSize, Lock,    Unlock, CheckReserved,
+    metodos = {3,           Close,      Read,    Write,   Truncate,   Sync,     FileSize, Lock,    Unlock, CheckReserved,
                FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
     sqlite3_vfs_register(&vfs, 1);
 }
 
 void Empiezo(long n, bool conMuerte) {
-    límite = n;
+    limite = n;
     matar = conMuerte;
     contador = 0;
     detenida = false;
@@ -139,8 +139,8 @@ void Termino() {
 }  // namespace capa
 
 // Which file another program keeps in WAL.
-enum class EnWal { Principal, Módulo };
-QString RutaEnWal(EnWal w) { return w == EnWal::Principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo; }
+enum class EnWal { Principal, Modulo };
+QString RutaEnWal(EnWal w) { return w == EnWal::Principal ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo; }
 
 // Puts the file in WAL (it stays so: the mode is kept in the file).
 void PongoWal(const QString& ruta, bool wal = true) {
@@ -199,15 +199,15 @@ private:
 // every connection is closed before the files are looked at again. Returns
 // the calls counted. A write that fails without being stopped leaves its
 // message in *falla, or fails the test when there is none.
-long EnProceso(long límite, const std::function<void()>& escritura, QString* falla = nullptr) {
+long EnProceso(long limite, const std::function<void()>& escritura, QString* falla = nullptr) {
     CerrarConexiones();
-    capa::Empiezo(límite, false);
+    capa::Empiezo(limite, false);
     try {
         escritura();
     } catch (const ErrorBD& e) {
         if (!capa::detenida) {
-            if (!falla) qFatal("the write failed: %s", qPrintable(e.Descripción()));
-            *falla = e.Descripción();
+            if (!falla) qFatal("the write failed: %s", qPrintable(e.Descripcion()));
+            *falla = e.Descripcion();
         }
     }
     const long r = capa::contador;
@@ -217,11 +217,11 @@ long EnProceso(long límite, const std::function<void()>& escritura, QString* fa
 }
 
 // Runs the write in a child killed (kill -9) at write call `límite`.
-void EnHijo(long límite, const std::function<void()>& escritura) {
+void EnHijo(long limite, const std::function<void()>& escritura) {
     CerrarConexiones();
     const pid_t pid = fork();
     if (pid == 0) {
-        capa::Empiezo(límite, true);
+        capa::Empiezo(limite, true);
         try {
             escritura();
         } catch (const ErrorBD&) {
@@ -230,7 +230,7 @@ void EnHijo(long límite, const std::function<void()>& escritura) {
     }
     int estado = 0;
     waitpid(pid, &estado, 0);
-    if (!WIFSIGNALED(estado) || WTERMSIG(estado) != SIGKILL) qFatal("the child was not killed at write call %ld", límite);
+    if (!WIFSIGNALED(estado) || WTERMSIG(estado) != SIGKILL) qFatal("the child was not killed at write call %ld", limite);
 }
 
 // The main and module files as they are when it is made (as the next
@@ -252,7 +252,7 @@ public:
     }
 
 private:
-    static QStringList Rutas() { return {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo}; }
+    static QStringList Rutas() { return {Sesion.RutaBDPrincipal, Sesion.RutaBDModulo}; }
     static void Copio(const QString& de, const QString& a, int modoDestino) {
         sqlite3 *destino = nullptr, *fuente = nullptr;
         sqlite3_open_v2(a.toUtf8().constData(), &destino, modoDestino, nullptr);
@@ -285,7 +285,7 @@ struct Escenario {
 
 // After a run stopped at call n: the second attempt, the start-up check and
 // the final state. Returns whether the run left a split.
-bool Después(const Escenario& e, long n) {
+bool Despues(const Escenario& e, long n) {
     const bool partida = e.partida();
     try {
         e.reintento();
@@ -293,7 +293,7 @@ bool Después(const Escenario& e, long n) {
     }
     // A second attempt may complete the write itself (an annulment repeated).
     const bool sigue = e.partida();
-    const RevisiónPartidas rev = RevisoEscriturasPartidas();
+    const RevisionPartidas rev = RevisoEscriturasPartidas();
     if (!rev.pendientes.isEmpty()) qFatal("named at N=%ld: %s", n, qPrintable(rev.pendientes.join(u'|')));
     if (!rev.ajenas.isEmpty()) qFatal("taken for another writer's at N=%ld: %s", n, qPrintable(rev.ajenas.join(u'|')));
     if (sigue && rev.reparadas.isEmpty()) qFatal("split left as it was at N=%ld", n);
@@ -310,7 +310,7 @@ bool Después(const Escenario& e, long n) {
 QByteArray Contenido() {
     CerrarConexiones();
     QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const QString& ruta : {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo}) {
+    for (const QString& ruta : {Sesion.RutaBDPrincipal, Sesion.RutaBDModulo}) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             qFatal("could not open %s", qPrintable(ruta));
@@ -348,10 +348,10 @@ QByteArray Contenido() {
 // (the start and the end of every split) is found call by call, and a
 // stretch is left out only when both its ends read alike. With
 // HALVENDA_BARRIDO_COMPLETO set (the long target), every call is run.
-QVector<long> Barro(const Escenario& e, Copia& copia, const char* qué) {
+QVector<long> Barro(const Escenario& e, Copia& copia, const char* que) {
     copia.Restauro();
     const long total = EnProceso(0, e.escritura);
-    if (total <= 0) qFatal("%s made no write call", qué);
+    if (total <= 0) qFatal("%s made no write call", que);
     const bool completo = qEnvironmentVariableIsSet("HALVENDA_BARRIDO_COMPLETO");
     QVector<long> partidas;
     QMap<long, QByteArray> contenidos;
@@ -361,9 +361,9 @@ QVector<long> Barro(const Escenario& e, Copia& copia, const char* qué) {
         copia.Restauro();
         EnProceso(n, e.escritura);
         contenidos.insert(n, Contenido());
-        if (Después(e, n)) partidas << n;
+        if (Despues(e, n)) partidas << n;
         if (QTest::currentTestFailed()) {
-            qWarning("%s: at write call %ld of %ld", qué, n, total);
+            qWarning("%s: at write call %ld of %ld", que, n, total);
             return false;
         }
         return true;
@@ -386,9 +386,9 @@ QVector<long> Barro(const Escenario& e, Copia& copia, const char* qué) {
     for (long n : {partidas.front(), partidas.back()}) {
         copia.Restauro();
         EnHijo(n, e.escritura);
-        if (!Después(e, n)) qFatal("%s: kill -9 at write call %ld left no split", qué, n);
+        if (!Despues(e, n)) qFatal("%s: kill -9 at write call %ld left no split", que, n);
         if (QTest::currentTestFailed()) {
-            qWarning("%s: killed at write call %ld of %ld", qué, n, total);
+            qWarning("%s: killed at write call %ld of %ld", que, n, total);
             return partidas;
         }
     }
@@ -397,9 +397,9 @@ QVector<long> Barro(const Escenario& e, Copia& copia, const char* qué) {
 
 // `wal`'s file in WAL, kept open by another program, and the other file in
 // the rollback journal; the files keep what they hold.
-void Disposición(std::optional<OtroPrograma>& otro, EnWal wal) {
+void Disposicion(std::optional<OtroPrograma>& otro, EnWal wal) {
     otro.reset();
-    PongoWal(RutaEnWal(wal == EnWal::Principal ? EnWal::Módulo : EnWal::Principal), false);
+    PongoWal(RutaEnWal(wal == EnWal::Principal ? EnWal::Modulo : EnWal::Principal), false);
     PongoWal(RutaEnWal(wal));
     otro.emplace(RutaEnWal(wal));
 }
@@ -429,18 +429,18 @@ int Recorro(const Escenario& e, EnWal wal = EnWal::Principal) {
     }
     const QVector<long> partidas = Barro(e, copia, "the write");
     if (QTest::currentTestFailed() || partidas.isEmpty()) return partidas.size();
-    const Escenario revisión{.escritura = [] { RevisoEscriturasPartidas(); }, .rechaza = {}, .partida = e.partida,
+    const Escenario revision{.escritura = [] { RevisoEscriturasPartidas(); }, .rechaza = {}, .partida = e.partida,
                              .reintento = e.reintento, .compruebo = e.compruebo};
-    const EnWal otra = wal == EnWal::Principal ? EnWal::Módulo : EnWal::Principal;
+    const EnWal otra = wal == EnWal::Principal ? EnWal::Modulo : EnWal::Principal;
     for (long n : {partidas.front(), partidas.back()}) {
         for (EnWal alArrancar : {wal, otra}) {
             copia.Restauro();
             EnProceso(n, e.escritura);
-            if (alArrancar != wal) Disposición(otro, alArrancar);
+            if (alArrancar != wal) Disposicion(otro, alArrancar);
             Copia partida(".partida");
-            Barro(revisión, partida, alArrancar == EnWal::Principal ? "the start-up check, the main file in WAL"
+            Barro(revision, partida, alArrancar == EnWal::Principal ? "the start-up check, the main file in WAL"
                                                                      : "the start-up check, the module file in WAL");
-            if (alArrancar != wal) Disposición(otro, wal);
+            if (alArrancar != wal) Disposicion(otro, wal);
             if (QTest::currentTestFailed()) {
                 qWarning("completing the split of write call %ld", n);
                 return partidas.size();
@@ -451,38 +451,38 @@ int Recorro(const Escenario& e, EnWal wal = EnWal::Principal) {
 }
 
 // A weighed order with a ticket for each bulk line.
-int PedidoPesado(const QVector<LíneaPedido>& líneas, bool local) {
-    const int o = AgregarPedido({.local = local, .líneas = líneas, .pesado = true});
-    const auto códigos = LíneasDePedido(o);
+int PedidoPesado(const QVector<LineaPedido>& lineas, bool local) {
+    const int o = AgregarPedido({.local = local, .lineas = lineas, .pesado = true});
+    const auto codigos = LineasDePedido(o);
     double peso = 10000;
-    for (int i = 0; i < líneas.size(); ++i) {
-        AgregarTicket({.pedido = o, .pedidoDetalle = códigos[i], .pesoInicial = peso, .pesoFinal = peso + líneas[i].kilos,
+    for (int i = 0; i < lineas.size(); ++i) {
+        AgregarTicket({.pedido = o, .pedidoDetalle = codigos[i], .pesoInicial = peso, .pesoFinal = peso + lineas[i].kilos,
                        .local = local});
-        peso += líneas[i].kilos;
+        peso += lineas[i].kilos;
     }
     return o;
 }
 
 PedidoAFacturar AFacturar(int pedido) {
-    return {pedido, Valor(Mód(), QStringLiteral("SELECT Local FROM PedidoCliente WHERE Código = ?"), {pedido}).toBool()};
+    return {pedido, Valor(Mod(), QStringLiteral("SELECT Local FROM PedidoCliente WHERE Código = ?"), {pedido}).toBool()};
 }
 
 // Adds the row once with the main file and once with the module file in WAL
 // (the column "móduloWal", the last one).
 template <typename... V>
 void FilaEnModos(const char* nombre, V... valores) {
-    for (bool módulo : {false, true})
-        (QTest::addRow("%s, %s en WAL", nombre, módulo ? "módulo" : "principal") << ... << valores) << módulo;
+    for (bool modulo : {false, true})
+        (QTest::addRow("%s, %s en WAL", nombre, modulo ? "módulo" : "principal") << ... << valores) << modulo;
 }
 
 // The notes of two-file writes left in the module file.
 qint64 Notas() {
-    return ExisteTabla(Mód(), kTablaEscriturasEnCurso) ? Num(Mód(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")) : 0;
+    return ExisteTabla(Mod(), kTablaEscriturasEnCurso) ? Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")) : 0;
 }
 
 // Production stock entries and records that do not point at each other.
-qint64 ProducciónSuelta() {
-    QSqlDatabase db = ConexiónConjunta();
+qint64 ProduccionSuelta() {
+    QSqlDatabase db = ConexionConjunta();
     return Num(db, QStringLiteral("SELECT count(*) FROM main.Entrada e WHERE NOT EXISTS (SELECT 1 FROM modulo.Producción p "
                                   "WHERE p.Código = e.CódigoSincronización AND p.Entrada = e.Código)")) +
            Num(db, QStringLiteral("SELECT count(*) FROM modulo.Producción p WHERE NOT EXISTS (SELECT 1 FROM main.Entrada e "
@@ -490,15 +490,15 @@ qint64 ProducciónSuelta() {
 }
 
 // The production of two rows the sweeps write.
-DatosProducción DosFilasProducción() {
-    const int prod = AgregarProducto({.tamañoLote = 40});
-    return {.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+DatosProduccion DosFilasProduccion() {
+    const int prod = AgregarProducto({.tamanoLote = 40});
+    return {.operador = AgregarOperador(), .lugar = AgregarLugar(), .maquina = AgregarMaquina(),
             .filas = {{prod, 10, 400'000, {}}, {prod, 5, 200'000, {}}}};
 }
 
 // Each production record with its stock entry, field by field.
-void ComparoProducción() {
-    for (const QSqlRecord& p : Filas(Mód(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal, "
+void ComparoProduccion() {
+    for (const QSqlRecord& p : Filas(Mod(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal, "
                                                            "Operador, Lugar, Máquina, Producto, MomentoInicial FROM Producción"))) {
         const auto en = Fila(Pri(), QStringLiteral("SELECT CódigoSincronización, Cantidad, CantidadDecimal, RegistroAux01, "
                                                    "RegistroAux02, RegistroAux03, Producto, FechaProducción FROM Entrada "
@@ -524,21 +524,21 @@ private slots:
     // document, and after the check the order carries every mark.
     void facturaYNotaEntrega_data() {
         QTest::addColumn<bool>("local");
-        QTest::addColumn<bool>("móduloWal");
+        QTest::addColumn<bool>("moduloWal");
         FilaEnModos("factura", false);
         FilaEnModos("nota de entrega", true);
     }
     void facturaYNotaEntrega() {
         QFETCH(bool, local);
-        QFETCH(bool, móduloWal);
+        QFETCH(bool, moduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int a = AgregarProducto({.marca01 = true});
         const int b = AgregarProducto({.marca01 = false});
         const int o = PedidoPesado({Granel(a, 1000), Granel(b, 2000)}, local);
         const PedidoAFacturar fila = AFacturar(o);
-        const DatosFacturación datos{.control = 501, .formaPago = 1};
-        const QVector<int> líneas = LíneasDePedido(o);
+        const DatosFacturacion datos{.control = 501, .formaPago = 1};
+        const QVector<int> lineas = LineasDePedido(o);
         auto documentos = [&] {
             return Num(Pri(), QStringLiteral("SELECT count(*) FROM Ventas WHERE CódigoSincronización = ? AND Anulada = 0 "
                                              "AND ModeloFactura = Código"),
@@ -546,23 +546,23 @@ private slots:
         };
         const Escenario e{
             .escritura = [&] { CreoDocumento(fila, datos); },
-            .rechaza = [&] { return móduloWal; },
+            .rechaza = [&] { return moduloWal; },
             .partida = [&] {
-                const bool marcado = Num(Mód(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}) != 0;
+                const bool marcado = Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}) != 0;
                 return marcado != (documentos() > 0);
             },
             .reintento = [&] { CreoDocumento(fila, datos); },
             .compruebo = [&] {
                 QCOMPARE(documentos(), 1);
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")), 2);
-                const auto p = *Fila(Mód(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {o});
+                const auto p = *Fila(Mod(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {o});
                 QCOMPARE(p.value(QStringLiteral("Facturado")).toInt(), 1);
                 const qint64 primera = p.value(QStringLiteral("Venta")).toLongLong();
                 const qint64 segunda = p.value(QStringLiteral("VentaSecundaria")).toLongLong();
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {primera}), primera);
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {segunda}), primera);
-                for (int l : líneas) {
-                    const qint64 venta = Num(Mód(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {l});
+                for (int l : lineas) {
+                    const qint64 venta = Num(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {l});
                     QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM VentasDetalles WHERE Venta = ? AND CódigoSincronización = ?"),
                                  {venta, l}),
                              1);
@@ -572,107 +572,107 @@ private slots:
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(contador))),
                          Num(Pri(), QStringLiteral("SELECT max(Factura) FROM Ventas")));
             }};
-        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
+        QCOMPARE(Recorro(e, moduloWal ? EnWal::Modulo : EnWal::Principal) > 0, !moduloWal);
     }
 
     // Production of two rows: each stock entry with its record, or none. A
     // clerk who does not find it among the records enters it again: a split
     // is not booked a second time.
     void produccion_data() {
-        QTest::addColumn<bool>("móduloWal");
+        QTest::addColumn<bool>("moduloWal");
         FilaEnModos("producción");
     }
     void produccion() {
-        QFETCH(bool, móduloWal);
+        QFETCH(bool, moduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const DatosProducción d = DosFilasProducción();
+        const DatosProduccion d = DosFilasProduccion();
         auto entradas = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")); };
-        auto registros = [] { return Num(Mód(), QStringLiteral("SELECT count(*) FROM Producción")); };
+        auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
         const Escenario e{
-            .escritura = [&] { EscriboProducción(d); },
-            .rechaza = [&] { return móduloWal; },
-            .partida = [] { return ProducciónSuelta() > 0; },
+            .escritura = [&] { EscriboProduccion(d); },
+            .rechaza = [&] { return moduloWal; },
+            .partida = [] { return ProduccionSuelta() > 0; },
             .reintento = [&] {
-                if (registros() == 0) EscriboProducción(d);
+                if (registros() == 0) EscriboProduccion(d);
             },
             .compruebo = [&] {
                 const qint64 n = entradas();
                 QVERIFY(n == 0 || n == 2);
                 QCOMPARE(registros(), n);
-                ComparoProducción();
+                ComparoProduccion();
             }};
-        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
+        QCOMPARE(Recorro(e, moduloWal ? EnWal::Modulo : EnWal::Principal) > 0, !moduloWal);
     }
 
     // Deletion of a production record with its stock entry: both or neither.
     void eliminacionProduccion_data() {
-        QTest::addColumn<bool>("móduloWal");
+        QTest::addColumn<bool>("moduloWal");
         FilaEnModos("eliminación");
     }
     void eliminacionProduccion() {
-        QFETCH(bool, móduloWal);
+        QFETCH(bool, moduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        EscriboProducción(DosFilasProducción());
-        const qint64 código = Num(Mód(), QStringLiteral("SELECT min(Código) FROM Producción"));
-        auto registros = [] { return Num(Mód(), QStringLiteral("SELECT count(*) FROM Producción")); };
+        EscriboProduccion(DosFilasProduccion());
+        const qint64 codigo = Num(Mod(), QStringLiteral("SELECT min(Código) FROM Producción"));
+        auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
         const Escenario e{
-            .escritura = [&] { EliminoProducción(código); },
-            .rechaza = [&] { return móduloWal; },
-            .partida = [] { return ProducciónSuelta() > 0; },
+            .escritura = [&] { EliminoProduccion(codigo); },
+            .rechaza = [&] { return moduloWal; },
+            .partida = [] { return ProduccionSuelta() > 0; },
             .reintento = [] {},
             .compruebo = [&] {
                 QVERIFY(registros() == 1 || registros() == 2);
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")), registros());
-                QCOMPARE(ProducciónSuelta(), 0);
+                QCOMPARE(ProduccionSuelta(), 0);
                 QCOMPARE(Notas(), 0);
-                ComparoProducción();
+                ComparoProduccion();
             }};
-        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
+        QCOMPARE(Recorro(e, moduloWal ? EnWal::Modulo : EnWal::Principal) > 0, !moduloWal);
     }
 
     // Exit weighing of a bulk reception and of a sacks reception: the
     // reception weighed out once, each ticket with its stock entry.
     void salidaRecepcion_data() {
         QTest::addColumn<bool>("sacos");
-        QTest::addColumn<bool>("móduloWal");
+        QTest::addColumn<bool>("moduloWal");
         FilaEnModos("granel", false);
         FilaEnModos("sacos", true);
     }
     void salidaRecepcion() {
         QFETCH(bool, sacos);
-        QFETCH(bool, móduloWal);
+        QFETCH(bool, moduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int proveedor = AgregarProveedor();
-        const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
-        const int prod = AgregarProducto({.categoría = 1});
-        const int rec = AgregarRecepción({.tipo = sacos ? 3 : 1, .proveedor = proveedor, .producto = prod, .chofer = chofer,
-                                          .vehículo = vehículo, .pesoInicial = 20000});
-        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        const int chofer = AgregarChofer(), vehiculo = AgregarVehiculo();
+        const int prod = AgregarProducto({.categoria = 1});
+        const int rec = AgregarRecepcion({.tipo = sacos ? 3 : 1, .proveedor = proveedor, .producto = prod, .chofer = chofer,
+                                          .vehiculo = vehiculo, .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
         QVector<FilaCarga> filas;
         if (sacos) {
             double peso = 20000;
             for (double k : {3000.0, 2000.5}) {
-                const int p = AgregarProducto({.tamañoLote = 40});
-                const qint64 ítem = Insertar(Mód(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, "
+                const int p = AgregarProducto({.tamanoLote = 40});
+                const qint64 itemRecepcion = Insertar(Mod(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, "
                                                                    "CantidadDecimal) VALUES (?, ?, ?, ?)"),
                                              {rec, p, int(k / 40), k});
-                filas << FilaCarga{ítem, peso, peso - k, p};
+                filas << FilaCarga{itemRecepcion, peso, peso - k, p};
                 peso -= k;
             }
         }
         const QDateTime salida(QDate(2024, 3, 12), QTime(10, 5));
         auto escritura = [&] {
             if (sacos)
-                ConfirmoCarga({.función = 2, .estado = {.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehículo = vehículo,
+                ConfirmoCarga({.funcion = 2, .estado = {.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehiculo = vehiculo,
                                                        .horaFinal = QDateTime(QDate(2024, 3, 12), QTime(8, 0))},
                                .noImprimir = true, .pesoMedido = 15000, .filas = filas, .momento = salida});
             else
-                CompletoRecepción(rec, 5000, salida);
+                CompletoRecepcion(rec, 5000, salida);
         };
-        auto tickets = [&] { return Num(Mód(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ?"), {rec}); };
+        auto tickets = [&] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ?"), {rec}); };
         auto entradas = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")); };
         const qint64 esperados = sacos ? 2 : 1;
         const Escenario e{
@@ -682,9 +682,9 @@ private slots:
             .compruebo = [&] {
                 QCOMPARE(tickets(), esperados);
                 QCOMPARE(entradas(), esperados);
-                const auto r = *Fila(Mód(), QStringLiteral("SELECT FechaFinal, PesoFinal FROM Recepciones WHERE Código = ?"), {rec});
+                const auto r = *Fila(Mod(), QStringLiteral("SELECT FechaFinal, PesoFinal FROM Recepciones WHERE Código = ?"), {rec});
                 QCOMPARE(r.value(0).toString(), QStringLiteral("2024-03-12 10:05:00"));
-                for (const QSqlRecord& t : Filas(Mód(), QStringLiteral("SELECT Código, Número, PesoInicial, PesoFinal, Producto "
+                for (const QSqlRecord& t : Filas(Mod(), QStringLiteral("SELECT Código, Número, PesoInicial, PesoFinal, Producto "
                                                                        "FROM TicketRomana WHERE Recepción = ?"),
                                                  {rec})) {
                     const auto en = Fila(Pri(), QStringLiteral("SELECT Observación, CantidadDecimal, Producto FROM Entrada "
@@ -698,52 +698,52 @@ private slots:
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT sum(CantidadDecimal) FROM Entrada")), sacos ? 5000 : 15000);
                 QCOMPARE(Notas(), 0);
             }};
-        QVERIFY(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0);
+        QVERIFY(Recorro(e, moduloWal ? EnWal::Modulo : EnWal::Principal) > 0);
     }
 
     // Annulment of a weighed-out reception: its stock entry zeroed and the
     // reception and ticket annulled, all of it or none.
     void anulacionRecepcion_data() {
-        QTest::addColumn<bool>("móduloWal");
+        QTest::addColumn<bool>("moduloWal");
         FilaEnModos("anulación");
     }
     void anulacionRecepcion() {
-        QFETCH(bool, móduloWal);
+        QFETCH(bool, moduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoría = 1}),
-                                          .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = 20000});
-        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
-        CompletoRecepción(rec, 5000, QDateTime(QDate(2024, 3, 12), QTime(10, 5)));
-        auto anulada = [&] { return Num(Mód(), QStringLiteral("SELECT Anulado FROM Recepciones WHERE Código = ?"), {rec}) != 0; };
+        const int rec = AgregarRecepcion({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoria = 1}),
+                                          .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(), .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        CompletoRecepcion(rec, 5000, QDateTime(QDate(2024, 3, 12), QTime(10, 5)));
+        auto anulada = [&] { return Num(Mod(), QStringLiteral("SELECT Anulado FROM Recepciones WHERE Código = ?"), {rec}) != 0; };
         auto cero = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CantidadDecimal = 0")) == 1; };
         const Escenario e{
-            .escritura = [&] { AnuloRecepciónGuardada(rec); },
-            .rechaza = [&] { return móduloWal; },
+            .escritura = [&] { AnuloRecepcionGuardada(rec); },
+            .rechaza = [&] { return moduloWal; },
             .partida = [&] { return anulada() != cero(); },
-            .reintento = [&] { AnuloRecepciónGuardada(rec); },
+            .reintento = [&] { AnuloRecepcionGuardada(rec); },
             .compruebo = [&] {
                 QVERIFY(anulada());
                 QVERIFY(cero());
-                QCOMPARE(Num(Mód(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ? AND Anulado = 0"), {rec}), 0);
+                QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ? AND Anulado = 0"), {rec}), 0);
             }};
-        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
+        QCOMPARE(Recorro(e, moduloWal ? EnWal::Modulo : EnWal::Principal) > 0, !moduloWal);
     }
 
     // The dollar rate and its history row: the row is never lost; a rate
     // left behind its history row is stored by the start-up check.
     void cambioTasa_data() {
-        QTest::addColumn<bool>("móduloWal");
+        QTest::addColumn<bool>("moduloWal");
         FilaEnModos("tasa");
     }
     void cambioTasa() {
-        QFETCH(bool, móduloWal);
+        QFETCH(bool, moduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         CambioTasa(30, 1, LeoTasaGuardada());
         reloj.Avanzar(60);
         auto guardada = [] { return Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(); };
-        auto historial = [] { return Filas(Mód(), QStringLiteral("SELECT Tasa, Usuario FROM HistoricoTasasUSD ORDER BY Código")); };
+        auto historial = [] { return Filas(Mod(), QStringLiteral("SELECT Tasa, Usuario FROM HistoricoTasasUSD ORDER BY Código")); };
         const Escenario e{
             .escritura = [] { CambioTasa(36.13, 7, LeoTasaGuardada()); },
             .partida = [&] { return guardada() != historial().last().value(0).toDouble(); },
@@ -756,7 +756,7 @@ private slots:
                 if (h.size() == 2) QCOMPARE(h.last().value(1).toInt(), 7);
                 QCOMPARE(Notas(), 0);
             }};
-        QVERIFY(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0);
+        QVERIFY(Recorro(e, moduloWal ? EnWal::Modulo : EnWal::Principal) > 0);
     }
 
     // Without an earlier history row the check cannot tell which rate holds:
@@ -766,7 +766,7 @@ private slots:
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
         Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
-        Ejecutar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (7, 36.13, '2024-03-12 10:30:00')"));
+        Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (7, 36.13, '2024-03-12 10:30:00')"));
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes[0].endsWith(QStringLiteral("Tasa del dólar: el historial tiene el cambio a 36,13 del 12/03/2024 a las "
@@ -780,8 +780,8 @@ private slots:
     // not refuses the two-file writes, naming the file.
     void modosDiario_data() {
         QTest::addColumn<bool>("principalWal");
-        QTest::addColumn<bool>("móduloWal");
-        QTest::addColumn<bool>("atómica");
+        QTest::addColumn<bool>("moduloWal");
+        QTest::addColumn<bool>("atomica");
         QTest::addColumn<bool>("rechaza");
         QTest::newRow("ninguno") << false << false << true << false;
         QTest::newRow("principal") << true << false << false << false;
@@ -790,14 +790,14 @@ private slots:
     }
     void modosDiario() {
         QFETCH(bool, principalWal);
-        QFETCH(bool, móduloWal);
-        QFETCH(bool, atómica);
+        QFETCH(bool, moduloWal);
+        QFETCH(bool, atomica);
         QFETCH(bool, rechaza);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)}, false);
         CerrarConexiones();
-        for (auto [ruta, wal] : {std::pair{Sesión.RutaBDPrincipal, principalWal}, std::pair{Sesión.RutaBDMódulo, móduloWal}}) {
+        for (auto [ruta, wal] : {std::pair{Sesion.RutaBDPrincipal, principalWal}, std::pair{Sesion.RutaBDModulo, moduloWal}}) {
             if (!wal) continue;
             sqlite3* h = nullptr;
             sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
@@ -805,18 +805,18 @@ private slots:
             sqlite3_close(h);
         }
         QCOMPARE(ModoDiario(Pri()), principalWal ? QStringLiteral("wal") : QStringLiteral("delete"));
-        QCOMPARE(ModoDiario(Mód()), móduloWal ? QStringLiteral("wal") : QStringLiteral("delete"));
-        QSqlDatabase db = ConexiónConjunta();
-        QCOMPARE(EscrituraConjuntaAtómica(db), atómica);
+        QCOMPARE(ModoDiario(Mod()), moduloWal ? QStringLiteral("wal") : QStringLiteral("delete"));
+        QSqlDatabase db = ConexionConjunta();
+        QCOMPARE(EscrituraConjuntaAtomica(db), atomica);
         QCOMPARE(ModoDiario(db, kEsquemaPrincipal), principalWal ? QStringLiteral("wal") : QStringLiteral("delete"));
-        QCOMPARE(ModoDiario(db, kEsquemaMódulo), móduloWal ? QStringLiteral("wal") : QStringLiteral("delete"));
+        QCOMPARE(ModoDiario(db, kEsquemaModulo), moduloWal ? QStringLiteral("wal") : QStringLiteral("delete"));
         try {
             CreoDocumento(AFacturar(o), {.control = 9, .formaPago = 1});
             QVERIFY(!rechaza);
         } catch (const ErrorBD& e) {
             QVERIFY(rechaza);
-            QVERIFY(e.Descripción().contains(Sesión.RutaBDMódulo));
-            QVERIFY(e.Descripción().contains(QStringLiteral("modo WAL")));
+            QVERIFY(e.Descripcion().contains(Sesion.RutaBDModulo));
+            QVERIFY(e.Descripcion().contains(QStringLiteral("modo WAL")));
             QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")), 0);
         }
     }
@@ -829,25 +829,25 @@ private slots:
         MensajesGuionados m;
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)}, false);
         const PedidoAFacturar fila = AFacturar(o);
-        const QString número = NúmeroDocumento(Num(Mód(), QStringLiteral("SELECT Número FROM PedidoCliente WHERE Código = ?"), {o}));
-        const ResultadoFacturación r = CreoDocumento(fila, {.control = 9, .formaPago = 1});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 0, Venta = 0 WHERE Código = ?"), {o});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = 0 WHERE Pedido = ?"), {o});
+        const QString numero = NumeroDocumento(Num(Mod(), QStringLiteral("SELECT Número FROM PedidoCliente WHERE Código = ?"), {o}));
+        const ResultadoFacturacion r = CreoDocumento(fila, {.control = 9, .formaPago = 1});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 0, Venta = 0 WHERE Código = ?"), {o});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = 0 WHERE Pedido = ?"), {o});
         try {
             CreoDocumento(fila, {.control = 10, .formaPago = 1});
             QFAIL("invoiced twice");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), QStringLiteral("El pedido %1 ya tiene la factura %2. No se creó otro documento.")
-                                          .arg(número, NúmeroDocumento(r.factura)));
+            QCOMPARE(e.Descripcion(), QStringLiteral("El pedido %1 ya tiene la factura %2. No se creó otro documento.")
+                                          .arg(numero, NumeroDocumento(r.factura)));
         }
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
         QCOMPARE(m.mensajes[0], QStringLiteral("Se completaron operaciones que un cierre inesperado del programa dejó a medias:") +
                                     QChar(13) +
                                     QStringLiteral("Pedido %1: tenía guardada la factura %2 sin estar marcado como facturado; quedó marcado.")
-                                        .arg(número, NúmeroDocumento(r.factura)));
-        QCOMPARE(Num(Mód(), QStringLiteral("SELECT Venta FROM PedidoCliente WHERE Código = ?"), {o}), r.primera);
-        QCOMPARE(Num(Mód(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Pedido = ?"), {o}), r.primera);
+                                        .arg(numero, NumeroDocumento(r.factura)));
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT Venta FROM PedidoCliente WHERE Código = ?"), {o}), r.primera);
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Pedido = ?"), {o}), r.primera);
         // A second start finds nothing.
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
@@ -860,16 +860,16 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        const int o1 = AgregarPedido({.número = 31, .pesado = true});
-        const int o2 = AgregarPedido({.número = 32, .pesado = true, .anulado = true});
-        const int o3 = AgregarPedido({.número = 33, .pesado = true});
-        AgregarFactura({.factura = 71, .pedido = o1, .númeroPedido = QStringLiteral("00000031")});
-        AgregarFactura({.factura = 72, .pedido = o1, .númeroPedido = QStringLiteral("00000031")});
-        AgregarFactura({.factura = 73, .pedido = o2, .númeroPedido = QStringLiteral("00000032")});
-        AgregarFactura({.fecha = QDate(2023, 1, 5), .factura = 74, .pedido = o3, .númeroPedido = QStringLiteral("00000033")});
+        const int o1 = AgregarPedido({.numero = 31, .pesado = true});
+        const int o2 = AgregarPedido({.numero = 32, .pesado = true, .anulado = true});
+        const int o3 = AgregarPedido({.numero = 33, .pesado = true});
+        AgregarFactura({.factura = 71, .pedido = o1, .numeroPedido = QStringLiteral("00000031")});
+        AgregarFactura({.factura = 72, .pedido = o1, .numeroPedido = QStringLiteral("00000031")});
+        AgregarFactura({.factura = 73, .pedido = o2, .numeroPedido = QStringLiteral("00000032")});
+        AgregarFactura({.fecha = QDate(2023, 1, 5), .factura = 74, .pedido = o3, .numeroPedido = QStringLiteral("00000033")});
         // Another order's number on the row: not this order's document.
-        AgregarFactura({.factura = 75, .pedido = o3, .númeroPedido = QStringLiteral("00000099")});
-        const qint64 p = Insertar(Mód(), QStringLiteral("INSERT INTO Producción (Fecha, Entrada, Orden) VALUES ('2024-03-11', 4321, '-')"));
+        AgregarFactura({.factura = 75, .pedido = o3, .numeroPedido = QStringLiteral("00000099")});
+        const qint64 p = Insertar(Mod(), QStringLiteral("INSERT INTO Producción (Fecha, Entrada, Orden) VALUES ('2024-03-11', 4321, '-')"));
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
         QCOMPARE(m.mensajes[0], QStringLiteral("Estas operaciones quedaron a medias y deben revisarse; el programa no pudo "
@@ -880,7 +880,7 @@ private slots:
                                                                "marcado como facturado.") +
                                     QChar(13) + QStringLiteral("Producción: el registro %1 del 11/03/2024 no tiene su entrada de "
                                                                "inventario 4321.").arg(p));
-        for (int o : {o1, o2, o3}) QCOMPARE(Num(Mód(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}), 0);
+        for (int o : {o1, o2, o3}) QCOMPARE(Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}), 0);
     }
 
     // What a clerk types through the database tool into the module file
@@ -895,23 +895,23 @@ private slots:
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
         CambioTasa(30, 1, LeoTasaGuardada());
-        const int prod = AgregarProducto({.categoría = 1});
-        const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .chofer = AgregarChofer(),
-                                          .vehículo = AgregarVehículo(), .pesoInicial = 20000});
-        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
-        CompletoRecepción(rec, 5000, QDateTime(QDate(2024, 3, 12), QTime(10, 5)));
+        const int prod = AgregarProducto({.categoria = 1});
+        const int rec = AgregarRecepcion({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .chofer = AgregarChofer(),
+                                          .vehiculo = AgregarVehiculo(), .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        CompletoRecepcion(rec, 5000, QDateTime(QDate(2024, 3, 12), QTime(10, 5)));
         auto principal = [] {
             CerrarConexiones();
-            QFile f(Sesión.RutaBDPrincipal);
+            QFile f(Sesion.RutaBDPrincipal);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         const QByteArray antes = principal();
         QVERIFY(!antes.isEmpty());
 
-        const QString módulo = Sesión.RutaBDMódulo;
-        EjecutoSentencia(módulo, QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 999.99, '2024-03-12 14:25:30')"));
+        const QString modulo = Sesion.RutaBDModulo;
+        EjecutoSentencia(modulo, QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 999.99, '2024-03-12 14:25:30')"));
         struct Tecleado {
-            int número;
+            int numero;
             const char *inicial, *final;
             const char* dice;
         };
@@ -922,9 +922,9 @@ private slots:
             {904, "20000", "-5000", "y no se pudo escribir: El peso de la pesada (-5000) no es válido"},
         };
         for (const Tecleado& t : tickets)
-            EjecutoSentencia(módulo, QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
+            EjecutoSentencia(modulo, QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
                                                     "VALUES (%1, %2, %3, '2024-03-12', %4, %5)")
-                                         .arg(t.número)
+                                         .arg(t.numero)
                                          .arg(rec)
                                          .arg(prod)
                                          .arg(QLatin1String(t.inicial), QLatin1String(t.final)));
@@ -938,13 +938,13 @@ private slots:
               QStringLiteral("CREATE TABLE Otra (x)")})
             for (bool editor : {false, true}) {
                 if (forja.startsWith(QLatin1String("CREATE TABLE"))) continue;
-                QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(módulo, forja, editor));
+                QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(modulo, forja, editor));
             }
-        QCOMPARE(Num(Mód(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
 
         // The start of the next station.
         CerrarConexiones();
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         ReparoEscriturasPartidas();
         QCOMPARE(principal(), antes);
         QCOMPARE(m.mensajes.size(), 1);
@@ -954,11 +954,11 @@ private slots:
         QVERIFY2(aviso.contains(QStringLiteral("Tasa del dólar: el historial tiene el cambio a 999,99 del 12/03/2024 a las 14:25 y la "
                                                "tasa guardada es 30,00; revise cuál vale.")),
                  qPrintable(aviso));
-        const qint64 recepción = Num(Mód(), QStringLiteral("SELECT Número FROM Recepciones WHERE Código = ?"), {rec});
+        const qint64 recepcion = Num(Mod(), QStringLiteral("SELECT Número FROM Recepciones WHERE Código = ?"), {rec});
         for (const Tecleado& t : tickets) {
             const QString dicho = QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario ")
-                                      .arg(recepción)
-                                      .arg(t.número, 8, 10, QLatin1Char('0')) +
+                                      .arg(recepcion)
+                                      .arg(t.numero, 8, 10, QLatin1Char('0')) +
                                   QString::fromUtf8(t.dice);
             QVERIFY2(aviso.contains(dicho), qPrintable(dicho));
         }
@@ -1020,27 +1020,27 @@ private slots:
         qint64 registro = 0;
         if (tasa) {
             Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = %1").arg(final));
-            Ejecutar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 30, '2024-03-01 08:00:00')"));
-            registro = Insertar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
+            Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 30, '2024-03-01 08:00:00')"));
+            registro = Insertar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
                                                       "VALUES (7, %1, '2024-03-12 14:25:30')").arg(inicial));
         } else {
-            const int prod = AgregarProducto({.categoría = 1});
-            const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
-            Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
+            const int prod = AgregarProducto({.categoria = 1});
+            const int rec = AgregarRecepcion({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
+            Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
                                            "WHERE Código = ?"),
                      {rec});
-            registro = Insertar(Mód(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
+            registro = Insertar(Mod(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
                                                       "VALUES (77, ?, ?, '2024-03-12', %1, %2)").arg(inicial, final),
                                 {rec, prod});
         }
-        AnotoEscrituraEnCurso(ConexiónConjunta(), tasa ? EscrituraEnCurso::Tasa : EscrituraEnCurso::EntradaTicket, registro, valor,
+        AnotoEscrituraEnCurso(ConexionConjunta(), tasa ? EscrituraEnCurso::Tasa : EscrituraEnCurso::EntradaTicket, registro, valor,
                               tasa ? QVariant(anterior) : QVariant(salida.isEmpty() ? QStringLiteral("2024-03-12 09:00:00") : salida));
         const QVariant tasaAntes = Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración"));
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes[0].contains(dice), qPrintable(m.mensajes[0]));
         QCOMPARE(m.mensajes[0].startsWith(QStringLiteral("Se completaron operaciones")), reparada);
-        QCOMPARE(Num(Mód(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
         if (tasa) {
             QCOMPARE(Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(),
                      reparada ? 36.13 : tasaAntes.toDouble());
@@ -1057,17 +1057,17 @@ private slots:
     void produccionCompletadaAMedias() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        EscriboProducción(DosFilasProducción());
-        const qint64 primero = Num(Mód(), QStringLiteral("SELECT min(Código) FROM Producción"));
-        Ejecutar(Mód(), QStringLiteral("UPDATE Producción SET Código = 90 WHERE Código = ?"), {primero});
-        QCOMPARE(ProducciónSuelta(), 2);
-        const RevisiónPartidas r = RevisoEscriturasPartidas();
+        EscriboProduccion(DosFilasProduccion());
+        const qint64 primero = Num(Mod(), QStringLiteral("SELECT min(Código) FROM Producción"));
+        Ejecutar(Mod(), QStringLiteral("UPDATE Producción SET Código = 90 WHERE Código = ?"), {primero});
+        QCOMPARE(ProduccionSuelta(), 2);
+        const RevisionPartidas r = RevisoEscriturasPartidas();
         QCOMPARE(r.reparadas.size(), 1);
         QVERIFY2(r.reparadas[0].endsWith(QStringLiteral("se escribió el registro 90.")), qPrintable(r.reparadas[0]));
         QVERIFY(r.pendientes.isEmpty() && r.ajenas.isEmpty());
-        QCOMPARE(Num(Mód(), QStringLiteral("SELECT count(*) FROM Producción")), 2);
-        QCOMPARE(ProducciónSuelta(), 0);
-        ComparoProducción();
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")), 2);
+        QCOMPARE(ProduccionSuelta(), 0);
+        ComparoProduccion();
     }
 
     // A rate change's note left behind (its history row written, the rate
@@ -1077,7 +1077,7 @@ private slots:
     // file then restored from a copy older than both changes (whose rate is
     // the one the note found), the note is named and not completed.
     void notaDeTasaSuperada_data() {
-        QTest::addColumn<bool>("estación");  // the later change made by the program at a second station
+        QTest::addColumn<bool>("estacion");  // the later change made by the program at a second station
         QTest::addColumn<bool>("restauro");  // then the main file restored from the older copy
         QTest::addColumn<double>("queda");   // the stored rate after the next start
         QTest::addColumn<bool>("wal");       // the main file in WAL at the later change
@@ -1087,7 +1087,7 @@ private slots:
         QTest::newRow("principal restaurado de una copia anterior") << false << true << 5.0 << false;
     }
     void notaDeTasaSuperada() {
-        QFETCH(bool, estación);
+        QFETCH(bool, estacion);
         QFETCH(bool, restauro);
         QFETCH(double, queda);
         QFETCH(bool, wal);
@@ -1096,29 +1096,29 @@ private slots:
         MensajesGuionados m;
         CambioTasa(5, 1, LeoTasaGuardada());
         CerrarConexiones();
-        const QString copia = Sesión.RutaBDPrincipal + QStringLiteral(".anterior");
-        QVERIFY(QFile::copy(Sesión.RutaBDPrincipal, copia));
-        const qint64 nota = Insertar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
+        const QString copia = Sesion.RutaBDPrincipal + QStringLiteral(".anterior");
+        QVERIFY(QFile::copy(Sesion.RutaBDPrincipal, copia));
+        const qint64 nota = Insertar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
                                                            "VALUES (7, 7.77, '2024-03-12 14:25:30')"));
-        AnotoEscrituraEnCurso(ConexiónConjunta(), EscrituraEnCurso::Tasa, nota, 777, qint64(500));
+        AnotoEscrituraEnCurso(ConexionConjunta(), EscrituraEnCurso::Tasa, nota, 777, qint64(500));
         reloj.Avanzar(600);
-        if (wal) PongoWal(Sesión.RutaBDPrincipal);
-        QCOMPARE(EscrituraConjuntaAtómica(ConexiónConjunta()), !wal);
-        if (estación) {
+        if (wal) PongoWal(Sesion.RutaBDPrincipal);
+        QCOMPARE(EscrituraConjuntaAtomica(ConexionConjunta()), !wal);
+        if (estacion) {
             CambioTasa(4.18, 9, LeoTasaGuardada());
         } else {
-            Ejecutar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (9, 4.18, '2024-03-12 14:35:30')"));
+            Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (9, 4.18, '2024-03-12 14:35:30')"));
             Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 4.18"));
         }
         if (restauro) {
             CerrarConexiones();
-            QVERIFY(QFile::remove(Sesión.RutaBDPrincipal));
-            QVERIFY(QFile::copy(copia, Sesión.RutaBDPrincipal));
+            QVERIFY(QFile::remove(Sesion.RutaBDPrincipal));
+            QVERIFY(QFile::copy(copia, Sesion.RutaBDPrincipal));
         }
         ReparoEscriturasPartidas();
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(), queda);
         QCOMPARE(Notas(), 0);
-        if (estación) {
+        if (estacion) {
             QCOMPARE(m.mensajes, QStringList());
         } else {
             QCOMPARE(m.mensajes.size(), 1);
@@ -1143,15 +1143,15 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        const int prod = AgregarProducto({.categoría = 1});
-        const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
-        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
+        const int prod = AgregarProducto({.categoria = 1});
+        const int rec = AgregarRecepcion({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
                                        "WHERE Código = ?"),
                  {rec});
-        const qint64 ticket = Insertar(Mód(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, "
+        const qint64 ticket = Insertar(Mod(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, "
                                                              "PesoFinal) VALUES (4.5, ?, ?, '2024-03-12', 20000, 5000)"),
                                        {rec, prod});
-        AnotoEscrituraEnCurso(ConexiónConjunta(), EscrituraEnCurso::EntradaTicket, ticket, 15000, QStringLiteral("2024-03-12 09:00:00"));
+        AnotoEscrituraEnCurso(ConexionConjunta(), EscrituraEnCurso::EntradaTicket, ticket, 15000, QStringLiteral("2024-03-12 09:00:00"));
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes[0].contains(QStringLiteral("el ticket de romana 4.5 no tenía su entrada de inventario; se escribió.")),
@@ -1172,12 +1172,12 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        const int prod = AgregarProducto({.categoría = 1});
-        const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
-        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
+        const int prod = AgregarProducto({.categoria = 1});
+        const int rec = AgregarRecepcion({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
                                        "WHERE Código = ?"),
                  {rec});
-        Ejecutar(Mód(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
+        Ejecutar(Mod(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
                                        "VALUES (5, ?, ?, '2024-03-12', 20000, 1e20)"),
                  {rec, prod});
         ReparoEscriturasPartidas();

@@ -26,26 +26,26 @@ struct TablaEsperada {
 };
 
 const TablaEsperada kEsperadas[] = {
-    {BD::Módulo, "PedidoCliente",
+    {BD::Modulo, "PedidoCliente",
      "Código Número Local Cliente Fecha Observación ElaboradoEl Usuario Vendedor CantidadItems TieneGranel TieneSacos "
      "TotalBs TotalDollar TicketRomana ClienteAnterior FechaAnterior ModificadoEl UsuarioModificado Anulado Autorizado "
      "UsuarioAutorización FechaAutorización HoraAutorización FechaCargar Chofer Vehiculo PesoInicial PesoFinal HoraInicial "
      "HoraFinal GuiaTraslado ContadorItemPesado NúmeroControlPesado PesadoGranel PesadoSacos Pesado NoImprimir Diferencia "
      "ObservaciónDiferencia UsuarioAutorizadorDiferencia Facturado Venta VentaSecundaria"},
-    {BD::Módulo, "PedidoClienteDetalle", "Código Pedido Producto Cantidad CantidadDecimal DetalleVenta Posición CódigoVenta"},
-    {BD::Módulo, "TicketRomana",
+    {BD::Modulo, "PedidoClienteDetalle", "Código Pedido Producto Cantidad CantidadDecimal DetalleVenta Posición CódigoVenta"},
+    {BD::Modulo, "TicketRomana",
      "Código Número Fecha Cliente Proveedor Chofer Vehiculo Producto Operador PesoInicial PesoFinal HoraEntrada HoraSalida "
      "Usuario Pedido PedidoDetalle Recepción RecepciónDetalle Local Anulado"},
-    {BD::Módulo, "Recepciones",
+    {BD::Modulo, "Recepciones",
      "Código Número Fecha Tipo Proveedor Producto Entrada Chofer Vehículo Lugar PesoExt GuiaTraslado PesoInicial PesoFinal "
      "FechaInicial FechaFinal TicketRomana Unidades Anulado Usuario"},
-    {BD::Módulo, "RecepcionesDetalle", "Código Recepción Producto Cantidad CantidadDecimal DetalleCompra Posición CódigoVenta"},
-    {BD::Módulo, "Producción",
+    {BD::Modulo, "RecepcionesDetalle", "Código Recepción Producto Cantidad CantidadDecimal DetalleCompra Posición CódigoVenta"},
+    {BD::Modulo, "Producción",
      "Código Usuario Fecha Entrada Orden MomentoInicial MomentoFinal Operador Lugar Máquina Producto Cantidad CantidadDecimal Unidades"},
-    {BD::Módulo, "ConfiguraciónMódulo",
+    {BD::Modulo, "ConfiguraciónMódulo",
      "NúmeroPedido NúmeroPedidoLocal NúmeroTicketRomana NúmeroTicketRomanaLocal NúmeroControlPesado NúmeroControlPesadoLocal "
      "NúmeroRecepción Puerto Metodo Baudios BitDatos BitParada Paridad Actualización"},
-    {BD::Módulo, "Usuarios",
+    {BD::Modulo, "Usuarios",
      "Código Usuario Nivel Inhabilitado mnuArch mnuArchCOnfig mnuArchBaseDAtos mnuArchChoferes mnuArchVehiculs mnuArchAjustPrec "
      "mnuOper mnuOperRegPed mnuOperImprPed mnuOperAnulPed mnuOperEdicPed mnuOperAutorizarCarga mnuOperAutorizarCargaImpresion "
      "mnuOperPesarPedidoGranel mnuOperPesarPedidoSacos mnuOperImprimirTicketPedidoRomana mnuOperFacturarPedido "
@@ -57,15 +57,15 @@ const TablaEsperada kEsperadas[] = {
      "PuedeModificarUbicación PuedeReactivarPedidos mnuOperNotaEntrega mnuOperNotaEntregaImprimir PuedeAnularPedidoFacturado "
      "PuedeVerLocalesMonitor mnuOperNotaDébito mnuOperImpNotaDébito PuedeCambiarMaterialRecep mnuArchProv mnuArchCli "
      "mnuDespCambiarTasa"},
-    {BD::Módulo, "Choferes", "Código Nombre Cédula Teléfono Email"},
-    {BD::Módulo, "Operador", "Código Nombre Cédula Teléfono Email"},
-    {BD::Módulo, "Vehículos", "Código Placas Tipo Marca Modelo Año Color Capacidad"},
-    {BD::Módulo, "Lugares", "Código Nombre Observación"},
-    {BD::Módulo, "Máquinas", "Código Nombre Observación"},
-    {BD::Módulo, "UsosMúltiples",
+    {BD::Modulo, "Choferes", "Código Nombre Cédula Teléfono Email"},
+    {BD::Modulo, "Operador", "Código Nombre Cédula Teléfono Email"},
+    {BD::Modulo, "Vehículos", "Código Placas Tipo Marca Modelo Año Color Capacidad"},
+    {BD::Modulo, "Lugares", "Código Nombre Observación"},
+    {BD::Modulo, "Máquinas", "Código Nombre Observación"},
+    {BD::Modulo, "UsosMúltiples",
      "Código Fecha Inicio Final Cuenta Lógico Registro Observación CampoTexto01..11 CampoTextoEsp01..09 CampoTextoEsp30 "
      "EncabezadoTexto01..11 Doble01..10"},
-    {BD::Módulo, "HistoricoTasasUSD", "Código Usuario Tasa Momento"},
+    {BD::Modulo, "HistoricoTasasUSD", "Código Usuario Tasa Momento"},
 
     {BD::Principal, "Usuarios", "Código Nombre Pasword NegarAgregar NegarModificar NegarEliminar"},
     {BD::Principal, "Clientes",
@@ -130,7 +130,7 @@ const TablaEsperada kEsperadas[] = {
      "Código Fecha Inicio Final Cuenta Lógico Registro Observación CampoTexto01..11 CampoTextoEsp01..09 CampoTextoEsp30 "
      "EncabezadoTexto01..11 Doble01..10"},
 
-    {BD::Auditoría, "Registros", "Código Usuario Accion Momento Registro"},
+    {BD::Auditoria, "Registros", "Código Usuario Accion Momento Registro"},
     {BD::Temporal, "ConfiguraciónLocal", "Registro Registro2 FacturaLocal"},
 };
 
@@ -177,10 +177,10 @@ QStringList Expandir(const char* campos) {
         }
         int inicio = p;
         while (inicio > 0 && c[inicio - 1].isDigit()) --inicio;
-        const QString raíz = c.left(inicio);
+        const QString raiz = c.left(inicio);
         const QString desde = c.mid(inicio, p - inicio);
         const int hasta = c.mid(p + 2).toInt();
-        for (int n = desde.toInt(); n <= hasta; ++n) r << raíz + QString::number(n).rightJustified(desde.size(), QLatin1Char('0'));
+        for (int n = desde.toInt(); n <= hasta; ++n) r << raiz + QString::number(n).rightJustified(desde.size(), QLatin1Char('0'));
     }
     return r;
 }
@@ -193,9 +193,9 @@ QByteArray Huella(const QString& ruta) {
 
 QString Ruta(BD bd) { return RutaDe(bd); }
 
-QSqlDatabase P() { return Conexión(BD::Principal); }
+QSqlDatabase P() { return Conexion(BD::Principal); }
 
-void Período(const char* desde, const char* hasta) {
+void Periodo(const char* desde, const char* hasta) {
     Ejecutar(P(), QStringLiteral("UPDATE Configuración SET Inicio = ?, Final = ?"), {QString::fromUtf8(desde), QString::fromUtf8(hasta)});
 }
 
@@ -225,25 +225,25 @@ private slots:
         CarpetaPrueba c;
         for (const TablaEsperada& t : kEsperadas) {
             const QString tabla = QString::fromUtf8(t.tabla);
-            QSqlDatabase db = Conexión(t.archivo);
+            QSqlDatabase db = Conexion(t.archivo);
             QVERIFY2(ExisteTabla(db, tabla), qPrintable(tabla));
             const QStringList columnas = Columnas(db, tabla);
             for (const QString& campo : Expandir(t.campos))
                 QVERIFY2(columnas.contains(campo), qPrintable(tabla + QLatin1Char('.') + campo));
         }
         // The engine's own catalogue is not made.
-        QVERIFY(!ExisteTabla(Conexión(BD::Módulo), QStringLiteral("MSysModules2")));
+        QVERIFY(!ExisteTabla(Conexion(BD::Modulo), QStringLiteral("MSysModules2")));
     }
 
     void filasIniciales() {
         CarpetaPrueba c;
-        QSqlDatabase m = Conexión(BD::Módulo), p = Conexión(BD::Principal);
+        QSqlDatabase m = Conexion(BD::Modulo), p = Conexion(BD::Principal);
         QCOMPARE(Valor(m, QStringLiteral("SELECT count(*) FROM ConfiguraciónMódulo")).toInt(), 1);
         QCOMPARE(Valor(m, QStringLiteral("SELECT Actualización FROM ConfiguraciónMódulo")).toInt(), 8);
         QVERIFY(Valor(m, QStringLiteral("SELECT Metodo FROM ConfiguraciónMódulo")).isNull());
         QCOMPARE(Valor(p, QStringLiteral("SELECT count(*) FROM Configuración")).toInt(), 1);
         QCOMPARE(Valor(p, QStringLiteral("SELECT IVAdefecto FROM Configuración")).toInt(), 16);
-        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM ConfiguraciónLocal WHERE Registro = 0 AND Registro2 = 0")).toInt(), 1);
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM ConfiguraciónLocal WHERE Registro = 0 AND Registro2 = 0")).toInt(), 1);
         QCOMPARE(Valor(p, QStringLiteral("SELECT Nombre FROM Vendedor WHERE Código = 1")).isNull(), false);
         QCOMPARE(Valor(p, QStringLiteral("SELECT count(*) FROM Formas_Pago WHERE Código = 1")).toInt(), 1);
         QCOMPARE(Valor(p, QStringLiteral("SELECT count(*) FROM Zonas")).toInt(), 1);
@@ -252,8 +252,8 @@ private slots:
         auto u = Fila(p, QStringLiteral("SELECT Código, Pasword FROM Usuarios WHERE Nombre = 'Supervisa'"));
         QVERIFY(u);
         QCOMPARE(u->value(0).toInt(), 1);
-        QVERIFY(c.Contraseña().size() >= 10);
-        QCOMPARE(u->value(1).toString(), c.Contraseña());
+        QVERIFY(c.Contrasena().size() >= 10);
+        QCOMPARE(u->value(1).toString(), c.Contrasena());
         QCOMPARE(Valor(p, QStringLiteral("SELECT count(*) FROM Usuarios")).toInt(), 1);
         // A settings table keeps one row.
         QVERIFY_THROWS_EXCEPTION(ErrorBD, Ejecutar(m, QStringLiteral("INSERT INTO ConfiguraciónMódulo (NúmeroPedido) VALUES (5)")));
@@ -266,45 +266,45 @@ private slots:
         AgregarCliente();
         CerrarConexiones();
         QMap<QString, QByteArray> antes;
-        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) antes[Ruta(bd)] = Huella(Ruta(bd));
-        ResultadoCreación r = CrearBases(c.Ruta());
+        for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal}) antes[Ruta(bd)] = Huella(Ruta(bd));
+        ResultadoCreacion r = CrearBases(c.Ruta());
         QCOMPARE(r.creados.size(), 0);
         QCOMPARE(r.existentes.size(), 4);
-        QVERIFY(r.contraseña.isEmpty());
+        QVERIFY(r.contrasena.isEmpty());
         for (auto it = antes.cbegin(); it != antes.cend(); ++it) QCOMPARE(Huella(it.key()), it.value());
         // A missing file is made again; the others stay as they are.
-        QVERIFY(QFile::remove(Sesión.RutaBDTemporal));
+        QVERIFY(QFile::remove(Sesion.RutaBDTemporal));
         r = CrearBases(c.Ruta());
-        QCOMPARE(r.creados, QStringList{Sesión.RutaBDTemporal});
-        QVERIFY(r.contraseña.isEmpty());
-        QCOMPARE(Huella(Sesión.RutaBDPrincipal), antes[Sesión.RutaBDPrincipal]);
-        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM ConfiguraciónLocal")).toInt(), 1);
+        QCOMPARE(r.creados, QStringList{Sesion.RutaBDTemporal});
+        QVERIFY(r.contrasena.isEmpty());
+        QCOMPARE(Huella(Sesion.RutaBDPrincipal), antes[Sesion.RutaBDPrincipal]);
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM ConfiguraciónLocal")).toInt(), 1);
     }
 
     void contrasenasDistintas() {
         CarpetaPrueba a, b;
-        QVERIFY(a.Contraseña() != b.Contraseña());
+        QVERIFY(a.Contrasena() != b.Contrasena());
     }
 
     void codigoBorradoNoSeReusa() {
         CarpetaPrueba c;
         const int primero = AgregarCliente();
-        const int último = AgregarCliente();
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {último});
-        QCOMPARE(AgregarCliente(), último + 1);
-        QVERIFY(primero < último);
+        const int ultimo = AgregarCliente();
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {ultimo});
+        QCOMPARE(AgregarCliente(), ultimo + 1);
+        QVERIFY(primero < ultimo);
         const int pedido = AgregarPedido();
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {pedido});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {pedido});
         QCOMPARE(AgregarPedido(), pedido + 1);
         // The ticket counter and the key are separate: the key still moves on.
         const int ticket = AgregarTicket();
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM TicketRomana WHERE Código = ?"), {ticket});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM TicketRomana WHERE Código = ?"), {ticket});
         QCOMPARE(AgregarTicket(), ticket + 1);
     }
 
     void filaDePermisosNueva() {
         CarpetaPrueba c;
-        QSqlDatabase m = Conexión(BD::Módulo);
+        QSqlDatabase m = Conexion(BD::Modulo);
         Ejecutar(m, QStringLiteral("INSERT INTO Usuarios (Usuario, Nivel) VALUES (7, 0)"));
         auto fila = Fila(m, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = 7"));
         QVERIFY(fila);
@@ -326,32 +326,32 @@ private slots:
         QCOMPARE(campos.indexOf(QStringLiteral("Inhabilitado")), 50);
         QCOMPARE(QSet<QString>(campos.cbegin(), campos.cend()).size(), 63);
         // The ten of revision 8 are the last ten, in another order.
-        const QStringList últimos = campos.mid(53);
-        QCOMPARE(QSet<QString>(últimos.cbegin(), últimos.cend()),
-                 QSet<QString>(CamposPermisosRevisión8().cbegin(), CamposPermisosRevisión8().cend()));
+        const QStringList ultimos = campos.mid(53);
+        QCOMPARE(QSet<QString>(ultimos.cbegin(), ultimos.cend()),
+                 QSet<QString>(CamposPermisosRevision8().cbegin(), CamposPermisosRevision8().cend()));
         QCOMPARE(DerechosPrimeraCuenta().size(), 30);
         for (const QString& d : DerechosPrimeraCuenta()) QVERIFY2(campos.indexOf(d) >= 0 && campos.indexOf(d) < 30, qPrintable(d));
     }
 
     void revisionSiete() {
         CarpetaPrueba c(true, 7);
-        QSqlDatabase m = Conexión(BD::Módulo);
+        QSqlDatabase m = Conexion(BD::Modulo);
         QCOMPARE(Valor(m, QStringLiteral("SELECT Actualización FROM ConfiguraciónMódulo")).toInt(), 7);
         QVERIFY(!ExisteTabla(m, QStringLiteral("HistoricoTasasUSD")));
-        QVERIFY(!ExisteTabla(Conexión(BD::Auditoría), QStringLiteral("Registros")));
+        QVERIFY(!ExisteTabla(Conexion(BD::Auditoria), QStringLiteral("Registros")));
         const QStringList columnas = Columnas(m, QStringLiteral("Usuarios"));
         QCOMPARE(columnas.size(), 3 + 53);
-        for (const QString& campo : CamposPermisosRevisión8()) QVERIFY2(!columnas.contains(campo), qPrintable(campo));
+        for (const QString& campo : CamposPermisosRevision8()) QVERIFY2(!columnas.contains(campo), qPrintable(campo));
         QVERIFY(columnas.contains(QStringLiteral("PuedeReactivarPedidos")));
         // The audit file exists and opens, without tables.
-        QCOMPARE(Valor(Conexión(BD::Auditoría), QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Auditoria), QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt(), 0);
         // Everything else is there as at revision 8.
         for (const TablaEsperada& t : kEsperadas) {
             const QString tabla = QString::fromUtf8(t.tabla);
             if (tabla == QLatin1String("HistoricoTasasUSD") || tabla == QLatin1String("Registros")) continue;
-            QVERIFY2(ExisteTabla(Conexión(t.archivo), tabla), qPrintable(tabla));
+            QVERIFY2(ExisteTabla(Conexion(t.archivo), tabla), qPrintable(tabla));
         }
-        QCOMPARE(TablasDe(BD::Módulo, 7).size() + 1, TablasDe(BD::Módulo, 8).size());
+        QCOMPARE(TablasDe(BD::Modulo, 7).size() + 1, TablasDe(BD::Modulo, 8).size());
     }
 
     void revisionDesconocida() {
@@ -389,13 +389,13 @@ private slots:
             }
         }
         // The module file holds no saved query.
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view'")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view'")).toInt(), 0);
     }
 
     void simple() {
         CarpetaPrueba c;
         const int v = AgregarFactura({.fecha = QDate(2024, 3, 5)});
-        const int n = AgregarNotaDébito({.venta = v, .fecha = QDate(2024, 3, 5)});
+        const int n = AgregarNotaDebito({.venta = v, .fecha = QDate(2024, 3, 5)});
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Simple FROM \"Consulta Ventas\" WHERE Código = ?"), {v}).toDouble(), 45356.0);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Simple FROM \"Consulta VentasAct\" WHERE Código = ?"), {v}).toDouble(), 45356.0);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Simple FROM \"Consulta NotaDébitoVenta\" WHERE Código = ?"), {n}).toDouble(), 45356.0);
@@ -435,7 +435,7 @@ private slots:
     }
 
     void montos_data() {
-        QTest::addColumn<int>("alícuota");
+        QTest::addColumn<int>("alicuota");
         QTest::addColumn<double>("tasa");
         QTest::addColumn<double>("impuesto");
         QTest::addColumn<double>("total");
@@ -447,7 +447,7 @@ private slots:
         QTest::newRow("otra 12") << 12 << 0.12 << 281.40 << 3292.90 << 132.00;
     }
     void montos() {
-        QFETCH(int, alícuota);
+        QFETCH(int, alicuota);
         QFETCH(double, tasa);
         QFETCH(double, impuesto);
         QFETCH(double, total);
@@ -455,8 +455,8 @@ private slots:
         CarpetaPrueba c;
         const int gravado = AgregarProducto();
         const int exento = AgregarProducto({.exento = true});
-        const int v = AgregarFactura({.alícuota = alícuota,
-                                      .líneas = {{.producto = gravado, .kilos = 1000, .precio = 2.345},
+        const int v = AgregarFactura({.alicuota = alicuota,
+                                      .lineas = {{.producto = gravado, .kilos = 1000, .precio = 2.345},
                                                  {.producto = exento, .kilos = 500, .precio = 1.333}}});
         auto t = Fila(P(), QStringLiteral("SELECT \"Suma De PrecioTotal\", TotalAporteImpuesto, PorcentImpuesto, Impuesto, TotalFactura "
                                           "FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"), {v});
@@ -467,14 +467,14 @@ private slots:
         QCOMPARE(t->value(3).toDouble(), impuesto);
         QCOMPARE(t->value(4).toDouble(), total);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT PorcentImpuesto FROM \"Consulta VentasAct\" WHERE Código = ?"), {v}).toDouble(), tasa);
-        const int n = AgregarNotaDébito({.venta = v, .monto = 100, .exento = 20});
+        const int n = AgregarNotaDebito({.venta = v, .monto = 100, .exento = 20});
         auto nd = Fila(P(), QStringLiteral("SELECT PorcentImpuesto, TotalNota, Monto + MontoExcento + Monto * PorcentImpuesto "
                                            "FROM \"Consulta NotaDébitoVenta\" WHERE Código = ?"), {n});
         QCOMPARE(nd->value(0).toDouble(), tasa);
         QCOMPARE(nd->value(1).toDouble(), totalNota);
         QVERIFY(std::abs(nd->value(2).toDouble() - totalNota) < 0.005);
         // The reports take the same amounts.
-        Período("2000-01-01", "2099-12-31");
+        Periodo("2000-01-01", "2099-12-31");
         QCOMPARE(Valor(P(), QStringLiteral("SELECT TotalFactura FROM \"Reporte Cuentas por Cobrar por Período\" WHERE Tipo = 'V'")).toDouble(), total);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT TotalFactura FROM \"Reporte Cuentas por Cobrar por Período\" WHERE Tipo = 'ND'")).toDouble(), totalNota);
         auto l = Fila(P(), QStringLiteral("SELECT SubTotal, SumaDeAporteImpuesto, PorcentImpuesto FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Tipo = 'V'"));
@@ -491,13 +491,13 @@ private slots:
         // Each line is rounded to cents before the sum: 3.333 + 3.333 gives 6.66, not 6.67.
         CarpetaPrueba c;
         const int p = AgregarProducto({.exento = true});
-        const int v = AgregarFactura({.líneas = {{.producto = p, .kilos = 10, .precio = 0.3333}, {.producto = p, .kilos = 10, .precio = 0.3333}}});
+        const int v = AgregarFactura({.lineas = {{.producto = p, .kilos = 10, .precio = 0.3333}, {.producto = p, .kilos = 10, .precio = 0.3333}}});
         QCOMPARE(Valor(P(), QStringLiteral("SELECT TotalFactura FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"), {v}).toDouble(), 6.66);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT TotalAporteImpuesto FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"), {v}).toDouble(), 0.0);
         // A row without lines has no totals row.
-        const int vacía = AgregarFactura();
-        Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {vacía});
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"), {vacía}).toInt(), 0);
+        const int vacia = AgregarFactura();
+        Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {vacia});
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"), {vacia}).toInt(), 0);
     }
 
     void textosConPartesFaltantes() {
@@ -520,12 +520,12 @@ private slots:
 
         // An invoice whose client is gone still shows its number.
         const int v = AgregarFactura({.cliente = sinNombre, .factura = 12});
-        const int huérfana = AgregarFactura({.cliente = 999, .factura = 13, .local = true});
+        const int huerfana = AgregarFactura({.cliente = 999, .factura = 13, .local = true});
         auto a = Fila(P(), QStringLiteral("SELECT Vista1, NombCli FROM \"Consulta VentasAct\" WHERE Código = ?"), {v});
         QVERIFY(a->value(0).toString().startsWith(QStringLiteral("00000012")));
         QVERIFY(!a->value(1).isNull());
-        QVERIFY(Valor(P(), QStringLiteral("SELECT Vista1 FROM \"Consulta Ventas\" WHERE Código = ?"), {huérfana}).toString().startsWith(QStringLiteral("-00000013")));
-        const int nd = AgregarNotaDébito({.venta = huérfana});
+        QVERIFY(Valor(P(), QStringLiteral("SELECT Vista1 FROM \"Consulta Ventas\" WHERE Código = ?"), {huerfana}).toString().startsWith(QStringLiteral("-00000013")));
+        const int nd = AgregarNotaDebito({.venta = huerfana});
         QVERIFY(!Valor(P(), QStringLiteral("SELECT Vista1 FROM \"Consulta NotaDébitoVenta\" WHERE Código = ?"), {nd}).isNull());
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Local FROM \"Consulta NotaDébitoVenta\" WHERE Código = ?"), {nd}).toInt(), 1);
     }
@@ -535,7 +535,7 @@ private slots:
         const int cliente = AgregarCliente({.nombre = QStringLiteral("ANA")});
         const int p = AgregarProducto({.exento = true});
         auto factura = [&](QDate f, double kilos, bool anulada = false) {
-            return AgregarFactura({.cliente = cliente, .fecha = f, .anulada = anulada, .líneas = {{.producto = p, .kilos = kilos, .precio = 1}}});
+            return AgregarFactura({.cliente = cliente, .fecha = f, .anulada = anulada, .lineas = {{.producto = p, .kilos = kilos, .precio = 1}}});
         };
         const int enero = factura(QDate(2024, 1, 10), 100);
         const int febrero = factura(QDate(2024, 2, 29), 200);
@@ -543,9 +543,9 @@ private slots:
         factura(QDate(2024, 3, 1), 400);          // after the period
         AgregarAbono({.venta = enero, .monto = 30, .fecha = QDate(2024, 1, 20)});
         AgregarAbono({.venta = enero, .monto = 50, .fecha = QDate(2024, 3, 5)});  // after the period's end
-        const int nota = AgregarNotaDébito({.venta = febrero, .monto = 10, .fecha = QDate(2024, 2, 10)});
+        const int nota = AgregarNotaDebito({.venta = febrero, .monto = 10, .fecha = QDate(2024, 2, 10)});
         AgregarAbono({.nota = nota, .monto = 4, .fecha = QDate(2024, 2, 11)});
-        Período("2024-01-01", "2024-02-29");
+        Periodo("2024-01-01", "2024-02-29");
         const auto filas = Filas(P(), QStringLiteral("SELECT Tipo, Código, TotalFactura, TotalAbonado, Total, Nota, NombreCliente "
                                                      "FROM \"Reporte Cuentas por Cobrar por Período\" ORDER BY Fecha, Tipo DESC"));
         QCOMPARE(filas.size(), 3);
@@ -569,16 +569,16 @@ private slots:
     void libroYVentasDelPeriodo() {
         CarpetaPrueba c;
         const int p = AgregarProducto();
-        const int general = AgregarFactura({.fecha = QDate(2024, 5, 2), .líneas = {{.producto = p, .kilos = 1000, .precio = 1}}});
-        AgregarFactura({.fecha = QDate(2024, 5, 3), .local = true, .líneas = {{.producto = p, .kilos = 10, .precio = 1}}});
+        const int general = AgregarFactura({.fecha = QDate(2024, 5, 2), .lineas = {{.producto = p, .kilos = 1000, .precio = 1}}});
+        AgregarFactura({.fecha = QDate(2024, 5, 3), .local = true, .lineas = {{.producto = p, .kilos = 10, .precio = 1}}});
         AgregarFactura({.fecha = QDate(2024, 5, 4), .anulada = true});
         AgregarFactura({.fecha = QDate(2024, 6, 1)});
         Ejecutar(P(), QStringLiteral("UPDATE Ventas SET IVARetenido = 1, PorcRetIVA = 75, Comprobante = '20240500001' WHERE Código = ?"), {general});
-        AgregarNotaDébito({.venta = general, .monto = 50, .fecha = QDate(2024, 5, 10)});
-        AgregarNotaDébito({.venta = general, .monto = 50, .fecha = QDate(2024, 5, 11), .anulada = true});
+        AgregarNotaDebito({.venta = general, .monto = 50, .fecha = QDate(2024, 5, 10)});
+        AgregarNotaDebito({.venta = general, .monto = 50, .fecha = QDate(2024, 5, 11), .anulada = true});
         Ejecutar(P(), QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Control, Monto, MontoExcento) "
                                      "VALUES (?, '2024-05-20', '7', '99', 100, 0)"), {general});
-        Período("2024-05-01", "2024-05-31");
+        Periodo("2024-05-01", "2024-05-31");
         const auto filas = Filas(P(), QStringLiteral("SELECT Tipo, Factura, SubTotal, SumaDeAporteImpuesto, PorcRetIva, IvaRetenido, Documento "
                                                      "FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 ORDER BY Fecha, Documento"));
         QCOMPARE(filas.size(), 3);
@@ -602,19 +602,19 @@ private slots:
         if (Sqlite3().isEmpty()) QSKIP("sqlite3 no está instalado");
         CarpetaPrueba c;
         AgregarFactura();
-        AgregarNotaDébito();
+        AgregarNotaDebito();
         AgregarPedido();
-        Período("2000-01-01", "2099-12-31");
+        Periodo("2000-01-01", "2099-12-31");
         CerrarConexiones();
-        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
-            auto [código, salida] = Shell(Ruta(bd), QStringLiteral(".schema\nPRAGMA integrity_check;\n"));
-            QVERIFY2(código == 0, qPrintable(salida));
+        for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal}) {
+            auto [codigo, salida] = Shell(Ruta(bd), QStringLiteral(".schema\nPRAGMA integrity_check;\n"));
+            QVERIFY2(codigo == 0, qPrintable(salida));
             QVERIFY2(salida.contains(QStringLiteral("ok")), qPrintable(salida));
         }
         QString entrada;
         for (const QString& vista : ConsultasDe(BD::Principal)) entrada += QStringLiteral("SELECT count(*) FROM \"%1\";\n").arg(vista);
-        auto [código, salida] = Shell(Ruta(BD::Principal), entrada);
-        QVERIFY2(código == 0, qPrintable(salida));
+        auto [codigo, salida] = Shell(Ruta(BD::Principal), entrada);
+        QVERIFY2(codigo == 0, qPrintable(salida));
         QCOMPARE(salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), ConsultasDe(BD::Principal).size());
         // The shell writes through an updatable view too.
         auto [c2, s2] = Shell(Ruta(BD::Principal), QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = 1;\n"
@@ -644,25 +644,25 @@ private slots:
         QVERIFY(!QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Supervisa")));
         QCOMPARE(Huella(carpeta + QStringLiteral("/Base de Datos.dba")), antes);
         // The password printed is the one stored.
-        const QString contraseña = salida.section(QStringLiteral("contraseña: "), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
-        QVERIFY(!contraseña.isEmpty());
+        const QString contrasena = salida.section(QStringLiteral("contraseña: "), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+        QVERIFY(!contrasena.isEmpty());
         if (!Sqlite3().isEmpty()) {
-            auto [código, pw] = Shell(carpeta + QStringLiteral("/Base de Datos.dba"), QStringLiteral("SELECT Pasword FROM Usuarios WHERE Código = 1;\n"));
-            QCOMPARE(código, 0);
-            QCOMPARE(pw.trimmed(), contraseña);
+            auto [codigo, pw] = Shell(carpeta + QStringLiteral("/Base de Datos.dba"), QStringLiteral("SELECT Pasword FROM Usuarios WHERE Código = 1;\n"));
+            QCOMPARE(codigo, 0);
+            QCOMPARE(pw.trimmed(), contrasena);
         }
     }
 
     void semillas() {
         CarpetaPrueba c;
         RelojFijo reloj(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
-        QSqlDatabase m = Conexión(BD::Módulo), p = Conexión(BD::Principal);
-        const int saco = AgregarProducto({.nombre = QStringLiteral("SACO 40"), .tamañoLote = 40});
+        QSqlDatabase m = Conexion(BD::Modulo), p = Conexion(BD::Principal);
+        const int saco = AgregarProducto({.nombre = QStringLiteral("SACO 40"), .tamanoLote = 40});
         const int granel = AgregarProducto({.nombre = QStringLiteral("GRANEL")});
         const int cliente = AgregarCliente({.nombre = QStringLiteral("PEÑA"), .inactivo = true});
         QCOMPARE(Valor(p, QStringLiteral("SELECT Inactivo FROM Clientes WHERE Código = ?"), {cliente}).toInt(), 1);
 
-        const int pedido = AgregarPedido({.cliente = cliente, .líneas = {Sacos(saco, 20), Granel(granel, 5000)}});
+        const int pedido = AgregarPedido({.cliente = cliente, .lineas = {Sacos(saco, 20), Granel(granel, 5000)}});
         auto o = Fila(m, QStringLiteral("SELECT Número, Fecha, TieneGranel, TieneSacos, CantidadItems, Cliente FROM PedidoCliente WHERE Código = ?"), {pedido});
         QVERIFY(o);
         QCOMPARE(o->value(0).toInt(), 1);
@@ -672,20 +672,20 @@ private slots:
         QCOMPARE(o->value(4).toInt(), 2);
         QCOMPARE(o->value(5).toInt(), cliente);
         QCOMPARE(Valor(m, QStringLiteral("SELECT NúmeroPedido FROM ConfiguraciónMódulo")).toInt(), 1);
-        const QVector<int> líneas = LíneasDePedido(pedido);
-        QCOMPARE(líneas.size(), 2);
-        QCOMPARE(Valor(m, QStringLiteral("SELECT CantidadDecimal FROM PedidoClienteDetalle WHERE Código = ?"), {líneas[0]}).toDouble(), 800.0);
+        const QVector<int> lineas = LineasDePedido(pedido);
+        QCOMPARE(lineas.size(), 2);
+        QCOMPARE(Valor(m, QStringLiteral("SELECT CantidadDecimal FROM PedidoClienteDetalle WHERE Código = ?"), {lineas[0]}).toDouble(), 800.0);
         QCOMPARE(AgregarPedido({.local = true}), pedido + 1);
         QCOMPARE(Valor(m, QStringLiteral("SELECT NúmeroPedidoLocal FROM ConfiguraciónMódulo")).toInt(), 1);
 
-        const int ticket = AgregarTicket({.pedido = pedido, .pedidoDetalle = líneas[1], .pesoInicial = 12000, .pesoFinal = 17000});
+        const int ticket = AgregarTicket({.pedido = pedido, .pedidoDetalle = lineas[1], .pesoInicial = 12000, .pesoFinal = 17000});
         auto t = Fila(m, QStringLiteral("SELECT Cliente, Producto, Número, Anulado FROM TicketRomana WHERE Código = ?"), {ticket});
         QCOMPARE(t->value(0).toInt(), cliente);
         QCOMPARE(t->value(1).toInt(), granel);
         QCOMPARE(t->value(2).toInt(), 1);
         QCOMPARE(t->value(3).toInt(), 0);
 
-        const int factura = AgregarFactura({.cliente = cliente, .líneas = {{.producto = granel, .kilos = 5000, .precio = 2}}});
+        const int factura = AgregarFactura({.cliente = cliente, .lineas = {{.producto = granel, .kilos = 5000, .precio = 2}}});
         auto v = Fila(p, QStringLiteral("SELECT ModeloFactura, Factura, Control, Alícuota FROM Ventas WHERE Código = ?"), {factura});
         QCOMPARE(v->value(0).toInt(), factura);
         QCOMPARE(v->value(1).toInt(), 1);
@@ -701,13 +701,13 @@ private slots:
 
         QVERIFY(AgregarVendedor() > 1);
         QVERIFY(AgregarChofer() > 0);
-        QVERIFY(AgregarVehículo() > 0);
+        QVERIFY(AgregarVehiculo() > 0);
         QVERIFY(AgregarOperador() > 0);
         QVERIFY(AgregarLugar() > 0);
-        QVERIFY(AgregarMáquina() > 0);
+        QVERIFY(AgregarMaquina() > 0);
         QVERIFY(AgregarProveedor() > 0);
-        QVERIFY(AgregarRecepción() > 0);
-        QVERIFY(AgregarNotaDébito({.venta = factura}) > 0);
+        QVERIFY(AgregarRecepcion() > 0);
+        QVERIFY(AgregarNotaDebito({.venta = factura}) > 0);
         QVERIFY(AgregarAbono({.venta = factura, .monto = 50}) > 0);
         QVERIFY(AgregarAbonoPrevio(cliente, 25) > 0);
     }

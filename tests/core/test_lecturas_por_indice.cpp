@@ -85,14 +85,14 @@ int AlAbrir(sqlite3* db, char**, const sqlite3_api_routines*) {
 }
 
 // The statements an operation runs, on whatever connection and thread.
-QVector<Sentencia> Rastreo(const std::function<void()>& operación) {
+QVector<Sentencia> Rastreo(const std::function<void()>& operacion) {
     QVector<Sentencia> r;
     {
         QMutexLocker l(&gCandado);
         gRastro = &r;
     }
     try {
-        operación();
+        operacion();
     } catch (...) {
         QMutexLocker l(&gCandado);
         gRastro = nullptr;
@@ -108,10 +108,10 @@ QVector<Sentencia> Rastreo(const std::function<void()>& operación) {
 QStringList Plan(const Sentencia& s) {
     QVector<QSqlDatabase> bases;
     const QFileInfo archivo(s.archivo);
-    if (archivo == QFileInfo(RutaDe(BD::Principal))) bases << Conexión(BD::Principal) << ConexiónConjunta();
-    else if (archivo == QFileInfo(RutaDe(BD::Auditoría))) bases << Conexión(BD::Auditoría);
-    else if (archivo == QFileInfo(RutaDe(BD::Temporal))) bases << Conexión(BD::Temporal);
-    else bases << Conexión(BD::Módulo) << ConexiónConjunta();
+    if (archivo == QFileInfo(RutaDe(BD::Principal))) bases << Conexion(BD::Principal) << ConexionConjunta();
+    else if (archivo == QFileInfo(RutaDe(BD::Auditoria))) bases << Conexion(BD::Auditoria);
+    else if (archivo == QFileInfo(RutaDe(BD::Temporal))) bases << Conexion(BD::Temporal);
+    else bases << Conexion(BD::Modulo) << ConexionConjunta();
     QString falla;
     for (QSqlDatabase& db : bases) {
         sqlite3_stmt* st = nullptr;
@@ -134,16 +134,16 @@ QStringList Plan(const Sentencia& s) {
 // own aliases.
 QString ConVistas(const QString& sql) {
     QHash<QString, QString> vistas;
-    for (QSqlDatabase db : {Conexión(BD::Principal), Conexión(BD::Módulo)})
+    for (QSqlDatabase db : {Conexion(BD::Principal), Conexion(BD::Modulo)})
         for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'")))
             vistas.insert(f.value(0).toString(), f.value(1).toString());
     QString texto = sql;
-    QSet<QString> leídas;
+    QSet<QString> leidas;
     for (bool otra = true; otra;) {
         otra = false;
         for (auto it = vistas.cbegin(); it != vistas.cend(); ++it)
-            if (!leídas.contains(it.key()) && texto.contains(QLatin1Char('"') + it.key() + QLatin1Char('"'), Qt::CaseInsensitive)) {
-                leídas.insert(it.key());
+            if (!leidas.contains(it.key()) && texto.contains(QLatin1Char('"') + it.key() + QLatin1Char('"'), Qt::CaseInsensitive)) {
+                leidas.insert(it.key());
                 texto += QLatin1Char('\n') + it.value();
                 otra = true;
             }
@@ -158,9 +158,9 @@ QString TablaDe(const QString& nombre, const QString& sql) {
     if (kTablasGrandes.contains(nombre)) return nombre;
     // A name the statement gives its own WITH table stands for no table:
     // its own plan lines show how it reads.
-    const QRegularExpression común(QStringLiteral("(?:WITH|,)\\s+") + QRegularExpression::escape(nombre) + QStringLiteral("\\s+AS\\s*\\("),
+    const QRegularExpression comun(QStringLiteral("(?:WITH|,)\\s+") + QRegularExpression::escape(nombre) + QStringLiteral("\\s+AS\\s*\\("),
                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    if (común.match(sql).hasMatch()) return QString();
+    if (comun.match(sql).hasMatch()) return QString();
     const QRegularExpression alias(QStringLiteral("(?:FROM|JOIN)\\s+(?:main\\.|modulo\\.)?\"?([\\w]+)\"?\\s+(?:AS\\s+)?") +
                                        QRegularExpression::escape(nombre) + QStringLiteral("\\b"),
                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -204,7 +204,7 @@ public:
     }
 
 private:
-    static QVector<QSqlDatabase> Bases() { return {Conexión(BD::Principal), Conexión(BD::Módulo), ConexiónConjunta()}; }
+    static QVector<QSqlDatabase> Bases() { return {Conexion(BD::Principal), Conexion(BD::Modulo), ConexionConjunta()}; }
     QStringList nombres_;
 };
 
@@ -216,23 +216,23 @@ using Historia = QHash<QString, QVector<qint64>>;
 // partial and holds none of the fixture's history rows of its table. An index
 // of a table the fixture has no history of cannot be judged: its scan counts.
 // The table an index belongs to, and its text; empty for none.
-std::optional<QSqlRecord> Índice(QSqlDatabase db, const QString& índice) {
-    return Fila(db, QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {índice});
+std::optional<QSqlRecord> Indice(QSqlDatabase db, const QString& indice) {
+    return Fila(db, QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {indice});
 }
 
-QString TablaDelÍndice(const QString& índice) {
-    for (QSqlDatabase db : {Conexión(BD::Principal), Conexión(BD::Módulo)})
-        if (const auto i = Índice(db, índice)) return i->value(0).toString();
+QString TablaDelIndice(const QString& indice) {
+    for (QSqlDatabase db : {Conexion(BD::Principal), Conexion(BD::Modulo)})
+        if (const auto i = Indice(db, indice)) return i->value(0).toString();
     return {};
 }
 
-bool SoloAbiertos(const QString& índice, const Historia& historia) {
-    static const QRegularExpression condición(QStringLiteral("\\)\\s+WHERE\\s+(.+)$"),
+bool SoloAbiertos(const QString& indice, const Historia& historia) {
+    static const QRegularExpression condicion(QStringLiteral("\\)\\s+WHERE\\s+(.+)$"),
                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    for (QSqlDatabase db : {Conexión(BD::Principal), Conexión(BD::Módulo)}) {
-        const auto i = Índice(db, índice);
+    for (QSqlDatabase db : {Conexion(BD::Principal), Conexion(BD::Modulo)}) {
+        const auto i = Indice(db, indice);
         if (!i) continue;
-        const QRegularExpressionMatch m = condición.match(i->value(1).toString());
+        const QRegularExpressionMatch m = condicion.match(i->value(1).toString());
         const QVector<qint64> filas = historia.value(i->value(0).toString());
         if (!m.hasMatch() || filas.isEmpty()) return false;
         const QString guarda =
@@ -258,26 +258,26 @@ QStringList Recorridos(const QVector<Sentencia>& sentencias, const Historia& his
             continue;
         if (vistas.contains(s.sql)) continue;
         vistas.insert(s.sql);
-        for (const QString& línea : Plan(s)) {
-            if (línea.startsWith(QStringLiteral("NO SE PUDO"))) {
-                r << línea + QStringLiteral(" | ") + s.sql;
+        for (const QString& linea : Plan(s)) {
+            if (linea.startsWith(QStringLiteral("NO SE PUDO"))) {
+                r << linea + QStringLiteral(" | ") + s.sql;
                 continue;
             }
-            const QRegularExpressionMatch m = scan.match(línea);
+            const QRegularExpressionMatch m = scan.match(linea);
             if (!m.hasMatch()) continue;
             // A partial index that holds no history (the documents without a
             // date, those still open) costs what is open, not the files' age.
             if (!m.captured(2).isEmpty() && SoloAbiertos(m.captured(2), historia)) continue;
             // A scan through an index reads the index's own table.
-            const QString deÍndice = m.captured(2).isEmpty() ? QString() : TablaDelÍndice(m.captured(2));
-            const QString tabla = deÍndice.isEmpty() ? TablaDe(m.captured(1), s.sql) : deÍndice;
-            if (kTablasGrandes.contains(tabla)) r << línea + QStringLiteral(" | ") + s.sql;
+            const QString deIndice = m.captured(2).isEmpty() ? QString() : TablaDelIndice(m.captured(2));
+            const QString tabla = deIndice.isEmpty() ? TablaDe(m.captured(1), s.sql) : deIndice;
+            if (kTablasGrandes.contains(tabla)) r << linea + QStringLiteral(" | ") + s.sql;
         }
     }
     return r;
 }
 
-bool HayTransacción(const QVector<Sentencia>& sentencias) {
+bool HayTransaccion(const QVector<Sentencia>& sentencias) {
     return std::any_of(sentencias.cbegin(), sentencias.cend(), [](const Sentencia& s) {
         const QString t = s.sql.trimmed().toUpper();
         return t.startsWith(QStringLiteral("BEGIN")) || t.startsWith(QStringLiteral("SAVEPOINT")) ||
@@ -304,35 +304,35 @@ Planta Siembro() {
     p.cliente = AgregarCliente({.nombre = p.nombreCliente, .vendedor = vendedor});
     const int proveedor = AgregarProveedor({.nombre = p.proveedor});
     const int chofer = AgregarChofer(p.chofer, QStringLiteral("V-1"));
-    const int vehículo = AgregarVehículo({.placas = p.placas});
-    const int f = AgregarFactura({.cliente = p.cliente, .fecha = QDate(2024, 3, 5), .líneas = {{.kilos = 100, .precio = 2}}});
-    AgregarFactura({.cliente = p.cliente, .fecha = QDate(2024, 3, 6), .líneas = {{.kilos = 10, .precio = 2}}});
-    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Ventas SET Fecha = '2024-02-30' WHERE Código = ?"), {f});
+    const int vehiculo = AgregarVehiculo({.placas = p.placas});
+    const int f = AgregarFactura({.cliente = p.cliente, .fecha = QDate(2024, 3, 5), .lineas = {{.kilos = 100, .precio = 2}}});
+    AgregarFactura({.cliente = p.cliente, .fecha = QDate(2024, 3, 6), .lineas = {{.kilos = 10, .precio = 2}}});
+    Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Ventas SET Fecha = '2024-02-30' WHERE Código = ?"), {f});
     AgregarAbono({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 6)});
-    AgregarNotaDébito({.venta = f, .monto = 5, .fecha = QDate(2024, 3, 6)});
+    AgregarNotaDebito({.venta = f, .monto = 5, .fecha = QDate(2024, 3, 6)});
     const int pedido = AgregarPedido({.cliente = p.cliente, .fecha = QDate(2024, 3, 6), .vendedor = vendedor, .pesado = true,
-                                      .chofer = chofer, .vehículo = vehículo, .pesoInicial = 12000});
-    AgregarTicket({.pedido = pedido, .pedidoDetalle = LíneasDePedido(pedido).value(0), .chofer = chofer, .vehículo = vehículo,
+                                      .chofer = chofer, .vehiculo = vehiculo, .pesoInicial = 12000});
+    AgregarTicket({.pedido = pedido, .pedidoDetalle = LineasDePedido(pedido).value(0), .chofer = chofer, .vehiculo = vehiculo,
                    .pesoInicial = 12000, .pesoFinal = 30000, .fecha = QDate(2024, 3, 6)});
-    const int r = AgregarRecepción({.proveedor = proveedor, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 6),
+    const int r = AgregarRecepcion({.proveedor = proveedor, .chofer = chofer, .vehiculo = vehiculo, .fecha = QDate(2024, 3, 6),
                                     .pesoInicial = 30000, .pesoFinal = 12000});
-    AgregarTicket({.recepción = r, .proveedor = proveedor, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 6)});
+    AgregarTicket({.recepcion = r, .proveedor = proveedor, .chofer = chofer, .vehiculo = vehiculo, .fecha = QDate(2024, 3, 6)});
     AgregarAbonoPrevio(p.cliente, 20, QDate(2024, 3, 4));
     // The history: documents of the period paid off on their day or
     // annulled, a credit note, a prior payment already assigned.
-    const QDate día(2024, 3, 7);
+    const QDate dia(2024, 3, 7);
     for (const bool anulada : {false, true}) {
-        const int v = AgregarFactura({.cliente = p.cliente, .fecha = día, .anulada = anulada, .cancelada = !anulada,
-                                      .líneas = {{.kilos = 10, .precio = 2}}});
+        const int v = AgregarFactura({.cliente = p.cliente, .fecha = dia, .anulada = anulada, .cancelada = !anulada,
+                                      .lineas = {{.kilos = 10, .precio = 2}}});
         p.historia[QStringLiteral("Ventas")] << v;
         p.historia[QStringLiteral("NotaDébitoVenta")]
-            << AgregarNotaDébito({.venta = v, .monto = 5, .fecha = día, .anulada = anulada, .cancelada = !anulada});
+            << AgregarNotaDebito({.venta = v, .monto = 5, .fecha = dia, .anulada = anulada, .cancelada = !anulada});
     }
-    p.historia[QStringLiteral("NotaCréditoVenta")] << Insertar(Conexión(BD::Principal),
+    p.historia[QStringLiteral("NotaCréditoVenta")] << Insertar(Conexion(BD::Principal),
                                                               QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Monto) "
                                                                              "VALUES (?, ?, '00000001', 5)"),
-                                                              {f, TextoDía(día)});
-    p.historia[QStringLiteral("AbonoPrevioVenta")] << AgregarAbonoPrevio(p.cliente, 20, día, AgregarAbono({.venta = f, .monto = 20, .fecha = día}));
+                                                              {f, TextoDia(dia)});
+    p.historia[QStringLiteral("AbonoPrevioVenta")] << AgregarAbonoPrevio(p.cliente, 20, dia, AgregarAbono({.venta = f, .monto = 20, .fecha = dia}));
     return p;
 }
 
@@ -355,13 +355,13 @@ private slots:
     // The reads without a window of their own: the start-up check, the
     // invoices and documents no period can place, a day's invoice list.
     void lecturasSinRecorrerTablas_data() {
-        QTest::addColumn<QString>("operación");
+        QTest::addColumn<QString>("operacion");
         for (const char* n : {"revisión de arranque", "facturas sin fecha, serie general", "facturas sin fecha, todas",
                               "facturas sin fecha de un cliente", "documentos sin fecha del libro", "lista de facturas de un día"})
             QTest::newRow(n) << QString::fromUtf8(n);
     }
     void lecturasSinRecorrerTablas() {
-        QFETCH(QString, operación);
+        QFETCH(QString, operacion);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const Planta p = Siembro();
@@ -377,7 +377,7 @@ private slots:
             {QStringLiteral("lista de facturas de un día"),
              [] { ListoFacturas({SerieFacturas::General, 0, QDate(2024, 3, 6), QDate(2024, 3, 6)}); }},
         };
-        const QVector<Sentencia> rastro = Rastreo(operaciones.value(operación));
+        const QVector<Sentencia> rastro = Rastreo(operaciones.value(operacion));
         QVERIFY(!rastro.isEmpty());
         const QStringList recorridos = Recorridos(rastro, p.historia);
         QVERIFY2(recorridos.isEmpty(), qPrintable(recorridos.join(QLatin1Char('\n'))));
@@ -388,51 +388,51 @@ private slots:
     // engine's reading, the workbook of the sales ledger and the invoice
     // list of number 11.
     void reportesSinRecorrerTablas_data() {
-        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("numero");
         for (int n = 1; EntradaReporte(n); ++n) QTest::addRow("%d", n) << n;
     }
     void reportesSinRecorrerTablas() {
-        QFETCH(int, número);
+        QFETCH(int, numero);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
         const Planta p = Siembro();
-        Sesión.PuedeImprimirLocales = true;
+        Sesion.PuedeImprimirLocales = true;
         MensajesGuionados m;
         ReportesGrabados reportes;
         const AbridorEscritorio anterior = FijarAbridorEscritorio([](const QString&) { return true; });
         QObject ventana;
         AnilloReportes anillo(&ventana);
-        const EntradaCatálogo& entrada = *EntradaReporte(número);
+        const EntradaCatalogo& entrada = *EntradaReporte(numero);
         const FinCorrida esperado = entrada.clase == ClaseReporte::Facturas      ? FinCorrida::Grilla
-                                    : entrada.clase == ClaseReporte::Exportación ? FinCorrida::Exportación
+                                    : entrada.clase == ClaseReporte::Exportacion ? FinCorrida::Exportacion
                                                                                  : FinCorrida::Reporte;
-        for (const int opción : {int(kGeneral), int(kTodas), int(kLocal)}) {
-            ElecciónReporte e;
-            e.número = número;
+        for (const int opcion : {int(kGeneral), int(kTodas), int(kLocal)}) {
+            EleccionReporte e;
+            e.numero = numero;
             e.desde = QDate(2024, 3, 1);
             e.hasta = QDate(2024, 3, 9);
-            e.opción = opción;
-            e.pendientes = opción == kTodas;
+            e.opcion = opcion;
+            e.pendientes = opcion == kTodas;
             ElijoParte(e, {p.vendedor, p.nombreCliente, p.chofer, p.placas, p.proveedor});
             FinCorrida fin{};
             const QVector<Sentencia> rastro = Rastreo([&] {
                 fin = CorroReporte(e, anillo);
                 // The dialog opens the invoices of number 11 in the grid viewer.
                 if (fin == FinCorrida::Grilla) {
-                    const ConsultaFacturas f = FacturasDelPeríodo(opción, e.desde, e.hasta);
-                    Filas(Conexión(BD::Principal), f.sql, f.valores);
+                    const ConsultaFacturas f = FacturasDelPeriodo(opcion, e.desde, e.hasta);
+                    Filas(Conexion(BD::Principal), f.sql, f.valores);
                 }
             });
             QCOMPARE(fin, esperado);
             QVERIFY(!rastro.isEmpty());
             const QStringList recorridos = Recorridos(rastro, p.historia);
-            QVERIFY2(recorridos.isEmpty(), qPrintable(QStringLiteral("serie %1\n").arg(opción) + recorridos.join(QLatin1Char('\n'))));
+            QVERIFY2(recorridos.isEmpty(), qPrintable(QStringLiteral("serie %1\n").arg(opcion) + recorridos.join(QLatin1Char('\n'))));
             // The reports that read the fixture's rows through a saved query
             // or their staging did read them.
-            if (opción == kTodas && QVector<int>{15, 28, 30, 31}.contains(número)) {
+            if (opcion == kTodas && QVector<int>{15, 28, 30, 31}.contains(numero)) {
                 QVERIFY(!reportes.corridas.isEmpty());
-                QVERIFY(reportes.Última().filas > 0);
+                QVERIFY(reportes.Ultima().filas > 0);
             }
         }
         FijarAbridorEscritorio(anterior);
@@ -473,12 +473,12 @@ private slots:
                 a->setEnabled(true);
                 a->trigger();
                 Procesar();
-                for (QMdiSubWindow* marco : principal.Área()->subWindowList())
+                for (QMdiSubWindow* marco : principal.Area()->subWindowList())
                     if (marco->widget()) abiertas << marco->widget()->objectName();
             });
             const QStringList recorridos = Recorridos(rastro, p.historia);
             QVERIFY2(recorridos.isEmpty(), qPrintable(n + QLatin1Char('\n') + recorridos.join(QLatin1Char('\n'))));
-            principal.Área()->closeAllSubWindows();
+            principal.Area()->closeAllSubWindows();
             Procesar();
         }
         abiertas.removeDuplicates();
@@ -500,22 +500,22 @@ private slots:
         CarpetaPrueba c;
         MensajesGuionados m;
         const int cli = AgregarCliente();
-        const int o = AgregarPedido({.cliente = cli, .fecha = kAhora.date().addDays(-2), .número = 41});
-        const int f = AgregarFactura({.cliente = cli, .fecha = kAhora.date().addDays(-2), .líneas = {{.kilos = 10, .precio = 2}}});
+        const int o = AgregarPedido({.cliente = cli, .fecha = kAhora.date().addDays(-2), .numero = 41});
+        const int f = AgregarFactura({.cliente = cli, .fecha = kAhora.date().addDays(-2), .lineas = {{.kilos = 10, .precio = 2}}});
         QVector<Sentencia> rastro = Rastreo([] { QCOMPARE(RevisoEscriturasPartidas().reparadas, QStringList()); });
-        QVERIFY(!HayTransacción(rastro));
+        QVERIFY(!HayTransaccion(rastro));
 
         // The invoice of the order, saved while the order's mark was lost.
-        Ejecutar(Conexión(BD::Principal),
+        Ejecutar(Conexion(BD::Principal),
                  QStringLiteral("UPDATE Ventas SET CódigoSincronización = ?, CampoTextoAdic01 = '00000041', ModeloFactura = Código "
                                 "WHERE Código = ?"),
                  {o, f});
-        RevisiónPartidas r;
+        RevisionPartidas r;
         rastro = Rastreo([&r] { r = RevisoEscriturasPartidas(); });
         QCOMPARE(r.reparadas.size(), 1);
-        QVERIFY(HayTransacción(rastro));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}).toInt(), 1);
-        QVERIFY(!HayTransacción(Rastreo([] { QCOMPARE(RevisoEscriturasPartidas().reparadas, QStringList()); })));
+        QVERIFY(HayTransaccion(rastro));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}).toInt(), 1);
+        QVERIFY(!HayTransaccion(Rastreo([] { QCOMPARE(RevisoEscriturasPartidas().reparadas, QStringList()); })));
     }
 
     // While repeated active order numbers refuse their unique index, the
@@ -526,34 +526,34 @@ private slots:
     void repetidosRecordados() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        QSqlDatabase mod = Conexión(BD::Módulo);
+        QSqlDatabase mod = Conexion(BD::Modulo);
         Ejecutar(mod, QStringLiteral("DROP INDEX PedidoCliente_NúmeroActivo"));
         Ejecutar(mod, QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = 9"));
         const int cli = AgregarCliente();
-        const int a = AgregarPedido({.cliente = cli, .número = 7});
-        AgregarPedido({.cliente = cli, .número = 7});
-        AgregarPedido({.cliente = cli, .número = 8});
+        const int a = AgregarPedido({.cliente = cli, .numero = 7});
+        AgregarPedido({.cliente = cli, .numero = 7});
+        AgregarPedido({.cliente = cli, .numero = 8});
 
-        ResultadoPasos r = AplicoPasos(mod, BD::Módulo);
+        ResultadoPasos r = AplicoPasos(mod, BD::Modulo);
         QCOMPARE(r.avisos.size(), 1);
         QVERIFY2(r.avisos.first().contains(QStringLiteral("00000007")), qPrintable(r.avisos.first()));
 
-        QVector<Sentencia> rastro = Rastreo([&] { r = AplicoPasos(mod, BD::Módulo); });
+        QVector<Sentencia> rastro = Rastreo([&] { r = AplicoPasos(mod, BD::Modulo); });
         QCOMPARE(r.avisos.size(), 1);
         QVERIFY2(r.avisos.first().contains(QStringLiteral("00000007")), qPrintable(r.avisos.first()));
         QStringList recorridos = Recorridos(rastro);
         QVERIFY2(recorridos.isEmpty(), qPrintable(recorridos.join(QLatin1Char('\n'))));
-        QVERIFY(!HayTransacción(rastro));
+        QVERIFY(!HayTransaccion(rastro));
 
         // A new order that repeats number 8 is named too.
-        const int d = AgregarPedido({.cliente = cli, .número = 8});
-        rastro = Rastreo([&] { r = AplicoPasos(mod, BD::Módulo); });
+        const int d = AgregarPedido({.cliente = cli, .numero = 8});
+        rastro = Rastreo([&] { r = AplicoPasos(mod, BD::Modulo); });
         QVERIFY2(r.avisos.first().contains(QStringLiteral("00000007, 00000008")), qPrintable(r.avisos.first()));
         recorridos = Recorridos(rastro);
         QVERIFY2(recorridos.isEmpty(), qPrintable(recorridos.join(QLatin1Char('\n'))));
 
         Ejecutar(mod, QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código IN (?, ?)"), {a, d});
-        r = AplicoPasos(mod, BD::Módulo);
+        r = AplicoPasos(mod, BD::Modulo);
         QCOMPARE(r.avisos, QStringList());
         QCOMPARE(r.hechos, QVector<int>{9});
         QCOMPARE(Valor(mod, QStringLiteral("SELECT count(*) FROM PasosEsquema WHERE Paso < 0")).toInt(), 0);

@@ -68,8 +68,8 @@ namespace {
 // Waits until `condición` holds, at most `ms` milliseconds; what was waited
 // for is checked after.
 template <typename F>
-void EsperoQue(F condición, int ms) {
-    static_cast<void>(QTest::qWaitFor(condición, ms));
+void EsperoQue(F condicion, int ms) {
+    static_cast<void>(QTest::qWaitFor(condicion, ms));
 }
 
 // One command of the X utilities on the test's display; its output.
@@ -115,9 +115,9 @@ QString ArrancoPantalla() {
 QRect MarcoDelManejador(const QWidget* w) {
     const QString id = QString::number(w->winId());
     const QString info = X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    const QString extensión = X(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString extension = X(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
     static const QRegularExpression cifras(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
-    const QRegularExpressionMatch m = cifras.match(extensión);
+    const QRegularExpressionMatch m = cifras.match(extension);
     if (!m.hasMatch()) return {};
     auto dato = [&](const char* clave) {
         const QRegularExpression r(QString::fromLatin1(clave) + QStringLiteral(":\\s*(-?\\d+)"));
@@ -158,14 +158,14 @@ QStringList RevisoMarco(QWidget* w, frmMain& principal) {
             if ((w->windowState() & Qt::WindowMaximized) && estado.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")))
                 return true;
             const QRect pantalla = w->screen()->geometry();
-            QMenuBar* menú = principal.menuBar();
-            const QRect barra(menú->mapToGlobal(QPoint(0, 0)), menú->size());
-            const QString dónde = QStringLiteral("%1,%2 %3x%4").arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height());
+            QMenuBar* menuPrincipal = principal.menuBar();
+            const QRect barra(menuPrincipal->mapToGlobal(QPoint(0, 0)), menuPrincipal->size());
+            const QString donde = QStringLiteral("%1,%2 %3x%4").arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height());
             if (marco.isEmpty()) fallas << NombreDe(w) + QStringLiteral(": sin marco del manejador");
             else if (marco.intersects(barra))
-                fallas << QStringLiteral("%1: marco en %2 sobre la barra de menú (hasta y=%3)").arg(NombreDe(w), dónde).arg(barra.bottom());
+                fallas << QStringLiteral("%1: marco en %2 sobre la barra de menú (hasta y=%3)").arg(NombreDe(w), donde).arg(barra.bottom());
             if (!marco.isEmpty() && !pantalla.contains(marco))
-                fallas << QStringLiteral("%1: marco en %2, fuera de la pantalla").arg(NombreDe(w), dónde);
+                fallas << QStringLiteral("%1: marco en %2, fuera de la pantalla").arg(NombreDe(w), donde);
             return fallas.isEmpty();
         },
         3000);
@@ -178,16 +178,16 @@ QStringList RevisoMarco(QWidget* w, frmMain& principal) {
 struct Frente {
     QPointer<QWidget> ventana;
     QPointer<QMdiSubWindow> hija;
-    QString diálogo;
+    QString dialogo;
 };
 
 Frente FrenteDe(const QDialog& d) {
     Frente f;
-    f.diálogo = NombreDe(&d);
-    QWidget* dueño = d.parentWidget() ? d.parentWidget() : QApplication::activeWindow();
-    if (!dueño) return f;
-    f.ventana = dueño->window();
-    for (QWidget* w = dueño; w && !w->isWindow(); w = w->parentWidget())
+    f.dialogo = NombreDe(&d);
+    QWidget* dueno = d.parentWidget() ? d.parentWidget() : QApplication::activeWindow();
+    if (!dueno) return f;
+    f.ventana = dueno->window();
+    for (QWidget* w = dueno; w && !w->isWindow(); w = w->parentWidget())
         if (auto* m = qobject_cast<QMdiSubWindow*>(w)) {
             f.hija = m;
             break;
@@ -205,25 +205,25 @@ QString RevisoFrente(const Frente& f) {
         if (!f.ventana || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != f.ventana)) return true;
         const quint64 activa = VentanaActiva();
         if (activa != f.ventana->winId())
-            falla = QStringLiteral("tras cerrar %1 la ventana activa es 0x%2, no %3").arg(f.diálogo).arg(activa, 0, 16).arg(NombreDe(f.ventana));
+            falla = QStringLiteral("tras cerrar %1 la ventana activa es 0x%2, no %3").arg(f.dialogo).arg(activa, 0, 16).arg(NombreDe(f.ventana));
         else if (QApplication::activeWindow() != f.ventana)
-            falla = QStringLiteral("tras cerrar %1 el programa tiene activa otra ventana que %2").arg(f.diálogo, NombreDe(f.ventana));
+            falla = QStringLiteral("tras cerrar %1 el programa tiene activa otra ventana que %2").arg(f.dialogo, NombreDe(f.ventana));
         else if (f.hija && f.hija->mdiArea() && f.hija->mdiArea()->activeSubWindow() != f.hija)
             falla = QStringLiteral("tras cerrar %1 queda al frente %2, no %3")
-                        .arg(f.diálogo,
+                        .arg(f.dialogo,
                              f.hija->mdiArea()->activeSubWindow() && f.hija->mdiArea()->activeSubWindow()->widget()
                                  ? NombreDe(f.hija->mdiArea()->activeSubWindow()->widget())
                                  : QStringLiteral("ninguna"),
                              f.hija->widget() ? NombreDe(f.hija->widget()) : QString());
         // The focus in the window in front (the main window without a child
         // window has no control to hold it).
-        else if (QWidget* dueña = f.hija ? f.hija->widget() : f.ventana.data();
-                 dueña && dueña->isEnabled() && (f.hija || QApplication::focusWidget()) &&
-                 !(QApplication::focusWidget() == dueña || dueña->isAncestorOf(QApplication::focusWidget())))
+        else if (QWidget* duena = f.hija ? f.hija->widget() : f.ventana.data();
+                 duena && duena->isEnabled() && (f.hija || QApplication::focusWidget()) &&
+                 !(QApplication::focusWidget() == duena || duena->isAncestorOf(QApplication::focusWidget())))
             falla = QStringLiteral("tras cerrar %1 el foco está en %2, fuera de %3")
-                        .arg(f.diálogo,
+                        .arg(f.dialogo,
                              QApplication::focusWidget() ? NombreDe(QApplication::focusWidget()) : QStringLiteral("ninguna parte"),
-                             NombreDe(dueña));
+                             NombreDe(duena));
         return falla.isEmpty();
     }, 5000);
     return falla;
@@ -259,15 +259,15 @@ bool SinRegresoPendiente(const frmMain& principal) {
 }
 
 // Empty when `w` is the window the manager and the program have active.
-QString RevisoActiva(QWidget* w, const QString& cuándo) {
+QString RevisoActiva(QWidget* w, const QString& cuando) {
     QString falla;
     EsperoQue([&] {
         falla.clear();
         const quint64 activa = VentanaActiva();
         if (activa != w->winId())
-            falla = QStringLiteral("%1 la ventana activa es 0x%2, no %3").arg(cuándo).arg(activa, 0, 16).arg(NombreDe(w));
+            falla = QStringLiteral("%1 la ventana activa es 0x%2, no %3").arg(cuando).arg(activa, 0, 16).arg(NombreDe(w));
         else if (QApplication::activeWindow() != w)
-            falla = QStringLiteral("%1 el programa tiene activa otra ventana que %2").arg(cuándo, NombreDe(w));
+            falla = QStringLiteral("%1 el programa tiene activa otra ventana que %2").arg(cuando, NombreDe(w));
         return falla.isEmpty();
     }, 5000);
     return falla;
@@ -289,22 +289,22 @@ struct Entorno {
     int pedidoPesar = 0;      // authorized, listed for the bulk weighing
     int pedidoFacturar = 0;   // weighed whole, listed for invoicing
     int chofer = 0;
-    int vehículo = 0;
+    int vehiculo = 0;
     Entorno() {
         RegistrarTodasLasVentanas();
         cliente = AgregarCliente({.nombre = kCliente});
         const int producto = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CONCENTRADO PARA POLLOS DE ENGORDE FASE FINAL 40 KG")});
         chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MONTERO"), QStringLiteral("V-12345678"));
-        vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC3D")});
-        pedidoAutorizar = AgregarPedido({.cliente = cliente, .número = kPedidoAutorizar, .líneas = {Granel(producto, 9999999)}});
-        pedidoPesar = AgregarPedido({.cliente = cliente, .número = 12345681, .líneas = {Granel(producto, 9999999)},
-                                     .autorizado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 1234567});
+        vehiculo = AgregarVehiculo({.placas = QStringLiteral("A12BC3D")});
+        pedidoAutorizar = AgregarPedido({.cliente = cliente, .numero = kPedidoAutorizar, .lineas = {Granel(producto, 9999999)}});
+        pedidoPesar = AgregarPedido({.cliente = cliente, .numero = 12345681, .lineas = {Granel(producto, 9999999)},
+                                     .autorizado = true, .chofer = chofer, .vehiculo = vehiculo, .pesoInicial = 1234567});
         AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-2), .factura = 12345679, .control = 12345679,
-                        .líneas = {{.producto = producto, .kilos = 1234, .precio = 10}}});
+                        .lineas = {{.producto = producto, .kilos = 1234, .precio = 10}}});
         // An order weighed whole, for the invoicing list.
-        pedidoFacturar = AgregarPedido({.cliente = cliente, .número = kPedidoFacturar, .líneas = {Granel(producto, 1000)},
-                                        .pesado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 10000});
-        AgregarTicket({.pedido = pedidoFacturar, .pedidoDetalle = LíneasDePedido(pedidoFacturar).value(0), .pesoInicial = 10000,
+        pedidoFacturar = AgregarPedido({.cliente = cliente, .numero = kPedidoFacturar, .lineas = {Granel(producto, 1000)},
+                                        .pesado = true, .chofer = chofer, .vehiculo = vehiculo, .pesoInicial = 10000});
+        AgregarTicket({.pedido = pedidoFacturar, .pedidoDetalle = LineasDePedido(pedidoFacturar).value(0), .pesoInicial = 10000,
                        .pesoFinal = 11000});
         CopioPlantillas();
     }
@@ -331,7 +331,7 @@ T* AbroHija(frmMain& principal, const char* entrada) {
     a->trigger();
     T* hija = nullptr;
     EsperoQue([&] {
-        QMdiSubWindow* activa = principal.Área()->activeSubWindow();
+        QMdiSubWindow* activa = principal.Area()->activeSubWindow();
         hija = activa ? dynamic_cast<T*>(activa->widget()) : nullptr;
         return hija && hija->isVisible() && hija->YaActivada();
     }, 5000);
@@ -341,7 +341,7 @@ T* AbroHija(frmMain& principal, const char* entrada) {
 // The picker's row of an order.
 int FilaDelPedido(frmBuscarPedido& w, int pedido) {
     for (int f = 1; f < w.Grid1->Rows(); ++f)
-        if (w.Grid1->TextMatrix(f, ColBuscar::Código).toInt() == pedido) return f;
+        if (w.Grid1->TextMatrix(f, ColBuscar::CodigoRegistro).toInt() == pedido) return f;
     return -1;
 }
 
@@ -352,23 +352,23 @@ int FilaDelPedido(frmBuscarPedido& w, int pedido) {
 // window, the child window in front when it came up.
 class MensajesEnPantalla {
 public:
-    explicit MensajesEnPantalla(bool sí = true) : anterior_(FijarServicioMensajes(nullptr)) {
-        QObject::connect(&reloj_, &QTimer::timeout, [this, sí] {
+    explicit MensajesEnPantalla(bool si = true) : anterior_(FijarServicioMensajes(nullptr)) {
+        QObject::connect(&reloj_, &QTimer::timeout, [this, si] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja || !caja->isVisible() || QApplication::activeWindow() != caja || VentanaActiva() != caja->winId()) return;
             textos << caja->text();
             Frente f;
-            f.diálogo = QStringLiteral("el mensaje \"%1\"").arg(caja->text().left(60));
+            f.dialogo = QStringLiteral("el mensaje \"%1\"").arg(caja->text().left(60));
             f.ventana = caja->parentWidget() ? caja->parentWidget()->window() : nullptr;
             if (!f.ventana)
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (dynamic_cast<frmMain*>(w) && w->isVisible()) f.ventana = w;
-            if (auto* principal = dynamic_cast<frmMain*>(f.ventana.data())) f.hija = principal->Área()->activeSubWindow();
+            if (auto* principal = dynamic_cast<frmMain*>(f.ventana.data())) f.hija = principal->Area()->activeSubWindow();
             if (conTeclas) {
                 // Enter: the box's default button.
                 QTest::keyClick(caja, Qt::Key_Return);
             } else {
-                QAbstractButton* respuesta = caja->button(sí ? QMessageBox::Yes : QMessageBox::No);
+                QAbstractButton* respuesta = caja->button(si ? QMessageBox::Yes : QMessageBox::No);
                 (respuesta ? respuesta : caja->button(QMessageBox::Ok))->click();
             }
             if (alCerrar) alCerrar(f);
@@ -465,17 +465,17 @@ private slots:
         ModalGuionado guion([&](QDialog& d) {
             if (EntraPrimerUsuario(d)) return int(QDialog::Accepted);
             const Frente frente = FrenteDe(d);
-            QPointer<QDialog> diálogo(&d);
+            QPointer<QDialog> dialogo(&d);
             // Once shown and framed (and no dialog of its own over it): read, then close.
             auto* reloj = new QTimer(&d);
             reloj->setInterval(40);
-            QObject::connect(reloj, &QTimer::timeout, &d, [&, diálogo, reloj] {
-                if (!diálogo || !diálogo->isVisible() || QApplication::activeModalWidget() != diálogo) return;
+            QObject::connect(reloj, &QTimer::timeout, &d, [&, dialogo, reloj] {
+                if (!dialogo || !dialogo->isVisible() || QApplication::activeModalWidget() != dialogo) return;
                 reloj->stop();
-                vistas << diálogo->objectName();
-                fallas << RevisoMarco(diálogo, principal);
-                if (const QString falla = RevisoFocoInicial(diálogo); !falla.isEmpty()) fallas << falla;
-                if (diálogo) diálogo->reject();
+                vistas << dialogo->objectName();
+                fallas << RevisoMarco(dialogo, principal);
+                if (const QString falla = RevisoFocoInicial(dialogo); !falla.isEmpty()) fallas << falla;
+                if (dialogo) dialogo->reject();
             });
             reloj->start();
             const int r = d.exec();
@@ -498,23 +498,23 @@ private slots:
             // Each dialog that opened is closed and its front checked.
             EsperoQue([&] { return frentes == cerrados; }, 10000);
             // A child window the entry opened has the keyboard.
-            if (QMdiSubWindow* activa = principal.Área()->activeSubWindow(); activa && activa->widget())
+            if (QMdiSubWindow* activa = principal.Area()->activeSubWindow(); activa && activa->widget())
                 if (const QString falla = RevisoFocoInicial(activa->widget()); !falla.isEmpty()) fallas << n + QStringLiteral(": ") + falla;
             // A report dialog runs its report into the preview, a window of
             // its own: framed, in front once the program is done bringing
             // windows back, and after Esc the report dialog in front.
-            for (QMdiSubWindow* marco : principal.Área()->subWindowList())
-                if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) {
+            for (QMdiSubWindow* marco : principal.Area()->subWindowList())
+                if (auto* parametros = dynamic_cast<frmParametros*>(marco->widget())) {
                     const qsizetype avisos = cajas.textos.size();
                     // The clerk is in the window when he accepts it.
-                    if (!parámetros->isAncestorOf(QApplication::focusWidget()))
-                        for (QWidget* c : parámetros->findChildren<QWidget*>())
+                    if (!parametros->isAncestorOf(QApplication::focusWidget()))
+                        for (QWidget* c : parametros->findChildren<QWidget*>())
                             if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
                                 c->setFocus(Qt::MouseFocusReason);
                                 break;
                             }
-                    EsperoQue([&] { return parámetros->isAncestorOf(QApplication::focusWidget()); }, 5000);
-                    parámetros->Aceptar_Click();
+                    EsperoQue([&] { return parametros->isAncestorOf(QApplication::focusWidget()); }, 5000);
+                    parametros->Aceptar_Click();
                     // A preview, or the message that there is none (or a workbook written instead).
                     EsperoQue([&] { return VistaPrevia() != nullptr || cajas.textos.size() > avisos; }, 10000);
                     if (QWidget* w = VistaPrevia()) {
@@ -529,12 +529,12 @@ private slots:
                         Frente f;
                         f.ventana = &principal;
                         f.hija = marco;
-                        f.diálogo = QStringLiteral("la vista previa del reporte de ") + n;
+                        f.dialogo = QStringLiteral("la vista previa del reporte de ") + n;
                         if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
                     }
                 }
-            principal.Área()->closeAllSubWindows();
-            EsperoQue([&] { return principal.Área()->subWindowList().isEmpty() && frentes == cerrados; }, 10000);
+            principal.Area()->closeAllSubWindows();
+            EsperoQue([&] { return principal.Area()->subWindowList().isEmpty() && frentes == cerrados; }, 10000);
         }
         QVERIFY(QTest::qWaitFor([&] { return frentes == cerrados; }, 10000));
         fallas.removeDuplicates();
@@ -581,20 +581,20 @@ private slots:
         Entorno e;
         QStringList fallas;
         bool elige = false;
-        QStringList diálogos;
+        QStringList dialogos;
         frmMain principal;
         ModalGuionado guion([&](QDialog& d) {
             if (EntraPrimerUsuario(d)) return int(QDialog::Accepted);
-            QPointer<QDialog> diálogo(&d);
-            diálogos << NombreDe(&d);
+            QPointer<QDialog> dialogo(&d);
+            dialogos << NombreDe(&d);
             // Once the dialog is shown and active, as the clerk finds it.
             auto* reloj = new QTimer(&d);
-            QObject::connect(reloj, &QTimer::timeout, &d, [&, diálogo, reloj] {
-                if (!diálogo || !diálogo->isVisible() || QApplication::activeModalWidget() != diálogo ||
-                    QApplication::activeWindow() != diálogo)
+            QObject::connect(reloj, &QTimer::timeout, &d, [&, dialogo, reloj] {
+                if (!dialogo || !dialogo->isVisible() || QApplication::activeModalWidget() != dialogo ||
+                    QApplication::activeWindow() != dialogo)
                     return;
                 reloj->stop();
-                auto* b = dynamic_cast<frmBuscador*>(diálogo.data());
+                auto* b = dynamic_cast<frmBuscador*>(dialogo.data());
                 if (b && elige && b->windowTitle() == QLatin1String("Buscando Cliente...")) {
                     b->LlenoLista(e.cliente);
                     EsperoQue([&] { return b->FilasListadas() > 0; }, 5000);
@@ -602,28 +602,28 @@ private slots:
                     b->Aceptar_Click();
                     return;
                 }
-                if (auto* datos = dynamic_cast<frmFacturandoPedido*>(diálogo.data())) {
+                if (auto* datos = dynamic_cast<frmFacturandoPedido*>(dialogo.data())) {
                     datos->Aceptar_Click();
                     return;
                 }
                 // The load authorization: driver, vehicle and weight given, accepted.
-                if (auto* carga = dynamic_cast<frmAutorizaciónCarga*>(diálogo.data())) {
+                if (auto* carga = dynamic_cast<frmAutorizacionCarga*>(dialogo.data())) {
                     carga->ElChofer = QString::number(e.chofer);
                     carga->Chofer->setText(QStringLiteral("JOSÉ GREGORIO MONTERO"));
-                    carga->ElVehiculo = QString::number(e.vehículo);
+                    carga->ElVehiculo = QString::number(e.vehiculo);
                     carga->Vehiculos->setText(QStringLiteral("A12BC3D"));
                     carga->PesoInicial->setText(QStringLiteral("10480"));
                     carga->Aceptar_Click();
                     return;
                 }
-                if (diálogo->objectName() == QLatin1String("DialogoGuionado")) {
-                    diálogo->accept();
+                if (dialogo->objectName() == QLatin1String("DialogoGuionado")) {
+                    dialogo->accept();
                     return;
                 }
                 // Left as the clerk leaves it: Esc where the focus is.
                 QWidget* foco = QApplication::focusWidget();
-                QTest::keyClick(foco && foco->window() == diálogo ? foco : diálogo.data(), Qt::Key_Escape);
-                if (diálogo && diálogo->isVisible()) diálogo->reject();
+                QTest::keyClick(foco && foco->window() == dialogo ? foco : dialogo.data(), Qt::Key_Escape);
+                if (dialogo && dialogo->isVisible()) dialogo->reject();
             });
             reloj->start(40);
             return d.exec();
@@ -636,21 +636,21 @@ private slots:
             QVERIFY(cuentas);
             auto* marcoCuentas = qobject_cast<QMdiSubWindow*>(cuentas->parentWidget());
             // The focus stays where the clerk left it, in the order picker.
-            for (QMdiSubWindow* marco : principal.Área()->subWindowList())
+            for (QMdiSubWindow* marco : principal.Area()->subWindowList())
                 if (marco->widget() != cuentas && marco->widget()) marco->widget()->setFocus();
-            principal.Área()->setActiveSubWindow(marcoCuentas);
-            QVERIFY(QTest::qWaitFor([&] { return principal.Área()->activeSubWindow() == marcoCuentas; }, 5000));
+            principal.Area()->setActiveSubWindow(marcoCuentas);
+            QVERIFY(QTest::qWaitFor([&] { return principal.Area()->activeSubWindow() == marcoCuentas; }, 5000));
             Frente f;
             f.ventana = &principal;
             f.hija = marcoCuentas;
-            f.diálogo = secuencia;
+            f.dialogo = secuencia;
             elige = secuencia == QStringLiteral("búsqueda de cliente (elegido)");
             cuentas->Cliente_Click();
             if (elige) QCOMPARE(cuentas->Cliente->text().isEmpty(), false);
             if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
         } else if (secuencia == QStringLiteral("búsquedas de la ventana de pedidos")) {
             // The order window, a window of its own: its client pick, then the product pick left with Esc.
-            Sesión.UsuarioActual = 1;
+            Sesion.UsuarioActual = 1;
             frmPedidos pedidos(&principal);
             pedidos.Funcion = 1;
             pedidos.setWindowModality(Qt::ApplicationModal);
@@ -659,7 +659,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return pedidos.YaActivada(); }, 5000));
             Frente f;
             f.ventana = &pedidos;
-            f.diálogo = secuencia;
+            f.dialogo = secuencia;
             elige = true;
             pedidos.Cliente_Click();
             elige = false;
@@ -678,10 +678,10 @@ private slots:
             // the picker prints the authorization (the consolidated tickets) at once.
             // The authorization is the real window, its question and message
             // answered on screen; the weighing a stand-in dialog.
-            const bool autorización = secuencia.startsWith(QStringLiteral("autorización"));
-            const QString título = autorización ? QStringLiteral("frmAutorizaciónCarga") : QStringLiteral("DialogoGuionado");
-            if (!autorización)
-                RegistrarOperación(kOperAbroPesaje, [](QWidget* llamador, const QVariantList&) {
+            const bool autorizacion = secuencia.startsWith(QStringLiteral("autorización"));
+            const QString titulo = autorizacion ? QStringLiteral("frmAutorizaciónCarga") : QStringLiteral("DialogoGuionado");
+            if (!autorizacion)
+                RegistrarOperacion(kOperAbroPesaje, [](QWidget* llamador, const QVariantList&) {
                     QDialog d(llamador);
                     d.setObjectName(QStringLiteral("DialogoGuionado"));
                     d.setWindowTitle(QStringLiteral("Pesaje del Pedido"));
@@ -690,11 +690,11 @@ private slots:
                     return QVariant(QVariantMap{{QStringLiteral("PedidoFuePesado"), aceptado}});
                 });
             // An older list open behind it.
-            QVERIFY(AbroHija<frmBuscarPedido>(principal, autorización ? "mnuOperPesarPedidoGranel" : "mnuOperAutorizarCarga"));
+            QVERIFY(AbroHija<frmBuscarPedido>(principal, autorizacion ? "mnuOperPesarPedidoGranel" : "mnuOperAutorizarCarga"));
             frmBuscarPedido* picker =
-                AbroHija<frmBuscarPedido>(principal, autorización ? "mnuOperAutorizarCarga" : "mnuOperPesarPedidoGranel");
+                AbroHija<frmBuscarPedido>(principal, autorizacion ? "mnuOperAutorizarCarga" : "mnuOperPesarPedidoGranel");
             QVERIFY(picker);
-            const int fila = FilaDelPedido(*picker, autorización ? e.pedidoAutorizar : e.pedidoPesar);
+            const int fila = FilaDelPedido(*picker, autorizacion ? e.pedidoAutorizar : e.pedidoPesar);
             QVERIFY(fila > 0);
             picker->Grid1->SetRow(fila);
             picker->Grid1->setFocus();
@@ -703,22 +703,22 @@ private slots:
                 FijarEscalaEspera(1);
                 picker->Grid1_DblClick();
                 FijarEscalaEspera(0);
-                if (autorización)
+                if (autorizacion)
                     QVERIFY2(cajas.textos.join(u'|').contains(QStringLiteral("autorizado con éxito")), qPrintable(cajas.textos.join(u'|')));
             }
-            QVERIFY2(!diálogos.filter(título).isEmpty(), qPrintable(diálogos.join(u',')));
+            QVERIFY2(!dialogos.filter(titulo).isEmpty(), qPrintable(dialogos.join(u',')));
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() != nullptr; }, 10000));
             QWidget* vista = VistaPrevia();
             QVERIFY(QTest::qWaitFor([&] { return SinRegresoPendiente(principal); }, 10000));
-            if (const QString falla = RevisoActiva(vista, QStringLiteral("tras cerrar ") + título); !falla.isEmpty()) fallas << falla;
-            if (autorización)
+            if (const QString falla = RevisoActiva(vista, QStringLiteral("tras cerrar ") + titulo); !falla.isEmpty()) fallas << falla;
+            if (autorizacion)
                 QCOMPARE(vista->windowTitle(), QStringLiteral("Impresión de Autorización de Carga %1").arg(kPedidoAutorizar));
             QTest::keyClick(vista, Qt::Key_Escape);
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() == nullptr; }, 10000));
             Frente f;
             f.ventana = &principal;
             f.hija = qobject_cast<QMdiSubWindow*>(picker->parentWidget());
-            f.diálogo = QStringLiteral("la vista previa (Esc)");
+            f.dialogo = QStringLiteral("la vista previa (Esc)");
             if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
         } else {
             for (const char* lista : {"mnuOperAutorizarCarga", "mnuOperPesarPedidoGranel", "mnuOperPesarPedidoSacos"})
@@ -739,25 +739,25 @@ private slots:
                 FijarEscalaEspera(0);
                 QVERIFY2(cajas.textos.value(0).contains(QStringLiteral("facturado con éxito")), qPrintable(cajas.textos.join(u'|')));
             }
-            QVERIFY2(diálogos.value(0).startsWith(QStringLiteral("frmFacturandoPedido")), qPrintable(diálogos.join(u',')));
+            QVERIFY2(dialogos.value(0).startsWith(QStringLiteral("frmFacturandoPedido")), qPrintable(dialogos.join(u',')));
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() != nullptr; }, 10000));
             QWidget* vista = VistaPrevia();
             QVERIFY(QTest::qWaitFor([&] { return SinRegresoPendiente(principal); }, 10000));
             if (const QString falla = RevisoActiva(vista, QStringLiteral("tras \"Sí\" a imprimir la factura")); !falla.isEmpty())
                 fallas << falla;
-            if (principal.Área()->activeSubWindow() != marco)
+            if (principal.Area()->activeSubWindow() != marco)
                 fallas << QStringLiteral("tras \"Sí\" a imprimir la factura la ventana hija activa es %1")
-                              .arg(principal.Área()->activeSubWindow() ? NombreDe(principal.Área()->activeSubWindow()->widget())
+                              .arg(principal.Area()->activeSubWindow() ? NombreDe(principal.Area()->activeSubWindow()->widget())
                                                                       : QStringLiteral("ninguna"));
             QTest::keyClick(vista, Qt::Key_Escape);
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() == nullptr; }, 10000));
             Frente f;
             f.ventana = &principal;
             f.hija = marco;
-            f.diálogo = QStringLiteral("la vista previa de la factura (Esc)");
+            f.dialogo = QStringLiteral("la vista previa de la factura (Esc)");
             if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
         }
-        principal.Área()->closeAllSubWindows();
+        principal.Area()->closeAllSubWindows();
         for (const QString& falla : fallas) qWarning().noquote() << falla;
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
         principal.close();
@@ -786,33 +786,33 @@ private slots:
         QFETCH(QString, paso);
         Entorno e;
         QStringList fallas;
-        QStringList diálogos;
+        QStringList dialogos;
         // What the clerk types in each pick dialog, in the order they open.
-        QStringList búsquedas;
+        QStringList busquedas;
         frmMain principal;
         ModalGuionado guion([&](QDialog& d) {
             if (EntraPrimerUsuario(d)) return int(QDialog::Accepted);
-            QPointer<QDialog> diálogo(&d);
-            diálogos << d.objectName();
+            QPointer<QDialog> dialogo(&d);
+            dialogos << d.objectName();
             auto* reloj = new QTimer(&d);
             auto vueltas = std::make_shared<int>(0);
-            QObject::connect(reloj, &QTimer::timeout, &d, [&, diálogo, reloj, vueltas] {
+            QObject::connect(reloj, &QTimer::timeout, &d, [&, dialogo, reloj, vueltas] {
                 // Shown, active and with the keyboard, as the clerk finds it (a window
                 // that never takes the focus is driven after 5 s all the same).
-                if (!diálogo || !diálogo->isVisible() || QApplication::activeModalWidget() != diálogo ||
-                    QApplication::activeWindow() != diálogo ||
-                    (!diálogo->isAncestorOf(QApplication::focusWidget()) && ++*vueltas < 125))
+                if (!dialogo || !dialogo->isVisible() || QApplication::activeModalWidget() != dialogo ||
+                    QApplication::activeWindow() != dialogo ||
+                    (!dialogo->isAncestorOf(QApplication::focusWidget()) && ++*vueltas < 125))
                     return;
                 reloj->stop();
-                Capturo(QStringLiteral("teclado-") + diálogo->objectName());
+                Capturo(QStringLiteral("teclado-") + dialogo->objectName());
                 // A step the keys could not take leaves the window (the test then fails on what is missing).
-                const auto dejo = [diálogo](const QString& falla) {
+                const auto dejo = [dialogo](const QString& falla) {
                     qWarning().noquote() << falla;
-                    if (diálogo) diálogo->reject();
+                    if (dialogo) dialogo->reject();
                 };
-                if (auto* b = dynamic_cast<frmBuscador*>(diálogo.data())) {
+                if (auto* b = dynamic_cast<frmBuscador*>(dialogo.data())) {
                     // Typed into the search box, Enter searches, Enter on the highlighted row picks.
-                    Escribo(búsquedas.isEmpty() ? QString() : búsquedas.takeFirst());
+                    Escribo(busquedas.isEmpty() ? QString() : busquedas.takeFirst());
                     Tecla(Qt::Key_Return);
                     if (!QTest::qWaitFor([&] { return b->FilasListadas() > 0; }, 5000))
                         return dejo(QStringLiteral("la búsqueda no halló filas"));
@@ -820,14 +820,14 @@ private slots:
                     Tecla(Qt::Key_Return);
                     return;
                 }
-                if (auto* romana = dynamic_cast<frmTomaPesoRomana*>(diálogo.data())) {
+                if (auto* romana = dynamic_cast<frmTomaPesoRomana*>(dialogo.data())) {
                     if (!TabHasta(romana->Peso)) return dejo(QStringLiteral("Tab no llega al peso"));
                     Escribo(QStringLiteral("10480"));
                     Tecla(Qt::Key_Return);
                     return;
                 }
-                if (auto* carga = dynamic_cast<frmAutorizaciónCarga*>(diálogo.data())) {
-                    búsquedas = {QStringLiteral("MONTERO"), QStringLiteral("A12")};
+                if (auto* carga = dynamic_cast<frmAutorizacionCarga*>(dialogo.data())) {
+                    busquedas = {QStringLiteral("MONTERO"), QStringLiteral("A12")};
                     if (!TabHasta(carga->Chofer)) return dejo(QStringLiteral("Tab no llega al chofer"));
                     Tecla(Qt::Key_Return);
                     if (!TabHasta(carga->Vehiculos)) return dejo(QStringLiteral("Tab no llega al vehículo"));
@@ -835,15 +835,15 @@ private slots:
                     if (!TabHasta(carga->PesoInicial)) return dejo(QStringLiteral("Tab no llega al peso inicial"));
                     Tecla(Qt::Key_Space);
                     Capturo(QStringLiteral("teclado-autorizacion-llena"));
-                    if (!TabHasta(carga->Guía)) return dejo(QStringLiteral("Tab no llega a la guía"));
+                    if (!TabHasta(carga->Guia)) return dejo(QStringLiteral("Tab no llega a la guía"));
                     Tecla(Qt::Key_Return);
                     // Not accepted by Enter: left, and the test fails on what is missing.
-                    if (diálogo && diálogo->isVisible()) dejo(QStringLiteral("Enter no acepta la autorización"));
+                    if (dialogo && dialogo->isVisible()) dejo(QStringLiteral("Enter no acepta la autorización"));
                     return;
                 }
                 // Any other window the day opens: seen, then left with Esc (or closed).
                 Tecla(Qt::Key_Escape);
-                if (diálogo && diálogo->isVisible()) diálogo->reject();
+                if (dialogo && dialogo->isVisible()) dialogo->reject();
             });
             reloj->start(40);
             return d.exec();
@@ -880,11 +880,11 @@ private slots:
         if (paso.startsWith(QStringLiteral("Enter en Tomar Peso Inicial"))) {
             frmBuscarPedido* picker = enterEnFila("mnuOperAutorizarCarga", e.pedidoAutorizar);
             QVERIFY(picker);
-            QVERIFY2(diálogos.contains(QStringLiteral("frmAutorizaciónCarga")), qPrintable(diálogos.join(u',')));
+            QVERIFY2(dialogos.contains(QStringLiteral("frmAutorizaciónCarga")), qPrintable(dialogos.join(u',')));
             for (const char* d : {"frmBuscador", "frmTomaPesoRomana"})
-                QVERIFY2(diálogos.contains(QString::fromUtf8(d)), qPrintable(diálogos.join(u',')));
+                QVERIFY2(dialogos.contains(QString::fromUtf8(d)), qPrintable(dialogos.join(u',')));
             QVERIFY2(cajas.textos.join(u'|').contains(QStringLiteral("autorizado con éxito")), qPrintable(cajas.textos.join(u'|')));
-            const QVariant autorizado = Valor(Conexión(BD::Módulo),
+            const QVariant autorizado = Valor(Conexion(BD::Modulo),
                                               QStringLiteral("SELECT Autorizado FROM PedidoCliente WHERE Código = ?"), {e.pedidoAutorizar});
             QCOMPARE(autorizado.toInt(), 1);
             QVERIFY(cierroVistaPrevia());
@@ -892,17 +892,17 @@ private slots:
             if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
         } else if (paso == QStringLiteral("Enter en Pesar Pedido Granel")) {
             QVERIFY(enterEnFila("mnuOperPesarPedidoGranel", e.pedidoPesar));
-            QVERIFY2(diálogos.contains(QStringLiteral("frmPesarCarga")), qPrintable(diálogos.join(u',')));
+            QVERIFY2(dialogos.contains(QStringLiteral("frmPesarCarga")), qPrintable(dialogos.join(u',')));
         } else if (paso == QStringLiteral("Enter en Facturar Pedido")) {
             QVERIFY(enterEnFila("mnuOperFacturarPedido", e.pedidoFacturar));
-            QVERIFY2(diálogos.contains(QStringLiteral("frmFacturandoPedido")), qPrintable(diálogos.join(u',')));
+            QVERIFY2(dialogos.contains(QStringLiteral("frmFacturandoPedido")), qPrintable(dialogos.join(u',')));
         } else if (paso == QStringLiteral("cliente de Cuentas por Cobrar con teclas")) {
             frmCuentasPorCobrar* cuentas = AbroHija<frmCuentasPorCobrar>(principal, "mnuOperCxC");
             QVERIFY(cuentas);
-            búsquedas = {QStringLiteral("MORRO")};
+            busquedas = {QStringLiteral("MORRO")};
             QVERIFY(TabHasta(cuentas->Cliente));
             Tecla(Qt::Key_Down, Qt::AltModifier);
-            QVERIFY2(diálogos.contains(QStringLiteral("frmBuscador")), qPrintable(diálogos.join(u',')));
+            QVERIFY2(dialogos.contains(QStringLiteral("frmBuscador")), qPrintable(dialogos.join(u',')));
             QVERIFY2(cuentas->Cliente->text().startsWith(kCliente), qPrintable(cuentas->Cliente->text()));
             Capturo(QStringLiteral("teclado-cuentas-por-cobrar"));
         } else {
@@ -914,10 +914,10 @@ private slots:
             QVERIFY(origen);
             for (const char* entrada : sobreCuentas ? std::vector<const char*>{"mnuRepCuentasCxCdetalladoSaldo"}
                                                     : std::vector<const char*>{"mnuRepCuentasCxCresumen", "mnuRepCuentasListAbonPer"}) {
-                auto* parámetros = AbroHija<frmParámetros>(principal, entrada);
-                QVERIFY2(parámetros, entrada);
+                auto* parametros = AbroHija<frmParametros>(principal, entrada);
+                QVERIFY2(parametros, entrada);
                 Capturo(QStringLiteral("teclado-") + QString::fromUtf8(entrada));
-                auto* marco = marcoDe(parámetros);
+                auto* marco = marcoDe(parametros);
                 QVERIFY(marco);
                 marco->close();
                 Frente f{&principal, marcoDe(origen), QStringLiteral("el diálogo del reporte ") + QString::fromUtf8(entrada)};
@@ -925,7 +925,7 @@ private slots:
                 Capturo(QStringLiteral("teclado-tras-") + QString::fromUtf8(entrada));
             }
         }
-        principal.Área()->closeAllSubWindows();
+        principal.Area()->closeAllSubWindows();
         for (const QString& falla : fallas) qWarning().noquote() << falla;
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
         principal.close();

@@ -22,12 +22,12 @@ namespace {
 // A child window that counts how often its close handling ran and may refuse to close.
 class VentanaPrueba : public Ventana {
 public:
-    explicit VentanaPrueba(int* cierres = nullptr, bool rehúsa = false) : cierres_(cierres), rehúsa_(rehúsa) {}
+    explicit VentanaPrueba(int* cierres = nullptr, bool rehusa = false) : cierres_(cierres), rehusa_(rehusa) {}
 
 protected:
     void closeEvent(QCloseEvent* e) override {
         if (cierres_) ++*cierres_;
-        if (rehúsa_) {
+        if (rehusa_) {
             e->ignore();
             return;
         }
@@ -36,13 +36,13 @@ protected:
 
 private:
     int* cierres_;
-    bool rehúsa_;
+    bool rehusa_;
 };
 
 void VaciarBorrados() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // The menu an action sits in: the parent menu's own action, or nullptr at the top.
-QAction* MenúPadre(QAction* a) {
+QAction* MenuPadre(QAction* a) {
     for (QObject* o = a->parent(); o; o = o->parent())
         if (auto* m = qobject_cast<QMenu*>(o)) {
             if (m->menuAction() == a) continue;
@@ -53,7 +53,7 @@ QAction* MenúPadre(QAction* a) {
 
 // Reachable: the entry and every menu above it enabled.
 bool Alcanzable(QAction* a) {
-    for (QAction* x = a; x; x = MenúPadre(x))
+    for (QAction* x = a; x; x = MenuPadre(x))
         if (!x->isEnabled() || !x->isVisible()) return false;
     return true;
 }
@@ -66,7 +66,7 @@ private slots:
     void init() {
         LimpiarRegistro();
         FijarTerminador([] {});
-        Sesión = EstadoSesión{};
+        Sesion = EstadoSesion{};
     }
     void cleanup() {
         LimpiarRegistro();
@@ -77,7 +77,7 @@ private slots:
         frmMain w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Halvenda   V.1.0.6  -  Tarvelline"));
         QVERIFY(qobject_cast<QMdiArea*>(w.centralWidget()));
-        QCOMPARE(ÁreaPrincipal(), w.Área());
+        QCOMPARE(AreaPrincipal(), w.Area());
         RelojFijo reloj(QDateTime(QDate(2024, 5, 17), QTime(14, 5, 9)));
         QTRY_COMPARE(w.Panel(2)->text(), QStringLiteral("17/05/2024"));
         QCOMPARE(w.Panel(3)->text(), QStringLiteral("14:05"));
@@ -88,7 +88,7 @@ private slots:
     // Every rights-controlled entry: caption and place as the rights table gives them.
     void entradas_data() {
         QTest::addColumn<QString>("nombre");
-        QTest::addColumn<QString>("título");
+        QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("padre");
         const char* const filas[][3] = {
             {"mnuArch", "&Archivos", ""},
@@ -146,14 +146,14 @@ private slots:
     }
     void entradas() {
         QFETCH(QString, nombre);
-        QFETCH(QString, título);
+        QFETCH(QString, titulo);
         QFETCH(QString, padre);
         frmMain w;
         QAction* a = w.Entrada(nombre);
         QVERIFY(a);
         QCOMPARE(w.findChild<QAction*>(nombre), a);
-        QCOMPARE(a->text(), título);
-        QAction* p = MenúPadre(a);
+        QCOMPARE(a->text(), titulo);
+        QAction* p = MenuPadre(a);
         QCOMPARE(p ? p->objectName() : QString(), padre);
         const bool oculta = nombre == QStringLiteral("mnuDespCambiarTasa") || nombre == QStringLiteral("mnuRecepRegDev");
         QCOMPARE(a->isVisible(), !oculta);
@@ -161,16 +161,16 @@ private slots:
 
     // The rights table names the same 49 entries, in the set-up's order.
     void tablaDerechos() {
-        const QStringList menús = EntradasControladas();
-        QCOMPARE(menús.size(), 49);
-        QCOMPARE(menús.first(), QStringLiteral("mnuArch"));
-        QCOMPARE(menús[28], QStringLiteral("mnuSegUsu"));
-        QCOMPARE(menús[29], QStringLiteral("mnuRepMonitorRomana"));
-        QCOMPARE(menús.last(), QStringLiteral("mnuDespCambiarTasa"));
+        const QStringList menus = EntradasControladas();
+        QCOMPARE(menus.size(), 49);
+        QCOMPARE(menus.first(), QStringLiteral("mnuArch"));
+        QCOMPARE(menus[28], QStringLiteral("mnuSegUsu"));
+        QCOMPARE(menus[29], QStringLiteral("mnuRepMonitorRomana"));
+        QCOMPARE(menus.last(), QStringLiteral("mnuDespCambiarTasa"));
         const auto& tabla = TablaDerechos();
         QCOMPARE(tabla.size(), 62);
         // The thirteen operation rights come right after entry 29.
-        for (int i = 29; i < 42; ++i) QVERIFY2(!tabla[i].esMenú, qPrintable(tabla[i].campo));
+        for (int i = 29; i < 42; ++i) QVERIFY2(!tabla[i].esMenu, qPrintable(tabla[i].campo));
         QCOMPARE(tabla[29].campo, QStringLiteral("PuedePesarManual"));
         QCOMPARE(tabla[35].campo, QStringLiteral("PuedeAutorizarDiferencia"));
         QVERIFY(!tabla[35].miembro);
@@ -182,9 +182,9 @@ private slots:
 
     void submenus() {
         frmMain w;
-        auto cuenta = [&w](const char* menú) {
+        auto cuenta = [&w](const char* menuPrincipal) {
             int entradas = 0, separadores = 0;
-            for (QAction* a : w.Entrada(QString::fromUtf8(menú))->menu()->actions()) (a->isSeparator() ? separadores : entradas)++;
+            for (QAction* a : w.Entrada(QString::fromUtf8(menuPrincipal))->menu()->actions()) (a->isSeparator() ? separadores : entradas)++;
             return qMakePair(entradas, separadores);
         };
         QCOMPARE(cuenta("mnuRepCuentas"), qMakePair(5, 0));
@@ -212,7 +212,7 @@ private slots:
                 n == QStringLiteral("mnuSistSalir"))
                 continue;
             nombres << n;
-            RegistrarOperación(n, [&llamadas, n, &w](QWidget* llamador, const QVariantList& args) {
+            RegistrarOperacion(n, [&llamadas, n, &w](QWidget* llamador, const QVariantList& args) {
                 if (llamador != &w) qWarning("caller is not the main window");
                 llamadas.insert(n, DescriptorDe(args));
                 return QVariant();
@@ -223,14 +223,14 @@ private slots:
         for (const QString& n : nombres) w.Entrada(n)->trigger();
         QCOMPARE(llamadas.size(), nombres.size());
 
-        const QVariantList edición{QVariantList{"Funcion", 1}, QVariantList{"Caption", "Seleccione Pedido a Editar"}};
+        const QVariantList edicion{QVariantList{"Funcion", 1}, QVariantList{"Caption", "Seleccione Pedido a Editar"}};
         QCOMPARE(llamadas["mnuOperEdicPed"]["Ventana"].toString(), QStringLiteral("frmBuscarPedido"));
         QCOMPARE(llamadas["mnuOperEdicPed"]["Compartida"].toBool(), false);
         QCOMPARE(llamadas["mnuOperEdicPed"]["Modal"].toBool(), false);
-        QCOMPARE(llamadas["mnuOperEdicPed"]["Ajustes"].toList(), edición);
+        QCOMPARE(llamadas["mnuOperEdicPed"]["Ajustes"].toList(), edicion);
         QCOMPARE(llamadas["mnuArchCli"]["Compartida"].toBool(), true);
         QCOMPARE(llamadas["mnuOperRegPed"]["Modal"].toBool(), true);
-        QCOMPARE(Sesión.TipoProveedor, std::int16_t(1));
+        QCOMPARE(Sesion.TipoProveedor, std::int16_t(1));
 
         const QVariantList args{llamadas["mnuRepCuentasCxCdetalladoCliente"]};
         const QVariantList cliente = AjustesDe(args);
@@ -242,54 +242,54 @@ private slots:
         QCOMPARE(AjusteDe(args, "Hasta.Enabled", true).toBool(), false);
         QCOMPARE(AjusteDe(args, "Label3.Visible").toBool(), true);
 
-        const QVariantList débito{llamadas["mnuOperNotaDébito"]};
-        QCOMPARE(AjusteDe(débito, "Funcion").toInt(), 3);
-        QCOMPARE(AjusteDe(débito, "Command8.Visible", true).toBool(), false);
-        QCOMPARE(AjusteDe(débito, "Command1.Caption").toString(), QStringLiteral("Crear"));
+        const QVariantList debito{llamadas["mnuOperNotaDébito"]};
+        QCOMPARE(AjusteDe(debito, "Funcion").toInt(), 3);
+        QCOMPARE(AjusteDe(debito, "Command8.Visible", true).toBool(), false);
+        QCOMPARE(AjusteDe(debito, "Command1.Caption").toString(), QStringLiteral("Crear"));
         const QVariantList vendedor{llamadas["mnuRepPesoNetoClienteVendedor"]};
         QVERIFY(TieneAjuste(vendedor, "MontoCombos"));
         QCOMPARE(AjusteDe(vendedor, "Label2.Caption").toString(), QStringLiteral("Vendedor"));
         const QVariantList choferes{llamadas["mnuArchOperador"]};
         QCOMPARE(AjusteDe(choferes, "Tabla").toString(), QStringLiteral("Operador"));
-        QCOMPARE(AjusteDe(choferes, "Data1.DatabaseName").toString(), Sesión.RutaBDMódulo);
+        QCOMPARE(AjusteDe(choferes, "Data1.DatabaseName").toString(), Sesion.RutaBDModulo);
         QCOMPARE(AjustesDe(choferes).last().toList().at(0).toString(), QStringLiteral("Refrescar"));
     }
 
     void entradaSinRegistro() {
         frmMain w;
         w.Entrada(QStringLiteral("mnuOperEdicPed"))->trigger();
-        QVERIFY(w.Área()->subWindowList().isEmpty());
+        QVERIFY(w.Area()->subWindowList().isEmpty());
     }
 
     // New windows: one per use; shared windows: one for the run, afresh after closing.
     void hijasYCompartidas() {
         frmMain w;
-        RegistrarOperación("mnuOperEdicPed", [](QWidget* p, const QVariantList&) {
+        RegistrarOperacion("mnuOperEdicPed", [](QWidget* p, const QVariantList&) {
             AbrirHija(new VentanaPrueba, p);
             return QVariant();
         });
-        RegistrarOperación("mnuArchCli", [](QWidget* p, const QVariantList&) {
+        RegistrarOperacion("mnuArchCli", [](QWidget* p, const QVariantList&) {
             AbrirCompartida("frmClientes", [] { return new VentanaPrueba; }, p);
             return QVariant();
         });
         w.Entrada("mnuOperEdicPed")->trigger();
         w.Entrada("mnuOperEdicPed")->trigger();
-        QCOMPARE(w.Área()->subWindowList().size(), 2);
+        QCOMPARE(w.Area()->subWindowList().size(), 2);
         w.Entrada("mnuArchCli")->trigger();
         QPointer<QWidget> clientes = VentanaCompartida("frmClientes");
         QVERIFY(clientes);
         w.Entrada("mnuArchCli")->trigger();
-        QCOMPARE(w.Área()->subWindowList().size(), 3);
+        QCOMPARE(w.Area()->subWindowList().size(), 3);
         QCOMPARE(VentanaCompartida("frmClientes"), clientes.data());
 
         // A window that ends itself takes its frame with it.
         static_cast<QDialog*>(clientes.data())->reject();
         VaciarBorrados();
         QVERIFY(!clientes);
-        QCOMPARE(w.Área()->subWindowList().size(), 2);
+        QCOMPARE(w.Area()->subWindowList().size(), 2);
         w.Entrada("mnuArchCli")->trigger();
         QVERIFY(VentanaCompartida("frmClientes"));
-        QCOMPARE(w.Área()->subWindowList().size(), 3);
+        QCOMPARE(w.Area()->subWindowList().size(), 3);
 
         // Closing the frame runs the window's own close handling.
         int cierres = 0;

@@ -25,7 +25,7 @@
 namespace {
 
 const QDate kHoy(2024, 3, 8);
-const QString kÍndiceÚnico = QStringLiteral("PedidoCliente_NúmeroActivo");
+const QString kIndiceUnico = QStringLiteral("PedidoCliente_NúmeroActivo");
 
 // The four files as the program made them before the order, invoice, ticket
 // and reception number indexes and today's saved queries, with a few rows:
@@ -37,22 +37,22 @@ QString ArchivoAnterior(BD bd) {
 }
 
 void CargoArchivo(const QString& texto, const QString& ruta) {
-    const QString conexión = QStringLiteral("carga:") + ruta;
+    const QString conexion = QStringLiteral("carga:") + ruta;
     {
-        QSqlDatabase db = ConexiónNueva(ruta, conexión);
+        QSqlDatabase db = ConexionNueva(ruta, conexion);
         char* error = nullptr;
         const int rc = sqlite3_exec(ManejadorSQLite(db), texto.toUtf8().constData(), nullptr, nullptr, &error);
-        const QString descripción = error ? QString::fromUtf8(error) : QString();
+        const QString descripcion = error ? QString::fromUtf8(error) : QString();
         sqlite3_free(error);
         db.close();
-        if (rc != SQLITE_OK) throw std::runtime_error(("fixture: " + descripción).toStdString());
+        if (rc != SQLITE_OK) throw std::runtime_error(("fixture: " + descripcion).toStdString());
     }
-    QSqlDatabase::removeDatabase(conexión);
+    QSqlDatabase::removeDatabase(conexion);
 }
 
 // Puts the earlier files into the program folder of the test.
 void CargoArchivosAnteriores() {
-    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+    for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal}) {
         QFile f(ArchivoAnterior(bd));
         if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("fixture missing");
         CargoArchivo(QString::fromUtf8(f.readAll()), RutaDe(bd));
@@ -62,27 +62,27 @@ void CargoArchivosAnteriores() {
 // Every table, index, view and trigger of a file as the engine keeps it.
 QStringList Esquema(const QString& ruta) {
     QStringList r;
-    for (const QSqlRecord& f : Filas(Conexión(ruta), QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+    for (const QSqlRecord& f : Filas(Conexion(ruta), QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
                                                                     "WHERE name NOT LIKE 'sqlite%' ORDER BY type, name")))
         r << QStringList{f.value(0).toString(), f.value(1).toString(), f.value(2).toString(), f.value(3).toString()}.join(u'|');
     return r;
 }
 
-QStringList SinÍndice(QStringList esquema, const QString& índice) {
-    esquema.removeIf([&](const QString& s) { return s.startsWith(QStringLiteral("index|") + índice + QLatin1Char('|')); });
+QStringList SinIndice(QStringList esquema, const QString& indice) {
+    esquema.removeIf([&](const QString& s) { return s.startsWith(QStringLiteral("index|") + indice + QLatin1Char('|')); });
     return esquema;
 }
 
 QList<int> Pasos(BD bd) {
     QList<int> r;
-    for (const QSqlRecord& f : Filas(Conexión(bd), QStringLiteral("SELECT Paso FROM PasosEsquema WHERE Paso > 0 ORDER BY Paso"))) r << f.value(0).toInt();
+    for (const QSqlRecord& f : Filas(Conexion(bd), QStringLiteral("SELECT Paso FROM PasosEsquema WHERE Paso > 0 ORDER BY Paso"))) r << f.value(0).toInt();
     return r;
 }
 
 QByteArray Huella(const QString& carpeta) {
     CerrarConexiones();
     QCryptographicHash h(QCryptographicHash::Sha256);
-    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+    for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal}) {
         QFile f(carpeta + QLatin1Char('/') + NombreArchivo(bd));
         if (!f.open(QIODevice::ReadOnly)) return {};
         h.addData(f.readAll());
@@ -95,15 +95,15 @@ bool UnaSolaFila(QSqlDatabase db, const QString& tabla) {
     try {
         Ejecutar(db, QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(tabla));
     } catch (const ErrorBD& e) {
-        return e.Descripción().contains(QStringLiteral("admite una sola fila"));
+        return e.Descripcion().contains(QStringLiteral("admite una sola fila"));
     }
     return false;
 }
 
 // The ledger row of a payment line of a client.
-int FilaParte(const LibroCuentas& l, qint64 código, bool deNota) {
+int FilaParte(const LibroCuentas& l, qint64 codigo, bool deNota) {
     for (int f = 1; f < l.Rows(); ++f)
-        if (l.EsAbono(f) && l.TextMatrix(f, ColCxC::Código).toLongLong() == código && l.EsFactura(l.DocumentoDe(f)) != deNota)
+        if (l.EsAbono(f) && l.TextMatrix(f, ColCxC::CodigoRegistro).toLongLong() == codigo && l.EsFactura(l.DocumentoDe(f)) != deNota)
             return f;
     return -1;
 }
@@ -118,12 +118,12 @@ private slots:
     void definicionDePasos() {
         int anterior = 8;
         for (const PasoEsquema& p : PasosEsquema()) {
-            QVERIFY(p.número > anterior);
-            anterior = p.número;
+            QVERIFY(p.numero > anterior);
+            anterior = p.numero;
             int objetos = 0;
             for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
                 for (const SentenciaEsquema& s : *lista)
-                    if (s.paso == p.número) {
+                    if (s.paso == p.numero) {
                         QVERIFY2(s.archivo == p.archivo, qPrintable(s.sql.left(80)));
                         ++objetos;
                     }
@@ -136,11 +136,11 @@ private slots:
                              qPrintable(sql.left(80)));
                 objetos = SentenciasDelPaso(p).size();
             }
-            QVERIFY2(objetos > 0, qPrintable(p.descripción));
+            QVERIFY2(objetos > 0, qPrintable(p.descripcion));
         }
         QStringList base[2];
         for (const PasoEsquema& p : PasosEsquema())
-            if (p.delEsquemaBase) base[p.archivo == BD::Módulo] << NombresDelPaso(p);
+            if (p.delEsquemaBase) base[p.archivo == BD::Modulo] << NombresDelPaso(p);
         for (const char* n : {"Ventas_ModeloFactura", "Ventas_Fecha", "Configuración una fila", "UsosMúltiples_Reporte"})
             QVERIFY2(base[0].contains(QString::fromUtf8(n)), n);
         for (const char* n : {"TicketRomana_Fecha", "ConfiguraciónMódulo una fila", "Usuarios_Usuario", "UsosMúltiples_Reporte"})
@@ -152,7 +152,7 @@ private slots:
             for (const SentenciaEsquema& s : *lista) {
                 if (s.paso == 0) continue;
                 const bool conocido = std::any_of(PasosEsquema().cbegin(), PasosEsquema().cend(),
-                                                  [&](const PasoEsquema& p) { return p.número == s.paso; });
+                                                  [&](const PasoEsquema& p) { return p.numero == s.paso; });
                 QVERIFY2(conocido, qPrintable(s.sql.left(80)));
             }
     }
@@ -167,20 +167,20 @@ private slots:
         QVERIFY(nueva.isValid());
         CrearBases(nueva.path());
         QStringList esquemasNuevos[4];
-        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal})
+        for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal})
             esquemasNuevos[int(bd)] = Esquema(nueva.path() + QLatin1Char('/') + NombreArchivo(bd));
         CerrarConexiones();
 
         CarpetaPrueba c(false);
         CargoArchivosAnteriores();
         // As the earlier version left them.
-        QVERIFY(!ExisteTabla(Conexión(BD::Principal), QStringLiteral("PasosEsquema")));
-        QVERIFY(!Columnas(Conexión(BD::Principal), QStringLiteral("Reporte Recibo Abono")).contains(QStringLiteral("Tipo")));
-        QVERIFY(Esquema(RutaDe(BD::Módulo)) != esquemasNuevos[int(BD::Módulo)]);
+        QVERIFY(!ExisteTabla(Conexion(BD::Principal), QStringLiteral("PasosEsquema")));
+        QVERIFY(!Columnas(Conexion(BD::Principal), QStringLiteral("Reporte Recibo Abono")).contains(QStringLiteral("Tipo")));
+        QVERIFY(Esquema(RutaDe(BD::Modulo)) != esquemasNuevos[int(BD::Modulo)]);
         QVERIFY(Esquema(RutaDe(BD::Principal)) != esquemasNuevos[int(BD::Principal)]);
 
         MensajesGuionados m;
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         QCOMPARE(m.mensajes.size(), 1);
         const QString aviso = m.mensajes.first();
         QVERIFY2(aviso.contains(QStringLiteral("dbMorlavia.dba")) && aviso.contains(QStringLiteral("00000012")), qPrintable(aviso));
@@ -188,31 +188,31 @@ private slots:
         QVERIFY2(!aviso.contains(QStringLiteral("00000013")) && !aviso.contains(QStringLiteral("-00000012")), qPrintable(aviso));
 
         QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemasNuevos[int(BD::Principal)]);
-        QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(esquemasNuevos[int(BD::Módulo)], kÍndiceÚnico));
-        QCOMPARE(Esquema(RutaDe(BD::Auditoría)), esquemasNuevos[int(BD::Auditoría)]);
+        QCOMPARE(Esquema(RutaDe(BD::Modulo)), SinIndice(esquemasNuevos[int(BD::Modulo)], kIndiceUnico));
+        QCOMPARE(Esquema(RutaDe(BD::Auditoria)), esquemasNuevos[int(BD::Auditoria)]);
         QCOMPARE(Esquema(RutaDe(BD::Temporal)), esquemasNuevos[int(BD::Temporal)]);
         QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16, 18}));
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14, 17}));
+        QCOMPARE(Pasos(BD::Modulo), (QList<int>{11, 14, 17}));
 
         // A second opening changes nothing and names the clash again.
         const QByteArray antes = Huella(c.Ruta());
         m.Limpiar();
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         QCOMPARE(m.mensajes, QStringList{aviso});
-        const ResultadoCreación r = CrearBases(c.Ruta());
+        const ResultadoCreacion r = CrearBases(c.Ruta());
         QVERIFY(r.creados.isEmpty());
         QCOMPARE(r.existentes.size(), 4);
-        QVERIFY(r.puestosAlDía.isEmpty());
+        QVERIFY(r.puestosAlDia.isEmpty());
         QCOMPARE(r.avisos.size(), 1);
         QVERIFY2(r.avisos.first().contains(QStringLiteral("00000012")), qPrintable(r.avisos.first()));
         QCOMPARE(Huella(c.Ruta()), antes);
 
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = 2"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = 2"));
         m.Limpiar();
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         QCOMPARE(m.mensajes, QStringList());
-        QCOMPARE(Esquema(RutaDe(BD::Módulo)), esquemasNuevos[int(BD::Módulo)]);
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14, 17}));
+        QCOMPARE(Esquema(RutaDe(BD::Modulo)), esquemasNuevos[int(BD::Modulo)]);
+        QCOMPARE(Pasos(BD::Modulo), (QList<int>{9, 11, 14, 17}));
     }
 
     // The earlier version numbered invoice and debit-note payments apart:
@@ -229,7 +229,7 @@ private slots:
         // Before the steps the receipt's view has no debit-note lines: the
         // receipt refuses instead of printing blank.
         QVERIFY_THROWS_EXCEPTION(std::exception, ReciboDeParte(3, true));
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         CopioPlantillas();
         ReportesGrabados reportes;
         QObject ventana;
@@ -238,7 +238,7 @@ private slots:
         struct Caso {
             const char* nombre;
             bool deNota;
-            qint64 código;
+            qint64 codigo;
             std::int32_t cliente;
             QVector<PartePago> partes;
             QStringList montos;  // the card's amounts, the clicked line first
@@ -265,18 +265,18 @@ private slots:
              {QStringLiteral("Monto Abono:Factura 00000005 1.000,00")}, "1.000,00", "AVICOLA EL SAMAN", "CEIBA"},
         };
         for (const Caso& k : casos) {
-            QCOMPARE_EQ(PartesDelPago(k.código, k.deNota), k.partes);
-            const auto r = ReciboDeParte(k.código, k.deNota);
+            QCOMPARE_EQ(PartesDelPago(k.codigo, k.deNota), k.partes);
+            const auto r = ReciboDeParte(k.codigo, k.deNota);
             QVERIFY2(r.has_value(), k.nombre);
             QCOMPARE(r->partes, k.partes);
             const int corridas = reportes.corridas.size();
             AjustesCorrida a;
             a.plantilla = PlantillaCobranza::kPlantillaReciboAbono;
-            a.fórmula = r->Selección();
+            a.formula = r->Seleccion();
             QVERIFY2(anillo.Recibo(a, r->usuario, 0), k.nombre);
             QCOMPARE(reportes.corridas.size(), corridas + 1);
-            QCOMPARE(reportes.Última().filas, k.partes.size());
-            const QString recibo = reportes.Última().textos.join(QLatin1Char('|'));
+            QCOMPARE(reportes.Ultima().filas, k.partes.size());
+            const QString recibo = reportes.Ultima().textos.join(QLatin1Char('|'));
             QVERIFY2(recibo.contains(QStringLiteral("Total pagado|") + QLatin1String(k.total)), qPrintable(recibo));
             QVERIFY2(recibo.contains(QLatin1String(k.nombreCliente)) && !recibo.contains(QLatin1String(k.otroCliente)), qPrintable(recibo));
             const bool conNota = std::any_of(k.partes.cbegin(), k.partes.cend(), [](const PartePago& p) { return p.deNota; });
@@ -286,7 +286,7 @@ private slots:
 
             LibroCuentas l;
             MontoCuentasPorCobrar(l, {k.cliente, true, false, kHoy});
-            const int fila = FilaParte(l, k.código, k.deNota);
+            const int fila = FilaParte(l, k.codigo, k.deNota);
             QVERIFY2(fila > 0, k.nombre);
             QCOMPARE(MontosFicha(ArmoFicha(kFichaPago, l, fila)), k.montos);
         }
@@ -303,14 +303,14 @@ private slots:
         CerrarConexiones();
 
         CarpetaPrueba c;
-        QSqlDatabase p = Conexión(BD::Principal);
+        QSqlDatabase p = Conexion(BD::Principal);
         QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16, 18}));
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14, 17}));
+        QCOMPARE(Pasos(BD::Modulo), (QList<int>{9, 11, 14, 17}));
         QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
 
         struct Caso {
             const char* nombre;
-            QStringList daño;
+            QStringList dano;
             QList<int> hechos;
         };
         const QVector<Caso> casos{
@@ -337,17 +337,17 @@ private slots:
         };
         MensajesGuionados m;
         for (const Caso& k : casos) {
-            for (const QString& sql : k.daño) Ejecutar(p, sql);
+            for (const QString& sql : k.dano) Ejecutar(p, sql);
             QVERIFY2(Esquema(RutaDe(BD::Principal)) != esquemaNuevo, k.nombre);
             if (ExisteTabla(p, QStringLiteral("PasosEsquema"))) {
                 // Cut short at its last write: nothing of the step stays.
-                const QStringList dañado = Esquema(RutaDe(BD::Principal));
+                const QStringList danado = Esquema(RutaDe(BD::Principal));
                 const QString falla = InyectarFalla(RutaDe(BD::Principal), QStringLiteral("PasosEsquema"));
                 const ResultadoPasos r = AplicoPasos(p, BD::Principal);
                 QVERIFY2(r.hechos.isEmpty(), k.nombre);
                 QCOMPARE(r.avisos.size(), k.hechos.size());
                 QuitarFalla(RutaDe(BD::Principal), falla);
-                QCOMPARE(Esquema(RutaDe(BD::Principal)), dañado);
+                QCOMPARE(Esquema(RutaDe(BD::Principal)), danado);
             }
             const ResultadoPasos r = AplicoPasos(p, BD::Principal);
             QCOMPARE(r.avisos, QStringList());
@@ -378,64 +378,64 @@ private slots:
     void baseRehechaAlAbrir() {
         CarpetaPrueba c;
         MensajesGuionados m;
-        const QStringList nuevo = Esquema(RutaDe(BD::Módulo));
-        QSqlDatabase mod = Conexión(BD::Módulo);
+        const QStringList nuevo = Esquema(RutaDe(BD::Modulo));
+        QSqlDatabase mod = Conexion(BD::Modulo);
         Ejecutar(mod, QStringLiteral("DROP INDEX TicketRomana_Fecha"));
         Ejecutar(mod, QStringLiteral("DROP INDEX PedidoCliente_Fecha"));
         Ejecutar(mod, QStringLiteral("DROP TRIGGER \"ConfiguraciónMódulo una fila\""));
         Ejecutar(mod, QStringLiteral("CREATE TABLE ticketromana_fecha (x)"));
         for (int vez = 0; vez < 2; ++vez) {
             m.Limpiar();
-            PongoAlDíaEsquema();
+            PongoAlDiaEsquema();
             QCOMPARE(m.mensajes.size(), 1);
             const QString aviso = m.mensajes.first();
             QVERIFY2(aviso.contains(QStringLiteral("No se aplicó el paso 17 del esquema")) &&
                          aviso.contains(QStringLiteral("el índice «TicketRomana_Fecha»")) &&
                          aviso.contains(QStringLiteral("la tabla «ticketromana_fecha»")) && aviso.contains(QStringLiteral("que no es del programa")),
                      qPrintable(aviso));
-            for (const char* inglés : {"already", "exists", "table named"}) QVERIFY2(!aviso.contains(QLatin1String(inglés)), qPrintable(aviso));
-            QStringList esperado = SinÍndice(nuevo, QStringLiteral("TicketRomana_Fecha"));
+            for (const char* ingles : {"already", "exists", "table named"}) QVERIFY2(!aviso.contains(QLatin1String(ingles)), qPrintable(aviso));
+            QStringList esperado = SinIndice(nuevo, QStringLiteral("TicketRomana_Fecha"));
             esperado << QStringLiteral("table|ticketromana_fecha|ticketromana_fecha|CREATE TABLE ticketromana_fecha (x)");
             esperado.sort();
-            QStringList hay = Esquema(RutaDe(BD::Módulo));
+            QStringList hay = Esquema(RutaDe(BD::Modulo));
             hay.sort();
             QCOMPARE(hay, esperado);
         }
         QVERIFY(UnaSolaFila(mod, QStringLiteral("ConfiguraciónMódulo")));
         Ejecutar(mod, QStringLiteral("DROP TABLE ticketromana_fecha"));
         m.Limpiar();
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         QCOMPARE(m.mensajes, QStringList());
-        QCOMPARE(Esquema(RutaDe(BD::Módulo)), nuevo);
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14, 17}));
+        QCOMPARE(Esquema(RutaDe(BD::Modulo)), nuevo);
+        QCOMPARE(Pasos(BD::Modulo), (QList<int>{9, 11, 14, 17}));
         // The creation command (which the run script calls) brings a file back the same way.
         Ejecutar(mod, QStringLiteral("DROP INDEX TicketRomana_Fecha"));
         CerrarConexiones();
-        const ResultadoCreación r = CrearBases(c.Ruta());
+        const ResultadoCreacion r = CrearBases(c.Ruta());
         QCOMPARE(r.avisos, QStringList());
-        QCOMPARE(r.puestosAlDía.size(), 1);
-        QVERIFY2(r.puestosAlDía.first().endsWith(QStringLiteral("dbMorlavia.dba (pasos 17)")), qPrintable(r.puestosAlDía.first()));
-        QCOMPARE(Esquema(RutaDe(BD::Módulo)), nuevo);
+        QCOMPARE(r.puestosAlDia.size(), 1);
+        QVERIFY2(r.puestosAlDia.first().endsWith(QStringLiteral("dbMorlavia.dba (pasos 17)")), qPrintable(r.puestosAlDia.first()));
+        QCOMPARE(Esquema(RutaDe(BD::Modulo)), nuevo);
         // A unique index the rows now refuse: named in Spanish; another
         // missing index of the file is made all the same.
-        mod = Conexión(BD::Módulo);
+        mod = Conexion(BD::Modulo);
         Ejecutar(mod, QStringLiteral("DROP INDEX Usuarios_Usuario"));
         Ejecutar(mod, QStringLiteral("DROP INDEX TicketRomana_Fecha"));
         Ejecutar(mod, QStringLiteral("INSERT INTO Usuarios (Usuario) VALUES (77), (77)"));
         m.Limpiar();
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes.first().contains(QStringLiteral("No se aplicó el paso 17 del esquema")) &&
                      m.mensajes.first().contains(QStringLiteral("no se pudo crear el índice «Usuarios_Usuario»: Ya existe un registro con "
                                                                 "el mismo valor en \"Usuarios.Usuario\"")),
                  qPrintable(m.mensajes.first()));
-        QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(nuevo, QStringLiteral("Usuarios_Usuario")));
+        QCOMPARE(Esquema(RutaDe(BD::Modulo)), SinIndice(nuevo, QStringLiteral("Usuarios_Usuario")));
         // An index of another table under the base index's name is named too.
-        QSqlDatabase pri = Conexión(BD::Principal);
+        QSqlDatabase pri = Conexion(BD::Principal);
         Ejecutar(pri, QStringLiteral("DROP INDEX Ventas_ModeloFactura"));
         Ejecutar(pri, QStringLiteral("CREATE INDEX Ventas_ModeloFactura ON Clientes (Nombre)"));
         m.Limpiar();
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes.first().contains(QStringLiteral("No se aplicó el paso 16 del esquema")) &&
                      m.mensajes.first().contains(QStringLiteral("el índice «Ventas_ModeloFactura»")),
@@ -468,39 +468,39 @@ private slots:
         MensajesGuionados m;
         // The step pending, its name taken (by hand, or by a tool of an
         // earlier version that let it through).
-        QSqlDatabase mod = Conexión(BD::Módulo);
-        Ejecutar(mod, QStringLiteral("DROP INDEX \"%1\"").arg(kÍndiceÚnico));
+        QSqlDatabase mod = Conexion(BD::Modulo);
+        Ejecutar(mod, QStringLiteral("DROP INDEX \"%1\"").arg(kIndiceUnico));
         Ejecutar(mod, QStringLiteral("DELETE FROM PasosEsquema WHERE Paso IN (9, 11)"));
         Ejecutar(mod, QStringLiteral("DROP INDEX TicketRomana_Número"));
         Ejecutar(mod, objeto);
         const QString antes = Valor(mod, QStringLiteral("SELECT group_concat(type || name || ifnull(sql, ''), '|') FROM sqlite_master "
                                                         "WHERE lower(name) = lower(?)"),
-                                    {kÍndiceÚnico})
+                                    {kIndiceUnico})
                                   .toString();
         for (int vez = 0; vez < 2; ++vez) {
             m.Limpiar();
-            PongoAlDíaEsquema();
+            PongoAlDiaEsquema();
             QCOMPARE(m.mensajes.size(), 1);
             const QString aviso = m.mensajes.first();
             QVERIFY2(aviso.contains(QStringLiteral("No se aplicó el paso 9 del esquema")) && aviso.contains(nombrado) &&
                          aviso.contains(QStringLiteral("que no es del programa")),
                      qPrintable(aviso));
-            for (const char* inglés : {"already", "exists", "table named", "index"})
-                QVERIFY2(!aviso.contains(QLatin1String(inglés)), qPrintable(aviso));
+            for (const char* ingles : {"already", "exists", "table named", "index"})
+                QVERIFY2(!aviso.contains(QLatin1String(ingles)), qPrintable(aviso));
             // The other step of the file is made; the clerk's object is kept.
-            QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14, 17}));
+            QCOMPARE(Pasos(BD::Modulo), (QList<int>{11, 14, 17}));
             QCOMPARE(Valor(mod, QStringLiteral("SELECT group_concat(type || name || ifnull(sql, ''), '|') FROM sqlite_master "
                                                "WHERE lower(name) = lower(?)"),
-                           {kÍndiceÚnico})
+                           {kIndiceUnico})
                          .toString(),
                      antes);
         }
         const QString tipo = objeto.section(QLatin1Char(' '), 1, 1);
         Ejecutar(mod, QStringLiteral("DROP %1 %2").arg(tipo, objeto.section(QLatin1Char(' '), 2, 2)));
         m.Limpiar();
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         QCOMPARE(m.mensajes, QStringList());
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14, 17}));
+        QCOMPARE(Pasos(BD::Modulo), (QList<int>{9, 11, 14, 17}));
     }
 
     // With no files the start-up leaves everything to the login: no
@@ -508,7 +508,7 @@ private slots:
     void sinArchivos() {
         CarpetaPrueba c(false);
         MensajesGuionados m;
-        PongoAlDíaEsquema();
+        PongoAlDiaEsquema();
         QCOMPARE(m.mensajes, QStringList());
         QVERIFY(QDir(c.Ruta()).entryList(QDir::Files).isEmpty());
     }

@@ -26,31 +26,31 @@ namespace {
 
 const QDateTime kAhora(QDate(2024, 3, 5), QTime(10, 30, 0));
 
-void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Conexión(BD::Módulo), sql, valores); }
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Conexion(BD::Modulo), sql, valores); }
 
-QString Fórmula(const QString& código, const QString& etiqueta) {
-    return QStringLiteral("{UsosMúltiples.Código}=") + código + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + etiqueta +
+QString Formula(const QString& codigo, const QString& etiqueta) {
+    return QStringLiteral("{UsosMúltiples.Código}=") + codigo + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + etiqueta +
            QLatin1Char('\'');
 }
 
 // Renders a template to PDF and returns the text pdftotext reads from it
 // (nothing when qpdf finds the file faulty).
-QString Pdf(const QString& plantilla, const QString& fórmula, const QString& nombre, int* páginas = nullptr,
-            const QVector<QPair<QString, QString>>& fórmulas = {}) {
+QString Pdf(const QString& plantilla, const QString& formula, const QString& nombre, int* paginas = nullptr,
+            const QVector<QPair<QString, QString>>& formulas = {}) {
     ControlReporte c;
-    c.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
+    c.ReportFileName = Sesion.RutaPrograma + QLatin1Char('/') + plantilla;
     c.WindowTitle = nombre;
-    c.SelectionFormula = fórmula;
-    c.Fórmulas = fórmulas;
+    c.SelectionFormula = formula;
+    c.Formulas = formulas;
     const QString muestras = qEnvironmentVariable("HALVENDA_MUESTRAS");
-    const QString salida = (muestras.isEmpty() ? Sesión.RutaPrograma : muestras) + QLatin1Char('/') + nombre + QStringLiteral(".pdf");
+    const QString salida = (muestras.isEmpty() ? Sesion.RutaPrograma : muestras) + QLatin1Char('/') + nombre + QStringLiteral(".pdf");
     const ResultadoReporte r = c.GuardoPdf(salida);
-    if (!r.Bien()) qWarning("%s", qPrintable(r.descripción));
-    if (páginas) *páginas = c.Trabajo() ? c.Trabajo()->Páginas() : 0;
-    QProcess revisión;
-    revisión.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), salida});
-    if (!revisión.waitForFinished(60000) || revisión.exitStatus() != QProcess::NormalExit || revisión.exitCode() != 0) {
-        qWarning("qpdf --check %s: %s", qPrintable(salida), revisión.readAllStandardOutput().constData());
+    if (!r.Bien()) qWarning("%s", qPrintable(r.descripcion));
+    if (paginas) *paginas = c.Trabajo() ? c.Trabajo()->Paginas() : 0;
+    QProcess revision;
+    revision.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), salida});
+    if (!revision.waitForFinished(60000) || revision.exitStatus() != QProcess::NormalExit || revision.exitCode() != 0) {
+        qWarning("qpdf --check %s: %s", qPrintable(salida), revision.readAllStandardOutput().constData());
         return {};
     }
     QProcess p;
@@ -60,17 +60,17 @@ QString Pdf(const QString& plantilla, const QString& fórmula, const QString& no
 }
 
 // A page of a PDF as pixels at 100 dpi.
-QImage PáginaPdf(const QString& pdf, int página, const QString& base) {
+QImage PaginaPdf(const QString& pdf, int pagina, const QString& base) {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QString::number(página),
-                                         QStringLiteral("-l"), QString::number(página), QStringLiteral("-singlefile"),
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QString::number(pagina),
+                                         QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-singlefile"),
                                          QStringLiteral("-png"), pdf, base});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     return QImage(base + QStringLiteral(".png"));
 }
 
 struct Pedido {
-    int código;
+    int codigo;
     int ticket;
 };
 
@@ -78,16 +78,16 @@ struct Pedido {
 Pedido PedidoDePrueba(bool local, bool pesado) {
     const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), .rif = QStringLiteral("J-29876543-1"),
                                     .codCli = QStringLiteral("C-0152"),
-                                    .dirección = QStringLiteral("Carretera Nacional Tinaquillo - El Pao, Km 12, Sector La Ceiba, Edo. Cojedes")});
-    const int pollos = AgregarProducto({.nombre = QStringLiteral("ALIMENTO ENGORDE POLLOS INICIO"), .codProd = QStringLiteral("AE-1040"), .tamañoLote = 40});
+                                    .direccion = QStringLiteral("Carretera Nacional Tinaquillo - El Pao, Km 12, Sector La Ceiba, Edo. Cojedes")});
+    const int pollos = AgregarProducto({.nombre = QStringLiteral("ALIMENTO ENGORDE POLLOS INICIO"), .codProd = QStringLiteral("AE-1040"), .tamanoLote = 40});
     const int cerdos = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CERDOS CRECIMIENTO"), .codProd = QStringLiteral("AC-2010")});
-    const int ganado = AgregarProducto({.nombre = QStringLiteral("CONCENTRADO GANADO LECHERO 18%"), .codProd = QStringLiteral("CG-3018"), .tamañoLote = 30});
+    const int ganado = AgregarProducto({.nombre = QStringLiteral("CONCENTRADO GANADO LECHERO 18%"), .codProd = QStringLiteral("CG-3018"), .tamanoLote = 30});
     const int chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MÉNDEZ"), QStringLiteral("V-14.556.789"));
-    const int vehículo = AgregarVehículo({.placas = QStringLiteral("A52BC7K"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
+    const int vehiculo = AgregarVehiculo({.placas = QStringLiteral("A52BC7K"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
                                           .modelo = QStringLiteral("F-750"), .color = QStringLiteral("BLANCO"), .capacidad = 30000});
-    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12, .local = local,
-                                 .líneas = {Sacos(pollos, 150), Granel(cerdos, 8000), Sacos(ganado, 80)}, .autorizado = true,
-                                 .chofer = chofer, .vehículo = vehículo, .pesoInicial = 9840});
+    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .numero = 12, .local = local,
+                                 .lineas = {Sacos(pollos, 150), Granel(cerdos, 8000), Sacos(ganado, 80)}, .autorizado = true,
+                                 .chofer = chofer, .vehiculo = vehiculo, .pesoInicial = 9840});
     Fijo(QStringLiteral("UPDATE PedidoCliente SET FechaAutorización = '2024-03-04', FechaCargar = '2024-03-05', "
                         "HoraAutorización = '2024-03-04 15:20:00' WHERE Código = ?"), {o});
     int primerTicket = 0;
@@ -95,16 +95,16 @@ Pedido PedidoDePrueba(bool local, bool pesado) {
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Pesado = 1, NúmeroControlPesado = 345, HoraInicial = '2024-03-05 07:05:00', "
                             "HoraFinal = '2024-03-05 09:40:00', PesoFinal = 26255, Diferencia = 15 WHERE Código = ?"), {o});
         const int pedro = AgregarUsuario({.nombre = QStringLiteral("PEDRO RAMÍREZ")});
-        const int maría = AgregarUsuario({.nombre = QStringLiteral("MARÍA FERNÁNDEZ")});
-        const auto l = LíneasDePedido(o);
+        const int maria = AgregarUsuario({.nombre = QStringLiteral("MARÍA FERNÁNDEZ")});
+        const auto l = LineasDePedido(o);
         const double pesos[] = {9840, 15855, 23855, 26255};
         for (int i = 0; i < 3; ++i) {
-            Sesión.UsuarioActual = i == 1 ? maría : pedro;
+            Sesion.UsuarioActual = i == 1 ? maria : pedro;
             const int t = AgregarTicket({.pedido = o, .pedidoDetalle = l[i], .pesoInicial = pesos[i], .pesoFinal = pesos[i + 1],
-                                         .número = 1021 + i});
+                                         .numero = 1021 + i});
             if (i == 0) primerTicket = t;
         }
-        Sesión.UsuarioActual = 0;
+        Sesion.UsuarioActual = 0;
     }
     return {o, primerTicket};
 }
@@ -121,29 +121,29 @@ private slots:
         CarpetaPrueba c;
         CopioPlantillas();
         QTemporaryDir dir;
-        const QStringList plantillas = QDir(Sesión.RutaPrograma).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+        const QStringList plantillas = QDir(Sesion.RutaPrograma).entryList({QStringLiteral("*.rpt")}, QDir::Files);
         QVERIFY(plantillas.size() >= 30);
         for (const QString& nombre : plantillas) {
             ControlReporte control;
-            control.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + nombre;
+            control.ReportFileName = Sesion.RutaPrograma + QLatin1Char('/') + nombre;
             const QString propio = dir.filePath(nombre + QStringLiteral("-propio.pdf"));
             const QString deQt = dir.filePath(nombre + QStringLiteral("-qt.pdf"));
             const ResultadoReporte r = control.GuardoPdf(propio);
-            QVERIFY2(r.Bien(), qPrintable(nombre + QStringLiteral(": ") + r.descripción));
+            QVERIFY2(r.Bien(), qPrintable(nombre + QStringLiteral(": ") + r.descripcion));
             const TrabajoReporte& t = *control.Trabajo();
             {
                 QPdfWriter pdf(deQt);
                 pdf.setResolution(600);
-                pdf.setPageLayout(QPageLayout(t.plantilla.tamaño, t.plantilla.orientación, QMarginsF(), QPageLayout::Millimeter));
-                QVERIFY(PintoReporte(pdf, t.TodasLasPáginas()));
+                pdf.setPageLayout(QPageLayout(t.plantilla.tamano, t.plantilla.orientacion, QMarginsF(), QPageLayout::Millimeter));
+                QVERIFY(PintoReporte(pdf, t.TodasLasPaginas()));
             }
-            QProcess revisión;
-            revisión.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), propio});
-            QVERIFY(revisión.waitForFinished(60000));
-            QVERIFY2(revisión.exitCode() == 0, qPrintable(nombre + QString::fromUtf8(revisión.readAllStandardOutput())));
-            for (int i = 0; i < t.Páginas(); ++i) {
-                const QImage a = PáginaPdf(deQt, i + 1, dir.filePath(QStringLiteral("qt")));
-                const QImage b = PáginaPdf(propio, i + 1, dir.filePath(QStringLiteral("propio")));
+            QProcess revision;
+            revision.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), propio});
+            QVERIFY(revision.waitForFinished(60000));
+            QVERIFY2(revision.exitCode() == 0, qPrintable(nombre + QString::fromUtf8(revision.readAllStandardOutput())));
+            for (int i = 0; i < t.Paginas(); ++i) {
+                const QImage a = PaginaPdf(deQt, i + 1, dir.filePath(QStringLiteral("qt")));
+                const QImage b = PaginaPdf(propio, i + 1, dir.filePath(QStringLiteral("propio")));
                 QVERIFY2(!a.isNull() && a.size() == b.size(), qPrintable(nombre));
                 int distintos = 0, tinta = 0;
                 for (int y = 0; y < a.height(); ++y)
@@ -160,40 +160,40 @@ private slots:
 
     void hojaDePedidoEnPdf_data() {
         QTest::addColumn<bool>("local");
-        QTest::addColumn<QString>("número");
+        QTest::addColumn<QString>("numero");
         QTest::newRow("general") << false << "00000012";
         QTest::newRow("local") << true << "-00000012";
     }
     void hojaDePedidoEnPdf() {
         QFETCH(bool, local);
-        QFETCH(QString, número);
+        QFETCH(QString, numero);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
         const Pedido p = PedidoDePrueba(local, false);
-        QVERIFY(PreparoImpresionPedido(p.código));
-        int páginas = 0;
-        const QString texto = Pdf(kEtiquetaPedido, Fórmula(QString::number(p.código), kEtiquetaPedido),
-                                  local ? QStringLiteral("pedido-local") : QStringLiteral("pedido"), &páginas);
-        QCOMPARE(páginas, 1);
-        QVERIFY2(texto.contains(QStringLiteral("Nº ") + número), qPrintable(texto));
+        QVERIFY(PreparoImpresionPedido(p.codigo));
+        int paginas = 0;
+        const QString texto = Pdf(kEtiquetaPedido, Formula(QString::number(p.codigo), kEtiquetaPedido),
+                                  local ? QStringLiteral("pedido-local") : QStringLiteral("pedido"), &paginas);
+        QCOMPARE(paginas, 1);
+        QVERIFY2(texto.contains(QStringLiteral("Nº ") + numero), qPrintable(texto));
         if (!local) QVERIFY(!texto.contains(QStringLiteral("-00000012")));
         QVERIFY(texto.contains(QStringLiteral("AGROPECUARIA LOS SAMANES, C.A.")));
         QVERIFY(texto.contains(QStringLiteral("C-0152")));
         QVERIFY(texto.contains(QStringLiteral("Fecha: 04/03/2024")));
         // Each line: product, sacks and kilograms right-aligned in their columns.
-        const QStringList líneas = texto.split(QLatin1Char('\n'));
-        auto línea = [&](const QString& producto) {
-            for (const QString& l : líneas)
+        const QStringList lineas = texto.split(QLatin1Char('\n'));
+        auto linea = [&](const QString& producto) {
+            for (const QString& l : lineas)
                 if (l.contains(producto)) return l.simplified();
             return QString();
         };
-        QCOMPARE(línea(QStringLiteral("ALIMENTO ENGORDE POLLOS INICIO")),
+        QCOMPARE(linea(QStringLiteral("ALIMENTO ENGORDE POLLOS INICIO")),
                  QStringLiteral("1 AE-1040 ALIMENTO ENGORDE POLLOS INICIO Saco de 40 kg 150 6.000"));
-        QCOMPARE(línea(QStringLiteral("ALIMENTO CERDOS CRECIMIENTO")), QStringLiteral("2 AC-2010 ALIMENTO CERDOS CRECIMIENTO Granel 8.000"));
-        QCOMPARE(línea(QStringLiteral("CONCENTRADO GANADO LECHERO")),
+        QCOMPARE(linea(QStringLiteral("ALIMENTO CERDOS CRECIMIENTO")), QStringLiteral("2 AC-2010 ALIMENTO CERDOS CRECIMIENTO Granel 8.000"));
+        QCOMPARE(linea(QStringLiteral("CONCENTRADO GANADO LECHERO")),
                  QStringLiteral("3 CG-3018 CONCENTRADO GANADO LECHERO 18% Saco de 30 kg 80 2.400"));
-        QCOMPARE(línea(QStringLiteral("Totales")), QStringLiteral("Totales 230 16.400"));
+        QCOMPARE(linea(QStringLiteral("Totales")), QStringLiteral("Totales 230 16.400"));
     }
 
     // The code with or without the blank that the number-to-text form puts
@@ -205,32 +205,32 @@ private slots:
         ReportesGrabados g;
         const Pedido otro = PedidoDePrueba(false, false);
         Q_UNUSED(otro);
-        const int o = AgregarPedido({.líneas = {Granel(AgregarProducto(), 10), Granel(AgregarProducto(), 20)}});
+        const int o = AgregarPedido({.lineas = {Granel(AgregarProducto(), 10), Granel(AgregarProducto(), 20)}});
         QObject ventana;
         AnilloReportes anillo(&ventana);
-        const QString conBlanco = TextoNúmero(o);
+        const QString conBlanco = TextoNumero(o);
         QVERIFY(conBlanco.startsWith(QLatin1Char(' ')));
-        for (const QString& código : {conBlanco, QString::number(o)}) {
-            anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Impresión de Pedido"), Fórmula(código, kEtiquetaPedido)},
+        for (const QString& codigo : {conBlanco, QString::number(o)}) {
+            anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Impresión de Pedido"), Formula(codigo, kEtiquetaPedido)},
                                [o] { PreparoImpresionPedido(o); });
-            anillo.VistaPrevia({kEtiquetaAutorizaciónCarga, QStringLiteral("Impresión de Autorización de Carga") + TextoNúmero(o),
-                                Fórmula(código, kEtiquetaPedido)},
+            anillo.VistaPrevia({kEtiquetaAutorizacionCarga, QStringLiteral("Impresión de Autorización de Carga") + TextoNumero(o),
+                                Formula(codigo, kEtiquetaPedido)},
                                [o] { PreparoImpresionPedido(o); });
         }
         QCOMPARE(g.corridas.size(), 4);
         for (const CorridaReporte& k : g.corridas) {
-            QCOMPARE(k.resultado.número, 0);
+            QCOMPARE(k.resultado.numero, 0);
             QCOMPARE(k.filas, 2);
             for (const QSqlRecord& r : k.registros) QCOMPARE(r.value(QStringLiteral("Código")).toInt(), o);
         }
-        QCOMPARE(g.corridas[1].archivo, kEtiquetaAutorizaciónCarga);
+        QCOMPARE(g.corridas[1].archivo, kEtiquetaAutorizacionCarga);
         // A restriction by value: a name with an apostrophe selects its own rows.
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE UsosMúltiples SET CampoTexto04 = ? WHERE Cuenta = 1"), {QStringLiteral("D'ACOSTA")});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE UsosMúltiples SET CampoTexto04 = ? WHERE Cuenta = 1"), {QStringLiteral("D'ACOSTA")});
         anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Restringido"),
                             QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt' and {UsosMúltiples.CampoTexto04}={?Valor}"),
                             {{QStringLiteral("Valor"), QStringLiteral("D'ACOSTA")}}});
-        QCOMPARE(g.Última().filas, 1);
-        QCOMPARE(g.Última().registros[0].value(QStringLiteral("Cuenta")).toInt(), 1);
+        QCOMPARE(g.Ultima().filas, 1);
+        QCOMPARE(g.Ultima().registros[0].value(QStringLiteral("Cuenta")).toInt(), 1);
     }
 
     void autorizacionDeCarga() {
@@ -238,17 +238,17 @@ private slots:
         CarpetaPrueba c;
         CopioPlantillas();
         const Pedido p = PedidoDePrueba(false, false);
-        QVERIFY(PreparoImpresionPedido(p.código));
-        const QString texto = Pdf(kEtiquetaAutorizaciónCarga, Fórmula(TextoNúmero(p.código), kEtiquetaPedido), QStringLiteral("autorizacion"));
+        QVERIFY(PreparoImpresionPedido(p.codigo));
+        const QString texto = Pdf(kEtiquetaAutorizacionCarga, Formula(TextoNumero(p.codigo), kEtiquetaPedido), QStringLiteral("autorizacion"));
         for (const char* s : {"AUTORIZACIÓN DE CARGA", "Pedido Nº 00000012", "JOSÉ GREGORIO MÉNDEZ", "V-14.556.789",
                               "A52BC7K CAMION FORD F-750 BLANCO Cap: 30000", "30.000 kg", "9.840 kg", "04/03/2024", "05/03/2024", "15:20",
                               "ALIMENTO CERDOS CRECIMIENTO"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
         QVERIFY(!texto.contains(QStringLiteral("SIN AUTORIZACIÓN")));
         // An order not yet authorized says so instead of showing empty data.
-        Fijo(QStringLiteral("UPDATE PedidoCliente SET Autorizado = 0 WHERE Código = ?"), {p.código});
-        QVERIFY(PreparoImpresionPedido(p.código));
-        const QString sin = Pdf(kEtiquetaAutorizaciónCarga, Fórmula(TextoNúmero(p.código), kEtiquetaPedido), QStringLiteral("autorizacion-sin"));
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Autorizado = 0 WHERE Código = ?"), {p.codigo});
+        QVERIFY(PreparoImpresionPedido(p.codigo));
+        const QString sin = Pdf(kEtiquetaAutorizacionCarga, Formula(TextoNumero(p.codigo), kEtiquetaPedido), QStringLiteral("autorizacion-sin"));
         QVERIFY(sin.contains(QStringLiteral("PEDIDO SIN AUTORIZACIÓN DE CARGA")));
         QVERIFY(!sin.contains(QStringLiteral("JOSÉ GREGORIO")));
     }
@@ -258,8 +258,8 @@ private slots:
         CarpetaPrueba c;
         CopioPlantillas();
         const Pedido p = PedidoDePrueba(false, true);
-        PreparoTicketConsolidado(p.código);
-        const QString texto = Pdf(kEtiquetaConsolidado, Fórmula(TextoNúmero(p.código), kEtiquetaConsolidado), QStringLiteral("consolidado"));
+        PreparoTicketConsolidado(p.codigo);
+        const QString texto = Pdf(kEtiquetaConsolidado, Formula(TextoNumero(p.codigo), kEtiquetaConsolidado), QStringLiteral("consolidado"));
         for (const char* s : {"CONSOLIDADO DE TICKETS", "Pedido Nº 00000012", "00000345", "07:05", "09:40", "PEDRO RAMÍREZ", "MARÍA FERNÁNDEZ",
                               "00001021", "00001023", "6.015", "26.255 kg", "15 kg"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
@@ -268,9 +268,9 @@ private slots:
             if (l.contains(QStringLiteral("Totales ("))) total = l.simplified() == QStringLiteral("Totales (pesos en kg) 230 16.400 16.415");
         QVERIFY(total);
         // A difference with a half kilogram prints it, as the authorization does.
-        Fijo(QStringLiteral("UPDATE PedidoCliente SET Diferencia = -45.5 WHERE Código = ?"), {p.código});
-        PreparoTicketConsolidado(p.código);
-        const QString medio = Pdf(kEtiquetaConsolidado, Fórmula(TextoNúmero(p.código), kEtiquetaConsolidado), QStringLiteral("consolidado-medio"));
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Diferencia = -45.5 WHERE Código = ?"), {p.codigo});
+        PreparoTicketConsolidado(p.codigo);
+        const QString medio = Pdf(kEtiquetaConsolidado, Formula(TextoNumero(p.codigo), kEtiquetaConsolidado), QStringLiteral("consolidado-medio"));
         QVERIFY2(medio.contains(QStringLiteral("-45,5 kg")), qPrintable(medio));
     }
 
@@ -280,24 +280,24 @@ private slots:
         CopioPlantillas();
         const int prov = AgregarProveedor({.nombre = QStringLiteral("MOLINOS DEL LLANO, S.A."), .rif = QStringLiteral("J-30111222-3"),
                                            .codProv = QStringLiteral("PR-0008")});
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Proveedores SET Dirección = ? WHERE Código = ?"),
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Proveedores SET Dirección = ? WHERE Código = ?"),
                  {QStringLiteral("Av. Intercomunal, Acarigua, Edo. Portuguesa"), prov});
-        const int maíz = AgregarProducto({.nombre = QStringLiteral("MAIZ AMARILLO"), .codProd = QStringLiteral("MP-0001"), .categoría = 1});
+        const int maiz = AgregarProducto({.nombre = QStringLiteral("MAIZ AMARILLO"), .codProd = QStringLiteral("MP-0001"), .categoria = 1});
         const int chofer = AgregarChofer(QStringLiteral("LUIS ALBERTO CASTRO"), QStringLiteral("V-9.876.543"));
-        const int gandola = AgregarVehículo({.placas = QStringLiteral("B80AA1G"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
+        const int gandola = AgregarVehiculo({.placas = QStringLiteral("B80AA1G"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
                                              .modelo = QStringLiteral("GRANITE"), .color = QStringLiteral("ROJO"), .capacidad = 32000});
-        const int rec = AgregarRecepción({.proveedor = prov, .producto = maíz, .chofer = chofer, .vehículo = gandola,
+        const int rec = AgregarRecepcion({.proveedor = prov, .producto = maiz, .chofer = chofer, .vehiculo = gandola,
                                           .lugar = AgregarLugar(QStringLiteral("SILO 3"))});
         Fijo(QStringLiteral("UPDATE Recepciones SET PesoExt = 28150 WHERE Código = ?"), {rec});
-        Sesión.UsuarioActual = AgregarUsuario({.nombre = QStringLiteral("PEDRO RAMÍREZ")});
-        const int t = AgregarTicket({.recepción = rec, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehículo = gandola,
-                                     .pesoInicial = 41280, .pesoFinal = 13090, .fecha = QDate(2024, 3, 5), .número = 2210,
+        Sesion.UsuarioActual = AgregarUsuario({.nombre = QStringLiteral("PEDRO RAMÍREZ")});
+        const int t = AgregarTicket({.recepcion = rec, .proveedor = prov, .producto = maiz, .chofer = chofer, .vehiculo = gandola,
+                                     .pesoInicial = 41280, .pesoFinal = 13090, .fecha = QDate(2024, 3, 5), .numero = 2210,
                                      .horaEntrada = QDateTime(QDate(2024, 3, 5), QTime(6, 40, 0)),
                                      .horaSalida = QDateTime(QDate(2024, 3, 5), QTime(7, 25, 0))});
         QVERIFY(PreparoTicketRomana(t));
-        int páginas = 0;
-        const QString texto = Pdf(kEtiquetaTicketRomana, Fórmula(TextoNúmero(t), kEtiquetaTicketRomana), QStringLiteral("ticket"), &páginas);
-        QCOMPARE(páginas, 1);
+        int paginas = 0;
+        const QString texto = Pdf(kEtiquetaTicketRomana, Formula(TextoNumero(t), kEtiquetaTicketRomana), QStringLiteral("ticket"), &paginas);
+        QCOMPARE(paginas, 1);
         for (const char* s : {"TICKET DE ROMANA", "Nº 00002210", "MOLINOS DEL LLANO, S.A.", "PR-0008", "MP-0001", "MAIZ AMARILLO", "SILO 3",
                               "41.280", "13.090", "28.190", "28.150", "06:40", "07:25", "PEDRO RAMÍREZ", "B80AA1G GANDOLA MACK GRANITE ROJO Cap: 32000"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
@@ -331,25 +331,25 @@ private slots:
         CarpetaPrueba c;
         CopioPlantillas();
         const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), .rif = QStringLiteral("J-29876543-1")});
-        qint64 código = 0;
+        qint64 codigo = 0;
         if (registrado) {
             LibroCuentas libro;
             MontoCuentasPorCobrar(libro, {cli, false, false, kAhora.date()});
             AbonoEnCurso a;
             a.Reinicio(kAhora.date());
             a.ElMonto = Dinero::EnCentavos(1250'50);
-            a.ElNúmero = QStringLiteral("00123456");
+            a.ElNumero = QStringLiteral("00123456");
             a.ElBanco = QStringLiteral("BANCO DE VENEZUELA");
             a.ElMedio = 1;
             a.ElTipo = kAbonoPago;
-            código = GuardoAbonoPrevio(libro, a, cli, 0, kAhora.date());
+            codigo = GuardoAbonoPrevio(libro, a, cli, 0, kAhora.date());
         } else {
-            código = AgregarAbonoPrevio(cli, 1250.5, kAhora.date());
-            QVERIFY(Valor(Conexión(BD::Principal), QStringLiteral("SELECT Nombre FROM AbonoPrevioVenta WHERE Código = ?"), {código}).isNull());
+            codigo = AgregarAbonoPrevio(cli, 1250.5, kAhora.date());
+            QVERIFY(Valor(Conexion(BD::Principal), QStringLiteral("SELECT Nombre FROM AbonoPrevioVenta WHERE Código = ?"), {codigo}).isNull());
         }
-        const auto d = DatosReciboAbonoPrevio(código, cli);
+        const auto d = DatosReciboAbonoPrevio(codigo, cli);
         QVERIFY(d);
-        PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección, QStringLiteral("Cheque"));
+        PreparoReciboAbonoPrevio(d->codigo, d->nombre, d->fecha, d->monto, d->descripcion, 0, d->rif, d->direccion, QStringLiteral("Cheque"));
         const QString texto = Pdf(kEtiquetaAbonoPrevio, QString(), QStringLiteral("recibo-nombre"), nullptr,
                                   {{QStringLiteral("FormulaNombreUsuario"), QStringLiteral("ANA")}});
         bool nombrado = false;
@@ -368,7 +368,7 @@ private slots:
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA LA ESPERANZA")});
         const int f = AgregarFactura({.cliente = cli, .fecha = kAhora.date(), .factura = 7});
         PreparoCxCResumen(QStringLiteral("repmodpedidoscxcresumen.rpt"), false, 2);
-        const QString factura = QStringLiteral("{Reporte Factura.Código}=") + TextoNúmero(f);
+        const QString factura = QStringLiteral("{Reporte Factura.Código}=") + TextoNumero(f);
         auto corridas = [&](const QString& sufijo) {
             return QStringList{Pdf(QStringLiteral("repfactu2.rpt"), factura, QStringLiteral("encabezado-factura") + sufijo),
                                Pdf(QStringLiteral("repfactTIKET.rpt"), factura, QStringLiteral("encabezado-ticket") + sufijo),
@@ -376,7 +376,7 @@ private slots:
         };
         for (const QString& t : corridas(QString())) QVERIFY2(t.contains(QStringLiteral("ALIMENTOS BALANCEADOS, C.A.")), qPrintable(t));
 
-        QFile archivo(Sesión.RutaPrograma + QLatin1Char('/') + kArchivoEmpresa);
+        QFile archivo(Sesion.RutaPrograma + QLatin1Char('/') + kArchivoEmpresa);
         QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
         archivo.write(R"({"Empresa": "PLANTA EL SAMÁN, C.A.", "RIF": "J-40123456-7", "Actividad": "Alimentos para aves y cerdos",
                           "Dirección": "Av. Bolívar 12, Tinaquillo", "Teléfono": "(0258) 555.12.34"})");
@@ -395,11 +395,11 @@ private slots:
         archivo.write(R"({"Empresa": "PLANTA", "Rif": "J-1"})");
         archivo.close();
         ControlReporte control;
-        control.ReportFileName = Sesión.RutaPrograma + QStringLiteral("/repfactu2.rpt");
+        control.ReportFileName = Sesion.RutaPrograma + QStringLiteral("/repfactu2.rpt");
         control.SelectionFormula = factura;
-        const ResultadoReporte r = control.GuardoPdf(Sesión.RutaPrograma + QStringLiteral("/roto.pdf"));
-        QCOMPARE(r.número, FallaReporte::kPlantillaInválida);
-        QVERIFY2(r.descripción.contains(kArchivoEmpresa) && r.descripción.contains(QStringLiteral("\"Rif\"")), qPrintable(r.descripción));
+        const ResultadoReporte r = control.GuardoPdf(Sesion.RutaPrograma + QStringLiteral("/roto.pdf"));
+        QCOMPARE(r.numero, FallaReporte::kPlantillaInvalida);
+        QVERIFY2(r.descripcion.contains(kArchivoEmpresa) && r.descripcion.contains(QStringLiteral("\"Rif\"")), qPrintable(r.descripcion));
     }
 };
 

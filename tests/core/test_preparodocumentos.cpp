@@ -19,10 +19,10 @@ namespace {
 
 const QDateTime kAhora(QDate(2024, 3, 5), QTime(10, 30, 15));
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
 
-QVector<QSqlRecord> Preparadas(const QString& etiqueta, QSqlDatabase db = Conexión(BD::Módulo)) {
+QVector<QSqlRecord> Preparadas(const QString& etiqueta, QSqlDatabase db = Conexion(BD::Modulo)) {
     return Filas(db, QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY Cuenta"), {etiqueta});
 }
 
@@ -35,7 +35,7 @@ QString Texto(const QSqlRecord& r, const char* campo) { return r.value(QString::
 bool Nulo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).isNull(); }
 double Doble(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toDouble(); }
 
-void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mód(), sql, valores); }
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
 
 // A staged row against what each column should hold: a text, an amount
 // (double) or a whole number, the column named when it differs.
@@ -67,11 +67,11 @@ const char* const kAnulado = "Por favor chequee si el Pedido fué Anulado. No po
 // class shows as well as one that changes its text.
 QStringList Volcado(const QString& etiqueta) {
     QStringList columnas;
-    for (const QSqlRecord& c : Filas(Mód(), QStringLiteral("PRAGMA table_info(UsosMúltiples)"))) columnas << c.value(1).toString();
+    for (const QSqlRecord& c : Filas(Mod(), QStringLiteral("PRAGMA table_info(UsosMúltiples)"))) columnas << c.value(1).toString();
     QStringList expresiones;
     for (const QString& c : columnas) expresiones << QStringLiteral("quote(\"%1\")").arg(c);
     QStringList r;
-    for (const QSqlRecord& f : Filas(Mód(), QStringLiteral("SELECT %1 FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY Cuenta, rowid")
+    for (const QSqlRecord& f : Filas(Mod(), QStringLiteral("SELECT %1 FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY Cuenta, rowid")
                                                .arg(expresiones.join(QStringLiteral(", "))),
                                      {etiqueta})) {
         QStringList fila;
@@ -90,17 +90,17 @@ private slots:
     void pedidoLineas() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA D'ACOSTA"), .codCli = QStringLiteral("C-77"), .dirección = QString()});
-        const int engorde = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .codProd = QStringLiteral("ENG-40"), .tamañoLote = 40});
+        const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA D'ACOSTA"), .codCli = QStringLiteral("C-77"), .direccion = QString()});
+        const int engorde = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .codProd = QStringLiteral("ENG-40"), .tamanoLote = 40});
         const int inicio = AgregarProducto({.nombre = QStringLiteral("INICIO GRANEL")});
-        const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12,
-                                     .líneas = {Sacos(engorde, 20), Granel(inicio, 5000), Sacos(engorde, 5)}});
+        const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .numero = 12,
+                                     .lineas = {Sacos(engorde, 20), Granel(inicio, 5000), Sacos(engorde, 5)}});
         MensajesGuionados m;
         QVERIFY(PreparoImpresionPedido(o));
         QVERIFY(m.mensajes.isEmpty());
         const auto f = Preparadas(kEtiquetaPedido);
         QCOMPARE(f.size(), 3);
-        const QVector<int> líneas = LíneasDePedido(o);
+        const QVector<int> lineas = LineasDePedido(o);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(f[i].value("Código").toInt(), o);
             QCOMPARE(f[i].value("Cuenta").toInt(), i + 1);
@@ -121,7 +121,7 @@ private slots:
             QCOMPARE(Texto(f[i], "EncabezadoTexto10"), QStringLiteral("10:30:15"));
         }
         // Lines in the order of their Código.
-        QVERIFY(líneas[0] < líneas[1] && líneas[1] < líneas[2]);
+        QVERIFY(lineas[0] < lineas[1] && lineas[1] < lineas[2]);
         QCOMPARE(Doble(f[0], "Doble01"), 20.0);
         QCOMPARE(Doble(f[0], "Doble02"), 800.0);
         QCOMPARE(Texto(f[0], "CampoTexto10"), QStringLiteral("ENG-40"));
@@ -135,28 +135,28 @@ private slots:
 
     void numeroDelPedido_data() {
         QTest::addColumn<bool>("local");
-        QTest::addColumn<QString>("número");
+        QTest::addColumn<QString>("numero");
         QTest::newRow("general") << false << "00000012";
         QTest::newRow("local") << true << "-00000012";
     }
     void numeroDelPedido() {
         QFETCH(bool, local);
-        QFETCH(QString, número);
+        QFETCH(QString, numero);
         CarpetaPrueba c;
-        const int o = AgregarPedido({.número = 12, .local = local});
+        const int o = AgregarPedido({.numero = 12, .local = local});
         QVERIFY(PreparoImpresionPedido(o));
-        QCOMPARE(Texto(Preparadas(kEtiquetaPedido)[0], "CampoTexto03"), número);
+        QCOMPARE(Texto(Preparadas(kEtiquetaPedido)[0], "CampoTexto03"), numero);
     }
 
     void pedidoAutorizado() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int chofer = AgregarChofer(QStringLiteral("PEDRO PÉREZ"), QStringLiteral("V-10111222"));
-        const int v1 = AgregarVehículo({.placas = QStringLiteral("ABC12D"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
+        const int v1 = AgregarVehiculo({.placas = QStringLiteral("ABC12D"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
                                         .modelo = QStringLiteral("F-750"), .color = QStringLiteral("BLANCO"), .capacidad = 30000});
-        const int v2 = AgregarVehículo({.placas = QStringLiteral("XYZ99"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
+        const int v2 = AgregarVehiculo({.placas = QStringLiteral("XYZ99"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
                                         .modelo = QString(), .color = QStringLiteral("ROJO"), .capacidad = 0});
-        const int o = AgregarPedido({.fecha = QDate(2024, 3, 1), .autorizado = true, .chofer = chofer, .vehículo = v1, .pesoInicial = 15230});
+        const int o = AgregarPedido({.fecha = QDate(2024, 3, 1), .autorizado = true, .chofer = chofer, .vehiculo = v1, .pesoInicial = 15230});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET FechaAutorización = '2024-03-02', FechaCargar = '2024-03-03', "
                             "HoraAutorización = '2024-03-02 14:05:09' WHERE Código = ?"), {o});
         QVERIFY(PreparoImpresionPedido(o));
@@ -187,7 +187,7 @@ private slots:
         CarpetaPrueba c;
         AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE")});
         AgregarChofer(QStringLiteral("OTRO CHOFER"), QStringLiteral("V-1"));
-        AgregarVehículo({.placas = QStringLiteral("OTRA")});
+        AgregarVehiculo({.placas = QStringLiteral("OTRA")});
         const int o = AgregarPedido({.autorizado = true});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Cliente = 999, Chofer = 998, Vehiculo = 997 WHERE Código = ?"), {o});
         Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET Producto = 996 WHERE Pedido = ?"), {o});
@@ -204,12 +204,12 @@ private slots:
     void pedidoPesado() {
         CarpetaPrueba c;
         const int p = AgregarProducto();
-        const int o = AgregarPedido({.número = 30, .local = true, .líneas = {Granel(p, 5000), Granel(p, 3000)}, .pesado = true});
+        const int o = AgregarPedido({.numero = 30, .local = true, .lineas = {Granel(p, 5000), Granel(p, 3000)}, .pesado = true});
         Pesado(o, 7, QStringLiteral("09:00:00"), QStringLiteral("11:45:30"));
-        const auto líneas = LíneasDePedido(o);
+        const auto lineas = LineasDePedido(o);
         // Two tickets for the first line: the first one (lowest Código) counts.
-        AgregarTicket({.pedido = o, .pedidoDetalle = líneas[0], .pesoInicial = 12000, .pesoFinal = 17010, .número = 3, .local = true});
-        AgregarTicket({.pedido = o, .pedidoDetalle = líneas[0], .pesoInicial = 1, .pesoFinal = 2, .número = 4, .local = true});
+        AgregarTicket({.pedido = o, .pedidoDetalle = lineas[0], .pesoInicial = 12000, .pesoFinal = 17010, .numero = 3, .local = true});
+        AgregarTicket({.pedido = o, .pedidoDetalle = lineas[0], .pesoInicial = 1, .pesoFinal = 2, .numero = 4, .local = true});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET ObservaciónDiferencia = 'SOBRA 10 KG', Diferencia = 10 WHERE Código = ?"), {o});
         QVERIFY(PreparoImpresionPedido(o));
         const auto f = Preparadas(kEtiquetaPedido);
@@ -231,7 +231,7 @@ private slots:
 
     void pedidosSeguidosYAnulados() {
         CarpetaPrueba c;
-        const int a = AgregarPedido({.líneas = {Granel(AgregarProducto(), 1), Granel(AgregarProducto(), 2)}});
+        const int a = AgregarPedido({.lineas = {Granel(AgregarProducto(), 1), Granel(AgregarProducto(), 2)}});
         const int b = AgregarPedido();
         const int anulado = AgregarPedido({.anulado = true});
         MensajesGuionados m;
@@ -247,15 +247,15 @@ private slots:
         QVERIFY(m.mensajes.isEmpty());
         QVERIFY(!PreparoImpresionPedido(anulado));
         QCOMPARE(m.mensajes, QStringList{QString::fromUtf8(kAnulado)});
-        QCOMPARE(m.títulos, QStringList{QStringLiteral("Halvenda")});
-        QCOMPARE(Contar(Mód(), kEtiquetaPedido), 0);
-        QCOMPARE(Contar(Mód(), kEtiquetaConsolidado), 2);
-        QCOMPARE(Contar(Mód(), kEtiquetaTicketRomana), 1);
+        QCOMPARE(m.titulos, QStringList{QStringLiteral("Halvenda")});
+        QCOMPARE(Contar(Mod(), kEtiquetaPedido), 0);
+        QCOMPARE(Contar(Mod(), kEtiquetaConsolidado), 2);
+        QCOMPARE(Contar(Mod(), kEtiquetaTicketRomana), 1);
         // An order without lines cannot be printed either.
-        const int sinLíneas = AgregarPedido();
-        Fijo(QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {sinLíneas});
+        const int sinLineas = AgregarPedido();
+        Fijo(QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {sinLineas});
         m.Limpiar();
-        QVERIFY(!PreparoImpresionPedido(sinLíneas));
+        QVERIFY(!PreparoImpresionPedido(sinLineas));
         QCOMPARE(m.mensajes.size(), 1);
     }
 
@@ -272,10 +272,10 @@ private slots:
         const int segundo = AgregarPedido();
         const int ticket = AgregarTicket();
         // Another station's run, in course throughout.
-        const CorridaEnCurso otraEstación;
-        const QString otra = otraEstación.Clave();
-        const auto pedido = [](int código, const QString& corrida) { PreparoImpresionPedido(código, corrida); };
-        const auto consolidado = [](int código, const QString& corrida) { PreparoTicketConsolidado(código, corrida); };
+        const CorridaEnCurso otraEstacion;
+        const QString otra = otraEstacion.Clave();
+        const auto pedido = [](int codigo, const QString& corrida) { PreparoImpresionPedido(codigo, corrida); };
+        const auto consolidado = [](int codigo, const QString& corrida) { PreparoTicketConsolidado(codigo, corrida); };
         const auto romana = [ticket](int, const QString& corrida) { PreparoTicketRomana(ticket, corrida); };
         for (const auto& [etiqueta, preparo] : {std::pair<QString, std::function<void(int, const QString&)>>{kEtiquetaPedido, pedido},
                                                 {kEtiquetaConsolidado, consolidado},
@@ -287,17 +287,17 @@ private slots:
             preparo(primero, antes);
             primera.reset();
             const CorridaEnCurso segunda;
-            const QString después = segunda.Clave();
-            QVERIFY(antes != después);
-            preparo(segundo, después);
+            const QString despues = segunda.Clave();
+            QVERIFY(antes != despues);
+            preparo(segundo, despues);
             const auto deCorrida = [&](const QString& corrida) {
-                return Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 = ?"),
+                return Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 = ?"),
                              {etiqueta, corrida}).toInt();
             };
             QCOMPARE(deCorrida(otra), 1);
             QCOMPARE(deCorrida(antes), 0);
-            QCOMPARE(deCorrida(después), 1);
-            QCOMPARE(Contar(Mód(), etiqueta), 2);
+            QCOMPARE(deCorrida(despues), 1);
+            QCOMPARE(Contar(Mod(), etiqueta), 2);
         }
         QVERIFY(m.mensajes.isEmpty());
     }
@@ -305,12 +305,12 @@ private slots:
     // One transaction: a failure leaves the rows of the last staging as they were.
     void fallaDentroDeLaTransaccion() {
         CarpetaPrueba c;
-        const int a = AgregarPedido({.líneas = {Granel(AgregarProducto(), 1), Granel(AgregarProducto(), 2)}});
-        const int b = AgregarPedido({.líneas = {Granel(AgregarProducto(), 1), Granel(AgregarProducto(), 2)}});
+        const int a = AgregarPedido({.lineas = {Granel(AgregarProducto(), 1), Granel(AgregarProducto(), 2)}});
+        const int b = AgregarPedido({.lineas = {Granel(AgregarProducto(), 1), Granel(AgregarProducto(), 2)}});
         QVERIFY(PreparoImpresionPedido(a));
-        const QString falla = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"), QStringLiteral("NEW.Cuenta = 2"));
+        const QString falla = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"), QStringLiteral("NEW.Cuenta = 2"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, PreparoImpresionPedido(b));
-        QuitarFalla(Sesión.RutaBDMódulo, falla);
+        QuitarFalla(Sesion.RutaBDModulo, falla);
         const auto f = Preparadas(kEtiquetaPedido);
         QCOMPARE(f.size(), 2);
         QCOMPARE(f[0].value("Código").toInt(), a);
@@ -319,7 +319,7 @@ private slots:
         MensajesGuionados m;
         QObject ventana;
         AnilloReportes anillo(&ventana);
-        InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"));
+        InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"));
         QVERIFY(!anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Impresión de Pedido")}, [&] { PreparoImpresionPedido(b); }));
         QVERIFY(g.corridas.isEmpty());
         QCOMPARE(m.mensajes.size(), 1);
@@ -330,16 +330,16 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int pedro = AgregarUsuario({.nombre = QStringLiteral("PEDRO")});
-        const int maría = AgregarUsuario({.nombre = QStringLiteral("MARÍA")});
+        const int maria = AgregarUsuario({.nombre = QStringLiteral("MARÍA")});
         const int p = AgregarProducto();
-        const int o = AgregarPedido({.líneas = {Granel(p, 5000), Granel(p, 3000), Granel(p, 1000)}, .pesado = true});
+        const int o = AgregarPedido({.lineas = {Granel(p, 5000), Granel(p, 3000), Granel(p, 1000)}, .pesado = true});
         Pesado(o, 8, QStringLiteral("07:10:00"), QStringLiteral("09:20:00"));
-        const auto l = LíneasDePedido(o);
-        Sesión.UsuarioActual = pedro;
+        const auto l = LineasDePedido(o);
+        Sesion.UsuarioActual = pedro;
         AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 15020});
-        Sesión.UsuarioActual = maría;
+        Sesion.UsuarioActual = maria;
         AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 15020, .pesoFinal = 18000});
-        Sesión.UsuarioActual = 99;  // not in the user directory
+        Sesion.UsuarioActual = 99;  // not in the user directory
         AgregarTicket({.pedido = o, .pedidoDetalle = l[2], .pesoInicial = 18000, .pesoFinal = 19000});
         QVERIFY(PreparoImpresionPedido(o));
         PreparoTicketConsolidado(o);
@@ -357,7 +357,7 @@ private slots:
             QCOMPARE(Texto(r, "EncabezadoTexto09"), QStringLiteral("09:20:00"));
         }
         // The order sheet's rows are untouched.
-        QCOMPARE(Contar(Mód(), kEtiquetaPedido), 3);
+        QCOMPARE(Contar(Mod(), kEtiquetaPedido), 3);
         // Authorized but not weighed: no weighing columns.
         const int autorizado = AgregarPedido({.autorizado = true});
         PreparoTicketConsolidado(autorizado);
@@ -370,22 +370,22 @@ private slots:
         MensajesGuionados m;
         PreparoTicketConsolidado(AgregarPedido({.anulado = true}));
         QCOMPARE(m.mensajes, QStringList{QString::fromUtf8(kAnulado)});
-        QCOMPARE(Contar(Mód(), kEtiquetaConsolidado), 0);
-        QCOMPARE(Contar(Mód(), kEtiquetaPedido), 3);
+        QCOMPARE(Contar(Mod(), kEtiquetaConsolidado), 0);
+        QCOMPARE(Contar(Mod(), kEtiquetaPedido), 3);
     }
 
     void ticketDeDespacho() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int operador = AgregarUsuario({.nombre = QStringLiteral("ROMANERO")});
-        Sesión.UsuarioActual = operador;
+        Sesion.UsuarioActual = operador;
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .rif = QStringLiteral("J-1"), .codCli = QStringLiteral("C-15"),
-                                        .dirección = QStringLiteral("CARRETERA NACIONAL")});
+                                        .direccion = QStringLiteral("CARRETERA NACIONAL")});
         const int chofer = AgregarChofer(QStringLiteral("JUAN RUIZ"), QStringLiteral("V-2"));
-        const int v = AgregarVehículo({.placas = QStringLiteral("A1B2"), .capacidad = 12000});
+        const int v = AgregarVehiculo({.placas = QStringLiteral("A1B2"), .capacidad = 12000});
         const int prod = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .codProd = QStringLiteral("MP-1")});
-        const int t = AgregarTicket({.cliente = cli, .producto = prod, .chofer = chofer, .vehículo = v, .pesoInicial = 12000,
-                                     .pesoFinal = 40000, .fecha = QDate(2024, 3, 4), .número = 7, .local = true,
+        const int t = AgregarTicket({.cliente = cli, .producto = prod, .chofer = chofer, .vehiculo = v, .pesoInicial = 12000,
+                                     .pesoFinal = 40000, .fecha = QDate(2024, 3, 4), .numero = 7, .local = true,
                                      .horaEntrada = QDateTime(QDate(2024, 3, 4), QTime(6, 5, 0)),
                                      .horaSalida = QDateTime(QDate(2024, 3, 4), QTime(6, 50, 30))});
         QVERIFY(PreparoTicketRomana(t));
@@ -431,10 +431,10 @@ private slots:
         const int prov = AgregarProveedor({.nombre = QStringLiteral("MOLINOS DEL LLANO"), .rif = QStringLiteral("J-4")});
         Ejecutar(Pri(), QStringLiteral("UPDATE Proveedores SET COD_PROV = NULL WHERE Código = ?"), {prov});
         const int lugar = AgregarLugar(QStringLiteral("SILO 3"));
-        const int rec = AgregarRecepción({.proveedor = prov, .lugar = lugar});
+        const int rec = AgregarRecepcion({.proveedor = prov, .lugar = lugar});
         Fijo(QStringLiteral("UPDATE Recepciones SET PesoExt = ? WHERE Código = ?"), {pesoExt, rec});
         // The ticket names a client too: the supplier is shown.
-        const int t = AgregarTicket({.recepción = rec, .cliente = AgregarCliente(), .proveedor = prov, .pesoInicial = 40000, .pesoFinal = 12000});
+        const int t = AgregarTicket({.recepcion = rec, .cliente = AgregarCliente(), .proveedor = prov, .pesoInicial = 40000, .pesoFinal = 12000});
         QVERIFY(PreparoTicketRomana(t));
         Columnas(Preparadas(kEtiquetaTicketRomana)[0], {{"CampoTexto04", QStringLiteral("MOLINOS DEL LLANO")},
                                                         {"CampoTexto05", QStringLiteral(" ")},
@@ -451,7 +451,7 @@ private slots:
         QVERIFY(PreparoTicketRomana(AgregarTicket()));
         QVERIFY(!PreparoTicketRomana(AgregarTicket({.anulado = true})));
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse.")});
-        QCOMPARE(Contar(Mód(), kEtiquetaTicketRomana), 0);
+        QCOMPARE(Contar(Mod(), kEtiquetaTicketRomana), 0);
         QVERIFY(!PreparoTicketRomana(4242));
         QCOMPARE(m.mensajes.size(), 2);
     }
@@ -465,25 +465,25 @@ private slots:
         CarpetaPrueba c;
         for (const char* etiqueta : {"otro.rpt", "reprecabonoprevio.rpt"})
             Ejecutar(Pri(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, ?)"), {QString::fromUtf8(etiqueta)});
-        const CorridaEnCurso enCursoAllá;
-        const QString otraEstación = enCursoAllá.Clave();
+        const CorridaEnCurso enCursoAlla;
+        const QString otraEstacion = enCursoAlla.Clave();
         Ejecutar(Pri(), QStringLiteral("INSERT INTO UsosMúltiples (Cuenta, EncabezadoTexto11, CampoTexto09) VALUES (7, ?, ?)"),
-                 {kEtiquetaAbonoPrevio, otraEstación});
-        Ejecutar(Mód(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, 'otro.rpt')"));
+                 {kEtiquetaAbonoPrevio, otraEstacion});
+        Ejecutar(Mod(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, 'otro.rpt')"));
         std::optional<CorridaEnCurso> enCurso(std::in_place);
         const QString corrida = enCurso->Clave();
         PreparoReciboAbonoPrevio(41, QStringLiteral("GRANJA O'LEARY"), QDate(2024, 3, 1), Dinero::EnCentavos(1500'75), QStringLiteral("TRANSFERENCIA 123"), 0,
                                  QStringLiteral("J-9"), QStringLiteral("CALLE 1"), QStringLiteral("ABONO/TRANSFERENCIA"), corrida);
         const auto nuestras = [&] {
             return Filas(Pri(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 <> ?"),
-                         {kEtiquetaAbonoPrevio, otraEstación});
+                         {kEtiquetaAbonoPrevio, otraEstacion});
         };
         auto f = nuestras();
         QCOMPARE(f.size(), 1);
         QCOMPARE(Texto(f[0], "CampoTexto09"), corrida);
         QCOMPARE(Contar(Pri(), QStringLiteral("otro.rpt")), 1);
-        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Cuenta FROM UsosMúltiples WHERE CampoTexto09 = ?"), {otraEstación}).toInt(), 7);
-        QCOMPARE(Contar(Mód()), 1);
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Cuenta FROM UsosMúltiples WHERE CampoTexto09 = ?"), {otraEstacion}).toInt(), 7);
+        QCOMPARE(Contar(Mod()), 1);
         const QSqlRecord& r = f[0];
         Columnas(r, {{"Fecha", QStringLiteral("2024-03-01")},
                      {"Inicio", QStringLiteral("2024-03-05")},
@@ -617,13 +617,13 @@ private slots:
         Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET COD_PROD = NULL, TamañoLote = 'cuarenta' WHERE Código = ?"), {lote});
         const int sinNombre = AgregarProducto({.codProd = QStringLiteral("SN-1")});
         Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET Nombre = '', TamañoLote = NULL WHERE Código = ?"), {sinNombre});
-        const int vacío = AgregarUsuario({.nombre = QStringLiteral("VACIO")});
-        Ejecutar(Pri(), QStringLiteral("UPDATE Usuarios SET Nombre = NULL WHERE Código = ?"), {vacío});
+        const int vacio = AgregarUsuario({.nombre = QStringLiteral("VACIO")});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Usuarios SET Nombre = NULL WHERE Código = ?"), {vacio});
         const int romanero = AgregarUsuario({.nombre = largo});
         const int chofer = AgregarChofer(QStringLiteral("X"), QStringLiteral("V-1"));
         Fijo(QStringLiteral("UPDATE Choferes SET Nombre = NULL WHERE Código = ?"), {chofer});
-        const int vehículo = AgregarVehículo({.placas = QStringLiteral("AB1"), .modelo = QStringLiteral("F")});
-        Fijo(QStringLiteral("UPDATE Vehículos SET Tipo = NULL, Marca = '', Color = NULL, Capacidad = 'mucha' WHERE Código = ?"), {vehículo});
+        const int vehiculo = AgregarVehiculo({.placas = QStringLiteral("AB1"), .modelo = QStringLiteral("F")});
+        Fijo(QStringLiteral("UPDATE Vehículos SET Tipo = NULL, Marca = '', Color = NULL, Capacidad = 'mucha' WHERE Código = ?"), {vehiculo});
         const int lugar = AgregarLugar();
         Fijo(QStringLiteral("UPDATE Lugares SET Nombre = NULL WHERE Código = ?"), {lugar});
         // Rows of code 0, as placeholders some files hold: a stored key that
@@ -631,35 +631,35 @@ private slots:
         Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET Código = 0 WHERE Código = ?"), {AgregarProducto({.nombre = QStringLiteral("NINGUNO")})});
         Ejecutar(Pri(), QStringLiteral("UPDATE Usuarios SET Código = 0 WHERE Código = ?"), {AgregarUsuario({.nombre = QStringLiteral("NINGUNO")})});
         Fijo(QStringLiteral("UPDATE Choferes SET Código = 0 WHERE Código = ?"), {AgregarChofer(QStringLiteral("NINGUNO"))});
-        Fijo(QStringLiteral("UPDATE Vehículos SET Código = 0 WHERE Código = ?"), {AgregarVehículo({.placas = QStringLiteral("NINGUNO")})});
+        Fijo(QStringLiteral("UPDATE Vehículos SET Código = 0 WHERE Código = ?"), {AgregarVehiculo({.placas = QStringLiteral("NINGUNO")})});
         Fijo(QStringLiteral("UPDATE Lugares SET Código = 0 WHERE Código = ?"), {AgregarLugar(QStringLiteral("NINGUNO"))});
 
-        const int o = AgregarPedido({.cliente = cli, .líneas = {Sacos(lote, 20), Granel(sinNombre, 5000), Granel(lote, 1000)}, .pesado = true});
+        const int o = AgregarPedido({.cliente = cli, .lineas = {Sacos(lote, 20), Granel(sinNombre, 5000), Granel(lote, 1000)}, .pesado = true});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Número = 'N-12', Fecha = '4/3/2024', FechaAutorización = NULL, FechaCargar = 20240303, "
                             "HoraAutorización = '14:05', Chofer = ?, Vehiculo = ?, PesoInicial = 'quince', PesoFinal = NULL, "
                             "Diferencia = 10.25, ObservaciónDiferencia = 0, NúmeroControlPesado = 7.6, "
                             "HoraInicial = ' 2024-03-05 07:10:00 ', HoraFinal = 'tarde' WHERE Código = ?"),
-             {chofer, vehículo, o});
-        const auto l = LíneasDePedido(o);
+             {chofer, vehiculo, o});
+        const auto l = LineasDePedido(o);
         Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = 'veinte', CantidadDecimal = NULL, Posición = NULL WHERE Código = ?"), {l[0]});
         Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET Producto = 'xyz', CantidadDecimal = 200.25, Posición = 2 WHERE Código = ?"), {l[1]});
         Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET Producto = ?, Posición = 'p' WHERE Código = ?"), {lote + 0.5, l[2]});
         const int t1 = AgregarTicket({.pedido = o, .pedidoDetalle = l[0]});
         Fijo(QStringLiteral("UPDATE TicketRomana SET PesoInicial = 'x', PesoFinal = 17010.5, Número = NULL, Usuario = ? WHERE Código = ?"),
-             {vacío, t1});
-        const int t2 = AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .número = 3});
+             {vacio, t1});
+        const int t2 = AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .numero = 3});
         Fijo(QStringLiteral("UPDATE TicketRomana SET Usuario = 'abc', PesoFinal = NULL WHERE Código = ?"), {t2});
         const int t3 = AgregarTicket({.pedido = o});
         Fijo(QStringLiteral("UPDATE TicketRomana SET PedidoDetalle = NULL, Usuario = ? WHERE Código = ?"), {romanero, t3});
 
-        const int rec = AgregarRecepción({.proveedor = prov, .lugar = lugar});
+        const int rec = AgregarRecepcion({.proveedor = prov, .lugar = lugar});
         Fijo(QStringLiteral("UPDATE Recepciones SET PesoExt = 'pesado' WHERE Código = ?"), {rec});
-        const int recepción = AgregarTicket({.recepción = rec, .proveedor = prov, .producto = lote});
+        const int recepcion = AgregarTicket({.recepcion = rec, .proveedor = prov, .producto = lote});
         Fijo(QStringLiteral("UPDATE TicketRomana SET Fecha = NULL, Número = 7.5, Local = 1, Cliente = 'abc', Chofer = 'zz', Vehiculo = NULL, "
                             "PesoInicial = 'cuarenta mil', PesoFinal = 12000.5, HoraEntrada = ' 06:05 ', "
                             "HoraSalida = '2024-03-04 06:50:30.123', Usuario = NULL WHERE Código = ?"),
-             {recepción});
-        const int despacho = AgregarTicket({.cliente = cli, .producto = sinNombre, .chofer = chofer, .vehículo = vehículo});
+             {recepcion});
+        const int despacho = AgregarTicket({.cliente = cli, .producto = sinNombre, .chofer = chofer, .vehiculo = vehiculo});
         Fijo(QStringLiteral("UPDATE TicketRomana SET Fecha = 20240304, Número = 'siete', PesoInicial = NULL, Recepción = 'r', "
                             "HoraEntrada = 615, HoraSalida = '2024-02-30 06:50:30', Usuario = ? WHERE Código = ?"),
              {romanero, despacho});
@@ -673,7 +673,7 @@ private slots:
             PreparoTicketConsolidado(o, corrida);
             etiqueta = kEtiquetaConsolidado;
         } else {
-            QVERIFY(PreparoTicketRomana(documento == QStringLiteral("recepción") ? recepción : despacho, corrida));
+            QVERIFY(PreparoTicketRomana(documento == QStringLiteral("recepción") ? recepcion : despacho, corrida));
             etiqueta = kEtiquetaTicketRomana;
         }
         // Compared column by column, the long name written short, so a
@@ -692,27 +692,27 @@ private slots:
 
     void imprimoConIndicador() {
         CarpetaPrueba c;
-        const int n1 = AgregarNotaDébito();
-        const int n2 = AgregarNotaDébito();
+        const int n1 = AgregarNotaDebito();
+        const int n2 = AgregarNotaDebito();
         Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {n1});
         auto marcadas = [](const QString& tabla) {
             QList<int> r;
-            for (const auto& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código FROM %1 WHERE Indicador <> 0 ORDER BY Código").arg(tabla)))
+            for (const auto& f : Filas(Conexion(BD::Principal), QStringLiteral("SELECT Código FROM %1 WHERE Indicador <> 0 ORDER BY Código").arg(tabla)))
                 r << f.value(0).toInt();
             return r;
         };
         QList<int> durante;
-        ImprimoConIndicador(Indicador::NotaDébito, n2, 10, 10, [&] { durante = marcadas(QStringLiteral("\"NotaDébitoVenta\"")); });
+        ImprimoConIndicador(Indicador::NotaDebito, n2, 10, 10, [&] { durante = marcadas(QStringLiteral("\"NotaDébitoVenta\"")); });
         QCOMPARE(durante, QList<int>{n2});
         QVERIFY(marcadas(QStringLiteral("\"NotaDébitoVenta\"")).isEmpty());
         // A run that throws still clears the flags.
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImprimoConIndicador(Indicador::NotaDébito, n1, 0, 0, [] { throw std::runtime_error("x"); }));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImprimoConIndicador(Indicador::NotaDebito, n1, 0, 0, [] { throw std::runtime_error("x"); }));
         QVERIFY(marcadas(QStringLiteral("\"NotaDébitoVenta\"")).isEmpty());
         // General invoices: the final clearing marks the printed ones.
         const int f1 = AgregarFactura();
         const int f2 = AgregarFactura();
         const int modelo = Valor(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {f1}).toInt();
-        ImprimoConIndicador(Indicador::FacturaImpresión, modelo, 0, 0, [&] { durante = marcadas(QStringLiteral("Ventas")); }, true);
+        ImprimoConIndicador(Indicador::FacturaImpresion, modelo, 0, 0, [&] { durante = marcadas(QStringLiteral("Ventas")); }, true);
         QCOMPARE(durante, QList<int>{f1});
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Impresa FROM Ventas WHERE Código = ?"), {f1}).toInt(), 1);
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Impresa FROM Ventas WHERE Código = ?"), {f2}).toInt(), 0);
@@ -732,7 +732,7 @@ private slots:
         QVERIFY(marcadas(QStringLiteral("AbonosVenta")).isEmpty());
         // Credit notes by code.
         const int nc = int(Insertar(Pri(), QStringLiteral("INSERT INTO \"NotaCréditoVenta\" (Indicador) VALUES (0)")));
-        ImprimoConIndicador(Indicador::NotaCrédito, nc, 0, 0, [&] { durante = marcadas(QStringLiteral("\"NotaCréditoVenta\"")); });
+        ImprimoConIndicador(Indicador::NotaCredito, nc, 0, 0, [&] { durante = marcadas(QStringLiteral("\"NotaCréditoVenta\"")); });
         QCOMPARE(durante, QList<int>{nc});
         QVERIFY(marcadas(QStringLiteral("\"NotaCréditoVenta\"")).isEmpty());
     }
@@ -746,48 +746,48 @@ private slots:
         const int f2 = AgregarFactura();
         const int modelo = Valor(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {f1}).toInt();
         auto impresa = [](int f) { return Valor(Pri(), QStringLiteral("SELECT Impresa FROM Ventas WHERE Código = ?"), {f}).toInt(); };
-        ImprimoConIndicador(Indicador::FacturaImpresión, modelo, 0, 0, [&] {
-            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = %1").arg(f2)});
+        ImprimoConIndicador(Indicador::FacturaImpresion, modelo, 0, 0, [&] {
+            OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = %1").arg(f2)});
         }, true);
         QCOMPARE(impresa(f1), 1);
         QCOMPARE(impresa(f2), 0);
         // The other station's flag stays for its own print.
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Código FROM Ventas WHERE Indicador <> 0")).toInt(), f2);
 
-        const int n1 = AgregarNotaDébito();
-        const int n2 = AgregarNotaDébito();
+        const int n1 = AgregarNotaDebito();
+        const int n2 = AgregarNotaDebito();
         Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {n1});
         const QStringList tablas = {QStringLiteral("NotaDébitoVenta")};
         const QStringList antes = FotoPrincipal(tablas);
-        bool corrió = false;
+        bool corrio = false;
         QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado,
-                                 ImprimoConIndicador(Indicador::NotaDébito, n2, 0, 0, [&] { corrió = true; }, false, [](QSqlDatabase) {
+                                 ImprimoConIndicador(Indicador::NotaDebito, n2, 0, 0, [&] { corrio = true; }, false, [](QSqlDatabase) {
                                      throw Comparacion::RegistroModificado({QStringLiteral("La nota de débito 2"), true}, {QStringLiteral("su fecha")});
                                  }));
-        QVERIFY(!corrió);
+        QVERIFY(!corrio);
         QCOMPARE(FotoPrincipal(tablas), antes);
     }
 
     // The flag-selected preview keeps the rows it read while they were flagged.
     void vistaPreviaConIndicador() {
         CarpetaPrueba c;
-        QFile f(Sesión.RutaPrograma + QStringLiteral("/repnotadebito.rpt"));
+        QFile f(Sesion.RutaPrograma + QStringLiteral("/repnotadebito.rpt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(kPlantillaNotas);
         f.close();
-        AgregarNotaDébito({.monto = 10});
-        const int n = AgregarNotaDébito({.monto = 2500.5});
+        AgregarNotaDebito({.monto = 10});
+        const int n = AgregarNotaDebito({.monto = 2500.5});
         ReportesGrabados g;
         QObject ventana;
         AnilloReportes anillo(&ventana);
         ControlReporte* control = anillo.VistaPreviaConIndicador(
             {QStringLiteral("repnotadebito.rpt"), QStringLiteral("Nota de Débito"), QStringLiteral("{NotaDébitoVenta.Indicador}=true")},
-            Indicador::NotaDébito, n, 100, 300);
+            Indicador::NotaDebito, n, 100, 300);
         QCOMPARE(g.corridas.size(), 1);
-        QCOMPARE(g.Última().filas, 1);
-        QCOMPARE(g.Última().acción, 7);
+        QCOMPARE(g.Ultima().filas, 1);
+        QCOMPARE(g.Ultima().accion, 7);
         QCOMPARE(control->Trabajo()->datos.filas.Valor(0, QStringLiteral("Código")).toInt(), n);
-        QVERIFY(g.Última().textos.contains(QStringLiteral("2.500,50")));
+        QVERIFY(g.Ultima().textos.contains(QStringLiteral("2.500,50")));
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM NotaDébitoVenta WHERE Indicador <> 0")).toInt(), 0);
     }
 };

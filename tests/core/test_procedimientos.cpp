@@ -8,7 +8,7 @@ class PruebaProcedimientos : public QObject {
     Q_OBJECT
 private slots:
     void vencimiento_data() {
-        QTest::addColumn<int>("díasAtrás");
+        QTest::addColumn<int>("diasAtras");
         QTest::addColumn<bool>("vencido");
         QTest::newRow("hoy") << 0 << false;
         QTest::newRow("mañana") << -1 << false;
@@ -18,11 +18,11 @@ private slots:
         QTest::newRow("un año") << 365 << true;
     }
     void vencimiento() {
-        QFETCH(int, díasAtrás);
+        QFETCH(int, diasAtras);
         QFETCH(bool, vencido);
         // Just after midnight: the time of day plays no part.
         RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(0, 0, 5)));
-        QCOMPARE(PedidoVencido(QDate(2024, 3, 10).addDays(-díasAtrás)), vencido);
+        QCOMPARE(PedidoVencido(QDate(2024, 3, 10).addDays(-diasAtras)), vencido);
     }
 
     void dosDigitos() {
@@ -69,21 +69,21 @@ private slots:
     }
 
     void arranque() {
-        Sesión = EstadoSesión{};
-        IniciarSesión(QDir::tempPath());
-        QCOMPARE(Sesión.RutaPrograma, Sesión.RutaImpresión);
-        QVERIFY(Sesión.RutaBDPrincipal.endsWith(QStringLiteral("/Base de Datos.dba")));
-        QVERIFY(Sesión.RutaBDMódulo.endsWith(QStringLiteral("/dbMorlavia.dba")));
-        QVERIFY(Sesión.RutaBDAuditoría.endsWith(QStringLiteral("/dbMorlaviaAudit.dba")));
-        QVERIFY(Sesión.RutaBDTemporal.endsWith(QStringLiteral("/Temporal.dba")));
-        QCOMPARE(Sesión.UsuarioActual, 0);
-        QCOMPARE(Sesión.VendedorDefecto, 1);
-        QVERIFY(!Sesión.PuedePesarManual && !Sesión.PuedeFacturarLocal && !Sesión.NegarAgregar);
-        QVERIFY(Sesión.RifEmpresa.isEmpty());
-        QCOMPARE(Sesión.AccionesAuditoría[0], QStringLiteral("Actualiza Base de Datos"));
-        QCOMPARE(Sesión.AccionesAuditoría[3], QStringLiteral("Cambia Tasa USD"));
-        QVERIFY(Sesión.AccionesAuditoría[19].isEmpty());
-        Sesión = EstadoSesión{};
+        Sesion = EstadoSesion{};
+        IniciarSesion(QDir::tempPath());
+        QCOMPARE(Sesion.RutaPrograma, Sesion.RutaImpresion);
+        QVERIFY(Sesion.RutaBDPrincipal.endsWith(QStringLiteral("/Base de Datos.dba")));
+        QVERIFY(Sesion.RutaBDModulo.endsWith(QStringLiteral("/dbMorlavia.dba")));
+        QVERIFY(Sesion.RutaBDAuditoria.endsWith(QStringLiteral("/dbMorlaviaAudit.dba")));
+        QVERIFY(Sesion.RutaBDTemporal.endsWith(QStringLiteral("/Temporal.dba")));
+        QCOMPARE(Sesion.UsuarioActual, 0);
+        QCOMPARE(Sesion.VendedorDefecto, 1);
+        QVERIFY(!Sesion.PuedePesarManual && !Sesion.PuedeFacturarLocal && !Sesion.NegarAgregar);
+        QVERIFY(Sesion.RifEmpresa.isEmpty());
+        QCOMPARE(Sesion.AccionesAuditoria[0], QStringLiteral("Actualiza Base de Datos"));
+        QCOMPARE(Sesion.AccionesAuditoria[3], QStringLiteral("Cambia Tasa USD"));
+        QVERIFY(Sesion.AccionesAuditoria[19].isEmpty());
+        Sesion = EstadoSesion{};
     }
 };
 

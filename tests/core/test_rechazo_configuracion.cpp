@@ -18,16 +18,16 @@
 
 namespace {
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
 
 void Siembro() {
-    Ejecutar(Mód(), QStringLiteral("UPDATE ConfiguraciónMódulo SET NúmeroPedido = 488, NúmeroTicketRomana = 1153, NúmeroControlPesado = 193, "
+    Ejecutar(Mod(), QStringLiteral("UPDATE ConfiguraciónMódulo SET NúmeroPedido = 488, NúmeroTicketRomana = 1153, NúmeroControlPesado = 193, "
                                    "NúmeroRecepción = 40, Puerto = 1, Metodo = 1, Baudios = 9600, BitDatos = 8, BitParada = 1, "
                                    "Paridad = 'N'"));
 }
 
 QString Guardado(int caja) {
-    return Valor(Mód(), QStringLiteral("SELECT \"%1\" FROM ConfiguraciónMódulo").arg(TablaConfiguracionModulo::Campos()[caja])).toString();
+    return Valor(Mod(), QStringLiteral("SELECT \"%1\" FROM ConfiguraciónMódulo").arg(TablaConfiguracionModulo::Campos()[caja])).toString();
 }
 
 }  // namespace
@@ -53,12 +53,12 @@ private slots:
         CarpetaPrueba carpeta;
         MensajesGuionados m;
         Siembro();
-        frmConfiguraciónModulo f;
+        frmConfiguracionModulo f;
         f.Activar();
         const int tecleada = caja == 5 ? 3 : 5;
         const QString tecleo = caja == 5 ? QStringLiteral("4") : QStringLiteral("19200");
         const QString suya = caja == 5 ? QStringLiteral("5") : QStringLiteral("2400");
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE ConfiguraciónMódulo SET \"%1\" = '%2', \"%3\" = %4")
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE ConfiguraciónMódulo SET \"%1\" = '%2', \"%3\" = %4")
                                                .arg(TablaConfiguracionModulo::Campos()[caja], valor,
                                                     TablaConfiguracionModulo::Campos()[tecleada], suya)});
         EscriboEnCaja(f.T[tecleada], tecleo, false);
@@ -66,8 +66,8 @@ private slots:
         QCOMPARE(m.mensajes.size(), 1);
         // Both moved settings named, the one the clerk left too.
         QVERIFY2(m.mensajes[0].startsWith(QStringLiteral("La configuración del módulo fue modificada desde otra estación: cambiaron ")) &&
-                     m.mensajes[0].contains(QStringLiteral("\"%1\" (ahora %2)").arg(EtiquetasConfiguración()[tecleada], suya)) &&
-                     m.mensajes[0].contains(QStringLiteral("\"%1\" (ahora %2)").arg(EtiquetasConfiguración()[caja], valor)) &&
+                     m.mensajes[0].contains(QStringLiteral("\"%1\" (ahora %2)").arg(EtiquetasConfiguracion()[tecleada], suya)) &&
+                     m.mensajes[0].contains(QStringLiteral("\"%1\" (ahora %2)").arg(EtiquetasConfiguracion()[caja], valor)) &&
                      m.mensajes[0].endsWith(Comparacion::kOfrezco),
                  qPrintable(m.mensajes[0]));
         QCOMPARE(f.result(), int(QDialog::Rejected));
@@ -100,10 +100,10 @@ private slots:
         CarpetaPrueba carpeta;
         MensajesGuionados m;
         Siembro();
-        frmConfiguraciónModulo f;
+        frmConfiguracionModulo f;
         f.show();
         f.Activar();
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM ConfiguraciónMódulo")});
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM ConfiguraciónMódulo")});
         EscriboEnCaja(f.T[5], QStringLiteral("19200"), false);
         m.Responder({respuesta});
         f.Aceptar->click();
@@ -112,7 +112,7 @@ private slots:
         QVERIFY2(m.preguntas[0].startsWith(QStringLiteral("La configuración del módulo ya no existe: fue eliminada desde otra estación.")) &&
                      m.preguntas[0].endsWith(EnlaceCajas::kOfrezcoCerrar),
                  qPrintable(m.preguntas[0]));
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM ConfiguraciónMódulo")).toInt(), 0);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM ConfiguraciónMódulo")).toInt(), 0);
         if (respuesta == vbYes) {
             QTRY_VERIFY(!f.isVisible());
         } else {
@@ -120,7 +120,7 @@ private slots:
             QVERIFY(f.isVisible());
             f.Aceptar->click();
             QCOMPARE(m.preguntas.size(), 2);
-            QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM ConfiguraciónMódulo")).toInt(), 0);
+            QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM ConfiguraciónMódulo")).toInt(), 0);
         }
     }
 };

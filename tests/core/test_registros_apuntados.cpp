@@ -32,19 +32,19 @@ namespace {
 QStringList Archivos() {
     return Foto(BD::Principal, {QStringLiteral("Entrada"), QStringLiteral("Clientes"), QStringLiteral("Configuración"),
                                 QStringLiteral("Ventas"), QStringLiteral("VentasDetalles")}) +
-           Foto(BD::Módulo, {QStringLiteral("PedidoCliente"), QStringLiteral("PedidoClienteDetalle"), QStringLiteral("ConfiguraciónMódulo"),
+           Foto(BD::Modulo, {QStringLiteral("PedidoCliente"), QStringLiteral("PedidoClienteDetalle"), QStringLiteral("ConfiguraciónMódulo"),
                              QStringLiteral("Recepciones"), QStringLiteral("RecepcionesDetalle"), QStringLiteral("Producción"),
                              QStringLiteral("TicketRomana"), QStringLiteral("Usuarios")});
 }
 
-FilaPedido Línea(int producto, std::int32_t sacos, qint64 gramos, qint64 lote = 40) {
+FilaPedido Linea(int producto, std::int32_t sacos, qint64 gramos, qint64 lote = 40) {
     return {producto, sacos, gramos, LoteProducto::DeKilos(lote)};
 }
 
 // The records a save can point at, each by its table.
 struct Registros {
-    QMap<QString, int> código;
-    int cliente = 0, otroCliente = 0, a = 0, b = 0, pedido = 0, recepción = 0, sacos = 0, pesado = 0, origen = 0;
+    QMap<QString, int> codigo;
+    int cliente = 0, otroCliente = 0, a = 0, b = 0, pedido = 0, recepcion = 0, sacos = 0, pesado = 0, origen = 0;
 };
 
 Registros Siembro() {
@@ -52,24 +52,24 @@ Registros Siembro() {
     const int vendedor = AgregarVendedor();
     r.cliente = AgregarCliente({.vendedor = vendedor});
     r.otroCliente = AgregarCliente({.nombre = QStringLiteral("OTRA GRANJA"), .rif = QStringLiteral("J-22222222-2"), .vendedor = vendedor});
-    r.a = AgregarProducto({.tamañoLote = 40});
-    r.b = AgregarProducto({.nombre = QStringLiteral("OTRO ALIMENTO"), .tamañoLote = 40});
-    r.pedido = AgregarPedido({.cliente = r.cliente, .líneas = {Sacos(r.a, 10)}});
-    r.recepción = AgregarRecepción({.tipo = 1});
-    r.sacos = AgregarRecepción({.tipo = 3});
+    r.a = AgregarProducto({.tamanoLote = 40});
+    r.b = AgregarProducto({.nombre = QStringLiteral("OTRO ALIMENTO"), .tamanoLote = 40});
+    r.pedido = AgregarPedido({.cliente = r.cliente, .lineas = {Sacos(r.a, 10)}});
+    r.recepcion = AgregarRecepcion({.tipo = 1});
+    r.sacos = AgregarRecepcion({.tipo = 3});
     // A weighed order of the client, products a and b: what invoicing takes.
-    r.pesado = AgregarPedido({.cliente = r.cliente, .líneas = {Sacos(r.a, 10), Sacos(r.b, 5)}, .pesado = true});
+    r.pesado = AgregarPedido({.cliente = r.cliente, .lineas = {Sacos(r.a, 10), Sacos(r.b, 5)}, .pesado = true});
     r.origen = AgregarUsuario({.nombre = QStringLiteral("ORIGEN"), .derechos = {"mnuArch", "PuedeCobrar"}});
-    r.código = {{QStringLiteral("Clientes"), r.cliente},
+    r.codigo = {{QStringLiteral("Clientes"), r.cliente},
                 {QStringLiteral("Vendedor"), vendedor},
                 {QStringLiteral("Productos"), r.b},
                 {QStringLiteral("Choferes"), AgregarChofer()},
-                {QStringLiteral("Vehículos"), AgregarVehículo()},
+                {QStringLiteral("Vehículos"), AgregarVehiculo()},
                 {QStringLiteral("Proveedores"), AgregarProveedor()},
                 {QStringLiteral("Lugares"), AgregarLugar()},
                 {QStringLiteral("Operador"), AgregarOperador()},
-                {QStringLiteral("Máquinas"), AgregarMáquina()},
-                {QStringLiteral("Formas_Pago"), static_cast<int>(Insertar(Conexión(BD::Principal),
+                {QStringLiteral("Máquinas"), AgregarMaquina()},
+                {QStringLiteral("Formas_Pago"), static_cast<int>(Insertar(Conexion(BD::Principal),
                                                                       QStringLiteral("INSERT INTO Formas_Pago (Nombre, DuraciónDías) "
                                                                                      "VALUES ('CREDITO 30 DIAS', 30)")))},
                 // An account without a rights row (Usuarios: the main file's directory).
@@ -91,7 +91,7 @@ QString Rechazo(const std::function<void()>& f) {
         f();
         return {};
     } catch (const ErrorBD& e) {
-        return e.Descripción();
+        return e.Descripcion();
     }
 }
 
@@ -103,104 +103,104 @@ const QMap<QString, Lectura>& Guardados() {
              ContenidoPedido d;
              d.Cliente = r.cliente;
              d.Fecha = kHoy;
-             d.NúmeroMostrado = LeoNúmeroPedido() + 1;
-             d.Filas = {Línea(r.a, 1, 40'000), Línea(r.b, 2, 80'000), FilaPedido{}};
+             d.NumeroMostrado = LeoNumeroPedido() + 1;
+             d.Filas = {Linea(r.a, 1, 40'000), Linea(r.b, 2, 80'000), FilaPedido{}};
              return [d, &m] { return Mostrado(CreoPedido(d), m); };
          }},
         // The stored order edited: the other client picked, a line of product b added.
         {QStringLiteral("pedido editado"),
          [](Registros& r, MensajesGuionados& m, const QString&) -> Guardado {
-             r.código[QStringLiteral("Clientes")] = r.otroCliente;
+             r.codigo[QStringLiteral("Clientes")] = r.otroCliente;
              ContenidoPedido d;
-             d.Leído.leído = true;
-             d.Leído.Pedido = *TablaPedidoCliente::Leo(Conexión(BD::Módulo), kEsquemaPrincipal, r.pedido);
-             for (const auto& l : TablaPedidoClienteDetalle::LeoLíneas(Conexión(BD::Módulo), kEsquemaPrincipal, r.pedido))
-                 d.Leído.Líneas.push_back({static_cast<std::int32_t>(l.producto), static_cast<std::int32_t>(l.sacos), l.gramos, {}});
+             d.Leido.leido = true;
+             d.Leido.Pedido = *TablaPedidoCliente::Leo(Conexion(BD::Modulo), kEsquemaPrincipal, r.pedido);
+             for (const auto& l : TablaPedidoClienteDetalle::LeoLineas(Conexion(BD::Modulo), kEsquemaPrincipal, r.pedido))
+                 d.Leido.Lineas.push_back({static_cast<std::int32_t>(l.producto), static_cast<std::int32_t>(l.sacos), l.gramos, {}});
              d.Cliente = r.otroCliente;
              d.Fecha = kHoy;
-             d.Filas = {Línea(r.a, 10, 400'000), Línea(r.b, 2, 80'000)};
+             d.Filas = {Linea(r.a, 10, 400'000), Linea(r.b, 2, 80'000)};
              const int pedido = r.pedido;
              return [d, pedido, &m] { return Mostrado(GuardoPedidoEditado(pedido, d), m); };
          }},
         {QStringLiteral("autorización"),
          [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
-             const DatosAutorización d{.pedido = r.pedido,
+             const DatosAutorizacion d{.pedido = r.pedido,
                                        .cliente = r.cliente,
-                                       .chofer = r.código[QStringLiteral("Choferes")],
-                                       .vehículo = r.código[QStringLiteral("Vehículos")],
+                                       .chofer = r.codigo[QStringLiteral("Choferes")],
+                                       .vehiculo = r.codigo[QStringLiteral("Vehículos")],
                                        .gramosIniciales = 10'000'000,
                                        .fechaCarga = kHoy,
-                                       .leída = LeoPedidoAutorización(r.pedido)};
-             return [d] { return GuardoAutorización(d); };
+                                       .leida = LeoPedidoAutorizacion(r.pedido)};
+             return [d] { return GuardoAutorizacion(d); };
          }},
         // The reception's pick of the record named.
         {QStringLiteral("recepción"),
          [](Registros& r, MensajesGuionados&, const QString& borrado) -> Guardado {
-             const QMap<QString, CampoRecepción> campos{{QStringLiteral("Proveedores"), CampoRecepción::Proveedor},
-                                                       {QStringLiteral("Choferes"), CampoRecepción::Chofer},
-                                                       {QStringLiteral("Vehículos"), CampoRecepción::Vehículo},
-                                                       {QStringLiteral("Lugares"), CampoRecepción::Lugar}};
-             const FilaLeída leída = LeoFilaRecepción(r.recepción);
-             const int recepción = r.recepción, código = r.código[borrado];
-             const CampoRecepción campo = campos[borrado];
+             const QMap<QString, CampoRecepcion> campos{{QStringLiteral("Proveedores"), CampoRecepcion::Proveedor},
+                                                       {QStringLiteral("Choferes"), CampoRecepcion::Chofer},
+                                                       {QStringLiteral("Vehículos"), CampoRecepcion::Vehiculo},
+                                                       {QStringLiteral("Lugares"), CampoRecepcion::Lugar}};
+             const FilaLeida leida = LeoFilaRecepcion(r.recepcion);
+             const int recepcion = r.recepcion, codigo = r.codigo[borrado];
+             const CampoRecepcion campo = campos[borrado];
              return [=] {
-                 FilaLeída l = leída;
-                 return Rechazo([&] { FijoCampoRecepción(recepción, campo, código, &l); });
+                 FilaLeida l = leida;
+                 return Rechazo([&] { FijoCampoRecepcion(recepcion, campo, codigo, &l); });
              };
          }},
         {QStringLiteral("material de recepción"),
          [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
-             const FilaLeída leída = LeoFilaRecepción(r.recepción);
-             const int recepción = r.recepción, producto = r.b;
+             const FilaLeida leida = LeoFilaRecepcion(r.recepcion);
+             const int recepcion = r.recepcion, producto = r.b;
              return [=] {
-                 FilaLeída l = leída;
-                 return Rechazo([&] { CambioMaterial(recepción, producto, &l); });
+                 FilaLeida l = leida;
+                 return Rechazo([&] { CambioMaterial(recepcion, producto, &l); });
              };
          }},
         {QStringLiteral("sacos recibidos"),
          [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
-             const auto leída = LeoRecepciónSacos(r.sacos);
-             const QVector<FilaPedido> filas{Línea(r.a, 1, 40'000), Línea(r.b, 2, 80'000)};
-             return [=] { return Rechazo([&] { ReemplazoDetalleRecepción(leída, filas); }); };
+             const auto leida = LeoRecepcionSacos(r.sacos);
+             const QVector<FilaPedido> filas{Linea(r.a, 1, 40'000), Linea(r.b, 2, 80'000)};
+             return [=] { return Rechazo([&] { ReemplazoDetalleRecepcion(leida, filas); }); };
          }},
         // The weighed order invoiced after the picker read it, with the payment form picked.
         {QStringLiteral("factura"),
          [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
-             const PedidoAFacturar p{.código = r.pesado, .notaEntrega = false};
+             const PedidoAFacturar p{.codigo = r.pesado, .notaEntrega = false};
              if (!RevisoPedidoAFacturar(p).rechazo.isEmpty()) return [] { return QStringLiteral("el pedido no se puede facturar"); };
-             const DatosFacturación d{.control = 5, .formaPago = r.código[QStringLiteral("Formas_Pago")]};
+             const DatosFacturacion d{.control = 5, .formaPago = r.codigo[QStringLiteral("Formas_Pago")]};
              return [p, d] { return Rechazo([&] { CreoDocumento(p, d); }); };
          }},
         // The rights editor: a user without a row selected (the row is made
         // as it is read), that user's rights saved, and rights copied onto it.
         {QStringLiteral("permisos leídos"),
          [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
-             const int usuario = r.código[QStringLiteral("Usuarios")];
+             const int usuario = r.codigo[QStringLiteral("Usuarios")];
              return [usuario] { return Rechazo([&] { LeoPermisos(usuario, QStringLiteral("ANA")); }); };
          }},
         {QStringLiteral("permisos guardados"),
          [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
-             const int usuario = r.código[QStringLiteral("Usuarios")];
-             const ValoresPermisos leídos = LeoPermisos(usuario).valores;
-             ValoresPermisos valores = leídos;
+             const int usuario = r.codigo[QStringLiteral("Usuarios")];
+             const ValoresPermisos leidos = LeoPermisos(usuario).valores;
+             ValoresPermisos valores = leidos;
              valores[0] = true;
-             return [=] { return Rechazo([&] { GuardoPermisos(usuario, leídos, valores, QStringLiteral("ANA")); }); };
+             return [=] { return Rechazo([&] { GuardoPermisos(usuario, leidos, valores, QStringLiteral("ANA")); }); };
          }},
         {QStringLiteral("permisos copiados"),
          [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
-             const int origen = r.origen, destino = r.código[QStringLiteral("Usuarios")];
-             const PermisosLeídos leídos = LeoPermisos(origen);
+             const int origen = r.origen, destino = r.codigo[QStringLiteral("Usuarios")];
+             const PermisosLeidos leidos = LeoPermisos(origen);
              return [=] {
-                 return Rechazo([&] { CopioPermisos(origen, destino, leídos, QStringLiteral("ORIGEN"), QStringLiteral("ANA")); });
+                 return Rechazo([&] { CopioPermisos(origen, destino, leidos, QStringLiteral("ORIGEN"), QStringLiteral("ANA")); });
              };
          }},
         {QStringLiteral("producción"),
          [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
-             const DatosProducción d{.operador = r.código[QStringLiteral("Operador")],
-                                     .lugar = r.código[QStringLiteral("Lugares")],
-                                     .máquina = r.código[QStringLiteral("Máquinas")],
-                                     .filas = {Línea(r.a, 1, 40'000), Línea(r.b, 2, 80'000)}};
-             return [d] { return Rechazo([&] { EscriboProducción(d); }); };
+             const DatosProduccion d{.operador = r.codigo[QStringLiteral("Operador")],
+                                     .lugar = r.codigo[QStringLiteral("Lugares")],
+                                     .maquina = r.codigo[QStringLiteral("Máquinas")],
+                                     .filas = {Linea(r.a, 1, 40'000), Linea(r.b, 2, 80'000)}};
+             return [d] { return Rechazo([&] { EscriboProduccion(d); }); };
          }},
     };
     return g;
@@ -220,20 +220,20 @@ private slots:
     void registroBorrado() {
         QFETCH(QString, guardado);
         QFETCH(QString, borrado);
-        QFETCH(QString, razón);
+        QFETCH(QString, razon);
         MensajesGuionados m;
         Registros r = Siembro();
         const Guardado guardo = Guardados()[guardado](r, m, borrado);
         // Several tables joined by "+": each pointed row deleted.
         for (const QString& tabla : borrado.split(QLatin1Char('+'))) {
             const auto maestro = TablaMaestros::Buscar(tabla);
-            const bool módulo = maestro && maestro->archivo == BD::Módulo;
-            OtraEstación(módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal,
-                         {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(tabla).arg(r.código[tabla])});
+            const bool modulo = maestro && maestro->archivo == BD::Modulo;
+            OtraEstacion(modulo ? Sesion.RutaBDModulo : Sesion.RutaBDPrincipal,
+                         {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(tabla).arg(r.codigo[tabla])});
         }
         const QStringList antes = Archivos();
         const QString mostrado = guardo();
-        QVERIFY2(mostrado.contains(razón), qPrintable(mostrado));
+        QVERIFY2(mostrado.contains(razon), qPrintable(mostrado));
         QCOMPARE(Archivos(), antes);
     }
 
@@ -255,9 +255,9 @@ private:
     static void Casos() {
         QTest::addColumn<QString>("guardado");
         QTest::addColumn<QString>("borrado");  // the table whose pointed row another station deletes ("A+B": both)
-        QTest::addColumn<QString>("razón");
-        auto fila = [](const char* guardado, const char* borrado, const char* razón) {
-            QTest::addRow("%s: %s", guardado, borrado) << QString::fromUtf8(guardado) << QString::fromUtf8(borrado) << QString::fromUtf8(razón);
+        QTest::addColumn<QString>("razon");
+        auto fila = [](const char* guardado, const char* borrado, const char* razon) {
+            QTest::addRow("%s: %s", guardado, borrado) << QString::fromUtf8(guardado) << QString::fromUtf8(borrado) << QString::fromUtf8(razon);
         };
         fila("pedido nuevo", "Clientes", "El cliente seleccionado no existe. Por favor verifique.");
         fila("pedido nuevo", "Vendedor", "El vendedor del cliente no existe. Por favor verifique.");

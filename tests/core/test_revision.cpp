@@ -22,17 +22,17 @@ const QString kListo = QStringLiteral("Listo. Operación realizada con éxito.")
 // The schema text of a file: every table, column and index as the engine keeps them.
 QStringList Esquema(BD bd) {
     QStringList r;
-    for (const QSqlRecord& f : Filas(Conexión(bd), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name")))
+    for (const QSqlRecord& f : Filas(Conexion(bd), QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name")))
         r << f.value(0).toString() + '|' + f.value(1).toString() + '|' + f.value(2).toString();
     return r;
 }
 
 QVariant Config(const QString& campo) {
-    return Valor(Conexión(BD::Módulo), QStringLiteral("SELECT %1 FROM ConfiguraciónMódulo").arg(campo));
+    return Valor(Conexion(BD::Modulo), QStringLiteral("SELECT %1 FROM ConfiguraciónMódulo").arg(campo));
 }
 
 struct VentanaConfig {
-    frmConfiguraciónModulo f;
+    frmConfiguracionModulo f;
     bool cerrada = false;
     VentanaConfig() {
         QObject::connect(&f, &QDialog::finished, &f, [this] { cerrada = true; });
@@ -50,7 +50,7 @@ private slots:
 
     void cargaYGuarda() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Módulo),
+        Ejecutar(Conexion(BD::Modulo),
                  QStringLiteral("UPDATE ConfiguraciónMódulo SET NúmeroPedido = 41, NúmeroTicketRomana = 7, NúmeroControlPesado = 3, "
                                 "NúmeroRecepción = 12, Puerto = 1, Metodo = NULL, Baudios = 9600, BitDatos = 8, "
                                 "BitParada = 1, Paridad = 'N'"));
@@ -104,34 +104,34 @@ private slots:
         VentanaConfig v;
         for (int i = 0; i < 10; ++i) v.f.T[i]->setText(QStringLiteral("5"));
         v.f.T[caja]->setText(texto);
-        const QStringList antes = Esquema(BD::Módulo);
+        const QStringList antes = Esquema(BD::Modulo);
         const QVariant pedido = Config("NúmeroPedido");
         v.f.Aceptar->click();
         QCOMPARE(m.mensajes, QStringList{"Deberá indicar todos los campos."});
         QVERIFY(!v.cerrada);
         QCOMPARE(Config("NúmeroPedido"), pedido);
-        QCOMPARE(Esquema(BD::Módulo), antes);
+        QCOMPARE(Esquema(BD::Modulo), antes);
     }
 
     void sinFilaNoGuarda() {
         CarpetaPrueba c;
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM ConfiguraciónMódulo"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM ConfiguraciónMódulo"));
         MensajesGuionados m;
         VentanaConfig v;
         for (int i = 0; i < 10; ++i) v.f.T[i]->setText(QStringLiteral("5"));
         v.f.Aceptar->click();
         QVERIFY(m.mensajes.isEmpty());
         QVERIFY(!v.cerrada);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM ConfiguraciónMódulo")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM ConfiguraciónMódulo")).toInt(), 0);
     }
 
     // Revision 8 over a level-7 pair of files, then a second run.
     void revisionNivelSiete() {
         CarpetaPrueba c(true, 7);
-        QVERIFY(!ExisteTabla(Conexión(BD::Módulo), "HistoricoTasasUSD"));
-        QVERIFY(!ExisteTabla(Conexión(BD::Auditoría), "Registros"));
-        const QStringList columnasAntes = Columnas(Conexión(BD::Módulo), "Usuarios");
-        for (const QString& f : CamposPermisosRevisión8()) QVERIFY2(!columnasAntes.contains(f), qPrintable(f));
+        QVERIFY(!ExisteTabla(Conexion(BD::Modulo), "HistoricoTasasUSD"));
+        QVERIFY(!ExisteTabla(Conexion(BD::Auditoria), "Registros"));
+        const QStringList columnasAntes = Columnas(Conexion(BD::Modulo), "Usuarios");
+        for (const QString& f : CamposPermisosRevision8()) QVERIFY2(!columnasAntes.contains(f), qPrintable(f));
 
         bool terminado = false;
         FijarTerminador([&terminado] { terminado = true; });
@@ -144,33 +144,33 @@ private slots:
         }
         QCOMPARE(m.mensajes, QStringList{kListo});
         QVERIFY(terminado);
-        QVERIFY(ExisteTabla(Conexión(BD::Módulo), "HistoricoTasasUSD"));
-        QVERIFY(ExisteTabla(Conexión(BD::Auditoría), "Registros"));
-        const QStringList columnas = Columnas(Conexión(BD::Módulo), "Usuarios");
+        QVERIFY(ExisteTabla(Conexion(BD::Modulo), "HistoricoTasasUSD"));
+        QVERIFY(ExisteTabla(Conexion(BD::Auditoria), "Registros"));
+        const QStringList columnas = Columnas(Conexion(BD::Modulo), "Usuarios");
         QCOMPARE(columnas.mid(0, columnasAntes.size()), columnasAntes);
-        QCOMPARE(columnas.mid(columnasAntes.size()), CamposPermisosRevisión8());
+        QCOMPARE(columnas.mid(columnasAntes.size()), CamposPermisosRevision8());
         QCOMPARE(Config("Actualización").toInt(), 8);
         // Every field the set-up reads is now there.
         for (const CampoDerecho& d : TablaDerechos()) QVERIFY2(columnas.contains(d.campo), qPrintable(d.campo));
         // The audit table takes the audit rows.
-        Ejecutar(Conexión(BD::Auditoría), QStringLiteral("INSERT INTO Registros (Usuario, Accion, Momento, Registro) VALUES (1, 1, '2024-01-01 10:00:00', 0)"));
+        Ejecutar(Conexion(BD::Auditoria), QStringLiteral("INSERT INTO Registros (Usuario, Accion, Momento, Registro) VALUES (1, 1, '2024-01-01 10:00:00', 0)"));
 
-        const QStringList módulo = Esquema(BD::Módulo), auditoría = Esquema(BD::Auditoría);
+        const QStringList modulo = Esquema(BD::Modulo), auditoria = Esquema(BD::Auditoria);
         m.Limpiar();
-        const ResultadoRevisión r = AplicoRevisión();
+        const ResultadoRevision r = AplicoRevision();
         QVERIFY(r.completa);
         QVERIFY(r.fallas.isEmpty());
-        QCOMPARE(Esquema(BD::Módulo), módulo);
-        QCOMPARE(Esquema(BD::Auditoría), auditoría);
+        QCOMPARE(Esquema(BD::Modulo), modulo);
+        QCOMPARE(Esquema(BD::Auditoria), auditoria);
         QCOMPARE(Config("Actualización").toInt(), 8);
     }
 
     void revisionSinFilaConfiguracion() {
         CarpetaPrueba c(true, 7);
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM ConfiguraciónMódulo"));
-        const ResultadoRevisión r = AplicoRevisión();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM ConfiguraciónMódulo"));
+        const ResultadoRevision r = AplicoRevision();
         QVERIFY(r.completa);
-        const auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM ConfiguraciónMódulo"));
+        const auto fila = Fila(Conexion(BD::Modulo), QStringLiteral("SELECT * FROM ConfiguraciónMódulo"));
         QVERIFY(fila);
         QCOMPARE(fila->value("Actualización").toInt(), 8);
         for (const char* contador : {"NúmeroPedido", "NúmeroPedidoLocal", "NúmeroTicketRomana", "NúmeroTicketRomanaLocal",
@@ -178,14 +178,14 @@ private slots:
             QVERIFY2(!fila->value(contador).isNull(), contador);
             QCOMPARE(fila->value(contador).toInt(), 0);
         }
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM ConfiguraciónMódulo")).toInt(), 1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM ConfiguraciónMódulo")).toInt(), 1);
     }
 
     // A step that fails is reported; the other steps still run; the level stays.
     void revisionConFalla() {
         CarpetaPrueba c(true, 7);
         CerrarConexiones();
-        QVERIFY(QFile::remove(Sesión.RutaBDAuditoría));
+        QVERIFY(QFile::remove(Sesion.RutaBDAuditoria));
         bool terminado = false;
         FijarTerminador([&terminado] { terminado = true; });
         MensajesGuionados m;
@@ -197,16 +197,16 @@ private slots:
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY(m.mensajes[0].startsWith(QStringLiteral("No se pudo completar la revisión de la base de datos. Por favor verifique.\r")));
         QVERIFY(terminado);
-        QVERIFY(!QFile::exists(Sesión.RutaBDAuditoría));
-        QVERIFY(ExisteTabla(Conexión(BD::Módulo), "HistoricoTasasUSD"));
-        QVERIFY(Columnas(Conexión(BD::Módulo), "Usuarios").contains("mnuArchCli"));
+        QVERIFY(!QFile::exists(Sesion.RutaBDAuditoria));
+        QVERIFY(ExisteTabla(Conexion(BD::Modulo), "HistoricoTasasUSD"));
+        QVERIFY(Columnas(Conexion(BD::Modulo), "Usuarios").contains("mnuArchCli"));
         QCOMPARE(Config("Actualización").toInt(), 7);
     }
 
     // In revision mode the box can be unticked: the shown values are saved unchanged.
     void revisionDesmarcada() {
         CarpetaPrueba c(true, 7);
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE ConfiguraciónMódulo SET Metodo = 1"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE ConfiguraciónMódulo SET Metodo = 1"));
         MensajesGuionados m;
         VentanaConfig v;
         v.f.Check1->setChecked(true);

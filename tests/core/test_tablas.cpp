@@ -16,8 +16,8 @@
 
 namespace {
 
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ private slots:
             Ejecutar(Pri(), QStringLiteral("DELETE FROM Configuración"));
         else
             Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = %1").arg(valor));
-        for (QSqlDatabase db : {Pri(), ConexiónConjunta()}) {
+        for (QSqlDatabase db : {Pri(), ConexionConjunta()}) {
             const auto t = TablaConfiguracion::LeoTasa(db);
             QCOMPARE(t.has_value(), registro);
             if (!t) continue;
@@ -60,7 +60,7 @@ private slots:
             QCOMPARE(t->centavos, centavos < 0 ? std::nullopt : std::optional<Centavos>(centavos));
         }
         // The write says whether there was a row to store the rate in.
-        QCOMPARE(TablaConfiguracion::GuardoTasa(ConexiónConjunta(), Dinero::EnCentavos(4050)), registro ? 1 : 0);
+        QCOMPARE(TablaConfiguracion::GuardoTasa(ConexionConjunta(), Dinero::EnCentavos(4050)), registro ? 1 : 0);
         if (registro) QCOMPARE(Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(), 40.5);
     }
 
@@ -69,22 +69,22 @@ private slots:
     // program stored as -1 (its Yes) reads as Yes.
     void pedidoEnAmbasConexiones() {
         CarpetaPrueba c;
-        const int pedido = AgregarPedido({.fecha = QDate(2024, 3, 4), .número = 77, .local = true});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = -1, Diferencia = 12.5 WHERE Código = ?"),
+        const int pedido = AgregarPedido({.fecha = QDate(2024, 3, 4), .numero = 77, .local = true});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = -1, Diferencia = 12.5 WHERE Código = ?"),
                  {pedido});
-        const auto propia = TablaPedidoCliente::Leo(Mód(), kEsquemaPrincipal, pedido);
-        const auto conjunta = TablaPedidoCliente::Leo(ConexiónConjunta(), kEsquemaMódulo, pedido);
+        const auto propia = TablaPedidoCliente::Leo(Mod(), kEsquemaPrincipal, pedido);
+        const auto conjunta = TablaPedidoCliente::Leo(ConexionConjunta(), kEsquemaModulo, pedido);
         QVERIFY(propia && conjunta);
         QVERIFY(*conjunta == *propia);
-        QCOMPARE(propia->número, qint64(77));
+        QCOMPARE(propia->numero, qint64(77));
         QVERIFY(propia->noImprimir);
         QCOMPARE(propia->gramosDiferencia, qint64(12500));
-        QVERIFY(!TablaPedidoCliente::Leo(Mód(), kEsquemaPrincipal, pedido + 1));
+        QVERIFY(!TablaPedidoCliente::Leo(Mod(), kEsquemaPrincipal, pedido + 1));
 
-        for (const auto& [db, esquema] : {std::pair{Mód(), kEsquemaPrincipal}, std::pair{ConexiónConjunta(), kEsquemaMódulo}}) {
+        for (const auto& [db, esquema] : {std::pair{Mod(), kEsquemaPrincipal}, std::pair{ConexionConjunta(), kEsquemaModulo}}) {
             const auto m = TablaPedidoCliente::LeoMarcas(db, esquema, pedido);
             QVERIFY(m);
-            QCOMPARE(m->número, qint64(77));
+            QCOMPARE(m->numero, qint64(77));
             QVERIFY(m->local);
             QCOMPARE(m->fecha, QDate(2024, 3, 4));
             QVERIFY(!m->pesado && !m->facturado && !m->anulado);
@@ -94,45 +94,45 @@ private slots:
 
         // The joint connection writes the module file, inside its transaction.
         {
-            QSqlDatabase db = ConexiónConjunta();
-            Transacción t(db);
-            TablaPedidoCliente::MarcoFacturado(db, kEsquemaMódulo, pedido, 31);
-            TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaMódulo, pedido, 32);
-            TablaPedidoCliente::MarcoAnulado(db, kEsquemaMódulo, pedido, true);
+            QSqlDatabase db = ConexionConjunta();
+            Transaccion t(db);
+            TablaPedidoCliente::MarcoFacturado(db, kEsquemaModulo, pedido, 31);
+            TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaModulo, pedido, 32);
+            TablaPedidoCliente::MarcoAnulado(db, kEsquemaModulo, pedido, true);
             // Rolled back: nothing written.
         }
-        QVERIFY(!TablaPedidoCliente::LeoMarcas(Mód(), kEsquemaPrincipal, pedido)->facturado);
+        QVERIFY(!TablaPedidoCliente::LeoMarcas(Mod(), kEsquemaPrincipal, pedido)->facturado);
         {
-            QSqlDatabase db = ConexiónConjunta();
-            Transacción t(db);
-            TablaPedidoCliente::MarcoFacturado(db, kEsquemaMódulo, pedido, 31);
-            TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaMódulo, pedido, 32);
-            TablaPedidoCliente::MarcoAnulado(db, kEsquemaMódulo, pedido, true);
+            QSqlDatabase db = ConexionConjunta();
+            Transaccion t(db);
+            TablaPedidoCliente::MarcoFacturado(db, kEsquemaModulo, pedido, 31);
+            TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaModulo, pedido, 32);
+            TablaPedidoCliente::MarcoAnulado(db, kEsquemaModulo, pedido, true);
             t.Confirmar();
         }
-        const auto f = Fila(Mód(), QStringLiteral("SELECT Venta, VentaSecundaria, Facturado, Anulado FROM PedidoCliente WHERE Código = ?"),
+        const auto f = Fila(Mod(), QStringLiteral("SELECT Venta, VentaSecundaria, Facturado, Anulado FROM PedidoCliente WHERE Código = ?"),
                             {pedido});
         QCOMPARE(f->value(0).toLongLong(), qint64(31));
         QCOMPARE(f->value(1).toLongLong(), qint64(32));
         QCOMPARE(f->value(2).toLongLong(), qint64(1));
         QCOMPARE(f->value(3).toLongLong(), qint64(1));
-        TablaPedidoCliente::MarcoAnulado(Mód(), kEsquemaPrincipal, pedido, false);
-        QVERIFY(!TablaPedidoCliente::LeoMarcas(Mód(), kEsquemaPrincipal, pedido)->anulado);
+        TablaPedidoCliente::MarcoAnulado(Mod(), kEsquemaPrincipal, pedido, false);
+        QVERIFY(!TablaPedidoCliente::LeoMarcas(Mod(), kEsquemaPrincipal, pedido)->anulado);
     }
 
     // An order's lines as the order window takes them, and the product a line
     // names: what another program may have stored (NULL, text, a number too
     // big, more decimals, a product gone) reads as a whole number or as
     // nothing, never as another number.
-    void líneasConProducto_data() {
+    void lineasConProducto_data() {
         QTest::addColumn<QVariant>("sacos");
         QTest::addColumn<QVariant>("kilos");
         QTest::addColumn<QVariant>("lote");
         QTest::addColumn<bool>("hallado");
         // -1: nothing read.
-        QTest::addColumn<qint64>("sacosLeídos");
-        QTest::addColumn<qint64>("gramosLeídos");
-        QTest::addColumn<qint64>("loteLeído");
+        QTest::addColumn<qint64>("sacosLeidos");
+        QTest::addColumn<qint64>("gramosLeidos");
+        QTest::addColumn<qint64>("loteLeido");
         QTest::newRow("sacos") << QVariant(3) << QVariant(120.0) << QVariant(40.0) << true << qint64(3) << qint64(120000) << qint64(40000);
         // Halves to even, on the decimal text: 12,3445 is 12,344 kg, 24,5005 kg a sack 24,500.
         QTest::newRow("mitades") << QVariant(0) << QVariant(12.3445) << QVariant(24.5005) << true << qint64(0) << qint64(12344)
@@ -144,58 +144,58 @@ private slots:
         QTest::newRow("producto eliminado") << QVariant(2) << QVariant(80.0) << QVariant(40.0) << false << qint64(2) << qint64(80000)
                                             << qint64(-1);
     }
-    void líneasConProducto() {
+    void lineasConProducto() {
         QFETCH(QVariant, sacos);
         QFETCH(QVariant, kilos);
         QFETCH(QVariant, lote);
         QFETCH(bool, hallado);
-        QFETCH(qint64, sacosLeídos);
-        QFETCH(qint64, gramosLeídos);
-        QFETCH(qint64, loteLeído);
+        QFETCH(qint64, sacosLeidos);
+        QFETCH(qint64, gramosLeidos);
+        QFETCH(qint64, loteLeido);
         CarpetaPrueba c;
-        const int producto = AgregarProducto({.nombre = QStringLiteral("INICIADOR"), .tamañoLote = 40});
-        const int pedido = AgregarPedido({.líneas = {Sacos(producto, 1)}});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = ?, CantidadDecimal = ? WHERE Pedido = ?"),
+        const int producto = AgregarProducto({.nombre = QStringLiteral("INICIADOR"), .tamanoLote = 40});
+        const int pedido = AgregarPedido({.lineas = {Sacos(producto, 1)}});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = ?, CantidadDecimal = ? WHERE Pedido = ?"),
                  {sacos, kilos, pedido});
         Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET \"TamañoLote\" = ? WHERE Código = ?"), {lote, producto});
         if (!hallado) Ejecutar(Pri(), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {producto});
 
-        const auto líneas = TablaPedidoClienteDetalle::LeoLíneasConProducto(ConexiónConjunta(), pedido);
-        QCOMPARE(líneas.size(), 1);
-        const TablaPedidoClienteDetalle::LíneaConProducto& l = líneas[0];
+        const auto lineas = TablaPedidoClienteDetalle::LeoLineasConProducto(ConexionConjunta(), pedido);
+        QCOMPARE(lineas.size(), 1);
+        const TablaPedidoClienteDetalle::LineaConProducto& l = lineas[0];
         QCOMPARE(l.producto, qint64(producto));
-        QCOMPARE(l.sacos.value_or(-1), sacosLeídos);
-        QCOMPARE(l.gramos.value_or(-1), gramosLeídos);
-        QCOMPARE(l.lote.value_or(-1), loteLeído);
+        QCOMPARE(l.sacos.value_or(-1), sacosLeidos);
+        QCOMPARE(l.gramos.value_or(-1), gramosLeidos);
+        QCOMPARE(l.lote.value_or(-1), loteLeido);
         QCOMPARE(l.productoHallado, hallado);
         QCOMPARE(l.nombre, hallado ? QStringLiteral("INICIADOR") : QString());
 
         const auto p = TablaPedidoClienteDetalle::LeoProducto(Pri(), QString(), producto);
         QCOMPARE(p.has_value(), hallado);
-        if (p) QCOMPARE(p->lote.value_or(-1), loteLeído);
+        if (p) QCOMPARE(p->lote.value_or(-1), loteLeido);
     }
 
     // The master cards: a year, a capacity or a user left NULL reads as
     // nothing, not as 0.
     void nulosDeMaestros() {
         CarpetaPrueba c;
-        const int vehículo = AgregarVehículo();
-        auto v = TablaMaestros::LeoVehículo(vehículo);
+        const int vehiculo = AgregarVehiculo();
+        auto v = TablaMaestros::LeoVehiculo(vehiculo);
         QVERIFY(v);
         QCOMPARE(v->capacidad, std::optional<qint64>(30000));
-        QCOMPARE(v->año, std::optional<qint64>(2020));
-        Ejecutar(Mód(), QStringLiteral("UPDATE Vehículos SET Capacidad = NULL, Año = NULL WHERE Código = ?"), {vehículo});
-        v = TablaMaestros::LeoVehículo(vehículo);
-        QVERIFY(v && !v->capacidad && !v->año);
-        QVERIFY(!TablaMaestros::LeoVehículo(vehículo + 1));
+        QCOMPARE(v->ano, std::optional<qint64>(2020));
+        Ejecutar(Mod(), QStringLiteral("UPDATE Vehículos SET Capacidad = NULL, Año = NULL WHERE Código = ?"), {vehiculo});
+        v = TablaMaestros::LeoVehiculo(vehiculo);
+        QVERIFY(v && !v->capacidad && !v->ano);
+        QVERIFY(!TablaMaestros::LeoVehiculo(vehiculo + 1));
 
         const int pedido = AgregarPedido();
-        auto n = TablaPedidoCliente::LeoNotaDiferencia(Mód(), pedido);
+        auto n = TablaPedidoCliente::LeoNotaDiferencia(Mod(), pedido);
         QVERIFY(n && n->nota.isEmpty() && !n->autorizador);
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET ObservaciónDiferencia = 'PESO OK', UsuarioAutorizadorDiferencia = 0 "
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET ObservaciónDiferencia = 'PESO OK', UsuarioAutorizadorDiferencia = 0 "
                                        "WHERE Código = ?"),
                  {pedido});
-        n = TablaPedidoCliente::LeoNotaDiferencia(Mód(), pedido);
+        n = TablaPedidoCliente::LeoNotaDiferencia(Mod(), pedido);
         QVERIFY(n && n->autorizador);
         QCOMPARE(n->nota, QStringLiteral("PESO OK"));
         QCOMPARE(*n->autorizador, qint64(0));
@@ -211,7 +211,7 @@ private slots:
         const int otra = AgregarFactura({.indicador = true});
         QCOMPARE(TablaVentas::FilasDocumento(Pri(), primera), (QVector<qint64>{primera, segunda}));
         QCOMPARE(TablaVentas::OtraFilaDocumento(Pri(), primera), qint64(segunda));
-        QCOMPARE(TablaVentas::OtraFilaDocumento(ConexiónConjunta(), otra), qint64(0));
+        QCOMPARE(TablaVentas::OtraFilaDocumento(ConexionConjunta(), otra), qint64(0));
 
         const auto marcadas = [] {
             QVector<qint64> r;
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(marcadas(), QVector<qint64>{});
 
         Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Local = -1 WHERE Código = ?"), {otra});
-        const auto e = TablaVentas::LeoEstado(ConexiónConjunta(), otra);
+        const auto e = TablaVentas::LeoEstado(ConexionConjunta(), otra);
         QVERIFY(e);
         QCOMPARE(e->modelo, qint64(otra));
         QVERIFY(!e->anulada);

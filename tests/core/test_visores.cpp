@@ -29,7 +29,7 @@ namespace {
 
 // A small table of the workstation file, outside the program's schema.
 void TablaPrueba() {
-    QSqlDatabase db = Conexión(BD::Temporal);
+    QSqlDatabase db = Conexion(BD::Temporal);
     Ejecutar(db, QStringLiteral("CREATE TABLE Prueba (Código INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT, Monto REAL, "
                                 "Activo INTEGER NOT NULL DEFAULT 0)"));
     const QVariantList filas[] = {
@@ -90,7 +90,7 @@ private slots:
         RelojFijo reloj(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
         TablaPrueba();
         frmDataGrid v;
-        QVERIFY(v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Prueba order by Código")));
+        QVERIFY(v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from Prueba order by Código")));
         const QString ruta = v.Command1_Click();
         QCOMPARE(ruta, carpeta.Ruta() + QStringLiteral("/Exportado_20240305.csv"));
         QCOMPARE(mensajes.mensajes,
@@ -102,7 +102,7 @@ private slots:
                                         "3,,2,Falso\r\n"
                                         "4,dos líneas fin,-0.25,Verdadero\r\n"));
         // A second export the same day replaces the file; an empty result gives an empty file.
-        Ejecutar(Conexión(BD::Temporal), QStringLiteral("DELETE FROM Prueba"));
+        Ejecutar(Conexion(BD::Temporal), QStringLiteral("DELETE FROM Prueba"));
         v.cmdRefresh_Click();
         mensajes.Limpiar();
         QCOMPARE(v.Command1_Click(), ruta);
@@ -116,8 +116,8 @@ private slots:
         MensajesGuionados mensajes;
         TablaPrueba();
         frmDataGrid v;
-        v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Prueba"));
-        Sesión.RutaPrograma = carpeta.Ruta() + QStringLiteral("/no/existe");
+        v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from Prueba"));
+        Sesion.RutaPrograma = carpeta.Ruta() + QStringLiteral("/no/existe");
         QCOMPARE(v.Command1_Click(), QString());
         QCOMPARE(mensajes.mensajes.size(), 1);
         QVERIFY(mensajes.mensajes[0].startsWith(QStringLiteral("No se pudo exportar el conjunto de datos al archivo ")));
@@ -145,7 +145,7 @@ private slots:
         MensajesGuionados mensajes;
         TablaPrueba();
         frmDataGrid v;
-        v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Prueba"));
+        v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from Prueba"));
         v.resize(700, 400);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
@@ -215,17 +215,17 @@ private slots:
         MensajesGuionados mensajes;
         TablaPrueba();
         frmDataGrid v;
-        v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Prueba order by Código"));
+        v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from Prueba order by Código"));
         ModeloConsulta* m = v.Data1;
         GrillaDatos* g = v.grdDataGrid;
         QCOMPARE(m->rowCount(), 5);  // four rows and the new row
         // A changed cell is written when the user leaves the row.
         g->setCurrentIndex(m->index(0, 1));
         QVERIFY(m->setData(m->index(0, 1), QStringLiteral("NUEVO"), Qt::EditRole));
-        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT Nombre FROM Prueba WHERE Código = 1")).toString(),
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT Nombre FROM Prueba WHERE Código = 1")).toString(),
                  QStringLiteral("O'HARA"));
         g->setCurrentIndex(m->index(1, 1));
-        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT Nombre FROM Prueba WHERE Código = 1")).toString(),
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT Nombre FROM Prueba WHERE Código = 1")).toString(),
                  QStringLiteral("NUEVO"));
         // A value that does not fit its field is refused with the viewer's message.
         QVERIFY(m->setData(m->index(1, 2), QStringLiteral("abc"), Qt::EditRole));
@@ -236,35 +236,35 @@ private slots:
         g->setCurrentIndex(m->index(4, 1));
         QVERIFY(m->setData(m->index(4, 1), QStringLiteral("QUINTO"), Qt::EditRole));
         g->setCurrentIndex(m->index(0, 1));
-        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 5);
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 5);
         // Deleting asks first.
         mensajes.Limpiar();
         g->setCurrentIndex(m->index(0, 1));
         g->EliminarFilaActual();
         QCOMPARE(mensajes.preguntas, QStringList{QStringLiteral("¿Desea eliminar la fila actual?")});
-        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 5);
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 5);
         mensajes.Responder({vbYes});
         g->EliminarFilaActual();
-        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 4);
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 4);
         // With adding and deleting off only values can change.
         v.PermitirAgregar(false);
         v.PermitirEliminar(false);
         QCOMPARE(m->rowCount(), 4);
         g->setCurrentIndex(m->index(0, 1));
         g->EliminarFilaActual();
-        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 4);
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 4);
         // A computed column cannot be edited.
-        v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select Código, Nombre || '!' as Grito from Prueba"));
+        v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select Código, Nombre || '!' as Grito from Prueba"));
         QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
         // A data control's source opens the same rows.
         ControlDatos d;
-        d.SetDatabaseName(Sesión.RutaBDTemporal);
+        d.SetDatabaseName(Sesion.RutaBDTemporal);
         d.SetRecordSource(QStringLiteral("select * from Prueba where Monto > ?"), {0});
         QVERIFY(v.FijarRecordset(d));
         QCOMPARE(m->RecordCount(), 1);  // only 2.0 is left above 0
         // A query the engine refuses keeps the earlier rows.
         mensajes.Limpiar();
-        QVERIFY(!v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from NoExiste")));
+        QVERIFY(!v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from NoExiste")));
         QCOMPARE(mensajes.mensajes.size(), 1);
         QVERIFY(mensajes.mensajes[0].startsWith(QStringLiteral("Error:")));
         QCOMPARE(m->RecordCount(), 1);
@@ -285,23 +285,23 @@ private slots:
         QTest::addColumn<QString>("segunda");        // the second confirm's message (empty: written)
         QTest::addColumn<QString>("queda");          // Control/Factura/Fecha/Anulada stored at the end
 
-        const QString cambió = QStringLiteral("La factura 00000041 fue modificada desde otra estación: ");
+        const QString mensajeCambio = QStringLiteral("La factura 00000041 fue modificada desde otra estación: ");
         const QString nada = QStringLiteral(". No se guardó nada.");
         QTest::newRow("fecha") << "UPDATE Ventas SET Fecha = '2024-03-08' WHERE Código = %1"
-                               << cambió + "cambió su fecha (ahora 08/03/2024)" + nada
+                               << mensajeCambio + "cambió su fecha (ahora 08/03/2024)" + nada
                                << QStringList{"2024-03-08", "41", "71", "PEÑA"} << QList<int>{1} << "" << "71/41/2024-03-08/0";
         QTest::newRow("número") << "UPDATE Ventas SET Factura = 42 WHERE Código = %1"
-                                << cambió + "cambió su número (ahora 00000042)" + nada
+                                << mensajeCambio + "cambió su número (ahora 00000042)" + nada
                                 << QStringList{"2024-03-09", "42", "71", "PEÑA"} << QList<int>{2} << "" << "71/42/2024-03-09/0";
         QTest::newRow("control") << "UPDATE Ventas SET Control = 80 WHERE Código = %1"
-                                 << cambió + "cambió su número de control (ahora 80)" + nada
+                                 << mensajeCambio + "cambió su número de control (ahora 80)" + nada
                                  << QStringList{"2024-03-09", "41", "71", "PEÑA"} << QList<int>{3} << "" << "71/41/2024-03-09/0";
         QTest::newRow("nombre (anulada)") << "UPDATE Ventas SET Anulada = 1 WHERE Código = %1"
-                                          << cambió + "cambió su anulación" + nada
+                                          << mensajeCambio + "cambió su anulación" + nada
                                           << QStringList{"2024-03-09", "41", "71", " *** Anulada *** "} << QList<int>{4}
                                           << "La factura 00000041 está anulada: no se modifica." << "70/41/2024-03-09/1";
         QTest::newRow("fecha y número") << "UPDATE Ventas SET Fecha = '2024-03-08', Factura = 42 WHERE Código = %1"
-                                        << cambió + "cambiaron su número (ahora 00000042) y su fecha (ahora 08/03/2024)" + nada
+                                        << mensajeCambio + "cambiaron su número (ahora 00000042) y su fecha (ahora 08/03/2024)" + nada
                                         << QStringList{"2024-03-08", "42", "71", "PEÑA"} << QList<int>{1, 2} << ""
                                         << "71/42/2024-03-08/0";
         QTest::newRow("eliminada") << "DELETE FROM Ventas WHERE Código = %1"
@@ -324,8 +324,8 @@ private slots:
                                       .factura = 41, .control = 70});
         AgregarFactura({.fecha = QDate(2024, 3, 9), .factura = 43, .control = 72});
         MensajesGuionados m;
-        std::unique_ptr<frmParámetros> d(
-            dynamic_cast<frmParámetros*>(LlamarOperación(QStringLiteral("mnuOperAjustNumControl"), nullptr, {}).value<QWidget*>()));
+        std::unique_ptr<frmParametros> d(
+            dynamic_cast<frmParametros*>(LlamarOperacion(QStringLiteral("mnuOperAjustNumControl"), nullptr, {}).value<QWidget*>()));
         QVERIFY(d);
         d->Desde->SetValue(QDate(2024, 3, 1));
         bool visto = false;
@@ -340,7 +340,7 @@ private slots:
                 QCOMPARE(datos->Valor(0, 0).toInt(), f);
                 v->grdDataGrid->setCurrentIndex(datos->index(0, control));
                 QVERIFY(datos->setData(datos->index(0, control), QStringLiteral("71"), Qt::EditRole));
-                OtraEstación(Sesión.RutaBDPrincipal, {otra.arg(f)});
+                OtraEstacion(Sesion.RutaBDPrincipal, {otra.arg(f)});
                 // The clerk leaves the row: refused, with the one text and no
                 // engine code, and the way out the other refusals offer.
                 v->grdDataGrid->setCurrentIndex(datos->index(1, control));
@@ -390,7 +390,7 @@ private slots:
         d->Aceptar_Click();
         QVERIFY(visto);
         QVERIFY(!QTest::currentTestFailed());
-        const QVariant fila = Valor(Conexión(BD::Principal),
+        const QVariant fila = Valor(Conexion(BD::Principal),
                                     QStringLiteral("SELECT Control || '/' || Factura || '/' || Fecha || '/' || Anulada FROM Ventas WHERE Código = ?"),
                                     {f});
         QCOMPARE(fila.isNull() ? QString() : fila.toString(), queda);
@@ -400,7 +400,7 @@ private slots:
     // Pages read in any order (forward, backward, from the end, jumping) give
     // the same rows at the same positions as one plain read, with gaps in the
     // keys, rows inserted out of key order, a filter and a sort of the user's.
-    void páginasPorClave_data() {
+    void paginasPorClave_data() {
         QTest::addColumn<QList<int>>("visitas");
         QTest::addColumn<QString>("filtro");
         QTest::addColumn<int>("ordenDesc");  // column sorted descending (amounts are all different), -1 none
@@ -410,18 +410,18 @@ private slots:
         QTest::newRow("con filtro, atrás") << QList<int>{4, 3, 2, 1, 0} << QStringLiteral("%1%") << -1;
         QTest::newRow("con orden del usuario") << QList<int>{7, 0, 3} << QString() << 2;
     }
-    void páginasPorClave() {
+    void paginasPorClave() {
         QFETCH(QList<int>, visitas);
         QFETCH(QString, filtro);
         QFETCH(int, ordenDesc);
         CarpetaPrueba carpeta;
-        QSqlDatabase db = Conexión(BD::Temporal);
+        QSqlDatabase db = Conexion(BD::Temporal);
         Ejecutar(db, QStringLiteral("CREATE TABLE Saltos (Código INTEGER PRIMARY KEY, Texto TEXT, Monto REAL)"));
         // Keys 3, 6, 9 ... with the second half inserted first.
         Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1900) "
                                     "INSERT INTO Saltos SELECT i * 3, 'fila ' || i, (i * 7919) % 1901 FROM n ORDER BY i > 950 DESC, i"));
         ModeloConsulta m;
-        m.AbrirOrigen(Sesión.RutaBDTemporal, QStringLiteral("SELECT * FROM Saltos"));
+        m.AbrirOrigen(Sesion.RutaBDTemporal, QStringLiteral("SELECT * FROM Saltos"));
         QString donde = QStringLiteral(" WHERE 1");
         QVariantList valores;
         if (!filtro.isEmpty()) {
@@ -439,28 +439,28 @@ private slots:
         while (q.next()) esperado << q.value(0).toString();
         q.finish();
         QCOMPARE(m.RecordCount(), esperado.size());
-        constexpr int kPágina = 256;
+        constexpr int kPagina = 256;
         for (int p : visitas) {
-            const int desde = p * kPágina;
-            const int hasta = std::min<int>(esperado.size(), desde + kPágina);
-            QStringList leído, debido;
+            const int desde = p * kPagina;
+            const int hasta = std::min<int>(esperado.size(), desde + kPagina);
+            QStringList leido, debido;
             for (int f = desde; f < hasta; ++f) {
-                leído << m.Valor(f, 0).toString();
+                leido << m.Valor(f, 0).toString();
                 debido << esperado[f];
             }
-            QVERIFY(!leído.isEmpty());
-            QCOMPARE(leído, debido);
+            QVERIFY(!leido.isEmpty());
+            QCOMPARE(leido, debido);
         }
     }
 
     void mediaMillonDeFilas() {
         CarpetaPrueba carpeta;
-        QSqlDatabase db = Conexión(BD::Temporal);
+        QSqlDatabase db = Conexion(BD::Temporal);
         Ejecutar(db, QStringLiteral("CREATE TABLE Grande (Código INTEGER PRIMARY KEY, Texto TEXT, Monto REAL)"));
         Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500000) "
                                     "INSERT INTO Grande SELECT i, 'fila ' || i, i / 4.0 FROM n"));
         frmDataGrid v;
-        QVERIFY(v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Grande")));
+        QVERIFY(v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from Grande")));
         v.resize(700, 400);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
@@ -471,12 +471,12 @@ private slots:
         const QString ruta = v.Command1_Click();
         QFile f(ruta);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        int líneas = 0;
+        int lineas = 0;
         while (!f.atEnd()) {
             f.readLine();
-            ++líneas;
+            ++lineas;
         }
-        QCOMPARE(líneas, 500001);
+        QCOMPARE(lineas, 500001);
     }
 };
 

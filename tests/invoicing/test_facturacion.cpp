@@ -26,8 +26,8 @@ namespace {
 
 const QDateTime kAhora(QDate(2024, 3, 12), QTime(14, 25, 30));
 
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
 
 QVariant Config(const char* campo) {
     return Valor(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(campo)));
@@ -37,12 +37,12 @@ void FijoConfig(const char* campo, const QVariant& valor) {
 }
 
 QVector<QSqlRecord> Ventas() { return Filas(Pri(), QStringLiteral("SELECT * FROM Ventas ORDER BY Código")); }
-QVector<QSqlRecord> Líneas(qint64 venta) {
+QVector<QSqlRecord> Lineas(qint64 venta) {
     return Filas(Pri(), QStringLiteral("SELECT * FROM VentasDetalles WHERE Venta = ? ORDER BY Código"), {venta});
 }
-QSqlRecord Pedido(int código) { return *Fila(Mód(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {código}); }
-qint64 CódigoVenta(int línea) {
-    return Valor(Mód(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {línea}).toLongLong();
+QSqlRecord Pedido(int codigo) { return *Fila(Mod(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {codigo}); }
+qint64 CodigoVenta(int linea) {
+    return Valor(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {linea}).toLongLong();
 }
 
 // The order of a picker row: its key and the series of the picker's mode.
@@ -51,18 +51,18 @@ PedidoAFacturar Fila(int pedido) { return {pedido, Pedido(pedido).value(QStringL
 // What the picker hands over for the row (mode 4, or 9 for a local order).
 QVariantMap Argumentos(int pedido) {
     const PedidoAFacturar f = Fila(pedido);
-    return {{QStringLiteral("Funcion"), f.notaEntrega ? 9 : 4}, {QStringLiteral("Código"), f.código}};
+    return {{QStringLiteral("Funcion"), f.notaEntrega ? 9 : 4}, {QStringLiteral("Código"), f.codigo}};
 }
 
 // A weighed order with a ticket for each bulk line (net 1000 kg more per line).
-int PedidoPesado(const QVector<LíneaPedido>& líneas, bool local = false, int cliente = 0) {
-    const int o = AgregarPedido({.cliente = cliente, .local = local, .líneas = líneas, .pesado = true});
-    const auto códigos = LíneasDePedido(o);
+int PedidoPesado(const QVector<LineaPedido>& lineas, bool local = false, int cliente = 0) {
+    const int o = AgregarPedido({.cliente = cliente, .local = local, .lineas = lineas, .pesado = true});
+    const auto codigos = LineasDePedido(o);
     double peso = 10000;
-    for (int i = 0; i < líneas.size(); ++i) {
-        if (líneas[i].sacos > 0) continue;
-        AgregarTicket({.pedido = o, .pedidoDetalle = códigos[i], .pesoInicial = peso, .pesoFinal = peso + líneas[i].kilos});
-        peso += líneas[i].kilos;
+    for (int i = 0; i < lineas.size(); ++i) {
+        if (lineas[i].sacos > 0) continue;
+        AgregarTicket({.pedido = o, .pedidoDetalle = codigos[i], .pesoInicial = peso, .pesoFinal = peso + lineas[i].kilos});
+        peso += lineas[i].kilos;
     }
     return o;
 }
@@ -109,8 +109,8 @@ private slots:
         const int ex = AgregarProducto({.exento = true});
         const int b = AgregarProducto({.marca01 = !primeraMarca});
         const int o = PedidoPesado({Granel(a, 1000), Granel(ex, 2000), Granel(b, 3000)});
-        const auto l = LíneasDePedido(o);
-        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = 77, .formaPago = 1});
+        const auto l = LineasDePedido(o);
+        const ResultadoFacturacion r = CreoDocumento(Fila(o), {.control = 77, .formaPago = 1});
         QVERIFY(!r.bloqueado);
         const auto v = Ventas();
         QCOMPARE(v.size(), 2);
@@ -123,12 +123,12 @@ private slots:
         }
         QCOMPARE(v[0].value("Alícuota").toInt(), primeraMarca ? 11 : 16);
         QCOMPARE(v[1].value("Alícuota").toInt(), primeraMarca ? 16 : 11);
-        QCOMPARE(Líneas(r.primera).size(), 2);
-        QCOMPARE(Líneas(r.segunda).size(), 1);
-        QCOMPARE(Líneas(r.segunda)[0].value("Producto").toInt(), b);
-        QCOMPARE(CódigoVenta(l[0]), r.primera);
-        QCOMPARE(CódigoVenta(l[1]), r.primera);
-        QCOMPARE(CódigoVenta(l[2]), r.segunda);
+        QCOMPARE(Lineas(r.primera).size(), 2);
+        QCOMPARE(Lineas(r.segunda).size(), 1);
+        QCOMPARE(Lineas(r.segunda)[0].value("Producto").toInt(), b);
+        QCOMPARE(CodigoVenta(l[0]), r.primera);
+        QCOMPARE(CodigoVenta(l[1]), r.primera);
+        QCOMPARE(CodigoVenta(l[2]), r.segunda);
         const QSqlRecord p = Pedido(o);
         QCOMPARE(p.value("Facturado").toInt(), 1);
         QCOMPARE(p.value("Venta").toLongLong(), r.primera);
@@ -142,12 +142,12 @@ private slots:
         FijoConfig("IVAdefecto", 12);
         const int o = PedidoPesado({Granel(AgregarProducto({.exento = true, .marca01 = true}), 500),
                                     Granel(AgregarProducto({.exento = true}), 700)});
-        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = 1, .formaPago = 1});
+        const ResultadoFacturacion r = CreoDocumento(Fila(o), {.control = 1, .formaPago = 1});
         QCOMPARE(Ventas().size(), 1);
         QCOMPARE(r.segunda, 0);
         QCOMPARE(Ventas()[0].value("Alícuota").toInt(), 12);
         QVERIFY(Pedido(o).value("VentaSecundaria").isNull());
-        QCOMPARE(Líneas(r.primera).size(), 2);
+        QCOMPARE(Lineas(r.primera).size(), 2);
     }
 
     // What a row and its lines hold: dates, the list's texts, the seller,
@@ -162,27 +162,27 @@ private slots:
     void camposDelDocumento() {
         QFETCH(double, tasa);
         Entorno e;
-        Sesión.UsuarioActual = 7;
+        Sesion.UsuarioActual = 7;
         FijoConfig("TasaMonedaEspecial", tasa);
         const int vendedor = AgregarVendedor();
         const int cliente = AgregarCliente({.vendedor = vendedor});
         const int granel = AgregarProducto({.precio = 2.5, .costo = 1.75});
-        const int sacos = AgregarProducto({.tamañoLote = 40, .precio = 3, .costo = 2});
-        const int o = AgregarPedido({.cliente = cliente, .fecha = kAhora.date().addDays(-1), .líneas = {Granel(granel, 15000), Sacos(sacos, 20)},
+        const int sacos = AgregarProducto({.tamanoLote = 40, .precio = 3, .costo = 2});
+        const int o = AgregarPedido({.cliente = cliente, .fecha = kAhora.date().addDays(-1), .lineas = {Granel(granel, 15000), Sacos(sacos, 20)},
                                      .pesado = true});
-        const auto l = LíneasDePedido(o);
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 2 WHERE Código = ?"), {l[0]});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 1 WHERE Código = ?"), {l[1]});
+        const auto l = LineasDePedido(o);
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 2 WHERE Código = ?"), {l[0]});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 1 WHERE Código = ?"), {l[1]});
         AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 9840.5, .pesoFinal = 25340});
         AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 1, .pesoFinal = 2});  // a later ticket is not read
         AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 25340, .pesoFinal = 26000});
 
-        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = 5, .formaPago = 1});
+        const ResultadoFacturacion r = CreoDocumento(Fila(o), {.control = 5, .formaPago = 1});
         const QSqlRecord v = Ventas()[0];
         QCOMPARE(v.value("Cliente").toInt(), cliente);
         QCOMPARE(v.value("Fecha").toString(), QStringLiteral("2024-03-12"));
         QCOMPARE(v.value("ORD_COMP").toString(), QStringLiteral("11/03/2024"));
-        QCOMPARE(v.value("CampoTextoAdic01").toString(), NúmeroDocumento(Pedido(o).value("Número").toLongLong()));
+        QCOMPARE(v.value("CampoTextoAdic01").toString(), NumeroDocumento(Pedido(o).value("Número").toLongLong()));
         QCOMPARE(v.value("Vendedor").toInt(), vendedor);
         QCOMPARE(v.value("CódigoSincronización").toInt(), o);
         QCOMPARE(v.value("Hora").toString(), QStringLiteral("14:25:30"));
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(v.value("Usuario").toInt(), 7);
         QCOMPARE(v.value("Local").toInt(), 0);
         QCOMPARE(v.value("Impresa").toInt() + v.value("Imprimir").toInt() + v.value("Cancelada").toInt() + v.value("Anulada").toInt(), 0);
-        const auto d = Líneas(r.primera);
+        const auto d = Lineas(r.primera);
         QCOMPARE(d.size(), 2);
         QCOMPARE(d[0].value("Cantidad").toInt(), 0);
         QCOMPARE(d[0].value("CantidadDecimal").toDouble(), 15499.5);
@@ -213,7 +213,7 @@ private slots:
     // numbers; a NULL, or a text that is not a number, is written as NULL.
     void kilosYOrdenDeSacos_data() {
         QTest::addColumn<QVariant>("kilos");
-        QTest::addColumn<QVariant>("posición");
+        QTest::addColumn<QVariant>("posicion");
         QTest::addColumn<QVariant>("kilosFactura");
         QTest::addColumn<QVariant>("ordenar");
         QTest::newRow("números") << QVariant(812.5) << QVariant(3) << QVariant(812.5) << QVariant(3);
@@ -222,16 +222,16 @@ private slots:
     }
     void kilosYOrdenDeSacos() {
         QFETCH(QVariant, kilos);
-        QFETCH(QVariant, posición);
+        QFETCH(QVariant, posicion);
         QFETCH(QVariant, kilosFactura);
         QFETCH(QVariant, ordenar);
         Entorno e;
-        const int sacos = AgregarProducto({.tamañoLote = 40, .precio = 3});
-        const int o = AgregarPedido({.fecha = kAhora.date(), .líneas = {Sacos(sacos, 20)}, .pesado = true});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET CantidadDecimal = ?, Posición = ? WHERE Pedido = ?"),
-                 {kilos, posición, o});
-        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = 5, .formaPago = 1});
-        const auto d = Líneas(r.primera);
+        const int sacos = AgregarProducto({.tamanoLote = 40, .precio = 3});
+        const int o = AgregarPedido({.fecha = kAhora.date(), .lineas = {Sacos(sacos, 20)}, .pesado = true});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CantidadDecimal = ?, Posición = ? WHERE Pedido = ?"),
+                 {kilos, posicion, o});
+        const ResultadoFacturacion r = CreoDocumento(Fila(o), {.control = 5, .formaPago = 1});
+        const auto d = Lineas(r.primera);
         QCOMPARE(d.size(), 1);
         QCOMPARE(d[0].value("Cantidad").toInt(), 20);
         for (const auto& [campo, esperado] : {std::pair{"CantidadDecimal", kilosFactura}, std::pair{"Ordenar", ordenar}}) {
@@ -262,7 +262,7 @@ private slots:
         Entorno e;
         FijoConfig("NúmeroGeneralFacturaControl", contador);
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
-        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = confirmado, .controlPropuesto = propuesto, .formaPago = 1});
+        const ResultadoFacturacion r = CreoDocumento(Fila(o), {.control = confirmado, .controlPropuesto = propuesto, .formaPago = 1});
         QCOMPARE(r.control, qint64(usado));
         QCOMPARE(Ventas()[0].value("Control").toInt(), usado);
         QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), usado);
@@ -275,7 +275,7 @@ private slots:
     // before anything is saved: No saves nothing, Yes saves it as typed.
     // An annulled document or a delivery note does not hold it.
     void controlUsado_data() {
-        QTest::addColumn<QString>("dueño");
+        QTest::addColumn<QString>("dueno");
         QTest::addColumn<QString>("pregunta");  // empty: no question
         QTest::newRow("invoice") << "factura" << "El número de control 480 ya lo tiene la factura 00000077.\r¿Desea usarlo de todos modos?";
         QTest::newRow("debit note") << "nota" << "El número de control 480 ya lo tiene la nota de débito 0045.\r¿Desea usarlo de todos modos?";
@@ -283,17 +283,17 @@ private slots:
         QTest::newRow("delivery note") << "entrega" << "";
     }
     void controlUsado() {
-        QFETCH(QString, dueño);
+        QFETCH(QString, dueno);
         QFETCH(QString, pregunta);
         Entorno e;
         FijoConfig("NúmeroGeneralFactura", 90);
         FijoConfig("NúmeroGeneralFacturaControl", 500);
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
-        if (dueño == QLatin1String("nota"))
-            AgregarNotaDébito({.venta = AgregarFactura({.factura = 76, .control = 470}), .número = QStringLiteral("0045"),
+        if (dueno == QLatin1String("nota"))
+            AgregarNotaDebito({.venta = AgregarFactura({.factura = 76, .control = 470}), .numero = QStringLiteral("0045"),
                                .control = QStringLiteral("480")});
         else
-            AgregarFactura({.factura = 77, .control = 480, .local = dueño == QLatin1String("entrega"), .anulada = dueño == QLatin1String("anulada")});
+            AgregarFactura({.factura = 77, .control = 480, .local = dueno == QLatin1String("entrega"), .anulada = dueno == QLatin1String("anulada")});
         const int antes = Ventas().size();
         Datos datos{QStringLiteral("480")};
         ModalGuionado guion(std::ref(datos));
@@ -319,8 +319,8 @@ private slots:
         try {
             CreoDocumento(Fila(PedidoPesado({Granel(AgregarProducto(), 1000)})), {.control = 480, .formaPago = 1});
         } catch (const ErrorBD& x) {
-            rechazado = x.Descripción() == QStringLiteral("El número de control 480 ya lo tiene la factura %1.")
-                                               .arg(dueño == QLatin1String("factura") ? QStringLiteral("00000077") : QStringLiteral("00000091"));
+            rechazado = x.Descripcion() == QStringLiteral("El número de control 480 ya lo tiene la factura %1.")
+                                               .arg(dueno == QLatin1String("factura") ? QStringLiteral("00000077") : QStringLiteral("00000091"));
         }
         QVERIFY(rechazado);
     }
@@ -339,7 +339,7 @@ private slots:
         e.m.Responder({vbNo});
         QVERIFY(!FacturoPedido(&picker, Argumentos(o)).value("DocumentoCreado").toBool());
         QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("¿Está seguro de querer crear la nota de entrega?")});
-        QCOMPARE(e.m.títulosPreguntas.last(), QStringLiteral("Atención..."));
+        QCOMPARE(e.m.titulosPreguntas.last(), QStringLiteral("Atención..."));
         QVERIFY(Ventas().isEmpty());
         e.m.Limpiar();
         e.m.Responder({vbYes});
@@ -366,9 +366,9 @@ private slots:
     // weighed, gone, or of the other series than the picker's mode.
     void rechazos_data() {
         QTest::addColumn<QString>("cambio");
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::addColumn<QString>("mensaje");  // %1: the order's number
-        const QString falla = kFallaFacturación + QChar(13);
+        const QString falla = kFallaFacturacion + QChar(13);
         QTest::newRow("diferencia") << "NoImprimir = 1, Diferencia = -30.5" << 4 << kPedidoNoAutorizado;
         QTest::newRow("facturado") << "Facturado = 1" << 4 << falla + "El pedido %1 ya fue facturado.";
         QTest::newRow("anulado") << "Anulado = 1" << 4 << falla + "El pedido %1 fue anulado.";
@@ -379,20 +379,20 @@ private slots:
     }
     void rechazos() {
         QFETCH(QString, cambio);
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         QFETCH(QString, mensaje);
         Entorno e;
         Datos datos;
         ModalGuionado guion(std::ref(datos));
         QWidget picker;
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
-        const QString número = NúmeroDocumento(Pedido(o).value("Número").toLongLong());
+        const QString numero = NumeroDocumento(Pedido(o).value("Número").toLongLong());
         if (cambio == QLatin1String("DELETE"))
-            Ejecutar(Mód(), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {o});
+            Ejecutar(Mod(), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {o});
         else if (!cambio.isEmpty())
-            Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(cambio), {o});
-        QVERIFY(!FacturoPedido(&picker, {{"Funcion", función}, {"Código", o}}).value("DocumentoCreado").toBool());
-        QCOMPARE(e.m.mensajes, QStringList{mensaje.contains(QLatin1String("%1")) ? mensaje.arg(número) : mensaje});
+            Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(cambio), {o});
+        QVERIFY(!FacturoPedido(&picker, {{"Funcion", funcion}, {"Código", o}}).value("DocumentoCreado").toBool());
+        QCOMPARE(e.m.mensajes, QStringList{mensaje.contains(QLatin1String("%1")) ? mensaje.arg(numero) : mensaje});
         QVERIFY(e.m.preguntas.isEmpty());
         QCOMPARE(datos.veces, 0);
         QVERIFY(picker.isEnabled());
@@ -409,38 +409,38 @@ private slots:
     // other station's overwritten.
     void otraEstacionDesdeElBuscador_data() {
         QTest::addColumn<QString>("cambio");
-        QTest::addColumn<bool>("enElDiálogo");  // while the data dialog is open, else before the double click
+        QTest::addColumn<bool>("enElDialogo");  // while the data dialog is open, else before the double click
         QTest::addColumn<bool>("creado");
         QTest::addColumn<QString>("rechazo");    // %1: the order's number
         QTest::addColumn<bool>("local");         // a delivery note from mode 9, else an invoice from mode 4
-        const QString falla = kFallaFacturación + QChar(13);
+        const QString falla = kFallaFacturacion + QChar(13);
         QTest::newRow("diferencia autorizada antes del doble clic") << "NoImprimir = 0" << false << true << QString() << false;
         QTest::newRow("nota de entrega: diferencia autorizada") << "NoImprimir = 0" << false << true << QString() << true;
         QTest::newRow("nota de entrega: fecha cambiada") << "Fecha = '2024-03-10'" << false << true << QString() << true;
         QTest::newRow("nota de entrega: anulada") << "Anulado = 1" << false << false << falla + "El pedido %1 fue anulado." << true;
         QTest::newRow("nota de entrega: diferencia marcada") << "NoImprimir = 1, Diferencia = -31" << false << false
                                                              << kPedidoNoAutorizado << true;
-        for (bool diálogo : {false, true}) {
-            const char* cuándo = diálogo ? " con el diálogo abierto" : " antes del doble clic";
-            QTest::newRow(qPrintable(QStringLiteral("diferencia marcada") + cuándo))
-                << "NoImprimir = 1, Diferencia = 45" << diálogo << false << kPedidoNoAutorizado << false;
-            QTest::newRow(qPrintable(QStringLiteral("fecha cambiada") + cuándo))
-                << "Fecha = '2024-03-10'" << diálogo << true << QString() << false;
-            QTest::newRow(qPrintable(QStringLiteral("facturado en otra estación") + cuándo))
-                << "Facturado = 1, Venta = 9999" << diálogo << false << falla + "El pedido %1 ya fue facturado." << false;
-            QTest::newRow(qPrintable(QStringLiteral("anulado en otra estación") + cuándo))
-                << "Anulado = 1" << diálogo << false << falla + "El pedido %1 fue anulado." << false;
+        for (bool dialogo : {false, true}) {
+            const char* cuando = dialogo ? " con el diálogo abierto" : " antes del doble clic";
+            QTest::newRow(qPrintable(QStringLiteral("diferencia marcada") + cuando))
+                << "NoImprimir = 1, Diferencia = 45" << dialogo << false << kPedidoNoAutorizado << false;
+            QTest::newRow(qPrintable(QStringLiteral("fecha cambiada") + cuando))
+                << "Fecha = '2024-03-10'" << dialogo << true << QString() << false;
+            QTest::newRow(qPrintable(QStringLiteral("facturado en otra estación") + cuando))
+                << "Facturado = 1, Venta = 9999" << dialogo << false << falla + "El pedido %1 ya fue facturado." << false;
+            QTest::newRow(qPrintable(QStringLiteral("anulado en otra estación") + cuando))
+                << "Anulado = 1" << dialogo << false << falla + "El pedido %1 fue anulado." << false;
         }
     }
     void otraEstacionDesdeElBuscador() {
         QFETCH(QString, cambio);
-        QFETCH(bool, enElDiálogo);
+        QFETCH(bool, enElDialogo);
         QFETCH(bool, creado);
         QFETCH(QString, rechazo);
         QFETCH(bool, local);
         Entorno e;
         LimpiarRegistro();
-        RegistrarFacturación();
+        RegistrarFacturacion();
         FijoConfig("NúmeroGeneralFactura", 30);
         FijoConfig("NúmeroGeneralFacturaControl", 600);
         FijoConfig("NúmeroLocalFactura", 30);
@@ -448,8 +448,8 @@ private slots:
         // Listed with its difference still waiting for a supervisor when the
         // change is the authorization, else listed as ready.
         if (cambio == QLatin1String("NoImprimir = 0"))
-            Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -45 WHERE Código = ?"), {o});
-        const QString número = NúmeroDocumento(Pedido(o).value("Número").toLongLong(), local);
+            Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -45 WHERE Código = ?"), {o});
+        const QString numero = NumeroDocumento(Pedido(o).value("Número").toLongLong(), local);
         frmBuscarPedido w;
         w.Funcion = local ? 9 : 4;
         w.Activar();
@@ -458,20 +458,20 @@ private slots:
         QCOMPARE(w.Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("12/03/2024"));
         if (cambio == QLatin1String("NoImprimir = 0")) QCOMPARE(w.Grid1->TextMatrix(1, ColBuscar::Bloqueo), QStringLiteral("1"));
         QSqlRecord antes;  // the order as the other station left it
-        const auto otraEstación = [&] {
-            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = %2").arg(cambio).arg(o)});
+        const auto otraEstacion = [&] {
+            OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = %2").arg(cambio).arg(o)});
             antes = Pedido(o);
         };
-        int diálogos = 0;
+        int dialogos = 0;
         ModalGuionado guion([&](QDialog& d) {
             auto* f = dynamic_cast<frmFacturandoPedido*>(&d);
             if (!f) return 0;
-            ++diálogos;
-            if (enElDiálogo) otraEstación();
+            ++dialogos;
+            if (enElDialogo) otraEstacion();
             f->Aceptar_Click();
             return f->result();
         });
-        if (!enElDiálogo) otraEstación();
+        if (!enElDialogo) otraEstacion();
         e.m.Responder({local ? vbYes : vbNo});  // the delivery note's question, or the print offered at the end
         w.Grid1_DblClick();
         QVERIFY(w.isEnabled());
@@ -482,7 +482,7 @@ private slots:
             QCOMPARE(v.size(), 1);
             QCOMPARE(v[0].value("Factura").toInt(), 31);
             QCOMPARE(v[0].value("Local").toInt(), local ? 1 : 0);
-            QCOMPARE(v[0].value("CampoTextoAdic01").toString(), número);
+            QCOMPARE(v[0].value("CampoTextoAdic01").toString(), numero);
             QCOMPARE(v[0].value("ORD_COMP").toString(),
                      cambio.startsWith(QLatin1String("Fecha")) ? QStringLiteral("10/03/2024") : QStringLiteral("12/03/2024"));
             const QSqlRecord p = Pedido(o);
@@ -493,10 +493,10 @@ private slots:
             QCOMPARE(p.value("NoImprimir").toInt(), antes.value("NoImprimir").toInt());
             return;
         }
-        QCOMPARE(e.m.mensajes, QStringList{rechazo.contains(QLatin1String("%1")) ? rechazo.arg(número) : rechazo});
+        QCOMPARE(e.m.mensajes, QStringList{rechazo.contains(QLatin1String("%1")) ? rechazo.arg(numero) : rechazo});
         // Refused at the double click, nothing is asked; refused in the
         // transaction, after the dialog, nothing is written either.
-        QCOMPARE(diálogos, enElDiálogo ? 1 : 0);
+        QCOMPARE(dialogos, enElDialogo ? 1 : 0);
         QCOMPARE(w.FilasListadas(), 1);
         QVERIFY(Ventas().isEmpty());
         QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 30);
@@ -506,7 +506,7 @@ private slots:
         for (const char* campo : {"Facturado", "Anulado", "Venta", "VentaSecundaria", "NoImprimir"})
             QCOMPARE(p.value(campo), antes.value(campo));
         if (cambio.startsWith(QLatin1String("Facturado"))) QCOMPARE(p.value("Venta").toInt(), 9999);
-        for (int l : LíneasDePedido(o)) QCOMPARE(CódigoVenta(l), 0);
+        for (int l : LineasDePedido(o)) QCOMPARE(CodigoVenta(l), 0);
     }
 
     // A failure in either file undoes everything in both; the next invoice
@@ -526,14 +526,14 @@ private slots:
         FijoConfig("NúmeroGeneralFactura", 20);
         FijoConfig("NúmeroGeneralFacturaControl", 300);
         const int o = PedidoPesado({Granel(AgregarProducto({.marca01 = true}), 1000), Granel(AgregarProducto(), 1000)});
-        const QString ruta = principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo;
+        const QString ruta = principal ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo;
         const QString falla = InyectarFalla(ruta, tabla, evento);
         Datos datos;
         ModalGuionado guion(std::ref(datos));
         QWidget picker;
         QVERIFY(!FacturoPedido(&picker, Argumentos(o)).value("DocumentoCreado").toBool());
         QCOMPARE(e.m.mensajes.size(), 1);
-        QVERIFY(e.m.mensajes[0].startsWith(kFallaFacturación + QChar(13)));
+        QVERIFY(e.m.mensajes[0].startsWith(kFallaFacturacion + QChar(13)));
         QVERIFY(e.m.mensajes[0].contains(QStringLiteral("Falla de prueba")));
         QVERIFY(picker.isEnabled());
         QVERIFY(Ventas().isEmpty());
@@ -541,7 +541,7 @@ private slots:
         QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 20);
         QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 300);
         QCOMPARE(Pedido(o).value("Facturado").toInt(), 0);
-        for (int l : LíneasDePedido(o)) QCOMPARE(CódigoVenta(l), 0);
+        for (int l : LineasDePedido(o)) QCOMPARE(CodigoVenta(l), 0);
         QuitarFalla(ruta, falla);
         e.m.Limpiar();
         e.m.Responder({vbNo});
@@ -555,7 +555,7 @@ private slots:
     void desdeElBuscador() {
         Entorno e;
         LimpiarRegistro();
-        RegistrarFacturación();
+        RegistrarFacturacion();
         const int a = PedidoPesado({Granel(AgregarProducto({.marca01 = true}), 1000), Granel(AgregarProducto(), 2000)});
         const int b = PedidoPesado({Granel(AgregarProducto(), 1000)});
         AgregarFactura({.indicador = true});  // a flag left by an interrupted print
@@ -565,12 +565,12 @@ private slots:
             w.Activar();
             QCOMPARE(w.FilasListadas(), 2);
             bool deshabilitado = false;
-            QString título, forma;
+            QString titulo, forma;
             ModalGuionado guion([&](QDialog& d) {
                 auto* f = dynamic_cast<frmFacturandoPedido*>(&d);
                 if (!f) return 0;
                 deshabilitado = !w.isEnabled();
-                título = f->windowTitle();
+                titulo = f->windowTitle();
                 forma = f->Combo1->currentText();
                 f->Aceptar_Click();
                 return f->result();
@@ -579,14 +579,14 @@ private slots:
             for (int r = 1; r < w.Grid1->Rows(); ++r)
                 if (w.Grid1->TextMatrix(r, 0).toInt() == a) fila = r;
             w.Grid1->SetRow(fila);
-            const QString número = w.Grid1->TextMatrix(fila, 2);
+            const QString numero = w.Grid1->TextMatrix(fila, 2);
             // The invoiced row has left the list when the print question comes.
             class Cuenta : public MensajesGuionados {
             public:
                 explicit Cuenta(frmBuscarPedido& w) : w_(w) {}
-                int Preguntar(const QString& t, const QString& título) override {
+                int Preguntar(const QString& t, const QString& titulo) override {
                     filas << w_.FilasListadas();
-                    return MensajesGuionados::Preguntar(t, título);
+                    return MensajesGuionados::Preguntar(t, titulo);
                 }
                 QList<int> filas;
             private:
@@ -598,9 +598,9 @@ private slots:
             e.m.preguntas = cuenta.preguntas;
             e.m.mensajes << cuenta.mensajes;
             QVERIFY(!deshabilitado);
-            QCOMPARE(título, QStringLiteral("Facturando Pedido"));
+            QCOMPARE(titulo, QStringLiteral("Facturando Pedido"));
             QCOMPARE(forma, QStringLiteral("CONTADO"));
-            QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("Pedido ") + número + QStringLiteral(" facturado con éxito.") + QChar(13) +
+            QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("Pedido ") + numero + QStringLiteral(" facturado con éxito.") + QChar(13) +
                                                 QStringLiteral("¿Desea imprimir la factura?")});
             QCOMPARE(w.FilasListadas(), 1);
             QCOMPARE(w.Grid1->TextMatrix(1, 0).toInt(), b);
@@ -608,14 +608,14 @@ private slots:
             const QSqlRecord p = Pedido(a);
             const qint64 primera = p.value("Venta").toLongLong(), segunda = p.value("VentaSecundaria").toLongLong();
             QCOMPARE(e.g.corridas.size(), 1);
-            const CorridaReporte& k = e.g.Última();
+            const CorridaReporte& k = e.g.Ultima();
             QCOMPARE(k.archivo, QStringLiteral("repfactu2.rpt"));
             // Titled with the invoice's own number.
             const qint64 factura = Valor(Pri(), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {primera}).toLongLong();
-            QCOMPARE(k.título, QStringLiteral("Impresión de Factura ") + QString::number(factura).rightJustified(8, QLatin1Char('0')));
-            QCOMPARE(k.acción, 7);
-            QCOMPARE(k.fórmula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= %2)").arg(primera).arg(segunda));
-            QCOMPARE(k.resultado.número, 0);
+            QCOMPARE(k.titulo, QStringLiteral("Impresión de Factura ") + QString::number(factura).rightJustified(8, QLatin1Char('0')));
+            QCOMPARE(k.accion, 7);
+            QCOMPARE(k.formula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= %2)").arg(primera).arg(segunda));
+            QCOMPARE(k.resultado.numero, 0);
             QCOMPARE(k.filas, 2);
             for (const QSqlRecord& r : k.registros) QCOMPARE(r.value("Indicador").toInt(), 1);
             QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas WHERE Indicador <> 0")).toInt(), 0);
@@ -652,7 +652,7 @@ private slots:
             QCOMPARE(d.T0->text(), QStringLiteral("12357"));
             d.Aceptar_Click();
             QVERIFY(d.Listo);
-            QCOMPARE(d.NúmeroGeneralFacturaControl, 12357);
+            QCOMPARE(d.NumeroGeneralFacturaControl, 12357);
             QCOMPARE(d.FormaPago, 3);
         }
         for (const QString& texto : {QString(), QStringLiteral("2147483648")}) {
@@ -672,11 +672,11 @@ private slots:
         QVERIFY(picker.isEnabled());
         // Without payment forms it cannot be confirmed.
         Ejecutar(Pri(), QStringLiteral("DELETE FROM Formas_Pago"));
-        frmFacturandoPedido vacío;
-        QCOMPARE(vacío.Combo1->count(), 0);
+        frmFacturandoPedido vacio;
+        QCOMPARE(vacio.Combo1->count(), 0);
         e.m.Limpiar();
-        vacío.Aceptar_Click();
-        QVERIFY(!vacío.Listo);
+        vacio.Aceptar_Click();
+        QVERIFY(!vacio.Listo);
         QCOMPARE(e.m.mensajes.size(), 1);
     }
 };

@@ -50,14 +50,14 @@ namespace {
 
 const QDate kHoy(2024, 3, 12);
 
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
 
 void FijoConfig(const char* campo, const QVariant& valor) {
     Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET %1 = ?").arg(QString::fromUtf8(campo)), {valor});
 }
 QVariant Config(const char* campo) { return Valor(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(campo))); }
-QVariant DeVenta(int código, const char* campo) {
-    return Valor(Pri(), QStringLiteral("SELECT %1 FROM Ventas WHERE Código = ?").arg(QString::fromUtf8(campo)), {código});
+QVariant DeVenta(int codigo, const char* campo) {
+    return Valor(Pri(), QStringLiteral("SELECT %1 FROM Ventas WHERE Código = ?").arg(QString::fromUtf8(campo)), {codigo});
 }
 QList<int> Marcadas() {
     QList<int> r;
@@ -65,7 +65,7 @@ QList<int> Marcadas() {
     return r;
 }
 QPair<qint64, qint64> Rango() {
-    const auto f = Fila(Conexión(BD::Temporal), QStringLiteral("SELECT Registro, Registro2 FROM ConfiguraciónLocal"));
+    const auto f = Fila(Conexion(BD::Temporal), QStringLiteral("SELECT Registro, Registro2 FROM ConfiguraciónLocal"));
     return {f->value(0).toLongLong(), f->value(1).toLongLong()};
 }
 
@@ -86,7 +86,7 @@ public:
 // A split document: two rows with one number, control and model.
 QPair<int, int> Dividida(int cliente, const QDate& fecha, int factura, bool local = false) {
     const int a = AgregarFactura({.cliente = cliente, .fecha = fecha, .factura = factura, .control = factura + 500, .local = local,
-                                  .alícuota = 11});
+                                  .alicuota = 11});
     const int b = AgregarFactura({.cliente = cliente, .fecha = fecha, .factura = factura, .control = factura + 500, .local = local,
                                   .modelo = a});
     return {a, b};
@@ -98,9 +98,9 @@ QList<int> Listados(const frmImprimirFactura& w) {
     return r;
 }
 
-bool Elijo(frmImprimirFactura& w, int código) {
+bool Elijo(frmImprimirFactura& w, int codigo) {
     for (int f = 1; f < w.Grid1->Rows(); ++f)
-        if (w.Grid1->TextMatrix(f, 0).toInt() == código) {
+        if (w.Grid1->TextMatrix(f, 0).toInt() == codigo) {
             w.Grid1->SetRow(f);
             w.Grid1_Click();
             return true;
@@ -122,32 +122,32 @@ void Muestra(ControlReporte* c, const QString& nombre) {
 // A number as printed ("15.499,5", "-1.085", "36.733,82") in units of
 // 1/10^decimales; nothing when the text is not one or has more decimals.
 std::optional<qint64> Impreso(const QString& texto, int decimales) {
-    static const QRegularExpression número(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d+)?$"));
-    if (!número.match(texto).hasMatch()) return std::nullopt;
+    static const QRegularExpression numero(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d+)?$"));
+    if (!numero.match(texto).hasMatch()) return std::nullopt;
     QString t = texto;
     t.remove(QLatin1Char('.'));
     const bool negativo = t.startsWith(QLatin1Char('-'));
     if (negativo) t.remove(0, 1);
     const QStringList partes = t.split(QLatin1Char(','));
-    QString fracción = partes.size() > 1 ? partes[1] : QString();
-    if (fracción.size() > decimales) return std::nullopt;
-    fracción = fracción.leftJustified(decimales, QLatin1Char('0'));
-    const qint64 v = (partes[0] + fracción).toLongLong();
+    QString fraccion = partes.size() > 1 ? partes[1] : QString();
+    if (fraccion.size() > decimales) return std::nullopt;
+    fraccion = fraccion.leftJustified(decimales, QLatin1Char('0'));
+    const qint64 v = (partes[0] + fraccion).toLongLong();
     return negativo ? -v : v;
 }
 
 // A printed document line: kilograms, price per kilogram and line total.
-struct LíneaImpresa {
+struct LineaImpresa {
     QString texto;
-    qint64 milésimasKg = 0;
-    qint64 millonésimasPrecio = 0;
+    qint64 milesimasKg = 0;
+    qint64 millonesimasPrecio = 0;
     qint64 centavos = 0;
 };
 
 // The lines that end in three numbers, the last one with two decimals (the
 // product lines of invoices, delivery notes and their tickets).
-QVector<LíneaImpresa> LíneasDeProducto(const QString& texto) {
-    QVector<LíneaImpresa> r;
+QVector<LineaImpresa> LineasDeProducto(const QString& texto) {
+    QVector<LineaImpresa> r;
     for (const QString& l : texto.split(QLatin1Char('\n'))) {
         const QStringList t = l.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (t.size() < 3 || !QRegularExpression(QStringLiteral(",\\d\\d$")).match(t.last()).hasMatch()) continue;
@@ -205,7 +205,7 @@ private slots:
         Entorno e;
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
         const int otro = AgregarCliente({.nombre = QStringLiteral("AVÍCOLA D'ANDREA")});
-        const int viejo = AgregarFactura({.cliente = cli, .fecha = kHoy.addDays(-31), .factura = 10, .númeroPedido = QStringLiteral("00000004")});
+        const int viejo = AgregarFactura({.cliente = cli, .fecha = kHoy.addDays(-31), .factura = 10, .numeroPedido = QStringLiteral("00000004")});
         AgregarFactura({.cliente = cli, .fecha = kHoy.addDays(-32), .factura = 9});
         const auto [d1, d2] = Dividida(otro, kHoy, 12);
         const int hoy = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 11, .control = 611});
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(w.Grid1->TextMatrix(3, 5), QStringLiteral("00000004"));
         QVERIFY(!w.Elegido());
         QVERIFY(Elijo(w, hoy));
-        QCOMPARE(w.Elegido()->código, hoy);
+        QCOMPARE(w.Elegido()->codigo, hoy);
 
         // The client filter, by the chosen text (an apostrophe included), and "*".
         w.QUORBuscador1_Elegido(QStringLiteral("AVÍCOLA D'ANDREA (J-12345678-9)"));
@@ -335,13 +335,13 @@ private slots:
         QVERIFY(Elijo(w, a));
         w.Command1_Click();
         QCOMPARE(e.g.corridas.size(), 1);
-        const CorridaReporte& k = e.g.Última();
-        QCOMPARE(k.plantilla, Sesión.RutaPrograma + QLatin1Char('/') + plantilla);
-        QCOMPARE(k.acción, 1);
+        const CorridaReporte& k = e.g.Ultima();
+        QCOMPARE(k.plantilla, Sesion.RutaPrograma + QLatin1Char('/') + plantilla);
+        QCOMPARE(k.accion, 1);
         QCOMPARE(k.copias, 3);
         QCOMPARE(k.estadoVentana, 2);
-        QCOMPARE(k.fórmula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= %2)").arg(a).arg(b));
-        QCOMPARE(k.resultado.número, 0);
+        QCOMPARE(k.formula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= %2)").arg(a).arg(b));
+        QCOMPARE(k.resultado.numero, 0);
         QCOMPARE(k.filas, 2);
         // The flag another station left on its invoice stays as it was.
         QCOMPARE(e.g.marcadas.last(), (QList<int>{a, b, otra}));
@@ -376,7 +376,7 @@ private slots:
         FijoConfig("VerCantidad", 0);
         FijoConfig("VerCantidadDecimal", modelo == 2 ? 1 : 0);
         const int f = AgregarFactura({.fecha = kHoy});
-        e.g.FallarPróximas(fallas);
+        e.g.FallarProximas(fallas);
         frmImprimirFactura w;
         w.Activar();
         QVERIFY(Elijo(w, f));
@@ -384,9 +384,9 @@ private slots:
         QCOMPARE(e.g.corridas.size(), corridas);
         QCOMPARE(e.m.mensajes.size(), mensaje ? 1 : 0);
         if (mensaje) {
-            const CorridaReporte& k = e.g.Última();
+            const CorridaReporte& k = e.g.Ultima();
             QCOMPARE(e.m.mensajes[0], QStringLiteral("No se pudo imprimir el documento. Por favor verifique.") + QChar(13) +
-                                          k.resultado.descripción + QChar(13) + (modelo == 0 ? QString() : k.plantilla));
+                                          k.resultado.descripcion + QChar(13) + (modelo == 0 ? QString() : k.plantilla));
         }
         QCOMPARE(DeVenta(f, "Impresa").toInt(), impresa);
         QVERIFY(Marcadas().isEmpty());
@@ -399,7 +399,7 @@ private slots:
         FijoConfig("VerCantidad", 0);
         FijoConfig("VerCantidadDecimal", 1);
         const int f = AgregarFactura({.fecha = kHoy});
-        e.g.FallarPróximas(9, FallaReporte::kSinImpresora, TextoSinImpresora());
+        e.g.FallarProximas(9, FallaReporte::kSinImpresora, TextoSinImpresora());
         frmImprimirFactura w;
         w.Activar();
         QVERIFY(Elijo(w, f));
@@ -419,7 +419,7 @@ private slots:
         {
             frmImprimirFactura w;
             w.Activar();
-            QVERIFY(w.ImpresiónInterna);
+            QVERIFY(w.ImpresionInterna);
             QVERIFY(Elijo(w, f));
             w.Command1_Click();
             QVERIFY(e.g.corridas.isEmpty());
@@ -433,7 +433,7 @@ private slots:
         QVERIFY(Elijo(w, f));
         w.Command1_Click();
         QCOMPARE(e.m.mensajes.size(), 1);
-        QVERIFY(e.m.mensajes[0].startsWith(kFallaImpresiónFactura + QChar(13)));
+        QVERIFY(e.m.mensajes[0].startsWith(kFallaImpresionFactura + QChar(13)));
         QCOMPARE(Marcadas(), QList<int>{f});
         QCOMPARE(DeVenta(f, "Impresa").toInt(), 0);
         QVERIFY(w.Command1->isEnabled());
@@ -441,7 +441,7 @@ private slots:
 
     void esperaPosterior_data() {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<int>("centésimas");
+        QTest::addColumn<int>("centesimas");
         QTest::newRow("2,5") << "2,5" << 250;
         QTest::newRow("0") << "0" << 0;
         QTest::newRow("1,25") << "1,25" << 125;
@@ -450,9 +450,9 @@ private slots:
     }
     void esperaPosterior() {
         QFETCH(QString, texto);
-        QFETCH(int, centésimas);
-        const auto r = CentésimasDeSegundos(texto);
-        QCOMPARE(r.has_value() ? *r : -1, centésimas);
+        QFETCH(int, centesimas);
+        const auto r = CentesimasDeSegundos(texto);
+        QCOMPARE(r.has_value() ? *r : -1, centesimas);
     }
 
     // The delivery note as a ticket: the print folder's template, the
@@ -475,12 +475,12 @@ private slots:
         QVERIFY(Elijo(w, a));
         w.Grid1_DblClick();
         QCOMPARE(e.g.corridas.size(), 1);
-        const CorridaReporte& k = e.g.Última();
-        QCOMPARE(k.plantilla, Sesión.RutaImpresión + QLatin1Char('/') + (auxiliar ? kPlantillaTicketAuxiliar : kPlantillaTicket));
-        QCOMPARE(k.acción, 1);
+        const CorridaReporte& k = e.g.Ultima();
+        QCOMPARE(k.plantilla, Sesion.RutaImpresion + QLatin1Char('/') + (auxiliar ? kPlantillaTicketAuxiliar : kPlantillaTicket));
+        QCOMPARE(k.accion, 1);
         QCOMPARE(k.copias, 2);
-        QCOMPARE(k.fórmula, FórmulaFactura(a, b));
-        QCOMPARE(k.resultado.número, 0);
+        QCOMPARE(k.formula, FormulaFactura(a, b));
+        QCOMPARE(k.resultado.numero, 0);
         QCOMPARE(e.g.rangos.last(), (QPair<qint64, qint64>{a, b}));
         QVERIFY(e.g.marcadas.last().isEmpty());
         QCOMPARE(Rango(), (QPair<qint64, qint64>{0, 0}));
@@ -490,9 +490,9 @@ private slots:
     // Nothing to print, nothing chosen, a print already running.
     void sinDocumento() {
         Entorno e;
-        frmImprimirFactura vacía;
-        vacía.Activar();
-        vacía.Command1_Click();
+        frmImprimirFactura vacia;
+        vacia.Activar();
+        vacia.Command1_Click();
         QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("Seleccione una factura.")});
         QVERIFY(e.g.corridas.isEmpty());
 
@@ -523,8 +523,8 @@ private slots:
         frmImprimirFactura w;
         w.Command8->setVisible(true);
         w.Activar();
-        int número = 480, veces = 0, vueltas = -1;
-        QString mostrado, título, reabierto;
+        int numero = 480, veces = 0, vueltas = -1;
+        QString mostrado, titulo, reabierto;
         bool oculto = false;
         ModalGuionado guion([&](QDialog& d) {
             auto* f = dynamic_cast<frmFacturandoPedido*>(&d);
@@ -536,9 +536,9 @@ private slots:
             }
             ++veces;
             mostrado = f->T0->text();
-            título = f->windowTitle();
+            titulo = f->windowTitle();
             oculto = f->Combo1->isHidden() && f->Label1->isHidden();
-            f->T0->setText(QString::number(número));
+            f->T0->setText(QString::number(numero));
             f->Aceptar_Click();
             return f->result();
         });
@@ -547,7 +547,7 @@ private slots:
         QVERIFY(Elijo(w, a));
         w.Command8_Click();
         QCOMPARE(mostrado, QStringLiteral("530"));
-        QCOMPARE(título, QStringLiteral("Cambio de Control"));
+        QCOMPARE(titulo, QStringLiteral("Cambio de Control"));
         QVERIFY(oculto);
         QCOMPARE(DeVenta(a, "Control").toInt(), 480);
         QCOMPARE(DeVenta(b, "Control").toInt(), 480);
@@ -555,7 +555,7 @@ private slots:
         QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 500);
         QCOMPARE(w.Grid1->TextMatrix(Listados(w).indexOf(a) + 1, 3), QStringLiteral("480"));
         QVERIFY(!w.Elegido());
-        número = 520;
+        numero = 520;
         QVERIFY(Elijo(w, a));
         w.Command8_Click();
         QCOMPARE(DeVenta(b, "Control").toInt(), 520);
@@ -564,7 +564,7 @@ private slots:
         // A row deleted since the list was built: refused naming it, nothing else changes.
         QVERIFY(Elijo(w, otra));
         Ejecutar(Pri(), QStringLiteral("DELETE FROM Ventas WHERE Código = ?"), {otra});
-        número = 900;
+        numero = 900;
         e.m.Limpiar();
         w.Command8_Click();
         QCOMPARE(e.m.mensajes.size(), 0);
@@ -580,12 +580,12 @@ private slots:
         AgregarFactura({.fecha = kHoy, .factura = 44, .control = 560});
         const QString pregunta = QStringLiteral("El número de control 560 ya lo tiene la factura 00000044.") + QChar(13) +
                                  QStringLiteral("¿Desea usarlo de todos modos?");
-        número = 520;
+        numero = 520;
         e.m.Limpiar();
         QVERIFY(Elijo(w, a));
         w.Command8_Click();
         QCOMPARE(e.m.preguntas, QStringList());
-        número = 560;
+        numero = 560;
         for (const int respuesta : {vbNo, vbYes}) {
             e.m.Limpiar();
             e.m.Responder({respuesta});
@@ -654,11 +654,11 @@ private slots:
                                       QStringLiteral(". No se guardó nada.") + QChar(13) + Comparacion::kOfrezco);
         // The dialog opened again with the number typed.
         QCOMPARE(mostrados, (QStringList{QStringLiteral("531"), QStringLiteral("555")}));
-        const QSqlRecord después = *Fila(Pri(), QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {f});
-        QCOMPARE(después.value(QStringLiteral("Control")).toInt(), 555);
+        const QSqlRecord despues = *Fila(Pri(), QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {f});
+        QCOMPARE(despues.value(QStringLiteral("Control")).toInt(), 555);
         // The other station's number and date stay.
-        QCOMPARE(después.value(QStringLiteral("Factura")), otra.value(QStringLiteral("Factura")));
-        QCOMPARE(después.value(QStringLiteral("Fecha")), otra.value(QStringLiteral("Fecha")));
+        QCOMPARE(despues.value(QStringLiteral("Factura")), otra.value(QStringLiteral("Factura")));
+        QCOMPARE(despues.value(QStringLiteral("Fecha")), otra.value(QStringLiteral("Fecha")));
     }
 
     // The re-prints other windows run by name: the viewer for an invoice,
@@ -666,40 +666,40 @@ private slots:
     void reimpresiones() {
         Entorno e;
         LimpiarRegistro();
-        RegistrarFacturación();
+        RegistrarFacturacion();
         const int sola = AgregarFactura({.fecha = kHoy});
         const auto [a, b] = Dividida(AgregarCliente(), kHoy, 60);
         const auto [n1, n2] = Dividida(AgregarCliente(), kHoy, 8, true);
         QWidget monitor;
         auto reimprimo = [&](const QVariantMap& m) {
-            return LlamarOperación(QStringLiteral("ReimprimoFactura"), &monitor, {m}).toMap().value(QStringLiteral("Hecho")).toBool();
+            return LlamarOperacion(QStringLiteral("ReimprimoFactura"), &monitor, {m}).toMap().value(QStringLiteral("Hecho")).toBool();
         };
         QVERIFY(reimprimo({{QStringLiteral("ModeloFactura"), sola}, {QStringLiteral("Local"), false}}));
-        QCOMPARE(e.g.Última().archivo, kPlantillaFacturaVisor);
+        QCOMPARE(e.g.Ultima().archivo, kPlantillaFacturaVisor);
         // Titled with the document's own number.
-        auto número = [](qint64 código) {
-            return QString::number(Valor(Conexión(BD::Principal), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {código})
+        auto numero = [](qint64 codigo) {
+            return QString::number(Valor(Conexion(BD::Principal), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {codigo})
                                        .toLongLong())
                 .rightJustified(8, QLatin1Char('0'));
         };
-        QCOMPARE(e.g.Última().título, QStringLiteral("Revisión de Factura ") + número(sola));
-        QCOMPARE(e.g.Última().acción, 7);
-        QVERIFY(!e.g.Última().controlesVentana);
-        QCOMPARE(e.g.Última().fórmula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= 0)").arg(sola));
+        QCOMPARE(e.g.Ultima().titulo, QStringLiteral("Revisión de Factura ") + numero(sola));
+        QCOMPARE(e.g.Ultima().accion, 7);
+        QVERIFY(!e.g.Ultima().controlesVentana);
+        QCOMPARE(e.g.Ultima().formula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= 0)").arg(sola));
         QCOMPARE(e.g.marcadas.last(), QList<int>{sola});
         QVERIFY(Marcadas().isEmpty());
 
         // By the code of the second row: the document is looked up.
         QVERIFY(reimprimo({{QStringLiteral("Código"), b}}));
-        QCOMPARE(e.g.Última().fórmula, FórmulaFactura(a, b));
-        QCOMPARE(e.g.Última().filas, 2);
+        QCOMPARE(e.g.Ultima().formula, FormulaFactura(a, b));
+        QCOMPARE(e.g.Ultima().filas, 2);
 
         QVERIFY(reimprimo({{QStringLiteral("ModeloFactura"), n1}}));
-        const CorridaReporte& t = e.g.Última();
-        QCOMPARE(t.plantilla, Sesión.RutaImpresión + QStringLiteral("/repfactTIKET.rpt"));
-        QCOMPARE(t.título, QStringLiteral("Revisión de Factura ") + número(n1));
-        QCOMPARE(t.acción, 1);
-        QCOMPARE(t.fórmula, FórmulaFactura(n1, n2));
+        const CorridaReporte& t = e.g.Ultima();
+        QCOMPARE(t.plantilla, Sesion.RutaImpresion + QStringLiteral("/repfactTIKET.rpt"));
+        QCOMPARE(t.titulo, QStringLiteral("Revisión de Factura ") + numero(n1));
+        QCOMPARE(t.accion, 1);
+        QCOMPARE(t.formula, FormulaFactura(n1, n2));
         QCOMPARE(e.g.rangos.last(), (QPair<qint64, qint64>{n1, n2}));
         QCOMPARE(Rango(), (QPair<qint64, qint64>{0, 0}));
         // The ticket's flags are set while it prints and cleared after it.
@@ -710,7 +710,7 @@ private slots:
         QCOMPARE(ControlesReporte(&monitor).size(), 4);
 
         QVERIFY(!reimprimo({{QStringLiteral("ModeloFactura"), 9999}, {QStringLiteral("Local"), false}}));
-        QVERIFY(e.m.mensajes.last().startsWith(kFallaImpresiónFactura + QChar(13)));
+        QVERIFY(e.m.mensajes.last().startsWith(kFallaImpresionFactura + QChar(13)));
         LimpiarRegistro();
     }
 
@@ -721,25 +721,25 @@ private slots:
         const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), .rif = QStringLiteral("J-29876543-1")});
         const int reducido = AgregarProducto({.nombre = QStringLiteral("MAIZ MOLIDO"), .precio = 2.5, .marca01 = true});
         const int exento = AgregarProducto({.nombre = QStringLiteral("SAL MINERAL"), .exento = true});
-        const int general = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CERDOS"), .tamañoLote = 40, .precio = 1.5});
-        const int o = AgregarPedido({.cliente = cli, .líneas = {Granel(reducido, 1000), Granel(exento, 2000), Sacos(general, 75)}, .pesado = true});
-        const auto l = LíneasDePedido(o);
+        const int general = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CERDOS"), .tamanoLote = 40, .precio = 1.5});
+        const int o = AgregarPedido({.cliente = cli, .lineas = {Granel(reducido, 1000), Granel(exento, 2000), Sacos(general, 75)}, .pesado = true});
+        const auto l = LineasDePedido(o);
         AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 11000});
         AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 11000, .pesoFinal = 13000});
-        const ResultadoFacturación r = CreoDocumento({o, false},
+        const ResultadoFacturacion r = CreoDocumento({o, false},
                                                      {.control = 345, .formaPago = 1});
         QVERIFY(r.segunda > 0);
-        const int nota = AgregarNotaDébito({.venta = int(r.primera), .monto = 1000, .exento = 50, .número = QStringLiteral("11")});
+        const int nota = AgregarNotaDebito({.venta = int(r.primera), .monto = 1000, .exento = 50, .numero = QStringLiteral("11")});
         QWidget ventana;
         AnilloReportes anillo(&ventana);
         for (const QString& plantilla : {kPlantillaFactura1, kPlantillaFactura2, kPlantillaFactura3, kPlantillaFacturaAuxiliar,
                                          kPlantillaFacturaVisor, kPlantillaTicket, kPlantillaTicketAuxiliar}) {
             ControlReporte* c = anillo.NuevoControl({plantilla});
-            c->SelectionFormula = FórmulaFactura(r.primera, r.segunda);
-            QCOMPARE(c->Action(kAcciónVistaPrevia).número, 0);
+            c->SelectionFormula = FormulaFactura(r.primera, r.segunda);
+            QCOMPARE(c->Action(kAccionVistaPrevia).numero, 0);
             Muestra(c, plantilla);
-            const QStringList textos = e.g.Última().textos;
-            QCOMPARE(e.g.Última().filas, 3);
+            const QStringList textos = e.g.Ultima().textos;
+            QCOMPARE(e.g.Ultima().filas, 3);
             for (const char* s : {"AGROPECUARIA LOS SAMANES, C.A.", "MAIZ MOLIDO", "SAL MINERAL", "ALIMENTO CERDOS", "9.000,00", "200,00",
                                   "720,00", "9.920,00"})
                 QVERIFY2(textos.join(QLatin1Char('|')).contains(QString::fromUtf8(s)), qPrintable(plantilla + QLatin1Char(' ') + s));
@@ -747,14 +747,14 @@ private slots:
         const QString factura = e.g.corridas[2].textos.join(QLatin1Char('|'));
         for (const char* s : {"Nº 00000001", "Nº de Control: 00000345", "IVA 8%", "IVA 16%", "2.000,00", "(E)", "75", "3.000"})
             QVERIFY2(factura.contains(QString::fromUtf8(s)), s);
-        ControlReporte* c = anillo.NuevoControl({kPlantillaNotaDébito});
-        c->SelectionFormula = kFórmulaNotasMarcadas;
-        ImprimoConIndicador(Indicador::NotaDébito, nota, 0, 0, [&] {
-            QCOMPARE(c->Action(kAcciónVistaPrevia).número, 0);
-            Muestra(c, kPlantillaNotaDébito);
+        ControlReporte* c = anillo.NuevoControl({kPlantillaNotaDebito});
+        c->SelectionFormula = kFormulaNotasMarcadas;
+        ImprimoConIndicador(Indicador::NotaDebito, nota, 0, 0, [&] {
+            QCOMPARE(c->Action(kAccionVistaPrevia).numero, 0);
+            Muestra(c, kPlantillaNotaDebito);
         });
-        QCOMPARE(e.g.Última().filas, 1);
-        const QString textoNota = e.g.Última().textos.join(QLatin1Char('|'));
+        QCOMPARE(e.g.Ultima().filas, 1);
+        const QString textoNota = e.g.Ultima().textos.join(QLatin1Char('|'));
         for (const char* s : {"NOTA DE DÉBITO", "Nº 11", "00000001", "00000345", "1.000,00", "50,00", "IVA 8%", "80,00", "1.130,00"})
             QVERIFY2(textoNota.contains(QString::fromUtf8(s)), s);
     }
@@ -769,7 +769,7 @@ private slots:
         for (const QString& p : {kPlantillaFactura1, kPlantillaFactura2, kPlantillaFactura3, kPlantillaFacturaAuxiliar,
                                  kPlantillaFacturaVisor, kPlantillaTicket, kPlantillaTicketAuxiliar})
             QTest::newRow(qPrintable(p)) << p << false;
-        QTest::newRow("repnotadeb.rpt") << kPlantillaNotaDébito << true;
+        QTest::newRow("repnotadeb.rpt") << kPlantillaNotaDebito << true;
         QTest::newRow("repnotadebvisor.rpt") << QStringLiteral("repnotadebvisor.rpt") << true;
     }
     void documentosQueCuadran() {
@@ -778,24 +778,24 @@ private slots:
         Entorno e;
         const QString nombreLargo = QStringLiteral("CONCENTRADO GANADO LECHERO ALTA PRODUCCIÓN 18%");
         const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), .rif = QStringLiteral("J-29876543-1"),
-                                        .dirección = QStringLiteral("Carretera Tinaquillo - El Pao, Km 12, Edo. Cojedes")});
+                                        .direccion = QStringLiteral("Carretera Tinaquillo - El Pao, Km 12, Edo. Cojedes")});
         const int reducido = AgregarProducto({.nombre = QStringLiteral("MAIZ MOLIDO"), .marca01 = true});
-        const int exento = AgregarProducto({.nombre = QStringLiteral("SAL MINERAL"), .tamañoLote = 37.5, .exento = true});
-        const int general = AgregarProducto({.nombre = nombreLargo, .tamañoLote = 40});
-        const int a = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 21, .control = 521, .alícuota = 11,
-                                      .líneas = {{.producto = reducido, .kilos = 15499.5, .precio = 2.3749},
+        const int exento = AgregarProducto({.nombre = QStringLiteral("SAL MINERAL"), .tamanoLote = 37.5, .exento = true});
+        const int general = AgregarProducto({.nombre = nombreLargo, .tamanoLote = 40});
+        const int a = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 21, .control = 521, .alicuota = 11,
+                                      .lineas = {{.producto = reducido, .kilos = 15499.5, .precio = 2.3749},
                                                  {.producto = exento, .kilos = 37.5, .sacos = 1, .precio = 1.085}}});
-        const int b = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 21, .control = 521, .alícuota = 16, .modelo = a,
-                                      .líneas = {{.producto = general, .kilos = 3000.5, .sacos = 75, .precio = 1.125}}});
+        const int b = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 21, .control = 521, .alicuota = 16, .modelo = a,
+                                      .lineas = {{.producto = general, .kilos = 3000.5, .sacos = 75, .precio = 1.125}}});
         ControlReporte c;
-        c.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
+        c.ReportFileName = Sesion.RutaPrograma + QLatin1Char('/') + plantilla;
         c.WindowTitle = plantilla;
         if (nota) {
-            const int n = AgregarNotaDébito({.venta = b, .monto = 100, .exento = 10, .número = QStringLiteral("11")});
+            const int n = AgregarNotaDebito({.venta = b, .monto = 100, .exento = 10, .numero = QStringLiteral("11")});
             Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {n});
-            c.SelectionFormula = kFórmulaNotasMarcadas;
+            c.SelectionFormula = kFormulaNotasMarcadas;
         } else {
-            c.SelectionFormula = FórmulaFactura(a, b);
+            c.SelectionFormula = FormulaFactura(a, b);
         }
         const QString texto = TextoPdf(c, CarpetaMuestras() + QStringLiteral("/cuadre-") + plantilla + QStringLiteral(".pdf"));
         QVERIFY2(!texto.startsWith(QStringLiteral("FALLA")), qPrintable(texto));
@@ -811,12 +811,12 @@ private slots:
             QVERIFY2(texto.contains(QStringLiteral("Carretera Tinaquillo - El Pao, Km 12, Edo. Cojedes")), qPrintable(texto));
             return;
         }
-        const QVector<LíneaImpresa> líneas = LíneasDeProducto(texto);
-        QCOMPARE(líneas.size(), 3);
-        for (const LíneaImpresa& l : líneas) {
+        const QVector<LineaImpresa> lineas = LineasDeProducto(texto);
+        QCOMPARE(lineas.size(), 3);
+        for (const LineaImpresa& l : lineas) {
             // The price is printed with every decimal it has (2,3749, not 2,375):
             // thousandths times millionths is billionths; to the cent, half away from zero.
-            const qint64 producto = l.milésimasKg * l.millonésimasPrecio;
+            const qint64 producto = l.milesimasKg * l.millonesimasPrecio;
             QCOMPARE((producto + 5'000'000) / 10'000'000, l.centavos);
         }
         const QString todas = texto.simplified();
@@ -850,12 +850,12 @@ private slots:
     void entradasDelMenu() {
         Entorno e;
         LimpiarRegistro();
-        RegistrarFacturación();
+        RegistrarFacturacion();
         {
             frmMain principal;
             struct Visto {
-                int función = 0;
-                QString título, acción, ayuda;
+                int funcion = 0;
+                QString titulo, accion, ayuda;
                 bool general = false, local = false, cambiar = false;
             } visto;
             QString abierta;
@@ -869,10 +869,10 @@ private slots:
             });
             struct Caso {
                 const char* entrada;
-                int función;
-                const char* título;
+                int funcion;
+                const char* titulo;
                 bool general, cambiar;
-                const char* acción;
+                const char* accion;
             };
             const Caso casos[] = {
                 {"mnuOperImprimirFactura", 1, "Impresión de Facturas", true, true, "Imprimir"},
@@ -884,12 +884,12 @@ private slots:
                 QVERIFY(a);
                 a->setEnabled(true);
                 a->trigger();
-                QCOMPARE(visto.función, c.función);
-                QCOMPARE(visto.título, QString::fromUtf8(c.título));
+                QCOMPARE(visto.funcion, c.funcion);
+                QCOMPARE(visto.titulo, QString::fromUtf8(c.titulo));
                 QCOMPARE(visto.general, c.general);
                 QCOMPARE(visto.local, !c.general);
                 QCOMPARE(visto.cambiar, c.cambiar);
-                QCOMPARE(visto.acción, QString::fromUtf8(c.acción));
+                QCOMPARE(visto.accion, QString::fromUtf8(c.accion));
             }
             QCOMPARE(visto.ayuda, QStringLiteral("Pulse aquí para crear la nota de debito a esta factura."));
             QAction* replicador = principal.Entrada(QStringLiteral("mnuOperReplicadorFactura"));
@@ -900,11 +900,11 @@ private slots:
             notas->setEnabled(true);
             notas->trigger();
             QWidget* primera = VentanaCompartida(QStringLiteral("frmImprimirNotaDébito"));
-            QVERIFY(dynamic_cast<frmImprimirNotaDébito*>(primera));
+            QVERIFY(dynamic_cast<frmImprimirNotaDebito*>(primera));
             notas->trigger();
             QCOMPARE(VentanaCompartida(QStringLiteral("frmImprimirNotaDébito")), primera);
-            QCOMPARE(principal.Área()->subWindowList().size(), 1);
-            principal.Área()->closeAllSubWindows();
+            QCOMPARE(principal.Area()->subWindowList().size(), 1);
+            principal.Area()->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         LimpiarRegistro();
@@ -920,20 +920,20 @@ private slots:
     // ours included, as a print of its own starts (the document printed
     // here is still marked printed).
     void marcaImpresoSoloLoImpreso_data() {
-        QTest::addColumn<QString>("otraEstación");
+        QTest::addColumn<QString>("otraEstacion");
         QTest::addColumn<bool>("quedaMarcada");
         QTest::newRow("marca la suya") << "UPDATE Ventas SET Indicador = 1 WHERE Código = %1" << true;
         QTest::newRow("borra todas las marcas") << "UPDATE Ventas SET Indicador = 0 WHERE Indicador <> 0" << false;
     }
     void marcaImpresoSoloLoImpreso() {
-        QFETCH(QString, otraEstación);
+        QFETCH(QString, otraEstacion);
         QFETCH(bool, quedaMarcada);
         Entorno e;
         FijoConfig("VerCantidad", 1);
         FijoConfig("VerCantidadDecimal", 0);
         const auto [a, b] = Dividida(AgregarCliente(), kHoy, 40);
         const int otra = AgregarFactura({.fecha = kHoy, .factura = 41});
-        e.g.durante = [otra, otraEstación] { OtraEstación(Sesión.RutaBDPrincipal, {otraEstación.arg(otra)}); };
+        e.g.durante = [otra, otraEstacion] { OtraEstacion(Sesion.RutaBDPrincipal, {otraEstacion.arg(otra)}); };
         frmImprimirFactura w;
         w.Activar();
         QVERIFY(Elijo(w, a));
@@ -948,26 +948,26 @@ private slots:
     void escriturasSobreFacturaListada_data() {
         QTest::addColumn<QString>("escritura");
         QTest::addColumn<QString>("cambio");  // empty: nothing changes
-        QTest::addColumn<QString>("razón");
+        QTest::addColumn<QString>("razon");
         const QString modificada = QStringLiteral("La factura 00000040 fue modificada desde otra estación: %1. No se guardó nada.");
         QTest::newRow("replicar, control") << "replicar" << "Control = 905"
-                                          << kFallaReplicaciónFactura + QChar(13) + modificada.arg(QStringLiteral("cambió su número de control (ahora 905)"));
+                                          << kFallaReplicacionFactura + QChar(13) + modificada.arg(QStringLiteral("cambió su número de control (ahora 905)"));
         QTest::newRow("replicar") << "replicar" << "" << "";
         QTest::newRow("vista previa del replicador, cliente")
             << "vista previa" << "Cliente = Cliente + 1000" << modificada.arg(QStringLiteral("cambió su cliente"));
         QTest::newRow("vista previa del replicador") << "vista previa" << "" << "";
         QTest::newRow("imprimir, fecha") << "imprimir" << "Fecha = '2024-03-11'"
-                                        << kFallaImpresiónFactura + QChar(13) + modificada.arg(QStringLiteral("cambió su fecha (ahora 11/03/2024)"));
+                                        << kFallaImpresionFactura + QChar(13) + modificada.arg(QStringLiteral("cambió su fecha (ahora 11/03/2024)"));
         QTest::newRow("imprimir") << "imprimir" << "" << "";
         QTest::newRow("nota de débito, control y cliente")
             << "nota de débito" << "Control = 905, Cliente = Cliente + 1000"
-            << kFallaNotaDébito + QChar(13) + modificada.arg(QStringLiteral("cambiaron su número de control (ahora 905) y su cliente"));
+            << kFallaNotaDebito + QChar(13) + modificada.arg(QStringLiteral("cambiaron su número de control (ahora 905) y su cliente"));
         QTest::newRow("nota de débito") << "nota de débito" << "" << "";
     }
     void escriturasSobreFacturaListada() {
         QFETCH(QString, escritura);
         QFETCH(QString, cambio);
-        QFETCH(QString, razón);
+        QFETCH(QString, razon);
         Entorno e;
         FijoConfig("VerCantidad", 1);
         FijoConfig("VerCantidadDecimal", 0);
@@ -975,7 +975,7 @@ private slots:
         const QStringList tablas{QStringLiteral("Ventas"), QStringLiteral("VentasDetalles"), QStringLiteral("NotaDébitoVenta"),
                                  QStringLiteral("Configuración")};
         frmReplicadorFactura replicador;
-        frmImprimirFactura impresión;
+        frmImprimirFactura impresion;
         std::optional<ModalGuionado> nota;
         std::function<void()> escribo;
         std::function<bool()> escrito;  // whether the write took place
@@ -991,23 +991,23 @@ private slots:
             escribo = [&] { replicador.Command1_Click(); };
             // The preview ran, over the listed invoice alone.
             escrito = [&] {
-                return !e.g.corridas.isEmpty() && e.g.Última().filas == 1 &&
-                       e.g.Última().registros.value(0).value(QStringLiteral("Código")).toInt() == v;
+                return !e.g.corridas.isEmpty() && e.g.Ultima().filas == 1 &&
+                       e.g.Ultima().registros.value(0).value(QStringLiteral("Código")).toInt() == v;
             };
         } else if (escritura == QLatin1String("imprimir")) {
-            impresión.Activar();
-            QVERIFY(Elijo(impresión, v));
+            impresion.Activar();
+            QVERIFY(Elijo(impresion, v));
             escribo = [&] {
-                QVERIFY(Elijo(impresión, v));
-                impresión.Command1_Click();
+                QVERIFY(Elijo(impresion, v));
+                impresion.Command1_Click();
             };
             escrito = [&] { return DeVenta(v, "Impresa").toInt() == 1; };
         } else {
             // The print window in its debit-note mode; the note dialog takes an amount and is confirmed.
-            impresión.Funcion = 3;
-            impresión.Activar();
+            impresion.Funcion = 3;
+            impresion.Activar();
             nota.emplace([](QDialog& d) {
-                auto* n = dynamic_cast<frmNotaDébito*>(&d);
+                auto* n = dynamic_cast<frmNotaDebito*>(&d);
                 if (!n) return 0;
                 n->Activar();
                 n->T17->setText(QStringLiteral("10,00"));
@@ -1015,20 +1015,20 @@ private slots:
                 return n->result();
             });
             escribo = [&] {
-                QVERIFY(Elijo(impresión, v));
+                QVERIFY(Elijo(impresion, v));
                 e.m.Responder({vbYes});
-                impresión.Command1_Click();
+                impresion.Command1_Click();
             };
             escrito = [] { return Valor(Pri(), QStringLiteral("SELECT count(*) FROM NotaDébitoVenta")).toInt() == 1; };
         }
-        if (!cambio.isEmpty()) OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET %1 WHERE Código = %2").arg(cambio).arg(v)});
+        if (!cambio.isEmpty()) OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET %1 WHERE Código = %2").arg(cambio).arg(v)});
         const QStringList antes = FotoPrincipal(tablas);
         escribo();
         if (cambio.isEmpty()) {
             QVERIFY(escrito());
             return;
         }
-        QCOMPARE(e.m.mensajes.value(0), razón);
+        QCOMPARE(e.m.mensajes.value(0), razon);
         QCOMPARE(FotoPrincipal(tablas), antes);
         QVERIFY(Marcadas().isEmpty());
         QVERIFY(!escrito());

@@ -32,7 +32,7 @@ namespace {
 
 const QDate kHoy(2024, 3, 12);
 
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
 void FijoConfig(const char* campo, const QVariant& valor) {
     Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET %1 = ?").arg(QString::fromUtf8(campo)), {valor});
 }
@@ -56,22 +56,22 @@ public:
 
 // Fills and confirms the note dialog; an empty value leaves the box as proposed.
 struct Nota {
-    QString base = QStringLiteral("1.500,25"), exento = QStringLiteral("0,00"), número, control, observación;
-    QString título;
+    QString base = QStringLiteral("1.500,25"), exento = QStringLiteral("0,00"), numero, control, observacion;
+    QString titulo;
     qint64 venta = 0;
     int veces = 0;
     int operator()(QDialog& d) {
-        auto* n = dynamic_cast<frmNotaDébito*>(&d);
+        auto* n = dynamic_cast<frmNotaDebito*>(&d);
         if (!n) return 0;
         ++veces;
         n->Activar();
-        título = n->windowTitle();
-        venta = n->CódigoVenta;
+        titulo = n->windowTitle();
+        venta = n->CodigoVenta;
         n->T17->setText(base);
         n->T18->setText(exento);
-        if (!número.isEmpty()) n->T19->setText(número);
+        if (!numero.isEmpty()) n->T19->setText(numero);
         if (!control.isEmpty()) n->T20->setText(control);
-        n->T21->setPlainText(observación);
+        n->T21->setPlainText(observacion);
         n->Aceptar_Click();
         return n->result();
     }
@@ -84,7 +84,7 @@ struct NotaTecleada {
     bool pegado = false;
     QString visto;  // the box's text before confirming
     int operator()(QDialog& d) {
-        auto* n = dynamic_cast<frmNotaDébito*>(&d);
+        auto* n = dynamic_cast<frmNotaDebito*>(&d);
         if (!n) return 0;
         n->Activar();
         QLineEdit* c = caja == 17 ? n->T17 : n->T19;
@@ -111,27 +111,27 @@ class PruebaNotasDebito : public QObject {
     Q_OBJECT
 private slots:
     void propuestas_data() {
-        QTest::addColumn<int>("últimaClave");
+        QTest::addColumn<int>("ultimaClave");
         QTest::addColumn<int>("brinco");
-        QTest::addColumn<QString>("número");
+        QTest::addColumn<QString>("numero");
         QTest::newRow("sin notas") << 0 << 0 << "1";
         QTest::newRow("sin notas con brinco") << 0 << 5 << "-4";
         QTest::newRow("clave 1000, brinco 990") << 1000 << 990 << "11";
     }
     void propuestas() {
-        QFETCH(int, últimaClave);
+        QFETCH(int, ultimaClave);
         QFETCH(int, brinco);
-        QFETCH(QString, número);
+        QFETCH(QString, numero);
         Entorno e;
         FijoConfig("BrincoND", brinco);
         FijoConfig("NúmeroGeneralFacturaControl", 700);
-        if (últimaClave > 0) {
-            const int n = AgregarNotaDébito();
-            Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Código = ? WHERE Código = ?"), {últimaClave, n});
+        if (ultimaClave > 0) {
+            const int n = AgregarNotaDebito();
+            Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Código = ? WHERE Código = ?"), {ultimaClave, n});
         }
-        frmNotaDébito d;
+        frmNotaDebito d;
         d.Activar();
-        QCOMPARE(d.T19->text(), número);
+        QCOMPARE(d.T19->text(), numero);
         QCOMPARE(d.T20->text(), QString::number(Contador() + 1));
         QCOMPARE(d.T17->text(), QStringLiteral("0,00"));
         QCOMPARE(d.T18->text(), QStringLiteral("0,00"));
@@ -141,7 +141,7 @@ private slots:
     // number of it), the refusals in order, the question, and what it returns.
     void dialogo() {
         Entorno e;
-        frmNotaDébito d;
+        frmNotaDebito d;
         d.Activar();
         d.T17->clear();
         d.T17->setFocus();
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar la nota de débto?") + QChar(13) +
                                             QStringLiteral("Aumento Base: 0,00") + QChar(13) +
                                             QStringLiteral("Aumenento Exento: 1.250,50")});
-        QCOMPARE(e.m.títulosPreguntas, QStringList{QStringLiteral("Atención...")});
+        QCOMPARE(e.m.titulosPreguntas, QStringList{QStringLiteral("Atención...")});
         QVERIFY(!d.Listo);
         QCOMPARE(d.T18->text(), QStringLiteral("1250,5"));
         e.m.Responder({vbYes});
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(d.ElTipo, 6);
         QCOMPARE(d.ElMonto, Dinero{});
         QCOMPARE(d.ElMontoExento, Dinero::EnCentavos(125050));
-        QCOMPARE(d.ElNúmero, QStringLiteral("12"));
+        QCOMPARE(d.ElNumero, QStringLiteral("12"));
         QCOMPARE(d.Nota.size(), 200);
     }
 
@@ -253,7 +253,7 @@ private slots:
         QTest::addColumn<qint64>("centavos");  // the stored amount; -1: nothing stored
         QTest::addColumn<QString>("mensaje");
         const QString malo = QStringLiteral("\"Aumento Base\" no es un número válido. Escríbalo así: 1.234.567,89.");
-        const QString dígitos = QStringLiteral("\"Número de Nota\" solo admite dígitos.");
+        const QString digitos = QStringLiteral("\"Número de Nota\" solo admite dígitos.");
         QTest::newRow("decimal") << 17 << "12,5" << false << qint64(12'50) << "";
         QTest::newRow("miles") << 17 << "1.234,5" << false << qint64(1'234'50) << "";
         QTest::newRow("punto inglés") << 17 << "1234.5" << false << qint64(-1) << malo;
@@ -264,10 +264,10 @@ private slots:
         QTest::newRow("letra") << 17 << "12a" << false << qint64(-1) << malo;
         QTest::newRow("pegado con unidad") << 17 << "12,5 kg" << true << qint64(-1) << malo;
         QTest::newRow("pegado") << 17 << "12,5" << true << qint64(12'50) << "";
-        QTest::newRow("número decimal") << 19 << "12,5" << false << qint64(-1) << dígitos;
-        QTest::newRow("número con letra") << 19 << "12a" << false << qint64(-1) << dígitos;
-        QTest::newRow("número negativo") << 19 << "-3" << false << qint64(-1) << dígitos;
-        QTest::newRow("número pegado con unidad") << 19 << "12 kg" << true << qint64(-1) << dígitos;
+        QTest::newRow("número decimal") << 19 << "12,5" << false << qint64(-1) << digitos;
+        QTest::newRow("número con letra") << 19 << "12a" << false << qint64(-1) << digitos;
+        QTest::newRow("número negativo") << 19 << "-3" << false << qint64(-1) << digitos;
+        QTest::newRow("número pegado con unidad") << 19 << "12 kg" << true << qint64(-1) << digitos;
         QTest::newRow("número con ceros") << 19 << "0045" << false << qint64(1'00) << "";
     }
     void montosTecleados() {
@@ -310,7 +310,7 @@ private slots:
     void notaFueraDeRango_data() {
         QTest::addColumn<qint64>("monto");
         QTest::addColumn<qint64>("exento");
-        QTest::newRow("sobre el máximo") << qint64(kMontoMáximo + 1) << qint64(0);
+        QTest::newRow("sobre el máximo") << qint64(kMontoMaximo + 1) << qint64(0);
         QTest::newRow("desbordado") << std::numeric_limits<qint64>::min() << qint64(0);
         QTest::newRow("exento enorme") << qint64(0) << std::numeric_limits<qint64>::max();
         QTest::newRow("negativo") << qint64(-100) << qint64(500);
@@ -322,19 +322,19 @@ private slots:
         Entorno e;
         const int f = AgregarFactura();
         FijoConfig("NúmeroGeneralFacturaControl", 100);
-        const PropuestaNotaDébito p = ProponoNotaDébito();
+        const PropuestaNotaDebito p = ProponoNotaDebito();
         try {
-            CreoNotaDébito({.venta = f, .monto = Dinero::EnCentavos(monto), .exento = Dinero::EnCentavos(exento), .número = p.número, .control = p.control, .propuesta = p});
+            CreoNotaDebito({.venta = f, .monto = Dinero::EnCentavos(monto), .exento = Dinero::EnCentavos(exento), .numero = p.numero, .control = p.control, .propuesta = p});
             QFAIL("the note was written");
         } catch (const ErrorBD& error) {
-            QCOMPARE(error.Descripción(), kMontoNotaInválido);
+            QCOMPARE(error.Descripcion(), kMontoNotaInvalido);
         }
         QVERIFY(Notas().isEmpty());
         QCOMPARE(Contador(), 100);
         // The largest amount itself is taken and read back to the cent.
-        const qint64 c = CreoNotaDébito({.venta = f, .monto = Dinero::EnCentavos(kMontoMáximo), .número = p.número, .control = p.control, .propuesta = p});
+        const qint64 c = CreoNotaDebito({.venta = f, .monto = Dinero::EnCentavos(kMontoMaximo), .numero = p.numero, .control = p.control, .propuesta = p});
         QCOMPARE(ACentavos(Valor(Pri(), QStringLiteral("SELECT Monto FROM NotaDébitoVenta WHERE Código = ?"), {c}).toDouble()),
-                 kMontoMáximo);
+                 kMontoMaximo);
         QCOMPARE(Contador(), 101);
     }
 
@@ -345,7 +345,7 @@ private slots:
         FijoConfig("NúmeroGeneralFacturaControl", 400);
         const int f = AgregarFactura({.fecha = kHoy, .factura = 77});
         const int g = AgregarFactura({.fecha = kHoy.addDays(-1), .factura = 76});
-        const int vieja = AgregarNotaDébito({.venta = g});
+        const int vieja = AgregarNotaDebito({.venta = g});
         Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {vieja});
         const int contador = Contador();
         frmImprimirFactura w;
@@ -353,13 +353,13 @@ private slots:
         w.Command1->setText(QStringLiteral("Crear"));
         w.Activar();
         Nota nota;
-        nota.número = QStringLiteral("0045");
+        nota.numero = QStringLiteral("0045");
         nota.control = QStringLiteral("9999");
         ModalGuionado guion(std::ref(nota));
         w.Grid1->SetRow(1);
         e.m.Responder({vbYes});
         w.Command1_Click();
-        QCOMPARE(nota.título, QStringLiteral("Elaborar Nota de Débito a Factura 77"));
+        QCOMPARE(nota.titulo, QStringLiteral("Elaborar Nota de Débito a Factura 77"));
         QCOMPARE(nota.venta, f);
         const QSqlRecord n = Notas().last();
         QCOMPARE(n.value("Venta").toInt(), f);
@@ -374,21 +374,21 @@ private slots:
         QCOMPARE(n.value("Impresa").toInt() + n.value("Imprimir").toInt() + n.value("Cancelada").toInt(), 0);
         QCOMPARE(Contador(), contador + 1);
         QCOMPARE(e.g.corridas.size(), 1);
-        const CorridaReporte& k = e.g.Última();
+        const CorridaReporte& k = e.g.Ultima();
         // The invoicing template (with its tax line), not the ledger's viewer "repnotadebvisor.rpt".
         QCOMPARE(k.archivo, QStringLiteral("repnotadeb.rpt"));
         // Titled with the note's own number, as it prints it.
-        QCOMPARE(k.título, QStringLiteral("Impresión de Nota de Débito 00000045"));
-        QCOMPARE(k.acción, 7);
+        QCOMPARE(k.titulo, QStringLiteral("Impresión de Nota de Débito 00000045"));
+        QCOMPARE(k.accion, 7);
         QCOMPARE(k.filas, 1);
         QCOMPARE(e.g.marcadas.last(), QList<int>{n.value("Código").toInt()});
         QVERIFY(NotasMarcadas().isEmpty());
         QVERIFY(w.Command1->isEnabled() && w.cmdCerrar->isEnabled());
 
         // A second note with a remark, the proposals accepted as shown.
-        nota.número.clear();
+        nota.numero.clear();
         nota.control.clear();
-        nota.observación = QStringLiteral("Diferencia de precio");
+        nota.observacion = QStringLiteral("Diferencia de precio");
         w.Grid1->SetRow(2);
         e.m.Responder({vbYes});
         w.Grid1_DblClick();
@@ -411,11 +411,11 @@ private slots:
         Entorno e;
         const int f = AgregarFactura();
         FijoConfig("NúmeroGeneralFacturaControl", 100);
-        const PropuestaNotaDébito p = ProponoNotaDébito();
+        const PropuestaNotaDebito p = ProponoNotaDebito();
         QCOMPARE(p.control, QStringLiteral("101"));
-        AgregarNotaDébito({.venta = f, .control = QStringLiteral("101")});  // another workstation
+        AgregarNotaDebito({.venta = f, .control = QStringLiteral("101")});  // another workstation
         FijoConfig("NúmeroGeneralFacturaControl", 101);
-        const qint64 c = CreoNotaDébito({.venta = f, .monto = Dinero::EnCentavos(1000), .número = p.número, .control = p.control, .propuesta = p});
+        const qint64 c = CreoNotaDebito({.venta = f, .monto = Dinero::EnCentavos(1000), .numero = p.numero, .control = p.control, .propuesta = p});
         const QSqlRecord n = *Fila(Pri(), QStringLiteral("SELECT Número, Control FROM NotaDébitoVenta WHERE Código = ?"), {c});
         QCOMPARE(n.value(1).toString(), QStringLiteral("102"));
         QCOMPARE(n.value(0).toString(), QString::number(c));
@@ -428,7 +428,7 @@ private slots:
         Entorno e;
         const int f = AgregarFactura({.fecha = kHoy});
         FijoConfig("NúmeroGeneralFacturaControl", 50);
-        const QString falla = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Configuración"), QStringLiteral("UPDATE"));
+        const QString falla = InyectarFalla(Sesion.RutaBDPrincipal, QStringLiteral("Configuración"), QStringLiteral("UPDATE"));
         frmImprimirFactura w;
         w.Funcion = 3;
         w.Activar();
@@ -442,13 +442,13 @@ private slots:
         QVERIFY(Notas().isEmpty());
         QCOMPARE(Contador(), 50);
         QVERIFY(e.g.corridas.isEmpty());
-        QuitarFalla(Sesión.RutaBDPrincipal, falla);
+        QuitarFalla(Sesion.RutaBDPrincipal, falla);
 
         Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = ?"), {f});
         e.m.Limpiar();
         e.m.Responder({vbYes});
         w.Command1_Click();
-        QCOMPARE(e.m.mensajes, QStringList{kFallaNotaDébito + QChar(13) + QStringLiteral("La factura fue anulada.")});
+        QCOMPARE(e.m.mensajes, QStringList{kFallaNotaDebito + QChar(13) + QStringLiteral("La factura fue anulada.")});
         QVERIFY(Notas().isEmpty());
     }
 
@@ -458,12 +458,12 @@ private slots:
         Entorno e;
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
         const int f = AgregarFactura({.cliente = cli, .fecha = kHoy.addDays(-40), .factura = 123});
-        const int n1 = AgregarNotaDébito({.venta = f, .fecha = kHoy.addDays(-31), .número = QStringLiteral("8")});
-        const int n2 = AgregarNotaDébito({.venta = f, .fecha = kHoy, .número = QStringLiteral("9")});
-        AgregarNotaDébito({.venta = f, .fecha = kHoy.addDays(-32), .número = QStringLiteral("7")});
-        AgregarNotaDébito({.venta = f, .fecha = kHoy.addDays(1), .número = QStringLiteral("10")});
-        AgregarNotaDébito({.venta = f, .fecha = kHoy, .número = QStringLiteral("5"), .anulada = true});
-        frmImprimirNotaDébito w;
+        const int n1 = AgregarNotaDebito({.venta = f, .fecha = kHoy.addDays(-31), .numero = QStringLiteral("8")});
+        const int n2 = AgregarNotaDebito({.venta = f, .fecha = kHoy, .numero = QStringLiteral("9")});
+        AgregarNotaDebito({.venta = f, .fecha = kHoy.addDays(-32), .numero = QStringLiteral("7")});
+        AgregarNotaDebito({.venta = f, .fecha = kHoy.addDays(1), .numero = QStringLiteral("10")});
+        AgregarNotaDebito({.venta = f, .fecha = kHoy, .numero = QStringLiteral("5"), .anulada = true});
+        frmImprimirNotaDebito w;
         QCOMPARE(w.windowTitle(), QStringLiteral(" Impresión de Notas de Débito"));
         QCOMPARE(w.Data1->RecordCount(), 2);
         QCOMPARE(w.DBList1->model()->index(0, 0).data().toString(),
@@ -507,7 +507,7 @@ private slots:
     // and the keys still print the note as it is now.
     void impresionDeNotaListada_data() {
         QTest::addColumn<QString>("cambio");  // on the listed note; empty: nothing changes
-        QTest::addColumn<QString>("razón");
+        QTest::addColumn<QString>("razon");
         const QString modificada = QStringLiteral("La nota de débito 9 fue modificada desde otra estación: %1. No se guardó nada.");
         QTest::newRow("sin cambios") << "" << "";
         QTest::newRow("fecha") << "UPDATE NotaDébitoVenta SET Fecha = '2024-03-11' WHERE Código = %1"
@@ -522,27 +522,27 @@ private slots:
     }
     void impresionDeNotaListada() {
         QFETCH(QString, cambio);
-        QFETCH(QString, razón);
+        QFETCH(QString, razon);
         Entorno e;
         const int f = AgregarFactura({.cliente = AgregarCliente(), .fecha = kHoy.addDays(-40), .factura = 123});
         AgregarFactura({.cliente = AgregarCliente(), .fecha = kHoy.addDays(-40), .factura = 124});
-        const int n = AgregarNotaDébito({.venta = f, .fecha = kHoy, .número = QStringLiteral("9")});
-        const int otra = AgregarNotaDébito({.venta = f, .fecha = kHoy.addDays(-1), .número = QStringLiteral("8")});
+        const int n = AgregarNotaDebito({.venta = f, .fecha = kHoy, .numero = QStringLiteral("9")});
+        const int otra = AgregarNotaDebito({.venta = f, .fecha = kHoy.addDays(-1), .numero = QStringLiteral("8")});
         Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {otra});
-        frmImprimirNotaDébito w;
+        frmImprimirNotaDebito w;
         QCOMPARE(w.Data1->Fields(QStringLiteral("Código")).toInt(), n);
-        if (!cambio.isEmpty()) OtraEstación(Sesión.RutaBDPrincipal, {cambio.arg(n)});
+        if (!cambio.isEmpty()) OtraEstacion(Sesion.RutaBDPrincipal, {cambio.arg(n)});
         const QStringList tablas = {QStringLiteral("NotaDébitoVenta"), QStringLiteral("Ventas")};
         const QStringList antes = FotoPrincipal(tablas);
         w.Command1_Click();
-        if (razón.isEmpty()) {
+        if (razon.isEmpty()) {
             QVERIFY(e.m.mensajes.isEmpty());
             QCOMPARE(e.g.corridas.size(), 1);
             QCOMPARE(e.g.marcadas.last(), QList<int>{n});
             QVERIFY(NotasMarcadas().isEmpty());
             return;
         }
-        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + razón});
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + razon});
         QVERIFY(e.g.corridas.isEmpty());
         // Nothing written: the other note keeps the flag it had.
         QCOMPARE(FotoPrincipal(tablas), antes);

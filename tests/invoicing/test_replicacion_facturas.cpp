@@ -23,13 +23,13 @@ namespace {
 
 const QDate kHoy(2024, 3, 12);
 
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
 void FijoConfig(const char* campo, const QVariant& valor) {
     Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET %1 = ?").arg(QString::fromUtf8(campo)), {valor});
 }
 int Config(const char* campo) { return Valor(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(campo))).toInt(); }
-QSqlRecord Venta(qint64 código) { return *Fila(Pri(), QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {código}); }
-QVector<QSqlRecord> Líneas(qint64 venta) {
+QSqlRecord Venta(qint64 codigo) { return *Fila(Pri(), QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {codigo}); }
+QVector<QSqlRecord> Lineas(qint64 venta) {
     return Filas(Pri(), QStringLiteral("SELECT * FROM VentasDetalles WHERE Venta = ? ORDER BY Código"), {venta});
 }
 QList<int> Marcadas() {
@@ -50,8 +50,8 @@ public:
 // A source invoice as another program may leave it: dates and fields of its own.
 int Fuente(bool local, const QDate& fecha = kHoy.addDays(-3)) {
     const int v = AgregarFactura({.fecha = fecha, .factura = local ? 15 : 120, .control = local ? 16 : 900, .local = local, .pedido = 33,
-                                  .númeroPedido = QStringLiteral("00000033"), .cancelada = true, .impresa = true,
-                                  .líneas = {{.kilos = 1000, .precio = 2}, {.kilos = 500, .sacos = 10, .precio = 3}}});
+                                  .numeroPedido = QStringLiteral("00000033"), .cancelada = true, .impresa = true,
+                                  .lineas = {{.kilos = 1000, .precio = 2}, {.kilos = 500, .sacos = 10, .precio = 3}}});
     Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Hora = '07:45:10', FechaElaboración = '2024-03-09 07:45:10', DespachoFecha = '2024-03-10', "
                                    "Observación = 'Entrega en granja', CampoTextoAdic03 = 'LOTE 7', Grupo = 'A', Especial = 1, Usuario = 4 "
                                    "WHERE Código = ?"),
@@ -91,7 +91,7 @@ private slots:
         FijoConfig("NúmeroLocalFactura", 30);
         FijoConfig("NúmeroLocalFacturaControl", 31);
         const int v = Fuente(local, kHoy);
-        const auto líneasFuente = Líneas(v);
+        const auto lineasFuente = Lineas(v);
         frmReplicadorFactura w;
         w.Activar();
         QCOMPARE(w.Data1->RecordCount(), 1);
@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(s.value("Factura").toInt(), nuevo);
         QCOMPARE(s.value("Control").toInt(), control);
         QCOMPARE(s.value("Anulada").toInt(), 0);
-        QCOMPARE(Líneas(v).size(), 2);
-        const qint64 copia = Sesión.ÚltimoCódigo;
+        QCOMPARE(Lineas(v).size(), 2);
+        const qint64 copia = Sesion.UltimoCodigo;
         QVERIFY(copia > v);
         const QSqlRecord c = Venta(copia);
         QCOMPARE(c.value("Factura").toInt(), local ? 15 : 120);
@@ -130,11 +130,11 @@ private slots:
         for (const char* campo : {"Cliente", "ORD_COMP", "Alícuota", "Vendedor", "FormaPago", "Observación", "CampoTextoAdic01",
                                   "CampoTextoAdic03", "Grupo", "Especial", "Usuario", "TotalEnLetras", "Cheque", "TipoMoneda"})
             QCOMPARE(c.value(QString::fromUtf8(campo)), s.value(QString::fromUtf8(campo)));
-        const auto l = Líneas(copia);
+        const auto l = Lineas(copia);
         QCOMPARE(l.size(), 2);
         for (int i = 0; i < 2; ++i) {
             for (const char* campo : {"Producto", "Cantidad", "CantidadDecimal", "Precio", "Ordenar", "Serial", "CódigoSincronización"})
-                QCOMPARE(l[i].value(QString::fromUtf8(campo)), líneasFuente[i].value(QString::fromUtf8(campo)));
+                QCOMPARE(l[i].value(QString::fromUtf8(campo)), lineasFuente[i].value(QString::fromUtf8(campo)));
             QCOMPARE(l[i].value("PorcentTerceros").toDouble(), 0.0);
             QVERIFY(!l[i].value("PorcentTerceros").isNull());
             QVERIFY(!l[i].value("PrecioDollar").isNull());
@@ -147,29 +147,29 @@ private slots:
     // written and the other station's change stays.
     void otraEstacionAntesDeReplicar_data() {
         QTest::addColumn<QString>("cambio");
-        QTest::addColumn<QString>("razón");
+        QTest::addColumn<QString>("razon");
         QTest::newRow("anulada") << "Anulada = 1" << "La factura 00000120 fue anulada.";
         QTest::newRow("replicada con intercambio") << "Factura = 121" << "La factura 00000120 tiene ahora el número 00000121.";
     }
     void otraEstacionAntesDeReplicar() {
         QFETCH(QString, cambio);
-        QFETCH(QString, razón);
+        QFETCH(QString, razon);
         Entorno e;
         FijoConfig("NúmeroGeneralFactura", 200);
         const int v = Fuente(false, kHoy);
         frmReplicadorFactura w;
         w.Activar();
         QCOMPARE(w.Data1->RecordCount(), 1);
-        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET %1 WHERE Código = %2").arg(cambio).arg(v)});
+        OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET %1 WHERE Código = %2").arg(cambio).arg(v)});
         const QSqlRecord antes = Venta(v);
         e.m.Responder({vbYes});
         w.Command2_Click();
-        QCOMPARE(e.m.mensajes, QStringList{kFallaReplicaciónFactura + QChar(13) + razón});
+        QCOMPARE(e.m.mensajes, QStringList{kFallaReplicacionFactura + QChar(13) + razon});
         QCOMPARE(w.result(), 0);
         QCOMPARE(Config("NúmeroGeneralFactura"), 200);
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt(), 1);
-        const QSqlRecord después = Venta(v);
-        for (const char* campo : {"Factura", "Control", "Anulada"}) QCOMPARE(después.value(campo), antes.value(campo));
+        const QSqlRecord despues = Venta(v);
+        for (const char* campo : {"Factura", "Control", "Anulada"}) QCOMPARE(despues.value(campo), antes.value(campo));
     }
 
     // Without the swap (box not ticked, or No): two live documents.
@@ -187,7 +187,7 @@ private slots:
         w.Check1->setChecked(marcada);
         w.Command2_Click();
         QCOMPARE(e.m.preguntas.size(), marcada ? 1 : 0);
-        const QSqlRecord c = Venta(Sesión.ÚltimoCódigo);
+        const QSqlRecord c = Venta(Sesion.UltimoCodigo);
         QCOMPARE(Venta(v).value("Factura").toInt(), 120);
         QCOMPARE(c.value("Factura").toInt(), Config("NúmeroGeneralFactura"));
         QCOMPARE(c.value("Anulada").toInt(), 0);
@@ -210,10 +210,10 @@ private slots:
         Entorno e;
         FijoConfig("NúmeroGeneralFactura", 60);
         FijoConfig("NúmeroGeneralFacturaControl", 700);
-        const int a = AgregarFactura({.fecha = kHoy, .factura = 50, .control = 650, .alícuota = 11});
+        const int a = AgregarFactura({.fecha = kHoy, .factura = 50, .control = 650, .alicuota = 11});
         const int b = AgregarFactura({.fecha = kHoy, .factura = 50, .control = 650, .modelo = a});
         const int otra = AgregarFactura({.fecha = kHoy, .factura = 51, .control = 651});
-        const ResultadoReplicaciónFactura r = ReplicoFactura(desdeLaSegunda ? b : a, intercambio);
+        const ResultadoReplicacionFactura r = ReplicoFactura(desdeLaSegunda ? b : a, intercambio);
         QCOMPARE(r.factura, 61);
         QCOMPARE(r.control, 701);
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt(), 5);
@@ -222,8 +222,8 @@ private slots:
         const qint64 ca = copias[0].value(0).toLongLong(), cb = copias[1].value(0).toLongLong();
         QCOMPARE(ca, r.copia);
         for (const auto& [fuente, copia] : {std::pair<qint64, qint64>{a, ca}, std::pair<qint64, qint64>{b, cb}}) {
-            QCOMPARE(Líneas(copia).size(), Líneas(fuente).size());
-            QCOMPARE(Líneas(copia)[0].value("Producto"), Líneas(fuente)[0].value("Producto"));
+            QCOMPARE(Lineas(copia).size(), Lineas(fuente).size());
+            QCOMPARE(Lineas(copia)[0].value("Producto"), Lineas(fuente)[0].value("Producto"));
             QCOMPARE(Venta(fuente).value("Factura").toLongLong(), intercambio ? r.factura : 50);
             QCOMPARE(Venta(fuente).value("Control").toLongLong(), intercambio ? r.control : 650);
             QCOMPARE(Venta(fuente).value("Anulada").toInt(), 0);
@@ -244,7 +244,7 @@ private slots:
         AgregarFactura({.fecha = kHoy, .factura = 121, .control = 901});
         FijoConfig("NúmeroGeneralFactura", 119);
         FijoConfig("NúmeroGeneralFacturaControl", 899);
-        const ResultadoReplicaciónFactura r = ReplicoFactura(v, true);
+        const ResultadoReplicacionFactura r = ReplicoFactura(v, true);
         QCOMPARE(r.factura, 122);
         QCOMPARE(r.control, 902);
         QCOMPARE(Config("NúmeroGeneralFactura"), 122);
@@ -256,7 +256,7 @@ private slots:
         Entorno e;
         FijoConfig("NúmeroGeneralFactura", 200);
         const int v = Fuente(false, kHoy);
-        const QString falla = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("VentasDetalles"), QStringLiteral("INSERT"),
+        const QString falla = InyectarFalla(Sesion.RutaBDPrincipal, QStringLiteral("VentasDetalles"), QStringLiteral("INSERT"),
                                             QStringLiteral("NEW.Serial = 'S1'"));
         frmReplicadorFactura w;
         w.Activar();
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt(), 1);
         QCOMPARE(Venta(v).value("Factura").toInt(), 120);
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM VentasDetalles")).toInt(), 2);
-        QuitarFalla(Sesión.RutaBDPrincipal, falla);
+        QuitarFalla(Sesion.RutaBDPrincipal, falla);
         // An annulled source is refused.
         Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = ?"), {v});
         QVERIFY_THROWS_EXCEPTION(ErrorBD, ReplicoFactura(v, false));
@@ -321,7 +321,7 @@ private slots:
         FijoConfig("VerCantidad", verCantidad ? 1 : 0);
         FijoConfig("VerCantidadDecimal", verDecimal ? 1 : 0);
         const int previa = AgregarFactura({.fecha = kHoy.addDays(-5), .indicador = true});
-        const int a = AgregarFactura({.fecha = kHoy, .factura = 50, .alícuota = 11});
+        const int a = AgregarFactura({.fecha = kHoy, .factura = 50, .alicuota = 11});
         AgregarFactura({.fecha = kHoy, .factura = 50, .modelo = a});
         Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET PlantillaAuxiliar = 1 WHERE Código = ?"), {a});
         frmReplicadorFactura w;
@@ -329,17 +329,17 @@ private slots:
         QCOMPARE(w.Data1->Fields(QStringLiteral("Código")).toInt(), a);
         w.Command1_Click();
         QCOMPARE(e.g.corridas.size(), 1);
-        const CorridaReporte& k = e.g.Última();
-        QCOMPARE(k.acción, 7);
+        const CorridaReporte& k = e.g.Ultima();
+        QCOMPARE(k.accion, 7);
         QCOMPARE(k.archivo, plantilla);
         QCOMPARE(Marcadas(), QList<int>{previa});
         if (plantilla.isEmpty()) {
             // No template is named: the run fails and says so.
-            QVERIFY(k.resultado.número != 0);
+            QVERIFY(k.resultado.numero != 0);
             QCOMPARE(e.m.mensajes.size(), 1);
         } else {
             QCOMPARE(e.g.marcadas.last(), QList<int>{previa});
-            QCOMPARE(k.resultado.número, 0);
+            QCOMPARE(k.resultado.numero, 0);
             QCOMPARE(k.filas, 1);
             QCOMPARE(k.registros[0].value(QStringLiteral("Código")).toInt(), a);
         }
@@ -355,7 +355,7 @@ private slots:
         const int a = AgregarFactura({.fecha = kHoy, .factura = 438});
         const int b = AgregarFactura({.fecha = kHoy, .factura = 439});
         const int otra = AgregarFactura({.fecha = kHoy, .factura = 440});
-        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = %1").arg(otra)});
+        OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = %1").arg(otra)});
         frmReplicadorFactura primera, segunda;
         primera.Activar();
         segunda.Activar();
@@ -366,7 +366,7 @@ private slots:
         QCOMPARE(e.g.corridas.size(), 2);
         for (const auto& [corrida, factura] : {std::pair{0, a}, std::pair{1, b}}) {
             const CorridaReporte& k = e.g.corridas[corrida];
-            QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
+            QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripcion));
             QCOMPARE(k.filas, 1);
             QCOMPARE(k.registros[0].value(QStringLiteral("Código")).toInt(), factura);
         }
@@ -375,7 +375,7 @@ private slots:
     }
 
     void ventanaDeRevision() {
-        frmRevisiónFactura w;
+        frmRevisionFactura w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Revisión Factura"));
         QCOMPARE(w.Grid1->Rows(), 4);
         QCOMPARE(w.Grid1->Cols(), 7);
@@ -385,7 +385,7 @@ private slots:
         w.MontoFecha(QDate(2024, 3, 12));
         w.MontoFactura(QStringLiteral("00000120"));
         w.MontoOrdComp(QStringLiteral("11/03/2024"));
-        w.MontoDescripción(QStringLiteral("Entrega"));
+        w.MontoDescripcion(QStringLiteral("Entrega"));
         QCOMPARE(w.Grid1->TextMatrix(0, 1), QStringLiteral(" 12/03/2024"));
         QCOMPARE(w.Grid1->TextMatrix(0, 4), QStringLiteral(" 00000120"));
         QCOMPARE(w.Grid1->TextMatrix(2, 1), QStringLiteral(" 11/03/2024"));

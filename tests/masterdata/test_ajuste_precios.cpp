@@ -23,7 +23,7 @@
 
 namespace {
 
-QSqlDatabase Principal() { return Conexión(BD::Principal); }
+QSqlDatabase Principal() { return Conexion(BD::Principal); }
 
 // A national row: cost, gain, price, exempt, VAT and lot as the grid holds them.
 QStringList FilaDe(const QString& costo, const QString& ganancia, const QString& precio, bool exento = false,
@@ -65,14 +65,14 @@ Celdas CeldasDe(const CambioCelda& c, int columna = -1, const QString& entrada =
 // The values of a fixture row written as the grid shows it.
 FilaAjuste ValoresDe(const QStringList& f) {
     FilaAjuste v;
-    v.código = f.value(0).toLongLong();
-    v.costo = ACentavos(LeoNúmero(f.value(ColNacional::Costo)));
-    v.ganancia = ACentavos(LeoNúmero(f.value(ColNacional::Ganancia)));
-    v.precio = ACentavos(LeoNúmero(f.value(ColNacional::Precio)));
-    v.precioIVA = ACentavos(LeoNúmero(f.value(ColNacional::PrecioIVA)));
+    v.codigo = f.value(0).toLongLong();
+    v.costo = ACentavos(LeoNumero(f.value(ColNacional::Costo)));
+    v.ganancia = ACentavos(LeoNumero(f.value(ColNacional::Ganancia)));
+    v.precio = ACentavos(LeoNumero(f.value(ColNacional::Precio)));
+    v.precioIVA = ACentavos(LeoNumero(f.value(ColNacional::PrecioIVA)));
     v.exento = f.value(ColNacional::Exento) == QLatin1String("1");
-    v.iva = LeoNúmero(f.value(ColNacional::IVA));
-    v.lote = LeoNúmero(f.value(ColNacional::Lote));
+    v.iva = LeoNumero(f.value(ColNacional::IVA));
+    v.lote = LeoNumero(f.value(ColNacional::Lote));
     return v;
 }
 
@@ -87,8 +87,8 @@ CambioCelda Importado(const FilaAjuste& fila, int columna, const QString& entrad
     return l.Ok() ? CambioImportado(fila, columna, l.valor, nivel) : CambioCelda{};
 }
 
-double Producto(int código, const char* campo) {
-    return Valor(Principal(), QStringLiteral("SELECT \"%1\" FROM Productos WHERE Código = ?").arg(QString::fromUtf8(campo)), {código})
+double Producto(int codigo, const char* campo) {
+    return Valor(Principal(), QStringLiteral("SELECT \"%1\" FROM Productos WHERE Código = ?").arg(QString::fromUtf8(campo)), {codigo})
         .toDouble();
 }
 
@@ -113,7 +113,7 @@ private slots:
     void numeroParaSQL() {
         QFETCH(double, valor);
         QFETCH(QString, texto);
-        QCOMPARE(NúmeroParaSQL(valor), texto);
+        QCOMPARE(NumeroParaSQL(valor), texto);
     }
 
     void filtroImportados_data() {
@@ -142,7 +142,7 @@ private slots:
         QTest::addColumn<bool>("marca01");
         QTest::addColumn<double>("costo");
         QTest::addColumn<double>("precio");
-        QTest::addColumn<double>("dólar");
+        QTest::addColumn<double>("dolar");
         QTest::addColumn<double>("lote");
         QTest::addColumn<double>("tasa");
         QTest::addColumn<bool>("markup");
@@ -168,13 +168,13 @@ private slots:
         QFETCH(bool, marca01);
         QFETCH(double, costo);
         QFETCH(double, precio);
-        QFETCH(double, dólar);
+        QFETCH(double, dolar);
         QFETCH(double, lote);
         QFETCH(double, tasa);
         QFETCH(bool, markup);
         QFETCH(QStringList, esperado);
         ProductoAjuste p;
-        p.código = QStringLiteral("5");
+        p.codigo = QStringLiteral("5");
         p.codProd = QStringLiteral("P5");
         p.nombre = QStringLiteral("ALIMENTO");
         p.importado = importado;
@@ -182,7 +182,7 @@ private slots:
         p.marca01 = marca01;
         p.costo = D(costo);
         p.precio = D(precio);
-        p.dólar = D(dólar);
+        p.dolar = D(dolar);
         p.lote = lote;
         const QStringList f = FilaNacional(p, tasa, markup);
         QCOMPARE(f.size(), 19);
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(!Importado(f, 6, QStringLiteral("3"), 0).escribir);
         QVERIFY(!Importado(f, 2, QStringLiteral("3"), 0).escribir);
         CambioCelda c = Importado(f, 4, QStringLiteral("2,5"), 3);
-        QCOMPARE(Reales(c.campos), (Campos{{kCampoCostoDólar, 2.5}}));
+        QCOMPARE(Reales(c.campos), (Campos{{kCampoCostoDolar, 2.5}}));
         QCOMPARE(CeldasDe(c, 4, QStringLiteral("2,5")), (Celdas{{4, "2,5"}}));
         QCOMPARE(c.fila.costo, Centavos(2'50));
         // What would store nothing or more than a price holds changes
@@ -374,11 +374,11 @@ private slots:
     void busqueda() {
         CarpetaPrueba carpeta;
         Ejecutar(Principal(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = NULL"));
-        AgregarProducto({.nombre = QStringLiteral("CERDO 50%"), .codProd = QStringLiteral("C1"), .tamañoLote = 40});
-        AgregarProducto({.nombre = QStringLiteral("AVES"), .codProd = QStringLiteral("A1"), .tamañoLote = 1});
-        AgregarProducto({.nombre = QStringLiteral("BOVINO"), .codProd = QStringLiteral("B1"), .tamañoLote = 30, .importado = true});
-        AgregarProducto({.nombre = QStringLiteral("VIEJO"), .tamañoLote = 30, .inhabilitado = true});
-        AgregarProducto({.nombre = QStringLiteral("SIN LOTE"), .tamañoLote = 0});
+        AgregarProducto({.nombre = QStringLiteral("CERDO 50%"), .codProd = QStringLiteral("C1"), .tamanoLote = 40});
+        AgregarProducto({.nombre = QStringLiteral("AVES"), .codProd = QStringLiteral("A1"), .tamanoLote = 1});
+        AgregarProducto({.nombre = QStringLiteral("BOVINO"), .codProd = QStringLiteral("B1"), .tamanoLote = 30, .importado = true});
+        AgregarProducto({.nombre = QStringLiteral("VIEJO"), .tamanoLote = 30, .inhabilitado = true});
+        AgregarProducto({.nombre = QStringLiteral("SIN LOTE"), .tamanoLote = 0});
         auto nombres = [](const ListaAjuste& l) {
             QStringList r;
             for (const ProductoAjuste& p : l.productos) r << p.nombre;
@@ -402,7 +402,7 @@ private slots:
     void guardoProducto() {
         CarpetaPrueba carpeta;
         RelojFijo reloj(QDateTime(QDate(2024, 6, 1), QTime(14, 30, 5)));
-        const int p = AgregarProducto({.tamañoLote = 40, .precio = 125, .costo = 100});
+        const int p = AgregarProducto({.tamanoLote = 40, .precio = 125, .costo = 100});
         auto fila = [&](int nivel) { return ValoresNacional(*LeoProductoAjuste(p, nivel), 0, false); };
         FilaAjuste f = fila(3);
         GuardoProducto(f, 3, {{QStringLiteral("CostoPrevisto"), D(80)}, {QStringLiteral("PrecioSugeridoAdic003"), D(100)}});
@@ -430,7 +430,7 @@ private slots:
         Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET PrecioSugeridoAdic002 = 9 WHERE Código = ?"), {p});
         GuardoProducto(f, 1, {{QStringLiteral("PrecioSugeridoAdic001"), D(2.65)}});
         QCOMPARE(Producto(p, "PrecioSugeridoAdic001"), 2.65);
-        f.código = 9999;
+        f.codigo = 9999;
         QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado, GuardoProducto(f, 1, {{QStringLiteral("CostoPrevisto"), D(1)}}));
     }
 
@@ -438,9 +438,9 @@ private slots:
     void ventana() {
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
-        const int a = AgregarProducto({.nombre = QStringLiteral("A"), .tamañoLote = 40, .precio = 125, .costo = 100});
-        const int b = AgregarProducto({.nombre = QStringLiteral("B"), .tamañoLote = 1, .precio = 10, .costo = 8});
-        AgregarProducto({.nombre = QStringLiteral("C IMPORTADO"), .tamañoLote = 1, .importado = true});
+        const int a = AgregarProducto({.nombre = QStringLiteral("A"), .tamanoLote = 40, .precio = 125, .costo = 100});
+        const int b = AgregarProducto({.nombre = QStringLiteral("B"), .tamanoLote = 1, .precio = 10, .costo = 8});
+        AgregarProducto({.nombre = QStringLiteral("C IMPORTADO"), .tamanoLote = 1, .importado = true});
         frmCambiadorPrecios w;
         w.Activar();
         QCOMPARE(w.Combo1->currentText(), QStringLiteral("Precio Normal"));
@@ -478,7 +478,7 @@ private slots:
         QCOMPARE(w.Grid1->Row(), 2);
         QVERIFY(Valor(Principal(), QStringLiteral("SELECT ModificadoEl FROM Productos WHERE Código = ?"), {b}).isNull());
         // A store that fails leaves the row and the editor where they were.
-        const QString falla = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Productos"), QStringLiteral("UPDATE"));
+        const QString falla = InyectarFalla(Sesion.RutaBDPrincipal, QStringLiteral("Productos"), QStringLiteral("UPDATE"));
         w.ColocoCasilla1();
         w.Casilla->setText(QStringLiteral("9"));
         QTest::keyClick(w.Casilla, Qt::Key_Return);
@@ -486,7 +486,7 @@ private slots:
         QCOMPARE(w.Grid1->TextMatrix(2, 4), QStringLiteral("8,00"));
         QVERIFY(!w.Casilla->isHidden());
         QCOMPARE(Producto(b, "CostoPrevisto"), 8.0);
-        QuitarFalla(Sesión.RutaBDPrincipal, falla);
+        QuitarFalla(Sesion.RutaBDPrincipal, falla);
         // A level change empties both grids.
         w.Combo1->setCurrentIndex(2);
         QCOMPARE(w.Grid1->Rows(), 1);
@@ -528,7 +528,7 @@ private slots:
         QFETCH(QString, etiqueta);
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
-        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamanoLote = 40, .precio = 125, .costo = 100});
         Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET PrecioSugeridoAdic001 = 125 WHERE Código = ?"), {a});
         frmCambiadorPrecios w;
         w.Activar();
@@ -577,8 +577,8 @@ private slots:
     void productoEliminado() {
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
-        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamañoLote = 40, .precio = 125, .costo = 100});
-        AgregarProducto({.nombre = QStringLiteral("ALIMENTO B"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamanoLote = 40, .precio = 125, .costo = 100});
+        AgregarProducto({.nombre = QStringLiteral("ALIMENTO B"), .tamanoLote = 40, .precio = 125, .costo = 100});
         frmCambiadorPrecios w;
         w.Activar();
         w.BuscarPalabra->setText(QString());
@@ -605,7 +605,7 @@ private slots:
     void otraEstacionCambiaElPrecio() {
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
-        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamanoLote = 40, .precio = 125, .costo = 100});
         Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET PrecioSugeridoAdic001 = 125 WHERE Código = ?"), {a});
         frmCambiadorPrecios w;
         w.Activar();
@@ -672,7 +672,7 @@ private slots:
         QFETCH(QString, mensaje);
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
-        const int a = AgregarProducto({.nombre = QStringLiteral("A"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        const int a = AgregarProducto({.nombre = QStringLiteral("A"), .tamanoLote = 40, .precio = 125, .costo = 100});
         frmCambiadorPrecios w;
         w.show();
         w.Activar();
@@ -726,7 +726,7 @@ private slots:
             abierta = dynamic_cast<frmCambiadorPrecios*>(&d) != nullptr && d.windowTitle() == QStringLiteral(" Ajustador de Precios por Lotes");
             return 0;
         });
-        LlamarOperación(QStringLiteral("mnuArchAjustPrec"));
+        LlamarOperacion(QStringLiteral("mnuArchAjustPrec"));
         QVERIFY(abierta);
     }
 };

@@ -48,11 +48,11 @@ private slots:
             {"cliente, nombre", kClienteRepetido.nombre, "Disculpe, ya existe un cliente con ese nombre. Por favor verifique."},
             {"cliente, RIF", kClienteRepetido.rif, "Disculpe, ya existe un cliente con ese RIF. Por favor verifique."},
             {"cliente, NIT", kClienteRepetido.nit, "Disculpe, ya existe un cliente con ese NIT. Por favor verifique."},
-            {"cliente, código", kClienteRepetido.código, "Disculpe, ya existe un cliente con ese COD_CLI. Por favor verifique."},
+            {"cliente, código", kClienteRepetido.codigo, "Disculpe, ya existe un cliente con ese COD_CLI. Por favor verifique."},
             {"proveedor, nombre", kProveedorRepetido.nombre, "Disculpe, ya existe un proveedor con ese nombre. Por favor verifique."},
             {"proveedor, RIF", kProveedorRepetido.rif, "Disculpe, ya existe un proveedor con ese RIF. Por favor verifique."},
             {"proveedor, NIT", kProveedorRepetido.nit, "Disculpe, ya existe un proveedor con ese NIT. Por favor verifique."},
-            {"proveedor, código", kProveedorRepetido.código, "Disculpe, ya existe un proveedor con ese COD_PROV. Por favor verifique."},
+            {"proveedor, código", kProveedorRepetido.codigo, "Disculpe, ya existe un proveedor con ese COD_PROV. Por favor verifique."},
             {"cliente con ventas", kClienteConVentas,
              "Existe una o varias ventas registradas a este cliente por lo que no podrá eliminarse. Por favor verifique."},
             {"cliente con presupuestos", kClienteConPresupuestos,
@@ -83,31 +83,31 @@ private slots:
         QTest::addColumn<QString>("campo");  // the value both stations type alike
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("cliente, RIF") << "Clientes" << "RIF" << kClienteRepetido.rif;
-        QTest::newRow("cliente, código") << "Clientes" << "COD_CLI" << kClienteRepetido.código;
+        QTest::newRow("cliente, código") << "Clientes" << "COD_CLI" << kClienteRepetido.codigo;
         QTest::newRow("proveedor, RIF") << "Proveedores" << "RIF" << kProveedorRepetido.rif;
-        QTest::newRow("proveedor, código") << "Proveedores" << "COD_PROV" << kProveedorRepetido.código;
+        QTest::newRow("proveedor, código") << "Proveedores" << "COD_PROV" << kProveedorRepetido.codigo;
     }
     void mismaAltaEnDosEstaciones() {
         QFETCH(QString, tabla);
         QFETCH(QString, campo);
         QFETCH(QString, mensaje);
-        const QString código = tabla == QLatin1String("Clientes") ? QStringLiteral("COD_CLI") : QStringLiteral("COD_PROV");
+        const QString codigo = tabla == QLatin1String("Clientes") ? QStringLiteral("COD_CLI") : QStringLiteral("COD_PROV");
         // Different names (a natural person may share one), the repeated value
         // alone alike.
         QVariantMap nuestra{{QStringLiteral("Nombre"), QStringLiteral("GRANJA NORTE")},
                             {QStringLiteral("RIF"), QStringLiteral("J-30000001-0")},
-                            {código, QStringLiteral("N-1")}};
+                            {codigo, QStringLiteral("N-1")}};
         QVariantMap suya{{QStringLiteral("Nombre"), QStringLiteral("GRANJA SUR")},
                          {QStringLiteral("RIF"), QStringLiteral("J-30000002-0")},
-                         {código, QStringLiteral("S-1")}};
+                         {codigo, QStringLiteral("S-1")}};
         suya[campo] = nuestra[campo];
         if (tabla == QLatin1String("Clientes")) nuestra[QStringLiteral("JurídicoNatural")] = 1;
 
         // The other station has begun its insert; ours passes the window's test.
-        OtroProceso otra(Sesión.RutaBDPrincipal);
+        OtroProceso otra(Sesion.RutaBDPrincipal);
         QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO %1 (Nombre, RIF, %2) VALUES ('%3', '%4', '%5');")
-                                  .arg(tabla, código, suya[QStringLiteral("Nombre")].toString(), suya[QStringLiteral("RIF")].toString(),
-                                       suya[código].toString())),
+                                  .arg(tabla, codigo, suya[QStringLiteral("Nombre")].toString(), suya[QStringLiteral("RIF")].toString(),
+                                       suya[codigo].toString())),
                  QString());
         QCOMPARE(PruebaVentana(tabla, nuestra), QString());
         // It stores its row; our insert is refused with the window's message.
@@ -116,10 +116,10 @@ private slots:
             ReglasMaestros()->Alta(tabla, nuestra);
             QFAIL("stored twice");
         } catch (const ErrorDatos& e) {
-            QCOMPARE(e.Número(), kErrRepetido);
-            QCOMPARE(e.Descripción(), mensaje);
+            QCOMPARE(e.Numero(), kErrRepetido);
+            QCOMPARE(e.Descripcion(), mensaje);
         }
-        QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = ?").arg(tabla, campo),
+        QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = ?").arg(tabla, campo),
                        {nuestra[campo]})
                      .toInt(),
                  1);

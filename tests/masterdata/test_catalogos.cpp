@@ -40,12 +40,12 @@ void Filtro(VentanaCatalogo& w, const QString& texto) {
 void Escribo(VentanaCatalogo& w, int i, const QString& texto) { w.FijoTexto(i, texto); }
 
 bool Navegando(const VentanaCatalogo& w) {
-    return !w.Edición.Editando() && w.cmdAdd->isEnabled() && w.cmdRefresh->isEnabled() && !w.cmdUpdate->isEnabled() &&
+    return !w.Edicion.Editando() && w.cmdAdd->isEnabled() && w.cmdRefresh->isEnabled() && !w.cmdUpdate->isEnabled() &&
            !w.Cancel->isEnabled() && w.DBList1->isEnabled() && w.BuscarPalabra->isEnabled() && !w.txtFields[1]->isEnabled();
 }
 
-bool EnEdición(const VentanaCatalogo& w) {
-    return w.Edición.Editando() && !w.cmdAdd->isEnabled() && !w.cmdRefresh->isEnabled() && w.cmdUpdate->isEnabled() &&
+bool EnEdicion(const VentanaCatalogo& w) {
+    return w.Edicion.Editando() && !w.cmdAdd->isEnabled() && !w.cmdRefresh->isEnabled() && w.cmdUpdate->isEnabled() &&
            w.Cancel->isEnabled() && !w.DBList1->isEnabled() && !w.BuscarPalabra->isEnabled() && w.txtFields[1]->isEnabled() &&
            !w.txtFields[0]->isEnabled();
 }
@@ -58,7 +58,7 @@ std::unique_ptr<frmChoferes> Choferes(const QString& tabla = QStringLiteral("Cho
     return w;
 }
 
-QVariant DatoMódulo(const QString& sql, const QVariantList& valores = {}) { return Valor(Conexión(BD::Módulo), sql, valores); }
+QVariant DatoModulo(const QString& sql, const QVariantList& valores = {}) { return Valor(Conexion(BD::Modulo), sql, valores); }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ private slots:
         AgregarChofer(QStringLiteral("JUAN PÉREZ"), QStringLiteral("V-123"));
         AgregarChofer(QStringLiteral("ANA 50%"), QStringLiteral("V-789"));
         AgregarChofer(QStringLiteral("O`HARA"), QStringLiteral("V-999"));
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Choferes (Nombre) VALUES ('PEDRO')"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO Choferes (Nombre) VALUES ('PEDRO')"));
         auto w = Choferes();
         Filtro(*w, texto);
         QCOMPARE(Lista(*w), esperados);
@@ -119,7 +119,7 @@ private slots:
         CarpetaPrueba carpeta;
         AgregarLugar(QStringLiteral("GALPON NORTE"), QStringLiteral("SILO"));
         AgregarLugar(QStringLiteral("SILO 2"), QStringLiteral("NORTE"));
-        auto w = std::make_unique<frmGenérico>();
+        auto w = std::make_unique<frmGenerico>();
         w->Tabla = QStringLiteral("Lugares");
         w->Refrescar();
         Filtro(*w, QStringLiteral("norte"));
@@ -131,7 +131,7 @@ private slots:
     void tablaDesconocida() {
         CarpetaPrueba carpeta;
         QVERIFY_THROWS_EXCEPTION(ErrorBD, OrigenChoferes(QStringLiteral("Usuarios"), QString()));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, OrigenGenérico(QStringLiteral("Choferes"), QString()));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, OrigenGenerico(QStringLiteral("Choferes"), QString()));
         MensajesGuionados mensajes;
         frmChoferes w;
         w.Tabla = QStringLiteral("Usuarios");
@@ -170,8 +170,8 @@ private slots:
         AgregarChofer(QStringLiteral("BETO"), QStringLiteral("V-5"));
         auto w = Choferes();
         QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
-        QVERIFY(EnEdición(*w));
-        QVERIFY(w->Edición.Agregando);
+        QVERIFY(EnEdicion(*w));
+        QVERIFY(w->Edicion.Agregando);
         // Blanks at the ends and doubled inside are left out of the name and the identity.
         Escribo(*w, 1, QStringLiteral(" josé \t peña  "));
         Escribo(*w, 3, QStringLiteral("0414"));
@@ -180,14 +180,14 @@ private slots:
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList{kIndiqueCampos});
         QCOMPARE(w->Texto(1), QStringLiteral("JOSÉ PEÑA"));
-        QVERIFY(EnEdición(*w));
+        QVERIFY(EnEdicion(*w));
         QVERIFY(!w->DBList1->isEnabled());
         mensajes.Limpiar();
         Escribo(*w, 2, QStringLiteral("\tv-77 "));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
         QVERIFY(Navegando(*w));
-        const auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Nombre, Cédula, Teléfono, Email FROM Choferes "
+        const auto fila = Fila(Conexion(BD::Modulo), QStringLiteral("SELECT Nombre, Cédula, Teléfono, Email FROM Choferes "
                                                                       "WHERE Código = ?"),
                                {w->Texto(0).toInt()});
         QVERIFY(fila);
@@ -203,20 +203,20 @@ private slots:
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
         AgregarLugar(QStringLiteral("A"));
-        auto w = std::make_unique<frmGenérico>();
+        auto w = std::make_unique<frmGenerico>();
         w->Tabla = QStringLiteral("Lugares");
         w->Refrescar();
         w->Activar();
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
-        QVERIFY(EnEdición(*w));
-        QVERIFY(!w->Edición.Agregando);
+        QVERIFY(EnEdicion(*w));
+        QVERIFY(!w->Edicion.Agregando);
         Escribo(*w, 1, QString());
         Escribo(*w, 2, QStringLiteral("minúsculas"));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList{kDatosCompletos});
         // Nothing changed, not even the capitals.
         QCOMPARE(w->Texto(2), QStringLiteral("minúsculas"));
-        QVERIFY(EnEdición(*w));
+        QVERIFY(EnEdicion(*w));
         QTest::mouseClick(w->Cancel, Qt::LeftButton);
         QVERIFY(Navegando(*w));
         QCOMPARE(w->Texto(1), QStringLiteral("A"));
@@ -227,7 +227,7 @@ private slots:
     // message says which, as the client deletion does. Once nothing names
     // it, it is deleted as usual.
     void eliminarReferido_data() {
-        QTest::addColumn<QString>("catálogo");
+        QTest::addColumn<QString>("catalogo");
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("mensaje");
@@ -238,21 +238,21 @@ private slots:
         const char* pedidos = "uno o varios pedidos registrados";
         const char* tickets = "uno o varios tickets de romana registrados";
         const char* recepciones = "una o varias recepciones registradas";
-        const char* producción = "una o varias producciones registradas";
+        const char* produccion = "una o varias producciones registradas";
         QTest::newRow("chofer de un pedido") << "Choferes" << "PedidoCliente" << "Chofer" << m(pedidos, "a este chofer");
         QTest::newRow("chofer de un ticket") << "Choferes" << "TicketRomana" << "Chofer" << m(tickets, "a este chofer");
         QTest::newRow("chofer de una recepción") << "Choferes" << "Recepciones" << "Chofer" << m(recepciones, "a este chofer");
         QTest::newRow("operador de un ticket") << "Operador" << "TicketRomana" << "Operador" << m(tickets, "a este operador");
-        QTest::newRow("operador de producción") << "Operador" << "Producción" << "Operador" << m(producción, "a este operador");
+        QTest::newRow("operador de producción") << "Operador" << "Producción" << "Operador" << m(produccion, "a este operador");
         QTest::newRow("vehículo de un pedido") << "Vehículos" << "PedidoCliente" << "Vehiculo" << m(pedidos, "a este vehículo");
         QTest::newRow("vehículo de un ticket") << "Vehículos" << "TicketRomana" << "Vehiculo" << m(tickets, "a este vehículo");
         QTest::newRow("vehículo de una recepción") << "Vehículos" << "Recepciones" << "Vehículo" << m(recepciones, "a este vehículo");
         QTest::newRow("lugar de una recepción") << "Lugares" << "Recepciones" << "Lugar" << m(recepciones, "a este lugar");
-        QTest::newRow("lugar de producción") << "Lugares" << "Producción" << "Lugar" << m(producción, "a este lugar");
-        QTest::newRow("máquina de producción") << "Máquinas" << "Producción" << "Máquina" << m(producción, "a esta máquina");
+        QTest::newRow("lugar de producción") << "Lugares" << "Producción" << "Lugar" << m(produccion, "a este lugar");
+        QTest::newRow("máquina de producción") << "Máquinas" << "Producción" << "Máquina" << m(produccion, "a esta máquina");
     }
     void eliminarReferido() {
-        QFETCH(QString, catálogo);
+        QFETCH(QString, catalogo);
         QFETCH(QString, tabla);
         QFETCH(QString, campo);
         QFETCH(QString, mensaje);
@@ -260,74 +260,74 @@ private slots:
         MensajesGuionados mensajes;
         // Two rows: the first in the list is the one named.
         auto agrego = [&](const QString& nombre) {
-            if (catálogo == QLatin1String("Choferes")) return AgregarChofer(nombre);
-            if (catálogo == QLatin1String("Operador")) return AgregarOperador(nombre);
-            if (catálogo == QLatin1String("Lugares")) return AgregarLugar(nombre);
-            if (catálogo == QStringLiteral("Máquinas")) return AgregarMáquina(nombre);
-            return AgregarVehículo({.placas = nombre});
+            if (catalogo == QLatin1String("Choferes")) return AgregarChofer(nombre);
+            if (catalogo == QLatin1String("Operador")) return AgregarOperador(nombre);
+            if (catalogo == QLatin1String("Lugares")) return AgregarLugar(nombre);
+            if (catalogo == QStringLiteral("Máquinas")) return AgregarMaquina(nombre);
+            return AgregarVehiculo({.placas = nombre});
         };
         const int nombrado = agrego(QStringLiteral("AAA"));
         agrego(QStringLiteral("ZZZ"));
-        const qint64 referente = Insertar(Conexión(BD::Módulo),
+        const qint64 referente = Insertar(Conexion(BD::Modulo),
                                           QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(tabla, campo), {nombrado});
         std::unique_ptr<VentanaCatalogo> w;
-        if (catálogo == QLatin1String("Choferes") || catálogo == QLatin1String("Operador")) {
-            w = Choferes(catálogo);
-        } else if (catálogo == QStringLiteral("Vehículos")) {
+        if (catalogo == QLatin1String("Choferes") || catalogo == QLatin1String("Operador")) {
+            w = Choferes(catalogo);
+        } else if (catalogo == QStringLiteral("Vehículos")) {
             w = std::make_unique<frmVehiculos>();
             w->Activar();
         } else {
-            auto g = std::make_unique<frmGenérico>();
-            g->Tabla = catálogo;
+            auto g = std::make_unique<frmGenerico>();
+            g->Tabla = catalogo;
             g->Refrescar();
             g->Activar();
             w = std::move(g);
         }
-        const QString cuenta = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(catálogo);
+        const QString cuenta = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(catalogo);
         QCOMPARE(w->Texto(0), QString::number(nombrado));
         mensajes.Responder({vbYes});
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList{mensaje});
         QVERIFY(mensajes.preguntas.isEmpty());
-        QCOMPARE(DatoMódulo(cuenta).toInt(), 2);
+        QCOMPARE(DatoModulo(cuenta).toInt(), 2);
         // Nothing names it any more: the usual question, and it goes.
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM \"%1\" WHERE Código = ?").arg(tabla), {referente});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM \"%1\" WHERE Código = ?").arg(tabla), {referente});
         mensajes.Limpiar();
         mensajes.Responder({vbYes});
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
         QCOMPARE(mensajes.preguntas, QStringList{kPreguntaEliminar});
-        QCOMPARE(DatoMódulo(cuenta).toInt(), 1);
-        QCOMPARE(DatoMódulo(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE Código = ?").arg(catálogo), {nombrado}).toInt(), 0);
+        QCOMPARE(DatoModulo(cuenta).toInt(), 1);
+        QCOMPARE(DatoModulo(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE Código = ?").arg(catalogo), {nombrado}).toInt(), 0);
     }
 
     // The editor's counts are those of the filtered result.
     void ultimoDelResultado() {
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
-        AgregarMáquina(QStringLiteral("ENSACADORA"));
-        AgregarMáquina(QStringLiteral("MEZCLADORA"));
-        auto w = std::make_unique<frmGenérico>();
+        AgregarMaquina(QStringLiteral("ENSACADORA"));
+        AgregarMaquina(QStringLiteral("MEZCLADORA"));
+        auto w = std::make_unique<frmGenerico>();
         w->Tabla = QStringLiteral("Máquinas");
         w->Refrescar();
         w->Activar();
         Filtro(*w, QStringLiteral("ensac"));
         mensajes.Responder({vbYes});
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
-        QCOMPARE(mensajes.mensajes, QStringList{kÚnicoRegistro});
-        QCOMPARE(DatoMódulo(QStringLiteral("SELECT count(*) FROM Máquinas")).toInt(), 2);
+        QCOMPARE(mensajes.mensajes, QStringList{kUnicoRegistro});
+        QCOMPARE(DatoModulo(QStringLiteral("SELECT count(*) FROM Máquinas")).toInt(), 2);
         // A search that matches nothing empties the list and the boxes.
         Filtro(*w, QStringLiteral("zzz"));
         QCOMPARE(Lista(*w), QStringList());
         QCOMPARE(w->Texto(1), QString());
         w->DBList1_Click();
-        QCOMPARE(mensajes.mensajes, QStringList{kÚnicoRegistro});
+        QCOMPARE(mensajes.mensajes, QStringList{kUnicoRegistro});
     }
 
     void listaSigueAlClick() {
         CarpetaPrueba carpeta;
         AgregarLugar(QStringLiteral("A"), QStringLiteral("UNO"));
         AgregarLugar(QStringLiteral("B"), QStringLiteral("DOS"));
-        auto w = std::make_unique<frmGenérico>();
+        auto w = std::make_unique<frmGenerico>();
         w->Tabla = QStringLiteral("Lugares");
         w->Refrescar();
         w->Activar();
@@ -388,14 +388,14 @@ private slots:
         if (TablasChoferes().contains(tabla)) {
             for (const char* n : {"ALFA", "BETA"}) tabla == QLatin1String("Choferes") ? AgregarChofer(n) : AgregarOperador(n);
             w = Choferes(tabla);
-        } else if (TablasGenérico().contains(tabla)) {
-            for (const char* n : {"ALFA", "BETA"}) tabla == QLatin1String("Lugares") ? AgregarLugar(n) : AgregarMáquina(n);
-            auto g = std::make_unique<frmGenérico>();
+        } else if (TablasGenerico().contains(tabla)) {
+            for (const char* n : {"ALFA", "BETA"}) tabla == QLatin1String("Lugares") ? AgregarLugar(n) : AgregarMaquina(n);
+            auto g = std::make_unique<frmGenerico>();
             g->Tabla = tabla;
             g->Refrescar();
             w = std::move(g);
         } else {
-            for (const char* n : {"ALFA", "BETA"}) AgregarVehículo({.placas = QString::fromLatin1(n)});
+            for (const char* n : {"ALFA", "BETA"}) AgregarVehiculo({.placas = QString::fromLatin1(n)});
             w = std::make_unique<frmVehiculos>();
         }
         w->show();
@@ -417,20 +417,20 @@ private slots:
             for (int i = 0; i < 30 && QApplication::focusWidget() != w->BuscarPalabra; ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         };
-        auto filtra = [&](const char* cómo) {
-            QVERIFY2(QApplication::focusWidget() == w->BuscarPalabra, cómo);
+        auto filtra = [&](const char* como) {
+            QVERIFY2(QApplication::focusWidget() == w->BuscarPalabra, como);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bet"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QVERIFY2(Lista(*w).size() == 1 && Lista(*w).first().startsWith(QLatin1String("BETA")), cómo);
+            QVERIFY2(Lista(*w).size() == 1 && Lista(*w).first().startsWith(QLatin1String("BETA")), como);
             Filtro(*w, QString());
         };
-        auto ambos = [&](const char* cuándo) {
+        auto ambos = [&](const char* cuando) {
             clicEnLista();
             clicEnFiltro();
-            filtra(qPrintable(QStringLiteral("clic, ") + QString::fromUtf8(cuándo)));
+            filtra(qPrintable(QStringLiteral("clic, ") + QString::fromUtf8(cuando)));
             clicEnLista();
             tabHastaFiltro();
-            filtra(qPrintable(QStringLiteral("Tab, ") + QString::fromUtf8(cuándo)));
+            filtra(qPrintable(QStringLiteral("Tab, ") + QString::fromUtf8(cuando)));
         };
         ambos("al abrir");
         QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
@@ -450,10 +450,10 @@ private slots:
         frmVehiculos w;
         w.Activar();
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
-        QLineEdit* año = qobject_cast<QLineEdit*>(w.txtFields[5]);
-        QTest::keyClicks(año, QStringLiteral("2O24"));
-        QCOMPARE(año->text(), QStringLiteral("224"));
-        QCOMPARE(mensajes.mensajes, QStringList{kSoloNúmeros});
+        QLineEdit* ano = qobject_cast<QLineEdit*>(w.txtFields[5]);
+        QTest::keyClicks(ano, QStringLiteral("2O24"));
+        QCOMPARE(ano->text(), QStringLiteral("224"));
+        QCOMPARE(mensajes.mensajes, QStringList{kSoloNumeros});
         QLineEdit* capacidad = qobject_cast<QLineEdit*>(w.txtFields[7]);
         QTest::keyClicks(capacidad, QStringLiteral("300"));
         QTest::keyClick(capacidad, Qt::Key_Return);
@@ -470,9 +470,9 @@ private slots:
     void vehiculos() {
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
-        AgregarVehículo({.placas = QStringLiteral("ABC123"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
+        AgregarVehiculo({.placas = QStringLiteral("ABC123"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
                          .modelo = QStringLiteral("R")});
-        AgregarVehículo({.placas = QStringLiteral("XYZ9"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
+        AgregarVehiculo({.placas = QStringLiteral("XYZ9"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
                          .modelo = QStringLiteral("F350")});
         frmVehiculos w;
         w.Activar();
@@ -496,7 +496,7 @@ private slots:
         Escribo(w, 2, QStringLiteral("chuto"));
         QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
         QVERIFY(Navegando(w));
-        const auto fila = Fila(Conexión(BD::Módulo),
+        const auto fila = Fila(Conexion(BD::Modulo),
                                QStringLiteral("SELECT Placas, Tipo, Marca, Año, Capacidad FROM Vehículos WHERE Placas = 'AA11'"));
         QVERIFY(fila);
         QCOMPARE(fila->value(1).toString(), QStringLiteral("CHUTO"));
@@ -519,9 +519,9 @@ private slots:
         Escribo(w, 5, QStringLiteral("dos mil"));
         QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes.size(), 1);
-        QVERIFY(mensajes.mensajes[0].startsWith(kFallaEdición));
-        QVERIFY(EnEdición(w));
-        QCOMPARE(DatoMódulo(QStringLiteral("SELECT count(*) FROM Vehículos")).toInt(), 0);
+        QVERIFY(mensajes.mensajes[0].startsWith(kFallaEdicion));
+        QVERIFY(EnEdicion(w));
+        QCOMPARE(DatoModulo(QStringLiteral("SELECT count(*) FROM Vehículos")).toInt(), 0);
     }
 
     // The menu entries: new windows for drivers and places with the opener's
@@ -531,21 +531,21 @@ private slots:
         AgregarChofer(QStringLiteral("A"), QStringLiteral("1"));
         AgregarOperador(QStringLiteral("B"), QStringLiteral("2"));
         RegistrarMaestros();
-        auto descriptor = [](const char* tabla, const char* título, const char* etiqueta) {
+        auto descriptor = [](const char* tabla, const char* titulo, const char* etiqueta) {
             auto par = [](const char* n, const QVariant& v) { return QVariant(QVariantList{QString::fromUtf8(n), v}); };
             QVariantMap d;
             d.insert(QStringLiteral("Ajustes"),
-                     QVariantList{par("Data1.DatabaseName", Sesión.RutaBDMódulo),
+                     QVariantList{par("Data1.DatabaseName", Sesion.RutaBDModulo),
                                   par("Data1.RecordSource", QStringLiteral("select * from Choferes")),
-                                  par("Tabla", QString::fromUtf8(tabla)), par("Caption", QString::fromUtf8(título)),
+                                  par("Tabla", QString::fromUtf8(tabla)), par("Caption", QString::fromUtf8(titulo)),
                                   par("lblLabels(11).Caption", QString::fromUtf8(etiqueta)), par("Refrescar", QVariant())});
             return QVariantList{d};
         };
-        auto* a = dynamic_cast<frmChoferes*>(LlamarOperación(QStringLiteral("mnuArchOperador"), nullptr,
+        auto* a = dynamic_cast<frmChoferes*>(LlamarOperacion(QStringLiteral("mnuArchOperador"), nullptr,
                                                              descriptor("Operador", "Gestión de Operadores",
                                                                         "Listado de Operadores Definidos"))
                                                  .value<QWidget*>());
-        auto* b = dynamic_cast<frmChoferes*>(LlamarOperación(QStringLiteral("mnuArchChoferes"), nullptr,
+        auto* b = dynamic_cast<frmChoferes*>(LlamarOperacion(QStringLiteral("mnuArchChoferes"), nullptr,
                                                              descriptor("Choferes", "Gestión de Choferes",
                                                                         "Listado de Choferes Definidos"))
                                                  .value<QWidget*>());
@@ -555,8 +555,8 @@ private slots:
         QCOMPARE(b->windowTitle(), QStringLiteral("Gestión de Choferes"));
         QCOMPARE(b->lblLabels.value(11)->text(), QStringLiteral("Listado de Choferes Definidos"));
         QCOMPARE(Lista(*b), QStringList{"A(1)"});
-        QWidget* v1 = LlamarOperación(QStringLiteral("mnuArchVehiculs")).value<QWidget*>();
-        QWidget* v2 = LlamarOperación(QStringLiteral("mnuArchVehiculs")).value<QWidget*>();
+        QWidget* v1 = LlamarOperacion(QStringLiteral("mnuArchVehiculs")).value<QWidget*>();
+        QWidget* v2 = LlamarOperacion(QStringLiteral("mnuArchVehiculs")).value<QWidget*>();
         QVERIFY(v1);
         QCOMPARE(v1, v2);
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
@@ -569,21 +569,21 @@ private slots:
     void ventanasHijas() {
         CarpetaPrueba carpeta;
         AgregarCliente();
-        QMdiArea área;
-        FijarÁreaPrincipal(&área);
-        área.show();
+        QMdiArea area;
+        FijarAreaPrincipal(&area);
+        area.show();
         RegistrarMaestros();
         const QVariantList choferes{QVariantMap{{QStringLiteral("Ajustes"),
                                                  QVariantList{QVariant(QVariantList{QStringLiteral("Tabla"), QStringLiteral("Choferes")}),
                                                               QVariant(QVariantList{QStringLiteral("Refrescar"), QVariant()})}}}};
-        LlamarOperación(QStringLiteral("mnuArchChoferes"), nullptr, choferes);
-        LlamarOperación(QStringLiteral("mnuArchChoferes"), nullptr, choferes);
-        QCOMPARE(área.subWindowList().size(), 2);
-        QPointer<QWidget> cliente = LlamarOperación(QStringLiteral("mnuArchCli")).value<QWidget*>();
-        QCOMPARE(LlamarOperación(QStringLiteral("mnuArchCli")).value<QWidget*>(), cliente.data());
-        QWidget* proveedor = LlamarOperación(QStringLiteral("mnuArchProv")).value<QWidget*>();
+        LlamarOperacion(QStringLiteral("mnuArchChoferes"), nullptr, choferes);
+        LlamarOperacion(QStringLiteral("mnuArchChoferes"), nullptr, choferes);
+        QCOMPARE(area.subWindowList().size(), 2);
+        QPointer<QWidget> cliente = LlamarOperacion(QStringLiteral("mnuArchCli")).value<QWidget*>();
+        QCOMPARE(LlamarOperacion(QStringLiteral("mnuArchCli")).value<QWidget*>(), cliente.data());
+        QWidget* proveedor = LlamarOperacion(QStringLiteral("mnuArchProv")).value<QWidget*>();
         QVERIFY(dynamic_cast<frmProveedores*>(proveedor));
-        QCOMPARE(área.subWindowList().size(), 4);
+        QCOMPARE(area.subWindowList().size(), 4);
         auto* c = dynamic_cast<frmClientes*>(cliente.data());
         QVERIFY(c);
         c->Activar();
@@ -596,12 +596,12 @@ private slots:
         QTest::mouseClick(c->cmdRefresh, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!cliente);
-        QCOMPARE(área.subWindowList().size(), 3);
-        QWidget* otro = LlamarOperación(QStringLiteral("mnuArchCli")).value<QWidget*>();
+        QCOMPARE(area.subWindowList().size(), 3);
+        QWidget* otro = LlamarOperacion(QStringLiteral("mnuArchCli")).value<QWidget*>();
         QVERIFY(dynamic_cast<frmClientes*>(otro));
-        área.closeAllSubWindows();
+        area.closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        FijarÁreaPrincipal(nullptr);
+        FijarAreaPrincipal(nullptr);
     }
 };
 

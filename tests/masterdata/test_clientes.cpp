@@ -24,7 +24,7 @@ namespace {
 
 const QDate kHoy(2024, 5, 20);
 
-QSqlDatabase Principal() { return Conexión(BD::Principal); }
+QSqlDatabase Principal() { return Conexion(BD::Principal); }
 
 std::unique_ptr<frmClientes> Abro() {
     auto w = std::make_unique<frmClientes>();
@@ -48,8 +48,8 @@ void Filtro(frmClientes& w, const QString& texto) {
     QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
 }
 
-void Busco(frmClientes& w, const QString& código) {
-    w.Buscar->setText(código);
+void Busco(frmClientes& w, const QString& codigo) {
+    w.Buscar->setText(codigo);
     QTest::keyClick(w.Buscar, Qt::Key_Return);
 }
 
@@ -59,8 +59,8 @@ void Elijo(QComboBox* c, int i) {
 }
 
 // Whether the window is in the browse state (true) or the edit state (false), every control included.
-bool EstadoNavegación(const frmClientes& w, bool navegando) {
-    bool bien = w.Edición.Editando() != navegando && w.cmdUpdate->isEnabled() != navegando && w.cmdAdd->isEnabled() == navegando;
+bool EstadoNavegacion(const frmClientes& w, bool navegando) {
+    bool bien = w.Edicion.Editando() != navegando && w.cmdUpdate->isEnabled() != navegando && w.cmdAdd->isEnabled() == navegando;
     for (const QWidget* c : std::initializer_list<const QWidget*>{w.DBList1, w.BuscarPalabra, w.Buscar})
         bien = bien && c->isEnabled() == navegando;
     for (const QWidget* c : std::initializer_list<const QWidget*>{w.Combo1, w.Combo2, w.DBCombo1, w.DBCombo4, w.Option3, w.Option6,
@@ -94,7 +94,7 @@ private slots:
         QTest::newRow("nombre con acento") << "PEÑA SÁNCHEZ" << false << "-" << "-" << "-" << kClienteRepetido.nombre;
         QTest::newRow("rif en otra letra") << "NUEVO" << false << "j-1" << "-" << "" << kClienteRepetido.rif;
         QTest::newRow("nit") << "NUEVO" << false << "-" << "n-1" << "" << kClienteRepetido.nit;
-        QTest::newRow("código") << "NUEVO" << false << "-" << "-" << "c01" << kClienteRepetido.código;
+        QTest::newRow("código") << "NUEVO" << false << "-" << "-" << "c01" << kClienteRepetido.codigo;
         QTest::newRow("guiones y vacíos no cuentan") << "NUEVO" << false << "-" << "" << "-" << QString();
         QTest::newRow("el nombre va primero") << "ACME, C.A." << false << "J-1" << "N-1" << "C01" << kClienteRepetido.nombre;
         // Blanks at the ends, doubled blanks and tabs do not make a new name or RIF.
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(w->FechaRegistro->Value(), kHoy);
         QVERIFY(!w->SSTab->isTabVisible(2));
         QVERIFY(!w->SSTab->isTabVisible(3));
-        QVERIFY(EstadoNavegación(*w, true));
+        QVERIFY(EstadoNavegacion(*w, true));
         QCOMPARE(mensajes.mensajes, QStringList());
     }
 
@@ -218,8 +218,8 @@ private slots:
         AgregarCliente({.nombre = QStringLiteral("EXISTENTE")});
         auto w = Abro();
         QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
-        QVERIFY(EstadoNavegación(*w, false));
-        QVERIFY(w->Edición.Agregando);
+        QVERIFY(EstadoNavegacion(*w, false));
+        QVERIFY(w->Edicion.Agregando);
         QCOMPARE(w->Combo1->currentText(), QStringLiteral("Precio Normal"));
         QCOMPARE(w->Combo2->currentText(), QStringLiteral("No especificado"));
         QVERIFY(w->Option4->isChecked());
@@ -236,7 +236,7 @@ private slots:
         w->FijoTexto(19, QStringLiteral("   "));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
-        QVERIFY(EstadoNavegación(*w, true));
+        QVERIFY(EstadoNavegacion(*w, true));
         const QString n = QStringLiteral("o`brien");
         QCOMPARE(w->DBList1->Text(), n);
         for (const char* campo : {"Nit", "Teléfono", "Dirección", "Email", "Contacto", "TeléfonoContacto", "CargoContacto", "PagWeb",
@@ -296,7 +296,7 @@ private slots:
         if (!mensaje.isEmpty()) {
             QCOMPARE(mensajes.mensajes, QStringList{mensaje});
             QCOMPARE(guardados, 0);
-            QVERIFY(EstadoNavegación(*w, false));
+            QVERIFY(EstadoNavegacion(*w, false));
             return;
         }
         QCOMPARE(mensajes.mensajes, QStringList());
@@ -332,12 +332,12 @@ private slots:
         w->FijoTexto(2, QString());
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes.last(), kIndiqueCampos);
-        QVERIFY(EstadoNavegación(*w, false));
+        QVERIFY(EstadoNavegacion(*w, false));
         QCOMPARE(mensajes.mensajes.size(), 4);
         w->FijoTexto(2, QStringLiteral("-"));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes.size(), 4);
-        QVERIFY(EstadoNavegación(*w, true));
+        QVERIFY(EstadoNavegacion(*w, true));
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = 'acme'")).toInt(), 1);
     }
 
@@ -358,13 +358,13 @@ private slots:
         QCOMPARE(w->DBCombo2->Text(), QStringLiteral("ZACARIAS (inhabilitado)"));
         QCOMPARE(w->Texto(16), QString::number(vendedor));
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
-        QVERIFY(EstadoNavegación(*w, false));
+        QVERIFY(EstadoNavegacion(*w, false));
         w->FijoTexto(18, QStringLiteral("A1"));
         Elijo(w->Combo1, 3);
         QCOMPARE(w->Texto(11), QStringLiteral("4"));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
-        QVERIFY(EstadoNavegación(*w, true));
+        QVERIFY(EstadoNavegacion(*w, true));
         QCOMPARE(CampoCliente(QStringLiteral("BETA"), "COD_CLI").toString(), QStringLiteral("A1"));
         QCOMPARE(CampoCliente(QStringLiteral("BETA"), "Vendedor").toInt(), vendedor);
         QCOMPARE(CampoCliente(QStringLiteral("BETA"), "PrecioPorDefecto").toInt(), 4);
@@ -425,7 +425,7 @@ private slots:
         QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
         QCOMPARE(w->FechaRegistro->Value(), kHoy);
         QTest::mouseClick(w->Cancel, Qt::LeftButton);
-        QVERIFY(EstadoNavegación(*w, true));
+        QVERIFY(EstadoNavegacion(*w, true));
         QCOMPARE(w->Texto(1), QStringLiteral("B"));
         QCOMPARE(w->FechaRegistro->Value(), QDate(2020, 1, 2));
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Clientes")).toInt(), 2);
@@ -444,7 +444,7 @@ private slots:
         AgregarCliente({.nombre = QStringLiteral("C")});
         Ejecutar(Principal(), QStringLiteral("INSERT INTO Presupuesto (Cliente) VALUES (?)"), {a});
         // Without the right to delete, a referenced client still gets the reference message.
-        Sesión.NegarEliminar = true;
+        Sesion.NegarEliminar = true;
         auto w = Abro();
         mensajes.Responder({vbYes});
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
@@ -454,7 +454,7 @@ private slots:
         w->DBList1_Click();
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes.last(), kSinPermisoEliminar);
-        Sesión.NegarEliminar = false;
+        Sesion.NegarEliminar = false;
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
         QCOMPARE(mensajes.preguntas, QStringList{kPreguntaEliminar});
         QCOMPARE(mensajes.mensajes.last(), kRegistroEliminado);
@@ -475,7 +475,7 @@ private slots:
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
         AgregarCliente({.nombre = QStringLiteral("ZETA"), .codCli = QStringLiteral("X1")});
-        AgregarCliente({.nombre = QStringLiteral("MEDIO"), .codCli = QStringLiteral("X1"), .dirección = QStringLiteral("CALLE 5")});
+        AgregarCliente({.nombre = QStringLiteral("MEDIO"), .codCli = QStringLiteral("X1"), .direccion = QStringLiteral("CALLE 5")});
         AgregarCliente({.nombre = QStringLiteral("ALFA"), .codCli = QStringLiteral("A9")});
         auto w = Abro();
         Busco(*w, QStringLiteral("x1"));
@@ -520,7 +520,7 @@ private slots:
         d->clear();
         QTest::keyClicks(d, QStringLiteral("1a2,5"));
         QCOMPARE(d->text(), QStringLiteral("12,5"));
-        QCOMPARE(mensajes.mensajes, QStringList{kSoloNúmeros});
+        QCOMPARE(mensajes.mensajes, QStringList{kSoloNumeros});
         auto* nombre = qobject_cast<QLineEdit*>(w->txtFields[1]);
         nombre->clear();
         QTest::keyClicks(nombre, QStringLiteral("d'a"));

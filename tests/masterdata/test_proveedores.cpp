@@ -21,7 +21,7 @@
 
 namespace {
 
-QSqlDatabase Principal() { return Conexión(BD::Principal); }
+QSqlDatabase Principal() { return Conexion(BD::Principal); }
 
 int Cuenta(const char* tabla) {
     return Valor(Principal(), QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(tabla))).toInt();
@@ -44,13 +44,13 @@ void Filtro(frmProveedores& w, const QString& texto) {
     QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
 }
 
-void Busco(frmProveedores& w, const QString& código) {
-    w.Buscar->setText(código);
+void Busco(frmProveedores& w, const QString& codigo) {
+    w.Buscar->setText(codigo);
     QTest::keyClick(w.Buscar, Qt::Key_Return);
 }
 
-bool EstadoNavegación(const frmProveedores& w, bool navegando) {
-    bool bien = w.Edición.Editando() != navegando && w.cmdUpdate->isEnabled() != navegando;
+bool EstadoNavegacion(const frmProveedores& w, bool navegando) {
+    bool bien = w.Edicion.Editando() != navegando && w.cmdUpdate->isEnabled() != navegando;
     for (const QWidget* c : std::initializer_list<const QWidget*>{w.DBList1, w.BuscarPalabra, w.Buscar})
         bien = bien && c->isEnabled() == navegando;
     for (const QWidget* c : std::initializer_list<const QWidget*>{w.Combo1, w.Option1, w.Option2, w.Option3, w.Option4,
@@ -79,7 +79,7 @@ private slots:
         QTest::newRow("nombre en otra letra") << "insumos ñandú" << "J-9" << "-" << "" << kProveedorRepetido.nombre;
         QTest::newRow("rif") << "NUEVO" << "j-1" << "-" << "" << kProveedorRepetido.rif;
         QTest::newRow("nit") << "NUEVO" << "-" << "n-1" << "" << kProveedorRepetido.nit;
-        QTest::newRow("código") << "NUEVO" << "-" << "" << "p01" << kProveedorRepetido.código;
+        QTest::newRow("código") << "NUEVO" << "-" << "" << "p01" << kProveedorRepetido.codigo;
         QTest::newRow("guiones y vacíos no cuentan") << "NUEVO" << "-" << "" << "-" << QString();
         QTest::newRow("sin choque") << "NUEVO" << "J-2" << "N-2" << "P02" << QString();
         QTest::newRow("nombre con blancos y tabulador") << " insumos\t ñandú  " << "J-9" << "-" << "" << kProveedorRepetido.nombre;
@@ -144,15 +144,15 @@ private slots:
         QTest::addColumn<int>("resultado");
         const int servicios = int(DestinoCopia::ProveedoresServicios), clientes = int(DestinoCopia::Clientes);
         const int copiado = int(ResultadoCopia::Copiado), sinOrigen = int(ResultadoCopia::SinOrigen);
-        const QString cambió = QStringLiteral("El proveedor %1 (GRANOS) fue modificado desde otra estación: cambió ");
+        const QString mensajeCambio = QStringLiteral("El proveedor %1 (GRANOS) fue modificado desde otra estación: cambió ");
         QTest::newRow("servicios, sin cambio") << servicios << "" << "" << copiado;
         QTest::newRow("servicios, teléfono") << servicios << "UPDATE Proveedores SET Teléfono = 'OTRO' WHERE Código = %1"
-                                             << cambió + "su teléfono (ahora OTRO)" << 0;
+                                             << mensajeCambio + "su teléfono (ahora OTRO)" << 0;
         QTest::newRow("servicios, eliminado") << servicios << "DELETE FROM Proveedores WHERE Código = %1" << "" << sinOrigen;
         QTest::newRow("clientes, sin cambio") << clientes << "" << "" << copiado;
         QTest::newRow("clientes, rif y nombre") << clientes
                                                 << "UPDATE Proveedores SET RIF = 'J-77', Nombre = 'GRANOS' WHERE Código = %1"
-                                                << cambió + "su RIF (ahora J-77)" << 0;
+                                                << mensajeCambio + "su RIF (ahora J-77)" << 0;
     }
     void copiaComparada() {
         QFETCH(int, destino);
@@ -162,7 +162,7 @@ private slots:
         CarpetaPrueba carpeta;
         const int p = NuevoProveedor(QStringLiteral("GRANOS"), QStringLiteral("J-5"), QStringLiteral("-"), QStringLiteral("G1"));
         const QVariantMap mostrado = LeoProveedorCopia(p);
-        if (!otra.isEmpty()) OtraEstación(Sesión.RutaBDPrincipal, {otra.arg(p)});
+        if (!otra.isEmpty()) OtraEstacion(Sesion.RutaBDPrincipal, {otra.arg(p)});
         const QStringList tablas{"Proveedores", "ProveedoresServicios", "Clientes"};
         const QStringList antes = FotoPrincipal(tablas);
         if (!rechazo.isEmpty()) {
@@ -170,7 +170,7 @@ private slots:
                 CopioProveedor(p, DestinoCopia(destino), mostrado, {1, 1, 1});
                 QFAIL("la copia no se rechazó");
             } catch (const ErrorBD& e) {
-                QVERIFY2(e.Descripción().startsWith(rechazo.arg(p)), qPrintable(e.Descripción()));
+                QVERIFY2(e.Descripcion().startsWith(rechazo.arg(p)), qPrintable(e.Descripcion()));
             }
             QCOMPARE(FotoPrincipal(tablas), antes);
             return;
@@ -188,7 +188,7 @@ private slots:
         const int p = NuevoProveedor(QStringLiteral("GRANOS"), QStringLiteral("J-5"), QStringLiteral("-"), QStringLiteral("G1"));
         auto w = Abro();
         mensajes.durante = [p] {
-            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Proveedores SET Teléfono = 'OTRO' WHERE Código = %1").arg(p)});
+            OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Proveedores SET Teléfono = 'OTRO' WHERE Código = %1").arg(p)});
         };
         mensajes.Responder({vbYes});
         QTest::mouseClick(w->Command1, Qt::LeftButton);
@@ -210,7 +210,7 @@ private slots:
     void copiaFallida() {
         CarpetaPrueba carpeta;
         const int p = AgregarProveedor();
-        InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Clientes"));
+        InyectarFalla(Sesion.RutaBDPrincipal, QStringLiteral("Clientes"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, CopioProveedor(p, DestinoCopia::Clientes, LeoProveedorCopia(p), {1, 1, 1}));
         QCOMPARE(Cuenta("Clientes"), 0);
     }
@@ -218,7 +218,7 @@ private slots:
     // The two buttons of the window: their guards and questions.
     void botonesDeCopia_data() {
         QTest::addColumn<QString>("rif");
-        QTest::addColumn<int>("botón");
+        QTest::addColumn<int>("boton");
         QTest::addColumn<bool>("pregunta");
         QTest::newRow("replicar sin rif") << "" << 1 << false;
         QTest::newRow("replicar con guión") << "-" << 1 << true;
@@ -226,7 +226,7 @@ private slots:
     }
     void botonesDeCopia() {
         QFETCH(QString, rif);
-        QFETCH(int, botón);
+        QFETCH(int, boton);
         QFETCH(bool, pregunta);
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
@@ -235,20 +235,20 @@ private slots:
         auto w = Abro();
         BuscadorGuionado picks({1, 1, 1});
         mensajes.Responder({vbYes});
-        QTest::mouseClick(botón == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
+        QTest::mouseClick(boton == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
         QCOMPARE(mensajes.preguntas,
-                 pregunta ? QStringList{botón == 1 ? kPreguntaReplicar : kPreguntaEsCliente} : QStringList());
+                 pregunta ? QStringList{boton == 1 ? kPreguntaReplicar : kPreguntaEsCliente} : QStringList());
         QCOMPARE(mensajes.mensajes, QStringList());
-        QCOMPARE(Cuenta(botón == 1 ? "ProveedoresServicios" : "Clientes"), pregunta ? 1 : 0);
+        QCOMPARE(Cuenta(boton == 1 ? "ProveedoresServicios" : "Clientes"), pregunta ? 1 : 0);
         // The window shows the same supplier, list and state.
         QCOMPARE(w->Texto(1), QStringLiteral("A"));
         QCOMPARE(Lista(*w), (QStringList{"A", "B"}));
-        QVERIFY(EstadoNavegación(*w, true));
+        QVERIFY(EstadoNavegacion(*w, true));
         // No: nothing written.
         mensajes.guion.clear();
         mensajes.Responder({vbNo});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QCOMPARE(Cuenta("Clientes"), botón == 2 ? 1 : 0);
+        QCOMPARE(Cuenta("Clientes"), boton == 2 ? 1 : 0);
         // A list filtered down to nothing: neither button acts.
         Filtro(*w, QStringLiteral("zzz"));
         mensajes.Limpiar();
@@ -267,12 +267,12 @@ private slots:
         QTest::addColumn<QString>("cod");
         QTest::addColumn<QList<int>>("picks");
         QTest::addColumn<QString>("mensaje");
-        QTest::addColumn<int>("títulos");
+        QTest::addColumn<int>("titulos");
         QTest::addColumn<bool>("copiado");
         const QList<int> tres{1, 2, 1};
         QTest::newRow("rif de otro cliente") << "j-100" << "-" << "P9" << tres << kClienteRepetido.rif << 0 << false;
         QTest::newRow("nit de otro cliente") << "J-9" << "n-100" << "P9" << tres << kClienteRepetido.nit << 0 << false;
-        QTest::newRow("código de otro cliente") << "J-9" << "-" << "c100" << tres << kClienteRepetido.código << 0 << false;
+        QTest::newRow("código de otro cliente") << "J-9" << "-" << "c100" << tres << kClienteRepetido.codigo << 0 << false;
         QTest::newRow("sin forma de pago") << "J-9" << "-" << "P9" << QList<int>{0} << QString() << 1 << false;
         QTest::newRow("sin vendedor") << "J-9" << "-" << "P9" << QList<int>{1, 0} << QString() << 2 << false;
         QTest::newRow("sin zona") << "J-9" << "-" << "P9" << QList<int>{1, 2, 0} << QString() << 3 << false;
@@ -285,7 +285,7 @@ private slots:
         QFETCH(QString, cod);
         QFETCH(QList<int>, picks);
         QFETCH(QString, mensaje);
-        QFETCH(int, títulos);
+        QFETCH(int, titulos);
         QFETCH(bool, copiado);
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
@@ -300,9 +300,9 @@ private slots:
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(mensajes.preguntas, QStringList{kPreguntaEsCliente});
         QCOMPARE(mensajes.mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
-        QCOMPARE(buscador.títulos, (QStringList{QStringLiteral("Buscando Forma de Pago..."), QStringLiteral("Buscando Vendedor..."),
+        QCOMPARE(buscador.titulos, (QStringList{QStringLiteral("Buscando Forma de Pago..."), QStringLiteral("Buscando Vendedor..."),
                                                 QStringLiteral("Buscando Zona...")}
-                                        .mid(0, títulos)));
+                                        .mid(0, titulos)));
         QCOMPARE(Cuenta("Clientes"), copiado ? 2 : 1);
         if (copiado) {
             const auto c = Fila(Principal(), QStringLiteral("SELECT TipoPago, Vendedor, Zona FROM Clientes WHERE Nombre = 'GRANOS'"));
@@ -311,7 +311,7 @@ private slots:
             QCOMPARE(c->value(1).toInt(), 2);
             QCOMPARE(c->value(2).toInt(), 1);
         }
-        QVERIFY(EstadoNavegación(*w, true));
+        QVERIFY(EstadoNavegacion(*w, true));
     }
 
     // A client stored by another station between the picks and the write
@@ -352,7 +352,7 @@ private slots:
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT Nombre FROM Clientes")).toString(), QStringLiteral("ALMACEN"));
         // The pending edit goes on undisturbed.
-        QVERIFY(EstadoNavegación(*w, false));
+        QVERIFY(EstadoNavegacion(*w, false));
         QCOMPARE(w->Texto(1), QStringLiteral("EDITADO"));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT Nombre FROM Proveedores")).toString(), QStringLiteral("EDITADO"));
@@ -368,7 +368,7 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList{kSinRegistros});
         mensajes.Limpiar();
         QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
-        QVERIFY(EstadoNavegación(*w, false));
+        QVERIFY(EstadoNavegacion(*w, false));
         QCOMPARE(w->Combo1->currentText(), QStringLiteral("No especificado"));
         QVERIFY(w->Option2->isChecked());
         QCOMPARE(w->Option3->text(), QStringLiteral("Domiciliado"));
@@ -380,10 +380,10 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList{kIndiqueCampos});
         QCOMPARE(w->Texto(1), QStringLiteral("d`oro"));
         QCOMPARE(w->Texto(9), QStringLiteral("-"));
-        QVERIFY(EstadoNavegación(*w, false));
+        QVERIFY(EstadoNavegacion(*w, false));
         w->FijoTexto(2, QStringLiteral("j-1"));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
-        QVERIFY(EstadoNavegación(*w, true));
+        QVERIFY(EstadoNavegacion(*w, true));
         QCOMPARE(w->DBList1->Text(), QStringLiteral("d`oro"));
         const auto f = Fila(Principal(), QStringLiteral("SELECT CampoAux01, CampoAux03, CampoAux05, NombreReal, CuentaContable, "
                                                         "JurídicoNatural, DomiciliadoResidente, TipoContribuyente, RIF "
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList{kProveedorRepetido.nombre});
         QCOMPARE(w->Texto(1), QStringLiteral("alfa"));
         QTest::mouseClick(w->Cancel, Qt::LeftButton);
-        QVERIFY(EstadoNavegación(*w, true));
+        QVERIFY(EstadoNavegacion(*w, true));
         // A modification may take another supplier's name and code.
         Busco(*w, QStringLiteral("b1"));
         QCOMPARE(w->Texto(1), QStringLiteral("BETA"));
@@ -447,9 +447,9 @@ private slots:
         if (uso == QLatin1String("compra"))
             Ejecutar(Principal(), QStringLiteral("INSERT INTO Compras (Proveedor) VALUES (?)"), {a});
         else if (uso.startsWith(QStringLiteral("recepción")))
-            AgregarRecepción({.proveedor = a, .anulado = uso.endsWith(QLatin1String("anulada"))});
+            AgregarRecepcion({.proveedor = a, .anulado = uso.endsWith(QLatin1String("anulada"))});
         else
-            Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO TicketRomana (Proveedor) VALUES (?)"), {a});
+            Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO TicketRomana (Proveedor) VALUES (?)"), {a});
         QCOMPARE(ReferenciaProveedor(a), mensaje);
         auto w = Abro();
         mensajes.Responder({vbYes, vbYes});

@@ -36,7 +36,7 @@ const QDate kHoy(2024, 3, 12);
 // in its list, with a second record after it.
 struct Maestro {
     QString tabla;
-    bool módulo;
+    bool modulo;
     QString campoTecleado;  // the box the clerk types in
     QString otroTecleado;   // ... when the other station changes that one
 };
@@ -54,17 +54,17 @@ const QHash<QString, Maestro>& Maestros() {
     return m;
 }
 
-QSqlDatabase Base(const Maestro& m) { return Conexión(m.módulo ? BD::Módulo : BD::Principal); }
+QSqlDatabase Base(const Maestro& m) { return Conexion(m.modulo ? BD::Modulo : BD::Principal); }
 
 // Seeds the two records, runs `antes` (statements on the record's file, %1
 // its code) and opens the window on the first; returns its code.
-std::unique_ptr<VentanaCatalogo> Abro(const QString& ventana, qint64& código, const QStringList& antes = {}) {
+std::unique_ptr<VentanaCatalogo> Abro(const QString& ventana, qint64& codigo, const QStringList& antes = {}) {
     const Maestro& m = Maestros()[ventana];
     std::unique_ptr<VentanaCatalogo> w;
     auto previo = [&] {
-        for (const QString& sql : antes) Ejecutar(Base(m), sql.arg(código));
+        for (const QString& sql : antes) Ejecutar(Base(m), sql.arg(codigo));
     };
-    auto catálogo = [&](auto&& crear) {
+    auto catalogo = [&](auto&& crear) {
         previo();
         auto nueva = crear();
         nueva->Tabla = m.tabla;
@@ -73,28 +73,28 @@ std::unique_ptr<VentanaCatalogo> Abro(const QString& ventana, qint64& código, c
     };
     if (ventana == QLatin1String("chofer") || ventana == QLatin1String("operador")) {
         const auto agrego = ventana == QLatin1String("chofer") ? AgregarChofer : AgregarOperador;
-        código = agrego(QStringLiteral("ANA ARIAS"), QStringLiteral("V-1"));
+        codigo = agrego(QStringLiteral("ANA ARIAS"), QStringLiteral("V-1"));
         agrego(QStringLiteral("ZOILO ZAPATA"), QStringLiteral("V-2"));
-        Ejecutar(Base(m), QStringLiteral("UPDATE \"%1\" SET Teléfono = '0414', Email = 'ANA@AQUI' WHERE Código = ?").arg(m.tabla), {código});
-        catálogo([] { return std::make_unique<frmChoferes>(); });
+        Ejecutar(Base(m), QStringLiteral("UPDATE \"%1\" SET Teléfono = '0414', Email = 'ANA@AQUI' WHERE Código = ?").arg(m.tabla), {codigo});
+        catalogo([] { return std::make_unique<frmChoferes>(); });
     } else if (ventana == QLatin1String("lugar") || ventana == QStringLiteral("máquina")) {
-        const auto agrego = ventana == QLatin1String("lugar") ? AgregarLugar : AgregarMáquina;
-        código = agrego(QStringLiteral("ANA ARIAS"), QStringLiteral("NORTE"));
+        const auto agrego = ventana == QLatin1String("lugar") ? AgregarLugar : AgregarMaquina;
+        codigo = agrego(QStringLiteral("ANA ARIAS"), QStringLiteral("NORTE"));
         agrego(QStringLiteral("ZOILO ZAPATA"), QStringLiteral("SUR"));
-        catálogo([] { return std::make_unique<frmGenérico>(); });
+        catalogo([] { return std::make_unique<frmGenerico>(); });
     } else if (ventana == QStringLiteral("vehículo")) {
-        código = AgregarVehículo({.placas = QStringLiteral("AAA111")});
-        AgregarVehículo({.placas = QStringLiteral("ZZZ999")});
+        codigo = AgregarVehiculo({.placas = QStringLiteral("AAA111")});
+        AgregarVehiculo({.placas = QStringLiteral("ZZZ999")});
         previo();
         w = std::make_unique<frmVehiculos>();
     } else if (ventana == QLatin1String("cliente")) {
-        código = AgregarCliente({.nombre = QStringLiteral("ANA ARIAS"), .codCli = QStringLiteral("C1")});
+        codigo = AgregarCliente({.nombre = QStringLiteral("ANA ARIAS"), .codCli = QStringLiteral("C1")});
         AgregarCliente({.nombre = QStringLiteral("ZOILO ZAPATA"), .rif = QStringLiteral("J-2"), .codCli = QStringLiteral("C2")});
         Ejecutar(Base(m),
                  QStringLiteral("UPDATE Clientes SET Email = 'ANA@AQUI', Contacto = 'LUIS', TeléfonoContacto = '0212', CargoContacto = "
                                 "'JEFE', PagWeb = 'ANA.COM', PorcentDesc01 = 5, MontoLímiteCrédito = 1000, "
                                 "CantidadFacturasCredito = 3, NombreReal = 'ANA M ARIAS' WHERE Código = ?"),
-                 {código});
+                 {codigo});
         // A second payment form, seller, zone and group the other station can pick.
         for (const QString& sql : {QStringLiteral("INSERT OR IGNORE INTO Formas_Pago (Código, Nombre) VALUES (9, 'CREDITO 30')"),
                                    QStringLiteral("INSERT OR IGNORE INTO Vendedor (Código, Nombre, Inhabilitado) VALUES (9, 'VENDEDOR DOS', 0)"),
@@ -104,10 +104,10 @@ std::unique_ptr<VentanaCatalogo> Abro(const QString& ventana, qint64& código, c
         previo();
         w = std::make_unique<frmClientes>();
     } else {
-        código = AgregarProveedor({.nombre = QStringLiteral("ANA ARIAS"), .codProv = QStringLiteral("P1")});
+        codigo = AgregarProveedor({.nombre = QStringLiteral("ANA ARIAS"), .codProv = QStringLiteral("P1")});
         AgregarProveedor({.nombre = QStringLiteral("ZOILO ZAPATA"), .rif = QStringLiteral("J-2"), .codProv = QStringLiteral("P2")});
         Ejecutar(Base(m), QStringLiteral("UPDATE Proveedores SET Teléfono = '0414', Email = 'ANA@AQUI', Contacto = 'LUIS' WHERE Código = ?"),
-                 {código});
+                 {codigo});
         previo();
         w = std::make_unique<frmProveedores>();
     }
@@ -132,16 +132,16 @@ QString Muestra(const QWidget* c) {
     return {};
 }
 
-void OtraEstación(const Maestro& m, const QString& sql) {
-    ::OtraEstación(m.módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal, {sql});
+void OtraEstacion(const Maestro& m, const QString& sql) {
+    ::OtraEstacion(m.modulo ? Sesion.RutaBDModulo : Sesion.RutaBDPrincipal, {sql});
 }
 
-QString Guardado(const Maestro& m, const QString& campo, qint64 código) {
-    return Valor(Base(m), QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE Código = ?").arg(campo, m.tabla), {código}).toString();
+QString Guardado(const Maestro& m, const QString& campo, qint64 codigo) {
+    return Valor(Base(m), QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE Código = ?").arg(campo, m.tabla), {codigo}).toString();
 }
 
 // Every column of the record as sqlite3's quote() writes it, by name.
-QMap<QString, QString> Citado(const Maestro& m, qint64 código) {
+QMap<QString, QString> Citado(const Maestro& m, qint64 codigo) {
     QStringList columnas;
     QSqlQuery q(Base(m));
     if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(m.tabla))) return {};
@@ -149,15 +149,15 @@ QMap<QString, QString> Citado(const Maestro& m, qint64 código) {
     q.finish();
     QMap<QString, QString> r;
     for (const QString& c : columnas)
-        r.insert(c, Valor(Base(m), QStringLiteral("SELECT quote(\"%1\") FROM \"%2\" WHERE Código = ?").arg(c, m.tabla), {código}).toString());
+        r.insert(c, Valor(Base(m), QStringLiteral("SELECT quote(\"%1\") FROM \"%2\" WHERE Código = ?").arg(c, m.tabla), {codigo}).toString());
     return r;
 }
 
 // The columns whose quoted value differs between two reads.
-QStringList Movidas(const QMap<QString, QString>& antes, const QMap<QString, QString>& después) {
+QStringList Movidas(const QMap<QString, QString>& antes, const QMap<QString, QString>& despues) {
     QStringList r;
     for (auto it = antes.cbegin(); it != antes.cend(); ++it)
-        if (después.value(it.key()) != it.value()) r << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + después.value(it.key());
+        if (despues.value(it.key()) != it.value()) r << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + despues.value(it.key());
     return r;
 }
 
@@ -166,7 +166,7 @@ QStringList Movidas(const QMap<QString, QString>& antes, const QMap<QString, QSt
 class PruebaRechazosMaestros : public QObject {
     Q_OBJECT
 private slots:
-    void init() { Sesión.NegarModificar = Sesión.NegarEliminar = Sesión.NegarAgregar = false; }
+    void init() { Sesion.NegarModificar = Sesion.NegarEliminar = Sesion.NegarAgregar = false; }
 
     // One row per box a master window shows: the other station writes that
     // column (an SQL value) between "Modificar" and "Guardar"; `muestra` is
@@ -259,10 +259,10 @@ private slots:
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados mensajes;
         const Maestro& m = Maestros()[ventana];
-        qint64 código = 0;
-        auto w = Abro(ventana, código);
-        QCOMPARE(w->Texto(0), QString::number(código));
-        const QString esperado = Guardado(m, campo, código);
+        qint64 codigo = 0;
+        auto w = Abro(ventana, codigo);
+        QCOMPARE(w->Texto(0), QString::number(codigo));
+        const QString esperado = Guardado(m, campo, codigo);
 
         // The clerk types in one box; when the other station changes that
         // very column the clerk types in another.
@@ -275,7 +275,7 @@ private slots:
 
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
         QVERIFY(w->cmdUpdate->isEnabled());
-        OtraEstación(m, QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE Código = %4").arg(m.tabla, campo, valor).arg(código));
+        OtraEstacion(m, QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE Código = %4").arg(m.tabla, campo, valor).arg(codigo));
         EscriboEnCaja(escrita, QStringLiteral("TECLEADO"), false);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
 
@@ -284,7 +284,7 @@ private slots:
         QVERIFY2(mensajes.mensajes[0].contains(QStringLiteral("desde otra estación: ")) && mensajes.mensajes[0].contains(etiqueta) &&
                      mensajes.mensajes[0].endsWith(Comparacion::kOfrezco),
                  qPrintable(mensajes.mensajes[0]));
-        QCOMPARE(Guardado(m, campoTecleado, código) == QLatin1String("TECLEADO"), false);
+        QCOMPARE(Guardado(m, campoTecleado, codigo) == QLatin1String("TECLEADO"), false);
         // As the clerk sees it: the edit still open, the changed column as
         // stored now and marked, the typed box as typed.
         QVERIFY(w->cmdUpdate->isEnabled());
@@ -298,8 +298,8 @@ private slots:
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
         QVERIFY(!w->cmdUpdate->isEnabled());
-        QCOMPARE(Guardado(m, campoTecleado, código), QStringLiteral("TECLEADO"));
-        const QString guardado = Guardado(m, campo, código);
+        QCOMPARE(Guardado(m, campoTecleado, codigo), QStringLiteral("TECLEADO"));
+        const QString guardado = Guardado(m, campo, codigo);
         const QString otra = valor.startsWith(QLatin1Char('\'')) ? valor.mid(1, valor.size() - 2) : valor;
         QVERIFY2(guardado == otra || guardado.toDouble() == otra.toDouble(), qPrintable(guardado + QLatin1Char('/') + esperado));
         QCOMPARE(Muestra(cambiada), muestra);
@@ -317,9 +317,9 @@ private slots:
         QTest::addColumn<QString>("caja");
         QTest::addColumn<QString>("muestra");
         const QString c = QStringLiteral("UPDATE Clientes SET %2 WHERE Código = %1");
-        auto cliente = [&](const char* nombre, const QString& asignación, const char* caja, const char* muestra, QStringList más = {}) {
-            más << c.arg(QStringLiteral("%1"), asignación);
-            QTest::addRow("cliente: %s", nombre) << QStringLiteral("cliente") << más << QString::fromUtf8(caja) << QString::fromUtf8(muestra);
+        auto cliente = [&](const char* nombre, const QString& asignacion, const char* caja, const char* muestra, QStringList mas = {}) {
+            mas << c.arg(QStringLiteral("%1"), asignacion);
+            QTest::addRow("cliente: %s", nombre) << QStringLiteral("cliente") << mas << QString::fromUtf8(caja) << QString::fromUtf8(muestra);
         };
         cliente("crédito mayor", QStringLiteral("MontoLímiteCrédito = 99999999999.99"), "MontoLímiteCrédito", "99.999.999.999,99");
         cliente("crédito con miles", QStringLiteral("MontoLímiteCrédito = 1234567.89"), "MontoLímiteCrédito", "1.234.567,89");
@@ -359,31 +359,31 @@ private slots:
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados mensajes;
         const Maestro& m = Maestros()[ventana];
-        qint64 código = 0;
-        auto w = Abro(ventana, código, antes);
+        qint64 codigo = 0;
+        auto w = Abro(ventana, codigo, antes);
         QWidget* mostrada = caja.isEmpty() ? nullptr : Caja(*w, caja);
         if (!caja.isEmpty() && !mostrada) mostrada = w->findChild<QWidget*>(caja);
         QVERIFY(caja.isEmpty() || mostrada);
         if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
-        QWidget* teléfono = Caja(*w, QStringLiteral("Teléfono"));
-        QVERIFY(teléfono);
+        QWidget* telefono = Caja(*w, QStringLiteral("Teléfono"));
+        QVERIFY(telefono);
 
         // A save of another box: every other column as stored.
-        const QMap<QString, QString> guardado = Citado(m, código);
+        const QMap<QString, QString> guardado = Citado(m, codigo);
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
-        EscriboEnCaja(teléfono, QStringLiteral("0999"), false);
+        EscriboEnCaja(telefono, QStringLiteral("0999"), false);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
         QVERIFY(!w->cmdUpdate->isEnabled());
         QMap<QString, QString> esperado = guardado;
         esperado[QStringLiteral("Teléfono")] = QStringLiteral("'0999'");
-        QCOMPARE(Movidas(esperado, Citado(m, código)), QStringList());
+        QCOMPARE(Movidas(esperado, Citado(m, codigo)), QStringList());
         if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
 
         // Refused (another station changed the e-mail), then saved again untouched.
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
-        OtraEstación(m, QStringLiteral("UPDATE \"%1\" SET Email = 'OTRA@ALLA' WHERE Código = %2").arg(m.tabla).arg(código));
-        EscriboEnCaja(teléfono, QStringLiteral("0888"), false);
+        OtraEstacion(m, QStringLiteral("UPDATE \"%1\" SET Email = 'OTRA@ALLA' WHERE Código = %2").arg(m.tabla).arg(codigo));
+        EscriboEnCaja(telefono, QStringLiteral("0888"), false);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes.size(), 1);
         QVERIFY2(mensajes.mensajes[0].contains(QStringLiteral("su correo (ahora OTRA@ALLA)")), qPrintable(mensajes.mensajes[0]));
@@ -394,7 +394,7 @@ private slots:
         QVERIFY(!w->cmdUpdate->isEnabled());
         esperado[QStringLiteral("Teléfono")] = QStringLiteral("'0888'");
         esperado[QStringLiteral("Email")] = QStringLiteral("'OTRA@ALLA'");
-        QCOMPARE(Movidas(esperado, Citado(m, código)), QStringList());
+        QCOMPARE(Movidas(esperado, Citado(m, codigo)), QStringList());
         if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
     }
 
@@ -405,24 +405,24 @@ private slots:
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados mensajes;
         const Maestro& m = Maestros()[QStringLiteral("cliente")];
-        qint64 código = 0;
-        auto w = Abro(QStringLiteral("cliente"), código);
-        QWidget* crédito = Caja(*w, QStringLiteral("MontoLímiteCrédito"));
+        qint64 codigo = 0;
+        auto w = Abro(QStringLiteral("cliente"), codigo);
+        QWidget* credito = Caja(*w, QStringLiteral("MontoLímiteCrédito"));
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
-        OtraEstación(m, QStringLiteral("UPDATE Clientes SET MontoLímiteCrédito = 2000000 WHERE Código = %1").arg(código));
+        OtraEstacion(m, QStringLiteral("UPDATE Clientes SET MontoLímiteCrédito = 2000000 WHERE Código = %1").arg(codigo));
         EscriboEnCaja(Caja(*w, QStringLiteral("Teléfono")), QStringLiteral("0777"), false);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes.size(), 1);
         QVERIFY2(mensajes.mensajes[0].contains(QStringLiteral("su límite de crédito (ahora 2.000.000)")), qPrintable(mensajes.mensajes[0]));
-        QCOMPARE(Muestra(crédito), QStringLiteral("2.000.000,00"));
+        QCOMPARE(Muestra(credito), QStringLiteral("2.000.000,00"));
         // The clerk types over the refreshed credit in the office's format.
         mensajes.Limpiar();
-        EscriboEnCaja(crédito, QStringLiteral("1.234.567,89"), false);
+        EscriboEnCaja(credito, QStringLiteral("1.234.567,89"), false);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
-        QCOMPARE(Valor(Base(m), QStringLiteral("SELECT quote(MontoLímiteCrédito) FROM Clientes WHERE Código = ?"), {código}).toString(),
+        QCOMPARE(Valor(Base(m), QStringLiteral("SELECT quote(MontoLímiteCrédito) FROM Clientes WHERE Código = ?"), {codigo}).toString(),
                  QStringLiteral("1234567.89"));
-        QCOMPARE(Muestra(crédito), QStringLiteral("1.234.567,89"));
+        QCOMPARE(Muestra(credito), QStringLiteral("1.234.567,89"));
     }
 
     // After a refusal, "Cancelar" and moving away and back show the record as stored now.
@@ -430,10 +430,10 @@ private slots:
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
         const Maestro& m = Maestros()[QStringLiteral("chofer")];
-        qint64 código = 0;
-        auto w = Abro(QStringLiteral("chofer"), código);
+        qint64 codigo = 0;
+        auto w = Abro(QStringLiteral("chofer"), codigo);
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
-        OtraEstación(m, QStringLiteral("UPDATE Choferes SET Cédula = 'V-9' WHERE Código = %1").arg(código));
+        OtraEstacion(m, QStringLiteral("UPDATE Choferes SET Cédula = 'V-9' WHERE Código = %1").arg(codigo));
         EscriboEnCaja(Caja(*w, QStringLiteral("Nombre")), QStringLiteral("TECLEADO"), false);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes.size(), 1);
@@ -450,8 +450,8 @@ private slots:
         EscriboEnCaja(Caja(*w, QStringLiteral("Teléfono")), QStringLiteral("0424"), false);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
-        QCOMPARE(Guardado(m, QStringLiteral("Teléfono"), código), QStringLiteral("0424"));
-        QCOMPARE(Guardado(m, QStringLiteral("Cédula"), código), QStringLiteral("V-9"));
+        QCOMPARE(Guardado(m, QStringLiteral("Teléfono"), codigo), QStringLiteral("0424"));
+        QCOMPARE(Guardado(m, QStringLiteral("Cédula"), codigo), QStringLiteral("V-9"));
     }
 
     // A deletion refused because the other station changed the record while
@@ -467,10 +467,10 @@ private slots:
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesDurante mensajes;
         const Maestro& m = Maestros()[ventana];
-        qint64 código = 0;
-        auto w = Abro(ventana, código);
+        qint64 codigo = 0;
+        auto w = Abro(ventana, codigo);
         mensajes.durante = [&] {
-            OtraEstación(m, QStringLiteral("UPDATE \"%1\" SET \"%2\" = 'ANA OTRA' WHERE Código = %3").arg(m.tabla, m.campoTecleado).arg(código));
+            OtraEstacion(m, QStringLiteral("UPDATE \"%1\" SET \"%2\" = 'ANA OTRA' WHERE Código = %3").arg(m.tabla, m.campoTecleado).arg(codigo));
         };
         mensajes.Responder({vbYes});
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
@@ -501,11 +501,11 @@ private slots:
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados mensajes;
         const Maestro& m = Maestros()[ventana];
-        qint64 código = 0;
-        auto w = Abro(ventana, código);
+        qint64 codigo = 0;
+        auto w = Abro(ventana, codigo);
         w->show();
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
-        OtraEstación(m, QStringLiteral("DELETE FROM \"%1\" WHERE Código = %2").arg(m.tabla).arg(código));
+        OtraEstacion(m, QStringLiteral("DELETE FROM \"%1\" WHERE Código = %2").arg(m.tabla).arg(codigo));
         EscriboEnCaja(Caja(*w, m.campoTecleado), QStringLiteral("TECLEADO"), false);
         mensajes.Responder({respuesta});
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);

@@ -35,8 +35,8 @@ namespace {
 // A Wednesday: the sample's last day, stopping at 11 o'clock.
 const QDateTime kHasta(QDate(2026, 3, 11), QTime(11, 0));
 
-QSqlDatabase P() { return Conexión(BD::Principal); }
-QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase P() { return Conexion(BD::Principal); }
+QSqlDatabase M() { return Conexion(BD::Modulo); }
 
 // A weight as every weighing window takes it: the scale-reading dialog of
 // the case, on the sample's scale settings, read and accepted. -1 when the
@@ -59,12 +59,12 @@ class CarpetaMuestra {
 public:
     CarpetaMuestra() {
         CerrarConexiones();
-        Sesión = EstadoSesión{};
+        Sesion = EstadoSesion{};
         FijarEscalaEspera(0);
     }
     ~CarpetaMuestra() {
         CerrarConexiones();
-        Sesión = EstadoSesión{};
+        Sesion = EstadoSesion{};
     }
     QString Ruta() const { return dir_.path(); }
 
@@ -84,12 +84,12 @@ private slots:
         const muestra::Muestra m = muestra::CrearMuestra(carpeta.Ruta(), kHasta);
         QCOMPARE(muestra::EstadosFaltantes(carpeta.Ruta(), kHasta.date()), QStringList());
         QVERIFY(m.pedidos > 100);
-        const muestra::Muestra leída = muestra::LeerMuestra(carpeta.Ruta());
-        QCOMPARE(leída.oficinista.nombre, m.oficinista.nombre);
-        QCOMPARE(leída.oficinista.contraseña, m.oficinista.contraseña);
-        QCOMPARE(leída.supervisor.contraseña, m.supervisor.contraseña);
-        QVERIFY(!m.oficinista.contraseña.isEmpty());
-        QVERIFY(m.oficinista.contraseña != m.supervisor.contraseña);
+        const muestra::Muestra leida = muestra::LeerMuestra(carpeta.Ruta());
+        QCOMPARE(leida.oficinista.nombre, m.oficinista.nombre);
+        QCOMPARE(leida.oficinista.contrasena, m.oficinista.contrasena);
+        QCOMPARE(leida.supervisor.contrasena, m.supervisor.contrasena);
+        QVERIFY(!m.oficinista.contrasena.isEmpty());
+        QVERIFY(m.oficinista.contrasena != m.supervisor.contrasena);
 
         // The same day and seed give the same plant; a folder with the files is refused.
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, muestra::CrearMuestra(carpeta.Ruta(), kHasta));
@@ -99,10 +99,10 @@ private slots:
         CerrarConexiones();
 
         // A month up to a Saturday's half day (the sample made on a Sunday) has them too.
-        QTemporaryDir sábado;
-        const QDateTime hastaSábado(QDate(2026, 3, 14), QTime(11, 0));
-        muestra::CrearMuestra(sábado.path(), hastaSábado);
-        QCOMPARE(muestra::EstadosFaltantes(sábado.path(), hastaSábado.date()), QStringList());
+        QTemporaryDir sabado;
+        const QDateTime hastaSabado(QDate(2026, 3, 14), QTime(11, 0));
+        muestra::CrearMuestra(sabado.path(), hastaSabado);
+        QCOMPARE(muestra::EstadosFaltantes(sabado.path(), hastaSabado.date()), QStringList());
     }
 
     // What the command prints of each account is what its logins give: the
@@ -115,9 +115,9 @@ private slots:
         RelojFijo reloj(kHasta);
         MensajesGuionados msg;
 
-        const muestra::DerechosCuenta oficinista = muestra::LeerDerechos(carpeta.Ruta(), m.oficinista.código);
+        const muestra::DerechosCuenta oficinista = muestra::LeerDerechos(carpeta.Ruta(), m.oficinista.codigo);
         QVERIFY(oficinista.filaCreada);
-        muestra::DerechosCuenta supervisor = muestra::LeerDerechos(carpeta.Ruta(), m.supervisor.código);
+        muestra::DerechosCuenta supervisor = muestra::LeerDerechos(carpeta.Ruta(), m.supervisor.codigo);
         QVERIFY(!supervisor.filaCreada);
         QCOMPARE(supervisor.campos, DerechosPrimeraCuenta());
         const QString dicho = muestra::DescribirDerechos(supervisor.campos).join(u'\n');
@@ -129,34 +129,34 @@ private slots:
         QVERIFY(dicho.contains(QStringLiteral("Puede pesar manual")));
 
         // Each account's logins: the entries the printed lines name are those the logins enable.
-        const QHash<QString, QString> menúBarra{{QStringLiteral("Archivos"), QStringLiteral("mnuArch")},
+        const QHash<QString, QString> menuBarra{{QStringLiteral("Archivos"), QStringLiteral("mnuArch")},
                                                 {QStringLiteral("Despacho"), QStringLiteral("mnuOper")},
                                                 {QStringLiteral("Recepción"), QStringLiteral("mnuRecep")},
                                                 {QStringLiteral("Reportes"), QStringLiteral("mnuRep")},
                                                 {QStringLiteral("Seguridad"), QStringLiteral("mnuSeg")}};
         for (const muestra::Cuenta* c : {&m.oficinista, &m.supervisor}) {
-            std::map<QString, bool> menús;
-            ResultadoPermisos r = CargoPermisos(c->código, [&](const QString& e, bool v) { menús[e] = v; });
-            if (r.fin == FinPermisos::PrimerIngreso) r = CargoPermisos(c->código, [&](const QString& e, bool v) { menús[e] = v; });
+            std::map<QString, bool> menus;
+            ResultadoPermisos r = CargoPermisos(c->codigo, [&](const QString& e, bool v) { menus[e] = v; });
+            if (r.fin == FinPermisos::PrimerIngreso) r = CargoPermisos(c->codigo, [&](const QString& e, bool v) { menus[e] = v; });
             QCOMPARE(int(r.fin), int(FinPermisos::Completo));
-            const QStringList campos = muestra::LeerDerechos(carpeta.Ruta(), c->código).campos;
-            const QString líneas = muestra::DescribirDerechos(campos).join(u'\n');
-            for (const muestra::EntradaMenú& e : muestra::EntradasDerechos()) {
-                if (e.menú.isEmpty()) continue;
-                const bool abre = menús[e.campo] && menús[menúBarra.value(e.menú)];
-                QVERIFY2(abre == !líneas.contains(e.título + QStringLiteral(" (") + e.menú + QLatin1Char(')')),
-                         qPrintable(c->nombre + QStringLiteral(": ") + e.título));
+            const QStringList campos = muestra::LeerDerechos(carpeta.Ruta(), c->codigo).campos;
+            const QString lineas = muestra::DescribirDerechos(campos).join(u'\n');
+            for (const muestra::EntradaMenu& e : muestra::EntradasDerechos()) {
+                if (e.menuPrincipal.isEmpty()) continue;
+                const bool abre = menus[e.campo] && menus[menuBarra.value(e.menuPrincipal)];
+                QVERIFY2(abre == !lineas.contains(e.titulo + QStringLiteral(" (") + e.menuPrincipal + QLatin1Char(')')),
+                         qPrintable(c->nombre + QStringLiteral(": ") + e.titulo));
             }
         }
 
         // The captions are the main window's.
         frmMain principal;
-        for (const muestra::EntradaMenú& e : muestra::EntradasDerechos()) {
-            if (e.menú.isEmpty()) continue;
+        for (const muestra::EntradaMenu& e : muestra::EntradasDerechos()) {
+            if (e.menuPrincipal.isEmpty()) continue;
             QAction* a = principal.Entrada(e.campo);
             QVERIFY2(a, qPrintable(e.campo));
-            QCOMPARE(a->text().remove(u'&'), e.título);
-            QCOMPARE(principal.Entrada(menúBarra.value(e.menú))->text().remove(u'&'), e.menú);
+            QCOMPARE(a->text().remove(u'&'), e.titulo);
+            QCOMPARE(principal.Entrada(menuBarra.value(e.menuPrincipal))->text().remove(u'&'), e.menuPrincipal);
         }
     }
 
@@ -172,21 +172,21 @@ private slots:
         QStringList nombres;
         for (const UsuarioLista& u : MontoUsuarios()) nombres << u.nombre;
         QVERIFY(nombres.contains(m.oficinista.nombre));
-        QVERIFY(!VerificoClave(m.oficinista.nombre, m.supervisor.contraseña));
-        const std::optional<UsuarioVerificado> u = VerificoClave(m.oficinista.nombre, m.oficinista.contraseña.toUpper());
+        QVERIFY(!VerificoClave(m.oficinista.nombre, m.supervisor.contrasena));
+        const std::optional<UsuarioVerificado> u = VerificoClave(m.oficinista.nombre, m.oficinista.contrasena.toUpper());
         QVERIFY(u);
-        std::map<QString, bool> menús;
-        const ResultadoPermisos r = CargoPermisos(u->código, [&](const QString& e, bool v) { menús[e] = v; });
+        std::map<QString, bool> menus;
+        const ResultadoPermisos r = CargoPermisos(u->codigo, [&](const QString& e, bool v) { menus[e] = v; });
         QCOMPARE(int(r.fin), int(FinPermisos::Completo));
-        QCOMPARE(Sesión.UsuarioActual, u->código);
+        QCOMPARE(Sesion.UsuarioActual, u->codigo);
         for (const char* e : {"mnuOperRegPed", "mnuOperAutorizarCarga", "mnuOperPesarPedidoGranel", "mnuOperPesarPedidoSacos",
                               "mnuOperFacturarPedido", "mnuOperCxC", "mnuArchCli", "mnuArchProv", "mnuRepMonitorRomana"})
-            QVERIFY2(menús[QString::fromUtf8(e)], e);
+            QVERIFY2(menus[QString::fromUtf8(e)], e);
         for (const char* e : {"mnuArchCOnfig", "mnuArchBaseDAtos", "mnuArchAjustPrec", "mnuSeg", "mnuSegUsu"})
-            QVERIFY2(!menús[QString::fromUtf8(e)], e);
-        QVERIFY(Sesión.PuedeCobrar);
-        QVERIFY(!Sesión.PuedePesarManual);
-        QVERIFY(!Sesión.PuedeAnularPedidoFacturado);
+            QVERIFY2(!menus[QString::fromUtf8(e)], e);
+        QVERIFY(Sesion.PuedeCobrar);
+        QVERIFY(!Sesion.PuedePesarManual);
+        QVERIFY(!Sesion.PuedeAnularPedidoFacturado);
 
         // ---- The masters the order windows pick from.
         const QSqlRecord cliente = *Fila(P(), QStringLiteral("SELECT Código, Nombre FROM Clientes WHERE Inactivo = 0 ORDER BY Código"));
@@ -195,35 +195,35 @@ private slots:
         const QSqlRecord sacos = *Fila(P(), QStringLiteral("SELECT Código, TamañoLote FROM Productos WHERE Categoría = 2 "
                                                            "AND Unidad = 2 AND Inhabilitado = 0 ORDER BY Código"));
         const qint64 chofer = Valor(M(), QStringLiteral("SELECT min(Código) FROM Choferes")).toLongLong();
-        const qint64 vehículo = Valor(M(), QStringLiteral("SELECT min(Código) FROM Vehículos")).toLongLong();
-        QVERIFY(chofer > 0 && vehículo > 0);
+        const qint64 vehiculo = Valor(M(), QStringLiteral("SELECT min(Código) FROM Vehículos")).toLongLong();
+        QVERIFY(chofer > 0 && vehiculo > 0);
         const double lote = sacos.value(1).toDouble();
 
         // ---- Order entry: 5,000 kg in bulk and 100 sacks, with the number the window shows.
-        const qint64 número = LeoNúmeroPedido() + 1;
-        QVERIFY(número > 1);
+        const qint64 numero = LeoNumeroPedido() + 1;
+        QVERIFY(numero > 1);
         ContenidoPedido pedido;
         pedido.Cliente = cliente.value(0).toInt();
         pedido.Fecha = kHasta.date();
-        pedido.NúmeroMostrado = número;
+        pedido.NumeroMostrado = numero;
         const LoteProducto loteSacos = LoteProducto::DeCampo(sacos.value(1));
         pedido.Filas = {{granel.value(0).toInt(), 0, 5'000'000, LoteProducto::DeKilos(1)},
                         {sacos.value(0).toInt(), 100, KilosDeSacos(loteSacos, 100).value_or(0) * 1000, loteSacos}};
         PedidoCreado creado;
         QVERIFY2(CreoPedido(pedido, &creado), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
-        QCOMPARE(creado.Número, número);
-        const FilaPedidoPesaje fila{creado.Código, kHasta.date().toString(QStringLiteral("dd/MM/yyyy")),
-                                    NúmeroTicket(número), cliente.value(1).toString(), QString()};
+        QCOMPARE(creado.Numero, numero);
+        const FilaPedidoPesaje fila{creado.CodigoRegistro, kHasta.date().toString(QStringLiteral("dd/MM/yyyy")),
+                                    NumeroTicket(numero), cliente.value(1).toString(), QString()};
 
         // ---- Load authorization: the empty truck from the scale.
         RomanaSimulada romana(1, QStringLiteral("10480"));
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
-        QCOMPARE(CargoPuertoRomana().método, QStringLiteral("1"));
+        QCOMPARE(CargoPuertoRomana().metodo, QStringLiteral("1"));
         const double tara = LeoRomana(1);
         QCOMPARE(tara, 10480.0);
-        const LecturaCaja peso = LeoCaja(NúmeroPlano(tara), CajaPesoInicial());
-        QCOMPARE(RevisoCamposAutorización(peso, QString::number(chofer), QString::number(vehículo)), QString());
-        QCOMPARE(GuardoAutorización({creado.Código, pedido.Cliente, chofer, vehículo, peso.valor, kHasta.date(),
+        const LecturaCaja peso = LeoCaja(NumeroPlano(tara), CajaPesoInicial());
+        QCOMPARE(RevisoCamposAutorizacion(peso, QString::number(chofer), QString::number(vehiculo)), QString());
+        QCOMPARE(GuardoAutorizacion({creado.CodigoRegistro, pedido.Cliente, chofer, vehiculo, peso.valor, kHasta.date(),
                                      QStringLiteral("GT-0001")}),
                  QString());
 
@@ -239,11 +239,11 @@ private slots:
         EstadoPesaje e{g.pedido, g.cliente, g.elChofer.toLongLong(), g.elVehiculo.toLongLong(), 0, g.esLocal, g.horaFinal,
                        g.contadorItemPesado};
         const QStringList& celdas = g.filas[0].celdas;
-        const TicketGranel t = PesoLíneaGranel(
-            e, {celdas[ColPesaje::Línea].toLongLong(), celdas[ColPesaje::Producto].toLongLong(), g.pesoFinal, cargado}, Ahora());
-        QVERIFY(t.número > 0);
+        const TicketGranel t = PesoLineaGranel(
+            e, {celdas[ColPesaje::Linea].toLongLong(), celdas[ColPesaje::Producto].toLongLong(), g.pesoFinal, cargado}, Ahora());
+        QVERIFY(t.numero > 0);
         e.contadorItemPesado = t.contador;
-        DatosConfirmación parte;
+        DatosConfirmacion parte;
         parte.esGranel = true;
         parte.estado = e;
         parte.momento = Ahora();
@@ -259,7 +259,7 @@ private slots:
         const double final_ = LeoRomana(3);
         QCOMPARE(final_, s.pesoEsperado + 20);
         QCOMPARE(int(RevisoTolerancia(final_, s.pesoEsperado)), int(Tolerancia::Dentro));
-        DatosConfirmación carga;
+        DatosConfirmacion carga;
         carga.estado = {s.pedido, s.cliente, s.elChofer.toLongLong(), s.elVehiculo.toLongLong(), 0, s.esLocal, s.horaFinal,
                         s.contadorItemPesado};
         carga.noImprimir = s.noImprimir;
@@ -267,33 +267,33 @@ private slots:
         carga.pesoMedido = final_;
         carga.momento = Ahora();
         for (const FilaPesajeAbierta& f : s.filas)
-            carga.filas << FilaCarga{f.celdas[ColPesaje::Línea].toLongLong(), LeoPeso(f.celdas[ColPesaje::Entrada]),
+            carga.filas << FilaCarga{f.celdas[ColPesaje::Linea].toLongLong(), LeoPeso(f.celdas[ColPesaje::Entrada]),
                                      LeoPeso(f.celdas[ColPesaje::Salida]), f.celdas[ColPesaje::Producto].toLongLong()};
-        const ResultadoConfirmación c = ConfirmoCarga(carga);
+        const ResultadoConfirmacion c = ConfirmoCarga(carga);
         QVERIFY(c.pedidoFuePesado);
         QCOMPARE(c.tickets.size(), 1);
 
         // ---- The invoice, with the control number the data dialog proposes.
         reloj.Avanzar(900);
         const qint64 control = PropuestaControlFactura();
-        const ResultadoFacturación f = CreoDocumento({creado.Código, EsNotaEntrega(fila.número)},
+        const ResultadoFacturacion f = CreoDocumento({creado.CodigoRegistro, EsNotaEntrega(fila.numero)},
                                                      {.control = control, .controlPropuesto = control, .formaPago = 1});
         QVERIFY(!f.bloqueado);
         QCOMPARE(f.control, control);
 
-        const QSqlRecord o = *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {creado.Código});
+        const QSqlRecord o = *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {creado.CodigoRegistro});
         for (const char* campo : {"Autorizado", "PesadoGranel", "PesadoSacos", "Pesado", "Facturado"})
             QVERIFY2(o.value(QString::fromUtf8(campo)).toInt() == 1, campo);
         QCOMPARE(o.value(QStringLiteral("Anulado")).toInt(), 0);
         QCOMPARE(o.value(QStringLiteral("Venta")).toLongLong(), f.primera);
-        QCOMPARE(o.value(QStringLiteral("UsuarioAutorización")).toInt(), u->código);
-        QCOMPARE(Valor(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Pedido = ?"), {creado.Código}).toInt(), 2);
+        QCOMPARE(o.value(QStringLiteral("UsuarioAutorización")).toInt(), u->codigo);
+        QCOMPARE(Valor(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Pedido = ?"), {creado.CodigoRegistro}).toInt(), 2);
         // The bulk line is invoiced at the scale's net weight, the sacks at their kilograms.
         QCOMPARE(Valor(P(), QStringLiteral("SELECT sum(CantidadDecimal) FROM VentasDetalles WHERE Venta IN (?, ?)"),
                        {f.primera, f.segunda})
                      .toDouble(),
                  5010 + 100 * std::nearbyint(lote));
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Usuario FROM Ventas WHERE Código = ?"), {f.primera}).toInt(), u->código);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Usuario FROM Ventas WHERE Código = ?"), {f.primera}).toInt(), u->codigo);
         QCOMPARE(msg.mensajes, QStringList());
         // Three readings, each asking again (ENQ, DC1) until two replies a second apart agree.
         // What the last reading wrote may still be on its way: at least three whole requests.

@@ -25,27 +25,27 @@ Estado DeTexto(const QString& texto) {
     qFatal("estado desconocido");
 }
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
 
-int Flag(const QString& tabla, const QString& campo, int código) {
-    return Valor(Mód(), QStringLiteral("SELECT %1 FROM %2 WHERE Código = ?").arg(campo, tabla), {código}).toInt();
+int Flag(const QString& tabla, const QString& campo, int codigo) {
+    return Valor(Mod(), QStringLiteral("SELECT %1 FROM %2 WHERE Código = ?").arg(campo, tabla), {codigo}).toInt();
 }
 
-void Marcar(int pedido, const QString& asignación, const QVariantList& valores = {}) {
+void Marcar(int pedido, const QString& asignacion, const QVariantList& valores = {}) {
     QVariantList v = valores;
     v << pedido;
-    Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(asignación), v);
+    Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(asignacion), v);
 }
 
-QList<qint64> Códigos(const QVector<PedidoListado>& lista) {
+QList<qint64> Codigos(const QVector<PedidoListado>& lista) {
     QList<qint64> r;
-    for (const PedidoListado& p : lista) r << p.código;
+    for (const PedidoListado& p : lista) r << p.codigo;
     return r;
 }
 
-FiltroListaPedidos Rango(int díasAtrás, bool local = false) {
+FiltroListaPedidos Rango(int diasAtras, bool local = false) {
     FiltroListaPedidos f;
-    f.desde = kHoy.addDays(-díasAtrás);
+    f.desde = kHoy.addDays(-diasAtras);
     f.hasta = kHoy;
     f.local = local;
     return f;
@@ -53,9 +53,9 @@ FiltroListaPedidos Rango(int díasAtrás, bool local = false) {
 
 // Rights of the session for a status change.
 void Derechos(bool facturado, bool pesado, bool reactivar) {
-    Sesión.PuedeAnularPedidoFacturado = facturado;
-    Sesión.PuedeAnularPedidoPesado = pesado;
-    Sesión.PuedeReactivarPedidos = reactivar;
+    Sesion.PuedeAnularPedidoFacturado = facturado;
+    Sesion.PuedeAnularPedidoPesado = pesado;
+    Sesion.PuedeReactivarPedidos = reactivar;
 }
 
 }  // namespace
@@ -74,27 +74,27 @@ private slots:
         const int facturado = AgregarPedido({.pesado = true, .facturado = true});
         AgregarPedido({.anulado = true});
         AgregarPedido({.pesado = true, .anulado = true});
-        const int cuatroDías = AgregarPedido({.fecha = kHoy.addDays(-4), .pesado = true});
+        const int cuatroDias = AgregarPedido({.fecha = kHoy.addDays(-4), .pesado = true});
         AgregarPedido({.fecha = kHoy.addDays(-5)});
         AgregarPedido({.fecha = kHoy.addDays(-5), .pesado = true});
         AgregarPedido({.fecha = kHoy.addDays(1)});  // after the range
         const int local = AgregarPedido({.local = true, .pesado = true});
 
         using L = QList<qint64>;
-        QCOMPARE(Códigos(ListaImpresiónPedidos(kImprimirPedido, Rango(10))),
-                 (L{cuatroDías, facturado, pesado, autorizado, activo}));
-        QCOMPARE(Códigos(ListaImpresiónPedidos(kImprimirAutorización, Rango(10))),
-                 (L{cuatroDías, pesado, autorizado, activo}));
-        QCOMPARE(Códigos(ListaImpresiónPedidos(kImprimirConsolidado, Rango(10))), (L{cuatroDías, facturado, pesado}));
-        for (int modo : {kImprimirPedido, kImprimirAutorización, kImprimirConsolidado})
-            QCOMPARE(Códigos(ListaImpresiónPedidos(modo, Rango(10, true))), L{local});
+        QCOMPARE(Codigos(ListaImpresionPedidos(kImprimirPedido, Rango(10))),
+                 (L{cuatroDias, facturado, pesado, autorizado, activo}));
+        QCOMPARE(Codigos(ListaImpresionPedidos(kImprimirAutorizacion, Rango(10))),
+                 (L{cuatroDias, pesado, autorizado, activo}));
+        QCOMPARE(Codigos(ListaImpresionPedidos(kImprimirConsolidado, Rango(10))), (L{cuatroDias, facturado, pesado}));
+        for (int modo : {kImprimirPedido, kImprimirAutorizacion, kImprimirConsolidado})
+            QCOMPARE(Codigos(ListaImpresionPedidos(modo, Rango(10, true))), L{local});
         // The range of one day: only today's orders.
-        QCOMPARE(Códigos(ListaImpresiónPedidos(kImprimirConsolidado, Rango(0))), (L{facturado, pesado}));
+        QCOMPARE(Codigos(ListaImpresionPedidos(kImprimirConsolidado, Rango(0))), (L{facturado, pesado}));
         // A range that holds only expired orders gives an empty list.
         FiltroListaPedidos viejo;
         viejo.desde = kHoy.addDays(-30);
         viejo.hasta = kHoy.addDays(-5);
-        QVERIFY(ListaImpresiónPedidos(kImprimirPedido, viejo).isEmpty());
+        QVERIFY(ListaImpresionPedidos(kImprimirPedido, viejo).isEmpty());
     }
 
     // The cells of the printing list: number, client code or "Varios",
@@ -103,24 +103,24 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(QDateTime(kHoy, QTime(10, 0)));
         const int cliente = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA PEÑA"), .rif = QStringLiteral("J-1"),
-                                            .codCli = QStringLiteral("AP01"), .dirección = QStringLiteral("MARACAY")});
-        const int p = AgregarProducto({.tamañoLote = 40});
+                                            .codCli = QStringLiteral("AP01"), .direccion = QStringLiteral("MARACAY")});
+        const int p = AgregarProducto({.tamanoLote = 40});
         const int g = AgregarProducto();
-        const int conCliente = AgregarPedido({.cliente = cliente, .número = 12, .líneas = {Sacos(p, 20), Granel(g, 1000.5)},
+        const int conCliente = AgregarPedido({.cliente = cliente, .numero = 12, .lineas = {Sacos(p, 20), Granel(g, 1000.5)},
                                               .pesado = true});
-        const int sinCliente = AgregarPedido({.número = 13, .pesado = true});
+        const int sinCliente = AgregarPedido({.numero = 13, .pesado = true});
         Marcar(sinCliente, QStringLiteral("Cliente = 0"));
-        const int perdido = AgregarPedido({.número = 14, .pesado = true});
+        const int perdido = AgregarPedido({.numero = 14, .pesado = true});
         Marcar(perdido, QStringLiteral("Cliente = 99999"));
-        const int local = AgregarPedido({.número = 12, .local = true, .pesado = true});
+        const int local = AgregarPedido({.numero = 12, .local = true, .pesado = true});
         // Differences: exactly 30 does not flag, 30.5 does, a negative one by its size.
         Marcar(conCliente, QStringLiteral("NoImprimir = 1, Diferencia = 30.5"));
         Marcar(sinCliente, QStringLiteral("NoImprimir = 1, Diferencia = 30"));
         Marcar(perdido, QStringLiteral("NoImprimir = 1, Diferencia = -45"));
 
         QHash<qint64, QStringList> filas;
-        for (const PedidoListado& x : ListaImpresiónPedidos(kImprimirConsolidado, Rango(0)))
-            filas.insert(x.código, CeldasImpresión(x));
+        for (const PedidoListado& x : ListaImpresionPedidos(kImprimirConsolidado, Rango(0)))
+            filas.insert(x.codigo, CeldasImpresion(x));
         QCOMPARE(filas.size(), 3);
         const QStringList a = filas.value(conCliente);
         QCOMPARE(a.size(), 13);
@@ -139,17 +139,17 @@ private slots:
         QCOMPARE(d[11], QStringLiteral("1"));
         QCOMPARE(d[12], QStringLiteral("-45"));
 
-        const auto locales = ListaImpresiónPedidos(kImprimirConsolidado, Rango(0, true));
+        const auto locales = ListaImpresionPedidos(kImprimirConsolidado, Rango(0, true));
         QCOMPARE(locales.size(), 1);
-        QCOMPARE(CeldasImpresión(locales.first())[2], QStringLiteral("-00000012"));
-        QCOMPARE(locales.first().código, qint64(local));
+        QCOMPARE(CeldasImpresion(locales.first())[2], QStringLiteral("-00000012"));
+        QCOMPARE(locales.first().codigo, qint64(local));
     }
 
     // The search word finds the typed digits anywhere in the number as listed,
     // as a bound value: an apostrophe or a wildcard finds nothing, without error.
     void palabraBuscaNumero_data() {
         QTest::addColumn<QString>("palabra");
-        QTest::addColumn<QList<int>>("números");
+        QTest::addColumn<QList<int>>("numeros");
         QTest::newRow("12") << "12" << QList<int>{1205, 112, 12};
         QTest::newRow("como se lista") << "00000012" << QList<int>{12};
         QTest::newRow("local con guion") << "-00000012" << QList<int>{12};
@@ -159,19 +159,19 @@ private slots:
     }
     void palabraBuscaNumero() {
         QFETCH(QString, palabra);
-        QFETCH(QList<int>, números);
+        QFETCH(QList<int>, numeros);
         CarpetaPrueba c;
         RelojFijo reloj(QDateTime(kHoy, QTime(10, 0)));
-        QHash<int, int> porCódigo;
-        for (int n : {12, 112, 7, 1205}) porCódigo.insert(AgregarPedido({.número = n}), n);
+        QHash<int, int> porCodigo;
+        for (int n : {12, 112, 7, 1205}) porCodigo.insert(AgregarPedido({.numero = n}), n);
         FiltroListaPedidos f = Rango(0);
         f.palabra = palabra;
         QList<int> hallados;
-        for (const PedidoListado& p : ListaImpresiónPedidos(kImprimirPedido, f)) hallados << porCódigo.value(int(p.código));
-        QCOMPARE(hallados, números);
+        for (const PedidoListado& p : ListaImpresionPedidos(kImprimirPedido, f)) hallados << porCodigo.value(int(p.codigo));
+        QCOMPARE(hallados, numeros);
         hallados.clear();
-        for (const PedidoListado& p : ListaEstadoPedidos(f)) hallados << porCódigo.value(int(p.código));
-        QCOMPARE(hallados, números);
+        for (const PedidoListado& p : ListaEstadoPedidos(f)) hallados << porCodigo.value(int(p.codigo));
+        QCOMPARE(hallados, numeros);
     }
 
     void filtroCliente() {
@@ -183,8 +183,8 @@ private slots:
         const int b = AgregarPedido({.cliente = uno, .anulado = true});
         FiltroListaPedidos f = Rango(0);
         f.cliente = uno;
-        QCOMPARE(Códigos(ListaImpresiónPedidos(kImprimirPedido, f)), QList<qint64>{a});
-        QCOMPARE(Códigos(ListaEstadoPedidos(f)), (QList<qint64>{b, a}));
+        QCOMPARE(Codigos(ListaImpresionPedidos(kImprimirPedido, f)), QList<qint64>{a});
+        QCOMPARE(Codigos(ListaEstadoPedidos(f)), (QList<qint64>{b, a}));
     }
 
     // Totals: "0" for an order without lines while others have lines; both
@@ -192,14 +192,14 @@ private slots:
     void totalesSinLineas() {
         CarpetaPrueba c;
         RelojFijo reloj(QDateTime(kHoy, QTime(10, 0)));
-        const int conLíneas = AgregarPedido({.líneas = {Granel(AgregarProducto(), 500)}});
-        const int vacío = AgregarPedido();
-        Ejecutar(Mód(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {vacío});
+        const int conLineas = AgregarPedido({.lineas = {Granel(AgregarProducto(), 500)}});
+        const int vacio = AgregarPedido();
+        Ejecutar(Mod(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {vacio});
         auto lista = ListaEstadoPedidos(Rango(0));
         QCOMPARE(lista.size(), 2);
         QCOMPARE(CeldasEstado(lista[0]).mid(8, 2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
         QCOMPARE(CeldasEstado(lista[1]).mid(8, 2), (QStringList{QStringLiteral("0"), QStringLiteral("500")}));
-        Ejecutar(Mód(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {conLíneas});
+        Ejecutar(Mod(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {conLineas});
         lista = ListaEstadoPedidos(Rango(0));
         QCOMPARE(CeldasEstado(lista[0]).mid(8, 2), (QStringList{QString(), QString()}));
         QCOMPARE(CeldasEstado(lista[1]).mid(8, 2), (QStringList{QString(), QString()}));
@@ -210,7 +210,7 @@ private slots:
         QTest::addColumn<bool>("facturado");
         QTest::addColumn<bool>("local");
         QTest::addColumn<bool>("pesado");
-        QTest::addColumn<int>("díasAtrás");
+        QTest::addColumn<int>("diasAtras");
         QTest::addColumn<QString>("estado");
         QTest::newRow("anulado sobre todo") << true << true << true << true << 30 << "Anulado";
         QTest::newRow("nota de entrega") << false << true << true << true << 30 << "Nota Entrega";
@@ -225,10 +225,10 @@ private slots:
         QFETCH(bool, facturado);
         QFETCH(bool, local);
         QFETCH(bool, pesado);
-        QFETCH(int, díasAtrás);
+        QFETCH(int, diasAtras);
         QFETCH(QString, estado);
         RelojFijo reloj(QDateTime(kHoy, QTime(23, 59)));
-        QCOMPARE(EstadoPedido(anulado, facturado, local, pesado, kHoy.addDays(-díasAtrás)), estado);
+        QCOMPARE(EstadoPedido(anulado, facturado, local, pesado, kHoy.addDays(-diasAtras)), estado);
     }
 
     // The status list holds annulled and expired orders; local ones for
@@ -242,16 +242,16 @@ private slots:
         Marcar(despachado, QStringLiteral("Cliente = 0"));
         const int nota = AgregarPedido({.local = true, .pesado = true, .facturado = true});
         const auto lista = ListaEstadoPedidos(Rango(30));
-        QCOMPARE(Códigos(lista), (QList<qint64>{despachado, anulado, vencido}));
+        QCOMPARE(Codigos(lista), (QList<qint64>{despachado, anulado, vencido}));
         QCOMPARE(CeldasEstado(lista[0])[3], QStringLiteral("Despachado"));
         QCOMPARE(CeldasEstado(lista[0])[4], QString());
         QCOMPARE(CeldasEstado(lista[1])[3], QStringLiteral("Anulado"));
         QCOMPARE(CeldasEstado(lista[2])[3], QStringLiteral("Vencido"));
         QCOMPARE(CeldasEstado(lista[0]).size(), 11);
         const auto locales = ListaEstadoPedidos(Rango(30, true));
-        QCOMPARE(Códigos(locales), QList<qint64>{nota});
+        QCOMPARE(Codigos(locales), QList<qint64>{nota});
         QCOMPARE(CeldasEstado(locales[0])[3], QStringLiteral("Nota Entrega"));
-        QCOMPARE(CeldasEstado(locales[0])[2], NúmeroDocumento(locales[0].número, true));
+        QCOMPARE(CeldasEstado(locales[0])[2], NumeroDocumento(locales[0].numero, true));
     }
 
     // Annulling an order with five tickets marks the order and the five
@@ -262,7 +262,7 @@ private slots:
         RelojFijo reloj(QDateTime(kHoy, QTime(10, 0)));
         const int pedido = AgregarPedido({.pesado = true});
         QVector<int> tickets;
-        for (int i = 0; i < 5; ++i) tickets << AgregarTicket({.pedido = pedido, .pedidoDetalle = LíneasDePedido(pedido)[0]});
+        for (int i = 0; i < 5; ++i) tickets << AgregarTicket({.pedido = pedido, .pedidoDetalle = LineasDePedido(pedido)[0]});
         const int otroPedido = AgregarPedido({.pesado = true});
         const int ajeno = AgregarTicket({.pedido = otroPedido});
         Derechos(false, true, true);
@@ -289,13 +289,13 @@ private slots:
         QTest::addColumn<bool>("facturado");
         QTest::addColumn<bool>("local");
         QTest::addColumn<bool>("anulado");
-        QTest::addColumn<int>("díasAtrás");
+        QTest::addColumn<int>("diasAtras");
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<bool>("dFacturado");
         QTest::addColumn<bool>("dPesado");
         QTest::addColumn<bool>("dReactivar");
         QTest::addColumn<QString>("mensaje");
-        QTest::addColumn<int>("anuladoDespués");
+        QTest::addColumn<int>("anuladoDespues");
         QTest::addColumn<QString>("resultado");
         const QString despachado = kNoAnularDespachado, yaPesado = kNoAnularPesado;
         QTest::newRow("activo sin derechos") << false << false << false << false << 0 << "Activo" << false << false << false << "" << 1 << "Anulado";
@@ -318,25 +318,25 @@ private slots:
         QFETCH(bool, facturado);
         QFETCH(bool, local);
         QFETCH(bool, anulado);
-        QFETCH(int, díasAtrás);
+        QFETCH(int, diasAtras);
         QFETCH(QString, mostrado);
         QFETCH(bool, dFacturado);
         QFETCH(bool, dPesado);
         QFETCH(bool, dReactivar);
         QFETCH(QString, mensaje);
-        QFETCH(int, anuladoDespués);
+        QFETCH(int, anuladoDespues);
         QFETCH(QString, resultado);
         CarpetaPrueba c;
         MensajesGuionados m;
         RelojFijo reloj(QDateTime(kHoy, QTime(10, 0)));
-        const int pedido = AgregarPedido({.fecha = kHoy.addDays(-díasAtrás), .local = local, .pesado = pesado,
+        const int pedido = AgregarPedido({.fecha = kHoy.addDays(-diasAtras), .local = local, .pesado = pesado,
                                           .facturado = facturado, .anulado = anulado});
         const int ticket = AgregarTicket({.pedido = pedido, .anulado = anulado});
         Derechos(dFacturado, dPesado, dReactivar);
         QCOMPARE(Texto(CambioEstadoPedido(pedido, DeTexto(mostrado))), resultado);
         QCOMPARE(m.mensajes, mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
-        QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("Anulado"), pedido), anuladoDespués);
-        QCOMPARE(Flag(QStringLiteral("TicketRomana"), QStringLiteral("Anulado"), ticket), anuladoDespués);
+        QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("Anulado"), pedido), anuladoDespues);
+        QCOMPARE(Flag(QStringLiteral("TicketRomana"), QStringLiteral("Anulado"), ticket), anuladoDespues);
     }
 
     // A failure at the last ticket, or at the order after its tickets, leaves
@@ -359,9 +359,9 @@ private slots:
         for (int i = 0; i < 5; ++i) tickets << AgregarTicket({.pedido = pedido, .anulado = reactivando});
         Derechos(true, true, true);
         if (enElPedido)
-            InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("PedidoCliente"), QStringLiteral("UPDATE"));
+            InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("PedidoCliente"), QStringLiteral("UPDATE"));
         else
-            InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("TicketRomana"), QStringLiteral("UPDATE"),
+            InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("TicketRomana"), QStringLiteral("UPDATE"),
                           QStringLiteral("OLD.Código = %1").arg(tickets.last()));
         QCOMPARE(Texto(CambioEstadoPedido(pedido, reactivando ? Estado::Anulado : Estado::Despachado)), QString());
         QCOMPARE(m.mensajes.size(), 1);
@@ -396,7 +396,7 @@ private slots:
         QFETCH(QString, mensaje);
         CarpetaPrueba c;
         MensajesGuionados m;
-        AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR"), .contraseña = QStringLiteral("secreta"),
+        AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR"), .contrasena = QStringLiteral("secreta"),
                         .derechos = {QStringLiteral("PuedeAutorizarDiferencia")}});
         AgregarUsuario({.nombre = QStringLiteral("OPERADOR")});
         AgregarUsuario({.nombre = QStringLiteral("INHABILITADO"), .derechos = {QStringLiteral("PuedeAutorizarDiferencia")},
@@ -404,12 +404,12 @@ private slots:
         AgregarUsuario({.nombre = QStringLiteral("NUEVO"), .conPermisos = false});
         const int pedido = AgregarPedido({.pesado = true});
         Marcar(pedido, QStringLiteral("NoImprimir = 1, Diferencia = 45"));
-        const ResultadoAutorización r = AutorizoDiferencia(1, pedido, usuario, clave, informe);
+        const ResultadoAutorizacion r = AutorizoDiferencia(1, pedido, usuario, clave, informe);
         QCOMPARE(m.mensajes, QStringList{mensaje});
         QVERIFY(!r.cerrar);
         QVERIFY(!r.listo);
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("NoImprimir"), pedido), 1);
-        QVERIFY(Valor(Mód(), QStringLiteral("SELECT ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"), {pedido}).isNull());
+        QVERIFY(Valor(Mod(), QStringLiteral("SELECT ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"), {pedido}).isNull());
     }
 
     // A success clears the flag, keeps the difference and stores the
@@ -418,19 +418,19 @@ private slots:
     void autorizacionExitosa() {
         CarpetaPrueba c;
         MensajesGuionados m;
-        const int supervisor = AgregarUsuario({.nombre = QStringLiteral("Supervisor"), .contraseña = QStringLiteral("Secreta"),
+        const int supervisor = AgregarUsuario({.nombre = QStringLiteral("Supervisor"), .contrasena = QStringLiteral("Secreta"),
                                                .derechos = {QStringLiteral("PuedeAutorizarDiferencia")}});
         const int pedido = AgregarPedido({.pesado = true});
         const int otro = AgregarPedido({.pesado = true});
         Marcar(pedido, QStringLiteral("NoImprimir = 1, Diferencia = -45.5"));
         Marcar(otro, QStringLiteral("NoImprimir = 1, Diferencia = 50"));
         const QString informe = QStringLiteral("Sacos rotos en la carga. ") + QString(300, QLatin1Char('x'));
-        const ResultadoAutorización r = AutorizoDiferencia(1, pedido, QStringLiteral("SUPERVISOR"), QStringLiteral("secreta"), informe);
+        const ResultadoAutorizacion r = AutorizoDiferencia(1, pedido, QStringLiteral("SUPERVISOR"), QStringLiteral("secreta"), informe);
         QVERIFY(m.mensajes.isEmpty());
         QVERIFY(r.cerrar);
         QVERIFY(r.listo);
         QCOMPARE(r.usuario, qint64(supervisor));
-        const auto fila = Fila(Mód(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia, UsuarioAutorizadorDiferencia "
+        const auto fila = Fila(Mod(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia, UsuarioAutorizadorDiferencia "
                                                      "FROM PedidoCliente WHERE Código = ?"), {pedido});
         QCOMPARE(fila->value(0).toInt(), 0);
         QCOMPARE(fila->value(1).toDouble(), -45.5);
@@ -451,10 +451,10 @@ private slots:
         const int anulado = AgregarPedido({.pesado = true, .anulado = true});
         Marcar(anulado, QStringLiteral("NoImprimir = 1, Diferencia = 45"));
 
-        ResultadoAutorización r = AutorizoDiferencia(1, yaAutorizado, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("segunda"));
+        ResultadoAutorizacion r = AutorizoDiferencia(1, yaAutorizado, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("segunda"));
         QVERIFY(r.cerrar);
         QVERIFY(r.listo);  // no longer flagged: it may print
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"), {yaAutorizado}).toString(),
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"), {yaAutorizado}).toString(),
                  QStringLiteral("primera"));
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("UsuarioAutorizadorDiferencia"), yaAutorizado), 77);
 

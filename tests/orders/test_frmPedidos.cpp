@@ -32,7 +32,7 @@
 
 namespace {
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
 
 // Answers every pick dialog from a script: a code picks that row through the
 // dialog's own query, 0 cancels. The captions and queries are recorded.
@@ -44,18 +44,18 @@ public:
               if (auto* p = dynamic_cast<frmPedidos*>(&d)) return ventana ? ventana(*p) : 0;
               return 0;
           }) {}
-    void Elegir(std::initializer_list<int> códigos) {
-        for (int c : códigos) guion.push_back(c);
+    void Elegir(std::initializer_list<int> codigos) {
+        for (int c : codigos) guion.push_back(c);
     }
     std::deque<int> guion;
-    QStringList títulos;
+    QStringList titulos;
     QStringList consultas;
     QStringList bases;
     std::function<int(frmPedidos&)> ventana;  // for a window opened modally
 
 private:
     int Responder(frmBuscador& b) {
-        títulos << b.windowTitle();
+        titulos << b.windowTitle();
         consultas << b.Qwery;
         bases << b.LaBase;
         return RespondoBuscador(b, Siguiente(guion));
@@ -65,9 +65,9 @@ private:
 
 // A new-order window, opened and activated.
 struct Ventana1 {
-    explicit Ventana1(int función = 1, bool edición = false) {
-        w.ModoEdición = edición;
-        w.Funcion = función;
+    explicit Ventana1(int funcion = 1, bool edicion = false) {
+        w.ModoEdicion = edicion;
+        w.Funcion = funcion;
         w.show();
         w.Activar();
     }
@@ -126,8 +126,8 @@ class PruebaVentanaPedidos : public QObject {
 private slots:
     void apertura() {
         CarpetaPrueba c;
-        Ejecutar(Mód(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=41"));
-        Sesión.PuedeVerOperLocales = true;
+        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=41"));
+        Sesion.PuedeVerOperLocales = true;
         Ventana1 v;
         QCOMPARE(v.w.windowTitle(), QStringLiteral("Registro de Pedidos"));
         QCOMPARE(v.w.Pedido->text(), QStringLiteral("42"));
@@ -138,14 +138,14 @@ private slots:
         QCOMPARE(v.w.Grid1->ColWidth(3), 7000);
         QCOMPARE(v.w.Grid1->ColWidth(10), 0);
         QVERIFY(v.w.Check1->isVisible());
-        QVERIFY(!v.w.Máquina->isVisible());
+        QVERIFY(!v.w.Maquina->isVisible());
         QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("..."));
         QCOMPARE(v.w.Fecha->date(), Hoy());
         v.w.Observacion->setPlainText(QString(300, QLatin1Char('x')));
         QCOMPARE(v.w.Observacion->toPlainText().size(), 255);
         // Without the rights the Local box stays hidden; without settings row the number is 1.
-        Sesión.PuedeVerOperLocales = false;
-        Ejecutar(Mód(), QStringLiteral("Delete from ConfiguraciónMódulo"));
+        Sesion.PuedeVerOperLocales = false;
+        Ejecutar(Mod(), QStringLiteral("Delete from ConfiguraciónMódulo"));
         Ventana1 sin;
         QVERIFY(!sin.w.Check1->isVisible());
         QCOMPARE(sin.w.Pedido->text(), QStringLiteral("1"));
@@ -172,19 +172,19 @@ private slots:
         QFETCH(int, columnaEditor);
         CarpetaPrueba c;
         MensajesGuionados m;
-        const int p = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .tamañoLote = 1});
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("Update Productos set TamañoLote=? Where Código=?"), {lote, p});
+        const int p = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .tamanoLote = 1});
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("Update Productos set TamañoLote=? Where Código=?"), {lote, p});
         Picks picks;
         picks.Elegir({p, 0});
         Ventana1 v;
         v.Clic(1, 1);
-        QCOMPARE(picks.títulos.value(0), QStringLiteral("Buscando Producto..."));
+        QCOMPARE(picks.titulos.value(0), QStringLiteral("Buscando Producto..."));
         QCOMPARE(v.Celda(1, 0), QString::number(p));
         QCOMPARE(v.Celda(1, 1), QStringLiteral("0"));
         QCOMPARE(v.Celda(1, 2), QStringLiteral(" P%1").arg(p));
         QCOMPARE(v.Celda(1, 3), QStringLiteral("ENGORDE"));
-        QCOMPARE(v.w.ÚltimoItem, QStringLiteral("ENGORDE"));
-        QCOMPARE(v.w.CódigoÚltimoItem, p);
+        QCOMPARE(v.w.UltimoItem, QStringLiteral("ENGORDE"));
+        QCOMPARE(v.w.CodigoUltimoItem, p);
         QVERIFY(v.w.Casilla->isVisible());
         const bool granel = v.w.Grid1->Col() == 5;
         if (granel) {
@@ -205,7 +205,7 @@ private slots:
             // The row is complete: a new row, and the product search for it (cancelled).
             QCOMPARE(v.w.Grid1->Rows(), 3);
             QCOMPARE(v.w.Grid1->Row(), 2);
-            QCOMPARE(picks.títulos.size(), 2);
+            QCOMPARE(picks.titulos.size(), 2);
             QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), FormatoCantidad(kilos.toDouble()));
             QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("12"));
         }
@@ -213,7 +213,7 @@ private slots:
 
     void teclasDelEditor() {
         CarpetaPrueba c;
-        const int p = AgregarProducto({.tamañoLote = 40});
+        const int p = AgregarProducto({.tamanoLote = 40});
         Picks picks;
         picks.Elegir({p});
         Ventana1 v;
@@ -275,7 +275,7 @@ private slots:
 
     void diezFilas() {
         CarpetaPrueba c;
-        const int p = AgregarProducto({.tamañoLote = 40});
+        const int p = AgregarProducto({.tamanoLote = 40});
         Picks picks;
         Ventana1 v;
         for (int f = 1; f <= 10; ++f) FilaLlena(v.w, f, p, QStringLiteral("1"), QStringLiteral("40"), QStringLiteral("40"));
@@ -283,7 +283,7 @@ private slots:
         v.Teclear(QStringLiteral("3"));
         QCOMPARE(v.w.Grid1->Rows(), 11);
         QCOMPARE(v.w.Grid1->Row(), 10);
-        QVERIFY(picks.títulos.isEmpty());
+        QVERIFY(picks.titulos.isEmpty());
         QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("12"));
         QCOMPARE(v.Celda(10, 5), QStringLiteral("120"));
     }
@@ -298,7 +298,7 @@ private slots:
         // No: nothing changes.
         v.Clic(1, 9);
         QCOMPARE(m.preguntas.value(0), QStringLiteral("¿Está seguro que desea quitar este item?"));
-        QCOMPARE(m.títulosPreguntas.value(0), QStringLiteral("Atención..."));
+        QCOMPARE(m.titulosPreguntas.value(0), QStringLiteral("Atención..."));
         QCOMPARE(v.w.Grid1->Rows(), 3);
         // Yes: the row goes and the totals follow.
         m.Responder({vbYes});
@@ -333,7 +333,7 @@ private slots:
         v.w.Grid1->SetTextMatrix(1, 12, QStringLiteral("400"));
         // The product cannot be changed.
         v.Clic(1, 3);
-        QVERIFY(picks.títulos.isEmpty());
+        QVERIFY(picks.titulos.isEmpty());
         // More sacks than ordered fall back to the ordered sacks; no row is added.
         v.Clic(1, 4);
         v.Teclear(QStringLiteral("25"));
@@ -383,18 +383,18 @@ private slots:
             QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor indique todos los datos.")});
             QVERIFY(!v.w.Listo);
         }
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
     }
 
     void pedidoNuevoDesdeLaVentana() {
         CarpetaPrueba c;
         MensajesGuionados m;
-        Sesión.PuedeFacturarLocal = true;
-        Ejecutar(Mód(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=7"));
+        Sesion.PuedeFacturarLocal = true;
+        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=7"));
         const int vendedor = AgregarVendedor();
         const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = vendedor});
-        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .tamañoLote = 1});
-        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamañoLote = 40});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .tamanoLote = 1});
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamanoLote = 40});
         Picks picks;
         picks.Elegir({cliente, granel, sacos, 0});
         Ventana1 v;
@@ -405,18 +405,18 @@ private slots:
         // The client pick goes on to the product of the first row.
         v.Teclear(QStringLiteral("12000"));
         v.Teclear(QStringLiteral("12"));
-        QCOMPARE(picks.títulos, (QStringList{QStringLiteral("Buscando Cliente..."), QStringLiteral("Buscando Producto..."),
+        QCOMPARE(picks.titulos, (QStringList{QStringLiteral("Buscando Cliente..."), QStringLiteral("Buscando Producto..."),
                                              QStringLiteral("Buscando Producto..."), QStringLiteral("Buscando Producto...")}));
         QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("12.480"));
         v.w.Observacion->setPlainText(QStringLiteral("temprano"));
         m.Responder({vbNo});
         v.w.Aceptar_Click();
         QCOMPARE(m.preguntas.value(0), QStringLiteral("¿Está seguro de querer registrar el Pedido?"));
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
         m.Responder({vbYes});
         v.w.Aceptar_Click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
-        const auto p = Fila(Mód(), QStringLiteral("Select * from PedidoCliente"));
+        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente"));
         QVERIFY(p);
         QCOMPARE(p->value("Número").toInt(), 8);
         QCOMPARE(p->value("Cliente").toInt(), cliente);
@@ -447,8 +447,8 @@ private slots:
         CarpetaPrueba c;
         MensajesGuionados m;
         const int cliente = AgregarCliente();
-        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .tamañoLote = 1});
-        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamañoLote = 40});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .tamanoLote = 1});
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamanoLote = 40});
         Picks picks;
         picks.Elegir({cliente, granel, sacos, 0});
         Ventana1 v;
@@ -456,7 +456,7 @@ private slots:
         v.Teclear(QStringLiteral("1.500"));
         v.Teclear(QStringLiteral("10"));
         QCOMPARE(v.Celda(2, ColPedido::Kilos), QStringLiteral("400"));
-        OtraEstación(Sesión.RutaBDPrincipal,
+        OtraEstacion(Sesion.RutaBDPrincipal,
                      {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(sacos)});
         m.Responder({vbYes});
         v.w.Aceptar_Click();
@@ -464,8 +464,8 @@ private slots:
         QVERIFY(m.mensajes[0].startsWith(kFallaPedido + QLatin1Char('\r')));
         QVERIFY2(m.mensajes[0].contains(QStringLiteral("INICIO SACOS (fila 2)")) && m.mensajes[0].contains(QStringLiteral("50 kg")),
                  qPrintable(m.mensajes[0]));
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
         QVERIFY(v.w.isVisible());
         QVERIFY(v.w.isEnabled());
         const QStringList esperadas[] = {{QString::number(granel), QStringLiteral("0"), QStringLiteral("1500")},
@@ -489,7 +489,7 @@ private slots:
         m.Responder({vbYes});
         v.w.Aceptar_Click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Producto = ?"), {sacos}).toDouble(),
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Producto = ?"), {sacos}).toDouble(),
                  500.0);
     }
 
@@ -505,11 +505,11 @@ private slots:
         QVERIFY(!nombre.isEmpty());
         // A search closed with Esc leaves the client that was there, and
         // opens no product search.
-        const int búsquedas = picks.títulos.size();
+        const int busquedas = picks.titulos.size();
         v.w.Cliente_Click();
         QCOMPARE(v.w.ElCliente, cliente);
         QCOMPARE(v.w.Cliente->text(), nombre);
-        QCOMPARE(picks.títulos.size(), búsquedas + 1);
+        QCOMPARE(picks.titulos.size(), busquedas + 1);
     }
 
     // An order edited with a cancelled client search is stored with its client.
@@ -517,12 +517,12 @@ private slots:
         CarpetaPrueba c;
         MensajesGuionados m;
         const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL")});
-        const int prod = AgregarProducto({.tamañoLote = 40});
-        const int pedido = AgregarPedido({.cliente = cliente, .fecha = QDate(2024, 5, 1), .líneas = {Sacos(prod, 10)}});
+        const int prod = AgregarProducto({.tamanoLote = 40});
+        const int pedido = AgregarPedido({.cliente = cliente, .fecha = QDate(2024, 5, 1), .lineas = {Sacos(prod, 10)}});
         Picks picks;
         picks.Elegir({0});
         frmPedidos w;
-        w.ModoEdición = true;
+        w.ModoEdicion = true;
         w.Funcion = 1;
         w.PedidoEditado = pedido;
         w.ElCliente = cliente;
@@ -532,30 +532,30 @@ private slots:
         w.show();
         w.Activar();
         w.Cliente_Click();
-        QCOMPARE(picks.títulos, QStringList{QStringLiteral("Buscando Cliente...")});
+        QCOMPARE(picks.titulos, QStringList{QStringLiteral("Buscando Cliente...")});
         QCOMPARE(w.Cliente->text(), QStringLiteral("GRANJA EL SOL"));
         m.Responder({vbYes});
         w.Aceptar_Click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select Cliente from PedidoCliente Where Código=?"), {pedido}).toInt(), cliente);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select Cliente from PedidoCliente Where Código=?"), {pedido}).toInt(), cliente);
     }
 
     // Aceptar refuses an order without a client, new or edited, before the
     // question and with nothing written.
     void pedidoSinClienteRechazado_data() {
-        QTest::addColumn<bool>("edición");
+        QTest::addColumn<bool>("edicion");
         QTest::newRow("nuevo") << false;
         QTest::newRow("edición") << true;
     }
     void pedidoSinClienteRechazado() {
-        QFETCH(bool, edición);
+        QFETCH(bool, edicion);
         CarpetaPrueba c;
         MensajesGuionados m;
         const int cliente = AgregarCliente();
-        const int prod = AgregarProducto({.tamañoLote = 40});
-        const int pedido = AgregarPedido({.cliente = cliente, .fecha = QDate(2024, 5, 1), .líneas = {Sacos(prod, 10)}});
-        Ventana1 v(1, edición);
-        v.w.PedidoEditado = edición ? pedido : 0;
+        const int prod = AgregarProducto({.tamanoLote = 40});
+        const int pedido = AgregarPedido({.cliente = cliente, .fecha = QDate(2024, 5, 1), .lineas = {Sacos(prod, 10)}});
+        Ventana1 v(1, edicion);
+        v.w.PedidoEditado = edicion ? pedido : 0;
         v.w.ElCliente = 0;
         FilaLlena(v.w, 1, prod, QStringLiteral("3"), QStringLiteral("120"), QStringLiteral("40"));
         m.Responder({vbYes});
@@ -564,9 +564,9 @@ private slots:
         QVERIFY(m.preguntas.isEmpty());
         QVERIFY(!v.w.PedidoFueEditado);
         QVERIFY(v.w.isVisible());
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select Cliente from PedidoCliente")).toInt(), cliente);
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select Cantidad from PedidoClienteDetalle")).toInt(), 10);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select Cliente from PedidoCliente")).toInt(), cliente);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select Cantidad from PedidoClienteDetalle")).toInt(), 10);
     }
 
     // Another sack product picked on a filled row: the kilograms follow the
@@ -576,9 +576,9 @@ private slots:
         CarpetaPrueba c;
         MensajesGuionados m;
         const int cliente = AgregarCliente();
-        const int de30 = AgregarProducto({.nombre = QStringLiteral("INICIO 30 KG"), .tamañoLote = 30});
-        const int de40 = AgregarProducto({.nombre = QStringLiteral("INICIO 40 KG"), .tamañoLote = 40});
-        const int granel = AgregarProducto({.nombre = QStringLiteral("GRANEL"), .tamañoLote = 1});
+        const int de30 = AgregarProducto({.nombre = QStringLiteral("INICIO 30 KG"), .tamanoLote = 30});
+        const int de40 = AgregarProducto({.nombre = QStringLiteral("INICIO 40 KG"), .tamanoLote = 40});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("GRANEL"), .tamanoLote = 1});
         Picks picks;
         picks.Elegir({de30, 0, de40, granel});
         Ventana1 v;
@@ -596,7 +596,7 @@ private slots:
         m.Responder({vbYes});
         v.w.Aceptar_Click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
-        const auto l = Fila(Mód(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle"));
+        const auto l = Fila(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle"));
         QCOMPARE(l->value(0).toInt(), de40);
         QCOMPARE(l->value(1).toInt(), 12);
         QCOMPARE(l->value(2).toDouble(), 480.0);
@@ -622,7 +622,7 @@ private slots:
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Los kilos de la fila 2 no corresponden a sus sacos: 12 sacos de 40 kg son "
                                                         "480 kg, no 360. Por favor indique los sacos de nuevo.")});
         QVERIFY(m.preguntas.isEmpty());
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
     }
 
     void edicionDesdeLaVentana() {
@@ -630,12 +630,12 @@ private slots:
         MensajesGuionados m;
         const int a = AgregarCliente({.nombre = QStringLiteral("PRIMERO")});
         const int b = AgregarCliente({.nombre = QStringLiteral("SEGUNDO")});
-        const int prod = AgregarProducto({.tamañoLote = 40});
-        const int pedido = AgregarPedido({.cliente = a, .fecha = QDate(2024, 5, 1), .líneas = {Sacos(prod, 10)}});
-        Ejecutar(Mód(), QStringLiteral("Update PedidoCliente set Observación='guardada'"));
+        const int prod = AgregarProducto({.tamanoLote = 40});
+        const int pedido = AgregarPedido({.cliente = a, .fecha = QDate(2024, 5, 1), .lineas = {Sacos(prod, 10)}});
+        Ejecutar(Mod(), QStringLiteral("Update PedidoCliente set Observación='guardada'"));
         auto preparar = [&](frmPedidos& w) {
             // As the order picker fills it.
-            w.ModoEdición = true;
+            w.ModoEdicion = true;
             w.Funcion = 1;
             w.Montando = true;
             w.setEnabled(false);
@@ -648,7 +648,7 @@ private slots:
             w.Fecha->setDate(QDate(2024, 5, 3));
             w.Cliente->setText(QStringLiteral("SEGUNDO"));
             w.Grid1->SetRows(1);
-            w.PongoLínea(1, {prod, 0, 400'500, LoteProducto::DeKilos(1)}, QStringLiteral(" P1"), QStringLiteral("PRODUCTO"));
+            w.PongoLinea(1, {prod, 0, 400'500, LoteProducto::DeKilos(1)}, QStringLiteral(" P1"), QStringLiteral("PRODUCTO"));
             w.HagoSuma();
             w.Grid1->SetRows(3);
             w.Grid1->SetRow(0);
@@ -672,14 +672,14 @@ private slots:
             QCOMPARE(w.ElNombreCliente, QStringLiteral("SEGUNDO"));
             QVERIFY(!w.isVisible());
         }
-        const auto r = Fila(Mód(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {pedido});
+        const auto r = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {pedido});
         QCOMPARE(r->value("Cliente").toInt(), b);
         QCOMPARE(r->value("ClienteAnterior").toInt(), a);
         QCOMPARE(r->value("FechaAnterior").toString(), QStringLiteral("2024-05-01"));
         QCOMPARE(r->value("Observación").toString(), QStringLiteral("guardada"));
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Pedido=?"), {pedido}).toDouble(), 400.5);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Pedido=?"), {pedido}).toDouble(), 400.5);
         // With a ticket on its line the edit is refused and the window stays as it was.
-        AgregarTicket({.pedido = pedido, .pedidoDetalle = LíneasDePedido(pedido).value(0)});
+        AgregarTicket({.pedido = pedido, .pedidoDetalle = LineasDePedido(pedido).value(0)});
         m.Limpiar();
         frmPedidos w;
         preparar(w);
@@ -706,16 +706,16 @@ private slots:
         const int vendedor = AgregarVendedor();
         const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = vendedor});
         AgregarCliente({.nombre = QStringLiteral("AVICOLA LA LUNA")});
-        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLO GRANEL"), .tamañoLote = 1});
-        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO CERDO 40 KG"), .tamañoLote = 40});
-        AgregarProducto({.nombre = QStringLiteral("PONEDORA 25 KG"), .tamañoLote = 25});
-        Ejecutar(Mód(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=120"));
+        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLO GRANEL"), .tamanoLote = 1});
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO CERDO 40 KG"), .tamanoLote = 40});
+        AgregarProducto({.nombre = QStringLiteral("PONEDORA 25 KG"), .tamanoLote = 25});
+        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=120"));
 
         // Keys go where the window sends them: the widget with the focus, else the window.
         auto destino = [](QWidget& ventana) { return ventana.focusWidget() ? ventana.focusWidget() : &ventana; };
         auto tecla = [destino](QWidget& ventana, Qt::Key k) { QTest::keyClick(destino(ventana), k); };
         auto escribir = [destino](QWidget& ventana, const QString& t) { QTest::keyClicks(destino(ventana), t); };
-        QStringList búsquedas{QStringLiteral("sol"), QStringLiteral("pollo"), QStringLiteral("cerdo"), QString()};
+        QStringList busquedas{QStringLiteral("sol"), QStringLiteral("pollo"), QStringLiteral("cerdo"), QString()};
         QString enFoco;
         QImage captura;
         ModalGuionado modal([&](QDialog& d) -> int {
@@ -733,7 +733,7 @@ private slots:
             };
             if (auto* b = dynamic_cast<frmBuscador*>(&d)) {
                 abrir(*b);
-                const QString t = búsquedas.isEmpty() ? QString() : búsquedas.takeFirst();
+                const QString t = busquedas.isEmpty() ? QString() : busquedas.takeFirst();
                 if (t.isEmpty()) {
                     tecla(*b, Qt::Key_Escape);
                 } else {
@@ -766,21 +766,21 @@ private slots:
         entrada->trigger();
 
         QCOMPARE(enFoco, QStringLiteral("Cliente"));
-        QVERIFY(búsquedas.isEmpty());
+        QVERIFY(busquedas.isEmpty());
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
-        const auto p = Fila(Mód(), QStringLiteral("Select * from PedidoCliente"));
+        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente"));
         QVERIFY(p);
         QCOMPARE(p->value("Número").toInt(), 121);
         QCOMPARE(p->value("Cliente").toInt(), cliente);
         QCOMPARE(p->value("Vendedor").toInt(), vendedor);
         QCOMPARE(p->value("CantidadItems").toInt(), 2);
-        const auto líneas = Filas(Mód(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle Order by Código"));
-        QCOMPARE(líneas.size(), 2);
-        QCOMPARE(líneas[0].value(0).toInt(), granel);
-        QCOMPARE(líneas[0].value(2).toDouble(), 15000.0);
-        QCOMPARE(líneas[1].value(0).toInt(), sacos);
-        QCOMPARE(líneas[1].value(1).toInt(), 30);
-        QCOMPARE(líneas[1].value(2).toDouble(), 1200.0);
+        const auto lineas = Filas(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle Order by Código"));
+        QCOMPARE(lineas.size(), 2);
+        QCOMPARE(lineas[0].value(0).toInt(), granel);
+        QCOMPARE(lineas[0].value(2).toDouble(), 15000.0);
+        QCOMPARE(lineas[1].value(0).toInt(), sacos);
+        QCOMPARE(lineas[1].value(1).toInt(), 30);
+        QCOMPARE(lineas[1].value(2).toDouble(), 1200.0);
         QVERIFY(!captura.isNull());
         const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
         if (!carpeta.isEmpty()) QVERIFY(captura.save(QDir(carpeta).filePath(QStringLiteral("ventana-pedidos.png"))));
@@ -857,26 +857,26 @@ private slots:
         MensajesGuionados m;
         const RecepcionesRegistradas registradas;
         const bool enSacos = columna == ColPedido::Sacos;
-        const int prod = AgregarProducto({.tamañoLote = enSacos ? 40.0 : 1.0});
+        const int prod = AgregarProducto({.tamanoLote = enSacos ? 40.0 : 1.0});
         const int cliente = AgregarCliente();
-        const bool producción = modo == QStringLiteral("producción");
-        const bool edición = modo == QStringLiteral("edición");
+        const bool produccion = modo == QStringLiteral("producción");
+        const bool edicion = modo == QStringLiteral("edición");
         // The edited order's line before the edit: 10 sacks, or 700 kg in bulk.
         const FilaPedido antes = enSacos ? FilaPedido{prod, 10, 400'000, LoteProducto::DeKilos(40)}
                                          : FilaPedido{prod, 0, 700'000, LoteProducto::DeKilos(1)};
-        const int pedido = edición ? AgregarPedido({.cliente = cliente, .líneas = {enSacos ? Sacos(prod, 10) : Granel(prod, 700)}}) : 0;
+        const int pedido = edicion ? AgregarPedido({.cliente = cliente, .lineas = {enSacos ? Sacos(prod, 10) : Granel(prod, 700)}}) : 0;
         Picks picks;
         frmPedidos w;
-        if (edición) {
+        if (edicion) {
             // As the order picker fills it.
-            w.ModoEdición = true;
+            w.ModoEdicion = true;
             w.Funcion = 1;
             w.Montando = true;
             w.setEnabled(false);
             w.PedidoEditado = pedido;
             w.ElCliente = cliente;
             w.Grid1->SetRows(1);
-            w.PongoLínea(1, antes, QStringLiteral(" P1"), QStringLiteral("PRODUCTO"));
+            w.PongoLinea(1, antes, QStringLiteral(" P1"), QStringLiteral("PRODUCTO"));
             w.HagoSuma();
             w.Grid1->SetRow(0);
             w.Grid1->SetCol(0);
@@ -888,12 +888,12 @@ private slots:
             w.Grid1->SetCol(columna);
             w.Grid1_Click();
         } else {
-            w.Funcion = producción ? 3 : 1;
+            w.Funcion = produccion ? 3 : 1;
             w.show();
             w.Activar();
-            if (producción) {
+            if (produccion) {
                 w.Label5->show();
-                w.Máquina->show();
+                w.Maquina->show();
                 picks.Elegir({AgregarLugar(), AgregarOperador(), prod});
                 w.Pedido_Click();
                 w.Cliente_Click();  // the operator, then the product of the first row
@@ -913,34 +913,34 @@ private slots:
             QVERIFY(w.Casilla->isVisible());
             QCOMPARE(w.Casilla->text(), texto);
         }
-        if (producción) {
-            picks.Elegir({AgregarMáquina()});
-            w.Máquina_Click();
+        if (produccion) {
+            picks.Elegir({AgregarMaquina()});
+            w.Maquina_Click();
         }
         m.Responder({vbYes});
         w.Aceptar_Click();
 
-        const QString tabla = producción ? QStringLiteral("Producción") : QStringLiteral("PedidoClienteDetalle");
-        const auto líneas = Filas(Mód(), QStringLiteral("Select Cantidad, CantidadDecimal from %1").arg(tabla));
+        const QString tabla = produccion ? QStringLiteral("Producción") : QStringLiteral("PedidoClienteDetalle");
+        const auto lineas = Filas(Mod(), QStringLiteral("Select Cantidad, CantidadDecimal from %1").arg(tabla));
         if (campo.isEmpty()) {
-            QVERIFY2(líneas.size() == 1, qPrintable(m.mensajes.join(QLatin1Char('|'))));
-            QCOMPARE(líneas[0].value(0).toInt(), sacos);
-            QCOMPARE(líneas[0].value(1).toDouble(), static_cast<double>(gramos) / 1000.0);
-            if (producción)
-                QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("Select CantidadDecimal from Entrada")).toDouble(),
+            QVERIFY2(lineas.size() == 1, qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            QCOMPARE(lineas[0].value(0).toInt(), sacos);
+            QCOMPARE(lineas[0].value(1).toDouble(), static_cast<double>(gramos) / 1000.0);
+            if (produccion)
+                QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("Select CantidadDecimal from Entrada")).toDouble(),
                          static_cast<double>(gramos) / 1000.0);
             return;
         }
         // Nothing of the text is stored (the edited order keeps its line),
         // and the first message names the cell.
         QVERIFY2(m.mensajes.value(0).contains(campo), qPrintable(m.mensajes.join(QLatin1Char('|'))));
-        if (edición) {
-            QCOMPARE(líneas.size(), 1);
-            QCOMPARE(líneas[0].value(0).toInt(), antes.Sacos);
-            QCOMPARE(líneas[0].value(1).toDouble(), static_cast<double>(antes.Gramos) / 1000.0);
+        if (edicion) {
+            QCOMPARE(lineas.size(), 1);
+            QCOMPARE(lineas[0].value(0).toInt(), antes.Sacos);
+            QCOMPARE(lineas[0].value(1).toDouble(), static_cast<double>(antes.Gramos) / 1000.0);
         } else {
-            QVERIFY(líneas.isEmpty());
-            QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("Select count(*) from Entrada")).toInt(), 0);
+            QVERIFY(lineas.isEmpty());
+            QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("Select count(*) from Entrada")).toInt(), 0);
         }
     }
 
@@ -950,38 +950,38 @@ private slots:
     // refused for a row opens that row's cell with its text selected, and
     // the keys typed then, with Enter, are what is stored.
     void editoresRechazoTeclasYEsc_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::addColumn<QString>("tabla");
         QTest::newRow("pedido") << 1 << QStringLiteral("PedidoClienteDetalle");
         QTest::newRow("sacos recibidos") << 2 << QStringLiteral("RecepcionesDetalle");
         QTest::newRow("sacos producidos") << 3 << QStringLiteral("Producción");
     }
     void editoresRechazoTeclasYEsc() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         QFETCH(QString, tabla);
         CarpetaPrueba c;
         MensajesGuionados m;
         const RecepcionesRegistradas registradas;
-        const int a = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamañoLote = 40});
-        const int b = AgregarProducto({.nombre = QStringLiteral("ENGORDE SACOS"), .tamañoLote = 30});
+        const int a = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamanoLote = 40});
+        const int b = AgregarProducto({.nombre = QStringLiteral("ENGORDE SACOS"), .tamanoLote = 30});
         Picks picks;
         picks.Elegir({a, b, 0});
         frmPedidos w;
-        w.Funcion = función;
-        if (función == 2) w.Recepción = AgregarRecepción({.tipo = 3, .proveedor = AgregarProveedor(), .chofer = AgregarChofer(),
-                                                          .vehículo = AgregarVehículo()});
-        if (función == 3) {
+        w.Funcion = funcion;
+        if (funcion == 2) w.Recepcion = AgregarRecepcion({.tipo = 3, .proveedor = AgregarProveedor(), .chofer = AgregarChofer(),
+                                                          .vehiculo = AgregarVehiculo()});
+        if (funcion == 3) {
             w.ElOperador = AgregarOperador();
             w.ElLugar = AgregarLugar();
-            w.LaMáquina = AgregarMáquina();
+            w.LaMaquina = AgregarMaquina();
             w.Pedido->setText(QStringLiteral("GALPON 1"));
             w.Cliente->setText(QStringLiteral("OPERADOR DE PRUEBA"));
-            w.Máquina->setText(QStringLiteral("ENSACADORA 1"));
+            w.Maquina->setText(QStringLiteral("ENSACADORA 1"));
         }
         w.show();
         w.activateWindow();
         w.Activar();
-        if (función == 1) w.ElCliente = AgregarCliente();  // as the client pick leaves it
+        if (funcion == 1) w.ElCliente = AgregarCliente();  // as the client pick leaves it
         QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 10000);
         // Typed as the clerk types: into the widget that has the focus.
         auto tecleo = [](const QString& texto) {
@@ -1025,7 +1025,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
         QCOMPARE(m.preguntas,
                  QStringList{QStringLiteral("Hay filas escritas que no se han guardado. ¿Desea cerrar la ventana sin guardarlas?")});
-        QCOMPARE(m.títulosPreguntas.value(0), QStringLiteral("Atención..."));
+        QCOMPARE(m.titulosPreguntas.value(0), QStringLiteral("Atención..."));
         QVERIFY(w.isVisible());
         const QList<QStringList> quedan = filas();
         for (int f = 0; f < tecleadas.size(); ++f) QCOMPARE(quedan.value(f), tecleadas[f]);
@@ -1033,11 +1033,11 @@ private slots:
 
         // A save refused for row 1 (its lot size changed at another station):
         // the cell's editor takes the keys; "10" and Enter are stored.
-        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(a)});
-        if (función == 1) m.Responder({vbYes});
+        OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(a)});
+        if (funcion == 1) m.Responder({vbYes});
         w.Aceptar_Click();
         QVERIFY2(m.mensajes.value(0).contains(QStringLiteral("INICIO SACOS (fila 1)")), qPrintable(m.mensajes.join(u'|')));
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM %1").arg(tabla)).toInt(), 0);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM %1").arg(tabla)).toInt(), 0);
         QCOMPARE(w.Grid1->Row(), 1);
         QCOMPARE(w.Grid1->Col(), ColPedido::Sacos);
         QVERIFY(w.Casilla->isVisible());
@@ -1047,10 +1047,10 @@ private slots:
         picks.Elegir({0});
         tecleo(QStringLiteral("10"));
         QCOMPARE(w.Grid1->TextMatrix(1, ColPedido::Kilos), QStringLiteral("500"));
-        if (función == 1) m.Responder({vbYes});
+        if (funcion == 1) m.Responder({vbYes});
         w.Aceptar_Click();
         const auto guardadas =
-            Filas(Mód(), QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM %1 ORDER BY Producto").arg(tabla));
+            Filas(Mod(), QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM %1 ORDER BY Producto").arg(tabla));
         QVERIFY2(guardadas.size() == 2, qPrintable(m.mensajes.join(u'|')));
         QCOMPARE(guardadas[0].value(0).toInt(), a);
         QCOMPARE(guardadas[0].value(1).toInt(), 10);
@@ -1058,7 +1058,7 @@ private slots:
         QCOMPARE(guardadas[1].value(1).toInt(), 5);
         QCOMPARE(guardadas[1].value(2).toDouble(), 150.0);
         QVERIFY(!w.FilasSinGuardar());
-        if (función != 1) {
+        if (funcion != 1) {
             QVERIFY(!w.isVisible());
             return;
         }
@@ -1077,14 +1077,14 @@ private slots:
     // The kilograms of received and produced sacks are weights to the gram:
     // their total is the exact sum, rounded once.
     void totalesDeSacosPesadosSumanExacto_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::newRow("sacos recibidos") << 2;
         QTest::newRow("sacos producidos") << 3;
     }
     void totalesDeSacosPesadosSumanExacto() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         CarpetaPrueba c;
-        Ventana1 v(función);
+        Ventana1 v(funcion);
         const QString kilos[] = {QStringLiteral("12,5"), QStringLiteral("1234,5"), QStringLiteral("1234,5"), QStringLiteral("12,5")};
         for (int f = 1; f <= 4; ++f) FilaLlena(v.w, f, f, QStringLiteral("1"), kilos[f - 1], QStringLiteral("40"));
         v.w.HagoSuma();
@@ -1102,38 +1102,38 @@ private slots:
         MensajesGuionados m;
         const int lugar = AgregarLugar();
         const int operador = AgregarOperador();
-        const int máquina = AgregarMáquina();
-        const int prod = AgregarProducto({.tamañoLote = 40});
-        QVector<FilaPedido> leídas;
-        int operadorLeído = 0;
+        const int maquina = AgregarMaquina();
+        const int prod = AgregarProducto({.tamanoLote = 40});
+        QVector<FilaPedido> leidas;
+        int operadorLeido = 0;
         bool resultado = true;
-        RegistrarOperación(kOperGuardoProducción, [&](QWidget* llamador, const QVariantList&) {
+        RegistrarOperacion(kOperGuardoProduccion, [&](QWidget* llamador, const QVariantList&) {
             auto* w = dynamic_cast<frmPedidos*>(llamador);
-            leídas = w->FilasGrilla();
-            operadorLeído = w->ElOperador;
+            leidas = w->FilasGrilla();
+            operadorLeido = w->ElOperador;
             return QVariant(resultado);
         });
         Picks picks;
-        picks.Elegir({lugar, operador, prod, 0, máquina});
+        picks.Elegir({lugar, operador, prod, 0, maquina});
         Ventana1 v(3);
         v.w.Label5->show();
-        v.w.Máquina->show();
+        v.w.Maquina->show();
         v.w.Pedido_Click();
         v.w.Cliente_Click();  // the operator pick goes on to the product
         v.Teclear(QStringLiteral("5"));
-        v.w.Máquina_Click();
-        QCOMPARE(picks.títulos, (QStringList{QStringLiteral("Buscando Ubicación..."), QStringLiteral("Buscando Operador..."),
+        v.w.Maquina_Click();
+        QCOMPARE(picks.titulos, (QStringList{QStringLiteral("Buscando Ubicación..."), QStringLiteral("Buscando Operador..."),
                                              QStringLiteral("Buscando Producto..."), QStringLiteral("Buscando Producto..."),
                                              QStringLiteral("Buscando Máquina...")}));
-        QCOMPARE(picks.bases.value(0), Sesión.RutaBDMódulo);
+        QCOMPARE(picks.bases.value(0), Sesion.RutaBDModulo);
         QCOMPARE(picks.bases.value(2), QString());
         QCOMPARE(v.w.ElLugar, lugar);
-        QCOMPARE(v.w.LaMáquina, máquina);
+        QCOMPARE(v.w.LaMaquina, maquina);
         v.w.Aceptar_Click();
         QVERIFY(m.mensajes.isEmpty());
-        QCOMPARE(operadorLeído, operador);
-        QCOMPARE(leídas.size(), 2);
-        QCOMPARE(leídas[0].Gramos, 200'000);
+        QCOMPARE(operadorLeido, operador);
+        QCOMPARE(leidas.size(), 2);
+        QCOMPARE(leidas[0].Gramos, 200'000);
         QVERIFY(v.w.Listo);
         QCOMPARE(v.w.NuevaCantidad, 5);
         QCOMPARE(v.w.NuevaCantidadDecimal, 200.0);
@@ -1142,8 +1142,8 @@ private slots:
 
         // Mode 2 lists only sack products; a failed save leaves the window
         // open with the row as typed and Listo false; Salir then closes it.
-        RegistrarOperación(kOperGuardoDetalleRecepción, [&](QWidget*, const QVariantList&) { return QVariant(false); });
-        picks.títulos.clear();
+        RegistrarOperacion(kOperGuardoDetalleRecepcion, [&](QWidget*, const QVariantList&) { return QVariant(false); });
+        picks.titulos.clear();
         picks.Elegir({prod});
         Ventana1 r(2);
         r.Clic(1, 1);

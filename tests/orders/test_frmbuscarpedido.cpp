@@ -34,23 +34,23 @@ namespace {
 const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 0));
 
 // A picker of the mode after its first activation.
-std::unique_ptr<frmBuscarPedido> Selector(int función) {
+std::unique_ptr<frmBuscarPedido> Selector(int funcion) {
     auto w = std::make_unique<frmBuscarPedido>();
-    w->Funcion = función;
+    w->Funcion = funcion;
     w->Activar();
     return w;
 }
 
 QList<int> Listados(const frmBuscarPedido& w) {
     QList<int> r;
-    for (int f = 1; f < w.Grid1->Rows(); ++f) r << w.Grid1->TextMatrix(f, ColBuscar::Código).toInt();
+    for (int f = 1; f < w.Grid1->Rows(); ++f) r << w.Grid1->TextMatrix(f, ColBuscar::CodigoRegistro).toInt();
     return r;
 }
 
 // Double-clicks the row of an order.
 void DobleClic(frmBuscarPedido& w, int pedido) {
     for (int f = 1; f < w.Grid1->Rows(); ++f)
-        if (w.Grid1->TextMatrix(f, ColBuscar::Código).toInt() == pedido) {
+        if (w.Grid1->TextMatrix(f, ColBuscar::CodigoRegistro).toInt() == pedido) {
             w.Grid1->SetRow(f);
             w.Grid1_DblClick();
             return;
@@ -59,14 +59,14 @@ void DobleClic(frmBuscarPedido& w, int pedido) {
 }
 
 // Records the calls of a registered operation and answers with a fixed map.
-struct OperaciónFalsa {
+struct OperacionFalsa {
     QList<QVariantMap> llamadas;
     QList<bool> habilitado;  // whether the picker was enabled during each call
     QVariantMap respuesta;
     // What the real operation leaves in the files, when a case needs it.
     std::function<void(const QVariantMap&)> hecho;
     void Registrar(const QString& nombre) {
-        RegistrarOperación(nombre, [this](QWidget* llamador, const QVariantList& a) {
+        RegistrarOperacion(nombre, [this](QWidget* llamador, const QVariantList& a) {
             llamadas << a.value(0).toMap();
             habilitado << (llamador && llamador->isEnabled());
             if (hecho) hecho(a.value(0).toMap());
@@ -85,7 +85,7 @@ private slots:
     void cleanup() { LimpiarRegistro(); }
 
     void cajaLocalSegunModoYDerecho_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::addColumn<bool>("derecho");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("habilitada");
@@ -97,27 +97,27 @@ private slots:
         QTest::newRow("9 con derecho") << 9 << true << true << false << true;
     }
     void cajaLocalSegunModoYDerecho() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         QFETCH(bool, derecho);
         QFETCH(bool, visible);
         QFETCH(bool, habilitada);
         QFETCH(bool, marcada);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        Sesión.PuedeFacturarLocal = derecho;
+        Sesion.PuedeFacturarLocal = derecho;
         // Weighed orders for invoicing, unweighed ones for editing.
-        const int general = AgregarPedido({.pesado = función != 1});
-        const int local = AgregarPedido({.local = true, .pesado = función != 1});
-        auto w = Selector(función);
+        const int general = AgregarPedido({.pesado = funcion != 1});
+        const int local = AgregarPedido({.local = true, .pesado = funcion != 1});
+        auto w = Selector(funcion);
         QCOMPARE(w->Check1->isVisibleTo(w.get()), visible);
         QCOMPARE(w->Check1->isEnabled(), habilitada);
         QCOMPARE(w->Check1->isChecked(), marcada);
         QCOMPARE(Listados(*w), QList<int>{marcada ? local : general});
-        if (función == 1 && derecho) {
+        if (funcion == 1 && derecho) {
             // Ticking the box lists the local series instead.
             w->Check1->setChecked(true);
             QCOMPARE(Listados(*w), QList<int>{local});
-            QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Número).left(1), QStringLiteral("-"));
+            QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Numero).left(1), QStringLiteral("-"));
         }
     }
 
@@ -147,15 +147,15 @@ private slots:
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
         ReportesGrabados reportes;
-        OperaciónFalsa autorización;
-        autorización.Registrar(kOperAutorizaciónCarga);
-        autorización.hecho = [](const QVariantMap& a) {
-            Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Autorizado = 1 WHERE Código = ?"),
+        OperacionFalsa autorizacion;
+        autorizacion.Registrar(kOperAutorizacionCarga);
+        autorizacion.hecho = [](const QVariantMap& a) {
+            Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Autorizado = 1 WHERE Código = ?"),
                      {a.value(QStringLiteral("PedidoAutorizado"))});
         };
-        const int a = AgregarPedido({.número = 12});
-        const int b = AgregarPedido({.número = 34});
-        autorización.respuesta = {{"PedidoFueAutorizado", true}, {"PedidoAutorizado", a}};
+        const int a = AgregarPedido({.numero = 12});
+        const int b = AgregarPedido({.numero = 34});
+        autorizacion.respuesta = {{"PedidoFueAutorizado", true}, {"PedidoAutorizado", a}};
         auto w = Selector(2);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -166,7 +166,7 @@ private slots:
         w->Grid1->setFocus();
         QTRY_COMPARE(w->BuscarPalabra->text(), QStringLiteral("Buscar..."));
         Enter(w->Grid1);
-        QCOMPARE(autorización.llamadas.size(), 1);
+        QCOMPARE(autorizacion.llamadas.size(), 1);
         QCOMPARE(Listados(*w), QList<int>{b});
     }
 
@@ -174,7 +174,7 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        for (int n : {12, 21, 112, 1205}) AgregarPedido({.número = n});
+        for (int n : {12, 21, 112, 1205}) AgregarPedido({.numero = n});
         auto w = Selector(1);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -242,8 +242,8 @@ private slots:
     void dobleClicSinFilaNoHaceNada() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        OperaciónFalsa autorización;
-        autorización.Registrar(kOperAutorizaciónCarga);
+        OperacionFalsa autorizacion;
+        autorizacion.Registrar(kOperAutorizacionCarga);
         auto w = Selector(2);
         w->Grid1_DblClick();  // empty list
         AgregarPedido();
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(w->FilasListadas(), 1);
         w->Grid1->SetRow(0);  // the header row
         w->Grid1_DblClick();
-        QVERIFY(autorización.llamadas.isEmpty());
+        QVERIFY(autorizacion.llamadas.isEmpty());
     }
 
     void tomoPesoInicial() {
@@ -260,30 +260,30 @@ private slots:
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
         ReportesGrabados reportes;
-        OperaciónFalsa autorización;
-        autorización.Registrar(kOperAutorizaciónCarga);
-        const int a = AgregarPedido({.número = 12});
-        const int b = AgregarPedido({.número = 13});
+        OperacionFalsa autorizacion;
+        autorizacion.Registrar(kOperAutorizacionCarga);
+        const int a = AgregarPedido({.numero = 12});
+        const int b = AgregarPedido({.numero = 13});
         auto w = Selector(2);
         QCOMPARE(Listados(*w), (QList<int>{b, a}));
         // Closed without saving: the row stays.
-        autorización.respuesta = {{"PedidoFueAutorizado", false}};
+        autorizacion.respuesta = {{"PedidoFueAutorizado", false}};
         DobleClic(*w, a);
-        QCOMPARE(autorización.llamadas.size(), 1);
-        QCOMPARE(autorización.llamadas[0].value("PedidoAutorizado").toLongLong(), qint64(a));
-        QCOMPARE(autorización.llamadas[0].value("caption").toString(), QStringLiteral("Tomando Pesaje Inicial Pedido 00000012"));
+        QCOMPARE(autorizacion.llamadas.size(), 1);
+        QCOMPARE(autorizacion.llamadas[0].value("PedidoAutorizado").toLongLong(), qint64(a));
+        QCOMPARE(autorizacion.llamadas[0].value("caption").toString(), QStringLiteral("Tomando Pesaje Inicial Pedido 00000012"));
         QCOMPARE(Listados(*w), (QList<int>{b, a}));
         QVERIFY(reportes.corridas.isEmpty());
         // Saved: the row leaves the list and the authorization is previewed.
-        autorización.respuesta = {{"PedidoFueAutorizado", true}, {"PedidoAutorizado", a}};
+        autorizacion.respuesta = {{"PedidoFueAutorizado", true}, {"PedidoAutorizado", a}};
         DobleClic(*w, a);
         QCOMPARE(Listados(*w), QList<int>{b});
         QCOMPARE(reportes.corridas.size(), 1);
-        const CorridaReporte& r = reportes.Última();
+        const CorridaReporte& r = reportes.Ultima();
         QCOMPARE(r.archivo, QStringLiteral("repmodpedidosautorizacioncarga.rpt"));
         // Titled with the order's number as listed, not its internal key.
-        QCOMPARE(r.título, QStringLiteral("Impresión de Autorización de Carga 00000012"));
-        QCOMPARE(r.acción, 7);
+        QCOMPARE(r.titulo, QStringLiteral("Impresión de Autorización de Carga 00000012"));
+        QCOMPARE(r.accion, 7);
         QCOMPARE(r.filas, 1);  // the order's one line, staged for the order sheet
         QVERIFY(m.mensajes.isEmpty());
         // The ring's control is removed when the window closes.
@@ -295,30 +295,30 @@ private slots:
     // A row that changed since the list was built is refused by each launcher
     // with its message; the operation does not open and the row stays.
     void filaVencidaRechazada_data() {
-        QTest::addColumn<int>("función");
-        QTest::addColumn<QString>("operación");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("operacion");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("tomar peso") << 2 << kOperAutorizaciónCarga << QStringLiteral("Este pedido no podrá autorizarse la carga.");
-        QTest::newRow("editar peso") << 7 << kOperAutorizaciónCarga << QStringLiteral("Este pedido no podrá autorizarse la carga.");
+        QTest::newRow("tomar peso") << 2 << kOperAutorizacionCarga << QStringLiteral("Este pedido no podrá autorizarse la carga.");
+        QTest::newRow("editar peso") << 7 << kOperAutorizacionCarga << QStringLiteral("Este pedido no podrá autorizarse la carga.");
         QTest::newRow("editar") << 1 << QString() << QStringLiteral("Este pedido no podrá editarse.");
         QTest::newRow("devolver") << 6 << QString() << QStringLiteral("Este pedido no podrá devolverse. Está anulado.");
     }
     void filaVencidaRechazada() {
-        QFETCH(int, función);
-        QFETCH(QString, operación);
+        QFETCH(int, funcion);
+        QFETCH(QString, operacion);
         QFETCH(QString, mensaje);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        OperaciónFalsa op;
-        if (!operación.isEmpty()) op.Registrar(operación);
-        const int p = AgregarPedido({.autorizado = función >= 6, .pesado = función == 6, .facturado = función == 6});
-        auto w = Selector(función);
+        OperacionFalsa op;
+        if (!operacion.isEmpty()) op.Registrar(operacion);
+        const int p = AgregarPedido({.autorizado = funcion >= 6, .pesado = funcion == 6, .facturado = funcion == 6});
+        auto w = Selector(funcion);
         QCOMPARE(Listados(*w), QList<int>{p});
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?"), {p});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?"), {p});
         DobleClic(*w, p);
         QCOMPARE(m.mensajes, QStringList{mensaje});
-        QCOMPARE(m.títulos, QStringList{QStringLiteral("Halvenda")});
+        QCOMPARE(m.titulos, QStringList{QStringLiteral("Halvenda")});
         QVERIFY(op.llamadas.isEmpty());
         QCOMPARE(Listados(*w), QList<int>{p});
     }
@@ -328,15 +328,15 @@ private slots:
         CopioPlantillas();
         RelojFijo reloj(kAhora);
         ReportesGrabados reportes;
-        OperaciónFalsa pesaje;
+        OperacionFalsa pesaje;
         pesaje.Registrar(kOperAbroPesaje);
-        const int a = AgregarPedido({.número = 7, .autorizado = true, .guía = QStringLiteral("G-1")});
-        const int b = AgregarPedido({.número = 8, .autorizado = true});
+        const int a = AgregarPedido({.numero = 7, .autorizado = true, .guia = QStringLiteral("G-1")});
+        const int b = AgregarPedido({.numero = 8, .autorizado = true});
         auto w = Selector(3);
         // Nothing weighed: the row stays. What the call takes comes from the
         // order as listed, not from the texts the grid shows now.
         pesaje.respuesta = {};
-        for (int col : {ColBuscar::Número, ColBuscar::Fecha, ColBuscar::Guía}) w->Grid1->SetTextMatrix(2, col, QStringLiteral("X"));
+        for (int col : {ColBuscar::Numero, ColBuscar::Fecha, ColBuscar::Guia}) w->Grid1->SetTextMatrix(2, col, QStringLiteral("X"));
         DobleClic(*w, a);
         QCOMPARE(pesaje.llamadas.size(), 1);
         const QVariantMap& arg = pesaje.llamadas[0];
@@ -356,7 +356,7 @@ private slots:
         // the only row of the list: the list is read again, and shows the
         // partly weighed order, which its filter still admits.
         pesaje.hecho = [](const QVariantMap& a) {
-            Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1 WHERE Código = ?"),
+            Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1 WHERE Código = ?"),
                      {a.value(QStringLiteral("Código"))});
         };
         pesaje.respuesta = {{"PedidoFuePesado", true}, {"NoImprimir", true}};
@@ -364,25 +364,25 @@ private slots:
         QCOMPARE(Listados(*w), QList<int>{a});
         QVERIFY(reportes.corridas.isEmpty());
         // Completely weighed and not flagged: the consolidated ticket.
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1"));
-        const int d = AgregarPedido({.número = 9, .autorizado = true});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1"));
+        const int d = AgregarPedido({.numero = 9, .autorizado = true});
         w->MontoLista();
         QCOMPARE(Listados(*w), QList<int>{d});
         pesaje.respuesta = {{"PedidoFuePesado", true}, {"NoImprimir", false}};
         DobleClic(*w, d);
         QCOMPARE(w->Grid1->Rows(), 1);
         QCOMPARE(reportes.corridas.size(), 1);
-        QCOMPARE(reportes.Última().archivo, QStringLiteral("repmodticketromanaconsolidado.rpt"));
-        QCOMPARE(reportes.Última().título, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000009"));
+        QCOMPARE(reportes.Ultima().archivo, QStringLiteral("repmodticketromanaconsolidado.rpt"));
+        QCOMPARE(reportes.Ultima().titulo, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000009"));
     }
 
     void facturoPedido() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        OperaciónFalsa factura;
+        OperacionFalsa factura;
         factura.Registrar(kOperFacturoPedido);
         const int a = AgregarPedido({.pesado = true});
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -31 WHERE Código = ?"), {a});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -31 WHERE Código = ?"), {a});
         auto w = Selector(4);
         factura.respuesta = {{"DocumentoCreado", false}};
         DobleClic(*w, a);
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(Listados(*w), QList<int>{a});
         factura.respuesta = {{"DocumentoCreado", true}};
         factura.hecho = [a](const QVariantMap&) {
-            Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?"), {a});
+            Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?"), {a});
         };
         DobleClic(*w, a);
         QCOMPARE(w->Grid1->Rows(), 1);
@@ -405,9 +405,9 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        const int a = AgregarPedido({.número = 40, .líneas = {Granel(AgregarProducto(), 100), Granel(AgregarProducto(), 200)}});
-        const int b = AgregarPedido({.número = 41});
-        const qint64 local = Valor(Conexión(BD::Módulo), QStringLiteral("SELECT NúmeroPedidoLocal FROM ConfiguraciónMódulo")).toLongLong();
+        const int a = AgregarPedido({.numero = 40, .lineas = {Granel(AgregarProducto(), 100), Granel(AgregarProducto(), 200)}});
+        const int b = AgregarPedido({.numero = 41});
+        const qint64 local = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT NúmeroPedidoLocal FROM ConfiguraciónMódulo")).toLongLong();
         auto w = Selector(8);
         bool deshabilitado = false, ambas = false;
         // The options window: No keeps it open, then Yes confirms with both boxes ticked.
@@ -428,9 +428,9 @@ private slots:
         QVERIFY(w->isEnabled());
         QCOMPARE(m.preguntas.size(), 2);
         QCOMPARE(m.preguntas[0], QStringLiteral("¿Está seguro de querer replicar el Pedido 00000040 ?"));
-        QCOMPARE(m.títulosPreguntas[0], QStringLiteral("Atención..."));
+        QCOMPARE(m.titulosPreguntas[0], QStringLiteral("Atención..."));
         QCOMPARE(Listados(*w), QList<int>{b});
-        QSqlDatabase db = Conexión(BD::Módulo);
+        QSqlDatabase db = Conexion(BD::Modulo);
         QCOMPARE(Valor(db, QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {a}).toInt(), 1);
         const auto copia = Fila(db, QStringLiteral("SELECT Código, Número FROM PedidoCliente WHERE Local = 1"));
         QVERIFY(copia);
@@ -446,7 +446,7 @@ private slots:
         const int a = AgregarPedido();
         auto w = Selector(8);
         // Annulled since the list was built.
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?"), {a});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?"), {a});
         ModalGuionado guion([&](QDialog& d) {
             auto* o = dynamic_cast<frmReplicadorPedidos*>(&d);
             m.Responder({vbYes});
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(m.mensajes[0].startsWith(QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r")));
         QCOMPARE(Listados(*w), QList<int>{a});
         QVERIFY(w->isEnabled());
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 1);
     }
 
     void replicoCerradoSinConfirmar() {
@@ -469,29 +469,29 @@ private slots:
         ModalGuionado guion([](QDialog&) { return 0; });
         DobleClic(*w, a);
         QCOMPARE(Listados(*w), QList<int>{a});
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 1);
         QVERIFY(w->isEnabled());
     }
 
     void editoPedido_data() {
-        QTest::addColumn<int>("líneas");
+        QTest::addColumn<int>("lineas");
         QTest::addColumn<int>("filas");
         QTest::newRow("8 líneas y una vacía") << 8 << 10;
         QTest::newRow("9 líneas") << 9 << 10;
         QTest::newRow("10 líneas") << 10 << 11;
     }
     void editoPedido() {
-        QFETCH(int, líneas);
+        QFETCH(int, lineas);
         QFETCH(int, filas);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
         const int cli = AgregarCliente({.nombre = QStringLiteral("ANA"), .rif = QStringLiteral("V-1")});
-        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .codProd = QStringLiteral("P-1"), .tamañoLote = 40});
-        QVector<LíneaPedido> ls;
-        for (int i = 0; i < líneas; ++i) ls << Sacos(saco, i + 1);
-        const int p = AgregarPedido({.cliente = cli, .número = 12, .líneas = ls});
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Observación = 'URGENTE' WHERE Código = ?"), {p});
+        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .codProd = QStringLiteral("P-1"), .tamanoLote = 40});
+        QVector<LineaPedido> ls;
+        for (int i = 0; i < lineas; ++i) ls << Sacos(saco, i + 1);
+        const int p = AgregarPedido({.cliente = cli, .numero = 12, .lineas = ls});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Observación = 'URGENTE' WHERE Código = ?"), {p});
         auto w = Selector(1);
         bool visto = false;
         ModalGuionado guion([&](QDialog& d) {
@@ -499,7 +499,7 @@ private slots:
             if (!v) return 0;
             visto = true;
             [&] {
-                QVERIFY(v->ModoEdición);
+                QVERIFY(v->ModoEdicion);
                 QCOMPARE(v->Funcion, 1);
                 QVERIFY(!v->Montando);
                 QVERIFY(v->isEnabled());
@@ -512,15 +512,15 @@ private slots:
                 QCOMPARE(v->Grid1->Rows(), filas);
                 QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Producto), QString::number(saco));
                 QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Ticket), QStringLiteral("0"));
-                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::CódigoProducto), QStringLiteral("P-1"));
-                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Descripción), QStringLiteral("PURINA"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::CodigoProducto), QStringLiteral("P-1"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Descripcion), QStringLiteral("PURINA"));
                 QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Lote), QStringLiteral("40"));
                 QCOMPARE(v->Grid1->TextMatrix(2, ColPedido::Sacos), QStringLiteral("2"));
                 QCOMPARE(v->Grid1->TextMatrix(2, ColPedido::Kilos), QStringLiteral("80"));
                 QCOMPARE(v->Grid1->CellPicture(1, ColPedido::Quitar).cacheKey(), v->ImageList1(1).cacheKey());
-                if (filas > líneas + 1) QCOMPARE(v->Grid1->TextMatrix(filas - 1, ColPedido::Producto), QString());
+                if (filas > lineas + 1) QCOMPARE(v->Grid1->TextMatrix(filas - 1, ColPedido::Producto), QString());
             }();
-            if (líneas != 8) return 0;
+            if (lineas != 8) return 0;
             // Saved with the first line at 5 sacks and a new date.
             v->Grid1->SetTextMatrix(1, ColPedido::Sacos, QStringLiteral("5"));
             v->Grid1->SetTextMatrix(1, ColPedido::Kilos, QStringLiteral("200"));
@@ -532,9 +532,9 @@ private slots:
         });
         DobleClic(*w, p);
         QVERIFY(visto);
-        if (líneas != 8) {
+        if (lineas != 8) {
             // Closed without saving: the row is as it was.
-            QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Sacos), QString::number(líneas * (líneas + 1) / 2));
+            QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Sacos), QString::number(lineas * (lineas + 1) / 2));
             return;
         }
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
@@ -543,7 +543,7 @@ private slots:
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Kilos), QStringLiteral("1600"));
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("21/05/2024"));
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Cliente), QStringLiteral("ANA (V-1)"));
-        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Número), QStringLiteral("00000012"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Numero), QStringLiteral("00000012"));
     }
 
     // The edit takes the order as stored now, never the list's copy: a date
@@ -553,10 +553,10 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        const int p = AgregarPedido({.número = 492, .líneas = {Sacos(AgregarProducto({.tamañoLote = 40}), 2)}});
+        const int p = AgregarPedido({.numero = 492, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 2)}});
         auto w = Selector(1);
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
-        OtraEstación(Sesión.RutaBDMódulo,
+        OtraEstacion(Sesion.RutaBDModulo,
                      {QStringLiteral("UPDATE PedidoCliente SET Fecha = '2024-05-17' WHERE Código = %1").arg(p)});
         QDate mostrada;
         ModalGuionado guion([&](QDialog& d) {
@@ -570,7 +570,7 @@ private slots:
         DobleClic(*w, p);
         QCOMPARE(mostrada, QDate(2024, 5, 17));
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
-        const auto o = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Fecha, FechaAnterior FROM PedidoCliente WHERE Código = ?"), {p});
+        const auto o = Fila(Conexion(BD::Modulo), QStringLiteral("SELECT Fecha, FechaAnterior FROM PedidoCliente WHERE Código = ?"), {p});
         QCOMPARE(o->value(0).toString(), QStringLiteral("2024-05-17"));
         QCOMPARE(o->value(1).toString(), QStringLiteral("2024-05-17"));
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("17/05/2024"));
@@ -618,15 +618,15 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .tamañoLote = 40});
+        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .tamanoLote = 40});
         const int otroCliente = AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE")});
         const int otroProducto = AgregarProducto({.nombre = QStringLiteral("MAIZ")});
-        const int p = AgregarPedido({.número = 492, .líneas = {Sacos(saco, 2), Granel(AgregarProducto(), 500)}});
+        const int p = AgregarPedido({.numero = 492, .lineas = {Sacos(saco, 2), Granel(AgregarProducto(), 500)}});
         auto w = Selector(1);
         const QString tecleada = QStringLiteral("2024-05-21");
         struct Vista {
             int cliente = 0;
-            QString nombreCliente, fecha, observación;
+            QString nombreCliente, fecha, observacion;
             QStringList filas;  // product, sacks and kilograms of each item row
         };
         auto vista = [](frmPedidos& v) {
@@ -639,14 +639,14 @@ private slots:
         };
         // The order as stored, as the window would show it.
         auto guardada = [&] {
-            const QSqlRecord o = *Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {p});
+            const QSqlRecord o = *Fila(Conexion(BD::Modulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {p});
             const int cliente = o.value(QStringLiteral("Cliente")).toInt();
             Vista r{cliente,
-                    Valor(Conexión(BD::Principal), QStringLiteral("SELECT NombreRif FROM \"Consulta Clientes Completo\" WHERE Código = ?"),
+                    Valor(Conexion(BD::Principal), QStringLiteral("SELECT NombreRif FROM \"Consulta Clientes Completo\" WHERE Código = ?"),
                           {cliente})
                         .toString(),
                     o.value(QStringLiteral("Fecha")).toString(), o.value(QStringLiteral("Observación")).toString(), {}};
-            for (const QSqlRecord& l : Filas(Conexión(BD::Módulo),
+            for (const QSqlRecord& l : Filas(Conexion(BD::Modulo),
                                              QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM PedidoClienteDetalle "
                                                             "WHERE Pedido = ? ORDER BY Código"),
                                              {p}))
@@ -666,7 +666,7 @@ private slots:
             for (const QString& s : cambio) sentencias << QString(s).replace(QStringLiteral("%1"), QString::number(p))
                                                               .replace(QStringLiteral("%2"), QString::number(otroCliente))
                                                               .replace(QStringLiteral("%3"), QString::number(otroProducto));
-            OtraEstación(Sesión.RutaBDMódulo, sentencias);
+            OtraEstacion(Sesion.RutaBDModulo, sentencias);
             otra = guardada();
             m.Responder({vbYes});
             v->Aceptar_Click();
@@ -681,21 +681,21 @@ private slots:
         });
         DobleClic(*w, p);
         QCOMPARE(mensajes.size(), 1);
-        QVERIFY2(mensajes[0].startsWith(Comparacion::RegistroModificado({QStringLiteral("El pedido 00000492"), false}, nombra).Descripción()),
+        QVERIFY2(mensajes[0].startsWith(Comparacion::RegistroModificado({QStringLiteral("El pedido 00000492"), false}, nombra).Descripcion()),
                  qPrintable(mensajes[0]));
         // Every box and row the clerk left shows the order as stored; the clerk's date stays.
         QCOMPARE(trasRechazo.cliente, otra.cliente);
         QCOMPARE(trasRechazo.nombreCliente, otra.nombreCliente);
-        QCOMPARE(trasRechazo.observación, otra.observación);
+        QCOMPARE(trasRechazo.observacion, otra.observacion);
         QCOMPARE(trasRechazo.filas, otra.filas);
         QCOMPARE(trasRechazo.fecha, tecleada);
         // Saved again: exactly what the window showed.
         QVERIFY(editado);
-        const Vista después = guardada();
-        QCOMPARE(después.cliente, trasRechazo.cliente);
-        QCOMPARE(después.observación, trasRechazo.observación);
-        QCOMPARE(después.filas, trasRechazo.filas);
-        QCOMPARE(después.fecha, tecleada);
+        const Vista despues = guardada();
+        QCOMPARE(despues.cliente, trasRechazo.cliente);
+        QCOMPARE(despues.observacion, trasRechazo.observacion);
+        QCOMPARE(despues.filas, trasRechazo.filas);
+        QCOMPARE(despues.fecha, tecleada);
     }
 
     // The order deleted by another station while the edit window is open:
@@ -704,14 +704,14 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        const int p = AgregarPedido({.número = 492, .líneas = {Sacos(AgregarProducto({.tamañoLote = 40}), 2)}});
+        const int p = AgregarPedido({.numero = 492, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 2)}});
         auto w = Selector(1);
         bool cerrada = false;
         ModalGuionado guion([&](QDialog& d) {
             auto* v = dynamic_cast<frmPedidos*>(&d);
             if (!v) return 0;
             v->Fecha->SetValue(QDate(2024, 5, 21));
-            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM PedidoCliente WHERE Código = %1").arg(p),
+            OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM PedidoCliente WHERE Código = %1").arg(p),
                                                QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = %1").arg(p)});
             m.Responder({vbYes, vbYes});
             v->Aceptar_Click();
@@ -724,8 +724,8 @@ private slots:
         QCOMPARE(m.preguntas.size(), 2);
         QVERIFY2(m.preguntas[1].startsWith(QStringLiteral("El pedido 00000492 ya no existe")), qPrintable(m.preguntas[1]));
         QVERIFY(m.preguntas[1].endsWith(EnlaceCajas::kOfrezcoCerrar));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 0);
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle")).toInt(), 0);
     }
 
     // A product's lot size changed by another station: the save is refused
@@ -734,15 +734,15 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .tamañoLote = 40});
-        const int p = AgregarPedido({.número = 492, .líneas = {Sacos(saco, 2)}});
+        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .tamanoLote = 40});
+        const int p = AgregarPedido({.numero = 492, .lineas = {Sacos(saco, 2)}});
         auto w = Selector(1);
         bool editado = true;
         ModalGuionado guion([&](QDialog& d) {
             auto* v = dynamic_cast<frmPedidos*>(&d);
             if (!v) return 0;
             v->Fecha->SetValue(kAhora.date().addDays(1));
-            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(saco)});
+            OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(saco)});
             m.Responder({vbYes});
             v->Aceptar_Click();
             editado = v->PedidoFueEditado;
@@ -754,14 +754,14 @@ private slots:
         QVERIFY2(m.mensajes[0].contains(QStringLiteral("El tamaño de lote del producto PURINA (fila 1) cambió en otra estación: "
                                                        "sus sacos son ahora de 50 kg, no de 40 kg.")),
                  qPrintable(m.mensajes[0]));
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Cantidad FROM PedidoClienteDetalle WHERE Pedido = ?"), {p}).toInt(), 2);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Cantidad FROM PedidoClienteDetalle WHERE Pedido = ?"), {p}).toInt(), 2);
     }
 
     void devuelvoPedido() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int saco = AgregarProducto({.tamañoLote = 40});
-        const int p = AgregarPedido({.número = 12, .líneas = {Sacos(saco, 3), Granel(AgregarProducto(), 500)}, .pesado = true,
+        const int saco = AgregarProducto({.tamanoLote = 40});
+        const int p = AgregarPedido({.numero = 12, .lineas = {Sacos(saco, 3), Granel(AgregarProducto(), 500)}, .pesado = true,
                                      .facturado = true});
         auto w = Selector(6);
         const QStringList antes = w->FilaActual();
@@ -790,8 +790,8 @@ private slots:
 
     void entradasDelMenu_data() {
         QTest::addColumn<QString>("entrada");
-        QTest::addColumn<int>("función");
-        QTest::addColumn<QString>("título");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("titulo");
         QTest::newRow("1") << "mnuOperEdicPed" << 1 << "Seleccione Pedido a Editar";
         QTest::newRow("2") << "mnuOperAutorizarCarga" << 2 << "Seleccione Pedido a Tomar Peso Inicial";
         QTest::newRow("3") << "mnuOperPesarPedidoGranel" << 3 << "Seleccione Pedido (GRANEL) a Pesar";
@@ -804,19 +804,19 @@ private slots:
     }
     void entradasDelMenu() {
         QFETCH(QString, entrada);
-        QFETCH(int, función);
-        QFETCH(QString, título);
+        QFETCH(int, funcion);
+        QFETCH(QString, titulo);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         RegistrarPedidos();
         // Each use opens a new picker.
-        QPointer<QWidget> uno = LlamarOperación(entrada).value<QWidget*>();
-        QPointer<QWidget> dos = LlamarOperación(entrada).value<QWidget*>();
+        QPointer<QWidget> uno = LlamarOperacion(entrada).value<QWidget*>();
+        QPointer<QWidget> dos = LlamarOperacion(entrada).value<QWidget*>();
         QVERIFY(uno && dos && uno != dos);
         auto* w = dynamic_cast<frmBuscarPedido*>(uno.data());
         QVERIFY(w);
-        QCOMPARE(w->Funcion, función);
-        QCOMPARE(w->windowTitle(), título);
+        QCOMPARE(w->Funcion, funcion);
+        QCOMPARE(w->windowTitle(), titulo);
         QVERIFY(!w->isModal());
         delete uno.data();
         delete dos.data();

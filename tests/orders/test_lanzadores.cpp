@@ -14,20 +14,20 @@ namespace {
 const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 0));
 
 // The list row of an order as the picker of that mode shows it.
-QStringList FilaDe(int función, int pedido, bool local = false) {
+QStringList FilaDe(int funcion, int pedido, bool local = false) {
     FiltroBuscarPedido f;
-    f.función = función;
+    f.funcion = funcion;
     f.desde = f.hasta = kAhora.date();
     f.local = local;
     for (const QStringList& fila : ListoPedidos(f))
-        if (fila[ColBuscar::Código].toInt() == pedido) return fila;
+        if (fila[ColBuscar::CodigoRegistro].toInt() == pedido) return fila;
     return {};
 }
 
 // The key the picker keeps beside a row.
-qint64 Clave(const QStringList& fila) { return fila.value(ColBuscar::Código).toLongLong(); }
+qint64 Clave(const QStringList& fila) { return fila.value(ColBuscar::CodigoRegistro).toLongLong(); }
 
-void Cambio(const QString& sql, int pedido) { Ejecutar(Conexión(BD::Módulo), sql, {pedido}); }
+void Cambio(const QString& sql, int pedido) { Ejecutar(Conexion(BD::Modulo), sql, {pedido}); }
 
 }  // namespace
 
@@ -38,10 +38,10 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int cli = AgregarCliente({.nombre = QStringLiteral("PEÑA"), .rif = QStringLiteral("J-1")});
-        const int p = AgregarPedido({.cliente = cli, .número = 12, .guía = QStringLiteral("G-7")});
+        const int p = AgregarPedido({.cliente = cli, .numero = 12, .guia = QStringLiteral("G-7")});
         const QStringList fila = FilaDe(2, p);
         QVERIFY(!fila.isEmpty());
-        const PreparaciónAutorización r = PreparoAutorización(2, Clave(fila));
+        const PreparacionAutorizacion r = PreparoAutorizacion(2, Clave(fila));
         QCOMPARE(r.error, QString());
         const QVariantMap& d = r.datos;
         QCOMPARE(d.value("Función").toInt(), 1);
@@ -64,12 +64,12 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int chofer = AgregarChofer(QStringLiteral("JUAN PEREZ"));
-        const int vehículo = AgregarVehículo({.placas = QStringLiteral("AB123CD"), .capacidad = 30000});
-        const int p = AgregarPedido({.número = 12, .local = true, .autorizado = true, .chofer = chofer,
-                                     .vehículo = vehículo, .pesoInicial = 9000.5, .guía = QStringLiteral("G-7")});
+        const int vehiculo = AgregarVehiculo({.placas = QStringLiteral("AB123CD"), .capacidad = 30000});
+        const int p = AgregarPedido({.numero = 12, .local = true, .autorizado = true, .chofer = chofer,
+                                     .vehiculo = vehiculo, .pesoInicial = 9000.5, .guia = QStringLiteral("G-7")});
         const QStringList fila = FilaDe(7, p, true);
         QVERIFY(!fila.isEmpty());
-        const PreparaciónAutorización r = PreparoAutorización(7, Clave(fila));
+        const PreparacionAutorizacion r = PreparoAutorizacion(7, Clave(fila));
         QCOMPARE(r.error, QString());
         const QVariantMap& d = r.datos;
         QCOMPARE(d.value("Función").toInt(), 2);
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(d.value("Guía").toString(), QStringLiteral("G-7"));
         QCOMPARE(d.value("ElChofer").toString(), QString::number(chofer));
         QCOMPARE(d.value("Chofer").toString(), QStringLiteral("JUAN PEREZ"));
-        QCOMPARE(d.value("ElVehiculo").toString(), QString::number(vehículo));
+        QCOMPARE(d.value("ElVehiculo").toString(), QString::number(vehiculo));
         QCOMPARE(d.value("Vehiculos").toString(), QStringLiteral("AB123CD  CAMION  MACK  GRANITE Cap: 30000"));
         QCOMPARE(d.value("PesoInicial").toString(), QStringLiteral("9000,5"));
         QCOMPARE(d.value("FechaCarga").toDate(), kAhora.date());
@@ -87,8 +87,8 @@ private slots:
     void choferYVehiculoQueYaNoExisten() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int p = AgregarPedido({.autorizado = true, .chofer = 999, .vehículo = 998});
-        const PreparaciónAutorización r = PreparoAutorización(7, Clave(FilaDe(7, p)));
+        const int p = AgregarPedido({.autorizado = true, .chofer = 999, .vehiculo = 998});
+        const PreparacionAutorizacion r = PreparoAutorizacion(7, Clave(FilaDe(7, p)));
         QCOMPARE(r.error, QString());
         for (const char* k : {"ElChofer", "Chofer", "ElVehiculo", "Vehiculos"})
             QVERIFY2(!r.datos.contains(QString::fromUtf8(k)), k);
@@ -97,7 +97,7 @@ private slots:
     // A row that was valid when listed and no longer is: each launcher refuses
     // it with its own message.
     void filaVencidaRechazada_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<QString>("mensaje");
         const QString anular = QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?");
@@ -128,44 +128,44 @@ private slots:
         QTest::newRow("devolver: borrado") << 6 << borrar << MensajeLanzador::NoExiste;
     }
     void filaVencidaRechazada() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         QFETCH(QString, cambio);
         QFETCH(QString, mensaje);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int p = AgregarPedido({.autorizado = función == 7 || función == 6, .pesado = función == 6,
-                                     .facturado = función == 6});
-        const QStringList fila = FilaDe(función, p);
+        const int p = AgregarPedido({.autorizado = funcion == 7 || funcion == 6, .pesado = funcion == 6,
+                                     .facturado = funcion == 6});
+        const QStringList fila = FilaDe(funcion, p);
         QVERIFY(!fila.isEmpty());
         // As listed, the row passes.
-        if (función == 2 || función == 7) QCOMPARE(PreparoAutorización(función, Clave(fila)).error, QString());
-        else QCOMPARE(PreparoEdición(función, Clave(fila)).error, QString());
+        if (funcion == 2 || funcion == 7) QCOMPARE(PreparoAutorizacion(funcion, Clave(fila)).error, QString());
+        else QCOMPARE(PreparoEdicion(funcion, Clave(fila)).error, QString());
         Cambio(cambio, p);
-        if (función == 2 || función == 7) {
-            const PreparaciónAutorización r = PreparoAutorización(función, Clave(fila));
+        if (funcion == 2 || funcion == 7) {
+            const PreparacionAutorizacion r = PreparoAutorizacion(funcion, Clave(fila));
             QCOMPARE(r.error, mensaje);
             QVERIFY(r.datos.isEmpty());
         } else {
-            QCOMPARE(PreparoEdición(función, Clave(fila)).error, mensaje);
+            QCOMPARE(PreparoEdicion(funcion, Clave(fila)).error, mensaje);
         }
     }
 
     void clienteCNA_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::newRow("tomar") << 2;
         QTest::newRow("editar") << 7;
     }
     void clienteCNA() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int cli = AgregarCliente({.nombre = QStringLiteral("PEÑA"), .inactivo = true});
-        const int p = AgregarPedido({.cliente = cli, .autorizado = función == 7});
-        QCOMPARE(PreparoAutorización(función, Clave(FilaDe(función, p))).error,
+        const int p = AgregarPedido({.cliente = cli, .autorizado = funcion == 7});
+        QCOMPARE(PreparoAutorizacion(funcion, Clave(FilaDe(funcion, p))).error,
                  QStringLiteral("Este cliente  (PEÑA)  presenta una condición CNA. Por favor consulte con Administración."));
         // A client that is not found passes.
         Cambio(QStringLiteral("UPDATE PedidoCliente SET Cliente = 999 WHERE Código = ?"), p);
-        const PreparaciónAutorización r = PreparoAutorización(función, Clave(FilaDe(función, p)));
+        const PreparacionAutorizacion r = PreparoAutorizacion(funcion, Clave(FilaDe(funcion, p)));
         QCOMPARE(r.error, QString());
         QCOMPARE(r.datos.value("Cliente").toString(), QString());
     }
@@ -174,14 +174,14 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int cli = AgregarCliente({.nombre = QStringLiteral("ANA"), .rif = QStringLiteral("V-2")});
-        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .codProd = QStringLiteral("P-1"), .tamañoLote = 40});
+        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .codProd = QStringLiteral("P-1"), .tamanoLote = 40});
         const int granel = AgregarProducto({.nombre = QStringLiteral("GRANEL"), .codProd = QStringLiteral("G-1")});
         const int perdido = AgregarProducto();
-        const int p = AgregarPedido({.cliente = cli, .número = 12,
-                                     .líneas = {Sacos(saco, 12), Granel(granel, 1500.5), Granel(perdido, 10)}});
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Observación = 'URGENTE' WHERE Código = ?"), {p});
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {perdido});
-        const PreparaciónEdición e = PreparoEdición(1, Clave(FilaDe(1, p)));
+        const int p = AgregarPedido({.cliente = cli, .numero = 12,
+                                     .lineas = {Sacos(saco, 12), Granel(granel, 1500.5), Granel(perdido, 10)}});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Observación = 'URGENTE' WHERE Código = ?"), {p});
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {perdido});
+        const PreparacionEdicion e = PreparoEdicion(1, Clave(FilaDe(1, p)));
         QCOMPARE(e.error, QString());
         QCOMPARE(e.pedido, qint64(p));
         QCOMPARE(e.funcionVentana, 1);
@@ -189,29 +189,29 @@ private slots:
         QCOMPARE(e.nombreCliente, QStringLiteral("ANA (V-2)"));
         QCOMPARE(e.clienteNombreRif, QStringLiteral("ANA (V-2)"));
         QCOMPARE(e.fecha, kAhora.date());
-        QCOMPARE(e.título, QStringLiteral("Editando Pedido 00000012"));
-        QCOMPARE(e.númeroSimple, QStringLiteral("12"));
-        QCOMPARE(e.observación, QStringLiteral("URGENTE"));
-        QCOMPARE(e.líneas.size(), 3);
-        QCOMPARE(e.líneas[0].fila.Producto, saco);
-        QCOMPARE(e.líneas[0].codProd, QStringLiteral("P-1"));
-        QCOMPARE(e.líneas[0].nombre, QStringLiteral("PURINA"));
-        QVERIFY(e.líneas[0].fila.Lote.conocido);
-        QCOMPARE(e.líneas[0].fila.Lote.milésimas, 40'000);
-        QCOMPARE(e.líneas[0].fila.Sacos, 12);
-        QCOMPARE(e.líneas[0].fila.Gramos, 480'000);
-        QCOMPARE(e.líneas[1].fila.Sacos, 0);
-        QCOMPARE(e.líneas[1].fila.Gramos, 1'500'500);
-        QVERIFY(!e.líneas[2].productoHallado);
-        QCOMPARE(e.líneas[2].codProd, QString());
-        QCOMPARE(e.líneas[2].nombre, QString());
-        QVERIFY(!e.líneas[2].fila.Lote.conocido);
+        QCOMPARE(e.titulo, QStringLiteral("Editando Pedido 00000012"));
+        QCOMPARE(e.numeroSimple, QStringLiteral("12"));
+        QCOMPARE(e.observacion, QStringLiteral("URGENTE"));
+        QCOMPARE(e.lineas.size(), 3);
+        QCOMPARE(e.lineas[0].fila.Producto, saco);
+        QCOMPARE(e.lineas[0].codProd, QStringLiteral("P-1"));
+        QCOMPARE(e.lineas[0].nombre, QStringLiteral("PURINA"));
+        QVERIFY(e.lineas[0].fila.Lote.conocido);
+        QCOMPARE(e.lineas[0].fila.Lote.milesimas, 40'000);
+        QCOMPARE(e.lineas[0].fila.Sacos, 12);
+        QCOMPARE(e.lineas[0].fila.Gramos, 480'000);
+        QCOMPARE(e.lineas[1].fila.Sacos, 0);
+        QCOMPARE(e.lineas[1].fila.Gramos, 1'500'500);
+        QVERIFY(!e.lineas[2].productoHallado);
+        QCOMPARE(e.lineas[2].codProd, QString());
+        QCOMPARE(e.lineas[2].nombre, QString());
+        QVERIFY(!e.lineas[2].fila.Lote.conocido);
 
-        const int devuelto = AgregarPedido({.número = 13, .pesado = true, .facturado = true});
-        const PreparaciónEdición d = PreparoEdición(6, Clave(FilaDe(6, devuelto)));
+        const int devuelto = AgregarPedido({.numero = 13, .pesado = true, .facturado = true});
+        const PreparacionEdicion d = PreparoEdicion(6, Clave(FilaDe(6, devuelto)));
         QCOMPARE(d.error, QString());
         QCOMPARE(d.funcionVentana, 4);
-        QCOMPARE(d.título, QStringLiteral("Devolviendo Pedido 00000013"));
+        QCOMPARE(d.titulo, QStringLiteral("Devolviendo Pedido 00000013"));
     }
 };
 

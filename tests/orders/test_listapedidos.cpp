@@ -13,24 +13,24 @@ namespace {
 
 const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 0));
 
-void Marcar(int pedido, const QString& asignación) {
-    Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(asignación), {pedido});
+void Marcar(int pedido, const QString& asignacion) {
+    Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(asignacion), {pedido});
 }
 
 // The codes of a list, in its order.
-QList<int> Códigos(const QVector<QStringList>& filas) {
+QList<int> Codigos(const QVector<QStringList>& filas) {
     QList<int> r;
-    for (const QStringList& f : filas) r << f[ColBuscar::Código].toInt();
+    for (const QStringList& f : filas) r << f[ColBuscar::CodigoRegistro].toInt();
     return r;
 }
 
-QVector<QStringList> Lista(int función, bool local = false, const QString& número = {}, int cliente = 0,
+QVector<QStringList> Lista(int funcion, bool local = false, const QString& numero = {}, int cliente = 0,
                            QDate desde = kAhora.date(), QDate hasta = kAhora.date()) {
     FiltroBuscarPedido f;
-    f.función = función;
+    f.funcion = funcion;
     f.desde = desde;
     f.hasta = hasta;
-    f.número = número;
+    f.numero = numero;
     f.cliente = cliente;
     f.local = local;
     return ListoPedidos(f);
@@ -43,18 +43,18 @@ struct Estados {
 
 Estados UnPedidoPorEstado() {
     const int granel = AgregarProducto();
-    const int saco = AgregarProducto({.tamañoLote = 40});
+    const int saco = AgregarProducto({.tamanoLote = 40});
     Estados e{};
-    e.nuevo = AgregarPedido({.líneas = {Granel(granel, 1000), Sacos(saco, 10)}});
-    e.autorizadoGranel = AgregarPedido({.líneas = {Granel(granel, 1000)}, .autorizado = true});
-    e.autorizadoSacos = AgregarPedido({.líneas = {Sacos(saco, 10)}, .autorizado = true});
-    e.granelPesado = AgregarPedido({.líneas = {Granel(granel, 1000), Sacos(saco, 10)}, .autorizado = true});
+    e.nuevo = AgregarPedido({.lineas = {Granel(granel, 1000), Sacos(saco, 10)}});
+    e.autorizadoGranel = AgregarPedido({.lineas = {Granel(granel, 1000)}, .autorizado = true});
+    e.autorizadoSacos = AgregarPedido({.lineas = {Sacos(saco, 10)}, .autorizado = true});
+    e.granelPesado = AgregarPedido({.lineas = {Granel(granel, 1000), Sacos(saco, 10)}, .autorizado = true});
     Marcar(e.granelPesado, QStringLiteral("PesadoGranel = 1"));
-    e.pesado = AgregarPedido({.líneas = {Granel(granel, 1000)}, .pesado = true});
-    e.facturado = AgregarPedido({.líneas = {Granel(granel, 1000)}, .pesado = true, .facturado = true});
-    e.anulado = AgregarPedido({.líneas = {Granel(granel, 1000)}, .anulado = true});
-    e.localPesado = AgregarPedido({.local = true, .líneas = {Granel(granel, 1000)}, .pesado = true});
-    e.localNuevo = AgregarPedido({.local = true, .líneas = {Granel(granel, 1000)}});
+    e.pesado = AgregarPedido({.lineas = {Granel(granel, 1000)}, .pesado = true});
+    e.facturado = AgregarPedido({.lineas = {Granel(granel, 1000)}, .pesado = true, .facturado = true});
+    e.anulado = AgregarPedido({.lineas = {Granel(granel, 1000)}, .anulado = true});
+    e.localPesado = AgregarPedido({.local = true, .lineas = {Granel(granel, 1000)}, .pesado = true});
+    e.localNuevo = AgregarPedido({.local = true, .lineas = {Granel(granel, 1000)}});
     return e;
 }
 
@@ -64,7 +64,7 @@ class PruebaListaPedidos : public QObject {
     Q_OBJECT
 private slots:
     void pedidosDeCadaModo_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::addColumn<bool>("local");
         QTest::addColumn<QStringList>("esperados");
         const auto fila = [](const char* nombre, int f, bool local, QStringList esperados) {
@@ -84,13 +84,13 @@ private slots:
         fila("1 local", 1, true, {"localNuevo"});
     }
     void pedidosDeCadaModo() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         QFETCH(bool, local);
         QFETCH(QStringList, esperados);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const Estados e = UnPedidoPorEstado();
-        const QHash<QString, int> código{{"nuevo", e.nuevo},
+        const QHash<QString, int> codigo{{"nuevo", e.nuevo},
                                          {"autorizadoGranel", e.autorizadoGranel},
                                          {"autorizadoSacos", e.autorizadoSacos},
                                          {"granelPesado", e.granelPesado},
@@ -99,9 +99,9 @@ private slots:
                                          {"anulado", e.anulado},
                                          {"localPesado", e.localPesado},
                                          {"localNuevo", e.localNuevo}};
-        QList<int> esperadosCódigos;
-        for (const QString& n : esperados) esperadosCódigos << código.value(n);
-        QCOMPARE(Códigos(Lista(función, local)), esperadosCódigos);
+        QList<int> esperadosCodigos;
+        for (const QString& n : esperados) esperadosCodigos << codigo.value(n);
+        QCOMPARE(Codigos(Lista(funcion, local)), esperadosCodigos);
     }
 
     void ventanaDeFechasYVencimiento() {
@@ -112,21 +112,21 @@ private slots:
         const int hace4 = AgregarPedido({.fecha = hoy.addDays(-4)});
         const int ayer = AgregarPedido({.fecha = hoy.addDays(-1)});
         const int deHoy = AgregarPedido({.fecha = hoy});
-        const int mañana = AgregarPedido({.fecha = hoy.addDays(1)});
+        const int manana = AgregarPedido({.fecha = hoy.addDays(1)});
         // The default window lists today's orders only.
-        QCOMPARE(Códigos(Lista(1)), QList<int>{deHoy});
+        QCOMPARE(Codigos(Lista(1)), QList<int>{deHoy});
         // A window over the whole month still leaves the expired order out.
-        QCOMPARE(Códigos(Lista(1, false, {}, 0, hoy.addDays(-30), hoy.addDays(30))),
-                 (QList<int>{mañana, deHoy, ayer, hace4}));
+        QCOMPARE(Codigos(Lista(1, false, {}, 0, hoy.addDays(-30), hoy.addDays(30))),
+                 (QList<int>{manana, deHoy, ayer, hace4}));
         // "Hasta" takes its whole day; "Hasta" before "Desde" lists nothing.
-        QCOMPARE(Códigos(Lista(1, false, {}, 0, hoy.addDays(-4), hoy.addDays(-4))), QList<int>{hace4});
+        QCOMPARE(Codigos(Lista(1, false, {}, 0, hoy.addDays(-4), hoy.addDays(-4))), QList<int>{hace4});
         QVERIFY(Lista(1, false, {}, 0, hoy, hoy.addDays(-1)).isEmpty());
         Q_UNUSED(hace5);
     }
 
     void filtroDeNumero_data() {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<QList<int>>("números");
+        QTest::addColumn<QList<int>>("numeros");
         QTest::newRow("12") << "12" << QList<int>{1205, 112, 12};
         QTest::newRow("con blancos") << " 12 " << QList<int>{1205, 112, 12};
         QTest::newRow("120") << "120" << QList<int>{1205};
@@ -139,13 +139,13 @@ private slots:
     }
     void filtroDeNumero() {
         QFETCH(QString, texto);
-        QFETCH(QList<int>, números);
+        QFETCH(QList<int>, numeros);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        for (int n : {12, 21, 112, 130, 1205}) AgregarPedido({.número = n});
+        for (int n : {12, 21, 112, 130, 1205}) AgregarPedido({.numero = n});
         QList<int> hallados;
-        for (const QStringList& f : Lista(1, false, texto)) hallados << f[ColBuscar::Número].toInt();
-        QCOMPARE(hallados, números);
+        for (const QStringList& f : Lista(1, false, texto)) hallados << f[ColBuscar::Numero].toInt();
+        QCOMPARE(hallados, numeros);
     }
 
     void filtroDeClienteYSerie() {
@@ -155,64 +155,64 @@ private slots:
         const int beto = AgregarCliente({.nombre = QStringLiteral("BETO")});
         const int a1 = AgregarPedido({.cliente = ana});
         const int b1 = AgregarPedido({.cliente = beto});
-        const int aLocal = AgregarPedido({.cliente = ana, .número = 12, .local = true});
-        QCOMPARE(Códigos(Lista(1, false, {}, ana)), QList<int>{a1});
-        QCOMPARE(Códigos(Lista(1, false, {}, beto)), QList<int>{b1});
-        QCOMPARE(Códigos(Lista(1, false, {}, 0)), (QList<int>{b1, a1}));
+        const int aLocal = AgregarPedido({.cliente = ana, .numero = 12, .local = true});
+        QCOMPARE(Codigos(Lista(1, false, {}, ana)), QList<int>{a1});
+        QCOMPARE(Codigos(Lista(1, false, {}, beto)), QList<int>{b1});
+        QCOMPARE(Codigos(Lista(1, false, {}, 0)), (QList<int>{b1, a1}));
         const auto locales = Lista(1, true, {}, ana);
-        QCOMPARE(Códigos(locales), QList<int>{aLocal});
-        QCOMPARE(locales[0][ColBuscar::Número], QStringLiteral("-00000012"));
+        QCOMPARE(Codigos(locales), QList<int>{aLocal});
+        QCOMPARE(locales[0][ColBuscar::Numero], QStringLiteral("-00000012"));
     }
 
     void columnasDelCliente() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int cli = AgregarCliente({.nombre = QStringLiteral("PEÑA"), .rif = QStringLiteral("J-1"),
-                                        .codCli = QStringLiteral("C77"), .dirección = QStringLiteral("CALLE 5")});
-        const int conCliente = AgregarPedido({.cliente = cli, .número = 7, .guía = QStringLiteral("G-9")});
-        const int sinCliente = AgregarPedido({.número = 8});
+                                        .codCli = QStringLiteral("C77"), .direccion = QStringLiteral("CALLE 5")});
+        const int conCliente = AgregarPedido({.cliente = cli, .numero = 7, .guia = QStringLiteral("G-9")});
+        const int sinCliente = AgregarPedido({.numero = 8});
         Marcar(sinCliente, QStringLiteral("Cliente = 0"));
-        const int clienteBorrado = AgregarPedido({.número = 9});
+        const int clienteBorrado = AgregarPedido({.numero = 9});
         Marcar(clienteBorrado, QStringLiteral("Cliente = 999999"));
         const auto filas = Lista(1);
         QCOMPARE(filas.size(), 3);
         const QStringList& f = filas[2];
         QCOMPARE(f.size(), ColBuscar::Total);
-        QCOMPARE(f[ColBuscar::Código], QString::number(conCliente));
+        QCOMPARE(f[ColBuscar::CodigoRegistro], QString::number(conCliente));
         QCOMPARE(f[ColBuscar::Fecha], QStringLiteral("20/05/2024"));
-        QCOMPARE(f[ColBuscar::Número], QStringLiteral("00000007"));
+        QCOMPARE(f[ColBuscar::Numero], QStringLiteral("00000007"));
         QCOMPARE(f[ColBuscar::CodCli], QStringLiteral("C77"));
         QCOMPARE(f[ColBuscar::Cliente], QStringLiteral("PEÑA (J-1)"));
         QCOMPARE(f[ColBuscar::Rif], QStringLiteral("J-1"));
-        QCOMPARE(f[ColBuscar::Dirección], QStringLiteral("CALLE 5"));
-        QCOMPARE(f[ColBuscar::Guía], QStringLiteral("G-9"));
-        QCOMPARE(f[ColBuscar::Vacía6], QString());
-        QCOMPARE(f[ColBuscar::Vacía7], QString());
+        QCOMPARE(f[ColBuscar::Direccion], QStringLiteral("CALLE 5"));
+        QCOMPARE(f[ColBuscar::Guia], QStringLiteral("G-9"));
+        QCOMPARE(f[ColBuscar::Vacia6], QString());
+        QCOMPARE(f[ColBuscar::Vacia7], QString());
         for (const QStringList& sin : {filas[1], filas[0]}) {
             QCOMPARE(sin[ColBuscar::CodCli], QStringLiteral("Varios"));
             QCOMPARE(sin[ColBuscar::Cliente], QString());
             QCOMPARE(sin[ColBuscar::Rif], QString());
-            QCOMPARE(sin[ColBuscar::Guía], QString());
+            QCOMPARE(sin[ColBuscar::Guia], QString());
         }
     }
 
     void totalesDeLasLineas() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int saco = AgregarProducto({.tamañoLote = 40});
+        const int saco = AgregarProducto({.tamanoLote = 40});
         const int granel = AgregarProducto();
-        const int mixto = AgregarPedido({.líneas = {Sacos(saco, 12), Granel(granel, 1000.5), Sacos(saco, 3)}});
-        const int sinLíneas = AgregarPedido();
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {sinLíneas});
+        const int mixto = AgregarPedido({.lineas = {Sacos(saco, 12), Granel(granel, 1000.5), Sacos(saco, 3)}});
+        const int sinLineas = AgregarPedido();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {sinLineas});
         auto filas = Lista(1);
-        QCOMPARE(Códigos(filas), (QList<int>{sinLíneas, mixto}));
+        QCOMPARE(Codigos(filas), (QList<int>{sinLineas, mixto}));
         QCOMPARE(filas[1][ColBuscar::Sacos], QStringLiteral("15"));
         QCOMPARE(filas[1][ColBuscar::Kilos], QStringLiteral("1600,5"));
         // Without lines: "0" while another listed order has lines...
         QCOMPARE(filas[0][ColBuscar::Sacos], QStringLiteral("0"));
         QCOMPARE(filas[0][ColBuscar::Kilos], QStringLiteral("0"));
         // ...and empty when no listed order has a line.
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM PedidoClienteDetalle"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM PedidoClienteDetalle"));
         filas = Lista(1);
         QCOMPARE(filas.size(), 2);
         for (const QStringList& f : filas) {
@@ -223,24 +223,24 @@ private slots:
 
     // A line whose quantities are NULL still counts as a line: its order
     // shows "0" and the totals columns are filled.
-    void líneaConCantidadesNulas() {
+    void lineaConCantidadesNulas() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int saco = AgregarProducto({.tamañoLote = 40});
-        const int nulo = AgregarPedido({.líneas = {Sacos(saco, 12)}});
-        Ejecutar(Conexión(BD::Módulo),
+        const int saco = AgregarProducto({.tamanoLote = 40});
+        const int nulo = AgregarPedido({.lineas = {Sacos(saco, 12)}});
+        Ejecutar(Conexion(BD::Modulo),
                  QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = NULL, CantidadDecimal = NULL WHERE Pedido = ?"), {nulo});
         auto filas = Lista(1);
-        QCOMPARE(Códigos(filas), QList<int>{nulo});
+        QCOMPARE(Codigos(filas), QList<int>{nulo});
         QCOMPARE(filas[0][ColBuscar::Sacos], QStringLiteral("0"));
         QCOMPARE(filas[0][ColBuscar::Kilos], QStringLiteral("0"));
         // Mixed with a line that has quantities: the NULL adds nothing.
-        const int mixto = AgregarPedido({.líneas = {Sacos(saco, 3), Sacos(saco, 2)}});
-        Ejecutar(Conexión(BD::Módulo),
+        const int mixto = AgregarPedido({.lineas = {Sacos(saco, 3), Sacos(saco, 2)}});
+        Ejecutar(Conexion(BD::Modulo),
                  QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = NULL WHERE Código = "
                                 "(SELECT max(Código) FROM PedidoClienteDetalle WHERE Pedido = ?)"), {mixto});
         filas = Lista(1);
-        QCOMPARE(Códigos(filas), (QList<int>{mixto, nulo}));
+        QCOMPARE(Codigos(filas), (QList<int>{mixto, nulo}));
         QCOMPARE(filas[0][ColBuscar::Sacos], QStringLiteral("3"));
         QCOMPARE(filas[0][ColBuscar::Kilos], QStringLiteral("200"));
     }
@@ -265,7 +265,7 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int p = AgregarPedido({.pesado = true});
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = ?, Diferencia = ? WHERE Código = ?"),
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = ?, Diferencia = ? WHERE Código = ?"),
                  {noImprimir, diferencia, p});
         const auto filas = Lista(4);
         QCOMPARE(filas.size(), 1);
@@ -281,8 +281,8 @@ private slots:
 
     // The list's day text is written digit by digit; any day gives what
     // QDate::toString gives, years outside four digits and invalid days included.
-    void díaDeLaLista_data() {
-        QTest::addColumn<QDate>("día");
+    void diaDeLaLista_data() {
+        QTest::addColumn<QDate>("dia");
         QTest::newRow("un dígito") << QDate(2024, 5, 2);
         QTest::newRow("fin de año") << QDate(2025, 12, 31);
         QTest::newRow("bisiesto") << QDate(2024, 2, 29);
@@ -294,9 +294,9 @@ private slots:
         QTest::newRow("inválido") << QDate();
         QTest::newRow("30 de febrero") << QDate(2024, 2, 30);
     }
-    void díaDeLaLista() {
-        QFETCH(QDate, día);
-        QCOMPARE(DíaLista(día), día.toString(QStringLiteral("dd/MM/yyyy")));
+    void diaDeLaLista() {
+        QFETCH(QDate, dia);
+        QCOMPARE(DiaLista(dia), dia.toString(QStringLiteral("dd/MM/yyyy")));
     }
 
     void modoDesconocidoNoLista() {

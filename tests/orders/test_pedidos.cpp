@@ -13,15 +13,15 @@ Q_DECLARE_METATYPE(FilaPedido)
 
 namespace {
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
-QSqlDatabase Prin() { return Conexión(BD::Principal); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
+QSqlDatabase Prin() { return Conexion(BD::Principal); }
 
 qint64 Contador(const char* campo) {
-    return Valor(Mód(), QStringLiteral("Select %1 from ConfiguraciónMódulo").arg(QString::fromUtf8(campo))).toLongLong();
+    return Valor(Mod(), QStringLiteral("Select %1 from ConfiguraciónMódulo").arg(QString::fromUtf8(campo))).toLongLong();
 }
 
 void FijoContadores(qint64 general, qint64 local) {
-    Ejecutar(Mód(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=?, NúmeroPedidoLocal=?"), {general, local});
+    Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=?, NúmeroPedidoLocal=?"), {general, local});
 }
 
 qint64 Cliente(const QString& nombre, const QVariant& vendedor) {
@@ -29,12 +29,12 @@ qint64 Cliente(const QString& nombre, const QVariant& vendedor) {
 }
 
 // A stored order with two lines; returns its Código.
-qint64 PedidoGuardado(qint64 cliente, const QString& fecha, const QString& observación) {
-    const qint64 p = Insertar(Mód(),
+qint64 PedidoGuardado(qint64 cliente, const QString& fecha, const QString& observacion) {
+    const qint64 p = Insertar(Mod(),
                               QStringLiteral("Insert into PedidoCliente (Número, Cliente, Fecha, Observación, Vendedor, "
                                              "CantidadItems, TieneGranel) values (40, ?, ?, ?, 3, 1, 1)"),
-                              {cliente, fecha, observación});
-    Insertar(Mód(), QStringLiteral("Insert into PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal) values (?, 5, 0, 900)"), {p});
+                              {cliente, fecha, observacion});
+    Insertar(Mod(), QStringLiteral("Insert into PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal) values (?, 5, 0, 900)"), {p});
     return p;
 }
 
@@ -116,7 +116,7 @@ private slots:
         QTest::addColumn<QVariant>("lote");
         QTest::addColumn<QString>("rechazo");  // the start of the refusal; empty: taken
         const QString noCorresponden = QStringLiteral("Los kilos de la fila 2 no corresponden a sus sacos");
-        const QString máximo = QStringLiteral("Los kilos de la fila 2 superan el máximo de una línea de pedido");
+        const QString maximo = QStringLiteral("Los kilos de la fila 2 superan el máximo de una línea de pedido");
         QTest::newRow("12 x 40 = 480") << 12 << qint64(480'000) << QVariant(40.0) << QString();
         QTest::newRow("12 x 40 no es 360") << 12 << qint64(360'000) << QVariant(40.0) << noCorresponden;
         QTest::newRow("12 x 40 no es 480,5") << 12 << qint64(480'500) << QVariant(40.0) << noCorresponden;
@@ -126,12 +126,12 @@ private slots:
         QTest::newRow("granel con decimales") << 0 << qint64(400'500) << QVariant(1.0) << QString();
         QTest::newRow("lote desconocido") << 12 << qint64(360'000) << QVariant() << QString();
         QTest::newRow("granel 9.999.999 kg") << 0 << qint64(9'999'999'000) << QVariant(1.0) << QString();
-        QTest::newRow("granel 9.999.999,001 kg") << 0 << qint64(9'999'999'001) << QVariant(1.0) << máximo;
-        QTest::newRow("granel 10.000.000 kg") << 0 << qint64(10'000'000'000) << QVariant(1.0) << máximo;
+        QTest::newRow("granel 9.999.999,001 kg") << 0 << qint64(9'999'999'001) << QVariant(1.0) << maximo;
+        QTest::newRow("granel 10.000.000 kg") << 0 << qint64(10'000'000'000) << QVariant(1.0) << maximo;
         QTest::newRow("249.999 x 40 = 9.999.960") << 249'999 << qint64(9'999'960'000) << QVariant(40.0) << QString();
-        QTest::newRow("9.999.999 sacos de 40") << 9'999'999 << qint64(399'999'960'000) << QVariant(40.0) << máximo;
+        QTest::newRow("9.999.999 sacos de 40") << 9'999'999 << qint64(399'999'960'000) << QVariant(40.0) << maximo;
         QTest::newRow("sacos del mayor lote")
-            << std::numeric_limits<std::int32_t>::max() << qint64(0) << QVariant(9e12) << máximo;
+            << std::numeric_limits<std::int32_t>::max() << qint64(0) << QVariant(9e12) << maximo;
         QTest::newRow("sacos negativos") << -3 << qint64(0) << QVariant(40.0) << QStringLiteral("La fila 2 tiene una cantidad negativa");
         QTest::newRow("kilos negativos") << 0 << qint64(-3000) << QVariant(1.0) << QStringLiteral("La fila 2 tiene una cantidad negativa");
     }
@@ -141,7 +141,7 @@ private slots:
         QFETCH(QVariant, lote);
         QFETCH(QString, rechazo);
         const QVector<FilaPedido> filas{Granel(5, 700), {6, sacos, gramos, LoteProducto::DeCampo(lote)}};
-        const QString error = RevisoLíneasPedido(filas);
+        const QString error = RevisoLineasPedido(filas);
         if (rechazo.isEmpty())
             QCOMPARE(error, QString());
         else
@@ -180,10 +180,10 @@ private slots:
         QFETCH(int, celda);
         const QVector<FilaPedido> filas{{6, sacos, gramos, LoteProducto::DeCampo(lote)}, {}};
         int fila = 0;
-        CeldaFila dónde = CeldaFila::Ninguna;
-        const QString error = RevisoSacosProducidos(filas, &fila, &dónde);
+        CeldaFila donde = CeldaFila::Ninguna;
+        const QString error = RevisoSacosProducidos(filas, &fila, &donde);
         QVERIFY2(rechazo.isEmpty() ? error.isEmpty() : error.startsWith(rechazo), qPrintable(error));
-        QCOMPARE(int(dónde), celda);
+        QCOMPARE(int(donde), celda);
         QCOMPARE(fila, rechazo.isEmpty() ? 0 : 1);
     }
 
@@ -197,13 +197,13 @@ private slots:
         ContenidoPedido d;
         d.Cliente = static_cast<int>(cliente);
         d.Fecha = QDate(2024, 3, 4);
-        d.NúmeroMostrado = 13;
+        d.NumeroMostrado = 13;
         d.Filas = {EnSacos(6, 12, 360)};
         QVERIFY(!CreoPedido(d));
         QVERIFY(!GuardoPedidoEditado(static_cast<int>(p), d));
         QCOMPARE(m.mensajes.size(), 2);
         for (const QString& t : m.mensajes) QVERIFY(t.startsWith(kFallaPedido + QStringLiteral("\rLos kilos de la fila 1 ")));
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
         QCOMPARE(Contador("NúmeroPedido"), 12);
     }
 
@@ -211,21 +211,21 @@ private slots:
         CarpetaConMaestros c;
         MensajesGuionados m;
         RelojFijo reloj(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0)));
-        Sesión.UsuarioActual = 4;
+        Sesion.UsuarioActual = 4;
         FijoContadores(12, 7);
         Cliente(QStringLiteral("OTRO"), 2);
         const qint64 cliente = Cliente(QStringLiteral("GRANJA"), 9);
         ContenidoPedido d;
         d.Cliente = static_cast<int>(cliente);
         d.Fecha = QDate(2024, 3, 4);
-        d.Observación = QStringLiteral("entregar temprano");
-        d.NúmeroMostrado = LeoNúmeroPedido() + 1;
+        d.TextoObservacion = QStringLiteral("entregar temprano");
+        d.NumeroMostrado = LeoNumeroPedido() + 1;
         d.Filas = kGranelYSacos;
         PedidoCreado creado;
         QVERIFY(CreoPedido(d, &creado));
         QVERIFY(m.mensajes.isEmpty());
-        QCOMPARE(creado.Número, 13);
-        const auto p = Fila(Mód(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {creado.Código});
+        QCOMPARE(creado.Numero, 13);
+        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {creado.CodigoRegistro});
         QVERIFY(p);
         QCOMPARE(p->value("Número").toLongLong(), 13);
         QCOMPARE(p->value("Cliente").toLongLong(), cliente);
@@ -240,15 +240,15 @@ private slots:
         QCOMPARE(p->value("Observación").toString(), QStringLiteral("entregar temprano"));
         QCOMPARE(p->value("Facturado").toInt(), 0);
         QCOMPARE(p->value("Anulado").toInt(), 0);
-        const auto líneas = Filas(Mód(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal, DetalleVenta from "
+        const auto lineas = Filas(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal, DetalleVenta from "
                                                         "PedidoClienteDetalle Where Pedido=? Order by Código"),
-                                  {creado.Código});
-        QCOMPARE(líneas.size(), 2);
-        QCOMPARE(líneas[0].value(0).toInt(), 5);
-        QCOMPARE(líneas[0].value(1).toInt(), 0);
-        QCOMPARE(líneas[0].value(2).toDouble(), 12000.0);
-        QCOMPARE(líneas[1].value(1).toInt(), 12);
-        QCOMPARE(líneas[1].value(2).toDouble(), 480.0);
+                                  {creado.CodigoRegistro});
+        QCOMPARE(lineas.size(), 2);
+        QCOMPARE(lineas[0].value(0).toInt(), 5);
+        QCOMPARE(lineas[0].value(1).toInt(), 0);
+        QCOMPARE(lineas[0].value(2).toDouble(), 12000.0);
+        QCOMPARE(lineas[1].value(1).toInt(), 12);
+        QCOMPARE(lineas[1].value(2).toDouble(), 480.0);
         QCOMPARE(Contador("NúmeroPedido"), 13);
         QCOMPARE(Contador("NúmeroPedidoLocal"), 7);
     }
@@ -261,11 +261,11 @@ private slots:
         ContenidoPedido d;
         d.Fecha = QDate(2024, 3, 4);
         d.Local = true;
-        d.NúmeroMostrado = 13;
+        d.NumeroMostrado = 13;
         d.Filas = {Granel(5, 700)};
         PedidoCreado creado;
         QVERIFY(CreoPedido(d, &creado));
-        const auto p = Fila(Mód(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {creado.Código});
+        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {creado.CodigoRegistro});
         QCOMPARE(p->value("Número").toLongLong(), 8);
         QCOMPARE(p->value("Local").toInt(), 1);
         QCOMPARE(p->value("Cliente").toInt(), 0);
@@ -283,19 +283,19 @@ private slots:
         FijoContadores(12, 0);
         // Another workstation saved 13 and 14 after this window proposed 13.
         for (int n : {13, 14})
-            Insertar(Mód(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (?, 0)"), {n});
+            Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (?, 0)"), {n});
         FijoContadores(14, 0);
         // A local order numbered 15 does not occupy a general number.
-        Insertar(Mód(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (15, 1)"));
+        Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (15, 1)"));
         ContenidoPedido d;
         d.Fecha = QDate(2024, 3, 4);
-        d.NúmeroMostrado = 13;
+        d.NumeroMostrado = 13;
         d.Filas = {Granel(5, 700)};
         PedidoCreado creado;
         QVERIFY(CreoPedido(d, &creado));
-        QCOMPARE(creado.Número, 15);
+        QCOMPARE(creado.Numero, 15);
         QCOMPARE(Contador("NúmeroPedido"), 15);
-        QCOMPARE(LeoNúmeroPedido() + 1, 16);
+        QCOMPARE(LeoNumeroPedido() + 1, 16);
     }
 
     // The settings window wrote back an older counter: each series takes
@@ -321,18 +321,18 @@ private slots:
         CarpetaConMaestros c;
         MensajesGuionados m;
         for (const int serie : {0, 1}) {
-            Insertar(Mód(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (3, ?)"), {serie});
-            Insertar(Mód(), QStringLiteral("Insert into PedidoCliente (Número, Local, Anulado) values (4, ?, 1)"), {serie});
+            Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (3, ?)"), {serie});
+            Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local, Anulado) values (4, ?, 1)"), {serie});
         }
         FijoContadores(2, 2);
         ContenidoPedido d;
         d.Fecha = QDate(2024, 3, 4);
         d.Local = local;
-        d.NúmeroMostrado = mostrado;
+        d.NumeroMostrado = mostrado;
         d.Filas = {Granel(5, 700)};
         PedidoCreado creado;
         QVERIFY(CreoPedido(d, &creado));
-        QCOMPARE(creado.Número, guardado);
+        QCOMPARE(creado.Numero, guardado);
         QCOMPARE(Contador(local ? "NúmeroPedidoLocal" : "NúmeroPedido"), guardado);
         QCOMPARE(Contador(local ? "NúmeroPedido" : "NúmeroPedidoLocal"), 2);
         QCOMPARE(MensajePedidoCreado(d, creado), mensaje);
@@ -343,32 +343,32 @@ private slots:
         CarpetaConMaestros c;
         MensajesGuionados m;
         FijoContadores(12, 7);
-        const QString falla = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("PedidoClienteDetalle"),
+        const QString falla = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("PedidoClienteDetalle"),
                                             QStringLiteral("INSERT"), QStringLiteral("NEW.Cantidad > 0"));
         for (bool local : {false, true}) {
             m.Limpiar();
             ContenidoPedido d;
             d.Fecha = QDate(2024, 3, 4);
             d.Local = local;
-            d.NúmeroMostrado = 13;
+            d.NumeroMostrado = 13;
             d.Filas = kGranelYSacos;
             QVERIFY(!CreoPedido(d));
             QCOMPARE(m.mensajes.size(), 1);
             QVERIFY(m.mensajes[0].startsWith(kFallaPedido + QLatin1Char('\r')));
             QVERIFY(m.mensajes[0].contains(QStringLiteral("Falla de prueba")));
-            QCOMPARE(m.títulos[0], QStringLiteral("Halvenda"));
-            QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
-            QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
+            QCOMPARE(m.titulos[0], QStringLiteral("Halvenda"));
+            QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+            QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
             QCOMPARE(Contador("NúmeroPedido"), 12);
             QCOMPARE(Contador("NúmeroPedidoLocal"), 7);
         }
-        QuitarFalla(Sesión.RutaBDMódulo, falla);
+        QuitarFalla(Sesion.RutaBDModulo, falla);
     }
 
     // A line above the largest kilograms of an order line is refused where
     // it is born, new or edited, and nothing is written; one at the limit is taken.
     void lineaSobreElMaximo_data() {
-        QTest::addColumn<FilaPedido>("línea");
+        QTest::addColumn<FilaPedido>("linea");
         QTest::addColumn<bool>("aceptada");
         QTest::newRow("granel 9.999.999 kg") << Granel(5, 9'999'999) << true;
         QTest::newRow("granel 10.000.000 kg") << Granel(5, 10'000'000) << false;
@@ -378,7 +378,7 @@ private slots:
         QTest::newRow("249.999 sacos de 40 kg") << EnSacos(6, 249'999, 9'999'960) << true;
     }
     void lineaSobreElMaximo() {
-        QFETCH(FilaPedido, línea);
+        QFETCH(FilaPedido, linea);
         QFETCH(bool, aceptada);
         CarpetaConMaestros c;
         MensajesGuionados m;
@@ -388,17 +388,17 @@ private slots:
         ContenidoPedido d;
         d.Cliente = static_cast<int>(cliente);
         d.Fecha = QDate(2024, 3, 4);
-        d.NúmeroMostrado = 13;
-        d.Filas = {Granel(5, 700), línea};
+        d.NumeroMostrado = 13;
+        d.Filas = {Granel(5, 700), linea};
         QCOMPARE(CreoPedido(d), aceptada);
         QCOMPARE(GuardoPedidoEditado(static_cast<int>(p), d), aceptada);
         const auto kilos = [](qint64 pedido) {
-            return Valor(Mód(), QStringLiteral("Select group_concat(CantidadDecimal, ' ') from (Select CantidadDecimal from "
+            return Valor(Mod(), QStringLiteral("Select group_concat(CantidadDecimal, ' ') from (Select CantidadDecimal from "
                                                "PedidoClienteDetalle Where Pedido=? Order by Código)"), {pedido}).toString();
         };
         if (aceptada) {
             QVERIFY(m.mensajes.isEmpty());
-            const QString esperados = QStringLiteral("700.0 ") + QString::number(static_cast<double>(línea.Gramos) / 1000.0, 'f', 1);
+            const QString esperados = QStringLiteral("700.0 ") + QString::number(static_cast<double>(linea.Gramos) / 1000.0, 'f', 1);
             QCOMPARE(kilos(p), esperados);
             return;
         }
@@ -406,7 +406,7 @@ private slots:
         for (const QString& t : m.mensajes)
             QVERIFY2(t.startsWith(kFallaPedido + QStringLiteral("\rLos kilos de la fila 2 ")) && t.contains(QStringLiteral("9.999.999")),
                      qPrintable(t));
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
         QCOMPARE(kilos(p), QStringLiteral("900.0"));
         QCOMPARE(Contador("NúmeroPedido"), 12);
     }
@@ -415,20 +415,20 @@ private slots:
         CarpetaConMaestros c;
         MensajesGuionados m;
         RelojFijo reloj(QDateTime(QDate(2024, 3, 6), QTime(11, 0, 0)));
-        Sesión.UsuarioActual = 2;
+        Sesion.UsuarioActual = 2;
         const qint64 antes = Cliente(QStringLiteral("PRIMERO"), 3);
-        const qint64 después = Cliente(QStringLiteral("SEGUNDO"), 8);
+        const qint64 despues = Cliente(QStringLiteral("SEGUNDO"), 8);
         const qint64 p = PedidoGuardado(antes, QStringLiteral("2024-03-04"), QStringLiteral("nota guardada"));
-        const qint64 líneaVieja = Valor(Mód(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
+        const qint64 lineaVieja = Valor(Mod(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
         ContenidoPedido d;
-        d.Cliente = static_cast<int>(después);
+        d.Cliente = static_cast<int>(despues);
         d.Fecha = QDate(2024, 3, 5);
         d.Filas = kGranelYSacos;
         QVERIFY(GuardoPedidoEditado(static_cast<int>(p), d));
         QVERIFY(m.mensajes.isEmpty());
-        const auto r = Fila(Mód(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {p});
+        const auto r = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {p});
         QCOMPARE(r->value("ClienteAnterior").toLongLong(), antes);
-        QCOMPARE(r->value("Cliente").toLongLong(), después);
+        QCOMPARE(r->value("Cliente").toLongLong(), despues);
         QCOMPARE(r->value("FechaAnterior").toString(), QStringLiteral("2024-03-04"));
         QCOMPARE(r->value("Fecha").toString(), QStringLiteral("2024-03-05"));
         QCOMPARE(r->value("Observación").toString(), QStringLiteral("nota guardada"));
@@ -438,13 +438,13 @@ private slots:
         QCOMPARE(r->value("TieneSacos").toInt(), 1);
         QCOMPARE(r->value("ModificadoEl").toString(), QStringLiteral("2024-03-06 11:00:00"));
         QCOMPARE(r->value("UsuarioModificado").toInt(), 2);
-        const auto líneas = Filas(Mód(), QStringLiteral("Select Código from PedidoClienteDetalle Where Pedido=?"), {p});
-        QCOMPARE(líneas.size(), 2);
-        for (const auto& l : líneas) QVERIFY(l.value(0).toLongLong() != líneaVieja);
+        const auto lineas = Filas(Mod(), QStringLiteral("Select Código from PedidoClienteDetalle Where Pedido=?"), {p});
+        QCOMPARE(lineas.size(), 2);
+        for (const auto& l : lineas) QVERIFY(l.value(0).toLongLong() != lineaVieja);
         // A typed remark replaces the stored one.
-        d.Observación = QStringLiteral("nueva");
+        d.TextoObservacion = QStringLiteral("nueva");
         QVERIFY(GuardoPedidoEditado(static_cast<int>(p), d));
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select Observación from PedidoCliente Where Código=?"), {p}).toString(),
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select Observación from PedidoCliente Where Código=?"), {p}).toString(),
                  QStringLiteral("nueva"));
     }
 
@@ -464,13 +464,13 @@ private slots:
         MensajesGuionados m;
         const qint64 cliente = Cliente(QStringLiteral("PRIMERO"), 3);
         const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04"), QString());
-        const qint64 línea = Valor(Mód(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
+        const qint64 linea = Valor(Mod(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
         if (cambio == QStringLiteral("ticket línea"))
-            Insertar(Mód(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (0, ?)"), {línea});
+            Insertar(Mod(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (0, ?)"), {linea});
         else if (cambio == QLatin1String("ticket pedido"))
-            Insertar(Mód(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (?, 0)"), {p});
+            Insertar(Mod(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (?, 0)"), {p});
         else
-            Ejecutar(Mód(), cambio);
+            Ejecutar(Mod(), cambio);
         ContenidoPedido d;
         d.Cliente = 0;
         d.Fecha = QDate(2024, 3, 5);
@@ -478,10 +478,10 @@ private slots:
         QVERIFY(!GuardoPedidoEditado(static_cast<int>(p), d));
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY(m.mensajes[0].startsWith(kFallaPedido + QLatin1Char('\r')));
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoClienteDetalle Where Código=?"), {línea}).toInt(), 1);
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle Where Código=?"), {linea}).toInt(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 1);
         if (cambio != QLatin1String("Delete from PedidoCliente"))
-            QCOMPARE(Valor(Mód(), QStringLiteral("Select Cliente from PedidoCliente")).toLongLong(), cliente);
+            QCOMPARE(Valor(Mod(), QStringLiteral("Select Cliente from PedidoCliente")).toLongLong(), cliente);
     }
 
     // An order the window read and another station closed meanwhile: the
@@ -501,23 +501,23 @@ private slots:
         MensajesGuionados m;
         const qint64 cliente = Cliente(QStringLiteral("PRIMERO"), 3);
         const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04"), QString());
-        const PreparaciónEdición e = PreparoEdición(1, p);
+        const PreparacionEdicion e = PreparoEdicion(1, p);
         QCOMPARE(e.error, QString());
-        Ejecutar(Mód(), cambio);
+        Ejecutar(Mod(), cambio);
         ContenidoPedido d;
         d.Cliente = static_cast<int>(cliente);
         d.Fecha = QDate(2024, 3, 5);
-        d.Filas = e.leído.Líneas;
-        d.Leído = e.leído;
+        d.Filas = e.leido.Lineas;
+        d.Leido = e.leido;
         QString texto;
         try {
             GuardoPedidoEditado(static_cast<int>(p), d);
         } catch (const PedidoCerrado& x) {
-            texto = x.Descripción();
+            texto = x.Descripcion();
         }
         QCOMPARE(texto, QStringLiteral("El pedido 00000040 fue %1 desde otra estación. No se guardó nada.").arg(cierre));
         QCOMPARE(m.mensajes, QStringList());
-        QCOMPARE(Valor(Mód(), QStringLiteral("Select Fecha from PedidoCliente")).toString(), QStringLiteral("2024-03-04"));
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select Fecha from PedidoCliente")).toString(), QStringLiteral("2024-03-04"));
     }
 
     // A save that keeps the day keeps the stored date as it is, its time too.
@@ -526,17 +526,17 @@ private slots:
         MensajesGuionados m;
         const qint64 cliente = Cliente(QStringLiteral("PRIMERO"), 3);
         const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04 08:30:00"), QStringLiteral("nota"));
-        const PreparaciónEdición e = PreparoEdición(1, p);
+        const PreparacionEdicion e = PreparoEdicion(1, p);
         QCOMPARE(e.error, QString());
         ContenidoPedido d;
         d.Cliente = static_cast<int>(cliente);
         d.Fecha = e.fecha;
-        d.Observación = QStringLiteral("otra nota");
-        d.Filas = e.leído.Líneas;
-        d.Leído = e.leído;
+        d.TextoObservacion = QStringLiteral("otra nota");
+        d.Filas = e.leido.Lineas;
+        d.Leido = e.leido;
         QVERIFY(GuardoPedidoEditado(static_cast<int>(p), d));
         QCOMPARE(m.mensajes, QStringList());
-        const auto r = Fila(Mód(), QStringLiteral("Select Fecha, FechaAnterior, Observación from PedidoCliente Where Código=?"), {p});
+        const auto r = Fila(Mod(), QStringLiteral("Select Fecha, FechaAnterior, Observación from PedidoCliente Where Código=?"), {p});
         QCOMPARE(r->value(0).toString(), QStringLiteral("2024-03-04 08:30:00"));
         QCOMPARE(r->value(1).toString(), QStringLiteral("2024-03-04 08:30:00"));
         QCOMPARE(r->value(2).toString(), QStringLiteral("otra nota"));

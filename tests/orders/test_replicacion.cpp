@@ -11,7 +11,7 @@
 
 namespace {
 
-QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase M() { return Conexion(BD::Modulo); }
 
 qint64 Contador(const char* campo) {
     return Valor(M(), QStringLiteral("SELECT \"%1\" FROM \"ConfiguraciónMódulo\"").arg(QString::fromUtf8(campo))).toLongLong();
@@ -19,12 +19,12 @@ qint64 Contador(const char* campo) {
 
 int Cuenta(const QString& tabla) { return Valor(M(), QStringLiteral("SELECT count(*) FROM ") + tabla).toInt(); }
 
-QSqlRecord Pedido(qint64 código) {
-    return *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {código});
+QSqlRecord Pedido(qint64 codigo) {
+    return *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {codigo});
 }
 
 // The lines of an order without their keys and order link.
-QList<QStringList> Líneas(qint64 pedido) {
+QList<QStringList> Lineas(qint64 pedido) {
     QList<QStringList> r;
     for (const QSqlRecord& l :
          Filas(M(), QStringLiteral("SELECT * FROM PedidoClienteDetalle WHERE Pedido = ? ORDER BY Código"), {pedido})) {
@@ -44,10 +44,10 @@ class PruebaReplicacion : public QObject {
 private slots:
     void copiaLocalYAnula() {
         CarpetaPrueba c;
-        const int saco = AgregarProducto({.tamañoLote = 40});
-        const int origen = AgregarPedido({.número = 40, .líneas = {Sacos(saco, 12), Granel(AgregarProducto(), 1500.5)},
+        const int saco = AgregarProducto({.tamanoLote = 40});
+        const int origen = AgregarPedido({.numero = 40, .lineas = {Sacos(saco, 12), Granel(AgregarProducto(), 1500.5)},
                                           .autorizado = true, .chofer = AgregarChofer(), .pesoInicial = 9000,
-                                          .guía = QStringLiteral("G-1")});
+                                          .guia = QStringLiteral("G-1")});
         Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET Observación = 'NOTA', NoImprimir = 1, Diferencia = 3 WHERE Código = ?"),
                  {origen});
         const qint64 general = Contador("NúmeroPedido");
@@ -68,8 +68,8 @@ private slots:
             if (campo == QStringLiteral("Código") || campo == QStringLiteral("Número") || campo == QLatin1String("Local")) continue;
             QVERIFY2(nuevo.value(campo) == antes.value(campo), qPrintable(campo));
         }
-        QCOMPARE(Líneas(copia), Líneas(origen));
-        QCOMPARE(Líneas(copia).size(), 2);
+        QCOMPARE(Lineas(copia), Lineas(origen));
+        QCOMPARE(Lineas(copia).size(), 2);
         QCOMPARE(Pedido(origen).value("Anulado").toInt(), 1);
         QCOMPARE(Pedido(origen).value("Número").toInt(), 40);
     }
@@ -101,8 +101,8 @@ private slots:
         QFETCH(bool, local);
         CarpetaPrueba c;
         const char* campo = local ? "NúmeroPedidoLocal" : "NúmeroPedido";
-        for (int n : {5, 6, 8}) AgregarPedido({.número = n, .local = local, .anulado = n == 6});
-        const int origen = AgregarPedido({.número = 30, .local = !local});
+        for (int n : {5, 6, 8}) AgregarPedido({.numero = n, .local = local, .anulado = n == 6});
+        const int origen = AgregarPedido({.numero = 30, .local = !local});
         Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 = 4").arg(QString::fromUtf8(campo)));
         for (const qint64 esperado : {7, 9}) {
             const qint64 copia = ReplicarPedido(origen, local, false);
@@ -120,9 +120,9 @@ private slots:
     // one, or one of the other series, can.
     void unNumeroActivoPorSerie() {
         CarpetaPrueba c;
-        AgregarPedido({.número = 12});
-        AgregarPedido({.número = 12, .local = true});
-        AgregarPedido({.número = 12, .anulado = true});
+        AgregarPedido({.numero = 12});
+        AgregarPedido({.numero = 12, .local = true});
+        AgregarPedido({.numero = 12, .anulado = true});
         bool rechazado = false;
         try {
             Insertar(M(), QStringLiteral("INSERT INTO PedidoCliente (Número, Local) VALUES (12, 0)"));
@@ -137,7 +137,7 @@ private slots:
         const int origen = AgregarPedido();
         Ejecutar(M(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {origen});
         const qint64 copia = ReplicarPedido(origen, true, true);
-        QVERIFY(Líneas(copia).isEmpty());
+        QVERIFY(Lineas(copia).isEmpty());
         QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), 2);
     }
 
@@ -177,12 +177,12 @@ private slots:
         const qint64 general = Contador("NúmeroPedido");
         const qint64 local = Contador("NúmeroPedidoLocal");
         const int pedidos = Cuenta(QStringLiteral("PedidoCliente"));
-        const int líneas = Cuenta(QStringLiteral("PedidoClienteDetalle"));
+        const int lineas = Cuenta(QStringLiteral("PedidoClienteDetalle"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, ReplicarPedido(origen, true, true));
         QCOMPARE(Contador("NúmeroPedido"), general);
         QCOMPARE(Contador("NúmeroPedidoLocal"), local);
         QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), pedidos);
-        QCOMPARE(Cuenta(QStringLiteral("PedidoClienteDetalle")), líneas);
+        QCOMPARE(Cuenta(QStringLiteral("PedidoClienteDetalle")), lineas);
     }
 
     // A copied sack line holds the kilograms its sacks give at the product's
@@ -191,7 +191,7 @@ private slots:
     // naming the order, and nothing is written.
     void rechazaLineasQueNoCorresponden_data() {
         QTest::addColumn<QString>("principal");  // run on the main file
-        QTest::addColumn<QString>("módulo");     // run on the module file (%1: the order)
+        QTest::addColumn<QString>("modulo");     // run on the module file (%1: the order)
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("lote cambiado") << "UPDATE Productos SET TamañoLote = 50" << ""
                                        << "El pedido 00000040 no puede replicarse: Los kilos de la fila 1 no corresponden a sus "
@@ -205,20 +205,20 @@ private slots:
     }
     void rechazaLineasQueNoCorresponden() {
         QFETCH(QString, principal);
-        QFETCH(QString, módulo);
+        QFETCH(QString, modulo);
         QFETCH(QString, mensaje);
         CarpetaPrueba c;
-        const int saco = AgregarProducto({.tamañoLote = 40});
-        const int origen = AgregarPedido({.número = 40, .líneas = {Sacos(saco, 12)}});
-        if (!principal.isEmpty()) OtraEstación(Sesión.RutaBDPrincipal, {principal});
-        if (!módulo.isEmpty()) OtraEstación(Sesión.RutaBDMódulo, {módulo.arg(origen)});
+        const int saco = AgregarProducto({.tamanoLote = 40});
+        const int origen = AgregarPedido({.numero = 40, .lineas = {Sacos(saco, 12)}});
+        if (!principal.isEmpty()) OtraEstacion(Sesion.RutaBDPrincipal, {principal});
+        if (!modulo.isEmpty()) OtraEstacion(Sesion.RutaBDModulo, {modulo.arg(origen)});
         const qint64 local = Contador("NúmeroPedidoLocal");
         const int pedidos = Cuenta(QStringLiteral("PedidoCliente"));
         try {
             ReplicarPedido(origen, true, true);
             QFAIL("the copy must be refused");
         } catch (const ErrorBD& e) {
-            QVERIFY2(e.Descripción().startsWith(mensaje), qPrintable(e.Descripción()));
+            QVERIFY2(e.Descripcion().startsWith(mensaje), qPrintable(e.Descripcion()));
         }
         QCOMPARE(Contador("NúmeroPedidoLocal"), local);
         QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), pedidos);
@@ -237,24 +237,24 @@ private slots:
         QFETCH(QString, tabla);
         QFETCH(QString, evento);
         CarpetaPrueba c;
-        const int origen = AgregarPedido({.líneas = {Granel(AgregarProducto(), 100), Granel(AgregarProducto(), 200)}});
+        const int origen = AgregarPedido({.lineas = {Granel(AgregarProducto(), 100), Granel(AgregarProducto(), 200)}});
         const qint64 local = Contador("NúmeroPedidoLocal");
         const int pedidos = Cuenta(QStringLiteral("PedidoCliente"));
-        const int líneas = Cuenta(QStringLiteral("PedidoClienteDetalle"));
+        const int lineas = Cuenta(QStringLiteral("PedidoClienteDetalle"));
         // The second line copied fails: the first was already written.
-        const QString condición = tabla == QLatin1String("PedidoClienteDetalle")
-                                      ? QStringLiteral("(SELECT count(*) FROM PedidoClienteDetalle) >= %1").arg(líneas + 1)
+        const QString condicion = tabla == QLatin1String("PedidoClienteDetalle")
+                                      ? QStringLiteral("(SELECT count(*) FROM PedidoClienteDetalle) >= %1").arg(lineas + 1)
                                       : QStringLiteral("1");
-        InyectarFalla(Sesión.RutaBDMódulo, tabla, evento, condición);
+        InyectarFalla(Sesion.RutaBDModulo, tabla, evento, condicion);
         try {
             ReplicarPedido(origen, true, true);
             QFAIL("the failure must reach the caller");
         } catch (const ErrorBD& e) {
-            QVERIFY(e.Descripción().contains(QStringLiteral("Falla de prueba")));
+            QVERIFY(e.Descripcion().contains(QStringLiteral("Falla de prueba")));
         }
         QCOMPARE(Contador("NúmeroPedidoLocal"), local);
         QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), pedidos);
-        QCOMPARE(Cuenta(QStringLiteral("PedidoClienteDetalle")), líneas);
+        QCOMPARE(Cuenta(QStringLiteral("PedidoClienteDetalle")), lineas);
         QCOMPARE(Pedido(origen).value("Anulado").toInt(), 0);
     }
 };

@@ -32,7 +32,7 @@ namespace {
 
 const QDate kHoy(2024, 3, 10);
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
 
 // Selects the list row of an order; false when it is not listed.
 bool Selecciono(VentanaListaPedidos& w, int pedido) {
@@ -51,21 +51,21 @@ QList<int> Listados(VentanaListaPedidos& w) {
 }
 
 // The formula of a staged document: its code, its tag and its run's key.
-QString Fórmula(const QString& código, const char* etiqueta) {
-    return QStringLiteral("{UsosMúltiples.Código}=%1 and {UsosMúltiples.EncabezadoTexto11}='%2'").arg(código, QString::fromUtf8(etiqueta)) +
-           CondiciónCorrida();
+QString Formula(const QString& codigo, const char* etiqueta) {
+    return QStringLiteral("{UsosMúltiples.Código}=%1 and {UsosMúltiples.EncabezadoTexto11}='%2'").arg(codigo, QString::fromUtf8(etiqueta)) +
+           CondicionCorrida();
 }
 
 // Answers the authorization window: records its caption and, when given a
 // user, fills it and presses Aceptar; otherwise closes it by its close box.
 struct Autorizador {
     QString usuario, clave, informe;
-    QStringList títulos;
+    QStringList titulos;
     QStringList mensajesAlCerrar;
     int operator()(QDialog& d) {
-        auto* a = dynamic_cast<frmAutorización*>(&d);
+        auto* a = dynamic_cast<frmAutorizacion*>(&d);
         if (!a) return QDialog::Rejected;
-        títulos << a->windowTitle();
+        titulos << a->windowTitle();
         if (usuario.isEmpty()) return QDialog::Rejected;
         a->T0->setText(usuario);
         a->T1->setText(clave);
@@ -91,13 +91,13 @@ class PruebaVentanasImpresion : public QObject {
 private slots:
     // The list of each mode in the window, the series box by right.
     void listaPorModo_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::newRow("pedido") << 1;
         QTest::newRow("autorización") << 2;
         QTest::newRow("consolidado") << 3;
     }
     void listaPorModo() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         Entorno e;
         const int activo = AgregarPedido();
         const int pesado = AgregarPedido({.pesado = true});
@@ -108,17 +108,17 @@ private slots:
         const QMap<int, QList<int>> esperados{{1, {facturado, pesado, activo}}, {2, {pesado, activo}}, {3, {facturado, pesado}}};
 
         frmImprimirPedido w;
-        w.Funcion = función;
+        w.Funcion = funcion;
         w.Activar();
-        QCOMPARE(Listados(w), esperados[función]);
+        QCOMPARE(Listados(w), esperados[funcion]);
         QCOMPARE(w.Grid1->Cols(), 13);
         QVERIFY(w.Check1->isHidden());
         QCOMPARE(w.FF->date(), kHoy);
         QCOMPARE(w.FFF->date(), kHoy);
 
-        Sesión.PuedeFacturarLocal = true;
+        Sesion.PuedeFacturarLocal = true;
         frmImprimirPedido conLocal;
-        conLocal.Funcion = función;
+        conLocal.Funcion = funcion;
         conLocal.Activar();
         QVERIFY(!conLocal.Check1->isHidden());
         conLocal.Check1->setChecked(true);
@@ -130,15 +130,15 @@ private slots:
     // stored order, without using a name of the ring; an active one prints.
     void hojaDePedido() {
         Entorno e;
-        const int activo = AgregarPedido({.número = 12, .líneas = {Sacos(AgregarProducto({.tamañoLote = 40}), 10), Granel(0, 500)}});
-        const int pesado = AgregarPedido({.número = 13});
-        const int facturado = AgregarPedido({.número = 14});
+        const int activo = AgregarPedido({.numero = 12, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 10), Granel(0, 500)}});
+        const int pesado = AgregarPedido({.numero = 13});
+        const int facturado = AgregarPedido({.numero = 14});
         frmImprimirPedido w;
         w.Funcion = 1;
         w.Activar();
         // Weighed and invoiced after the list was built: the check is on the file.
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET Pesado = 1 WHERE Código = ?"), {pesado});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?"), {facturado});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Pesado = 1 WHERE Código = ?"), {pesado});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?"), {facturado});
         for (int p : {pesado, facturado}) {
             QVERIFY(Selecciono(w, p));
             w.Grid1_DblClick();
@@ -150,12 +150,12 @@ private slots:
         QVERIFY(Selecciono(w, activo));
         w.Grid1_DblClick();
         QCOMPARE(e.g.corridas.size(), 1);
-        const CorridaReporte& c = e.g.Última();
+        const CorridaReporte& c = e.g.Ultima();
         QCOMPARE(c.archivo, QStringLiteral("repmodpedidospedido.rpt"));
-        QCOMPARE(c.título, QStringLiteral("Impresión de Pedido 00000012"));
-        QCOMPARE(c.fórmula, Fórmula(QString::number(activo), "repmodpedidospedido.rpt"));
-        QVERIFY(!c.parámetros.value(QStringLiteral("Corrida")).toString().isEmpty());
-        QCOMPARE(c.acción, 7);
+        QCOMPARE(c.titulo, QStringLiteral("Impresión de Pedido 00000012"));
+        QCOMPARE(c.formula, Formula(QString::number(activo), "repmodpedidospedido.rpt"));
+        QVERIFY(!c.parametros.value(QStringLiteral("Corrida")).toString().isEmpty());
+        QCOMPARE(c.accion, 7);
         QCOMPARE(c.filas, 2);
         QCOMPARE(w.Anillo().ContadorCr, 1);
         QCOMPARE(e.m.mensajes.size(), 2);
@@ -166,19 +166,19 @@ private slots:
     // taken from the order the list read, whatever the row's cells show now.
     void autorizacionDeCarga() {
         Entorno e;
-        const int pedido = AgregarPedido({.número = 21, .autorizado = true});
+        const int pedido = AgregarPedido({.numero = 21, .autorizado = true});
         frmImprimirPedido w;
         w.Funcion = 2;
         w.Activar();
         QVERIFY(Selecciono(w, pedido));
-        for (int col : {ColImprimir::Código, ColImprimir::Número}) w.Grid1->SetTextMatrix(w.Grid1->Row(), col, QStringLiteral("9"));
+        for (int col : {ColImprimir::CodigoRegistro, ColImprimir::Numero}) w.Grid1->SetTextMatrix(w.Grid1->Row(), col, QStringLiteral("9"));
         w.Grid1_DblClick();
         QCOMPARE(e.g.corridas.size(), 1);
-        const CorridaReporte& c = e.g.Última();
+        const CorridaReporte& c = e.g.Ultima();
         QCOMPARE(c.archivo, QStringLiteral("repmodpedidosautorizacioncarga.rpt"));
         QVERIFY(pedido != 21);
-        QCOMPARE(c.título, QStringLiteral("Impresión de Autorización de Carga 00000021"));
-        QCOMPARE(c.fórmula, Fórmula(QStringLiteral(" %1").arg(pedido), "repmodpedidospedido.rpt"));
+        QCOMPARE(c.titulo, QStringLiteral("Impresión de Autorización de Carga 00000021"));
+        QCOMPARE(c.formula, Formula(QStringLiteral(" %1").arg(pedido), "repmodpedidospedido.rpt"));
         QCOMPARE(c.filas, 1);
         QVERIFY(e.m.mensajes.isEmpty());
     }
@@ -189,12 +189,12 @@ private slots:
     // next double click prints without asking. 30 kg exactly prints at once.
     void consolidadoConDiferencia() {
         Entorno e;
-        const int supervisor = AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR"), .contraseña = QStringLiteral("clave"),
+        const int supervisor = AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR"), .contrasena = QStringLiteral("clave"),
                                                .derechos = {QStringLiteral("PuedeAutorizarDiferencia")}});
-        const int marcado = AgregarPedido({.número = 30, .líneas = {Sacos(0, 20)}, .pesado = true});
-        const int límite = AgregarPedido({.número = 31, .líneas = {Sacos(0, 20)}, .pesado = true});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = 45.5 WHERE Código = ?"), {marcado});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = 30 WHERE Código = ?"), {límite});
+        const int marcado = AgregarPedido({.numero = 30, .lineas = {Sacos(0, 20)}, .pesado = true});
+        const int limite = AgregarPedido({.numero = 31, .lineas = {Sacos(0, 20)}, .pesado = true});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = 45.5 WHERE Código = ?"), {marcado});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = 30 WHERE Código = ?"), {limite});
         frmImprimirPedido w;
         w.Funcion = 3;
         w.Activar();
@@ -202,22 +202,22 @@ private slots:
         auto autorizador = std::make_shared<Autorizador>();
         ModalGuionado modal([autorizador](QDialog& d) { return (*autorizador)(d); });
 
-        QVERIFY(Selecciono(w, límite));
+        QVERIFY(Selecciono(w, limite));
         w.Grid1_DblClick();
-        QVERIFY(autorizador->títulos.isEmpty());
+        QVERIFY(autorizador->titulos.isEmpty());
         QCOMPARE(e.g.corridas.size(), 1);
-        QCOMPARE(e.g.Última().archivo, QStringLiteral("repmodticketromanaconsolidado.rpt"));
-        QCOMPARE(e.g.Última().título, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000031"));
-        QCOMPARE(e.g.Última().fórmula, Fórmula(QStringLiteral(" %1").arg(límite), "repmodticketromanaconsolidado.rpt"));
+        QCOMPARE(e.g.Ultima().archivo, QStringLiteral("repmodticketromanaconsolidado.rpt"));
+        QCOMPARE(e.g.Ultima().titulo, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000031"));
+        QCOMPARE(e.g.Ultima().formula, Formula(QStringLiteral(" %1").arg(limite), "repmodticketromanaconsolidado.rpt"));
 
         QVERIFY(Selecciono(w, marcado));
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColImprimir::Marca), QStringLiteral("1"));
         w.Grid1_DblClick();
-        QCOMPARE(autorizador->títulos, QStringList{QStringLiteral("Autorizar diferencia 45,5 Kg.")});
-        QCOMPARE(e.m.mensajes, QStringList{kSinAutorizaciónTicket});
+        QCOMPARE(autorizador->titulos, QStringList{QStringLiteral("Autorizar diferencia 45,5 Kg.")});
+        QCOMPARE(e.m.mensajes, QStringList{kSinAutorizacionTicket});
         QCOMPARE(e.g.corridas.size(), 1);
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColImprimir::Marca), QStringLiteral("1"));
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT NoImprimir FROM PedidoCliente WHERE Código = ?"), {marcado}).toInt(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT NoImprimir FROM PedidoCliente WHERE Código = ?"), {marcado}).toInt(), 1);
 
         // A wrong password keeps the window open: closing it then refuses the print.
         e.m.Limpiar();
@@ -225,19 +225,19 @@ private slots:
         autorizador->clave = QStringLiteral("otra");
         autorizador->informe = QStringLiteral("Sacos rotos");
         w.Grid1_DblClick();
-        QCOMPARE(e.m.mensajes, (QStringList{kUsuarioClaveIncorrecto, kSinAutorizaciónTicket}));
+        QCOMPARE(e.m.mensajes, (QStringList{kUsuarioClaveIncorrecto, kSinAutorizacionTicket}));
         QCOMPARE(e.g.corridas.size(), 1);
 
         e.m.Limpiar();
         autorizador->clave = QStringLiteral("CLAVE");
         w.Grid1_DblClick();
         QVERIFY(e.m.mensajes.isEmpty());
-        QCOMPARE(autorizador->títulos.size(), 3);
+        QCOMPARE(autorizador->titulos.size(), 3);
         QCOMPARE(e.g.corridas.size(), 2);
-        QCOMPARE(e.g.Última().título, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000030"));
-        QCOMPARE(e.g.Última().filas, 1);
+        QCOMPARE(e.g.Ultima().titulo, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000030"));
+        QCOMPARE(e.g.Ultima().filas, 1);
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColImprimir::Marca), QStringLiteral("0"));
-        const auto fila = Fila(Mód(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia, UsuarioAutorizadorDiferencia "
+        const auto fila = Fila(Mod(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia, UsuarioAutorizadorDiferencia "
                                                      "FROM PedidoCliente WHERE Código = ?"), {marcado});
         QCOMPARE(fila->value(0).toInt(), 0);
         QCOMPARE(fila->value(1).toDouble(), 45.5);
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(fila->value(3).toInt(), supervisor);
 
         w.Grid1_DblClick();
-        QCOMPARE(autorizador->títulos.size(), 3);
+        QCOMPARE(autorizador->titulos.size(), 3);
         QCOMPARE(e.g.corridas.size(), 3);
     }
 
@@ -255,28 +255,28 @@ private slots:
         AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR"), .derechos = {QStringLiteral("PuedeAutorizarDiferencia")}});
         const int marcado = AgregarPedido({.pesado = true});
         const int libre = AgregarPedido({.pesado = true});
-        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -30.5 WHERE Código = ?"), {marcado});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -30.5 WHERE Código = ?"), {marcado});
         auto autorizador = std::make_shared<Autorizador>();
         ModalGuionado modal([autorizador](QDialog& d) { return (*autorizador)(d); });
-        QVERIFY(AutorizoImpresiónConsolidado(libre));
-        QVERIFY(autorizador->títulos.isEmpty());
-        QVERIFY(!AutorizoImpresiónConsolidado(marcado));
-        QCOMPARE(autorizador->títulos, QStringList{QStringLiteral("Autorizar diferencia -30,5 Kg.")});
-        QCOMPARE(e.m.mensajes, QStringList{kSinAutorizaciónTicket});
+        QVERIFY(AutorizoImpresionConsolidado(libre));
+        QVERIFY(autorizador->titulos.isEmpty());
+        QVERIFY(!AutorizoImpresionConsolidado(marcado));
+        QCOMPARE(autorizador->titulos, QStringList{QStringLiteral("Autorizar diferencia -30,5 Kg.")});
+        QCOMPARE(e.m.mensajes, QStringList{kSinAutorizacionTicket});
         autorizador->usuario = QStringLiteral("SUPERVISOR");
         autorizador->clave = QStringLiteral("clave");
         autorizador->informe = QStringLiteral("Báscula recalibrada");
-        QVERIFY(AutorizoImpresiónConsolidado(marcado));
+        QVERIFY(AutorizoImpresionConsolidado(marcado));
         QCOMPARE(e.m.mensajes.size(), 1);
-        QVERIFY(AutorizoImpresiónConsolidado(marcado));
-        QCOMPARE(autorizador->títulos.size(), 2);
+        QVERIFY(AutorizoImpresionConsolidado(marcado));
+        QCOMPARE(autorizador->titulos.size(), 2);
     }
 
     // The window's own checks: the password box first, the justification
     // held to 255 characters, refusals keep it open.
     void ventanaAutorizacion() {
         Entorno e;
-        frmAutorización a;
+        frmAutorizacion a;
         a.Funcion = 1;
         a.Pedido = AgregarPedido();
         QCOMPARE(a.focusWidget(), static_cast<QWidget*>(a.T1));
@@ -313,14 +313,14 @@ private slots:
         QVERIFY(Selecciono(w, activo));
         w.Grid1_DblClick();
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), QStringLiteral("Anulado"));
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {activo}).toInt(), 1);
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {viejo}).toInt(), 0);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {activo}).toInt(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {viejo}).toInt(), 0);
         QVERIFY(e.m.mensajes.isEmpty());
         QVERIFY(e.m.preguntas.isEmpty());
         // Without the right to reactivate, a second double click leaves it annulled.
         w.Grid1_DblClick();
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), QStringLiteral("Anulado"));
-        Sesión.PuedeReactivarPedidos = true;
+        Sesion.PuedeReactivarPedidos = true;
         w.Grid1_DblClick();
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), QStringLiteral("Activo"));
         // The local series for a user without any local right.
@@ -342,8 +342,8 @@ private slots:
     void estadoCambiadoEnOtraEstacion() {
         QFETCH(bool, anuladoAlListar);
         Entorno e;
-        Sesión.PuedeReactivarPedidos = true;
-        const int p = AgregarPedido({.número = 12, .anulado = anuladoAlListar});
+        Sesion.PuedeReactivarPedidos = true;
+        const int p = AgregarPedido({.numero = 12, .anulado = anuladoAlListar});
         const int t = AgregarTicket({.pedido = p, .anulado = anuladoAlListar});
         frmAnularPedido w;
         w.Activar();
@@ -351,14 +351,14 @@ private slots:
         const QString mostrado = anuladoAlListar ? QStringLiteral("Anulado") : QStringLiteral("Activo");
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), mostrado);
         const int ahora = anuladoAlListar ? 0 : 1;
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE PedidoCliente SET Anulado = %1 WHERE Código = %2").arg(ahora).arg(p),
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE PedidoCliente SET Anulado = %1 WHERE Código = %2").arg(ahora).arg(p),
                                            QStringLiteral("UPDATE TicketRomana SET Anulado = %1 WHERE Pedido = %2").arg(ahora).arg(p)});
         w.Grid1_DblClick();
         QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("El pedido 00000012 fue modificado desde otra estación: cambió su estado (ahora ") +
                                            (anuladoAlListar ? QStringLiteral("Activo") : QStringLiteral("Anulado")) +
                                            QStringLiteral("). No se guardó nada.")});
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {p}).toInt(), ahora);
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {t}).toInt(), ahora);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {p}).toInt(), ahora);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {t}).toInt(), ahora);
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), mostrado);
     }
 
@@ -366,9 +366,9 @@ private slots:
     // search box shows "Buscar..." again when it loses the focus.
     void reconstruccionDeLista() {
         Entorno e;
-        const int doce = AgregarPedido({.número = 12});
-        AgregarPedido({.número = 7});
-        const int ayer = AgregarPedido({.fecha = kHoy.addDays(-1), .número = 112});
+        const int doce = AgregarPedido({.numero = 12});
+        AgregarPedido({.numero = 7});
+        const int ayer = AgregarPedido({.fecha = kHoy.addDays(-1), .numero = 112});
         frmImprimirPedido w;
         w.Funcion = 1;
         w.Activar();
@@ -389,9 +389,9 @@ private slots:
     // is rebuilt only on request; a cancelled pick clears the filter.
     void filtroDeCliente() {
         Entorno e;
-        const int peña = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA PEÑA")});
+        const int pena = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA PEÑA")});
         const int otro = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL")});
-        const int dePeña = AgregarPedido({.cliente = peña});
+        const int dePena = AgregarPedido({.cliente = pena});
         AgregarPedido({.cliente = otro});
         frmAnularPedido w;
         w.Activar();
@@ -408,11 +408,11 @@ private slots:
             return b->result();
         });
         w.Cliente_Click();
-        QCOMPARE(w.ClienteBuscado, peña);
+        QCOMPARE(w.ClienteBuscado, pena);
         QVERIFY(w.Cliente->text().startsWith(QStringLiteral("AGROPECUARIA PEÑA")));
         QCOMPARE(w.FilasListadas(), 0);
         w.BuscarPalabra_KeyPress(13);
-        QCOMPARE(Listados(w), QList<int>{dePeña});
+        QCOMPARE(Listados(w), QList<int>{dePena});
         buscado.clear();
         w.Cliente_Click();
         QCOMPARE(w.ClienteBuscado, 0);
@@ -425,14 +425,14 @@ private slots:
     void usuarioDeLaAutorizacion() {
         Entorno e;
         AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR")});
-        frmAutorización a;
+        frmAutorizacion a;
         // "visor" leaves out the first account, "Supervisa", which comes first in name order.
         QString buscado = QStringLiteral("visor");
-        QString título;
+        QString titulo;
         ModalGuionado modal([&](QDialog& d) {
             auto* b = dynamic_cast<frmBuscador*>(&d);
             if (!b) return int(QDialog::Rejected);
-            título = b->windowTitle();
+            titulo = b->windowTitle();
             if (buscado.isEmpty()) return int(QDialog::Rejected);
             b->BuscarPalabra->setText(buscado);
             b->LlenoLista();
@@ -441,7 +441,7 @@ private slots:
             return b->result();
         });
         a.T0_Click();
-        QCOMPARE(título, QStringLiteral("Seleccione Usuario..."));
+        QCOMPARE(titulo, QStringLiteral("Seleccione Usuario..."));
         QCOMPARE(a.T0->text(), QStringLiteral("SUPERVISOR"));
         buscado.clear();
         a.T0_Click();
@@ -456,7 +456,7 @@ private slots:
         RegistrarPedidos();
         {
             frmMain principal;
-            struct Caso { const char* entrada; int función; const char* título; };
+            struct Caso { const char* entrada; int funcion; const char* titulo; };
             const Caso casos[] = {
                 {"mnuOperImprPed", 1, "Seleccione el Pedido a Imprimir"},
                 {"mnuOperAutorizarCargaImpresion", 2, "Seleccione la Autorización de Carga a Imprimir"},
@@ -467,14 +467,14 @@ private slots:
                 QVERIFY(a);
                 a->setEnabled(true);
                 a->trigger();
-                auto* w = qobject_cast<QMdiSubWindow*>(principal.Área()->subWindowList().last());
+                auto* w = qobject_cast<QMdiSubWindow*>(principal.Area()->subWindowList().last());
                 auto* v = dynamic_cast<frmImprimirPedido*>(w->widget());
                 QVERIFY(v);
-                QCOMPARE(v->Funcion, c.función);
-                QCOMPARE(v->windowTitle(), QString::fromUtf8(c.título));
+                QCOMPARE(v->Funcion, c.funcion);
+                QCOMPARE(v->windowTitle(), QString::fromUtf8(c.titulo));
             }
             principal.Entrada(QStringLiteral("mnuOperImprPed"))->trigger();
-            QCOMPARE(principal.Área()->subWindowList().size(), 4);
+            QCOMPARE(principal.Area()->subWindowList().size(), 4);
             QAction* estado = principal.Entrada(QStringLiteral("mnuOperAnulPed"));
             estado->setEnabled(true);
             estado->trigger();
@@ -482,8 +482,8 @@ private slots:
             QVERIFY(dynamic_cast<frmAnularPedido*>(primera));
             estado->trigger();
             QCOMPARE(VentanaCompartida(QStringLiteral("frmAnularPedido")), primera);
-            QCOMPARE(principal.Área()->subWindowList().size(), 5);
-            principal.Área()->closeAllSubWindows();
+            QCOMPARE(principal.Area()->subWindowList().size(), 5);
+            principal.Area()->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         LimpiarRegistro();

@@ -49,10 +49,10 @@ constexpr double kPuntosPorMm = 600 / 25.4;
 // contents (the product's kilograms per sack) to 9.999 kg.
 constexpr double kMonto = 99'999'999'999.99;
 constexpr double kPeso = 9'999'999;
-constexpr double kPesoAño = 9'999'999'999.0;
+constexpr double kPesoAno = 9'999'999'999.0;
 constexpr double kPesoDocumento = 99'999'999;
 constexpr double kSaco = 9'999;
-constexpr double kCuentaAño = 999'999;
+constexpr double kCuentaAno = 999'999;
 constexpr double kPrecio = 9'999'999.999999;
 
 // The fields that may print a negative figure (balances), by template.
@@ -77,13 +77,13 @@ bool EsSaco(const QString& plantilla, const QString& campo) {
            (plantilla == QLatin1String("repmodpedidospedido.rpt") || plantilla == QLatin1String("repmodpedidosautorizacioncarga.rpt"));
 }
 
-enum class Clase { Ninguna, Monto, Peso, Precio, Número, Fecha, Tasa };
+enum class Clase { Ninguna, Monto, Peso, Precio, Numero, Fecha, Tasa };
 
 Clase ClaseDe(const QString& formato, const QString& campo) {
     if (formato.isEmpty()) return Clase::Ninguna;
     if (formato.contains(QLatin1String("yy")) || formato.contains(QLatin1String("HH")) || formato.contains(QLatin1String("mm")))
         return Clase::Fecha;
-    if (formato == QLatin1String("00000000")) return Clase::Número;
+    if (formato == QLatin1String("00000000")) return Clase::Numero;
     if (campo.contains(QLatin1String("Porcent"), Qt::CaseInsensitive)) return Clase::Tasa;
     const int coma = formato.indexOf(QLatin1Char('.'));
     if (coma < 0) return Clase::Peso;
@@ -94,18 +94,18 @@ Clase ClaseDe(const QString& formato, const QString& campo) {
 }
 
 // The text a field shows at its largest; empty for a field that holds no figure.
-QString Máximo(const QString& formato, const QString& campo, TipoElemento tipo) {
+QString Maximo(const QString& formato, const QString& campo, TipoElemento tipo) {
     switch (ClaseDe(formato, campo)) {
     case Clase::Ninguna: return {};
     case Clase::Fecha: return FormateoValor(QDateTime(QDate(2099, 12, 28), QTime(23, 58)), formato);
-    case Clase::Número: return FormateoValor(99'999'999, formato);
+    case Clase::Numero: return FormateoValor(99'999'999, formato);
     case Clase::Tasa: return FormateoValor(100.0, formato);
     case Clase::Monto: return FormateoValor(ConSigno(g_plantilla, campo) ? -kMonto : kMonto, formato);
     case Clase::Precio: return FormateoValor(kPrecio, formato);
     case Clase::Peso:
-        if (tipo == TipoElemento::Cuenta) return FormateoValor(kCuentaAño, formato);
+        if (tipo == TipoElemento::Cuenta) return FormateoValor(kCuentaAno, formato);
         if (EsSaco(g_plantilla, campo)) return FormateoValor(kSaco, formato);
-        if (tipo == TipoElemento::Suma) return FormateoValor(EsDocumento(g_plantilla) ? kPesoDocumento : kPesoAño, formato);
+        if (tipo == TipoElemento::Suma) return FormateoValor(EsDocumento(g_plantilla) ? kPesoDocumento : kPesoAno, formato);
         return FormateoValor(kPeso, formato);
     }
     return {};
@@ -118,7 +118,7 @@ struct Pieza {
     QRectF caja;  // mm, from the band's top left corner
     QString texto;
     bool cifra = false;
-    Qt::Alignment alineación;
+    Qt::Alignment alineacion;
     FuenteReporte fuente;
     bool borde = false;
     QString mostrarSi;  // the text prints only when this field holds a value
@@ -142,7 +142,7 @@ double AnchoMm(const QString& texto, const FuenteReporte& f) {
         return i;
     }();
     QFont q(f.familia);
-    q.setPointSizeF(f.tamaño);
+    q.setPointSizeF(f.tamano);
     q.setBold(f.negrita);
     q.setItalic(f.cursiva);
     return QFontMetricsF(q, &lienzo).horizontalAdvance(texto) / kPuntosPorMm;
@@ -151,14 +151,14 @@ double AnchoMm(const QString& texto, const FuenteReporte& f) {
 // The text of a "texto" element with its marks at their largest; a field
 // without a figure format keeps a short sample, a formula or special its name.
 Pieza DeTexto(const ElementoReporte& e, const QString& nombre) {
-    Pieza p{nombre, e.caja, e.texto, false, e.alineación, e.fuente, e.borde, e.mostrarSi, e.ocultarSi};
+    Pieza p{nombre, e.caja, e.texto, false, e.alineacion, e.fuente, e.borde, e.mostrarSi, e.ocultarSi};
     QString t;
     int desde = 0;
     for (const MarcaTexto& m : MarcasDe(e.texto)) {
         t += e.texto.mid(desde, m.inicio - desde);
-        const QString máximo = m.clase.isNull() ? Máximo(m.formato, m.nombre, TipoElemento::Campo) : QString();
-        if (!máximo.isEmpty()) p.cifra = true;
-        t += máximo.isEmpty() ? QStringLiteral("X") : máximo;
+        const QString maximo = m.clase.isNull() ? Maximo(m.formato, m.nombre, TipoElemento::Campo) : QString();
+        if (!maximo.isEmpty()) p.cifra = true;
+        t += maximo.isEmpty() ? QStringLiteral("X") : maximo;
         desde = m.fin;
     }
     p.texto = t + e.texto.mid(desde);
@@ -175,13 +175,13 @@ QVector<Pieza> Piezas(const BandaReporte& b, const QString& banda) {
         case TipoElemento::Suma:
         case TipoElemento::Promedio:
         case TipoElemento::Cuenta: {
-            const QString m = Máximo(e.formato, e.campo, e.tipo);
+            const QString m = Maximo(e.formato, e.campo, e.tipo);
             bool enSuColumna = false;
             // Under the column of its own field, or in the place of a column it stands for (shown where the column is not).
             for (const ColumnaReporte& c : g_columnas)
                 enSuColumna = enSuColumna || ((c.campo == e.campo || (!e.mostrarSi.isEmpty() && e.mostrarSi == c.ocultarSi)) &&
                                               e.caja.left() >= c.x - 1 && e.caja.right() <= c.x + c.ancho + 1);
-            r << Pieza{nombre, e.caja, m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), e.alineación, e.fuente, e.borde,
+            r << Pieza{nombre, e.caja, m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), e.alineacion, e.fuente, e.borde,
                        e.mostrarSi, e.ocultarSi, enSuColumna};
             break;
         }
@@ -197,8 +197,8 @@ QPair<double, double> Tinta(const Pieza& p) {
     const double margen = p.borde ? 0.8 : 0;
     const double izquierda = p.caja.left() + margen, derecha = p.caja.right() - margen;
     const double ancho = std::min(AnchoMm(p.texto, p.fuente), p.cifra ? 1e9 : derecha - izquierda);
-    if (p.alineación & Qt::AlignRight) return {derecha - ancho, derecha};
-    if (p.alineación & Qt::AlignHCenter) return {(izquierda + derecha - ancho) / 2, (izquierda + derecha + ancho) / 2};
+    if (p.alineacion & Qt::AlignRight) return {derecha - ancho, derecha};
+    if (p.alineacion & Qt::AlignHCenter) return {(izquierda + derecha - ancho) / 2, (izquierda + derecha + ancho) / 2};
     return {izquierda, izquierda + ancho};
 }
 
@@ -224,8 +224,8 @@ QStringList Faltas(const QVector<Pieza>& piezas) {
         for (int j = 0; j < piezas.size(); ++j) {
             const Pieza& o = piezas[j];
             if (j == i || o.texto.trimmed().isEmpty() || Excluyentes(p, o)) continue;
-            const bool mismaLínea = p.caja.top() < o.caja.bottom() - 0.3 && o.caja.top() < p.caja.bottom() - 0.3;
-            if (!mismaLínea) continue;
+            const bool mismaLinea = p.caja.top() < o.caja.bottom() - 0.3 && o.caja.top() < p.caja.bottom() - 0.3;
+            if (!mismaLinea) continue;
             const auto [c, d] = Tinta(o);
             if (a < d - 0.2 && c < b - 0.2)
                 r << QStringLiteral("%1: \"%2\" pisa a %3 (\"%4\")").arg(p.nombre, p.texto, o.nombre, o.texto);
@@ -243,7 +243,7 @@ QStringList Faltas(const QVector<Pieza>& piezas) {
 // driver, vehicle, product, operator) and a fiscal address, in capitals as
 // the plant writes them.
 const QString kNombre = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
-const QString kDirección = QStringLiteral("AV. INTERCOMUNAL SECTOR LOS MOROCHOS, GALPÓN 3, ZONA INDUSTRIAL SUR, "
+const QString kDireccion = QStringLiteral("AV. INTERCOMUNAL SECTOR LOS MOROCHOS, GALPÓN 3, ZONA INDUSTRIAL SUR, "
                                           "MUNICIPIO MIRANDA, SANTA ANA DE CORO, ESTADO FALCÓN");
 
 // Which fields of which printed documents hold a name or an address.
@@ -281,14 +281,14 @@ const QVector<Nombres>& Documentos() {
 }
 
 // The largest name or address of a field of a template, or empty when the field holds neither.
-QString NombreMáximo(const QString& plantilla, const QString& campo) {
+QString NombreMaximo(const QString& plantilla, const QString& campo) {
     for (const Nombres& n : Documentos()) {
         bool es = false;
         for (const QString& p : n.plantillas)
             es = es || (p.endsWith(QLatin1Char('*')) ? plantilla.startsWith(p.chopped(1)) : plantilla == p);
         if (!es) continue;
         if (n.nombres.contains(campo)) return kNombre;
-        if (n.direcciones.contains(campo)) return kDirección;
+        if (n.direcciones.contains(campo)) return kDireccion;
     }
     return {};
 }
@@ -309,15 +309,15 @@ bool CabeAjustado(const QString& texto, FuenteReporte f, const QSizeF& caja) {
         i.setDotsPerMeterY(qRound(kPuntosPorMm * 1000));
         return i;
     }();
-    for (;; f.tamaño -= 0.25) {
+    for (;; f.tamano -= 0.25) {
         QFont q(f.familia);
-        q.setPointSizeF(std::max(f.tamaño, kLetraMínimaAjuste));
+        q.setPointSizeF(std::max(f.tamano, kLetraMinimaAjuste));
         q.setBold(f.negrita);
         q.setItalic(f.cursiva);
         const QRectF r = QFontMetricsF(q, &lienzo)
                              .boundingRect(QRectF(0, 0, caja.width() * kPuntosPorMm, 1e6), Qt::TextWordWrap, texto);
         if (r.width() <= caja.width() * kPuntosPorMm + 0.5 && r.height() <= caja.height() * kPuntosPorMm + 0.5) return true;
-        if (f.tamaño <= kLetraMínimaAjuste) return false;
+        if (f.tamano <= kLetraMinimaAjuste) return false;
     }
 }
 
@@ -332,13 +332,13 @@ QStringList NombresCortados(const QString& plantilla, const BandaReporte& b, con
         QString texto;
         bool hayNombre = false;
         if (e.tipo == TipoElemento::Campo) {
-            texto = NombreMáximo(plantilla, e.campo);
+            texto = NombreMaximo(plantilla, e.campo);
             hayNombre = !texto.isEmpty();
         } else {
             int desde = 0;
             for (const MarcaTexto& m : MarcasDe(e.texto)) {
                 texto += e.texto.mid(desde, m.inicio - desde);
-                const QString n = m.clase.isNull() ? NombreMáximo(plantilla, m.nombre) : QString();
+                const QString n = m.clase.isNull() ? NombreMaximo(plantilla, m.nombre) : QString();
                 hayNombre = hayNombre || !n.isEmpty();
                 texto += n.isEmpty() ? QStringLiteral("X") : n;
                 desde = m.fin;
@@ -360,7 +360,7 @@ QStringList NombresCortados(const QString& plantilla, const BandaReporte& b, con
                      .arg(texto.size())
                      .arg(caja.width(), 0, 'f', 1)
                      .arg(caja.height(), 0, 'f', 1)
-                     .arg(kLetraMínimaAjuste);
+                     .arg(kLetraMinimaAjuste);
         for (const ElementoReporte& o : b.elementos) {
             if (&o == &e || (o.tipo != TipoElemento::Texto && o.tipo != TipoElemento::Campo)) continue;
             if ((!e.mostrarSi.isEmpty() && e.mostrarSi == o.ocultarSi) || (!e.ocultarSi.isEmpty() && e.ocultarSi == o.mostrarSi))
@@ -375,11 +375,11 @@ QStringList NombresCortados(const QString& plantilla, const BandaReporte& b, con
 // The texts of composed pages that print cut: a one-line text (not a
 // figure, which shrinks) wider than its box, or a wrapped one that does not
 // fit its box even at the engine's smallest font.
-QStringList TextosCortados(const QVector<PáginaReporte>& páginas) {
+QStringList TextosCortados(const QVector<PaginaReporte>& paginas) {
     QStringList r;
-    for (const PáginaReporte& página : páginas)
-        for (const TrazoReporte& t : página.trazos) {
-            if (t.tipo != TrazoReporte::Texto || t.texto.isEmpty() || t.número) continue;
+    for (const PaginaReporte& pagina : paginas)
+        for (const TrazoReporte& t : pagina.trazos) {
+            if (t.tipo != TrazoReporte::Texto || t.texto.isEmpty() || t.numero) continue;
             const QSizeF caja = t.caja.size() - QSizeF(t.borde ? 1.6 : 0, 0);
             if (t.ajustar) {
                 if (!CabeAjustado(t.texto, t.fuente, caja))
@@ -405,7 +405,7 @@ QRectF TintaTrazo(const TrazoReporte& t) {
         return i;
     }();
     QFont q(t.fuente.familia);
-    q.setPointSizeF(t.fuente.tamaño);
+    q.setPointSizeF(t.fuente.tamano);
     q.setBold(t.fuente.negrita);
     q.setItalic(t.fuente.cursiva);
     const QFontMetricsF m(q, &lienzo);
@@ -420,30 +420,30 @@ QRectF TintaTrazo(const TrazoReporte& t) {
             const QRectF r = m.boundingRect(QRectF(0, 0, caja.width() * kPuntosPorMm, 1e6), Qt::TextWordWrap, t.texto);
             ancho = r.width() / kPuntosPorMm;
             alto = r.height() / kPuntosPorMm;
-            arriba = !(t.alineación & (Qt::AlignVCenter | Qt::AlignBottom));
+            arriba = !(t.alineacion & (Qt::AlignVCenter | Qt::AlignBottom));
         }
         entero = !cabe;
     }
     if (!entero) ancho = std::min(ancho, caja.width());
     double x = caja.left();
-    if (t.alineación & Qt::AlignRight) x = caja.right() - ancho;
-    else if (t.alineación & Qt::AlignHCenter) x = caja.center().x() - ancho / 2;
-    const double y = arriba ? caja.top() : (t.alineación & Qt::AlignBottom ? caja.bottom() - alto : caja.center().y() - alto / 2);
+    if (t.alineacion & Qt::AlignRight) x = caja.right() - ancho;
+    else if (t.alineacion & Qt::AlignHCenter) x = caja.center().x() - ancho / 2;
+    const double y = arriba ? caja.top() : (t.alineacion & Qt::AlignBottom ? caja.bottom() - alto : caja.center().y() - alto / 2);
     return QRectF(x, y, ancho, alto);
 }
 
 // The texts of composed pages that run into each other: two texts of a page
 // whose inked places overlap (by more than a fifth of a millimetre each way).
-QStringList TextosQueSePisan(const QVector<PáginaReporte>& páginas) {
+QStringList TextosQueSePisan(const QVector<PaginaReporte>& paginas) {
     QStringList r;
-    for (int n = 0; n < páginas.size(); ++n) {
+    for (int n = 0; n < paginas.size(); ++n) {
         QVector<QPair<QRectF, const TrazoReporte*>> tintas;
-        for (const TrazoReporte& t : páginas[n].trazos)
+        for (const TrazoReporte& t : paginas[n].trazos)
             if (t.tipo == TrazoReporte::Texto && !t.texto.trimmed().isEmpty()) tintas.append({TintaTrazo(t), &t});
         for (int i = 0; i < tintas.size(); ++i)
             for (int j = i + 1; j < tintas.size(); ++j) {
-                const QRectF común = tintas[i].first.intersected(tintas[j].first);
-                if (común.width() > 0.2 && común.height() > 0.2)
+                const QRectF comun = tintas[i].first.intersected(tintas[j].first);
+                if (comun.width() > 0.2 && comun.height() > 0.2)
                     r << QStringLiteral("página %1: \"%2\" pisa a \"%3\"").arg(n + 1).arg(tintas[i].second->texto, tintas[j].second->texto);
             }
     }
@@ -459,7 +459,7 @@ struct PlantaLarga {
     QString placas = QStringLiteral("A52BC7K");
     QString proveedor = QStringLiteral("MOLINOS Y SILOS AGROINDUSTRIALES DEL CENTRO OCCIDENTE, C.A.");
     // The documents' keys.
-    int pedido = 0, factura = 0, nota = 0, notaCrédito = 0, ticketDespacho = 0, ticketRecepción = 0, abono = 0;
+    int pedido = 0, factura = 0, nota = 0, notaCredito = 0, ticketDespacho = 0, ticketRecepcion = 0, abono = 0;
 };
 
 // A plant whose every stored value is at its longest: the parties' names, a
@@ -474,50 +474,50 @@ PlantaLarga SiembroPlantaLarga(int filas = 0) {
     const int vendedor = AgregarVendedor(s.vendedor);
     const int cli = AgregarCliente({.nombre = s.cliente, .vendedor = vendedor});
     const int chofer = AgregarChofer(s.chofer, QStringLiteral("V-99999999"));
-    const int vehículo = AgregarVehículo({.placas = s.placas});
-    const int prod = AgregarProducto({.nombre = kNombre, .codProd = QStringLiteral("PT-99999999"), .tamañoLote = 40});
-    QVector<LíneaPedido> líneasPedido{Sacos(prod, 99'999), Granel(0, 9'999'999)};
-    QVector<LíneaFactura> líneasFactura{{.producto = prod, .kilos = 9'999'999, .precio = 9'999}};
+    const int vehiculo = AgregarVehiculo({.placas = s.placas});
+    const int prod = AgregarProducto({.nombre = kNombre, .codProd = QStringLiteral("PT-99999999"), .tamanoLote = 40});
+    QVector<LineaPedido> lineasPedido{Sacos(prod, 99'999), Granel(0, 9'999'999)};
+    QVector<LineaFactura> lineasFactura{{.producto = prod, .kilos = 9'999'999, .precio = 9'999}};
     for (int i = 0; i < filas; ++i) {
-        líneasPedido << Sacos(prod, 1);
-        líneasFactura << LíneaFactura{.producto = prod, .kilos = 40, .sacos = 1, .precio = 1};
+        lineasPedido << Sacos(prod, 1);
+        lineasFactura << LineaFactura{.producto = prod, .kilos = 40, .sacos = 1, .precio = 1};
     }
-    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 99'999'999, .líneas = líneasPedido,
-                                 .vendedor = vendedor, .pesado = true, .chofer = chofer, .vehículo = vehículo});
-    const auto l = LíneasDePedido(o);
+    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .numero = 99'999'999, .lineas = lineasPedido,
+                                 .vendedor = vendedor, .pesado = true, .chofer = chofer, .vehiculo = vehiculo});
+    const auto l = LineasDePedido(o);
     const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 99'999'999, .control = 99'999'999,
-                                  .vendedor = vendedor, .númeroPedido = QStringLiteral("99999999"), .líneas = líneasFactura});
+                                  .vendedor = vendedor, .numeroPedido = QStringLiteral("99999999"), .lineas = lineasFactura});
     s.pedido = o;
     s.factura = f;
     s.ticketDespacho = AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10'000, .pesoFinal = 9'999'999,
-                                      .fecha = QDate(2024, 3, 5), .número = 99'999'999});
+                                      .fecha = QDate(2024, 3, 5), .numero = 99'999'999});
     AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
-                   .número = 99'999'998});
+                   .numero = 99'999'998});
     for (int i = 2; i < 2 + filas; ++i)
         AgregarTicket({.pedido = o, .pedidoDetalle = l[i], .pesoInicial = 10'000, .pesoFinal = 10'040, .fecha = QDate(2024, 3, 5),
-                       .número = 99'000'000 + i});
+                       .numero = 99'000'000 + i});
     s.abono = AgregarAbono({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6),
                             .cheque = QStringLiteral("89085379571234567890"), .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
     for (int i = 0; i < filas; ++i)
         AgregarAbono({.venta = f, .monto = 1, .fecha = QDate(2024, 3, 6), .cheque = QStringLiteral("1"),
                       .banco = QStringLiteral("BANCO VENEZOLANO DE CRÉDITO"), .abonoPrincipal = s.abono});
-    s.nota = AgregarNotaDébito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .número = QStringLiteral("99999999"),
+    s.nota = AgregarNotaDebito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .numero = QStringLiteral("99999999"),
                                  .control = QStringLiteral("99999999")});
-    s.notaCrédito = int(Insertar(Conexión(BD::Principal),
+    s.notaCredito = int(Insertar(Conexion(BD::Principal),
                                  QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Control, Observación, Monto) "
                                                 "VALUES (?, '2024-03-06', '99999999', '99999999', ?, 99999999.99)"),
-                                 {f, kDirección}));
+                                 {f, kDireccion}));
     // A prior payment with an eight-digit code (the receivables detail
     // prints "Previo" and the code, and the document word in the column
     // beside).
     const int previo = AgregarAbonoPrevio(cli, 99'999'999.99, QDate(2024, 3, 7));
-    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE AbonoPrevioVenta SET Código = 99999999 WHERE Código = ?"), {previo});
+    Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE AbonoPrevioVenta SET Código = 99999999 WHERE Código = ?"), {previo});
     const int prov = AgregarProveedor({.nombre = s.proveedor});
-    const int maíz = AgregarProducto({.nombre = kNombre, .categoría = 1});
-    const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
-                                    .número = 99'999'999, .pesoInicial = 9'999'999, .pesoFinal = 10'000});
-    s.ticketRecepción = AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehículo = vehículo,
-                                       .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .número = 99'999'997});
+    const int maiz = AgregarProducto({.nombre = kNombre, .categoria = 1});
+    const int r = AgregarRecepcion({.proveedor = prov, .chofer = chofer, .vehiculo = vehiculo, .fecha = QDate(2024, 3, 8),
+                                    .numero = 99'999'999, .pesoInicial = 9'999'999, .pesoFinal = 10'000});
+    s.ticketRecepcion = AgregarTicket({.recepcion = r, .proveedor = prov, .producto = maiz, .chofer = chofer, .vehiculo = vehiculo,
+                                       .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .numero = 99'999'997});
     return s;
 }
 
@@ -540,7 +540,7 @@ private slots:
         g_columnas = p.detalle.columnas;
         QStringList faltas;
         faltas += Faltas(Piezas(p.encabezadoReporte, QStringLiteral("encabezado del reporte")));
-        faltas += Faltas(Piezas(p.encabezadoPágina, QStringLiteral("encabezado de página")));
+        faltas += Faltas(Piezas(p.encabezadoPagina, QStringLiteral("encabezado de página")));
         for (const GrupoReporte& g : p.grupos) {
             faltas += Faltas(Piezas(g.encabezado, QStringLiteral("encabezado de ") + g.campo));
             faltas += Faltas(Piezas(g.pie, QStringLiteral("pie de ") + g.campo));
@@ -548,20 +548,20 @@ private slots:
         QVector<Pieza> detalle = Piezas(BandaReporte{true, p.detalle.alto, p.detalle.elementos}, QStringLiteral("detalle"));
         for (const ColumnaReporte& c : p.detalle.columnas) {
             if (c.campo.isEmpty()) continue;
-            const QString m = Máximo(c.formato, c.campo, TipoElemento::Campo);
+            const QString m = Maximo(c.formato, c.campo, TipoElemento::Campo);
             // A column's text keeps 0,8 mm off each side, as the engine places it.
-            detalle << Pieza{QStringLiteral("columna ") + c.título, QRectF(c.x + 0.8, 0, c.ancho - 1.6, p.detalle.alto),
-                             m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), c.alineación, p.detalle.fuente, false,
+            detalle << Pieza{QStringLiteral("columna ") + c.titulo, QRectF(c.x + 0.8, 0, c.ancho - 1.6, p.detalle.alto),
+                             m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), c.alineacion, p.detalle.fuente, false,
                              c.mostrarSi, c.ocultarSi, true};
         }
         faltas += Faltas(detalle);
         // The column headings are read whole too.
-        if (p.detalle.títulos)
+        if (p.detalle.titulos)
             for (const ColumnaReporte& c : p.detalle.columnas)
-                if (const double ancho = AnchoMm(c.título, p.detalle.fuenteTítulos); ancho > c.ancho - 1.6)
-                    faltas << QStringLiteral("título \"%1\" mide %2 mm en una columna de %3 mm").arg(c.título).arg(ancho, 0, 'f', 1).arg(c.ancho - 1.6);
+                if (const double ancho = AnchoMm(c.titulo, p.detalle.fuenteTitulos); ancho > c.ancho - 1.6)
+                    faltas << QStringLiteral("título \"%1\" mide %2 mm en una columna de %3 mm").arg(c.titulo).arg(ancho, 0, 'f', 1).arg(c.ancho - 1.6);
         faltas += Faltas(Piezas(p.pieReporte, QStringLiteral("pie del reporte")));
-        faltas += Faltas(Piezas(p.piePágina, QStringLiteral("pie de página")));
+        faltas += Faltas(Piezas(p.piePagina, QStringLiteral("pie de página")));
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }
 
@@ -584,7 +584,7 @@ private slots:
         datos.filas.FijoColumnas(columnas);
         const QString vendedor = QStringLiteral("MARIA ALEJANDRA DE LOS ANGELES GUTIERREZ HERNANDEZ MONTILLA");
         QVariant fila[] = {1, 1234, 5678, QDate(2024, 3, 12), kNombre, QStringLiteral("C-000123"),
-                           QStringLiteral("J-29876543-1"), QStringLiteral("0268-2511234"), kDirección,
+                           QStringLiteral("J-29876543-1"), QStringLiteral("0268-2511234"), kDireccion,
                            QStringLiteral("CRÉDITO 30 DÍAS"), QStringLiteral("00004567"), QDate(2024, 3, 11), vendedor,
                            QStringLiteral("P-0001"), kNombre, 15000.0, 2.5, 37500.0, 37500.0};
         datos.filas.Agrego(fila);
@@ -594,21 +594,21 @@ private slots:
                          {QStringLiteral("Actividad"), QStringLiteral("Planta de alimentos balanceados para animales")},
                          {QStringLiteral("Dirección"), QStringLiteral("Zona Industrial, Galpón 0, Ciudad")},
                          {QStringLiteral("Teléfono"), QStringLiteral("(0000) 000.00.00")}};
-        const QVector<PáginaReporte> páginas = CompongoReporte(p, datos);
-        QVERIFY(!páginas.isEmpty());
+        const QVector<PaginaReporte> paginas = CompongoReporte(p, datos);
+        QVERIFY(!paginas.isEmpty());
         int vistos = 0;
-        for (const TrazoReporte& t : páginas[0].trazos) {
-            if (t.texto != kNombre && t.texto != kDirección && t.texto != vendedor) continue;
+        for (const TrazoReporte& t : paginas[0].trazos) {
+            if (t.texto != kNombre && t.texto != kDireccion && t.texto != vendedor) continue;
             ++vistos;
             QVERIFY2(t.ajustar, qPrintable(t.texto));
-            QVERIFY2(t.fuente.tamaño >= kLetraMínimaAjuste, qPrintable(t.texto));
+            QVERIFY2(t.fuente.tamano >= kLetraMinimaAjuste, qPrintable(t.texto));
             // Measured here at the printer's resolution: it fits at the font the engine chose.
             FuenteReporte f = t.fuente;
             QVERIFY2(CabeAjustado(t.texto, f, t.caja.size()), qPrintable(t.texto));
         }
         // The client's name twice (heading and product line aside), the address and the seller.
         QVERIFY2(vistos >= 3, qPrintable(QString::number(vistos)));
-        const QStringList pisados = TextosQueSePisan(páginas);
+        const QStringList pisados = TextosQueSePisan(paginas);
         QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
         const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS");
         if (!carpeta.isEmpty()) {
@@ -617,7 +617,7 @@ private slots:
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
             pdf.setResolution(600);
             QString error;
-            QVERIFY2(PintoReporte(pdf, páginas, &error), qPrintable(error));
+            QVERIFY2(PintoReporte(pdf, paginas, &error), qPrintable(error));
         }
     }
 
@@ -661,12 +661,12 @@ private slots:
             datos.filas.Agrego(fila);
         }
         datos.momento = QDateTime(QDate(2099, 12, 28), QTime(23, 58));
-        const QVector<PáginaReporte> páginas = CompongoReporte(p, datos);
-        QVERIFY(!páginas.isEmpty());
+        const QVector<PaginaReporte> paginas = CompongoReporte(p, datos);
+        QVERIFY(!paginas.isEmpty());
         QStringList faltas;
         QSet<QString> vistos;
-        for (const PáginaReporte& página : páginas)
-            for (const TrazoReporte& t : página.trazos) {
+        for (const PaginaReporte& pagina : paginas)
+            for (const TrazoReporte& t : pagina.trazos) {
                 bool nuestro = false;
                 for (const auto& [referencia, banco] : abonos) nuestro = nuestro || t.texto == referencia || t.texto == banco;
                 if (t.tipo != TrazoReporte::Texto || !nuestro) continue;
@@ -682,12 +682,12 @@ private slots:
                         faltas << QStringLiteral("\"%1\" de \"%2\" mide %3 mm en una caja de %4 mm")
                                       .arg(palabra, t.texto).arg(ancho, 0, 'f', 1).arg(t.caja.width(), 0, 'f', 1);
                 FuenteReporte sinAchicar = t.fuente;
-                sinAchicar.tamaño = std::max(t.fuente.tamaño, kLetraMínimaAjuste);
+                sinAchicar.tamano = std::max(t.fuente.tamano, kLetraMinimaAjuste);
                 if (!CabeAjustado(t.texto, sinAchicar, t.caja.size()))
                     faltas << QStringLiteral("\"%1\" no cabe en %2 x %3 mm").arg(t.texto).arg(t.caja.width(), 0, 'f', 1).arg(t.caja.height(), 0, 'f', 1);
             }
         QCOMPARE(vistos.size(), 2 * abonos.size());
-        faltas += TextosQueSePisan(páginas);
+        faltas += TextosQueSePisan(paginas);
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
         // With HALVENDA_MUESTRAS set the page is written there (cxc-referencias-largas.pdf).
         if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty()) {
@@ -695,7 +695,7 @@ private slots:
             pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
             pdf.setResolution(600);
             QString error;
-            QVERIFY2(PintoReporte(pdf, páginas, &error), qPrintable(error));
+            QVERIFY2(PintoReporte(pdf, paginas, &error), qPrintable(error));
         }
     }
 
@@ -705,15 +705,15 @@ private slots:
     // its box, any other text fits its box on one line), the prior
     // payments' rows of the receivables detail (26, 29, 31) included.
     void cadaReporteEntero_data() {
-        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("numero");
         for (int n = 1; n <= 31; ++n) {
-            const EntradaCatálogo* e = EntradaReporte(n);
-            if (e->clase == ClaseReporte::Facturas || e->clase == ClaseReporte::Exportación) continue;
+            const EntradaCatalogo* e = EntradaReporte(n);
+            if (e->clase == ClaseReporte::Facturas || e->clase == ClaseReporte::Exportacion) continue;
             QTest::newRow(qPrintable(QString::number(n))) << n;
         }
     }
     void cadaReporteEntero() {
-        QFETCH(int, número);
+        QFETCH(int, numero);
         RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         CarpetaPrueba c;
         CopioPlantillas();
@@ -722,32 +722,32 @@ private slots:
         ReportesGrabados grabados;
         QObject ventana;
         AnilloReportes anillo(&ventana);
-        ElecciónReporte e;
-        e.número = número;
+        EleccionReporte e;
+        e.numero = numero;
         e.desde = QDate(2024, 3, 1);
         e.hasta = QDate(2024, 3, 9);
-        const EntradaCatálogo* entrada = EntradaReporte(número);
+        const EntradaCatalogo* entrada = EntradaReporte(numero);
         ElijoParte(e, {s.vendedor, s.cliente, s.chofer, s.placas, s.proveedor});
         if (entrada->preajuste == PreajusteReporte::Fijo2000 || entrada->preajuste == PreajusteReporte::Fijo2000Parte)
             e.desde = QDate(2000, 1, 1);
         QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
-        QVERIFY(anillo.Último() && anillo.Último()->Trabajo());
-        QVERIFY(anillo.Último()->Trabajo()->datos.filas.size() > 0);
-        const QVector<PáginaReporte> páginas = anillo.Último()->Trabajo()->TodasLasPáginas();
+        QVERIFY(anillo.Ultimo() && anillo.Ultimo()->Trabajo());
+        QVERIFY(anillo.Ultimo()->Trabajo()->datos.filas.size() > 0);
+        const QVector<PaginaReporte> paginas = anillo.Ultimo()->Trabajo()->TodasLasPaginas();
         if (entrada->clase == ClaseReporte::CxCDetalle) {
             bool previo = false;
-            for (const PáginaReporte& página : páginas)
-                for (const TrazoReporte& t : página.trazos) previo = previo || t.texto == QLatin1String("Previo 99999999");
+            for (const PaginaReporte& pagina : paginas)
+                for (const TrazoReporte& t : pagina.trazos) previo = previo || t.texto == QLatin1String("Previo 99999999");
             QVERIFY(previo);
         }
-        const QStringList cortados = TextosCortados(páginas);
+        const QStringList cortados = TextosCortados(paginas);
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
-        const QStringList pisados = TextosQueSePisan(páginas);
+        const QStringList pisados = TextosQueSePisan(paginas);
         QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
         // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf).
         if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty())
-            QVERIFY(anillo.Último()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(número)).Bien());
+            QVERIFY(anillo.Ultimo()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(numero)).Bien());
     }
 
     // Every printed document over the same plant, its documents holding
@@ -757,7 +757,7 @@ private slots:
     // is not a report of the report dialog is in the list.
     void cadaDocumentoEntero_data() {
         QTest::addColumn<QString>("plantilla");
-        QTest::addColumn<bool>("variasPáginas");
+        QTest::addColumn<bool>("variasPaginas");
         const QStringList documentos{"repmodpedidospedido.rpt", "repmodpedidosautorizacioncarga.rpt", "repmodticketromanaconsolidado.rpt",
                                      "repmodticketromana.rpt", "reprecabonoprevio.rpt", "repfactu.rpt", "repfactu2.rpt", "repfactu3.rpt",
                                      "repfactuaux.rpt", "repfactu2visor.rpt", "repfactTIKET.rpt", "repfactTIKETaux.rpt", "repnotadeb.rpt",
@@ -774,7 +774,7 @@ private slots:
     }
     void cadaDocumentoEntero() {
         QFETCH(QString, plantilla);
-        QFETCH(bool, variasPáginas);
+        QFETCH(bool, variasPaginas);
         RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         CarpetaPrueba c;
         CopioPlantillas();
@@ -784,19 +784,19 @@ private slots:
         const CorridaEnCurso enCurso;
         const QString corrida = enCurso.Clave();
         ControlReporte control;
-        control.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
-        auto documento = [&](int código, const QString& etiqueta) {
+        control.ReportFileName = Sesion.RutaPrograma + QLatin1Char('/') + plantilla;
+        auto documento = [&](int codigo, const QString& etiqueta) {
             control.SelectionFormula =
-                QStringLiteral("{UsosMúltiples.Código}=%1 and {UsosMúltiples.EncabezadoTexto11}='%2'").arg(código).arg(etiqueta) + CondiciónCorrida();
-            control.ParámetrosSelección = ParámetrosCorrida(corrida);
+                QStringLiteral("{UsosMúltiples.Código}=%1 and {UsosMúltiples.EncabezadoTexto11}='%2'").arg(codigo).arg(etiqueta) + CondicionCorrida();
+            control.ParametrosSeleccion = ParametrosCorrida(corrida);
         };
-        QVector<QVector<PáginaReporte>> corridas;
+        QVector<QVector<PaginaReporte>> corridas;
         auto corro = [&] {
-            QVERIFY2(control.Action(kAcciónVistaPrevia).Bien(), qPrintable(grabados.Última().resultado.descripción));
-            QVERIFY(grabados.Última().filas > 0);
-            corridas << control.Trabajo()->TodasLasPáginas();
+            QVERIFY2(control.Action(kAccionVistaPrevia).Bien(), qPrintable(grabados.Ultima().resultado.descripcion));
+            QVERIFY(grabados.Ultima().filas > 0);
+            corridas << control.Trabajo()->TodasLasPaginas();
         };
-        if (plantilla == kEtiquetaPedido || plantilla == kEtiquetaAutorizaciónCarga) {
+        if (plantilla == kEtiquetaPedido || plantilla == kEtiquetaAutorizacionCarga) {
             QVERIFY(PreparoImpresionPedido(s.pedido, corrida));
             documento(s.pedido, kEtiquetaPedido);
             corro();
@@ -805,45 +805,45 @@ private slots:
             documento(s.pedido, kEtiquetaConsolidado);
             corro();
         } else if (plantilla == kEtiquetaTicketRomana) {
-            for (const int ticket : {s.ticketDespacho, s.ticketRecepción}) {
+            for (const int ticket : {s.ticketDespacho, s.ticketRecepcion}) {
                 QVERIFY(PreparoTicketRomana(ticket, corrida));
                 documento(ticket, kEtiquetaTicketRomana);
                 corro();
             }
         } else if (plantilla == kEtiquetaAbonoPrevio) {
-            PreparoReciboAbonoPrevio(99'999'999, kNombre, QDate(2024, 3, 7), Dinero::EnCentavos(9'999'999'999'999), kDirección, 0,
-                                     QStringLiteral("J-99999999-9"), kDirección, QStringLiteral("ABONO PREVIO / TRANSFERENCIA"), corrida);
-            control.SelectionFormula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='%1'").arg(kEtiquetaAbonoPrevio) + CondiciónCorrida();
-            control.ParámetrosSelección = ParámetrosCorrida(corrida);
-            control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), s.vendedor}};
+            PreparoReciboAbonoPrevio(99'999'999, kNombre, QDate(2024, 3, 7), Dinero::EnCentavos(9'999'999'999'999), kDireccion, 0,
+                                     QStringLiteral("J-99999999-9"), kDireccion, QStringLiteral("ABONO PREVIO / TRANSFERENCIA"), corrida);
+            control.SelectionFormula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='%1'").arg(kEtiquetaAbonoPrevio) + CondicionCorrida();
+            control.ParametrosSeleccion = ParametrosCorrida(corrida);
+            control.Formulas = {{QStringLiteral("FormulaNombreUsuario"), s.vendedor}};
             corro();
         } else if (plantilla == PlantillaCobranza::kPlantillaReciboAbono) {
             const auto recibo = ReciboDeParte(s.abono, false);
             QVERIFY(recibo);
             QCOMPARE(recibo->partes.size(), 46);
-            control.SelectionFormula = recibo->Selección();
-            control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), s.vendedor}};
+            control.SelectionFormula = recibo->Seleccion();
+            control.Formulas = {{QStringLiteral("FormulaNombreUsuario"), s.vendedor}};
             corro();
-        } else if (plantilla == PlantillaCobranza::kPlantillaNotaCrédito) {
-            control.SelectionFormula = PlantillaCobranza::kSelecciónNotaCrédito;
-            control.ParámetrosSelección = {{QStringLiteral("Código"), s.notaCrédito}};
+        } else if (plantilla == PlantillaCobranza::kPlantillaNotaCredito) {
+            control.SelectionFormula = PlantillaCobranza::kSeleccionNotaCredito;
+            control.ParametrosSeleccion = {{QStringLiteral("Código"), s.notaCredito}};
             corro();
         } else if (plantilla.startsWith(QLatin1String("repnotadeb"))) {
             control.SelectionFormula = QStringLiteral("{Consulta NotaDébitoVenta.Código}={?Código}");
-            control.ParámetrosSelección = {{QStringLiteral("Código"), s.nota}};
+            control.ParametrosSeleccion = {{QStringLiteral("Código"), s.nota}};
             corro();
         } else {
             control.SelectionFormula = QStringLiteral("{Reporte Factura.Código}={?Código}");
-            control.ParámetrosSelección = {{QStringLiteral("Código"), s.factura}};
+            control.ParametrosSeleccion = {{QStringLiteral("Código"), s.factura}};
             corro();
         }
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QVERIFY(!corridas.isEmpty());
-        for (const QVector<PáginaReporte>& páginas : corridas) {
-            const QStringList faltas = TextosCortados(páginas) + TextosQueSePisan(páginas);
+        for (const QVector<PaginaReporte>& paginas : corridas) {
+            const QStringList faltas = TextosCortados(paginas) + TextosQueSePisan(paginas);
             QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
         }
-        if (variasPáginas) QVERIFY2(corridas.first().size() >= 2, qPrintable(QString::number(corridas.first().size())));
+        if (variasPaginas) QVERIFY2(corridas.first().size() >= 2, qPrintable(QString::number(corridas.first().size())));
     }
 
     // A text of figures kept as text (a reference) is a figure to the
@@ -867,13 +867,13 @@ private slots:
         datos.filas.FijoColumnas({QStringLiteral("Fecha"), QStringLiteral("Cheque"), QStringLiteral("Monto")});
         QVariant fila[] = {QDate(2099, 12, 28), texto, 1.0};
         datos.filas.Agrego(fila);
-        const QVector<PáginaReporte> páginas = CompongoReporte(p, datos);
-        QVERIFY(!páginas.isEmpty());
+        const QVector<PaginaReporte> paginas = CompongoReporte(p, datos);
+        QVERIFY(!paginas.isEmpty());
         bool visto = texto.isEmpty();
-        for (const TrazoReporte& t : páginas[0].trazos)
+        for (const TrazoReporte& t : paginas[0].trazos)
             if (!texto.isEmpty() && t.texto == texto) {
                 visto = true;
-                QCOMPARE(t.número, cifra);
+                QCOMPARE(t.numero, cifra);
             }
         QVERIFY(visto);
     }
@@ -882,14 +882,14 @@ private slots:
     void nombresEnteros_data() { cifrasEnteras_data(); }
     void nombresEnteros() {
         QCOMPARE(kNombre.size(), 60);
-        QCOMPARE(kDirección.size(), 120);
+        QCOMPARE(kDireccion.size(), 120);
         QFETCH(QString, ruta);
         const QString plantilla = QFileInfo(ruta).fileName();
         if (!EsDocumentoConNombres(plantilla)) QSKIP("not a printed document with names");
         const PlantillaReporte p = CargoPlantilla(ruta);
         QStringList faltas;
         faltas += NombresCortados(plantilla, p.encabezadoReporte, QStringLiteral("encabezado del reporte"));
-        faltas += NombresCortados(plantilla, p.encabezadoPágina, QStringLiteral("encabezado de página"));
+        faltas += NombresCortados(plantilla, p.encabezadoPagina, QStringLiteral("encabezado de página"));
         for (const GrupoReporte& g : p.grupos) {
             faltas += NombresCortados(plantilla, g.encabezado, QStringLiteral("encabezado de ") + g.campo);
             faltas += NombresCortados(plantilla, g.pie, QStringLiteral("pie de ") + g.campo);
@@ -897,9 +897,9 @@ private slots:
         faltas += NombresCortados(plantilla, BandaReporte{true, p.detalle.alto, p.detalle.elementos}, QStringLiteral("detalle"));
         // A column's row grows to hold a wrapped name; one that does not wrap cuts it.
         for (const ColumnaReporte& c : p.detalle.columnas)
-            if (!NombreMáximo(plantilla, c.campo).isEmpty() && !c.ajustar &&
-                AnchoMm(NombreMáximo(plantilla, c.campo), p.detalle.fuente) > c.ancho - 1.6)
-                faltas << QStringLiteral("columna %1: el nombre no se ajusta y se corta").arg(c.título);
+            if (!NombreMaximo(plantilla, c.campo).isEmpty() && !c.ajustar &&
+                AnchoMm(NombreMaximo(plantilla, c.campo), p.detalle.fuente) > c.ancho - 1.6)
+                faltas << QStringLiteral("columna %1: el nombre no se ajusta y se corta").arg(c.titulo);
         faltas += NombresCortados(plantilla, p.pieReporte, QStringLiteral("pie del reporte"));
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }

@@ -22,21 +22,21 @@ const QString kVehiculos = QStringLiteral(
     "select *, Placas || ' ' || Tipo as Vista1 from [Vehículos] where Placas like ? escape '\\' order by Placas");
 
 // Three vehicles AAA, BBB, CCC in a data control with two bound boxes.
-struct Fijación {
+struct Fijacion {
     CarpetaPrueba carpeta;
     ControlDatos data;
-    CajaEnlazada placas, año;
-    Fijación() {
-        for (const char* p : {"BBB", "AAA", "CCC"}) AgregarVehículo({.placas = QString::fromUtf8(p)});
-        data.SetDatabaseName(Sesión.RutaBDMódulo);
+    CajaEnlazada placas, ano;
+    Fijacion() {
+        for (const char* p : {"BBB", "AAA", "CCC"}) AgregarVehiculo({.placas = QString::fromUtf8(p)});
+        data.SetDatabaseName(Sesion.RutaBDModulo);
         data.SetRecordSource(kVehiculos, {QStringLiteral("%")});
         placas.SetDataSource(&data);
         placas.SetDataField(QStringLiteral("Placas"));
-        año.SetDataSource(&data);
-        año.SetDataField(QStringLiteral("Año"));
+        ano.SetDataSource(&data);
+        ano.SetDataField(QStringLiteral("Año"));
         data.Refresh();
     }
-    int Cuenta() { return Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Vehículos")).toInt(); }
+    int Cuenta() { return Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Vehículos")).toInt(); }
 };
 
 }  // namespace
@@ -48,9 +48,9 @@ private slots:
     // one with no end (a saved query the clerk typed) ends too.
     void limiteDeFilas_data() {
         QTest::addColumn<QString>("origen");
-        QTest::addColumn<int>("límite");
+        QTest::addColumn<int>("limite");
         QTest::addColumn<int>("filas");
-        QTest::addColumn<bool>("hayMás");
+        QTest::addColumn<bool>("hayMas");
         QTest::newRow("sin límite") << kVehiculos << 0 << 3 << false;
         QTest::newRow("menos filas que el límite") << kVehiculos << 4 << 3 << false;
         QTest::newRow("tantas filas como el límite") << kVehiculos << 3 << 3 << false;
@@ -60,47 +60,47 @@ private slots:
     }
     void limiteDeFilas() {
         QFETCH(QString, origen);
-        QFETCH(int, límite);
+        QFETCH(int, limite);
         QFETCH(int, filas);
-        QFETCH(bool, hayMás);
-        Fijación f;
+        QFETCH(bool, hayMas);
+        Fijacion f;
         f.data.SetRecordSource(origen, {QStringLiteral("%")});
-        f.data.FijarLímiteFilas(límite);
+        f.data.FijarLimiteFilas(limite);
         f.data.Refresh();
         QCOMPARE(f.data.RecordCount(), filas);
-        QCOMPARE(f.data.HayMásFilas(), hayMás);
+        QCOMPARE(f.data.HayMasFilas(), hayMas);
         f.data.MoveLast();
         QCOMPARE(f.data.AbsolutePosition(), filas - 1);
         // Rows read elsewhere take the same place.
         QVector<QVector<QVariant>> otras(2, QVector<QVariant>(f.data.FieldCount()));
         f.data.CargarFilas(otras, true);
         QCOMPARE(f.data.RecordCount(), 2);
-        QVERIFY(f.data.HayMásFilas());
-        f.data.FijarLímiteFilas(0);
+        QVERIFY(f.data.HayMasFilas());
+        f.data.FijarLimiteFilas(0);
         f.data.SetRecordSource(kVehiculos, {QStringLiteral("%")});
         f.data.Refresh();
         QCOMPARE(f.data.RecordCount(), 3);
-        QVERIFY(!f.data.HayMásFilas());
+        QVERIFY(!f.data.HayMasFilas());
     }
 
     // A source the engine refuses while its rows are read fails as the
     // control's own failures do, and leaves the rows read before.
     void fallaDelMotor() {
-        Fijación f;
+        Fijacion f;
         f.data.SetRecordSource(QStringLiteral("SELECT *, abs(-9223372036854775807 - 1) FROM Vehículos WHERE Placas LIKE ?"),
                                {QStringLiteral("%")});
-        int número = 0;
+        int numero = 0;
         try {
             f.data.Refresh();
         } catch (const ErrorDatos& e) {
-            número = e.Número();
+            numero = e.Numero();
         }
-        QCOMPARE(número, kErrMotor);
+        QCOMPARE(numero, kErrMotor);
         QCOMPARE(f.data.RecordCount(), 3);
     }
 
     void moverYBuscar() {
-        Fijación f;
+        Fijacion f;
         QSignalSpy repos(&f.data, &ControlDatos::Reposition);
         QCOMPARE(f.data.RecordCount(), 3);
         QVERIFY(f.data.Updatable());
@@ -137,23 +137,23 @@ private slots:
     }
 
     void agregarYGuardar() {
-        Fijación f;
+        Fijacion f;
         QSignalSpy filas(&f.data, &ControlDatos::RowsChanged);
         f.data.AddNew();
         QCOMPARE(f.data.EditMode(), int(dbEditAdd));
         QCOMPARE(f.placas.text(), QString());
         f.placas.setText(QStringLiteral("DDD"));
-        f.año.setText(QStringLiteral("abc"));
+        f.ano.setText(QStringLiteral("abc"));
         // A text that is no number does not go into a number field.
         try {
             f.data.UpdateRecord();
             QFAIL("the year must be refused");
         } catch (const ErrorDatos& e) {
-            QCOMPARE(e.Número(), kErrConversión);
+            QCOMPARE(e.Numero(), kErrConversion);
         }
         QCOMPARE(f.Cuenta(), 3);
         QCOMPARE(f.data.EditMode(), int(dbEditAdd));
-        f.año.setText(QStringLiteral("2015"));
+        f.ano.setText(QStringLiteral("2015"));
         f.data.UpdateRecord();
         QCOMPARE(f.Cuenta(), 4);
         QCOMPARE(f.data.RecordCount(), 4);
@@ -165,45 +165,45 @@ private slots:
         QCOMPARE(f.data.Fields(QStringLiteral("Capacidad")).toInt(), 0);
         QVERIFY(f.data.Fields(QStringLiteral("Vista1")).isNull());  // Tipo was not given
         QCOMPARE(f.data.AbsolutePosition(), 3);
-        const int código = f.data.Fields(QStringLiteral("Código")).toInt();
-        QVERIFY(código > 3);
+        const int codigo = f.data.Fields(QStringLiteral("Código")).toInt();
+        QVERIFY(codigo > 3);
 
         // Editing writes only what changed.
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Vehículos SET Color = 'VERDE' WHERE Código = ?"), {código});
-        f.año.setText(QStringLiteral("2016"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE Vehículos SET Color = 'VERDE' WHERE Código = ?"), {codigo});
+        f.ano.setText(QStringLiteral("2016"));
         f.data.UpdateRecord();
-        auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Año, Color FROM Vehículos WHERE Código = ?"), {código});
+        auto fila = Fila(Conexion(BD::Modulo), QStringLiteral("SELECT Año, Color FROM Vehículos WHERE Código = ?"), {codigo});
         QCOMPARE(fila->value(0).toInt(), 2016);
         QCOMPARE(fila->value(1).toString(), QStringLiteral("VERDE"));
         QCOMPARE(f.data.Fields(QStringLiteral("Color")).toString(), QStringLiteral("VERDE"));
 
         // Another workstation changes the field this edit changes: refused,
         // nothing written; so is an edit of a row deleted meanwhile.
-        f.año.setText(QStringLiteral("2017"));
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Vehículos SET Año = 1999 WHERE Código = %1").arg(código)});
+        f.ano.setText(QStringLiteral("2017"));
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Vehículos SET Año = 1999 WHERE Código = %1").arg(codigo)});
         try {
             f.data.UpdateRecord();
             QFAIL("another workstation's change was overwritten");
         } catch (const ErrorDatos& e) {
-            QCOMPARE(e.Número(), kErrCambiadoAfuera);
-            QCOMPARE(e.Descripción(), QStringLiteral("El registro %1 de Vehículos fue modificado desde otra estación: cambió el campo "
+            QCOMPARE(e.Numero(), kErrCambiadoAfuera);
+            QCOMPARE(e.Descripcion(), QStringLiteral("El registro %1 de Vehículos fue modificado desde otra estación: cambió el campo "
                                                      "\"Año\". No se guardó nada.")
-                                          .arg(código));
+                                          .arg(codigo));
         }
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Año FROM Vehículos WHERE Código = ?"), {código}).toInt(), 1999);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Año FROM Vehículos WHERE Código = ?"), {codigo}).toInt(), 1999);
         // The control took the row as stored now: the typing stays, marked,
         // and the edit saved again writes it over the other's.
-        QCOMPARE(f.año.text(), QStringLiteral("2017"));
-        QVERIFY(MarcadaCambioAjeno(&f.año));
+        QCOMPARE(f.ano.text(), QStringLiteral("2017"));
+        QVERIFY(MarcadaCambioAjeno(&f.ano));
         QCOMPARE(f.data.EditMode(), int(dbEditInProgress));
         f.data.UpdateRecord();
-        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Año FROM Vehículos WHERE Código = ?"), {código}).toInt(), 2017);
-        QVERIFY(!MarcadaCambioAjeno(&f.año));
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Año FROM Vehículos WHERE Código = ?"), {codigo}).toInt(), 2017);
+        QVERIFY(!MarcadaCambioAjeno(&f.ano));
         f.data.Refresh();
         f.data.MoveLast();  // DDD, as stored now
         QCOMPARE(f.data.Fields(QStringLiteral("Año")).toInt(), 2017);
-        f.año.setText(QStringLiteral("2018"));
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Vehículos WHERE Código = %1").arg(código)});
+        f.ano.setText(QStringLiteral("2018"));
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM Vehículos WHERE Código = %1").arg(codigo)});
         QVERIFY_THROWS_EXCEPTION(ErrorDatos, f.data.UpdateRecord());
         QCOMPARE(f.Cuenta(), 3);
         f.data.CancelUpdate();
@@ -218,7 +218,7 @@ private slots:
     }
 
     void eliminar() {
-        Fijación f;
+        Fijacion f;
         f.data.MoveNext();  // BBB
         f.data.Delete();
         QCOMPARE(f.Cuenta(), 2);
@@ -238,26 +238,26 @@ private slots:
     void soloLectura() {
         CarpetaPrueba carpeta;
         ControlDatos d;
-        d.SetDatabaseName(Sesión.RutaBDMódulo);
+        d.SetDatabaseName(Sesion.RutaBDModulo);
         d.SetRecordSource(QStringLiteral("select count(*) as n from Vehículos"));
         d.Refresh();
         QVERIFY(!d.Updatable());
         QVERIFY_THROWS_EXCEPTION(ErrorDatos, d.AddNew());
         // Yes/No fields are told apart from whole numbers.
         ControlDatos v;
-        v.SetDatabaseName(Sesión.RutaBDPrincipal);
+        v.SetDatabaseName(Sesion.RutaBDPrincipal);
         v.SetRecordSource(QStringLiteral("select Código, Factura, Anulada, Cliente * 2 as Doble from Ventas"));
         v.Refresh();
         const MetadatosConsulta& m = v.Metadatos();
         QVERIFY(m.Actualizable());
         QCOMPARE(m.tablaBase, QStringLiteral("Ventas"));
-        QVERIFY(m.columnas[2].síNo);
-        QVERIFY(!m.columnas[1].síNo);
+        QVERIFY(m.columnas[2].siNo);
+        QVERIFY(!m.columnas[1].siNo);
         QVERIFY(!m.columnas[3].escribible);
     }
 
     void listasEnlazadas() {
-        Fijación f;
+        Fijacion f;
         ListaEnlazada lista;
         lista.SetRowSource(&f.data);
         lista.SetListField(QStringLiteral("Vista1"));
@@ -307,7 +307,7 @@ private slots:
         for (int i = 0; i < 100; ++i) nombres.insert(i % 7 == 0 ? nombres.size() : 0, QStringLiteral("CLIENTE %1").arg(i));
         for (const QString& n : nombres) AgregarCliente({.nombre = n});
         ControlDatos d;
-        d.SetDatabaseName(Sesión.RutaBDPrincipal);
+        d.SetDatabaseName(Sesion.RutaBDPrincipal);
         d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
         d.Refresh();
         ListaEnlazada lista;
@@ -318,16 +318,16 @@ private slots:
         op.initFrom(&lista);
         const QStyledItemDelegate propia;
         int ancho = 0;
-        QString másAncho;
+        QString masAncho;
         for (int f = 0; f < lista.model()->rowCount(); ++f) {
             const int a = propia.sizeHint(op, lista.model()->index(f, 0)).width();
             if (a > ancho) {
                 ancho = a;
-                másAncho = lista.model()->index(f, 0).data().toString();
+                masAncho = lista.model()->index(f, 0).data().toString();
             }
         }
         for (int f : {0, lista.model()->rowCount() - 1})
-            QVERIFY2(lista.itemDelegate()->sizeHint(op, lista.model()->index(f, 0)).width() == ancho, qPrintable(másAncho));
+            QVERIFY2(lista.itemDelegate()->sizeHint(op, lista.model()->index(f, 0)).width() == ancho, qPrintable(masAncho));
     }
 
     // A long list reads no more than the rows in sight and a sample for its
@@ -337,12 +337,12 @@ private slots:
         constexpr int kFilas = 3000;
         constexpr int kAncha = 1001;  // out of the sample of an even spread over 3000 rows
         const QString ancha = QStringLiteral("TRANSPORTES Y DISTRIBUCIONES DEL OCCIDENTE AMPLIADO");
-        QSqlDatabase db = Conexión(BD::Principal);
+        QSqlDatabase db = Conexion(BD::Principal);
         QVERIFY(db.transaction());
         for (int i = 0; i < kFilas; ++i) AgregarCliente({.nombre = i == kAncha ? ancha : QStringLiteral("CLIENTE %1").arg(i, 4, 10, QLatin1Char('0'))});
         QVERIFY(db.commit());
         ControlDatos d;
-        d.SetDatabaseName(Sesión.RutaBDPrincipal);
+        d.SetDatabaseName(Sesion.RutaBDPrincipal);
         d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
         d.Refresh();
         ListaEnlazada lista;
@@ -354,20 +354,20 @@ private slots:
         QStyleOptionViewItem op;
         op.initFrom(&lista);
         const QStyledItemDelegate propia;
-        const QModelIndex índiceAncha = lista.model()->index(kAncha, 0);
-        QCOMPARE(índiceAncha.data().toString(), ancha);
-        const int anchoAncha = propia.sizeHint(op, índiceAncha).width();
+        const QModelIndex indiceAncha = lista.model()->index(kAncha, 0);
+        QCOMPARE(indiceAncha.data().toString(), ancha);
+        const int anchoAncha = propia.sizeHint(op, indiceAncha).width();
         QVERIFY(lista.itemDelegate()->sizeHint(op, lista.model()->index(0, 0)).width() < anchoAncha);
-        lista.scrollTo(índiceAncha, QAbstractItemView::PositionAtTop);
+        lista.scrollTo(indiceAncha, QAbstractItemView::PositionAtTop);
         QTRY_COMPARE(lista.itemDelegate()->sizeHint(op, lista.model()->index(0, 0)).width(), anchoAncha);
-        QTRY_VERIFY(lista.visualRect(índiceAncha).width() >= anchoAncha);
+        QTRY_VERIFY(lista.visualRect(indiceAncha).width() >= anchoAncha);
     }
 
     void casillaEnlazada() {
         CarpetaPrueba carpeta;
         const int v = AgregarFactura({.anulada = true});
         ControlDatos d;
-        d.SetDatabaseName(Sesión.RutaBDPrincipal);
+        d.SetDatabaseName(Sesion.RutaBDPrincipal);
         d.SetRecordSource(QStringLiteral("select Código, Anulada from Ventas where Código = ?"), {v});
         CasillaEnlazada anulada;
         anulada.SetDataSource(&d);
@@ -376,7 +376,7 @@ private slots:
         QVERIFY(anulada.isChecked());
         anulada.setChecked(false);
         d.UpdateRecord();
-        QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("SELECT Anulada FROM Ventas WHERE Código = ?"), {v}).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("SELECT Anulada FROM Ventas WHERE Código = ?"), {v}).toInt(), 0);
     }
 
     void selectorFecha() {
@@ -524,7 +524,7 @@ private slots:
     // it (type, nullness and value), and every kind of bound value selects
     // what the driver binds.
     void celdasComoElControlador_data() {
-        QTest::addColumn<QString>("expresión");
+        QTest::addColumn<QString>("expresion");
         QTest::addColumn<QVariant>("valor");
         const QVariant nada;
         QTest::newRow("nulo") << "NULL" << nada;
@@ -562,26 +562,26 @@ private slots:
         QTest::newRow("ligado comparado") << "? = 'x'" << QVariant(QStringLiteral("x"));
     }
     void celdasComoElControlador() {
-        QFETCH(QString, expresión);
+        QFETCH(QString, expresion);
         QFETCH(QVariant, valor);
         CarpetaPrueba carpeta;
-        const QString sql = QStringLiteral("SELECT ") + expresión + QStringLiteral(" AS v, 'fila' || ? AS w");
-        const QVariantList valores = expresión.contains(QLatin1Char('?')) ? QVariantList{valor, 1} : QVariantList{1};
+        const QString sql = QStringLiteral("SELECT ") + expresion + QStringLiteral(" AS v, 'fila' || ? AS w");
+        const QVariantList valores = expresion.contains(QLatin1Char('?')) ? QVariantList{valor, 1} : QVariantList{1};
         ControlDatos data;
-        data.SetDatabaseName(Sesión.RutaBDMódulo);
+        data.SetDatabaseName(Sesion.RutaBDModulo);
         data.SetRecordSource(sql, valores);
         data.Refresh();
-        QSqlQuery q(Conexión(BD::Módulo));
+        QSqlQuery q(Conexion(BD::Modulo));
         QVERIFY(q.prepare(sql));
         for (const QVariant& v : valores) q.addBindValue(v);
         QVERIFY(q.exec());
         QVERIFY(q.next());
         QCOMPARE(data.RecordCount(), 1);
         for (int i = 0; i < 2; ++i) {
-            const QVariant esperado = q.value(i), leído = data.Valor(0, i);
-            QCOMPARE(leído.typeId(), esperado.typeId());
-            QCOMPARE(leído.isNull(), esperado.isNull());
-            QCOMPARE(leído, esperado);
+            const QVariant esperado = q.value(i), leido = data.Valor(0, i);
+            QCOMPARE(leido.typeId(), esperado.typeId());
+            QCOMPARE(leido.isNull(), esperado.isNull());
+            QCOMPARE(leido, esperado);
         }
     }
 
@@ -595,20 +595,20 @@ private slots:
     void fuenteRechazada() {
         QFETCH(QString, sql);
         CarpetaPrueba carpeta;
-        QSqlQuery q(Conexión(BD::Módulo));
+        QSqlQuery q(Conexion(BD::Modulo));
         q.setForwardOnly(true);
         const bool preparada = q.prepare(sql);
         const bool corrida = preparada && q.exec() && q.next();
         QVERIFY(!corrida);
         ControlDatos data;
-        data.SetDatabaseName(Sesión.RutaBDMódulo);
+        data.SetDatabaseName(Sesion.RutaBDModulo);
         data.SetRecordSource(sql);
         try {
             data.Refresh();
             QFAIL("no failure");
         } catch (const ErrorDatos& e) {
-            QCOMPARE(e.Número(), kErrMotor);
-            QVERIFY2(!e.Descripción().isEmpty(), qPrintable(sql));
+            QCOMPARE(e.Numero(), kErrMotor);
+            QVERIFY2(!e.Descripcion().isEmpty(), qPrintable(sql));
         }
     }
 };

@@ -36,16 +36,16 @@ private slots:
     }
     void comoElParserDeQt() {
         QFETCH(QString, texto);
-        const QDate día = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
-        QCOMPARE(DíaDeTexto(texto), día);
+        const QDate dia = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(DiaDeTexto(texto), dia);
         const QDateTime momento = texto.size() <= 10
-                                      ? QDateTime(día, QTime(0, 0))
+                                      ? QDateTime(dia, QTime(0, 0))
                                       : QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QCOMPARE(MomentoDeTexto(texto).isValid(), momento.isValid());
         if (momento.isValid()) QCOMPARE(MomentoDeTexto(texto), momento);
         // What the lists show of it: the time of day and the day.
         QCOMPARE(HoraDeTexto(texto), momento.time());
-        QCOMPARE(TextoDíaLista(DíaDeTexto(texto)), día.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(TextoDiaLista(DiaDeTexto(texto)), dia.toString(QStringLiteral("dd/MM/yyyy")));
     }
 };
 

@@ -18,14 +18,14 @@ struct Ventana {
     QWidget w;
     QLineEdit* antes = new QLineEdit(&w);
     QLineEdit* monto = new QLineEdit(&w);
-    QLineEdit* después = new QLineEdit(&w);
+    QLineEdit* despues = new QLineEdit(&w);
     int rechazos = 0;
     explicit Ventana(const QString& admitidos) {
         auto* l = new QVBoxLayout(&w);
         antes->setObjectName(QStringLiteral("antes"));
         monto->setObjectName(QStringLiteral("monto"));
-        después->setObjectName(QStringLiteral("después"));
-        for (QLineEdit* c : {antes, monto, después}) l->addWidget(c);
+        despues->setObjectName(QStringLiteral("después"));
+        for (QLineEdit* c : {antes, monto, despues}) l->addWidget(c);
         filtro_cajas::Instalar(monto, admitidos, [this] { ++rechazos; });
         w.show();
         QApplication::setActiveWindow(&w);
@@ -48,7 +48,7 @@ private slots:
         QTest::addColumn<QString>("final");
         QTest::addColumn<QString>("seleccionado");
         QTest::addColumn<QString>("foco");
-        const QString monto = filtro_cajas::kMonto, dígitos = filtro_cajas::kDígitos;
+        const QString monto = filtro_cajas::kMonto, digitos = filtro_cajas::kDigitos;
         using L = QList<QKeySequence>;
         QTest::newRow("Tab sale") << "12,50" << monto << L{QKeySequence(Qt::Key_Tab)} << "" << "12,50" << "" << "después";
         QTest::newRow("Shift+Tab sale") << "12,50" << monto << L{QKeySequence(Qt::SHIFT | Qt::Key_Backtab)} << "" << "12,50" << ""
@@ -59,14 +59,14 @@ private slots:
                                                      << "500" << "" << "monto";
         QTest::newRow("signo rechazado sobre la selección")
             << "17.284,00" << monto << L{QKeySequence(Qt::CTRL | Qt::Key_A)} << "-500" << "500" << "" << "monto";
-        QTest::newRow("Inicio y Supr") << "912" << dígitos << L{QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_Delete)} << "" << "12"
+        QTest::newRow("Inicio y Supr") << "912" << digitos << L{QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_Delete)} << "" << "12"
                                        << "" << "monto";
-        QTest::newRow("flechas y Retroceso") << "123" << dígitos
+        QTest::newRow("flechas y Retroceso") << "123" << digitos
                                              << L{QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_End)}
                                              << "4" << "134" << "" << "monto";
         QTest::newRow("letras y signos fuera") << "" << monto << L{} << "a1.2-3,5x+e" << "1.23,5" << "" << "monto";
         QTest::newRow("Enter no entra") << "12" << monto << L{QKeySequence(Qt::Key_Return)} << "" << "12" << "" << "monto";
-        QTest::newRow("dígitos sin coma") << "" << dígitos << L{} << "1a2,3.4" << "1234" << "" << "monto";
+        QTest::newRow("dígitos sin coma") << "" << digitos << L{} << "1a2,3.4" << "1234" << "" << "monto";
     }
     void teclas() {
         QFETCH(QString, inicial);
@@ -85,7 +85,7 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), escrito);
         QCOMPARE(v.monto->text(), final);
         QCOMPARE(v.monto->selectedText(), seleccionado);
-        QWidget* esperado = foco == QStringLiteral("antes") ? v.antes : foco == QStringLiteral("después") ? v.después : v.monto;
+        QWidget* esperado = foco == QStringLiteral("antes") ? v.antes : foco == QStringLiteral("después") ? v.despues : v.monto;
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), esperado->objectName());
     }
 
@@ -94,7 +94,7 @@ private slots:
         QTest::addColumn<QString>("admitidos");
         QTest::addColumn<QString>("pegado");
         QTest::addColumn<QString>("final");
-        const QString monto = filtro_cajas::kMonto, dígitos = filtro_cajas::kDígitos;
+        const QString monto = filtro_cajas::kMonto, digitos = filtro_cajas::kDigitos;
         QTest::newRow("monto") << monto << "1.234,50" << "1.234,50";
         QTest::newRow("negativo") << monto << "-500" << "12";
         QTest::newRow("letras") << monto << "12abc" << "12";
@@ -102,9 +102,9 @@ private slots:
         QTest::newRow("fin de línea") << monto << "500\n" << "12";
         QTest::newRow("tabulador") << monto << "5\t0" << "12";
         QTest::newRow("nulo") << monto << QString(QChar(0)) << "12";
-        QTest::newRow("dígitos árabes") << dígitos << QString(QChar(0x0661)) << "12";
-        QTest::newRow("coma en dígitos") << dígitos << "3,5" << "12";
-        QTest::newRow("dígitos") << dígitos << "345" << "345";
+        QTest::newRow("dígitos árabes") << digitos << QString(QChar(0x0661)) << "12";
+        QTest::newRow("coma en dígitos") << digitos << "3,5" << "12";
+        QTest::newRow("dígitos") << digitos << "345" << "345";
     }
     void pegado() {
         QFETCH(QString, admitidos);
@@ -127,7 +127,7 @@ private slots:
     // A text the program put in the box with a character the box does not
     // take (a proposed "-4") can still be edited and the character deleted.
     void textoPropuesto() {
-        Ventana v(filtro_cajas::kDígitos);
+        Ventana v(filtro_cajas::kDigitos);
         v.monto->setText(QStringLiteral("-4"));
         QTest::keyClicks(v.monto, QStringLiteral("5"));
         QCOMPARE(v.monto->text(), QStringLiteral("-45"));

@@ -99,7 +99,7 @@ private slots:
         QVERIFY(g.CellFontBold(2, 1));
         QVERIFY(g.model()->index(1, 1).data(Qt::FontRole).value<QFont>().bold());
         QCOMPARE(ColorBGR(12640511), QColor(255, 224, 192));
-        QCOMPARE(NúmeroBGR(QColor(255, 224, 192)), qint64(12640511));
+        QCOMPARE(NumeroBGR(QColor(255, 224, 192)), qint64(12640511));
 
         // General alignment: numbers right, texts left.
         g.SetTextMatrix(1, 0, QStringLiteral("1.234,50"));
@@ -124,11 +124,11 @@ private slots:
         g.SetCol(33);
         g.SetCellPicture(lista.ListImages(2));
         QCOMPARE(g.CellPicture().cacheKey(), lista.ListImages(2).cacheKey());
-        QCOMPARE(lista.Índice(g.CellPicture(1, 33)), 2);
+        QCOMPARE(lista.Indice(g.CellPicture(1, 33)), 2);
         QVERIFY(g.CellPicture(2, 33).isNull());
         QVERIFY(!g.model()->index(0, 33).data(Qt::DecorationRole).value<QPixmap>().isNull());
         g.SetCellPicture(1, 33, lista.ListImages(3));
-        QCOMPARE(lista.Índice(g.CellPicture(1, 33)), 3);
+        QCOMPARE(lista.Indice(g.CellPicture(1, 33)), 3);
         g.SetTextMatrix(2, 0, QStringLiteral("x"));
         g.SetCellBackColor(2, 0, 255);
         g.Clear();

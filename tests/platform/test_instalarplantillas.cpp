@@ -40,8 +40,8 @@ class PruebaInstalarPlantillas : public QObject {
     Q_OBJECT
 private slots:
     void nuevaVersion() {
-        QTemporaryDir versión, programa;
-        const QString o = versión.path(), d = programa.path();
+        QTemporaryDir version, programa;
+        const QString o = version.path(), d = programa.path();
         Escribo(o + QStringLiteral("/factura.rpt"), "factura 1");
         Escribo(o + QStringLiteral("/ticket.rpt"), "ticket 1");
         Escribo(o + QStringLiteral("/empresa.json"), R"({"Empresa": "ALIMENTOS BALANCEADOS, C.A."})");
@@ -75,8 +75,8 @@ private slots:
     // A folder filled before the installer kept checksums: a copy that is not
     // the shipped one may be the plant's, so it is kept before it is replaced.
     void carpetaAntigua() {
-        QTemporaryDir versión, programa;
-        const QString o = versión.path(), d = programa.path();
+        QTemporaryDir version, programa;
+        const QString o = version.path(), d = programa.path();
         Escribo(o + QStringLiteral("/factura.rpt"), "factura 2");
         Escribo(o + QStringLiteral("/igual.rpt"), "igual");
         Escribo(d + QStringLiteral("/factura.rpt"), "factura vieja");

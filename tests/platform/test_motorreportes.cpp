@@ -159,7 +159,7 @@ public:
     SumideroReportes* anterior;
 };
 
-QList<int> Códigos(const ControlReporte& c) {
+QList<int> Codigos(const ControlReporte& c) {
     QList<int> r;
     const FilasReporte& filas = c.Trabajo()->datos.filas;
     for (int i = 0; i < filas.size(); ++i) r << filas.Valor(i, QStringLiteral("Código")).toInt();
@@ -169,19 +169,19 @@ QList<int> Códigos(const ControlReporte& c) {
 
 // Pages whose texts change font from one to the next and from page to page,
 // and whose boxes hold a long text in one font and cut it in another.
-QVector<PáginaReporte> PáginasDeFuentes() {
+QVector<PaginaReporte> PaginasDeFuentes() {
     FuenteReporte normal;
     FuenteReporte negrita = normal;
     negrita.negrita = true;
     FuenteReporte grande = normal;
-    grande.tamaño = 14;
+    grande.tamano = 14;
     FuenteReporte cursiva = normal;
     cursiva.cursiva = true;
     const QVector<FuenteReporte> fuentes = {normal, negrita, grande, cursiva};
     const QStringList textos = {QStringLiteral("ALIMENTO CONCENTRADO PARA GANADO"), QStringLiteral("1.234.567,89"),
                                 QStringLiteral("ÁVILA O'HARA PEÑA"), QStringLiteral("ALIMENTO CONCENTRADO PARA GANADO")};
-    QVector<PáginaReporte> páginas(3);
-    for (int p = 0; p < páginas.size(); ++p) {
+    QVector<PaginaReporte> paginas(3);
+    for (int p = 0; p < paginas.size(); ++p) {
         double y = 10;
         // Each page starts in the font the page before ended with.
         for (int k = 0; k < 4; ++k) {
@@ -192,8 +192,8 @@ QVector<PáginaReporte> PáginasDeFuentes() {
                 t.texto = textos[(k + p) % textos.size()];
                 t.fuente = f;
                 t.borde = ancho == 55.0;
-                t.alineación = ancho == 75.0 ? Qt::AlignRight : Qt::AlignLeft;
-                páginas[p].trazos << t;
+                t.alineacion = ancho == 75.0 ? Qt::AlignRight : Qt::AlignLeft;
+                paginas[p].trazos << t;
                 y += 8;
             }
             TrazoReporte envuelto;
@@ -201,10 +201,10 @@ QVector<PáginaReporte> PáginasDeFuentes() {
             envuelto.texto = textos[0] + QStringLiteral(" DE ALTA PRODUCCIÓN");
             envuelto.fuente = f;
             envuelto.ajustar = true;
-            páginas[p].trazos << envuelto;
+            paginas[p].trazos << envuelto;
         }
     }
-    return páginas;
+    return paginas;
 }
 
 QImage Lienzo() {
@@ -214,11 +214,11 @@ QImage Lienzo() {
 }
 
 // A page of a PDF as pixels.
-QImage PáginaPdf(const QString& pdf, int página, const QString& carpeta, int puntos = 50) {
+QImage PaginaPdf(const QString& pdf, int pagina, const QString& carpeta, int puntos = 50) {
     const QString base = carpeta + QStringLiteral("/pagina");
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(puntos), QStringLiteral("-f"), QString::number(página),
-                                         QStringLiteral("-l"), QString::number(página), QStringLiteral("-singlefile"),
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(puntos), QStringLiteral("-f"), QString::number(pagina),
+                                         QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-singlefile"),
                                          QStringLiteral("-png"), pdf, base});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     return QImage(base + QStringLiteral(".png"));
@@ -333,9 +333,9 @@ private slots:
     }
 
     void formulaSelecciona_data() {
-        QTest::addColumn<QString>("fórmula");
-        QTest::addColumn<QVariantMap>("parámetros");
-        QTest::addColumn<QList<int>>("códigos");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QVariantMap>("parametros");
+        QTest::addColumn<QList<int>>("codigos");
         const QVariantMap sin;
         QTest::newRow("con blanco") << "{Prueba.Código}= 12" << sin << QList<int>{12};
         QTest::newRow("sin blanco") << "{Prueba.Código}=12" << sin << QList<int>{12};
@@ -362,18 +362,18 @@ private slots:
         QTest::newRow("literal que parece SQL") << "{Prueba.Nombre}='x'' or 1=1 --'" << sin << QList<int>{};
     }
     void formulaSelecciona() {
-        QFETCH(QString, fórmula);
-        QFETCH(QVariantMap, parámetros);
-        QFETCH(QList<int>, códigos);
+        QFETCH(QString, formula);
+        QFETCH(QVariantMap, parametros);
+        QFETCH(QList<int>, codigos);
         Carpeta c;
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
-        control.SelectionFormula = fórmula;
-        control.ParámetrosSelección = parámetros;
+        control.SelectionFormula = formula;
+        control.ParametrosSeleccion = parametros;
         Grabadora g;
-        const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
-        QVERIFY2(r.Bien(), qPrintable(r.descripción));
-        QCOMPARE(Códigos(control), códigos);
+        const ResultadoReporte r = control.Action(kAccionVistaPrevia);
+        QVERIFY2(r.Bien(), qPrintable(r.descripcion));
+        QCOMPARE(Codigos(control), codigos);
     }
 
     // The rows of a run come in the order SQLite's ORDER BY gives them (the
@@ -409,9 +409,9 @@ private slots:
   "detalle": {"alto": 5, "columnas": [{"título": "Código", "campo": "Código", "ancho": 25}]}})";
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("mixto.rpt"), plantilla);
-        const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
-        QVERIFY2(r.Bien(), qPrintable(r.descripción));
-        QCOMPARE(Códigos(control), esperado);
+        const ResultadoReporte r = control.Action(kAccionVistaPrevia);
+        QVERIFY2(r.Bien(), qPrintable(r.descripcion));
+        QCOMPARE(Codigos(control), esperado);
     }
 
     // A run holds each cell as SQL reads it, whether its column is compared
@@ -448,19 +448,19 @@ private slots:
                                       {"título": "Monto", "campo": "Monto", "ancho": 25}]}})";
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("valores.rpt"), plantilla);
-        const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
-        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        const ResultadoReporte r = control.Action(kAccionVistaPrevia);
+        QVERIFY2(r.Bien(), qPrintable(r.descripcion));
         const FilasReporte& filas = control.Trabajo()->datos.filas;
         QCOMPARE(filas.size(), 9000);
         for (int i = 0; i < filas.size(); ++i) {
             const QSqlRecord& e = esperados[static_cast<int>(filas.Valor(i, QStringLiteral("Código")).toLongLong())];
             for (const QString& campo : {QStringLiteral("Grupo"), QStringLiteral("Nombre"), QStringLiteral("Fecha"), QStringLiteral("Monto")}) {
-                const QVariant leído = filas.Valor(i, campo), sql = e.value(campo);
-                const QString dónde = QStringLiteral("%1 de %2").arg(campo, e.value(0).toString());
-                QVERIFY2(leído.isNull() == sql.isNull(), qPrintable(dónde));
+                const QVariant leido = filas.Valor(i, campo), sql = e.value(campo);
+                const QString donde = QStringLiteral("%1 de %2").arg(campo, e.value(0).toString());
+                QVERIFY2(leido.isNull() == sql.isNull(), qPrintable(donde));
                 if (sql.isNull()) continue;
-                QVERIFY2(leído.typeId() == sql.typeId(), qPrintable(dónde + QStringLiteral(": ") + QString::fromLatin1(leído.typeName())));
-                QVERIFY2(leído == sql, qPrintable(dónde + QStringLiteral(": ") + leído.toString().left(20)));
+                QVERIFY2(leido.typeId() == sql.typeId(), qPrintable(donde + QStringLiteral(": ") + QString::fromLatin1(leido.typeName())));
+                QVERIFY2(leido == sql, qPrintable(donde + QStringLiteral(": ") + leido.toString().left(20)));
             }
         }
     }
@@ -495,11 +495,11 @@ private slots:
         plantilla.replace(R"("campo": "Nombre", "ancho": 60})", R"("campo": "Nombre", "ancho": 40, "ajustar": true})");
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), plantilla);
-        QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(control.Action(kAccionVistaPrevia).Bien());
         const TrabajoReporte& t = *control.Trabajo();
 
         DatosReporte datos;
-        datos.fórmulas = t.datos.fórmulas;
+        datos.formulas = t.datos.formulas;
         datos.empresa = t.datos.empresa;
         datos.momento = t.datos.momento;
         const QStringList columnas = t.datos.filas.Columnas();
@@ -507,9 +507,9 @@ private slots:
         QStringList orden;  // the groups in the order SQL gives them
         QStringList campos;
         for (const QString& col : columnas) campos << QLatin1Char('"') + col + QLatin1Char('"');
-        const QVector<QSqlRecord> leídasSQL =
+        const QVector<QSqlRecord> leidasSQL =
             c.Registros(QStringLiteral("SELECT %1 FROM Prueba ORDER BY Grupo COLLATE NOCASE, Grupo, Código, rowid").arg(campos.join(QLatin1Char(','))));
-        for (const QSqlRecord& f : leídasSQL) {
+        for (const QSqlRecord& f : leidasSQL) {
             QVector<QVariant> fila;
             // Each cell its own value: no two rows share a text.
             for (int k = 0; k < columnas.size(); ++k) {
@@ -522,29 +522,29 @@ private slots:
             datos.filas.Agrego(fila.data());
         }
         QCOMPARE(datos.filas.size(), 400);
-        const QVector<PáginaReporte> agregadas = CompongoReporte(t.plantilla, datos);
-        const QVector<PáginaReporte> leídas = t.TodasLasPáginas();
-        QVERIFY(leídas.size() >= 4);
-        QCOMPARE(leídas.size(), agregadas.size());
-        for (int i = 0; i < leídas.size(); ++i) {
-            QCOMPARE(TextosDe({leídas[i]}), TextosDe({agregadas[i]}));
-            QCOMPARE(leídas[i].trazos.size(), agregadas[i].trazos.size());
-            for (int k = 0; k < leídas[i].trazos.size(); ++k) QCOMPARE(leídas[i].trazos[k].caja, agregadas[i].trazos[k].caja);
+        const QVector<PaginaReporte> agregadas = CompongoReporte(t.plantilla, datos);
+        const QVector<PaginaReporte> leidas = t.TodasLasPaginas();
+        QVERIFY(leidas.size() >= 4);
+        QCOMPARE(leidas.size(), agregadas.size());
+        for (int i = 0; i < leidas.size(); ++i) {
+            QCOMPARE(TextosDe({leidas[i]}), TextosDe({agregadas[i]}));
+            QCOMPARE(leidas[i].trazos.size(), agregadas[i].trazos.size());
+            for (int k = 0; k < leidas[i].trazos.size(); ++k) QCOMPARE(leidas[i].trazos[k].caja, agregadas[i].trazos[k].caja);
         }
         // Each group once, in the collation's order, the first one over two pages.
-        const QStringList todo = TextosDe(leídas);
+        const QStringList todo = TextosDe(leidas);
         QStringList encabezados;
         for (const QString& x : todo)
             if (x.startsWith(QStringLiteral("Grupo "))) encabezados << x.mid(6);
         QCOMPARE(orden.size(), grupos.size());
         QCOMPARE(encabezados, orden);
-        QVERIFY(TextosDe({leídas[0]}).contains(QStringLiteral("Grupo Abad")));
-        QVERIFY(!TextosDe({leídas[0]}).contains(QStringLiteral("Total Abad")));
+        QVERIFY(TextosDe({leidas[0]}).contains(QStringLiteral("Grupo Abad")));
+        QVERIFY(!TextosDe({leidas[0]}).contains(QStringLiteral("Total Abad")));
     }
 
     void formatosValidos_data() {
         QTest::addColumn<QString>("formato");
-        QTest::addColumn<bool>("válido");
+        QTest::addColumn<bool>("valido");
         QTest::newRow("dos fijos") << "#,##0.00" << true;
         QTest::newRow("opcionales") << "#,##0.###" << true;
         QTest::newRow("fijos y opcionales") << "#,##0.00#" << true;
@@ -554,15 +554,15 @@ private slots:
     }
     void formatosValidos() {
         QFETCH(QString, formato);
-        QFETCH(bool, válido);
-        QCOMPARE(FormatoVálido(formato), válido);
+        QFETCH(bool, valido);
+        QCOMPARE(FormatoValido(formato), valido);
     }
 
     void fallas_data() {
         QTest::addColumn<QString>("plantilla");
-        QTest::addColumn<QString>("fórmula");
+        QTest::addColumn<QString>("formula");
         QTest::addColumn<QString>("formulaValor");
-        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("texto");
         QTest::newRow("sin plantilla") << "falta.rpt" << "" << "" << 20504 << "falta.rpt";
         QTest::newRow("fórmula desconocida") << "listado.rpt" << "" << "FormulaOtra" << 20510 << "FormulaOtra";
@@ -585,9 +585,9 @@ private slots:
     }
     void fallas() {
         QFETCH(QString, plantilla);
-        QFETCH(QString, fórmula);
+        QFETCH(QString, formula);
         QFETCH(QString, formulaValor);
-        QFETCH(int, número);
+        QFETCH(int, numero);
         QFETCH(QString, texto);
         Carpeta c;
         c.Plantilla(QStringLiteral("listado.rpt"), kListado);
@@ -598,20 +598,20 @@ private slots:
         c.Plantilla(QStringLiteral("otratabla.rpt"), R"({"origen": {"base": "módulo", "tabla": "Nada"}})");
         ControlReporte control;
         control.ReportFileName = c.Ruta(plantilla);
-        control.SelectionFormula = fórmula;
-        if (!formulaValor.isEmpty()) control.Fórmulas = {{formulaValor, QStringLiteral("x")}};
+        control.SelectionFormula = formula;
+        if (!formulaValor.isEmpty()) control.Formulas = {{formulaValor, QStringLiteral("x")}};
         Grabadora g;
-        const ResultadoReporte r = control.Action(kAcciónImprimir);
-        QCOMPARE(r.número, número);
-        QVERIFY2(r.descripción.contains(texto), qPrintable(r.descripción));
+        const ResultadoReporte r = control.Action(kAccionImprimir);
+        QCOMPARE(r.numero, numero);
+        QVERIFY2(r.descripcion.contains(texto), qPrintable(r.descripcion));
         QCOMPARE(g.corridas.size(), 1);
-        QCOMPARE(g.corridas[0].resultado.número, número);
+        QCOMPARE(g.corridas[0].resultado.numero, numero);
         // Nothing was run against the file: the table is still there.
         c.Plantilla(QStringLiteral("listado2.rpt"), kListado);
         control.ReportFileName = c.Ruta(QStringLiteral("listado2.rpt"));
         control.SelectionFormula.clear();
-        control.Fórmulas.clear();
-        QVERIFY(control.Action(kAcciónImprimir).Bien());
+        control.Formulas.clear();
+        QVERIFY(control.Action(kAccionImprimir).Bien());
         QCOMPARE(control.Trabajo()->datos.filas.size(), 5);
     }
 
@@ -620,9 +620,9 @@ private slots:
         Carpeta c;
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
-        control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), QStringLiteral("JUAN D'ACOSTA")}};
+        control.Formulas = {{QStringLiteral("FormulaNombreUsuario"), QStringLiteral("JUAN D'ACOSTA")}};
         Grabadora g;
-        QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(control.Action(kAccionVistaPrevia).Bien());
         const QStringList t = g.corridas[0].textos;
         QCOMPARE(t.first(), QStringLiteral("LISTADO DE PRUEBA"));
         QVERIFY(t.contains(QStringLiteral("Impreso por JUAN D'ACOSTA")));
@@ -653,8 +653,8 @@ private slots:
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("ajusta.rpt"), kAjusta);
         Grabadora g;
-        QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
-        const PáginaReporte p = control.Trabajo()->Página(0);
+        QVERIFY(control.Action(kAccionVistaPrevia).Bien());
+        const PaginaReporte p = control.Trabajo()->Pagina(0);
         auto caja = [&p](const QString& texto) {
             for (const TrazoReporte& t : p.trazos)
                 if (t.texto == texto) return t.caja;
@@ -662,7 +662,7 @@ private slots:
         };
         QVector<double> reglas;
         for (const TrazoReporte& t : p.trazos)
-            if (t.tipo == TrazoReporte::Línea) reglas << t.caja.top();
+            if (t.tipo == TrazoReporte::Linea) reglas << t.caja.top();
         const QRectF corto = caja(QStringLiteral("ÁVILA")), largo = caja(QStringLiteral("ALIMENTO CONCENTRADO PARA GANADO LECHERO DE ALTA PRODUCCIÓN"));
         const QRectF siguiente = caja(QStringLiteral("PEÑA"));
         QCOMPARE(corto.height(), 6.0);
@@ -682,20 +682,20 @@ private slots:
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         Grabadora g;
-        QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
-        const auto páginas = control.Trabajo()->TodasLasPáginas();
-        QVERIFY(páginas.size() >= 3);
+        QVERIFY(control.Action(kAccionVistaPrevia).Bien());
+        const auto paginas = control.Trabajo()->TodasLasPaginas();
+        QVERIFY(paginas.size() >= 3);
         QCOMPARE(g.corridas[0].filas, 125);
-        const QString de = QStringLiteral(" de %1").arg(páginas.size());
-        for (int i = 0; i < páginas.size(); ++i) {
-            const QStringList t = TextosDe({páginas[i]});
+        const QString de = QStringLiteral(" de %1").arg(paginas.size());
+        for (int i = 0; i < paginas.size(); ++i) {
+            const QStringList t = TextosDe({paginas[i]});
             QVERIFY(t.contains(QStringLiteral("Página %1").arg(i + 1) + de));
             QCOMPARE(t.count(QStringLiteral("Nombre")), 1);
             QCOMPARE(t.count(QStringLiteral("LISTADO DE PRUEBA")), i == 0 ? 1 : 0);
             // Nothing is drawn below the bottom margin.
-            for (const TrazoReporte& tr : páginas[i].trazos) QVERIFY(tr.caja.bottom() <= 279.4 - 12 + 1e-6);
+            for (const TrazoReporte& tr : paginas[i].trazos) QVERIFY(tr.caja.bottom() <= 279.4 - 12 + 1e-6);
         }
-        const QStringList todo = TextosDe(páginas);
+        const QStringList todo = TextosDe(paginas);
         QCOMPARE(todo[todo.indexOf(QStringLiteral("Total Z")) + 1], QStringLiteral("120,00"));
         QCOMPARE(todo[todo.indexOf(QStringLiteral("Total general")) + 1], QStringLiteral("1.379,75"));
     }
@@ -703,31 +703,31 @@ private slots:
     // The rows are read once when the run starts: the preview keeps them.
     void instantaneaYVistaPrevia() {
         Carpeta c;
-        QWidget dueño;
-        auto* control = new ControlReporte(&dueño);
+        QWidget dueno;
+        auto* control = new ControlReporte(&dueno);
         control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         control->WindowTitle = QStringLiteral("Impresión de Prueba");
         control->SelectionFormula = QStringLiteral("{Prueba.Grupo}='A'");
         control->WindowControls = false;
         control->WindowState = 2;
-        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(control->Action(kAccionVistaPrevia).Bien());
         auto* vista = dynamic_cast<VistaPreviaReporte*>(control->Vista());
         QVERIFY(vista);
         QCOMPARE(vista->windowTitle(), QStringLiteral("Impresión de Prueba"));
         QVERIFY(vista->isVisible());
         QVERIFY(vista->windowState() & Qt::WindowMaximized);
         QVERIFY(!vista->findChild<QAction*>(QStringLiteral("imprimir"))->isVisible());
-        QCOMPARE(vista->Páginas(), 1);
+        QCOMPARE(vista->Paginas(), 1);
         c.Ejecuto(QStringLiteral("DELETE FROM Prueba"));
         QCOMPARE(control->Trabajo()->datos.filas.size(), 2);
-        QVERIFY(TextosDe(control->Trabajo()->TodasLasPáginas()).contains(QStringLiteral("O'HARA")));
+        QVERIFY(TextosDe(control->Trabajo()->TodasLasPaginas()).contains(QStringLiteral("O'HARA")));
 
         // A second run of the same control replaces its window; one with
         // its controls shows the print button; removing the control closes it.
         control->WindowControls = true;
         control->WindowState = 0;
         QPointer<QWidget> primera = vista;
-        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(control->Action(kAccionVistaPrevia).Bien());
         QVERIFY(primera.isNull());
         QPointer<QWidget> segunda = qobject_cast<QWidget*>(control->Vista());
         QVERIFY(!(segunda->windowState() & Qt::WindowMaximized));
@@ -737,13 +737,13 @@ private slots:
         QVERIFY(segunda.isNull());
 
         // A window that closes with a control and its preview still open.
-        auto* otraDueña = new QWidget;
-        auto* otro = new ControlReporte(otraDueña);
+        auto* otraDuena = new QWidget;
+        auto* otro = new ControlReporte(otraDuena);
         otro->ReportFileName = c.Ruta(QStringLiteral("listado.rpt"));
-        QVERIFY(otro->Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(otro->Action(kAccionVistaPrevia).Bien());
         QPointer<QWidget> tercera = qobject_cast<QWidget*>(otro->Vista());
         QVERIFY(tercera);
-        delete otraDueña;
+        delete otraDuena;
         QVERIFY(tercera.isNull());
     }
 
@@ -754,30 +754,30 @@ private slots:
         Carpeta c;
         c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 20099) "
                                  "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'G' || (i / 1000), '2024-05-01', i % 2, 1.5 FROM n"));
-        QWidget dueño;
-        auto* control = new ControlReporte(&dueño);
+        QWidget dueno;
+        auto* control = new ControlReporte(&dueno);
         control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         QVector<FaseReporte> fases;
         control->Avance = [&fases](FaseReporte f, int, int) {
             fases << f;
             return true;
         };
-        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
-        QVERIFY(fases.contains(FaseReporte::Lectura) && fases.contains(FaseReporte::Composición) && fases.contains(FaseReporte::Pintura));
+        QVERIFY(control->Action(kAccionVistaPrevia).Bien());
+        QVERIFY(fases.contains(FaseReporte::Lectura) && fases.contains(FaseReporte::Composicion) && fases.contains(FaseReporte::Pintura));
         auto* vista = dynamic_cast<VistaPreviaReporte*>(control->Vista());
         QVERIFY(vista);
         vista->grab();
-        const int páginas = vista->Páginas();
-        QVERIFY2(páginas > 400, qPrintable(QString::number(páginas)));
-        QCOMPARE(vista->PáginaActual(), 1);
-        QCOMPARE(vista->PáginasPintadas(), 1);
-        QCOMPARE(vista->findChild<QLabel*>(QStringLiteral("pagina"))->text(), QStringLiteral(" Página 1 de %1 ").arg(páginas));
-        vista->IrAPágina(páginas);
+        const int paginas = vista->Paginas();
+        QVERIFY2(paginas > 400, qPrintable(QString::number(paginas)));
+        QCOMPARE(vista->PaginaActual(), 1);
+        QCOMPARE(vista->PaginasPintadas(), 1);
+        QCOMPARE(vista->findChild<QLabel*>(QStringLiteral("pagina"))->text(), QStringLiteral(" Página 1 de %1 ").arg(paginas));
+        vista->IrAPagina(paginas);
         vista->grab();
-        QCOMPARE(vista->PáginasPintadas(), 2);
-        const QStringList última = TextosDe({control->Trabajo()->Página(páginas - 1)});
-        QCOMPARE(última[última.indexOf(QStringLiteral("Total general")) + 1], QStringLiteral("31.259,75"));
-        QVERIFY(última.contains(QStringLiteral("Página %1 de %1").arg(páginas)));
+        QCOMPARE(vista->PaginasPintadas(), 2);
+        const QStringList ultima = TextosDe({control->Trabajo()->Pagina(paginas - 1)});
+        QCOMPARE(ultima[ultima.indexOf(QStringLiteral("Total general")) + 1], QStringLiteral("31.259,75"));
+        QVERIFY(ultima.contains(QStringLiteral("Página %1 de %1").arg(paginas)));
         delete control;
     }
 
@@ -790,7 +790,7 @@ private slots:
     // names that wrap.
     void paginasSinCambios_data() {
         QTest::addColumn<QByteArray>("plantilla");
-        QTest::addColumn<int>("páginas");
+        QTest::addColumn<int>("paginas");
         QTest::addColumn<QByteArray>("huella");
         QTest::newRow("listado") << kListado << 126 << QByteArrayLiteral("7c26920dbd015c7d6c10091a59b6ea87625f64b1f92ab57767c7d6a45b961254");
         // Its texts of figures wider than the wrapped column take a smaller font.
@@ -798,7 +798,7 @@ private slots:
     }
     void paginasSinCambios() {
         QFETCH(QByteArray, plantilla);
-        QFETCH(int, páginas);
+        QFETCH(int, paginas);
         QFETCH(QByteArray, huella);
         Carpeta c;
         c.Ejecuto(QStringLiteral(
@@ -811,14 +811,14 @@ private slots:
             "CASE i % 5 WHEN 0 THEN 'peña' WHEN 1 THEN 'PEÑA' WHEN 2 THEN 'Ávila' WHEN 3 THEN NULL ELSE 'avila' END, "
             "CASE WHEN i % 89 = 0 THEN NULL ELSE date('2024-01-01', '+' || (i % 400) || ' days') END, i % 3 = 0, "
             "CASE WHEN i % 71 = 0 THEN NULL WHEN i % 2 = 0 THEN i * 1.25 ELSE i END FROM n"));
-        QWidget dueño;
-        auto* control = new ControlReporte(&dueño);
+        QWidget dueno;
+        auto* control = new ControlReporte(&dueno);
         control->ReportFileName = c.Plantilla(QStringLiteral("huella.rpt"), plantilla);
-        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(control->Action(kAccionVistaPrevia).Bien());
         const std::shared_ptr<const TrabajoReporte> trabajo = control->Trabajo();
         QCOMPARE(trabajo->datos.filas.size(), 6005);
-        const QByteArray vista = HuellaPáginas(trabajo->Páginas(), [&trabajo](int i) { return trabajo->Página(i); });
-        QCOMPARE(trabajo->Páginas(), páginas);
+        const QByteArray vista = HuellaPaginas(trabajo->Paginas(), [&trabajo](int i) { return trabajo->Pagina(i); });
+        QCOMPARE(trabajo->Paginas(), paginas);
         QCOMPARE(vista, huella);
         delete control;
     }
@@ -827,10 +827,10 @@ private slots:
     // Escape closes it.
     void vistaPreviaEnPantalla() {
         Carpeta c;
-        QWidget dueño;
-        auto* control = new ControlReporte(&dueño);
+        QWidget dueno;
+        auto* control = new ControlReporte(&dueno);
         control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
-        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(control->Action(kAccionVistaPrevia).Bien());
         QPointer<QWidget> vista = qobject_cast<QWidget*>(control->Vista());
         QVERIFY(vista);
         const QRect libre = vista->screen()->availableGeometry();
@@ -870,27 +870,27 @@ private slots:
             total = de;
             return hechos < 3;
         };
-        for (const bool había : {false, true}) {
+        for (const bool habia : {false, true}) {
             escritas.clear();
-            const QString salida = c.Ruta(QStringLiteral("parcial%1.pdf").arg(había));
-            if (había) {
+            const QString salida = c.Ruta(QStringLiteral("parcial%1.pdf").arg(habia));
+            if (habia) {
                 QFile viejo(salida);
                 QVERIFY(viejo.open(QIODevice::WriteOnly));
                 viejo.write("el de ayer");
             }
             const ResultadoReporte r = control.GuardoPdf(salida);
-            QCOMPARE(r.número, FallaReporte::kCancelada);
-            QVERIFY2(r.descripción.contains(QStringLiteral("no se escribió el archivo")), qPrintable(r.descripción));
+            QCOMPARE(r.numero, FallaReporte::kCancelada);
+            QVERIFY2(r.descripcion.contains(QStringLiteral("no se escribió el archivo")), qPrintable(r.descripcion));
             QVERIFY(total > 5);
             QCOMPARE(escritas, (QVector<int>{0, 1, 2, 3}));
             QFile f(salida);
-            QCOMPARE(f.exists(), había);
-            if (había) {
+            QCOMPARE(f.exists(), habia);
+            if (habia) {
                 QVERIFY(f.open(QIODevice::ReadOnly));
                 QCOMPARE(f.readAll(), QByteArray("el de ayer"));
             }
             // Nothing else is left in the folder under a temporary name.
-            QCOMPARE(QDir(c.dir.path()).entryList({QStringLiteral("parcial*")}, QDir::Files).size(), había ? 1 : 0);
+            QCOMPARE(QDir(c.dir.path()).entryList({QStringLiteral("parcial*")}, QDir::Files).size(), habia ? 1 : 0);
         }
     }
 
@@ -903,22 +903,22 @@ private slots:
         control.CopiesToPrinter = 3;
         Grabadora g;
         g.fallas = 1;
-        const ResultadoReporte r = control.Action(kAcciónImprimir);
-        QCOMPARE(r.número, 20599);
-        QVERIFY(control.Action(kAcciónImprimir).Bien());
+        const ResultadoReporte r = control.Action(kAccionImprimir);
+        QCOMPARE(r.numero, 20599);
+        QVERIFY(control.Action(kAccionImprimir).Bien());
         QCOMPARE(g.corridas.size(), 2);
         const CorridaReporte& k = g.corridas[1];
         QCOMPARE(k.archivo, QStringLiteral("listado.rpt"));
         QCOMPARE(k.plantilla, c.Ruta(QStringLiteral("listado.rpt")));
-        QCOMPARE(k.título, QStringLiteral("Título"));
-        QCOMPARE(k.fórmula, QStringLiteral("{Prueba.Código}>=12"));
-        QCOMPARE(k.acción, 1);
+        QCOMPARE(k.titulo, QStringLiteral("Título"));
+        QCOMPARE(k.formula, QStringLiteral("{Prueba.Código}>=12"));
+        QCOMPARE(k.accion, 1);
         QCOMPARE(k.copias, 3);
         QCOMPARE(k.filas, 2);
-        QCOMPARE(k.resultado.número, 0);
-        QCOMPARE(g.corridas[0].resultado.número, 20599);
+        QCOMPARE(k.resultado.numero, 0);
+        QCOMPARE(g.corridas[0].resultado.numero, 20599);
         QVERIFY(control.Vista() == nullptr);
-        QCOMPARE(control.Action(3).número, 20540);
+        QCOMPARE(control.Action(3).numero, 20540);
     }
 
     void sinImpresora() {
@@ -926,23 +926,23 @@ private slots:
         Carpeta c;
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
-        const ResultadoReporte r = control.Action(kAcciónImprimir);
-        QCOMPARE(r.número, 20526);
-        QCOMPARE(r.descripción, TextoSinImpresora());
+        const ResultadoReporte r = control.Action(kAccionImprimir);
+        QCOMPARE(r.numero, 20526);
+        QCOMPARE(r.descripcion, TextoSinImpresora());
     }
 
     // A page paints the same as its texts painted one at a time: fonts and
     // widths kept between texts belong to their own font and box.
     void pinturaComoTrazosSueltos() {
-        for (const PáginaReporte& página : PáginasDeFuentes()) {
+        for (const PaginaReporte& pagina : PaginasDeFuentes()) {
             QImage junta = Lienzo(), suelta = Lienzo();
             {
                 QPainter p(&junta);
-                PintoPágina(p, página);
+                PintoPagina(p, pagina);
             }
             {
                 QPainter p(&suelta);
-                for (const TrazoReporte& t : página.trazos) PintoPágina(p, PáginaReporte{{t}});
+                for (const TrazoReporte& t : pagina.trazos) PintoPagina(p, PaginaReporte{{t}});
             }
             QVERIFY(junta == suelta);
         }
@@ -955,36 +955,36 @@ private slots:
         FuenteReporte negrita = normal;
         negrita.negrita = true;
         FuenteReporte grande = normal;
-        grande.tamaño = 14;
+        grande.tamano = 14;
         const QStringList textos = {QStringLiteral("1.234.567,89"), QStringLiteral("ÁVILA O'HARA PEÑA"), QStringLiteral("Total A"),
                                     QStringLiteral("  con blancos  "), QStringLiteral("R&D")};
         for (const FuenteReporte& f : {normal, negrita, grande})
             for (const Qt::Alignment a : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter})
                 for (const QString& texto : textos) {
-                    PáginaReporte página;
+                    PaginaReporte pagina;
                     for (int vez = 0; vez < 2; ++vez) {
                         TrazoReporte t;
                         t.caja = QRectF(10.3, 10.7 + 9 * vez, 60, 7);
                         t.texto = texto;
                         t.fuente = f;
-                        t.alineación = a;
-                        página.trazos << t;
+                        t.alineacion = a;
+                        pagina.trazos << t;
                     }
                     QImage nuestra = Lienzo(), de_qt = Lienzo();
                     {
                         QPainter p(&nuestra);
-                        PintoPágina(p, página);
+                        PintoPagina(p, pagina);
                     }
                     {
                         QPainter p(&de_qt);
                         p.setRenderHint(QPainter::Antialiasing, true);
                         p.setRenderHint(QPainter::TextAntialiasing, true);
                         QFont q(f.familia);
-                        q.setPointSizeF(f.tamaño);
+                        q.setPointSizeF(f.tamano);
                         q.setBold(f.negrita);
                         p.setFont(q);
                         const double mm = de_qt.logicalDpiX() / 25.4;
-                        for (const TrazoReporte& t : página.trazos)
+                        for (const TrazoReporte& t : pagina.trazos)
                             p.drawText(QRectF(t.caja.x() * mm, t.caja.y() * mm, t.caja.width() * mm, t.caja.height() * mm),
                                        int(a) | Qt::AlignVCenter | Qt::TextDontClip, texto);
                     }
@@ -996,23 +996,23 @@ private slots:
     // other text is cut with "…".
     void numerosNoSeCortan() {
         QTemporaryDir dir;
-        PáginaReporte página;
-        TrazoReporte número;
-        número.caja = QRectF(20, 20, 14, 6);
-        número.texto = QStringLiteral("99.999.999.999,99");
-        número.número = true;
-        número.alineación = Qt::AlignRight;
-        TrazoReporte nombre = número;
+        PaginaReporte pagina;
+        TrazoReporte numero;
+        numero.caja = QRectF(20, 20, 14, 6);
+        numero.texto = QStringLiteral("99.999.999.999,99");
+        numero.numero = true;
+        numero.alineacion = Qt::AlignRight;
+        TrazoReporte nombre = numero;
         nombre.caja.moveTop(40);
         nombre.texto = QStringLiteral("ALIMENTO GALLINA PONEDORA FASE UNO");
-        nombre.número = false;
-        página.trazos << número << nombre;
+        nombre.numero = false;
+        pagina.trazos << numero << nombre;
         const QString ruta = dir.filePath(QStringLiteral("numeros.pdf"));
         {
             QPdfWriter pdf(ruta);
             pdf.setResolution(600);
             pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
-            QVERIFY(PintoReporte(pdf, {página}));
+            QVERIFY(PintoReporte(pdf, {pagina}));
         }
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
@@ -1025,7 +1025,7 @@ private slots:
         QImage lienzo = Lienzo();
         {
             QPainter pintor(&lienzo);
-            PintoPágina(pintor, PáginaReporte{{número}});
+            PintoPagina(pintor, PaginaReporte{{numero}});
         }
         const double mm = lienzo.logicalDpiX() / 25.4;
         int izquierda = lienzo.width(), derecha = 0;
@@ -1041,21 +1041,21 @@ private slots:
     // Every page of a many-page PDF paints as that page printed alone.
     void pdfPaginasComoSolas() {
         QTemporaryDir dir;
-        const QVector<PáginaReporte> páginas = PáginasDeFuentes();
-        auto escribo = [&dir](const QString& nombre, const QVector<PáginaReporte>& cuáles) {
+        const QVector<PaginaReporte> paginas = PaginasDeFuentes();
+        auto escribo = [&dir](const QString& nombre, const QVector<PaginaReporte>& cuales) {
             const QString ruta = dir.filePath(nombre);
             QPdfWriter pdf(ruta);
             pdf.setResolution(600);
             pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
-            return PintoReporte(pdf, cuáles) ? ruta : QString();
+            return PintoReporte(pdf, cuales) ? ruta : QString();
         };
-        const QString todas = escribo(QStringLiteral("todas.pdf"), páginas);
+        const QString todas = escribo(QStringLiteral("todas.pdf"), paginas);
         QVERIFY(!todas.isEmpty());
-        for (int i = 0; i < páginas.size(); ++i) {
-            const QString sola = escribo(QStringLiteral("sola%1.pdf").arg(i), {páginas[i]});
-            const QImage esperada = PáginaPdf(sola, 1, dir.path());
+        for (int i = 0; i < paginas.size(); ++i) {
+            const QString sola = escribo(QStringLiteral("sola%1.pdf").arg(i), {paginas[i]});
+            const QImage esperada = PaginaPdf(sola, 1, dir.path());
             QVERIFY2(!esperada.isNull(), "pdftoppm");
-            QVERIFY2(PáginaPdf(todas, i + 1, dir.path()) == esperada, qPrintable(QStringLiteral("página %1").arg(i + 1)));
+            QVERIFY2(PaginaPdf(todas, i + 1, dir.path()) == esperada, qPrintable(QStringLiteral("página %1").arg(i + 1)));
         }
     }
 
@@ -1065,8 +1065,8 @@ private slots:
     // its texts read back as written.
     void pdfPropioComoElDeQt() {
         QTemporaryDir dir;
-        QVector<PáginaReporte> páginas = PáginasDeFuentes();
-        PáginaReporte otra;
+        QVector<PaginaReporte> paginas = PaginasDeFuentes();
+        PaginaReporte otra;
         auto texto = [&otra](const QRectF& caja, const QString& t) -> TrazoReporte& {
             TrazoReporte x;
             x.caja = caja;
@@ -1075,61 +1075,61 @@ private slots:
             return otra.trazos.last();
         };
         TrazoReporte regla;
-        regla.tipo = TrazoReporte::Línea;
+        regla.tipo = TrazoReporte::Linea;
         regla.caja = QRectF(10, 20, 180, 0);
         regla.grosor = 0.5;
         TrazoReporte caja;
-        caja.tipo = TrazoReporte::Rectángulo;
+        caja.tipo = TrazoReporte::Rectangulo;
         caja.caja = QRectF(10, 30, 80, 20);
         caja.relleno = QColor(220, 220, 220);
         otra.trazos << regla << caja;
-        TrazoReporte& título = texto(QRectF(12, 32, 76, 8), QStringLiteral("TÍTULO SUBRAYADO"));
-        título.fuente.subrayado = true;
-        título.fuente.tamaño = 12;
+        TrazoReporte& titulo = texto(QRectF(12, 32, 76, 8), QStringLiteral("TÍTULO SUBRAYADO"));
+        titulo.fuente.subrayado = true;
+        titulo.fuente.tamano = 12;
         TrazoReporte& cifra = texto(QRectF(100, 30, 14, 6), QStringLiteral("99.999.999.999,99"));
-        cifra.número = true;
-        cifra.alineación = Qt::AlignRight;
+        cifra.numero = true;
+        cifra.alineacion = Qt::AlignRight;
         TrazoReporte& cortado = texto(QRectF(100, 40, 20, 6), QStringLiteral("ALIMENTO GALLINA PONEDORA"));
         cortado.borde = true;
         cortado.relleno = QColor(240, 240, 200);
         TrazoReporte& alto = texto(QRectF(130, 30, 25, 8), QStringLiteral("UN NOMBRE MUY LARGO QUE NO CABE EN LAS LÍNEAS DE SU CAJA"));
         alto.ajustar = true;
         texto(QRectF(10, 60, 80, 6), QStringLiteral("01/02/2024 10:15 -1.234,50 (25%)"));
-        texto(QRectF(10, 70, 80, 6), QStringLiteral("1.234,50")).alineación = Qt::AlignRight | Qt::AlignBottom;
-        texto(QRectF(10, 80, 80, 6), QStringLiteral("AVATAR Wolf LTA 7,77")).alineación = Qt::AlignHCenter;
+        texto(QRectF(10, 70, 80, 6), QStringLiteral("1.234,50")).alineacion = Qt::AlignRight | Qt::AlignBottom;
+        texto(QRectF(10, 80, 80, 6), QStringLiteral("AVATAR Wolf LTA 7,77")).alineacion = Qt::AlignHCenter;
         TrazoReporte logotipo;
         logotipo.tipo = TrazoReporte::Imagen;
         logotipo.caja = QRectF(100, 60, 60, 30);
         logotipo.imagen = Logotipo();
         otra.trazos << logotipo;
-        páginas << otra << otra;
+        paginas << otra << otra;
         // A face whose outlines are CFF, not TrueType (where the machine has one).
-        PáginaReporte contornos;
+        PaginaReporte contornos;
         for (int k = 0; k < 4; ++k) {
             TrazoReporte t;
             t.caja = QRectF(10, 20 + 10 * k, 120, 8);
             t.texto = QStringLiteral("CONTORNOS 1.234,50 ÑANDÚ");
             t.fuente.familia = QStringLiteral("C059");
-            t.fuente.tamaño = 12;
+            t.fuente.tamano = 12;
             contornos.trazos << t;
         }
-        páginas << contornos;
+        paginas << contornos;
 
-        const QPageLayout diseño(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+        const QPageLayout diseno(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
         const QString deQt = dir.filePath(QStringLiteral("qt.pdf")), propio = dir.filePath(QStringLiteral("propio.pdf"));
         {
             QPdfWriter pdf(deQt);
             pdf.setResolution(600);
-            pdf.setPageLayout(diseño);
-            QVERIFY(PintoReporte(pdf, páginas));
+            pdf.setPageLayout(diseno);
+            QVERIFY(PintoReporte(pdf, paginas));
         }
         QString error;
-        QVERIFY2(EscriboPdfReporte(propio, diseño, QStringLiteral("Prueba"), static_cast<int>(páginas.size()),
-                                   [&páginas](int i) { return páginas[i]; }, &error),
+        QVERIFY2(EscriboPdfReporte(propio, diseno, QStringLiteral("Prueba"), static_cast<int>(paginas.size()),
+                                   [&paginas](int i) { return paginas[i]; }, &error),
                  qPrintable(error));
-        for (int i = 0; i < páginas.size(); ++i) {
-            const QImage a = PáginaPdf(deQt, i + 1, dir.path(), 100);
-            const QImage b = PáginaPdf(propio, i + 1, dir.path(), 100);
+        for (int i = 0; i < paginas.size(); ++i) {
+            const QImage a = PaginaPdf(deQt, i + 1, dir.path(), 100);
+            const QImage b = PaginaPdf(propio, i + 1, dir.path(), 100);
             QVERIFY2(!a.isNull() && a.size() == b.size(), "pdftoppm");
             int distintos = 0, tinta = 0;
             for (int y = 0; y < a.height(); ++y)
@@ -1141,16 +1141,16 @@ private slots:
             QVERIFY(tinta > 500);
             QVERIFY2(distintos <= tinta / 200, qPrintable(QStringLiteral("página %1: %2 de %3").arg(i + 1).arg(distintos).arg(tinta)));
         }
-        const QString leído = Herramienta(QStringLiteral("pdftotext"), {propio, QStringLiteral("-")});
+        const QString leido = Herramienta(QStringLiteral("pdftotext"), {propio, QStringLiteral("-")});
         for (const char* t : {"TÍTULO SUBRAYADO", "99.999.999.999,99", "01/02/2024 10:15 -1.234,50 (25%)", "ÁVILA O'HARA PEÑA",
                               "1.234.567,89", "AVATAR Wolf LTA 7,77", "CONTORNOS 1.234,50 ÑANDÚ"})
-            QVERIFY2(leído.contains(QString::fromUtf8(t)), t);
+            QVERIFY2(leido.contains(QString::fromUtf8(t)), t);
         QCOMPARE(QpdfObjeta(propio), QString());
         // The picture drawn on two pages is one image object.
-        const QStringList imágenes = Herramienta(QStringLiteral("pdfimages"), {QStringLiteral("-list"), propio})
+        const QStringList imagenes = Herramienta(QStringLiteral("pdfimages"), {QStringLiteral("-list"), propio})
                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QStringList objetos;
-        for (const QString& l : imágenes)
+        for (const QString& l : imagenes)
             if (l.simplified().section(QLatin1Char(' '), 2, 2) == QStringLiteral("image")) objetos << l.simplified().section(QLatin1Char(' '), 10, 10);
         QCOMPARE(objetos.size(), 2);
         QCOMPARE(objetos[0], objetos[1]);
@@ -1182,37 +1182,37 @@ private slots:
         control.ReportFileName = c.Plantilla(QStringLiteral("fotos.rpt"), plantilla);
         const QString salida = c.Ruta(QStringLiteral("fotos.pdf"));
         const ResultadoReporte r = control.GuardoPdf(salida);
-        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QVERIFY2(r.Bien(), qPrintable(r.descripcion));
         QCOMPARE(QpdfObjeta(salida), QString());
         // "page num type width height color comp bpc enc interp object ID ..."
-        QMap<QString, QString> objetoPorCodificación;
+        QMap<QString, QString> objetoPorCodificacion;
         for (const QString& l : Herramienta(QStringLiteral("pdfimages"), {QStringLiteral("-list"), salida}).split(QLatin1Char('\n'))) {
             const QStringList col = l.simplified().split(QLatin1Char(' '));
-            if (col.size() > 10 && col[2] == QStringLiteral("image")) objetoPorCodificación.insert(col[8], col[10]);
+            if (col.size() > 10 && col[2] == QStringLiteral("image")) objetoPorCodificacion.insert(col[8], col[10]);
         }
-        QCOMPARE(objetoPorCodificación.keys(), (QStringList{QStringLiteral("image"), QStringLiteral("jpeg")}));
+        QCOMPARE(objetoPorCodificacion.keys(), (QStringList{QStringLiteral("image"), QStringLiteral("jpeg")}));
         auto flujo = [&salida](const QString& objeto) {
             QProcess p;
             p.start(QStringLiteral("qpdf"), {QStringLiteral("--show-object=") + objeto, QStringLiteral("--raw-stream-data"), salida});
             return p.waitForFinished(60000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
         };
-        QCOMPARE(flujo(objetoPorCodificación.value(QStringLiteral("jpeg"))), jpeg);
+        QCOMPARE(flujo(objetoPorCodificacion.value(QStringLiteral("jpeg"))), jpeg);
         // The samples deflated as they are, against the stream after the predictor.
         QByteArray muestras;
         const QImage rgb = foto.convertToFormat(QImage::Format_RGB888);
         for (int y = 0; y < rgb.height(); ++y) muestras.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
         const qsizetype sinPredictor = qCompress(muestras, 6).size() - 4;
-        const qsizetype conPredictor = flujo(objetoPorCodificación.value(QStringLiteral("image"))).size();
+        const qsizetype conPredictor = flujo(objetoPorCodificacion.value(QStringLiteral("image"))).size();
         QVERIFY(conPredictor > 0);
         QVERIFY2(conPredictor * 3 < sinPredictor * 2, qPrintable(QStringLiteral("%1 contra %2").arg(conPredictor).arg(sinPredictor)));
         // Both read back as the photograph, at its middle and near its corners
         // (on the first page, below the report header's 10 mm).
-        const QImage página = PáginaPdf(salida, 1, c.dir.path(), 100);
-        QVERIFY(!página.isNull());
+        const QImage pagina = PaginaPdf(salida, 1, c.dir.path(), 100);
+        QVERIFY(!pagina.isNull());
         const double mm = 100 / 25.4;
         for (const double x0 : {15.0 + 10, 15.0 + 100})
             for (const QPointF& p : {QPointF(0.5, 0.5), QPointF(0.2, 0.2), QPointF(0.8, 0.8)}) {
-                const QColor visto = página.pixelColor(qRound((x0 + 60 * p.x()) * mm), qRound((12 + 10 + 6 + 40 * p.y()) * mm));
+                const QColor visto = pagina.pixelColor(qRound((x0 + 60 * p.x()) * mm), qRound((12 + 10 + 6 + 40 * p.y()) * mm));
                 const QColor fuente = foto.pixelColor(qRound(239 * p.x()), qRound(159 * p.y()));
                 QVERIFY2(std::abs(visto.red() - fuente.red()) < 24 && std::abs(visto.green() - fuente.green()) < 24 &&
                              std::abs(visto.blue() - fuente.blue()) < 24,
@@ -1235,18 +1235,18 @@ private slots:
         };
         const QString salida = c.Ruta(QStringLiteral("largo.pdf"));
         QVERIFY(control.GuardoPdf(salida).Bien());
-        const int páginas = control.Trabajo()->Páginas();
-        QVERIFY2(páginas >= 200, qPrintable(QString::number(páginas)));
-        QCOMPARE(escritas.size(), páginas + 1);
-        QCOMPARE(escritas.last(), páginas);
-        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {salida}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(páginas))));
-        auto página = [&salida](int n) {
+        const int paginas = control.Trabajo()->Paginas();
+        QVERIFY2(paginas >= 200, qPrintable(QString::number(paginas)));
+        QCOMPARE(escritas.size(), paginas + 1);
+        QCOMPARE(escritas.last(), paginas);
+        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {salida}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(paginas))));
+        auto pagina = [&salida](int n) {
             return Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(n),
                                                              QStringLiteral("-l"), QString::number(n), salida, QStringLiteral("-")});
         };
-        const QString total = QStringLiteral("de %1").arg(páginas);
+        const QString total = QStringLiteral("de %1").arg(paginas);
         QString falta;
-        QVERIFY2(EnOrden(página(1), {QStringLiteral("LISTADO DE PRUEBA"), QStringLiteral("Página 1 ") + total, QStringLiteral("Grupo A"),
+        QVERIFY2(EnOrden(pagina(1), {QStringLiteral("LISTADO DE PRUEBA"), QStringLiteral("Página 1 ") + total, QStringLiteral("Grupo A"),
                                      QStringLiteral("00000001"), QStringLiteral("ÁVILA"), QStringLiteral("01/03/2024"),
                                      QStringLiteral("1.234,50"), QStringLiteral("00000002"), QStringLiteral("O'HARA"),
                                      QStringLiteral("Total A"), QStringLiteral("Grupo B"), QStringLiteral("PEÑA"),
@@ -1254,13 +1254,13 @@ private slots:
                                      QStringLiteral("FILA 101")},
                          &falta),
                  qPrintable(falta));
-        const QString última = página(páginas);
-        QVERIFY2(EnOrden(última, {QStringLiteral("Página %1 ").arg(páginas) + total, QStringLiteral("FILA 11098"),
+        const QString ultima = pagina(paginas);
+        QVERIFY2(EnOrden(ultima, {QStringLiteral("Página %1 ").arg(paginas) + total, QStringLiteral("FILA 11098"),
                                   QStringLiteral("00011099"), QStringLiteral("FILA 11099"), QStringLiteral("13.873,75"),
                                   QStringLiteral("Total Z"), QStringLiteral("Total general")},
                          &falta),
-                 qPrintable(falta + QLatin1Char('\n') + última));
-        QVERIFY(!última.contains(QStringLiteral("FILA 100 ")));
+                 qPrintable(falta + QLatin1Char('\n') + ultima));
+        QVERIFY(!ultima.contains(QStringLiteral("FILA 100 ")));
         // Each face once, embedded as a subset, with its map back to text.
         const QStringList fuentes = Herramienta(QStringLiteral("pdffonts"), {salida}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
         QVERIFY(fuentes.size() >= 2);
@@ -1276,10 +1276,10 @@ private slots:
         QCOMPARE(QpdfObjeta(salida), QString());
 
         // Stopped half way: no file, and the one written before stays whole.
-        const int hasta = páginas / 2;
+        const int hasta = paginas / 2;
         control.Avance = [hasta](FaseReporte f, int hechos, int) { return f != FaseReporte::Escritura || hechos < hasta; };
-        QCOMPARE(control.GuardoPdf(salida).número, FallaReporte::kCancelada);
-        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {salida}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(páginas))));
+        QCOMPARE(control.GuardoPdf(salida).numero, FallaReporte::kCancelada);
+        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {salida}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(paginas))));
         QCOMPARE(QDir(c.dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files), QStringList{QStringLiteral("largo.pdf")});
     }
 
@@ -1310,7 +1310,7 @@ private slots:
             {"%", "DejaVu Sans"},
             {"(25%) \\ fin", "DejaVu Sans"},
         };
-        PáginaReporte página;
+        PaginaReporte pagina;
         QStringList esperados;
         double y = 10;
         for (const Caso& c : casos) {
@@ -1318,24 +1318,24 @@ private slots:
             t.caja = QRectF(10, y, 150, 8);
             t.texto = QString::fromUtf8(c.texto);
             t.fuente.familia = QString::fromUtf8(c.familia);
-            t.fuente.tamaño = 12;
-            página.trazos << t;
+            t.fuente.tamano = 12;
+            pagina.trazos << t;
             esperados << t.texto.normalized(QString::NormalizationForm_C);
             y += 14;
         }
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("textos.pdf"));
-        const QPageLayout diseño(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+        const QPageLayout diseno(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
         QString error;
-        QVERIFY2(EscriboPdfReporte(ruta, diseño, QStringLiteral("Textos"), 1, [&página](int) { return página; }, &error), qPrintable(error));
+        QVERIFY2(EscriboPdfReporte(ruta, diseno, QStringLiteral("Textos"), 1, [&pagina](int) { return pagina; }, &error), qPrintable(error));
         QCOMPARE(QpdfObjeta(ruta), QString());
         // pdftotext marks a right-to-left line with bidi embedding controls,
         // which are not part of the text.
         static const QRegularExpression marcas(QStringLiteral("[\u202A-\u202E\u2066-\u2069\f]"));
-        QStringList leídos;
+        QStringList leidos;
         for (QString l : Herramienta(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")}).split(QLatin1Char('\n')))
-            if (!l.remove(marcas).trimmed().isEmpty()) leídos << l.trimmed().normalized(QString::NormalizationForm_C);
-        QCOMPARE(leídos, esperados);
+            if (!l.remove(marcas).trimmed().isEmpty()) leidos << l.trimmed().normalized(QString::NormalizationForm_C);
+        QCOMPARE(leidos, esperados);
     }
 
     // Templates in faces other than the program's own: each face embedded
@@ -1359,7 +1359,7 @@ private slots:
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), plantilla);
         const QString salida = c.Ruta(QStringLiteral("fuente.pdf"));
         const ResultadoReporte r = control.GuardoPdf(salida);
-        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QVERIFY2(r.Bien(), qPrintable(r.descripcion));
         QCOMPARE(QpdfObjeta(salida), QString());
         const QString texto = Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), salida, QStringLiteral("-")});
         for (const char* t : {"LISTADO DE PRUEBA", "ÁVILA", "O'HARA", "PEÑA", "1.234,50", "Total general"})
@@ -1386,18 +1386,18 @@ private slots:
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), plantilla);
         const QString salida = c.Ruta(QStringLiteral("imagen.pdf"));
         const ResultadoReporte r = control.GuardoPdf(salida);
-        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QVERIFY2(r.Bien(), qPrintable(r.descripcion));
         QCOMPARE(QpdfObjeta(salida), QString());
-        const int páginas = control.Trabajo()->Páginas();
-        QVERIFY(páginas >= 2);
+        const int paginas = control.Trabajo()->Paginas();
+        QVERIFY(paginas >= 2);
         QStringList objetos;
         for (const QString& l : Herramienta(QStringLiteral("pdfimages"), {QStringLiteral("-list"), salida}).split(QLatin1Char('\n')))
             if (l.simplified().section(QLatin1Char(' '), 2, 2) == QStringLiteral("image")) objetos << l.simplified().section(QLatin1Char(' '), 10, 10);
-        QCOMPARE(objetos.size(), páginas);
+        QCOMPARE(objetos.size(), paginas);
         QCOMPARE(QSet<QString>(objetos.begin(), objetos.end()).size(), 1);
         // On the last page, at 100 dpi: red around the blue square, at the
         // template's place (the page's left margin, 15 mm, plus 100 mm).
-        const QImage imagen = PáginaPdf(salida, páginas, c.dir.path(), 100);
+        const QImage imagen = PaginaPdf(salida, paginas, c.dir.path(), 100);
         QVERIFY(!imagen.isNull());
         const double mm = 100 / 25.4;
         const double x0 = 15 + 100, y0 = 12 + 6;
@@ -1414,7 +1414,7 @@ private slots:
             ControlReporte otro;
             otro.ReportFileName = c.Plantilla(QStringLiteral("mala.rpt"), mala);
             const ResultadoReporte r = otro.GuardoPdf(c.Ruta(QStringLiteral("mala.pdf")));
-            QVERIFY2(r.número == FallaReporte::kPlantillaInválida, nombre);
+            QVERIFY2(r.numero == FallaReporte::kPlantillaInvalida, nombre);
             QVERIFY(!QFile::exists(c.Ruta(QStringLiteral("mala.pdf"))));
         }
     }
@@ -1428,10 +1428,10 @@ private slots:
         c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
                                  "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'Z', '2024-05-01', 0, 1 FROM n"));
         MensajesGuionados m;
-        QWidget dueño;
-        auto* control = new ControlReporte(&dueño);
+        QWidget dueno;
+        auto* control = new ControlReporte(&dueno);
         control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
-        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(control->Action(kAccionVistaPrevia).Bien());
         QWidget* vista = qobject_cast<QWidget*>(control->Vista());
         QVERIFY(vista);
         // Rows changed after the preview opened are not the preview's.
@@ -1440,9 +1440,9 @@ private slots:
         QVERIFY(imprimir);
         // The dialog as the clerk leaves it: the file printer chosen, a file named.
         QString ruta;
-        int diálogos = 0;
+        int dialogos = 0;
         ModalGuionado guion([&](QDialog& d) {
-            ++diálogos;
+            ++dialogos;
             // The dialog lists the file printer once it is shown.
             d.show();
             QCoreApplication::processEvents();
@@ -1457,7 +1457,7 @@ private slots:
         });
         ruta = c.Ruta(QStringLiteral("vista.pdf"));
         imprimir->trigger();
-        QCOMPARE(diálogos, 1);
+        QCOMPARE(dialogos, 1);
         // The clerk is told where the file went, by its full name, once.
         const QString completo = QDir::toNativeSeparators(QFileInfo(ruta).absoluteFilePath());
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Se guardó el documento en el archivo \"%1\" con éxito.").arg(completo)});
@@ -1466,8 +1466,8 @@ private slots:
         QVERIFY(QFile::exists(ruta));
         QCOMPARE(Productor(ruta), QStringLiteral("Halvenda"));
         QCOMPARE(QpdfObjeta(ruta), QString());
-        const int páginas = control->Trabajo()->Páginas();
-        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {ruta}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(páginas))));
+        const int paginas = control->Trabajo()->Paginas();
+        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {ruta}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(paginas))));
         const QString texto = Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
         QVERIFY(texto.contains(QStringLiteral("FILA 2099")) && texto.contains(QStringLiteral("PEÑA")));
         QVERIFY(!texto.contains(QStringLiteral("CAMBIADO")));
@@ -1513,10 +1513,10 @@ private slots:
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         control.WindowTitle = QStringLiteral("Listado");
-        control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), QStringLiteral("ANA")}};
+        control.Formulas = {{QStringLiteral("FormulaNombreUsuario"), QStringLiteral("ANA")}};
         const QString salida = c.Ruta(QStringLiteral("listado.pdf"));
         const ResultadoReporte r = control.GuardoPdf(salida);
-        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QVERIFY2(r.Bien(), qPrintable(r.descripcion));
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), salida, QStringLiteral("-")});
         QVERIFY(p.waitForFinished(30000));
@@ -1525,7 +1525,7 @@ private slots:
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
         QCOMPARE(QpdfObjeta(salida), QString());
         QCOMPARE(Productor(salida), QStringLiteral("Halvenda"));
-        QCOMPARE(control.GuardoPdf(c.Ruta(QStringLiteral("no/existe/x.pdf"))).número, 20532);
+        QCOMPARE(control.GuardoPdf(c.Ruta(QStringLiteral("no/existe/x.pdf"))).numero, 20532);
     }
 };
 

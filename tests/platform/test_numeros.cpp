@@ -38,7 +38,7 @@ private slots:
         QFETCH(double, valor);
         QFETCH(int, decimales);
         QFETCH(QString, texto);
-        QCOMPARE(FormatoNúmero(valor, decimales), texto);
+        QCOMPARE(FormatoNumero(valor, decimales), texto);
     }
 
     // The plain number text reads back as the same value, small and large
@@ -62,9 +62,9 @@ private slots:
     void plano() {
         QFETCH(double, valor);
         QFETCH(QString, texto);
-        QCOMPARE(NúmeroPlano(valor), texto);
+        QCOMPARE(NumeroPlano(valor), texto);
         bool ok = false;
-        QCOMPARE(LeoNúmero(texto, &ok), valor);
+        QCOMPARE(LeoNumero(texto, &ok), valor);
         QVERIFY(ok);
     }
 
@@ -73,10 +73,10 @@ private slots:
         std::setlocale(LC_ALL, "C.UTF-8");
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(FormatoMonto(1234.5), QStringLiteral("1.234,50"));
-        QCOMPARE(LeoNúmero(QStringLiteral("1.234,50")), 1234.5);
+        QCOMPARE(LeoNumero(QStringLiteral("1.234,50")), 1234.5);
         QLocale::setDefault(QLocale(QLocale::German));
         QCOMPARE(FormatoMonto(1234.5), QStringLiteral("1.234,50"));
-        QCOMPARE(LeoNúmero(FormatoMonto(1234.5)), 1234.5);
+        QCOMPARE(LeoNumero(FormatoMonto(1234.5)), 1234.5);
         QLocale::setDefault(QLocale::c());
     }
 
@@ -95,16 +95,16 @@ private slots:
         QFETCH(double, valor);
         QFETCH(bool, ok);
         bool bien = !ok;
-        QCOMPARE(LeoNúmero(texto, &bien), valor);
+        QCOMPARE(LeoNumero(texto, &bien), valor);
         QCOMPARE(bien, ok);
     }
 
     void textoNumero() {
-        QCOMPARE(TextoNúmero(15230), QStringLiteral(" 15230"));
-        QCOMPARE(TextoNúmero(0), QStringLiteral(" 0"));
-        QCOMPARE(TextoNúmero(-3), QStringLiteral("-3"));
-        QCOMPARE(TextoNúmero(12.5), QStringLiteral(" 12.5"));
-        QCOMPARE(TextoNúmero(-0.25), QStringLiteral("-0.25"));
+        QCOMPARE(TextoNumero(15230), QStringLiteral(" 15230"));
+        QCOMPARE(TextoNumero(0), QStringLiteral(" 0"));
+        QCOMPARE(TextoNumero(-3), QStringLiteral("-3"));
+        QCOMPARE(TextoNumero(12.5), QStringLiteral(" 12.5"));
+        QCOMPARE(TextoNumero(-0.25), QStringLiteral("-0.25"));
     }
 
     void redondeos() {
@@ -153,13 +153,13 @@ private slots:
         QCOMPARE(ACentavos(-real), -centavos);
         QCOMPARE(FormatoCentavos(centavos), texto);
         QCOMPARE(FormatoMonto(real), texto);
-        QCOMPARE(ACentavos(LeoNúmero(texto)), centavos);
+        QCOMPARE(ACentavos(LeoNumero(texto)), centavos);
         const LecturaCaja l = LeoCaja(texto, CajaMonto(QStringLiteral("Monto")));
         QVERIFY2(l.Ok(), qPrintable(l.mensaje));
         QCOMPARE(l.valor, centavos);
         // Read back a hundred times through its own text: the cents never drift.
         double v = real;
-        for (int i = 0; i < 100; ++i) v = LeoNúmero(FormatoMonto(v));
+        for (int i = 0; i < 100; ++i) v = LeoNumero(FormatoMonto(v));
         QCOMPARE(ACentavos(v), centavos);
         // Sums of such amounts stay exact: the remainder of a payment.
         QCOMPARE(ACentavos(real + 0.05) - ACentavos(0.05), centavos);
@@ -219,7 +219,7 @@ private slots:
         QTest::addColumn<int>("falla");
         QTest::addColumn<QString>("mensaje");
         const int bien = int(FallaCaja::Ninguna), formato = int(FallaCaja::Formato), signo = int(FallaCaja::Signo),
-                  decs = int(FallaCaja::Decimales), límite = int(FallaCaja::Límite), vacía = int(FallaCaja::Vacía);
+                  decs = int(FallaCaja::Decimales), limite = int(FallaCaja::Limite), vacia = int(FallaCaja::Vacia);
         const QString malo = QStringLiteral("\"Monto\" no es un número válido. Escríbalo así: 1.234.567,89.");
         const QString grande = QStringLiteral("\"Monto\" no puede ser mayor que 99.999.999.999,99.");
         QTest::newRow("con puntos") << "1.234.567,89" << 2 << false << qint64(123456789) << bien << QString();
@@ -254,10 +254,10 @@ private slots:
                                          << QStringLiteral("\"Monto\" no admite valores negativos.");
         QTest::newRow("tres decimales") << "12,345" << 2 << false << qint64(0) << decs
                                         << QStringLiteral("\"Monto\" admite a lo sumo 2 decimales.");
-        QTest::newRow("enorme") << "99999999999999999999" << 2 << false << qint64(0) << límite << grande;
-        QTest::newRow("sobre el máximo") << "100.000.000.000,00" << 2 << false << qint64(0) << límite << grande;
-        QTest::newRow("vacía") << "" << 2 << false << qint64(0) << vacía << QStringLiteral("Indique un valor en \"Monto\".");
-        QTest::newRow("blancos solos") << "   " << 2 << false << qint64(0) << vacía << QStringLiteral("Indique un valor en \"Monto\".");
+        QTest::newRow("enorme") << "99999999999999999999" << 2 << false << qint64(0) << limite << grande;
+        QTest::newRow("sobre el máximo") << "100.000.000.000,00" << 2 << false << qint64(0) << limite << grande;
+        QTest::newRow("vacía") << "" << 2 << false << qint64(0) << vacia << QStringLiteral("Indique un valor en \"Monto\".");
+        QTest::newRow("blancos solos") << "   " << 2 << false << qint64(0) << vacia << QStringLiteral("Indique un valor en \"Monto\".");
         QTest::newRow("entero con coma") << "12,5" << 0 << false << qint64(0) << decs << QStringLiteral("\"Monto\" no admite decimales.");
     }
     void lecturaCaja() {
@@ -290,8 +290,8 @@ private slots:
     }
 
     void numeroDocumento() {
-        QCOMPARE(NúmeroDocumento(12), QStringLiteral("00000012"));
-        QCOMPARE(NúmeroDocumento(12, true), QStringLiteral("-00000012"));
+        QCOMPARE(NumeroDocumento(12), QStringLiteral("00000012"));
+        QCOMPARE(NumeroDocumento(12, true), QStringLiteral("-00000012"));
     }
 
     void mensajesGuionados() {
@@ -301,8 +301,8 @@ private slots:
         QCOMPARE(Pregunta(QStringLiteral("¿Seguro?")), true);
         QCOMPARE(Pregunta(QStringLiteral("¿Otra?")), false);
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("uno\rdos")});
-        QCOMPARE(m.títulos, QStringList{QStringLiteral("Halvenda")});
-        QCOMPARE(m.títulosPreguntas.value(0), QStringLiteral("Atención..."));
+        QCOMPARE(m.titulos, QStringList{QStringLiteral("Halvenda")});
+        QCOMPARE(m.titulosPreguntas.value(0), QStringLiteral("Atención..."));
         QCOMPARE(TextoVisible(QStringLiteral("uno\rdos\r\ntres")), QStringLiteral("uno\ndos\ntres"));
     }
 

@@ -20,7 +20,7 @@ public:
     std::function<void(bool)> trasMirar;
 
 protected:
-    void TrasMirarLaLínea(bool trajo) override {
+    void TrasMirarLaLinea(bool trajo) override {
         if (trasMirar) trasMirar(trajo);
         if (trajo && trasLaPrimeraLlegada) std::exchange(trasLaPrimeraLlegada, nullptr)();
     }
@@ -34,10 +34,10 @@ public:
     qint64 finAtascoUs = -1;
 
 protected:
-    void TrasMirarLaLínea(bool trajo) override {
+    void TrasMirarLaLinea(bool trajo) override {
         const bool antes = Atascado();
-        PuertoDemorado::TrasMirarLaLínea(trajo);
-        if (!antes && Atascado()) finAtascoUs = RelojMonótonoUs();
+        PuertoDemorado::TrasMirarLaLinea(trajo);
+        if (!antes && Atascado()) finAtascoUs = RelojMonotonoUs();
     }
 };
 
@@ -49,7 +49,7 @@ class PruebaPuertoSerie : public QObject {
 private slots:
     void ajustes_data() {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<bool>("válido");
+        QTest::addColumn<bool>("valido");
         QTest::addColumn<int>("baudios");
         QTest::addColumn<QString>("paridad");
         QTest::addColumn<int>("datos");
@@ -71,10 +71,10 @@ private slots:
     }
     void ajustes() {
         QFETCH(QString, texto);
-        QFETCH(bool, válido);
+        QFETCH(bool, valido);
         try {
             const AjustesSerie a = LeoAjustesSerie(texto);
-            QVERIFY2(válido, "a wrong settings text was taken");
+            QVERIFY2(valido, "a wrong settings text was taken");
             QFETCH(int, baudios);
             QFETCH(QString, paridad);
             QFETCH(int, datos);
@@ -84,17 +84,17 @@ private slots:
             QCOMPARE(a.bitsDatos, datos);
             QCOMPARE(a.bitsParada, parada);
         } catch (const ErrorPuerto& e) {
-            QVERIFY2(!válido, qPrintable(e.Descripción()));
-            QVERIFY(e.Descripción().contains(texto));
+            QVERIFY2(!valido, qPrintable(e.Descripcion()));
+            QVERIFY(e.Descripcion().contains(texto));
         }
         // The port refuses the same texts and keeps its earlier settings.
         PuertoSerie p;
         try {
             p.FijarAjustes(texto);
-            QVERIFY(válido);
+            QVERIFY(valido);
             QCOMPARE(p.Ajustes(), texto);
         } catch (const ErrorPuerto&) {
-            QVERIFY(!válido);
+            QVERIFY(!valido);
             QCOMPARE(p.Ajustes(), QStringLiteral("9600,N,8,1"));
         }
     }
@@ -119,16 +119,16 @@ private slots:
     void ventanas() {
         // A character at 9600 8N1 is 10 bits: about 1 ms.
         const VentanasLectura v = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,N,8,1")));
-        QVERIFY(qAbs(v.carácterMs - 10000.0 / 9600) < 1e-9);
+        QVERIFY(qAbs(v.caracterMs - 10000.0 / 9600) < 1e-9);
         const VentanasLectura v7 = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,E,7,2")));
-        QVERIFY(qAbs(v7.carácterMs - 11000.0 / 9600) < 1e-9);
+        QVERIFY(qAbs(v7.caracterMs - 11000.0 / 9600) < 1e-9);
         // A reading that starts just after a line end of a scale that sends
         // once a second sees three whole frames after the one under way (four
         // seconds), and not much more at 9600 baud; a slower line gets a
         // longer window, and a reply fits in it.
         const VentanasLectura lenta = VentanasDe(LeoAjustesSerie(QStringLiteral("1200,N,8,1")));
         for (const VentanasLectura& w : {v, v7, lenta}) {
-            QVERIFY(w.tramaMs >= 32 * w.carácterMs);
+            QVERIFY(w.tramaMs >= 32 * w.caracterMs);
             QVERIFY(w.lecturaMs >= 4 * 1000 + w.tramaMs);
             QVERIFY(w.respuestaMs >= w.tramaMs && w.respuestaMs < w.lecturaMs);
         }
@@ -172,7 +172,7 @@ private slots:
         // looking at the silent line until its clock shows the 500 ms, and
         // ends there.
         QList<bool> miradas;
-        QByteArray leído;
+        QByteArray leido;
         {
             RelojDePrueba reloj;
             p.trasLaPrimeraLlegada = [&otro] { otro.Escribir("dos"); };
@@ -181,11 +181,11 @@ private slots:
                 if (!trajo) reloj.us += 300000;
             };
             QVERIFY(otro.Escribir("uno"));
-            leído = p.Leer(500);
+            leido = p.Leer(500);
             p.trasMirar = nullptr;
         }
         QVERIFY(!p.trasLaPrimeraLlegada);
-        QCOMPARE(leído, QByteArray("unodos"));
+        QCOMPARE(leido, QByteArray("unodos"));
         QCOMPARE(miradas.count(false), 2);
         QVERIFY(!miradas.last());
 
@@ -230,24 +230,24 @@ private slots:
         PuertoAtascado p({0, 300, 0, 0});
         qint64 enviadoUs = -1;
         p.alAtascarse = [&otro, &enviadoUs] {
-            enviadoUs = RelojMonótonoUs();
+            enviadoUs = RelojMonotonoUs();
             otro.Escribir("kg 001500 kg");
         };
         p.Abrir();
-        const qint64 desde = RelojMonótonoUs();
+        const qint64 desde = RelojMonotonoUs();
         QCOMPARE(p.Leer(), QByteArray());
         QVERIFY(p.Atascado());
-        const qint64 antes = p.AntesÚltimaLecturaUs();
+        const qint64 antes = p.AntesUltimaLecturaUs();
         const QString momentos = QStringLiteral("%1 %2 %3 %4")
                                      .arg(antes)
                                      .arg(enviadoUs)
                                      .arg(p.finAtascoUs)
-                                     .arg(p.DespuésÚltimaLecturaUs());
+                                     .arg(p.DespuesUltimaLecturaUs());
         QVERIFY2(desde <= antes && antes <= enviadoUs, qPrintable(momentos));
-        QVERIFY2(enviadoUs <= p.finAtascoUs && p.finAtascoUs <= p.DespuésÚltimaLecturaUs(), qPrintable(momentos));
+        QVERIFY2(enviadoUs <= p.finAtascoUs && p.finAtascoUs <= p.DespuesUltimaLecturaUs(), qPrintable(momentos));
         QCOMPARE(p.Leer(), QByteArray("kg 001500 kg"));
-        QVERIFY(p.AntesÚltimaLecturaUs() >= p.finAtascoUs);
-        QVERIFY(p.DespuésÚltimaLecturaUs() > p.AntesÚltimaLecturaUs());
+        QVERIFY(p.AntesUltimaLecturaUs() >= p.finAtascoUs);
+        QVERIFY(p.DespuesUltimaLecturaUs() > p.AntesUltimaLecturaUs());
     }
 
     // Why a port failed, in Spanish, naming the port and what to check,
@@ -294,22 +294,22 @@ private slots:
             p.Abrir();
             QVERIFY2(caso == QLatin1String("desconectado"), "the port opened");
             // Pulled out while the program reads: the reads go on until one fails.
-            std::thread tirón([&par] { par->Desconectar(); });
+            std::thread tiron([&par] { par->Desconectar(); });
             try {
                 for (QDeadlineTimer plazo(30000); !plazo.hasExpired();) p.Leer(10);
             } catch (const ErrorPuerto& e) {
-                mensaje = e.Descripción();
+                mensaje = e.Descripcion();
             }
-            tirón.join();
+            tiron.join();
         } catch (const ErrorPuerto& e) {
-            mensaje = e.Descripción();
+            mensaje = e.Descripcion();
         }
         QVERIFY2(mensaje.contains(texto), qPrintable(mensaje));
         QVERIFY2(mensaje.contains(ruta), qPrintable(mensaje));
         QVERIFY2(mensaje.contains(QStringLiteral("Verifique")) || mensaje.contains(QStringLiteral("Cierre")),
                  qPrintable(mensaje));
-        for (const char* inglés : {"ioctl", "rror", "ermission", "evice", "such", "denied"})
-            QVERIFY2(!mensaje.contains(QLatin1String(inglés)), qPrintable(mensaje));
+        for (const char* ingles : {"ioctl", "rror", "ermission", "evice", "such", "denied"})
+            QVERIFY2(!mensaje.contains(QLatin1String(ingles)), qPrintable(mensaje));
         QVERIFY(caso == QLatin1String("desconectado") || !p.Abierto());
     }
 

@@ -40,21 +40,21 @@ private slots:
             "detalle": {"columnas": [{"campo": "Código", "ancho": 20}, {"campo": "Nombre", "ancho": 60}]}})");
         plantilla.close();
 
-        QObject dueño;
-        auto* control = new ControlReporte(&dueño);
+        QObject dueno;
+        auto* control = new ControlReporte(&dueno);
         control->ReportFileName = plantilla.fileName();
-        const ResultadoReporte vista = control->Action(kAcciónVistaPrevia);
-        QCOMPARE(vista.número, FallaReporte::kErrorSalida);
-        QCOMPARE(vista.descripción, QStringLiteral("No hay pantalla para mostrar el reporte."));
+        const ResultadoReporte vista = control->Action(kAccionVistaPrevia);
+        QCOMPARE(vista.numero, FallaReporte::kErrorSalida);
+        QCOMPARE(vista.descripcion, QStringLiteral("No hay pantalla para mostrar el reporte."));
         QVERIFY(!control->Vista());
-        const ResultadoReporte impresa = control->Action(kAcciónImprimir);
-        QCOMPARE(impresa.número, FallaReporte::kSinImpresora);
-        QCOMPARE(impresa.descripción, TextoSinImpresora());
+        const ResultadoReporte impresa = control->Action(kAccionImprimir);
+        QCOMPARE(impresa.numero, FallaReporte::kSinImpresora);
+        QCOMPARE(impresa.descripcion, TextoSinImpresora());
         // The rows were read all the same, and the PDF needs no window.
         QCOMPARE(control->Trabajo()->datos.filas.size(), 2);
         const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
         const ResultadoReporte escrito = control->GuardoPdf(pdf);
-        QVERIFY2(escrito.Bien(), qPrintable(escrito.descripción));
+        QVERIFY2(escrito.Bien(), qPrintable(escrito.descripcion));
         QFile archivo(pdf);
         QVERIFY(archivo.open(QIODevice::ReadOnly));
         QVERIFY(archivo.readAll().startsWith("%PDF-1.4"));

@@ -25,13 +25,13 @@ public:
     }
     QLineEdit* nombre;
     QPlainTextEdit* nota;
-    QLineEdit* tardía = nullptr;
+    QLineEdit* tardia = nullptr;
 
 protected:
     // A box made at the first activation is cleaned too.
-    void PrimeraActivación() override {
-        tardía = new QLineEdit(this);
-        layout()->addWidget(tardía);
+    void PrimeraActivacion() override {
+        tardia = new QLineEdit(this);
+        layout()->addWidget(tardia);
     }
 };
 
@@ -46,8 +46,8 @@ class PruebaTextoCajas : public QObject {
 private slots:
     void sinControles_data() {
         QTest::addColumn<QString>("entrada");
-        QTest::addColumn<QString>("unaLínea");
-        QTest::addColumn<QString>("variasLíneas");
+        QTest::addColumn<QString>("unaLinea");
+        QTest::addColumn<QString>("variasLineas");
         QTest::newRow("plain") << QStringLiteral("GRANJA PEÑA, C.A.") << QStringLiteral("GRANJA PEÑA, C.A.")
                                << QStringLiteral("GRANJA PEÑA, C.A.");
         QTest::newRow("empty") << QString() << QString() << QString();
@@ -69,18 +69,18 @@ private slots:
     }
     void sinControles() {
         QFETCH(QString, entrada);
-        QFETCH(QString, unaLínea);
-        QFETCH(QString, variasLíneas);
-        QCOMPARE(TextoCajas::SinControles(entrada), unaLínea);
-        QCOMPARE(TextoCajas::SinControles(entrada, true), variasLíneas);
+        QFETCH(QString, unaLinea);
+        QFETCH(QString, variasLineas);
+        QCOMPARE(TextoCajas::SinControles(entrada), unaLinea);
+        QCOMPARE(TextoCajas::SinControles(entrada, true), variasLineas);
     }
 
     // Text typed or pasted into the boxes of an activated window (the box
     // made at activation too): what the box holds afterwards.
     void cajasDeVentana_data() {
         QTest::addColumn<QString>("pegado");
-        QTest::addColumn<QString>("unaLínea");
-        QTest::addColumn<QString>("variasLíneas");
+        QTest::addColumn<QString>("unaLinea");
+        QTest::addColumn<QString>("variasLineas");
         QTest::newRow("spreadsheet cell") << QStringLiteral("G-1\t7\r\n") << QStringLiteral("G-1 7 ") << QStringLiteral("G-1 7\n");
         QTest::newRow("nul") << T(u"AB\0C", 4) << QStringLiteral("ABC") << QStringLiteral("ABC");
         QTest::newRow("two lines") << QStringLiteral("A\nB") << QStringLiteral("A B") << QStringLiteral("A\nB");
@@ -88,19 +88,19 @@ private slots:
     }
     void cajasDeVentana() {
         QFETCH(QString, pegado);
-        QFETCH(QString, unaLínea);
-        QFETCH(QString, variasLíneas);
+        QFETCH(QString, unaLinea);
+        QFETCH(QString, variasLineas);
         VentanaCajas v;
         v.Activar();
-        QVERIFY(v.tardía);
-        for (QLineEdit* caja : {v.nombre, v.tardía}) {
+        QVERIFY(v.tardia);
+        for (QLineEdit* caja : {v.nombre, v.tardia}) {
             caja->insert(QStringLiteral("X"));
             caja->insert(pegado);
-            QCOMPARE(caja->text(), QStringLiteral("X") + unaLínea);
+            QCOMPARE(caja->text(), QStringLiteral("X") + unaLinea);
             QCOMPARE(caja->cursorPosition(), int(caja->text().size()));
         }
         v.nota->insertPlainText(pegado);
-        QCOMPARE(v.nota->toPlainText(), variasLíneas);
+        QCOMPARE(v.nota->toPlainText(), variasLineas);
         // Typing a tab into a one-line box moves the focus and writes nothing.
         v.nombre->clear();
         QTest::keyClicks(v.nombre, QStringLiteral("A\tB"));

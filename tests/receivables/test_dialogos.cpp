@@ -33,7 +33,7 @@ private slots:
     void init() {
         escena.emplace(QDateTime(QDate(2016, 3, 9), QTime(9, 0)));
         msg = std::make_unique<MensajesGuionados>();
-        QSqlDatabase db = Conexión(BD::Principal);
+        QSqlDatabase db = Conexion(BD::Principal);
         Ejecutar(db, QStringLiteral("INSERT INTO TiposConceptos (Código, Nombre, Porcentaje_PJ_D) VALUES (4, 'SERVICIOS', 2), (9, 'FLETES', 3)"));
     }
     void cleanup() {
@@ -94,7 +94,7 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QString, tasa);
         QFETCH(QString, retenido);
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE TiposConceptos SET Porcentaje_PJ_D = ? WHERE Código = 9"), {porcentaje});
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE TiposConceptos SET Porcentaje_PJ_D = ? WHERE Código = 9"), {porcentaje});
         frmRegistroAbono d;
         d.FijoTexto(8, base);
         d.Activar();
@@ -144,7 +144,7 @@ private slots:
         d.Aceptar_Click();
         QVERIFY(d.Listo);
         QCOMPARE(d.ElMonto, Dinero::EnCentavos(160'05));
-        QCOMPARE(d.ElNúmero, QStringLiteral("CR: 2016-03-00000000"));
+        QCOMPARE(d.ElNumero, QStringLiteral("CR: 2016-03-00000000"));
         QCOMPARE(d.ElBanco, QStringLiteral("Ret IVA 100%"));
         QCOMPARE(d.ElPorcRetIVA, 100);
     }
@@ -155,13 +155,13 @@ private slots:
     // control number. Every value shows whole in its label.
     void resumenAlMayorValor() {
         constexpr Centavos kMayor = 999'999'999'999'99;
-        ResumenSelección r;
+        ResumenSeleccion r;
         r.seleccionados = 1;
         r.deudaSeleccionada = r.abonado = r.base = r.impuesto = r.exento = r.deudaCliente = kMayor;
         r.documento = QStringLiteral("   D 99999999-99999999");
         r.abiertosNoSeleccionados = r.retencionesIVA = r.retencionesISLR = r.retencionesMunicipales = 99999;
         frmRegistroAbono d;
-        d.MuestroSelección(r);
+        d.MuestroSeleccion(r);
         d.show();
         d.Activar();
         QCOMPARE(d.VerFacturaSeleccionada->text(), r.documento);
@@ -181,7 +181,7 @@ private slots:
     // controls as they stand on it, top to bottom, then the tabs and
     // "Aceptar" again. (A date box takes one Tab per field of the date: day, month, year.)
     void ordenDeTabulacion_data() {
-        QTest::addColumn<int>("pestaña");
+        QTest::addColumn<int>("pestana");
         QTest::addColumn<QStringList>("orden");
         const QStringList fin{QStringLiteral("qt_tabwidget_tabbar"), QStringLiteral("Aceptar")};
         QTest::newRow("Abono") << 0 << QStringList{"T(0)", "T(1)", "T(2)", "Combo2", "T(3)"} + fin;
@@ -191,14 +191,14 @@ private slots:
         QTest::newRow("Nota Cred") << 4 << QStringList{"T(17)", "T(18)", "T(19)", "T(20)", "T(21)"} + fin;
     }
     void ordenDeTabulacion() {
-        QFETCH(int, pestaña);
+        QFETCH(int, pestana);
         QFETCH(QStringList, orden);
         frmRegistroAbono d;
         d.show();
         d.Activar();
         QTRY_VERIFY(d.isActiveWindow());
         QCOMPARE(QApplication::focusWidget(), d.T(0));
-        d.SSTab1->setCurrentIndex(pestaña);
+        d.SSTab1->setCurrentIndex(pestana);
         d.Aceptar->setFocus();
         QStringList visitados;
         for (int i = 0; i < 40 && (visitados.isEmpty() || visitados.last() != QLatin1String("Aceptar")); ++i) {
@@ -216,7 +216,7 @@ private slots:
     // box's tooltip once chosen; none chosen, no tooltip.
     void conceptoLargoEnAyuda() {
         const QString largo = QStringLiteral("HONORARIOS PROFESIONALES NO MERCANTILES A PERSONAS NATURALES RESIDENTES");
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("INSERT INTO TiposConceptos (Código, Nombre, Porcentaje_PJ_D) VALUES (7, ?, 3)"), {largo});
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("INSERT INTO TiposConceptos (Código, Nombre, Porcentaje_PJ_D) VALUES (7, ?, 3)"), {largo});
         frmRegistroAbono d;
         d.show();
         d.Activar();
@@ -268,8 +268,8 @@ private slots:
     // asks to book the proposal, as "Aceptar" does (No leaves it open), and
     // Esc closes it without booking.
     void asignacionConTeclas() {
-        frmRegistroAbonoAsignación d;
-        FilaAsignación f;
+        frmRegistroAbonoAsignacion d;
+        FilaAsignacion f;
         f.celdas = {QStringLiteral("1"), {}, {}, {}, {}, {}, QStringLiteral("01/03/2016"), QStringLiteral("   F 00000123-00000088"),
                     QStringLiteral("1.160,00"), QStringLiteral("0,00"), QStringLiteral("1.160,00"), QStringLiteral("500,00"),
                     QStringLiteral("660,00")};
@@ -299,10 +299,10 @@ private slots:
         QTRY_VERIFY(d.isActiveWindow());
         ServicioMensajes* guionado = FijarServicioMensajes(nullptr);
         QApplication::setActiveWindow(nullptr);
-        QStringList dueños;
+        QStringList duenos;
         const auto respondo = [&] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            dueños << (caja && caja->parentWidget() ? caja->parentWidget()->objectName() : QStringLiteral("ninguno"));
+            duenos << (caja && caja->parentWidget() ? caja->parentWidget()->objectName() : QStringLiteral("ninguno"));
             if (caja) caja->done(QMessageBox::Ok);
         };
         QTimer::singleShot(0, respondo);
@@ -311,7 +311,7 @@ private slots:
         QTimer::singleShot(0, respondo);
         Pregunta(QStringLiteral("¿Pregunta?"));
         FijarServicioMensajes(guionado);
-        QCOMPARE(dueños, (QStringList{QStringLiteral("frmRegistroAbono"), QStringLiteral("frmRegistroAbono")}));
+        QCOMPARE(duenos, (QStringList{QStringLiteral("frmRegistroAbono"), QStringLiteral("frmRegistroAbono")}));
     }
 };
 

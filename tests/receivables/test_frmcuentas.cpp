@@ -51,7 +51,7 @@ Dinero D(double monto) { return Dinero::EnCentavos(ACentavos(monto)); }
 
 const QDate kHoy(2024, 3, 5);
 
-QSqlDatabase P() { return Conexión(BD::Principal); }
+QSqlDatabase P() { return Conexion(BD::Principal); }
 
 bool Inactivo(int cliente) { return Valor(P(), QStringLiteral("SELECT Inactivo FROM Clientes WHERE Código = ?"), {cliente}).toBool(); }
 
@@ -61,14 +61,14 @@ class Guion {
 public:
     Guion()
         : modal_([this](QDialog& d) -> int {
-              títulos << d.windowTitle();
+              titulos << d.windowTitle();
               if (auto* b = dynamic_cast<frmBuscador*>(&d)) return Buscador(*b);
-              return diálogo ? diálogo(d) : int(QDialog::Rejected);
+              return dialogo ? dialogo(d) : int(QDialog::Rejected);
           }) {}
     std::deque<int> clientes;
-    QStringList títulos;
+    QStringList titulos;
     QStringList consultas;
-    std::function<int(QDialog&)> diálogo;
+    std::function<int(QDialog&)> dialogo;
 
 private:
     int Buscador(frmBuscador& b) {
@@ -78,25 +78,25 @@ private:
     ModalGuionado modal_;
 };
 
-int FilaDe(const frmCuentasPorCobrar& w, const QString& clase, qint64 código) {
+int FilaDe(const frmCuentasPorCobrar& w, const QString& clase, qint64 codigo) {
     for (int f = 1; f < w.Libro.Rows(); ++f)
-        if (w.Libro.TextMatrix(f, ColCxC::Clase) == clase && w.Libro.TextMatrix(f, ColCxC::Código).toLongLong() == código) return f;
+        if (w.Libro.TextMatrix(f, ColCxC::Clase) == clase && w.Libro.TextMatrix(f, ColCxC::CodigoRegistro).toLongLong() == codigo) return f;
     return -1;
 }
 
 // The ledger row of a payment part, of a debit note or of an invoice (the
 // two tables number their parts apart, so a code alone may name two rows).
-int FilaParte(const frmCuentasPorCobrar& w, qint64 código, bool deNota) {
+int FilaParte(const frmCuentasPorCobrar& w, qint64 codigo, bool deNota) {
     for (int f = 1; f < w.Libro.Rows(); ++f)
-        if (w.Libro.EsAbono(f) && w.Libro.TextMatrix(f, ColCxC::Código).toLongLong() == código &&
+        if (w.Libro.EsAbono(f) && w.Libro.TextMatrix(f, ColCxC::CodigoRegistro).toLongLong() == codigo &&
             w.Libro.EsFactura(w.Libro.DocumentoDe(f)) != deNota)
             return f;
     return -1;
 }
 
-int FilaDocumento(const frmCuentasPorCobrar& w, qint64 código, const char* letra) {
+int FilaDocumento(const frmCuentasPorCobrar& w, qint64 codigo, const char* letra) {
     for (int f = 1; f < w.Libro.Rows(); ++f)
-        if (w.Libro.EsDocumento(f) && w.Libro.TextMatrix(f, ColCxC::Código).toLongLong() == código &&
+        if (w.Libro.EsDocumento(f) && w.Libro.TextMatrix(f, ColCxC::CodigoRegistro).toLongLong() == codigo &&
             w.Libro.TextMatrix(f, ColCxC::Letra) == QLatin1String(letra))
             return f;
     return -1;
@@ -106,7 +106,7 @@ AbonoEnCurso Pago(double monto, const QString& referencia) {
     AbonoEnCurso a;
     a.Reinicio(kHoy);
     a.ElMonto = D(monto);
-    a.ElNúmero = referencia;
+    a.ElNumero = referencia;
     a.ElBanco = QStringLiteral("BANESCO");
     a.ElMedio = 1;
     a.ElTipo = kAbonoPago;
@@ -240,8 +240,8 @@ private slots:
         guion = std::make_unique<Guion>();
         CopioPlantillas();
         usuario = AgregarUsuario({.nombre = QStringLiteral("CAJERA UNO")});
-        Sesión.UsuarioActual = usuario;
-        Sesión.PuedeCobrar = true;
+        Sesion.UsuarioActual = usuario;
+        Sesion.PuedeCobrar = true;
     }
     void cleanup() {
         w.reset();
@@ -257,7 +257,7 @@ private slots:
         const int b = AgregarCliente({.nombre = QStringLiteral("AVÍCOLA EL SOL")});
         AgregarFactura({.cliente = a});
         Abro(a);
-        QCOMPARE(guion->títulos.value(0), QStringLiteral("Buscando Cliente..."));
+        QCOMPARE(guion->titulos.value(0), QStringLiteral("Buscando Cliente..."));
         QVERIFY(guion->consultas.value(0).contains(QStringLiteral("[Consulta Clientes Completo]")));
         QCOMPARE(w->ClienteActual, a);
         QCOMPARE(w->Cliente->text(), QStringLiteral("GRANJA LA PAZ (J-12345678-9)"));
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(w->Option4->isChecked());
         QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option1), kFondoCNAActivado);
         QCOMPARE(frmCuentasPorCobrar::ColorLetra(w->Option1), kLetraCNAActivado);
-        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option2), kFondoOpciónApagada);
+        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option2), kFondoOpcionApagada);
         QCOMPARE(w->Grid1->Rows(), 2);
         QVERIFY(w->isEnabled());
         QVERIFY(Inactivo(a));
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(!Inactivo(a));
         QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option2), kFondoCNADesactivado);
         QCOMPARE(frmCuentasPorCobrar::ColorLetra(w->Option2), kLetraCNADesactivado);
-        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option1), kFondoOpciónApagada);
+        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option1), kFondoOpcionApagada);
         w->Option1->click();
         QVERIFY(Inactivo(a));
         QVERIFY(!Inactivo(b));
@@ -306,7 +306,7 @@ private slots:
     }
     void localPorDerecho() {
         QFETCH(bool, derecho);
-        Sesión.PuedeFacturarLocal = derecho;
+        Sesion.PuedeFacturarLocal = derecho;
         const int c = AgregarCliente();
         AgregarFactura({.cliente = c, .local = true});
         Abro(c);
@@ -317,15 +317,15 @@ private slots:
     }
 
     void sinDerechoACobrar() {
-        Sesión.PuedeCobrar = false;
+        Sesion.PuedeCobrar = false;
         const int c = AgregarCliente();
         AgregarFactura({.cliente = c});
         const int previo = AgregarAbonoPrevio(c, 100);
         Abro(c);
         w->Grid1_Click(1, ColCxC::Estado);
-        int diálogos = 0;
-        guion->diálogo = [&](QDialog&) {
-            ++diálogos;
+        int dialogos = 0;
+        guion->dialogo = [&](QDialog&) {
+            ++dialogos;
             return int(QDialog::Rejected);
         };
         w->Command1_Click();
@@ -334,7 +334,7 @@ private slots:
         w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
         QCOMPARE(msg->mensajes.size(), 2);
         QCOMPARE(msg->mensajes.last(), kSinPermisoCobrar);
-        QCOMPARE(diálogos, 0);
+        QCOMPARE(dialogos, 0);
         QVERIFY(w->isEnabled());
     }
 
@@ -352,7 +352,7 @@ private slots:
         Abro(c);
         if (deFactura) w->Grid1_Click(1, ColCxC::Estado);
         QString visto;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             if (deFactura) {
                 auto* r = dynamic_cast<frmRegistroAbono*>(&d);
                 if (!r) return int(QDialog::Rejected);
@@ -388,23 +388,23 @@ private slots:
     void abonoPrevioDesdeMas() {
         // Without a client, "+" does nothing.
         Abro();
-        int diálogos = 0;
-        guion->diálogo = [&](QDialog& d) {
-            ++diálogos;
+        int dialogos = 0;
+        guion->dialogo = [&](QDialog& d) {
+            ++dialogos;
             auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
-            if (!p || diálogos > 1) return int(QDialog::Rejected);
+            if (!p || dialogos > 1) return int(QDialog::Rejected);
             p->FijoTexto(0, QStringLiteral("500,00"));
             return CobroPrevio(*p);
         };
         w->Command1_Click();
-        QCOMPARE(diálogos, 0);
+        QCOMPARE(dialogos, 0);
 
         const int c = AgregarCliente();
         AgregarFactura({.cliente = c});
         guion->clientes.push_back(c);
         w->Cliente_Click();
         w->Command1_Click();
-        QCOMPARE(diálogos, 1);
+        QCOMPARE(dialogos, 1);
         QCOMPARE(w->Grid1->Rows(), 3);
         QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Haber), QStringLiteral("500,00"));
         QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Medio), QStringLiteral("Cheque"));
@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Usuario FROM AbonoPrevioVenta")).toInt(), usuario);
         // Closed without confirming: nothing.
         w->Command1_Click();
-        QCOMPARE(diálogos, 2);
+        QCOMPARE(dialogos, 2);
         QCOMPARE(w->Grid1->Rows(), 3);
         QVERIFY(w->isEnabled());
     }
@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(w->Grid1->TextMatrix(1, ColCxC::Marca), QStringLiteral("1"));
         QCOMPARE(w->Grid1->CellPicture(1, ColCxC::Estado).cacheKey(), w->ImageList1(ImagenCxC::Marcada).cacheKey());
         bool visto = false;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             visto = true;
@@ -459,7 +459,7 @@ private slots:
         w->Command1_Click();
         QVERIFY(visto);
         QCOMPARE(msg->preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?\rMonto: 1.160,00")});
-        QCOMPARE(msg->títulosPreguntas, QStringList{QStringLiteral("Atención...")});
+        QCOMPARE(msg->titulosPreguntas, QStringList{QStringLiteral("Atención...")});
         QCOMPARE(w->EnCurso.ElTipo, 1);
         QCOMPARE(w->Grid1->Rows(), 4);
         QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Haber), QStringLiteral("1.160,00"));
@@ -536,7 +536,7 @@ private slots:
             acepto(d);
             return d.result();
         };
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             if (deFactura) {
                 auto* r = dynamic_cast<frmRegistroAbono*>(&d);
                 if (!r) return int(QDialog::Rejected);
@@ -567,22 +567,22 @@ private slots:
         const int previo = AgregarAbonoPrevio(c, 500, QDate(2024, 3, 2));
         Abro(c);
         bool visto = false;
-        guion->diálogo = [&](QDialog& d) {
-            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+        guion->dialogo = [&](QDialog& d) {
+            auto* a = dynamic_cast<frmRegistroAbonoAsignacion*>(&d);
             if (!a) return int(QDialog::Rejected);
             visto = true;
             [&] {
                 QCOMPARE(a->windowTitle(), QStringLiteral("Asignación de Abono Previo"));
                 QCOMPARE(a->Grid1->Rows(), 2);
                 QCOMPARE(a->Grid1->TextMatrix(0, ColAsig::Aporte), QStringLiteral("Aporte Abono Previo"));
-                QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Código), QString::number(f));
+                QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::CodigoRegistro), QString::number(f));
                 QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Aporte), QStringLiteral("500,00"));
                 QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Saldo), QStringLiteral("660,00"));
                 QCOMPARE(a->MontoResta, Dinero{});
                 QCOMPARE(a->ElAbonoPrevio, previo);
                 QCOMPARE(a->ElCliente, c);
                 QCOMPARE(a->FechaAbonoPrevio, QStringLiteral("02/03/2024"));
-                QCOMPARE(a->LaDescripción, QStringLiteral("Abono previo de prueba"));
+                QCOMPARE(a->LaDescripcion, QStringLiteral("Abono previo de prueba"));
             }();
             // No first: nothing written, the dialog stays; Yes books.
             a->Aceptar_Click();
@@ -612,7 +612,7 @@ private slots:
         w->Grid1_Click(1, ColCxC::Estado);
         otra->Grid1_Click(1, ColCxC::Estado);
         int cheque = 0;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             r->Activar();
@@ -651,9 +651,9 @@ private slots:
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
         Abro(c);
         w->Grid1_Click(1, ColCxC::Estado);
-        OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Fecha = '2024-03-04' WHERE Código = %1").arg(f)});
+        OtraEstacion(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Fecha = '2024-03-04' WHERE Código = %1").arg(f)});
         int intentos = 0;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             r->Activar();
@@ -669,7 +669,7 @@ private slots:
 
         // The CNA condition, set by another station meanwhile.
         QVERIFY(w->Option2->isChecked());
-        OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Clientes SET Inactivo = 1 WHERE Código = %1").arg(c)});
+        OtraEstacion(RutaDe(BD::Principal), {QStringLiteral("UPDATE Clientes SET Inactivo = 1 WHERE Código = %1").arg(c)});
         msg->Limpiar();
         w->Option1->click();
         QCOMPARE(msg->mensajes.size(), 1);
@@ -699,7 +699,7 @@ private slots:
         QStringList montos{QStringLiteral("400,00"), QString()};
         QString mostrado;
         bool marcado = false;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             const QString monto = montos.takeFirst();
@@ -801,13 +801,13 @@ private slots:
         w->Grid1_Click(1, ColCxC::Estado);
         const QString nombre = QStringLiteral("La factura 000123");
         int vueltas = 0;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             r->show();
             r->Activar();
             if (!tecleado.isEmpty()) r->FijoTexto(0, tecleado);
-            OtraEstación(RutaDe(BD::Principal), {cambio.arg(f).arg(otro)});
+            OtraEstacion(RutaDe(BD::Principal), {cambio.arg(f).arg(otro)});
             // Yes to the confirmation (Cobro's), and to closing the dialog of a deleted invoice.
             msg->Responder({vbYes});
             Cobro(*r);
@@ -872,12 +872,12 @@ private slots:
         w->Grid1_Click(FilaDocumento(*w, f1, "F"), ColCxC::Estado);
         w->Grid1_Click(FilaDocumento(*w, f2, "F"), ColCxC::Estado);
         int vueltas = 0;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             r->show();
             r->Activar();
-            OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Control = 90 WHERE Código = %1").arg(f1),
+            OtraEstacion(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Control = 90 WHERE Código = %1").arg(f1),
                                                  QStringLiteral("UPDATE Ventas SET Fecha = '2024-03-04' WHERE Código = %1").arg(f2)});
             return RechazadoYAceptadoDeNuevo(*r,
                                              QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su número de "
@@ -901,8 +901,8 @@ private slots:
         Abro(c);
         auto otra = OtraVentana(c);
         QVector<bool> cambiada;
-        guion->diálogo = [&](QDialog& d) {
-            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+        guion->dialogo = [&](QDialog& d) {
+            auto* a = dynamic_cast<frmRegistroAbonoAsignacion*>(&d);
             if (!a) return int(QDialog::Rejected);
             msg->Responder({vbYes});
             a->Aceptar_Click();
@@ -942,7 +942,7 @@ private slots:
         auto facturaSeleccionada = [this](Centavos impuesto) {
             w->Libro.SetRows(1);
             const int f = w->Libro.AgregoFila();
-            w->Libro.SetClave(f, ColCxC::Código, 1);
+            w->Libro.SetClave(f, ColCxC::CodigoRegistro, 1);
             w->Libro.SetClave(f, ColCxC::Enlace, 1);
             w->Libro.SetClase(f, ClaseFila::Documento);
             w->Libro.SetLetra(f, true);
@@ -956,10 +956,10 @@ private slots:
         };
         QVector<Centavos> impuestos;
         for (Centavos t = 1; t <= 100'00; ++t) impuestos << t;
-        impuestos << 1'234'567'89 << 33'333'333'33 << 12'345'678'901'23 << kMontoMáximo;
+        impuestos << 1'234'567'89 << 33'333'333'33 << 12'345'678'901'23 << kMontoMaximo;
         QStringList fallas;
         int vistos = 0;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             Dinero entregado;
@@ -972,7 +972,7 @@ private slots:
             for (const Centavos t : impuestos) {
                 facturaSeleccionada(t);
                 r->Combo1->setCurrentIndex(0);
-                w->PreparoRegistroAbono(*r, ResumoSelección(w->Libro));
+                w->PreparoRegistroAbono(*r, ResumoSeleccion(w->Libro));
                 r->SSTab1->setCurrentIndex(1);
                 for (const int porcentaje : {75, 100}) {
                     if (porcentaje == 100) {
@@ -1022,12 +1022,12 @@ private slots:
         QFETCH(int, tasa);
         QFETCH(QString, retenido);
         const int c = AgregarCliente();
-        const int f = AgregarFactura({.cliente = c, .alícuota = 100, .líneas = {{.kilos = 1, .precio = DeCentavos(impuesto)}}});
+        const int f = AgregarFactura({.cliente = c, .alicuota = 100, .lineas = {{.kilos = 1, .precio = DeCentavos(impuesto)}}});
         Abro(c);
         QCOMPARE(w->Libro.Monto(1, ColCxC::Impuesto), impuesto);
         w->Grid1_Click(1, ColCxC::Estado);
         QString visto;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             r->SSTab1->setCurrentIndex(1);
@@ -1054,7 +1054,7 @@ private slots:
     // stay as booked, and the second dialog shows the account as the files
     // hold it: the retention counted, its tab no longer offered.
     void retencionDosVentanas_data() {
-        QTest::addColumn<int>("pestaña");
+        QTest::addColumn<int>("pestana");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("IVA") << 1
                              << "La factura 000123 fue modificada desde otra estación: cambiaron lo abonado (ahora 120,00) y sus "
@@ -1064,7 +1064,7 @@ private slots:
                                       "retenciones municipales (ahora 1). No se guardó nada.";
     }
     void retencionDosVentanas() {
-        QFETCH(int, pestaña);
+        QFETCH(int, pestana);
         QFETCH(QString, mensaje);
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
@@ -1075,13 +1075,13 @@ private slots:
         int vez = 0;
         bool habilitada = false;
         bool retenida = true;  // the tab offered after the refusal
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             ++vez;
-            habilitada = r->SSTab1->isTabEnabled(pestaña);
-            r->SSTab1->setCurrentIndex(pestaña);
-            if (pestaña == 1) {
+            habilitada = r->SSTab1->isTabEnabled(pestana);
+            r->SSTab1->setCurrentIndex(pestana);
+            if (pestana == 1) {
                 r->FijoTexto(4, QStringLiteral("2024-03-0000000%1").arg(vez));
             } else {
                 r->FijoTexto(13, QStringLiteral("REF"));
@@ -1090,7 +1090,7 @@ private slots:
             }
             msg->Responder({vbYes});
             r->Aceptar_Click();
-            if (vez == 2) retenida = r->SSTab1->isTabEnabled(pestaña);
+            if (vez == 2) retenida = r->SSTab1->isTabEnabled(pestana);
             return r->result();
         };
         w->Command1_Click();
@@ -1104,7 +1104,7 @@ private slots:
         const auto partes = Filas(P(), QStringLiteral("SELECT Cheque FROM AbonosVenta WHERE Venta = ?"), {f});
         QCOMPARE(partes.size(), 1);
         QVERIFY(partes[0].value(0).toString().endsWith(QLatin1Char('1')));
-        if (pestaña == 1)
+        if (pestana == 1)
             QCOMPARE(Valor(P(), QStringLiteral("SELECT Comprobante FROM Ventas WHERE Código = ?"), {f}).toString(),
                      QStringLiteral("2024-03-00000001"));
         // Read again with the invoice still selected: the retention shows
@@ -1112,8 +1112,8 @@ private slots:
         QCOMPARE(otra->Libro.Rows(), 3);
         QVERIFY(otra->Libro.Marcado(1));
         QVERIFY(otra->isEnabled());
-        guion->diálogo = [&](QDialog& d) {
-            if (auto* r = dynamic_cast<frmRegistroAbono*>(&d)) habilitada = r->SSTab1->isTabEnabled(pestaña);
+        guion->dialogo = [&](QDialog& d) {
+            if (auto* r = dynamic_cast<frmRegistroAbono*>(&d)) habilitada = r->SSTab1->isTabEnabled(pestana);
             return int(QDialog::Rejected);
         };
         otra->Command1_Click();
@@ -1204,14 +1204,14 @@ private slots:
             return FotoPrincipal({QStringLiteral("AbonosVenta"), QStringLiteral("AbonoPrevioVenta"), QStringLiteral("Ventas")});
         };
         int vueltas = 0;
-        guion->diálogo = [&](QDialog& d) {
-            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+        guion->dialogo = [&](QDialog& d) {
+            auto* a = dynamic_cast<frmRegistroAbonoAsignacion*>(&d);
             if (!a) return int(QDialog::Rejected);
             a->show();
             [&] { QCOMPARE(a->Grid1->Rows(), 2); }();
             QVector<qint64> colores;
             for (int col = 0; col < ColAsig::kColumnas; ++col) colores << a->Grid1->CellBackColor(1, col);
-            OtraEstación(RutaDe(BD::Principal), QString(cambio)
+            OtraEstacion(RutaDe(BD::Principal), QString(cambio)
                                                     .replace(QLatin1String("%1"), QString::number(f))
                                                     .replace(QLatin1String("%2"), QString::number(previo))
                                                     .replace(QLatin1String("%3"), QString::number(otro))
@@ -1275,16 +1275,16 @@ private slots:
 
     void asignacionSinFacturas() {
         const int c = AgregarCliente();
-        AgregarNotaDébito({.venta = AgregarFactura({.cliente = c, .cancelada = true})});
+        AgregarNotaDebito({.venta = AgregarFactura({.cliente = c, .cancelada = true})});
         const int previo = AgregarAbonoPrevio(c, 500);
         Abro(c);
-        int diálogos = 0;
-        guion->diálogo = [&](QDialog&) {
-            ++diálogos;
+        int dialogos = 0;
+        guion->dialogo = [&](QDialog&) {
+            ++dialogos;
             return int(QDialog::Rejected);
         };
         w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
-        QCOMPARE(diálogos, 0);
+        QCOMPARE(dialogos, 0);
         QCOMPARE(msg->mensajes, QStringList{QStringLiteral("No se encontraron facturas pendientes. Por favor verifique.")});
     }
 
@@ -1295,7 +1295,7 @@ private slots:
         AgregarAbono({.venta = f, .monto = 10});
         Abro(c);
         QStringList vistas;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             if (auto* v = dynamic_cast<frmMostrarItems*>(&d)) {
                 vistas << v->windowTitle() + QLatin1Char('|') + v->Grid1->TextMatrix(0, 2) + QLatin1Char('|') +
                               v->Grid1->TextMatrix(1, 2) + QLatin1Char('|') + v->Grid1->TextMatrix(1, 3) + QLatin1Char('|') +
@@ -1317,7 +1317,7 @@ private slots:
     void pagosDeTablasDistintas() {
         const int cn = AgregarCliente({.nombre = QStringLiteral("GRANJA LA CEIBA")});
         const int fn = AgregarFactura({.cliente = cn, .fecha = QDate(2024, 3, 1), .factura = 301});
-        const int n = AgregarNotaDébito({.venta = fn, .fecha = QDate(2024, 3, 2)});
+        const int n = AgregarNotaDebito({.venta = fn, .fecha = QDate(2024, 3, 2)});
         const int cf = AgregarCliente({.nombre = QStringLiteral("AVICOLA EL SAMAN")});
         const int ff = AgregarFactura({.cliente = cf, .fecha = QDate(2024, 3, 1), .factura = 302});
 
@@ -1331,9 +1331,9 @@ private slots:
                                                                    n, 8, 10, QLatin1Char('0'))});
         w->Grid1_Click(filaN, ColCxC::Imprimir);
         QCOMPARE(msg->mensajes, QStringList());
-        QCOMPARE(reportes->Última().archivo, QStringLiteral("repreciboabonvent.rpt"));
-        QCOMPARE(reportes->Última().filas, 1);
-        QString recibo = reportes->Última().textos.join(QLatin1Char('|'));
+        QCOMPARE(reportes->Ultima().archivo, QStringLiteral("repreciboabonvent.rpt"));
+        QCOMPARE(reportes->Ultima().filas, 1);
+        QString recibo = reportes->Ultima().textos.join(QLatin1Char('|'));
         QVERIFY2(recibo.contains(QStringLiteral("GRANJA LA CEIBA")) && !recibo.contains(QStringLiteral("AVICOLA")), qPrintable(recibo));
         QVERIFY2(recibo.contains(QStringLiteral("Total pagado|116,00")), qPrintable(recibo));
 
@@ -1349,8 +1349,8 @@ private slots:
         QCOMPARE(MontosFicha(ArmoFicha(kFichaPago, w->Libro, filaF)), QStringList{QStringLiteral("Monto Abono:Factura 00000302 1.160,00")});
         w->Grid1_Click(filaF, ColCxC::Imprimir);
         QCOMPARE(msg->mensajes, QStringList());
-        QCOMPARE(reportes->Última().filas, 1);
-        recibo = reportes->Última().textos.join(QLatin1Char('|'));
+        QCOMPARE(reportes->Ultima().filas, 1);
+        recibo = reportes->Ultima().textos.join(QLatin1Char('|'));
         QVERIFY2(recibo.contains(QStringLiteral("AVICOLA EL SAMAN")) && !recibo.contains(QStringLiteral("CEIBA")), qPrintable(recibo));
         QVERIFY2(recibo.contains(QStringLiteral("Total pagado|1.160,00")), qPrintable(recibo));
     }
@@ -1362,7 +1362,7 @@ private slots:
     // out is refused with a message, never printed blank.
     void pagosAnterioresConUnMismoNumero() {
         const int cn = AgregarCliente({.nombre = QStringLiteral("GRANJA LA CEIBA")});
-        const int n = AgregarNotaDébito({.venta = AgregarFactura({.cliente = cn, .factura = 501}), .número = QStringLiteral("1")});
+        const int n = AgregarNotaDebito({.venta = AgregarFactura({.cliente = cn, .factura = 501}), .numero = QStringLiteral("1")});
         const int cf = AgregarCliente({.nombre = QStringLiteral("AVICOLA EL SAMAN")});
         const int f = AgregarFactura({.cliente = cf, .factura = 5});
         const int parteNota = AgregarAbono({.nota = n, .monto = 673.97});
@@ -1383,8 +1383,8 @@ private slots:
             Abro(k.cliente);
             w->Grid1_Click(FilaParte(*w, 1, k.deNota), ColCxC::Imprimir);
             QCOMPARE(msg->mensajes, QStringList());
-            QCOMPARE(reportes->Última().filas, 1);
-            const QString recibo = reportes->Última().textos.join(QLatin1Char('|'));
+            QCOMPARE(reportes->Ultima().filas, 1);
+            const QString recibo = reportes->Ultima().textos.join(QLatin1Char('|'));
             QVERIFY2(recibo.contains(QLatin1String(k.nombre)) && !recibo.contains(QLatin1String(k.otro)), qPrintable(recibo));
             QVERIFY2(recibo.contains(QStringLiteral("Total pagado|") + QLatin1String(k.total)), qPrintable(recibo));
             QVERIFY2(recibo.contains(QStringLiteral("|%1|").arg(QString::fromUtf8(k.documento))), qPrintable(recibo));
@@ -1409,9 +1409,9 @@ private slots:
         const int c = AgregarCliente({.nombre = QStringLiteral("HACIENDA LOS PINOS")});
         const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 401});
         const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 402});
-        const int n = AgregarNotaDébito({.venta = f1, .fecha = QDate(2024, 3, 3)});
+        const int n = AgregarNotaDebito({.venta = f1, .fecha = QDate(2024, 3, 3)});
         // An older payment of another client holds the number the new first part would take.
-        AgregarAbono({.nota = AgregarNotaDébito(), .monto = 5});
+        AgregarAbono({.nota = AgregarNotaDebito(), .monto = 5});
         Abro(c);
         MarcoTodos(w->Libro);
         const ResultadoAbono r = GuardoAbono(w->Libro, Pago(2436, QStringLiteral("8800")), kAbonoPago, c, usuario, kHoy);
@@ -1428,16 +1428,16 @@ private slots:
                                 nota, QStringLiteral("Total Pago:2.436,00")};
         const qint64 parteNota = Valor(P(), QStringLiteral("SELECT Código FROM AbonoNotaDébitoVenta WHERE AbonoPrincipal = ?"), {r.principal}).toLongLong();
         const qint64 parteFactura = Valor(P(), QStringLiteral("SELECT min(Código) FROM AbonosVenta WHERE AbonoPrincipal = ?"), {r.principal}).toLongLong();
-        for (const auto& [código, deNota] : {std::pair{parteNota, true}, std::pair{parteFactura, false}}) {
-            const int fila = FilaParte(*w, código, deNota);
+        for (const auto& [codigo, deNota] : {std::pair{parteNota, true}, std::pair{parteFactura, false}}) {
+            const int fila = FilaParte(*w, codigo, deNota);
             QVERIFY(fila > 0);
             QStringList montos = MontosFicha(ArmoFicha(kFichaPago, w->Libro, fila));
             QCOMPARE(montos.size(), 4);
             QCOMPARE(QSet<QString>(montos.cbegin(), montos.cend()), QSet<QString>(todas.cbegin(), todas.cend()));
             w->Grid1_Click(fila, ColCxC::Imprimir);
             QCOMPARE(msg->mensajes, QStringList());
-            QCOMPARE(reportes->Última().filas, 3);
-            const QString recibo = reportes->Última().textos.join(QLatin1Char('|'));
+            QCOMPARE(reportes->Ultima().filas, 3);
+            const QString recibo = reportes->Ultima().textos.join(QLatin1Char('|'));
             for (const QString& s : {QStringLiteral("00000401"), QStringLiteral("00000402"), QStringLiteral("116,00"),
                                      QStringLiteral("Total pagado|2.436,00"), QStringLiteral("Nº %1").arg(r.principal, 8, 10, QLatin1Char('0'))})
                 QVERIFY2(recibo.contains(s), qPrintable(s + QLatin1Char(' ') + recibo));
@@ -1459,10 +1459,10 @@ private slots:
 
     void impresiones() {
         const int c = AgregarCliente({.nombre = QStringLiteral("HACIENDA EL ROBLE")});
-        AgregarPedido({.cliente = c, .número = 12});
-        const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .númeroPedido = QStringLiteral("00000012")});
+        AgregarPedido({.cliente = c, .numero = 12});
+        const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .numeroPedido = QStringLiteral("00000012")});
         const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2)});
-        const int n = AgregarNotaDébito({.venta = f2, .fecha = QDate(2024, 3, 3)});
+        const int n = AgregarNotaDebito({.venta = f2, .fecha = QDate(2024, 3, 3)});
         const int a1 = AgregarAbono({.venta = f1, .monto = 100});
         AgregarAbono({.venta = f2, .monto = 50, .abonoPrincipal = a1});
         const int nc = int(Insertar(P(), QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Número, Monto) VALUES (?, '15', 20)"), {f2}));
@@ -1475,7 +1475,7 @@ private slots:
 
         QVariantList llamada;
         bool deshabilitada = false;
-        RegistrarOperación(QStringLiteral("ReimprimoFactura"), [&](QWidget* llamador, const QVariantList& a) {
+        RegistrarOperacion(QStringLiteral("ReimprimoFactura"), [&](QWidget* llamador, const QVariantList& a) {
             llamada = a;
             deshabilitada = llamador && !llamador->isEnabled();
             return QVariant();
@@ -1492,7 +1492,7 @@ private slots:
             int fila;
             int columna;
             QString archivo;
-            int acción;
+            int accion;
             int filas;
         };
         int filaNota = -1;
@@ -1511,21 +1511,21 @@ private slots:
             w->Grid1_Click(k.fila, k.columna);
             QCOMPARE(msg->mensajes, QStringList());
             QCOMPARE(int(reportes->corridas.size()), antes + 1);
-            const CorridaReporte& r = reportes->Última();
+            const CorridaReporte& r = reportes->Ultima();
             QCOMPARE(r.archivo, k.archivo);
-            QCOMPARE(r.acción, k.acción);
+            QCOMPARE(r.accion, k.accion);
             QCOMPARE(r.filas, k.filas);
-            QCOMPARE(r.resultado.número, 0);
+            QCOMPARE(r.resultado.numero, 0);
             QVERIFY(w->isEnabled());
         }
         // The receipt names the user who booked the payment, the voucher its order number.
         const CorridaReporte& recibo = reportes->corridas[1];
-        QCOMPARE(recibo.fórmulas.value(0).second, QStringLiteral("CAJERA UNO"));
+        QCOMPARE(recibo.formulas.value(0).second, QStringLiteral("CAJERA UNO"));
         QVERIFY(recibo.textos.join(QLatin1Char(' ')).contains(QStringLiteral("HACIENDA EL ROBLE")));
-        QCOMPARE(reportes->Última().título, QStringLiteral("Comprobante de Pedido 00000012"));
+        QCOMPARE(reportes->Ultima().titulo, QStringLiteral("Comprobante de Pedido 00000012"));
         // The note and the prior payment's receipt titled with their own numbers.
-        QCOMPARE(reportes->corridas[0].título, QStringLiteral("Revisión de Nota de Débito %1").arg(n, 8, 10, QLatin1Char('0')));
-        QCOMPARE(reportes->corridas[4].título, QStringLiteral("Recibo de Abono Previo %1").arg(previo, 8, 10, QLatin1Char('0')));
+        QCOMPARE(reportes->corridas[0].titulo, QStringLiteral("Revisión de Nota de Débito %1").arg(n, 8, 10, QLatin1Char('0')));
+        QCOMPARE(reportes->corridas[4].titulo, QStringLiteral("Recibo de Abono Previo %1").arg(previo, 8, 10, QLatin1Char('0')));
         QVERIFY(!reportes->corridas[0].controlesVentana);
         const QString nd = reportes->corridas[0].textos.join(QLatin1Char('|'));
         QVERIFY(nd.contains(QStringLiteral("NOTA DE DÉBITO|Nº %1").arg(n, 8, 10, QLatin1Char('0'))));
@@ -1552,8 +1552,8 @@ private slots:
     // With the invoicing subsystem registered, the document cell re-prints the
     // invoice group: the viewer for the general series, the ticket for the local one.
     void reimpresionDeFacturas() {
-        RegistrarFacturación();
-        Sesión.PuedeFacturarLocal = true;
+        RegistrarFacturacion();
+        Sesion.PuedeFacturarLocal = true;
         const int c = AgregarCliente();
         const int general = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
         const int local = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .local = true});
@@ -1570,8 +1570,8 @@ private slots:
 
     void unaVentanaPorCorrida() {
         RegistrarCuentasPorCobrar();
-        auto* v1 = LlamarOperación(QStringLiteral("mnuOperCxC")).value<QWidget*>();
-        auto* v2 = LlamarOperación(QStringLiteral("mnuOperCxC")).value<QWidget*>();
+        auto* v1 = LlamarOperacion(QStringLiteral("mnuOperCxC")).value<QWidget*>();
+        auto* v2 = LlamarOperacion(QStringLiteral("mnuOperCxC")).value<QWidget*>();
         QVERIFY(v1);
         QCOMPARE(v1, v2);
         QVERIFY(dynamic_cast<frmCuentasPorCobrar*>(v1));
@@ -1604,7 +1604,7 @@ private slots:
         struct Pantalla : ServicioMensajes {
             std::function<void(const QString&)> capturo;
             QString paso;
-            int número = 0;
+            int numero = 0;
             QStringList informe;
             int EnPantalla(const std::function<int()>& mostrar) {
                 ServicioMensajes* yo = FijarServicioMensajes(nullptr);
@@ -1616,7 +1616,7 @@ private slots:
                     };
                     const bool aTiempo = QTest::qWaitFor(enFrente, 30000);
                     auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    const QString archivo = paso + QLatin1Char('-') + QString::number(++número);
+                    const QString archivo = paso + QLatin1Char('-') + QString::number(++numero);
                     if (!caja) {
                         informe << archivo + QStringLiteral(": ninguna caja modal");
                         return;
@@ -1635,23 +1635,23 @@ private slots:
                 FijarServicioMensajes(yo);
                 return r;
             }
-            void Mostrar(const QString& texto, const QString& título) override {
+            void Mostrar(const QString& texto, const QString& titulo) override {
                 EnPantalla([&] {
-                    Mensajes().Mostrar(texto, título);
+                    Mensajes().Mostrar(texto, titulo);
                     return 0;
                 });
             }
-            int Preguntar(const QString& texto, const QString& título) override {
-                return EnPantalla([&] { return Mensajes().Preguntar(texto, título); });
+            int Preguntar(const QString& texto, const QString& titulo) override {
+                return EnPantalla([&] { return Mensajes().Preguntar(texto, titulo); });
             }
-            int PreguntarNo(const QString& texto, const QString& título) override {
-                return EnPantalla([&] { return Mensajes().PreguntarNo(texto, título); });
+            int PreguntarNo(const QString& texto, const QString& titulo) override {
+                return EnPantalla([&] { return Mensajes().PreguntarNo(texto, titulo); });
             }
         } pantalla;
         pantalla.capturo = capturo;
         ServicioMensajes* antes = FijarServicioMensajes(&pantalla);
         // The window in front again, with the focus in it; told when it is not.
-        const auto volvió = [&](QWidget& d, const QString& archivo) {
+        const auto volvio = [&](QWidget& d, const QString& archivo) {
             const bool aTiempo = QTest::qWaitFor([&] { return QApplication::activeWindow() == &d && d.isAncestorOf(QApplication::focusWidget()); }, 10000);
             pantalla.informe << QStringLiteral("%1: %2 al frente; activa %3, foco %4")
                                     .arg(archivo, aTiempo ? d.objectName() : QStringLiteral("NO ") + d.objectName(),
@@ -1665,10 +1665,10 @@ private slots:
         const int producto = AgregarProducto({.precio = 10000});
         const int c = AgregarCliente({.nombre = nombre});
         // 8.620.689 kg at 10.000,00 and the tax: 99.999.992.400,00.
-        const LíneaFactura grande{.producto = producto, .kilos = 8620689, .precio = 10000};
-        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 28), .factura = 12345678, .control = 12345678, .líneas = {grande}});
-        AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 29), .factura = 12345679, .control = 12345679, .líneas = {grande}});
-        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 12345680, .control = 12345680, .líneas = {grande}});
+        const LineaFactura grande{.producto = producto, .kilos = 8620689, .precio = 10000};
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 28), .factura = 12345678, .control = 12345678, .lineas = {grande}});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 29), .factura = 12345679, .control = 12345679, .lineas = {grande}});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 12345680, .control = 12345680, .lineas = {grande}});
         const int previo = AgregarAbonoPrevio(c, 98765432109.87, QDate(2024, 3, 2));
         Ejecutar(P(), QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = ? WHERE Código = ?"), {QString(255, QLatin1Char('D')), previo});
         Abro(c);
@@ -1684,14 +1684,14 @@ private slots:
                     .arg(factura)};
         };
         int g = 0;
-        guion->diálogo = [&](QDialog& d) {
+        guion->dialogo = [&](QDialog& d) {
             d.setWindowModality(Qt::ApplicationModal);
             d.show();
             if (auto* r = dynamic_cast<frmRegistroAbono*>(&d)) {
                 capturo(QStringLiteral("abono-abierto"));
-                for (int pestaña : {1, 2, 3, 4}) {
-                    r->SSTab1->setCurrentIndex(pestaña);
-                    capturo(QStringLiteral("abono-pestaña-%1").arg(pestaña));
+                for (int pestana : {1, 2, 3, 4}) {
+                    r->SSTab1->setCurrentIndex(pestana);
+                    capturo(QStringLiteral("abono-pestaña-%1").arg(pestana));
                 }
                 r->SSTab1->setCurrentIndex(2);
                 r->Combo3->setCurrentIndex(0);
@@ -1706,11 +1706,11 @@ private slots:
                 r->FijoTexto(2, QStringLiteral("BANCO NACIONAL DE CR"));
                 r->FijoTexto(3, QString(200, QLatin1Char('N')));
                 r->Combo2->setCurrentIndex(11);
-                OtraEstación(RutaDe(BD::Principal), cambios(f));
+                OtraEstacion(RutaDe(BD::Principal), cambios(f));
                 pantalla.paso = QStringLiteral("abono-aceptar");
                 r->Aceptar->setFocus();
                 QTest::keyClick(r->Aceptar, Qt::Key_Return);
-                volvió(d, QStringLiteral("abono-rechazado"));
+                volvio(d, QStringLiteral("abono-rechazado"));
                 QToolTip::showText(r->VerMontoTotalAbonado->mapToGlobal(r->VerMontoTotalAbonado->rect().center()),
                                    r->VerMontoTotalAbonado->toolTip(), r->VerMontoTotalAbonado);
                 capturo(QStringLiteral("abono-ayuda-marca"));
@@ -1719,7 +1719,7 @@ private slots:
                 capturo(QStringLiteral("abono-rechazado-pestaña-1"));
                 r->SSTab1->setCurrentIndex(0);
                 // The invoice deleted meanwhile: told, offering to close.
-                OtraEstación(RutaDe(BD::Principal), {QStringLiteral("DELETE FROM Ventas WHERE Código = %1").arg(f)});
+                OtraEstacion(RutaDe(BD::Principal), {QStringLiteral("DELETE FROM Ventas WHERE Código = %1").arg(f)});
                 pantalla.paso = QStringLiteral("abono-eliminada");
                 r->Aceptar->setFocus();
                 QTest::keyClick(r->Aceptar, Qt::Key_Return);
@@ -1727,14 +1727,14 @@ private slots:
                 [&] { QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 10000); }();
                 return d.result();
             }
-            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+            auto* a = dynamic_cast<frmRegistroAbonoAsignacion*>(&d);
             if (!a) return int(QDialog::Rejected);
             capturo(QStringLiteral("asignacion-abierta"));
-            OtraEstación(RutaDe(BD::Principal),
+            OtraEstacion(RutaDe(BD::Principal),
                          cambios(g) + QStringList{QStringLiteral("UPDATE AbonoPrevioVenta SET Monto = 99999999999.99 WHERE Código = %1").arg(previo)});
             pantalla.paso = QStringLiteral("asignacion-aceptar");
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            volvió(d, QStringLiteral("asignacion-rechazada"));
+            volvio(d, QStringLiteral("asignacion-rechazada"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             return d.result();
         };
@@ -1742,7 +1742,7 @@ private slots:
         w->Command1_Click();
         capturo(QStringLiteral("abono-cerrado"));
         // An invoice in the deleted one's place, for the assignment.
-        g = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 28), .factura = 12345681, .control = 12345681, .líneas = {grande}});
+        g = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 28), .factura = 12345681, .control = 12345681, .lineas = {grande}});
         w->LlenoCuentas();
         w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
         capturo(QStringLiteral("asignacion-cerrada"));

@@ -14,7 +14,7 @@ namespace {
 
 const QDate kHoy(2024, 3, 5);
 
-QSqlDatabase P() { return Conexión(BD::Principal); }
+QSqlDatabase P() { return Conexion(BD::Principal); }
 
 LibroCuentas Cargo(int cliente, bool cobradas = false, bool local = false) {
     LibroCuentas l;
@@ -30,16 +30,16 @@ QStringList Documentos(const LibroCuentas& l) {
     return r;
 }
 
-int FilaDe(const LibroCuentas& l, const QString& clase, qint64 código) {
+int FilaDe(const LibroCuentas& l, const QString& clase, qint64 codigo) {
     for (int f = 1; f < l.Rows(); ++f)
-        if (l.TextMatrix(f, ColCxC::Clase) == clase && l.TextMatrix(f, ColCxC::Código).toLongLong() == código) return f;
+        if (l.TextMatrix(f, ColCxC::Clase) == clase && l.TextMatrix(f, ColCxC::CodigoRegistro).toLongLong() == codigo) return f;
     return -1;
 }
 
 // An invoice of an exempt product: its total is exactly kilos × price.
-int FacturaExenta(int cliente, double total, const QDate& fecha, int número = 0) {
+int FacturaExenta(int cliente, double total, const QDate& fecha, int numero = 0) {
     const int producto = AgregarProducto({.exento = true});
-    return AgregarFactura({.cliente = cliente, .fecha = fecha, .factura = número, .líneas = {{.producto = producto, .kilos = total, .precio = 1}}});
+    return AgregarFactura({.cliente = cliente, .fecha = fecha, .factura = numero, .lineas = {{.producto = producto, .kilos = total, .precio = 1}}});
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ private slots:
         const int pagada = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 1), .factura = 10, .control = 30, .cancelada = true});
         AgregarAbono({.venta = pagada, .monto = 1160, .fecha = QDate(2024, 2, 10)});
         const int local = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 15), .factura = 5, .control = 6, .local = true});
-        const int nota = AgregarNotaDébito({.venta = abierta, .monto = 100, .fecha = QDate(2024, 2, 20), .número = QStringLiteral("7"),
+        const int nota = AgregarNotaDebito({.venta = abierta, .monto = 100, .fecha = QDate(2024, 2, 20), .numero = QStringLiteral("7"),
                                             .control = QStringLiteral("41")});
         AgregarFactura({.cliente = c, .fecha = QDate(2024, 1, 1), .anulada = true});
         AgregarFactura({.cliente = AgregarCliente()});  // another client's
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(l.TextMatrix(fp, ColCxC::Abonado), QStringLiteral("1.160,00"));
         const int fa = FilaDe(l, kFilaDocumento, abierta);
         QCOMPARE(l.ForeColor(fa), kLetraAbierto);
-        QCOMPARE(l.Picture(fa, ColCxC::Estado), int(ImagenCxC::Vacía));
+        QCOMPARE(l.Picture(fa, ColCxC::Estado), int(ImagenCxC::Vacia));
 
         l = Cargo(c, false, true);
         const int fl = FilaDe(l, kFilaDocumento, local);
@@ -117,7 +117,7 @@ private slots:
 
     void facturaGravada() {
         const int c = AgregarCliente();
-        AgregarFactura({.cliente = c, .númeroPedido = QStringLiteral("00000012")});
+        AgregarFactura({.cliente = c, .numeroPedido = QStringLiteral("00000012")});
         const LibroCuentas l = Cargo(c);
         QCOMPARE(l.TextMatrix(1, ColCxC::Debe), QStringLiteral("1.160,00"));
         QCOMPARE(l.TextMatrix(1, ColCxC::Base), QStringLiteral("1.000,00"));
@@ -132,7 +132,7 @@ private slots:
         const int c = AgregarCliente();
         Ejecutar(P(), QStringLiteral("UPDATE Formas_Pago SET DuraciónDías = 15"));
         const int f = AgregarFactura({.cliente = c, .factura = 345, .cancelada = true});
-        const int n = AgregarNotaDébito({.venta = f, .monto = 100, .exento = 10, .fecha = QDate(2024, 3, 1)});
+        const int n = AgregarNotaDebito({.venta = f, .monto = 100, .exento = 10, .fecha = QDate(2024, 3, 1)});
         const LibroCuentas l = Cargo(c);
         QCOMPARE(l.Rows(), 2);
         const int r = FilaDe(l, kFilaDocumento, n);
@@ -150,7 +150,7 @@ private slots:
     // A debit note owes its amounts and the tax of its base in whole cents,
     // the total its print and the receivables reports read from the files.
     void notaDebitoEnCentavos_data() {
-        QTest::addColumn<int>("alícuota");
+        QTest::addColumn<int>("alicuota");
         QTest::addColumn<double>("monto");
         QTest::addColumn<QString>("debe");
         QTest::newRow("9 % de 2,50") << 9 << 2.5 << "2,73";
@@ -159,12 +159,12 @@ private slots:
         QTest::newRow("16 % de 100,00") << 16 << 100.0 << "116,00";
     }
     void notaDebitoEnCentavos() {
-        QFETCH(int, alícuota);
+        QFETCH(int, alicuota);
         QFETCH(double, monto);
         QFETCH(QString, debe);
         const int c = AgregarCliente();
-        const int f = AgregarFactura({.cliente = c, .alícuota = alícuota, .cancelada = true});
-        const int n = AgregarNotaDébito({.venta = f, .monto = monto, .fecha = QDate(2024, 3, 1)});
+        const int f = AgregarFactura({.cliente = c, .alicuota = alicuota, .cancelada = true});
+        const int n = AgregarNotaDebito({.venta = f, .monto = monto, .fecha = QDate(2024, 3, 1)});
         const LibroCuentas l = Cargo(c);
         QCOMPARE(l.TextMatrix(FilaDe(l, kFilaDocumento, n), ColCxC::Debe), debe);
         QCOMPARE(FormatoCentavos(ACentavos(
@@ -174,13 +174,13 @@ private slots:
 
     void facturasOmitidasYDivididas() {
         const int c = AgregarCliente();
-        const int sinLíneas = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 1});
-        Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {sinLíneas});
-        AgregarAbono({.venta = sinLíneas, .monto = 5});
-        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 2, .líneas = {{.precio = 0}}});
+        const int sinLineas = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 1});
+        Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {sinLineas});
+        AgregarAbono({.venta = sinLineas, .monto = 5});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 2, .lineas = {{.precio = 0}}});
         const int primera = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 3), .factura = 3, .control = 9});
-        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 3), .factura = 3, .control = 9, .alícuota = 11, .modelo = primera,
-                        .líneas = {{.kilos = 500, .precio = 2}}});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 3), .factura = 3, .control = 9, .alicuota = 11, .modelo = primera,
+                        .lineas = {{.kilos = 500, .precio = 2}}});
         const int sinForma = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 4), .factura = 4, .formaPago = 99});
         const LibroCuentas l = Cargo(c);
         QCOMPARE(Documentos(l), (QStringList{QStringLiteral("   F 000003-000009"), QStringLiteral("   F 000003-000009"),
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(l.TextMatrix(2, ColCxC::Debe), QStringLiteral("1.080,00"));
         // Two skipped invoices flipped the band twice before the first shown one.
         QCOMPARE(l.BackColor(1), kBandaClara);
-        QCOMPARE(l.BackColor(2), kBandaMelocotón);
+        QCOMPARE(l.BackColor(2), kBandaMelocoton);
         const int r = FilaDe(l, kFilaDocumento, sinForma);
         QVERIFY(l.TextMatrix(r, ColCxC::Vence).isEmpty());
         QVERIFY(l.TextMatrix(r, ColCxC::Medio).isEmpty());
@@ -217,15 +217,15 @@ private slots:
         FacturaExenta(c, 300, QDate(2024, 3, 1), 76);
         const int producto = AgregarProducto({.exento = true});
         if (caso == QStringLiteral("línea")) {
-            AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 77, .líneas = {{.producto = producto, .kilos = 1e300, .precio = 1e300}}});
+            AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 77, .lineas = {{.producto = producto, .kilos = 1e300, .precio = 1e300}}});
         } else if (caso == QStringLiteral("total")) {
-            AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 77, .líneas = {{.producto = producto, .kilos = 1e12, .precio = 100}}});
+            AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 77, .lineas = {{.producto = producto, .kilos = 1e12, .precio = 100}}});
         } else if (caso == QStringLiteral("abono")) {
             const int f = FacturaExenta(c, 50, QDate(2024, 3, 2), 77);
             const int a = AgregarAbono({.venta = f, .monto = 10, .fecha = QDate(2024, 3, 3)});
             Ejecutar(P(), QStringLiteral("UPDATE AbonosVenta SET Monto = 9e999 WHERE Código = ?"), {a});
         } else if (caso == QStringLiteral("nota")) {
-            const int n = AgregarNotaDébito({.venta = FacturaExenta(c, 20, QDate(2024, 3, 2), 78), .monto = 100, .fecha = QDate(2024, 3, 3)});
+            const int n = AgregarNotaDebito({.venta = FacturaExenta(c, 20, QDate(2024, 3, 2), 78), .monto = 100, .fecha = QDate(2024, 3, 3)});
             Ejecutar(P(), QStringLiteral("UPDATE NotaDébitoVenta SET Monto = 1e300 WHERE Código = ?"), {n});
         } else {
             const int a = AgregarAbonoPrevio(c, 10, QDate(2024, 3, 3));
@@ -255,7 +255,7 @@ private slots:
         Ejecutar(P(), QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = 'Resto del abono Código  31', CódigoExterno = 3 WHERE Código = ?"), {b});
         const LibroCuentas l = Cargo(c);
         QCOMPARE(l.Rows(), 3);
-        QCOMPARE(l.TextMatrix(1, ColCxC::Código), QString::number(b));
+        QCOMPARE(l.TextMatrix(1, ColCxC::CodigoRegistro), QString::number(b));
         QCOMPARE(l.TextMatrix(1, ColCxC::Referencia), QStringLiteral(" Resto A. Previo"));
         QCOMPARE(l.TextMatrix(1, ColCxC::Banco), QStringLiteral(" Código  31"));
         QCOMPARE(l.TextMatrix(1, ColCxC::Externo), QStringLiteral("3"));
@@ -273,7 +273,7 @@ private slots:
     }
 
     void referenciaYBanco_data() {
-        QTest::addColumn<QString>("descripción");
+        QTest::addColumn<QString>("descripcion");
         QTest::addColumn<QString>("referencia");
         QTest::addColumn<QString>("banco");
         QTest::newRow("registrado") << "Registro del abono  5 con referencia 4471 en Banco Uno" << " 4471" << " Banco Uno";
@@ -285,10 +285,10 @@ private slots:
         QTest::newRow("nota de crédito") << "Nota de crédito 15 por descuento." << "" << " Nota de crédito 15 por descuento.";
     }
     void referenciaYBanco() {
-        QFETCH(QString, descripción);
+        QFETCH(QString, descripcion);
         QFETCH(QString, referencia);
         QFETCH(QString, banco);
-        const auto r = ReferenciaYBanco(descripción);
+        const auto r = ReferenciaYBanco(descripcion);
         QCOMPARE(r.first, referencia);
         QCOMPARE(r.second, banco);
     }
@@ -296,7 +296,7 @@ private slots:
     void mismoCodigoEnDosTablas() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
-        const int n = AgregarNotaDébito({.venta = f, .fecha = QDate(2024, 3, 2)});
+        const int n = AgregarNotaDebito({.venta = f, .fecha = QDate(2024, 3, 2)});
         QCOMPARE(f, n);
         const int abono = AgregarAbono({.venta = f, .monto = 10, .fecha = kHoy});
         Ejecutar(P(), QStringLiteral("UPDATE AbonosVenta SET CódigoExterno = 12 WHERE Código = ?"), {abono});
@@ -319,7 +319,7 @@ private slots:
         const int otro = AgregarCliente();
         const int f1 = FacturaExenta(c, 100, QDate(2024, 3, 1), 1);
         const int f2 = FacturaExenta(c, 200, QDate(2024, 3, 2), 2);
-        const int n = AgregarNotaDébito({.venta = f1, .monto = 50, .fecha = QDate(2024, 3, 3)});
+        const int n = AgregarNotaDebito({.venta = f1, .monto = 50, .fecha = QDate(2024, 3, 3)});
         const int ajena = FacturaExenta(otro, 300, QDate(2024, 3, 1), 3);
         AgregarAbono({.venta = f2, .monto = 7, .fecha = QDate(2024, 3, 4)});
         AgregarAbono({.venta = f1, .monto = 5, .fecha = QDate(2024, 3, 3)});
@@ -357,22 +357,22 @@ private slots:
     void totalesDeCadaFactura() {
         const int c = AgregarCliente();
         const int otro = AgregarCliente();
-        const int tardía = FacturaExenta(c, 250, QDate(2024, 3, 4), 1);
+        const int tardia = FacturaExenta(c, 250, QDate(2024, 3, 4), 1);
         FacturaExenta(otro, 999, QDate(2024, 3, 2), 2);
-        const int gravada = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 3, .líneas = {{.kilos = 10, .precio = 3}}});
+        const int gravada = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 3, .lineas = {{.kilos = 10, .precio = 3}}});
         const int temprana = FacturaExenta(c, 75.5, QDate(2024, 3, 2), 4);
-        const int nota = AgregarNotaDébito({.venta = tardía, .monto = 10, .fecha = QDate(2024, 3, 3)});
+        const int nota = AgregarNotaDebito({.venta = tardia, .monto = 10, .fecha = QDate(2024, 3, 3)});
         const LibroCuentas l = Cargo(c);
         // Rows by date: letter, code, amount owed.
         const QVector<std::tuple<QString, int, QString>> esperadas{{QStringLiteral("F"), gravada, QStringLiteral("34,80")},
                                                                    {QStringLiteral("F"), temprana, QStringLiteral("75,50")},
                                                                    {QStringLiteral("D"), nota, QStringLiteral("11,60")},
-                                                                   {QStringLiteral("F"), tardía, QStringLiteral("250,00")}};
+                                                                   {QStringLiteral("F"), tardia, QStringLiteral("250,00")}};
         QCOMPARE(l.Rows(), int(esperadas.size()) + 1);
         for (int i = 0; i < esperadas.size(); ++i) {
-            const auto& [letra, código, debe] = esperadas[i];
+            const auto& [letra, codigo, debe] = esperadas[i];
             QCOMPARE(l.TextMatrix(i + 1, ColCxC::Letra), letra);
-            QCOMPARE(l.TextMatrix(i + 1, ColCxC::Código), QString::number(código));
+            QCOMPARE(l.TextMatrix(i + 1, ColCxC::CodigoRegistro), QString::number(codigo));
             QCOMPARE(l.TextMatrix(i + 1, ColCxC::Debe), debe);
         }
         QCOMPARE(l.TextMatrix(1, ColCxC::Impuesto), QStringLiteral("4,80"));

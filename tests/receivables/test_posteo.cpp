@@ -24,13 +24,13 @@ Dinero D(double monto) { return Dinero::EnCentavos(ACentavos(monto)); }
 const QDate kHoy(2024, 3, 5);
 constexpr int kUsuario = 7;
 
-QSqlDatabase P() { return Conexión(BD::Principal); }
+QSqlDatabase P() { return Conexion(BD::Principal); }
 
 qint64 Cuenta(const QString& tabla) { return Valor(P(), QStringLiteral("SELECT count(*) FROM ") + tabla).toLongLong(); }
 
 int FacturaExenta(int cliente, double total, const QDate& fecha) {
     const int producto = AgregarProducto({.exento = true});
-    return AgregarFactura({.cliente = cliente, .fecha = fecha, .líneas = {{.producto = producto, .kilos = total, .precio = 1}}});
+    return AgregarFactura({.cliente = cliente, .fecha = fecha, .lineas = {{.producto = producto, .kilos = total, .precio = 1}}});
 }
 
 LibroCuentas Cargo(int cliente, bool cobradas = false) {
@@ -47,20 +47,20 @@ void Retomo(LibroCuentas& l, int cliente) {
     VuelvoAMarcar(l, marcados);
 }
 
-int FilaDoc(const LibroCuentas& l, qint64 código, const char* letra = "F") {
+int FilaDoc(const LibroCuentas& l, qint64 codigo, const char* letra = "F") {
     for (int f = 1; f < l.Rows(); ++f)
-        if (l.EsDocumento(f) && l.TextMatrix(f, ColCxC::Código).toLongLong() == código &&
+        if (l.EsDocumento(f) && l.TextMatrix(f, ColCxC::CodigoRegistro).toLongLong() == codigo &&
             l.TextMatrix(f, ColCxC::Letra) == QLatin1String(letra))
             return f;
     return -1;
 }
 
-AbonoEnCurso Pago(double monto, const QString& número = QStringLiteral("12345"), const QString& banco = QStringLiteral("BANESCO"),
+AbonoEnCurso Pago(double monto, const QString& numero = QStringLiteral("12345"), const QString& banco = QStringLiteral("BANESCO"),
                   int medio = 1) {
     AbonoEnCurso a;
     a.Reinicio(kHoy);
     a.ElMonto = D(monto);
-    a.ElNúmero = número;
+    a.ElNumero = numero;
     a.ElBanco = banco;
     a.ElMedio = medio;
     a.ElTipo = kAbonoPago;
@@ -83,7 +83,7 @@ QStringList Esencial(const LibroCuentas& l) {
     QStringList r;
     for (int f = 1; f < l.Rows(); ++f) {
         QStringList fila;
-        for (int c : {ColCxC::Clase, ColCxC::Código, ColCxC::Letra, ColCxC::Pagado, ColCxC::Debe, ColCxC::Haber, ColCxC::Abonado,
+        for (int c : {ColCxC::Clase, ColCxC::CodigoRegistro, ColCxC::Letra, ColCxC::Pagado, ColCxC::Debe, ColCxC::Haber, ColCxC::Abonado,
                       ColCxC::Saldo, ColCxC::Enlace, ColCxC::Referencia})
             fila << l.TextMatrix(f, c);
         r << fila.join(QLatin1Char('|'));
@@ -171,13 +171,13 @@ private slots:
         QCOMPARE(l.BackColor(d1 + 2), l.BackColor(d1));
         QCOMPARE(l.TextMatrix(d1, ColCxC::Marca), QStringLiteral("0"));
         QCOMPARE(l.TextMatrix(d1, ColCxC::Pagado), pagada1 ? QStringLiteral("1") : QStringLiteral("0"));
-        QCOMPARE(l.Picture(d1, ColCxC::Estado), int(pagada1 ? ImagenCxC::Gris : ImagenCxC::Vacía));
+        QCOMPARE(l.Picture(d1, ColCxC::Estado), int(pagada1 ? ImagenCxC::Gris : ImagenCxC::Vacia));
         QCOMPARE(l.ForeColor(d1 + 1), pagada1 ? kLetraPagado : kLetraAbierto);
         const int d2 = FilaDoc(l, f2);
         QCOMPARE(l.TextMatrix(d2, ColCxC::Marca), parte2.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
-        QCOMPARE(l.Picture(d2, ColCxC::Estado), int(parte2.isEmpty() ? ImagenCxC::Marcada : pagada2 ? ImagenCxC::Gris : ImagenCxC::Vacía));
+        QCOMPARE(l.Picture(d2, ColCxC::Estado), int(parte2.isEmpty() ? ImagenCxC::Marcada : pagada2 ? ImagenCxC::Gris : ImagenCxC::Vacia));
         if (!parte2.isEmpty()) QCOMPARE(l.TextMatrix(d2 + 1, ColCxC::Haber), parte2);
-        const int última = l.Rows() - 1;
+        const int ultima = l.Rows() - 1;
         if (sobrante > 0) {
             QCOMPARE(previo->value(0).toDouble(), sobrante);
             QCOMPARE(previo->value(1).toString(),
@@ -186,17 +186,17 @@ private slots:
             QCOMPARE(previo->value(3).toInt(), c);
             QCOMPARE(previo->value(4).toInt(), 1);
             QCOMPARE(previo->value(6).toString(), QStringLiteral("CLIENTE DE PRUEBA"));  // the receipt's "Recibimos de:"
-            QVERIFY(l.EsAbonoPrevio(última));
-            QCOMPARE(l.TextMatrix(última, ColCxC::Haber), TextoMonto(ACentavos(sobrante)));
-            QCOMPARE(l.TextMatrix(última, ColCxC::Documento), QStringLiteral(" Pendiente"));
-            QCOMPARE(l.TextMatrix(última, ColCxC::Referencia), QStringLiteral(" 12345"));
-            QCOMPARE(l.TextMatrix(última, ColCxC::Código), QString::number(r.abonoPrevio));
-            QCOMPARE(l.TextMatrix(última, ColCxC::Descripción), previo->value(1).toString());
+            QVERIFY(l.EsAbonoPrevio(ultima));
+            QCOMPARE(l.TextMatrix(ultima, ColCxC::Haber), TextoMonto(ACentavos(sobrante)));
+            QCOMPARE(l.TextMatrix(ultima, ColCxC::Documento), QStringLiteral(" Pendiente"));
+            QCOMPARE(l.TextMatrix(ultima, ColCxC::Referencia), QStringLiteral(" 12345"));
+            QCOMPARE(l.TextMatrix(ultima, ColCxC::CodigoRegistro), QString::number(r.abonoPrevio));
+            QCOMPARE(l.TextMatrix(ultima, ColCxC::Descripcion), previo->value(1).toString());
         } else {
-            QVERIFY(!l.EsAbonoPrevio(última));
+            QVERIFY(!l.EsAbonoPrevio(ultima));
         }
         // The balance is recomputed: the last row shows what the client owes now.
-        QCOMPARE(l.TextMatrix(última, ColCxC::Saldo), TextoMonto(50000 - ACentavos(std::min(monto, 500.0)) - ACentavos(sobrante)));
+        QCOMPARE(l.TextMatrix(ultima, ColCxC::Saldo), TextoMonto(50000 - ACentavos(std::min(monto, 500.0)) - ACentavos(sobrante)));
         // A reload shows the same rows, amounts and balances.
         QCOMPARE(Esencial(Cargo(c, true)), Esencial(l));
     }
@@ -273,7 +273,7 @@ private slots:
                     GuardoAbono(l, Pago(monto), kAbonoPago, c, kUsuario, kHoy);
                 QFAIL("guardado");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Descripción(), kMontoAbonoInválido);
+                QCOMPARE(e.Descripcion(), kMontoAbonoInvalido);
             }
         }
         QCOMPARE(Cuenta(QStringLiteral("AbonosVenta")), abonos);
@@ -284,7 +284,7 @@ private slots:
     void facturaYNotaConElMismoCodigo() {
         const int c = AgregarCliente();
         const int f = FacturaExenta(c, 100, QDate(2024, 3, 1));
-        const int n = AgregarNotaDébito({.venta = f, .monto = 100, .exento = 10, .fecha = QDate(2024, 3, 2)});
+        const int n = AgregarNotaDebito({.venta = f, .monto = 100, .exento = 10, .fecha = QDate(2024, 3, 2)});
         QCOMPARE(f, n);
         LibroCuentas l = Cargo(c);
         MarcoTodos(l);
@@ -311,21 +311,21 @@ private slots:
 
     void notaDeCredito() {
         const int c = AgregarCliente();
-        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .líneas = {{.kilos = 100, .precio = 1}}});
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .lineas = {{.kilos = 100, .precio = 1}}});
         Ejecutar(P(), QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = 50"));
         LibroCuentas l = Cargo(c);
         QCOMPARE(l.TextMatrix(1, ColCxC::Debe), QStringLiteral("116,00"));
         AlternoMarca(l, 1);
-        AbonoEnCurso a = Pago(100, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCrédito);
+        AbonoEnCurso a = Pago(100, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCredito);
         a.ElMontoExento = D(10);
-        a.ElPorcImpuesto = ResumoSelección(l).tasa;
+        a.ElPorcImpuesto = ResumoSeleccion(l).tasa;
         QCOMPARE(a.ElPorcImpuesto, 0.16);
-        const ResultadoAbono r = GuardoAbono(l, a, kAbonoNotaCrédito, c, kUsuario, kHoy);
+        const ResultadoAbono r = GuardoAbono(l, a, kAbonoNotaCredito, c, kUsuario, kHoy);
 
         const auto nc = Fila(P(), QStringLiteral("SELECT Código, Usuario, Venta, Fecha, Número, Control, Observación, Monto, MontoExcento, "
                                                  "MontoEnLetrasNota, FechaComprobante, FechaComprobanteLibro FROM NotaCréditoVenta"));
         QVERIFY(nc);
-        QCOMPARE(nc->value(0).toLongLong(), r.notaCrédito);
+        QCOMPARE(nc->value(0).toLongLong(), r.notaCredito);
         QCOMPARE(nc->value(2).toInt(), f);
         QCOMPARE(nc->value(4).toString(), QStringLiteral("15"));
         QCOMPARE(nc->value(5).toString(), QStringLiteral("51"));
@@ -340,23 +340,23 @@ private slots:
         QCOMPARE(parte->value(0).toDouble(), 116.0);
         QCOMPARE(parte->value(1).toString(), QStringLiteral("NC: 15"));
         QCOMPARE(parte->value(2).toString(), QStringLiteral("Descuento"));
-        QCOMPARE(parte->value(3).toLongLong(), r.notaCrédito);
-        QCOMPARE(parte->value(4).toInt(), kMedioNotaCrédito);
+        QCOMPARE(parte->value(3).toLongLong(), r.notaCredito);
+        QCOMPARE(parte->value(4).toInt(), kMedioNotaCredito);
         const auto previo = Fila(P(), QStringLiteral("SELECT Monto, Descripción, CódigoExterno FROM AbonoPrevioVenta"));
         QCOMPARE(previo->value(0).toDouble(), 10.0);
         QCOMPARE(previo->value(1).toString(), QStringLiteral("Nota de crédito 15 por descuento."));
-        QCOMPARE(previo->value(2).toLongLong(), r.notaCrédito);
+        QCOMPARE(previo->value(2).toLongLong(), r.notaCredito);
         QCOMPARE(l.TextMatrix(2, ColCxC::Referencia), QStringLiteral("   NC: 15"));
         QCOMPARE(l.TextMatrix(2, ColCxC::Banco), QStringLiteral(" Descuento"));
-        QCOMPARE(l.TextMatrix(2, ColCxC::Externo), QString::number(r.notaCrédito));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Externo), QString::number(r.notaCredito));
         QCOMPARE(l.TextMatrix(3, ColCxC::Referencia), QStringLiteral("   NC: 15"));
-        QCOMPARE(l.TextMatrix(3, ColCxC::Externo), QString::number(r.notaCrédito));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Externo), QString::number(r.notaCredito));
     }
 
     // A credit note spreads its base with the invoice's tax on it, worked in
     // whole cents: at 9 % a base of 2,50 carries 0,225 of tax, 0,23.
     void notaDeCreditoImpuestoEnCentavos_data() {
-        QTest::addColumn<int>("alícuota");
+        QTest::addColumn<int>("alicuota");
         QTest::addColumn<qint64>("base");
         QTest::addColumn<qint64>("parte");
         QTest::newRow("9 % de 2,50") << 9 << qint64(2'50) << qint64(2'73);
@@ -366,18 +366,18 @@ private slots:
         QTest::newRow("16 % de 0,01") << 16 << qint64(1) << qint64(1);
     }
     void notaDeCreditoImpuestoEnCentavos() {
-        QFETCH(int, alícuota);
+        QFETCH(int, alicuota);
         QFETCH(qint64, base);
         QFETCH(qint64, parte);
         const int c = AgregarCliente();
-        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .alícuota = alícuota});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .alicuota = alicuota});
         LibroCuentas l = Cargo(c);
         AlternoMarca(l, 1);
-        AbonoEnCurso a = Pago(0, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCrédito);
+        AbonoEnCurso a = Pago(0, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCredito);
         a.ElMonto = Dinero::EnCentavos(base);
-        a.ElPorcImpuesto = ResumoSelección(l).tasa;
-        QCOMPARE(a.ElPorcImpuesto, alícuota / 100.0);
-        GuardoAbono(l, a, kAbonoNotaCrédito, c, kUsuario, kHoy);
+        a.ElPorcImpuesto = ResumoSeleccion(l).tasa;
+        QCOMPARE(a.ElPorcImpuesto, alicuota / 100.0);
+        GuardoAbono(l, a, kAbonoNotaCredito, c, kUsuario, kHoy);
         QCOMPARE(ACentavos(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta")).toDouble()), parte);
         QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), 0);
     }
@@ -390,9 +390,9 @@ private slots:
     void retencionDosLibros_data() {
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("clase");
-        QTest::newRow("IVA") << int(kAbonoRetenciónIVA) << "de IVA";
-        QTest::newRow("ISLR") << int(kAbonoRetenciónISLR) << "de ISLR";
-        QTest::newRow("municipal") << int(kAbonoRetenciónMunicipal) << "municipales";
+        QTest::newRow("IVA") << int(kAbonoRetencionIVA) << "de IVA";
+        QTest::newRow("ISLR") << int(kAbonoRetencionISLR) << "de ISLR";
+        QTest::newRow("municipal") << int(kAbonoRetencionMunicipal) << "municipales";
     }
     void retencionDosLibros() {
         QFETCH(int, tipo);
@@ -402,11 +402,11 @@ private slots:
         LibroCuentas uno = Cargo(c), otro = Cargo(c);
         AlternoMarca(uno, 1);
         AlternoMarca(otro, 1);
-        auto retención = [&](int t, const QString& comprobante) {
-            const QString número = t == kAbonoRetenciónIVA    ? QStringLiteral("CR: ") + comprobante
-                                   : t == kAbonoRetenciónISLR ? QStringLiteral("Ret ISLR: ") + comprobante
+        auto retencion = [&](int t, const QString& comprobante) {
+            const QString numero = t == kAbonoRetencionIVA    ? QStringLiteral("CR: ") + comprobante
+                                   : t == kAbonoRetencionISLR ? QStringLiteral("Ret ISLR: ") + comprobante
                                                               : QStringLiteral("Ret Municipal: ") + comprobante;
-            AbonoEnCurso a = Pago(10, número, QStringLiteral("B"), kMedioRetención);
+            AbonoEnCurso a = Pago(10, numero, QStringLiteral("B"), kMedioRetencion);
             a.ElTipo = t;
             a.ElPorcRetIVA = 75;
             a.ElConceptoISLR = 4;
@@ -416,19 +416,19 @@ private slots:
             a.ElCompISLR = comprobante;
             return a;
         };
-        GuardoAbono(uno, retención(tipo, QStringLiteral("111")), tipo, c, kUsuario, kHoy);
+        GuardoAbono(uno, retencion(tipo, QStringLiteral("111")), tipo, c, kUsuario, kHoy);
         auto foto = [] {
             return FotoPrincipal({QStringLiteral("AbonosVenta"), QStringLiteral("RetenciónISLRVenta"), QStringLiteral("AbonoPrevioVenta"),
                                   QStringLiteral("Ventas")});
         };
         const QStringList antes = foto();
-        const int otroTipo = tipo == kAbonoRetenciónMunicipal ? int(kAbonoRetenciónIVA) : int(kAbonoRetenciónMunicipal);
+        const int otroTipo = tipo == kAbonoRetencionMunicipal ? int(kAbonoRetencionIVA) : int(kAbonoRetencionMunicipal);
         for (const int t : {tipo, otroTipo}) {
             try {
-                GuardoAbono(otro, retención(t, QStringLiteral("222")), t, c, kUsuario, kHoy);
+                GuardoAbono(otro, retencion(t, QStringLiteral("222")), t, c, kUsuario, kHoy);
                 QFAIL("a retention from the stale ledger was booked");
             } catch (const Comparacion::RegistroModificado& e) {
-                QCOMPARE(e.Descripción(), QStringLiteral("La factura 000077 fue modificada desde otra estación: cambiaron lo abonado (ahora "
+                QCOMPARE(e.Descripcion(), QStringLiteral("La factura 000077 fue modificada desde otra estación: cambiaron lo abonado (ahora "
                                                          "10,00) y sus retenciones %1 (ahora 1). No se guardó nada.")
                                               .arg(clase));
             }
@@ -436,7 +436,7 @@ private slots:
         }
         // The invoice as stored now taken: the retention of another kind is booked.
         Retomo(otro, c);
-        const ResultadoAbono r = GuardoAbono(otro, retención(otroTipo, QStringLiteral("333")), otroTipo, c, kUsuario, kHoy);
+        const ResultadoAbono r = GuardoAbono(otro, retencion(otroTipo, QStringLiteral("333")), otroTipo, c, kUsuario, kHoy);
         QCOMPARE(r.partes, 1);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Venta = ?"), {f}).toInt(), 2);
     }
@@ -446,11 +446,11 @@ private slots:
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
         LibroCuentas l = Cargo(c);
         AlternoMarca(l, 1);
-        AbonoEnCurso iva = Pago(120, QStringLiteral("CR: 2024-03-00000077"), QStringLiteral("Ret IVA   75%"), kMedioRetención);
+        AbonoEnCurso iva = Pago(120, QStringLiteral("CR: 2024-03-00000077"), QStringLiteral("Ret IVA   75%"), kMedioRetencion);
         iva.ElPorcRetIVA = 75;
         iva.LaFechaRegistro = QDate(2024, 3, 4);
         iva.LaFechaDocumento = QDate(2024, 3, 3);
-        GuardoAbono(l, iva, kAbonoRetenciónIVA, c, kUsuario, kHoy);
+        GuardoAbono(l, iva, kAbonoRetencionIVA, c, kUsuario, kHoy);
         const auto v = Fila(P(), QStringLiteral("SELECT IVARetenido, PorcRetIVA, FechaComprobante, FechaComprobanteLibro, Comprobante "
                                                 "FROM Ventas WHERE Código = ?"),
                             {f});
@@ -462,9 +462,9 @@ private slots:
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Cheque FROM AbonosVenta")).toString(), QStringLiteral("CR: 2024-03-00000077"));
         // The ledger now counts one IVA retention on the invoice.
         AlternoMarca(l, 1);
-        QCOMPARE(ResumoSelección(l).retencionesIVA, 1);
+        QCOMPARE(ResumoSeleccion(l).retencionesIVA, 1);
 
-        AbonoEnCurso islr = Pago(30, QStringLiteral("Ret ISLR: 881"), QStringLiteral("3%"), kMedioRetención);
+        AbonoEnCurso islr = Pago(30, QStringLiteral("Ret ISLR: 881"), QStringLiteral("3%"), kMedioRetencion);
         islr.ElConceptoISLR = 4;
         islr.ElPorcRetISLR = 3;
         islr.LaBaseISLR = D(1000);
@@ -472,7 +472,7 @@ private slots:
         islr.ElMontoISLR = D(30);
         islr.ElCompISLR = QStringLiteral("881'x");
         islr.LaFechaDocumento = QDate(2024, 3, 2);
-        GuardoAbono(l, islr, kAbonoRetenciónISLR, c, kUsuario, kHoy);
+        GuardoAbono(l, islr, kAbonoRetencionISLR, c, kUsuario, kHoy);
         const auto rows = Filas(P(), QStringLiteral("SELECT Concepto, TipoDocumento, Fecha, Factura, Porcentaje, BaseImponible, Sustraendo, "
                                                     "TOTAL, Moneda, Número FROM RetenciónISLRVenta"));
         QCOMPARE(rows.size(), 1);
@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(rows[0].value(8).toInt(), 2);
         QCOMPARE(rows[0].value(9).toString(), QStringLiteral("881'x"));
         AlternoMarca(l, 1);
-        QCOMPARE(ResumoSelección(l).retencionesISLR, 1);
+        QCOMPARE(ResumoSeleccion(l).retencionesISLR, 1);
     }
 
     // A failure anywhere before the commit leaves nothing of the posting.
@@ -500,7 +500,7 @@ private slots:
         QFETCH(QString, tabla);
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
-        AgregarNotaDébito({.venta = f, .monto = 100, .fecha = QDate(2024, 3, 2)});
+        AgregarNotaDebito({.venta = f, .monto = 100, .fecha = QDate(2024, 3, 2)});
         const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 3)});
         Q_UNUSED(f2);
         LibroCuentas l = Cargo(c);
@@ -529,9 +529,9 @@ private slots:
         AlternoMarca(l, 1);
         const QStringList antes = Textos(l);
         InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonosVenta"));
-        AbonoEnCurso a = Pago(100, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCrédito);
+        AbonoEnCurso a = Pago(100, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCredito);
         a.ElPorcImpuesto = 0.16;
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAbono(l, a, kAbonoNotaCrédito, c, kUsuario, kHoy));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAbono(l, a, kAbonoNotaCredito, c, kUsuario, kHoy));
         QCOMPARE(Textos(l), antes);
         QCOMPARE(Cuenta(QStringLiteral("NotaCréditoVenta")), 0);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT NúmeroGeneralFacturaControl FROM Configuración")).toInt(), 1);
@@ -544,20 +544,20 @@ private slots:
         const int filas = l.Rows();
         AbonoEnCurso a = Pago(500, QStringLiteral("12345"), QStringLiteral("B"), 1);
         a.Nota = QStringLiteral("x");
-        const qint64 código = GuardoAbonoPrevio(l, a, c, kUsuario, kHoy);
+        const qint64 codigo = GuardoAbonoPrevio(l, a, c, kUsuario, kHoy);
         const auto r = Fila(P(), QStringLiteral("SELECT Cliente, Abono, Fecha, Monto, Descripción, TipoMecanismo, Concepto, Usuario, "
                                                 "MontoDollar, CódigoExterno FROM AbonoPrevioVenta WHERE Código = ?"),
-                            {código});
+                            {codigo});
         QCOMPARE(r->value(0).toInt(), c);
         QCOMPARE(r->value(1).toInt(), 0);
         QCOMPARE(r->value(2).toString(), QStringLiteral("2024-03-05"));
         QCOMPARE(r->value(3).toDouble(), 500.0);
-        QCOMPARE(r->value(4).toString(), QStringLiteral("Registro del abono  %1 con referencia 12345 en B \rx").arg(código));
+        QCOMPARE(r->value(4).toString(), QStringLiteral("Registro del abono  %1 con referencia 12345 en B \rx").arg(codigo));
         QCOMPARE(r->value(5).toInt(), 1);
         QCOMPARE(r->value(7).toInt(), kUsuario);
         QVERIFY(r->value(9).isNull());
         // The client's name goes with it, for the receipt's "Recibimos de:".
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Nombre FROM AbonoPrevioVenta WHERE Código = ?"), {código}).toString(),
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Nombre FROM AbonoPrevioVenta WHERE Código = ?"), {codigo}).toString(),
                  QStringLiteral("CLIENTE DE PRUEBA"));
         QCOMPARE(l.Rows(), filas + 1);
         const int f = l.Rows() - 1;
@@ -567,7 +567,7 @@ private slots:
         QCOMPARE(l.TextMatrix(f, ColCxC::Banco), QStringLiteral(" B"));
         QCOMPARE(l.TextMatrix(f, ColCxC::Medio), QStringLiteral("Cheque"));
         QCOMPARE(l.TextMatrix(f, ColCxC::Saldo), QString());
-        QCOMPARE(l.TextMatrix(f, ColCxC::Descripción), r->value(4).toString());
+        QCOMPARE(l.TextMatrix(f, ColCxC::Descripcion), r->value(4).toString());
         QCOMPARE(l.Picture(f, ColCxC::Nota), int(ImagenCxC::Nota));
         QCOMPARE(l.Picture(f, ColCxC::Estado), int(ImagenCxC::Flecha));
         QCOMPARE(l.Picture(f, ColCxC::Imprimir), int(ImagenCxC::Impresora));
@@ -578,7 +578,7 @@ private slots:
         QCOMPARE(l.TextMatrix(f + 1, ColCxC::Haber), QStringLiteral("0,01"));
         // After a reload it comes back with its balance.
         const LibroCuentas otra = Cargo(c);
-        QCOMPARE(otra.TextMatrix(2, ColCxC::Código), QString::number(código));
+        QCOMPARE(otra.TextMatrix(2, ColCxC::CodigoRegistro), QString::number(codigo));
         QCOMPARE(otra.TextMatrix(2, ColCxC::Saldo), QStringLiteral("-400,00"));
         QCOMPARE(otra.TextMatrix(2, ColCxC::Referencia), QStringLiteral(" 12345"));
 
@@ -596,7 +596,7 @@ private slots:
     // elsewhere, the invoice taken as stored now takes what it still owes and
     // the rest is a pending prior payment.
     void dosLibros_data() {
-        QTest::addColumn<QString>("otraEstación");
+        QTest::addColumn<QString>("otraEstacion");
         QTest::addColumn<QString>("mensaje");  // empty: the annulled or paid-off document's own
         QTest::addColumn<double>("parte");     // the posting's part once taken as stored (0: none)
         QTest::addColumn<double>("sobrante");  // its pending prior payment
@@ -607,7 +607,7 @@ private slots:
             << "parcial" << "fue modificada desde otra estación: cambió lo abonado (ahora 400,00). No se guardó nada." << 600.0 << 400.0;
     }
     void dosLibros() {
-        QFETCH(QString, otraEstación);
+        QFETCH(QString, otraEstacion);
         QFETCH(QString, mensaje);
         QFETCH(double, parte);
         QFETCH(double, sobrante);
@@ -616,11 +616,11 @@ private slots:
         LibroCuentas uno = Cargo(c), otro = Cargo(c);
         MarcoTodos(uno);
         MarcoTodos(otro);
-        if (otraEstación == QLatin1String("pago"))
+        if (otraEstacion == QLatin1String("pago"))
             GuardoAbono(uno, Pago(1000), kAbonoPago, c, kUsuario, kHoy);
-        else if (otraEstación == QStringLiteral("anulación"))
+        else if (otraEstacion == QStringLiteral("anulación"))
             Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = ?"), {f});
-        else if (otraEstación == QStringLiteral("cancelación"))
+        else if (otraEstacion == QStringLiteral("cancelación"))
             Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Cancelada = 1 WHERE Código = ?"), {f});
         else
             AgregarAbono({.venta = f, .monto = 400, .fecha = kHoy});
@@ -629,17 +629,17 @@ private slots:
         const QVariant canceladaAntes = Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f});
 
         // Named as the ledger shows it: the invoice's number.
-        const QString número = Valor(P(), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {f}).toString();
-        const QString nombre = QStringLiteral("La factura ") + número.rightJustified(6, QLatin1Char('0'));
+        const QString numero = Valor(P(), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {f}).toString();
+        const QString nombre = QStringLiteral("La factura ") + numero.rightJustified(6, QLatin1Char('0'));
         try {
             GuardoAbono(otro, Pago(1000, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy);
             QFAIL("the second posting was booked");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), mensaje.isEmpty() ? MensajeCuentaCambiada::Documento(nombre) : nombre + QLatin1Char(' ') + mensaje);
+            QCOMPARE(e.Descripcion(), mensaje.isEmpty() ? MensajeCuentaCambiada::Documento(nombre) : nombre + QLatin1Char(' ') + mensaje);
         }
         // The files hold exactly the first change; the stale ledger is untouched.
-        const auto después = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta ORDER BY Código"));
-        QCOMPARE(después.size(), antes.size());
+        const auto despues = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta ORDER BY Código"));
+        QCOMPARE(despues.size(), antes.size());
         QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), 0);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}), canceladaAntes);
         QCOMPARE(Textos(otro), antesLibro);
@@ -754,8 +754,8 @@ private slots:
         QFETCH(QString, mensaje);
         QFETCH(QString, escrito);
         const int c = AgregarCliente();
-        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77, .líneas = {{.kilos = 100, .precio = 1}}});
-        const int n = AgregarNotaDébito({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 2), .número = QStringLiteral("45")});
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77, .lineas = {{.kilos = 100, .precio = 1}}});
+        const int n = AgregarNotaDebito({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 2), .numero = QStringLiteral("45")});
         AgregarAbonoPrevio(c, 30, QDate(2024, 3, 3));
         LibroCuentas l = Cargo(c);
         const bool deNota = escritura == QStringLiteral("pago nota");
@@ -763,12 +763,12 @@ private slots:
         int filaPrevio = 0;
         for (int r = 1; r < l.Rows(); ++r)
             if (l.EsAbonoPrevio(r)) filaPrevio = r;
-        PropuestaAsignación propuesta = MontoAsignación(l, filaPrevio);
+        PropuestaAsignacion propuesta = MontoAsignacion(l, filaPrevio);
 
-        AbonoEnCurso a = Pago(10, QStringLiteral("CR: 2024030001"), QStringLiteral("B"), kMedioRetención);
-        a.ElTipo = escritura == QStringLiteral("retención IVA")    ? kAbonoRetenciónIVA
-                   : escritura == QStringLiteral("retención ISLR") ? kAbonoRetenciónISLR
-                   : escritura == QStringLiteral("nota de crédito") ? kAbonoNotaCrédito
+        AbonoEnCurso a = Pago(10, QStringLiteral("CR: 2024030001"), QStringLiteral("B"), kMedioRetencion);
+        a.ElTipo = escritura == QStringLiteral("retención IVA")    ? kAbonoRetencionIVA
+                   : escritura == QStringLiteral("retención ISLR") ? kAbonoRetencionISLR
+                   : escritura == QStringLiteral("nota de crédito") ? kAbonoNotaCredito
                                                                    : kAbonoPago;
         a.ElPorcRetIVA = 75;
         a.ElConceptoISLR = 4;
@@ -776,28 +776,28 @@ private slots:
         a.LaBaseISLR = D(100);
         a.ElMontoISLR = D(10);
         a.ElCompISLR = QStringLiteral("333");
-        if (a.ElTipo == kAbonoNotaCrédito) {
-            a.ElNúmero = QStringLiteral("15");
+        if (a.ElTipo == kAbonoNotaCredito) {
+            a.ElNumero = QStringLiteral("15");
             a.ElBanco = QStringLiteral("51");
-            a.ElMedio = kMedioNotaCrédito;
-            a.ElPorcImpuesto = ResumoSelección(l).tasa;
+            a.ElMedio = kMedioNotaCredito;
+            a.ElPorcImpuesto = ResumoSeleccion(l).tasa;
         }
-        bool cnaLeído = false;
-        const qint64 previo = l.Clave(filaPrevio, ColCxC::Código);
+        bool cnaLeido = false;
+        const qint64 previo = l.Clave(filaPrevio, ColCxC::CodigoRegistro);
         // The write as the window calls it, with its copy of the record.
         auto escribo = [&] {
             if (escritura == QStringLiteral("CNA"))
-                FijoCondiciónCNA(c, cnaLeído, !cnaLeído);
+                FijoCondicionCNA(c, cnaLeido, !cnaLeido);
             else if (escritura == QStringLiteral("asignación"))
                 AsignoAbonoPrevio({c, static_cast<std::int32_t>(previo), Dinero::EnCentavos(propuesta.resta),
-                                   l.TextMatrix(filaPrevio, ColCxC::Descripción), Dinero::EnCentavos(l.Monto(filaPrevio, ColCxC::Haber))},
+                                   l.TextMatrix(filaPrevio, ColCxC::Descripcion), Dinero::EnCentavos(l.Monto(filaPrevio, ColCxC::Haber))},
                                   propuesta.filas, kUsuario, kHoy);
             else
                 GuardoAbono(l, a, a.ElTipo, c, kUsuario, kHoy);
         };
 
         const int registro = escritura == QStringLiteral("CNA") ? c : deNota ? n : f;
-        OtraEstación(RutaDe(BD::Principal), {cambio.arg(registro)});
+        OtraEstacion(RutaDe(BD::Principal), {cambio.arg(registro)});
         const QStringList tablas{QStringLiteral("Ventas"),           QStringLiteral("NotaDébitoVenta"),    QStringLiteral("NotaCréditoVenta"),
                                  QStringLiteral("AbonosVenta"),      QStringLiteral("AbonoNotaDébitoVenta"), QStringLiteral("AbonoPrevioVenta"),
                                  QStringLiteral("RetenciónISLRVenta"), QStringLiteral("Clientes"),         QStringLiteral("Configuración")};
@@ -808,17 +808,17 @@ private slots:
             QFAIL("the write over a record changed elsewhere was made");
         } catch (const ErrorBD& e) {
             const QString nombrado = escritura == QStringLiteral("CNA") ? mensaje.arg(c) : mensaje;
-            QVERIFY2(e.Descripción().contains(nombrado), qPrintable(e.Descripción()));
+            QVERIFY2(e.Descripcion().contains(nombrado), qPrintable(e.Descripcion()));
         }
         QCOMPARE(FotoPrincipal(tablas), antes);
         QCOMPARE(Textos(l), libroAntes);
 
         // The record as stored now taken as the copy: the same write books it.
         if (escritura == QStringLiteral("CNA"))
-            cnaLeído = *CondiciónCNA(c);
+            cnaLeido = *CondicionCNA(c);
         else if (escritura == QStringLiteral("asignación"))
-            propuesta.filas = ReleoAsignación({{c, static_cast<std::int32_t>(previo), Dinero::EnCentavos(propuesta.resta),
-                                                l.TextMatrix(filaPrevio, ColCxC::Descripción),
+            propuesta.filas = ReleoAsignacion({{c, static_cast<std::int32_t>(previo), Dinero::EnCentavos(propuesta.resta),
+                                                l.TextMatrix(filaPrevio, ColCxC::Descripcion),
                                                 Dinero::EnCentavos(l.Monto(filaPrevio, ColCxC::Haber))},
                                                propuesta.filas})
                                   ->filas;

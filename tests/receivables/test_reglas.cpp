@@ -26,30 +26,30 @@ const QDate kHoy(2024, 3, 5);
 // An invoice numbered 123 as the ledger names it in its messages.
 const QString kFactura123 = QStringLiteral("La factura 000123");
 
-QSqlDatabase P() { return Conexión(BD::Principal); }
+QSqlDatabase P() { return Conexion(BD::Principal); }
 
 Dinero D(double monto) { return Dinero::EnCentavos(ACentavos(monto)); }
 
 // Assignment rows written as the grid shows them, with their values beside.
-QVector<FilaAsignación> ConValores(QVector<FilaAsignación> filas) {
-    for (FilaAsignación& f : filas) {
-        f.código = f.celdas[ColAsig::Código].toLongLong();
+QVector<FilaAsignacion> ConValores(QVector<FilaAsignacion> filas) {
+    for (FilaAsignacion& f : filas) {
+        f.codigo = f.celdas[ColAsig::CodigoRegistro].toLongLong();
         f.monto = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Monto]));
         f.abonado = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Abonado]));
         f.aporte = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Aporte]));
         f.saldo = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Saldo]));
         // The document's row as a ledger read just now would hold it.
-        const QList<qint64> código{f.código};
-        f.leído = (f.clase == QLatin1String("D") ? TablaNotaDebitoVenta::LeoCobro(Conexión(BD::Principal), código)
-                                                 : TablaVentas::LeoCobro(Conexión(BD::Principal), código))
-                      .value(f.código);
+        const QList<qint64> codigo{f.codigo};
+        f.leido = (f.clase == QLatin1String("D") ? TablaNotaDebitoVenta::LeoCobro(Conexion(BD::Principal), codigo)
+                                                 : TablaVentas::LeoCobro(Conexion(BD::Principal), codigo))
+                      .value(f.codigo);
     }
     return filas;
 }
 
 // The prior-payment dialog's fields, its amount read as the dialog reads it.
-CamposAbonoPrevio Previo(const QString& monto, const QString& número, const QString& banco, const QString& nota, int medio) {
-    return {LeoCaja(monto, ReglaCajaAbono(0)), número, banco, nota, medio};
+CamposAbonoPrevio Previo(const QString& monto, const QString& numero, const QString& banco, const QString& nota, int medio) {
+    return {LeoCaja(monto, ReglaCajaAbono(0)), numero, banco, nota, medio};
 }
 
 // A box of the payment dialog typed: an amount box read as the dialog reads it.
@@ -61,7 +61,7 @@ void Fijo(CamposAbono& c, int i, const QString& t) {
 }
 
 struct Doc {
-    qint64 código = 1;
+    qint64 codigo = 1;
     QString letra = QStringLiteral("F");
     double debe = 1160;
     double abonado = 0;
@@ -76,19 +76,19 @@ struct Doc {
 // A document row as the load writes it.
 int AgregoDoc(LibroCuentas& l, const Doc& d) {
     const int f = l.AgregoFila();
-    l.SetClave(f, ColCxC::Código, d.código);
+    l.SetClave(f, ColCxC::CodigoRegistro, d.codigo);
     l.SetClase(f, ClaseFila::Documento);
     l.SetPagado(f, d.pagado);
     l.SetMarca(f, false);
-    l.SetPicture(f, ColCxC::Estado, d.pagado ? ImagenCxC::Gris : ImagenCxC::Vacía);
+    l.SetPicture(f, ColCxC::Estado, d.pagado ? ImagenCxC::Gris : ImagenCxC::Vacia);
     l.SetTextMatrix(f, ColCxC::Fecha, QStringLiteral("01/03/2024"));
-    l.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   %1 %2-000001").arg(d.letra).arg(d.código, 6, 10, QLatin1Char('0')));
+    l.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   %1 %2-000001").arg(d.letra).arg(d.codigo, 6, 10, QLatin1Char('0')));
     l.SetMonto(f, ColCxC::Debe, ACentavos(d.debe));
     l.SetMonto(f, ColCxC::Abonado, ACentavos(d.abonado));
     l.SetMonto(f, ColCxC::Base, ACentavos(d.base));
     l.SetMonto(f, ColCxC::Impuesto, ACentavos(d.impuesto));
     l.SetMonto(f, ColCxC::Exento, ACentavos(d.exento));
-    l.SetClave(f, ColCxC::Enlace, d.código);
+    l.SetClave(f, ColCxC::Enlace, d.codigo);
     if (d.local) l.SetLocal(f, true);
     l.SetTasa(f, d.tasa);
     l.SetLetra(f, d.letra == QLatin1String("F"));
@@ -130,7 +130,7 @@ void FijoMarcas(LibroCuentas& l, const QString& marcas) {
 // A payment tab with amount, number, bank and medium typed.
 CamposAbono Pago(const QString& monto) {
     CamposAbono c;
-    c.pestaña = 0;
+    c.pestana = 0;
     Fijo(c, 0, monto);
     Fijo(c, 1, QStringLiteral("123"));
     Fijo(c, 2, QStringLiteral("BANCO"));
@@ -152,7 +152,7 @@ private slots:
     // Rows: open, paid, part, open, prior payment, open.
     void marcarTodos_data() {
         QTest::addColumn<QString>("antes");
-        QTest::addColumn<QString>("después");
+        QTest::addColumn<QString>("despues");
         QTest::newRow("ninguna marcada") << "000000" << "100101";
         QTest::newRow("todas marcadas") << "100101" << "000000";
         QTest::newRow("la primera marcada") << "100000" << "000000";
@@ -161,26 +161,26 @@ private slots:
     }
     void marcarTodos() {
         QFETCH(QString, antes);
-        QFETCH(QString, después);
+        QFETCH(QString, despues);
         LibroCuentas l;
-        AgregoDoc(l, {.código = 1});
-        AgregoDoc(l, {.código = 2, .pagado = true});
+        AgregoDoc(l, {.codigo = 1});
+        AgregoDoc(l, {.codigo = 2, .pagado = true});
         AgregoParte(l, 2, QStringLiteral("x"));
-        AgregoDoc(l, {.código = 3});
+        AgregoDoc(l, {.codigo = 3});
         AgregoPrevio(l, 10);
-        AgregoDoc(l, {.código = 4});
+        AgregoDoc(l, {.codigo = 4});
         FijoMarcas(l, antes);
         MarcoTodos(l);
-        QCOMPARE(Marcas(l), después);
+        QCOMPARE(Marcas(l), despues);
         for (int f : {1, 4, 6})
-            QCOMPARE(l.Picture(f, ColCxC::Estado), int(l.Marcado(f) ? ImagenCxC::Marcada : ImagenCxC::Vacía));
+            QCOMPARE(l.Picture(f, ColCxC::Estado), int(l.Marcado(f) ? ImagenCxC::Marcada : ImagenCxC::Vacia));
         QCOMPARE(l.Picture(2, ColCxC::Estado), int(ImagenCxC::Gris));
     }
 
     void alternoSoloDocumentosAbiertos() {
         LibroCuentas l;
-        AgregoDoc(l, {.código = 1});
-        AgregoDoc(l, {.código = 2, .pagado = true});
+        AgregoDoc(l, {.codigo = 1});
+        AgregoDoc(l, {.codigo = 2, .pagado = true});
         AgregoParte(l, 2, QStringLiteral("x"));
         AgregoPrevio(l, 10);
         QVERIFY(AlternoMarca(l, 1));
@@ -189,27 +189,27 @@ private slots:
         for (int f : {2, 3, 4}) QVERIFY(!AlternoMarca(l, f));
         QCOMPARE(Marcas(l), QStringLiteral("1000"));
         QVERIFY(AlternoMarca(l, 1));
-        QCOMPARE(l.Picture(1, ColCxC::Estado), int(ImagenCxC::Vacía));
+        QCOMPARE(l.Picture(1, ColCxC::Estado), int(ImagenCxC::Vacia));
     }
 
     // ------------------------------------------------------------------ summary of "+"
 
     void unaFacturaSeleccionada() {
         LibroCuentas l;
-        AgregoDoc(l, {.código = 1});
-        AgregoDoc(l, {.código = 2, .debe = 300, .abonado = 100});
+        AgregoDoc(l, {.codigo = 1});
+        AgregoDoc(l, {.codigo = 2, .debe = 300, .abonado = 100});
         AlternoMarca(l, 1);
-        const ResumenSelección r = ResumoSelección(l);
+        const ResumenSeleccion r = ResumoSeleccion(l);
         QCOMPARE(r.seleccionados, 1);
         QCOMPARE(r.deudaSeleccionada, Centavos(116000));
         QCOMPARE(r.deudaCliente, Centavos(116000 + 20000));
         QCOMPARE(r.abiertosNoSeleccionados, 1);
         QCOMPARE(r.tasa, 0.16);
-        const PreparaciónAbono p = PreparoDiálogoAbono(r);
+        const PreparacionAbono p = PreparoDialogoAbono(r);
         QCOMPARE(p.monto, QStringLiteral("1.160,00"));
         QCOMPARE(p.retenidoIVA, QStringLiteral("120,00"));
         QCOMPARE(p.baseISLR, QStringLiteral("1.000,00"));
-        QCOMPARE(p.pestaña, (std::array<bool, 5>{true, true, true, true, true}));
+        QCOMPARE(p.pestana, (std::array<bool, 5>{true, true, true, true, true}));
         QVERIFY(p.descuentoBase);
         QVERIFY(!p.descuentoExento);
         QCOMPARE(p.facturaSeleccionada, QStringLiteral("   F 000001-000001"));
@@ -245,11 +245,11 @@ private slots:
         const int f = AgregoDoc(l, d);
         for (const QString& r : referencias) AgregoParte(l, 1, r);
         AlternoMarca(l, f);
-        if (caso == QLatin1String("dos")) AlternoMarca(l, AgregoDoc(l, {.código = 2}));
-        const ResumenSelección r = ResumoSelección(l);
-        const PreparaciónAbono p = PreparoDiálogoAbono(r);
+        if (caso == QLatin1String("dos")) AlternoMarca(l, AgregoDoc(l, {.codigo = 2}));
+        const ResumenSeleccion r = ResumoSeleccion(l);
+        const PreparacionAbono p = PreparoDialogoAbono(r);
         QString h;
-        for (bool b : p.pestaña) h += b ? QLatin1Char('1') : QLatin1Char('0');
+        for (bool b : p.pestana) h += b ? QLatin1Char('1') : QLatin1Char('0');
         QCOMPARE(h, habilitadas);
         QCOMPARE(QStringLiteral("%1%2%3").arg(r.retencionesIVA).arg(r.retencionesISLR).arg(r.retencionesMunicipales), cuentas);
         if (caso == QLatin1String("dos")) {
@@ -263,7 +263,7 @@ private slots:
     // ------------------------------------------------------------------ entry dialogs
 
     void validoAbono_data() {
-        QTest::addColumn<int>("pestaña");
+        QTest::addColumn<int>("pestana");
         QTest::addColumn<QStringList>("cajas");  // "i=texto"
         QTest::addColumn<int>("noSeleccionadas");
         QTest::addColumn<QString>("mensaje");  // empty: accepted
@@ -310,13 +310,13 @@ private slots:
         QTest::newRow("nota bien") << 4 << QStringList{QStringLiteral("17=1.000,00"), QStringLiteral("18=0,00")} << 0 << "" << -1;
     }
     void validoAbono() {
-        QFETCH(int, pestaña);
+        QFETCH(int, pestana);
         QFETCH(QStringList, cajas);
         QFETCH(int, noSeleccionadas);
         QFETCH(QString, mensaje);
         QFETCH(int, caja);
         CamposAbono c = Pago(QStringLiteral("1,00"));
-        c.pestaña = pestaña;
+        c.pestana = pestana;
         for (int i : {13, 14, 15}) Fijo(c, i, QStringLiteral("1"));
         for (int i : {19, 20}) Fijo(c, i, QStringLiteral("5"));
         for (const QString& x : cajas) {
@@ -331,27 +331,27 @@ private slots:
             const int i = x.section(QLatin1Char('='), 0, 0).toInt();
             Fijo(c, i, x.section(QLatin1Char('='), 1));
         }
-        const LímitesAbono l{D(1160), noSeleccionadas, D(160), D(1000), D(0)};
+        const LimitesAbono l{D(1160), noSeleccionadas, D(160), D(1000), D(0)};
         const auto r = ValidoAbono(c, l);
         QCOMPARE(r ? r->mensaje : QString(), mensaje);
         if (r) QCOMPARE(r->caja, caja);
     }
 
     void resultados() {
-        const LímitesAbono l{D(1160), 0, D(160.05), D(1000), D(0)};
+        const LimitesAbono l{D(1160), 0, D(160.05), D(1000), D(0)};
         AbonoEnCurso inicial;
         inicial.Reinicio(kHoy);
         CamposAbono c;
-        c.pestaña = 1;
+        c.pestana = 1;
         c.porcentajeIVA = 100;
         c.textoIVA = QStringLiteral("Ret IVA 100%");
-        Fijo(c, 4, PatrónComprobanteIVA(QDate(2016, 3, 9)));
+        Fijo(c, 4, PatronComprobanteIVA(QDate(2016, 3, 9)));
         c.fechaRegistroIVA = QDate(2024, 3, 1);
         c.fechaLibroIVA = QDate(2024, 3, 2);
         AbonoEnCurso a = ResultadosAbono(c, l, inicial, kHoy);
         QCOMPARE(a.ElTipo, 2);
         QCOMPARE(a.ElMonto, D(160.05));
-        QCOMPARE(a.ElNúmero, QStringLiteral("CR: 2016-03-00000000"));
+        QCOMPARE(a.ElNumero, QStringLiteral("CR: 2016-03-00000000"));
         QCOMPARE(a.ElBanco, QStringLiteral("Ret IVA 100%"));
         QCOMPARE(a.ElMedio, 5);
         QCOMPARE(a.ElPorcRetIVA, 100);
@@ -359,7 +359,7 @@ private slots:
         QCOMPARE(RetenidoIVA(75, D(160.05)), D(120.04));
 
         c = CamposAbono{};
-        c.pestaña = 2;
+        c.pestana = 2;
         Fijo(c, 7, QStringLiteral("3"));
         Fijo(c, 8, QStringLiteral("1.000,00"));
         Fijo(c, 9, QStringLiteral("0,00"));
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(a.ElTipo, 3);
         QCOMPARE(a.ElMonto, D(30));
         QCOMPARE(a.ElMontoISLR, D(30));
-        QCOMPARE(a.ElNúmero, QStringLiteral("Ret ISLR: 881"));
+        QCOMPARE(a.ElNumero, QStringLiteral("Ret ISLR: 881"));
         QCOMPARE(a.ElBanco, QStringLiteral("3%"));
         QCOMPARE(a.ElConceptoISLR, 4);
         QCOMPARE(a.LaBaseISLR, D(1000));
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(a.Nota, QStringLiteral("nota"));
 
         c = CamposAbono{};
-        c.pestaña = 4;
+        c.pestana = 4;
         Fijo(c, 17, QStringLiteral("100,00"));
         Fijo(c, 18, QStringLiteral("10,00"));
         Fijo(c, 19, QStringLiteral("15"));
@@ -391,17 +391,17 @@ private slots:
         QCOMPARE(a.ElTipo, 5);
         QCOMPARE(a.ElMonto, D(100));
         QCOMPARE(a.ElMontoExento, D(10));
-        QCOMPARE(a.ElNúmero, QStringLiteral("15"));
+        QCOMPARE(a.ElNumero, QStringLiteral("15"));
         QCOMPARE(a.ElBanco, QStringLiteral("51"));
         QCOMPARE(a.ElMedio, 6);
         QCOMPARE(a.Nota, QString());
     }
 
     void numerosDeNota() {
-        QCOMPARE(PropongoNúmerosNota(), (QPair<qint64, qint64>(1, 1)));
+        QCOMPARE(PropongoNumerosNota(), (QPair<qint64, qint64>(1, 1)));
         Ejecutar(P(), QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = 40, BrincoNC = 3"));
         Ejecutar(P(), QStringLiteral("INSERT INTO NotaCréditoVenta (Código) VALUES (12)"));
-        QCOMPARE(PropongoNúmerosNota(), (QPair<qint64, qint64>(10, 41)));
+        QCOMPARE(PropongoNumerosNota(), (QPair<qint64, qint64>(10, 41)));
     }
 
     void abonoPrevioDialogo() {
@@ -431,20 +431,20 @@ private slots:
         QFETCH(QStringList, aportes);
         QFETCH(double, resta);
         LibroCuentas l;
-        AgregoDoc(l, {.código = 1, .debe = 400, .abonado = 100});
+        AgregoDoc(l, {.codigo = 1, .debe = 400, .abonado = 100});
         AgregoParte(l, 1, QStringLiteral("x"), 100);
-        AgregoDoc(l, {.código = 2, .letra = QStringLiteral("D"), .debe = 50});
-        AgregoDoc(l, {.código = 3, .debe = 50, .pagado = true});
-        AgregoDoc(l, {.código = 4, .debe = 400});
+        AgregoDoc(l, {.codigo = 2, .letra = QStringLiteral("D"), .debe = 50});
+        AgregoDoc(l, {.codigo = 3, .debe = 50, .pagado = true});
+        AgregoDoc(l, {.codigo = 4, .debe = 400});
         const int p = AgregoPrevio(l, previo);
-        const PropuestaAsignación r = MontoAsignación(l, p);
+        const PropuestaAsignacion r = MontoAsignacion(l, p);
         QCOMPARE(r.filas.size(), 2);
-        QCOMPARE(r.filas[0].celdas[ColAsig::Código], QStringLiteral("1"));
+        QCOMPARE(r.filas[0].celdas[ColAsig::CodigoRegistro], QStringLiteral("1"));
         QCOMPARE(r.filas[0].celdas[ColAsig::Monto], QStringLiteral("400,00"));
         QCOMPARE(r.filas[0].celdas[ColAsig::Abonado], QStringLiteral("100,00"));
         QCOMPARE(r.filas[0].celdas[ColAsig::Deuda], QStringLiteral("300,00"));
         QCOMPARE(r.filas[0].celdas[ColAsig::Factura], QStringLiteral("   F 000001-000001"));
-        QCOMPARE(r.filas[1].celdas[ColAsig::Código], QStringLiteral("4"));
+        QCOMPARE(r.filas[1].celdas[ColAsig::CodigoRegistro], QStringLiteral("4"));
         for (int i = 0; i < 2; ++i)
             QCOMPARE(r.filas[i].celdas[ColAsig::Aporte] + QLatin1Char('/') + r.filas[i].celdas[ColAsig::Saldo], aportes[i]);
         QCOMPARE(r.resta, ACentavos(resta));
@@ -452,29 +452,29 @@ private slots:
 
     void propuestaSinFacturas() {
         LibroCuentas l;
-        AgregoDoc(l, {.código = 2, .letra = QStringLiteral("D")});
+        AgregoDoc(l, {.codigo = 2, .letra = QStringLiteral("D")});
         const int p = AgregoPrevio(l, 100);
-        QVERIFY(MontoAsignación(l, p).filas.isEmpty());
+        QVERIFY(MontoAsignacion(l, p).filas.isEmpty());
         // An invoice paid beyond its total takes nothing and leaves the amount whole.
         LibroCuentas m;
-        AgregoDoc(m, {.código = 1, .debe = 100, .abonado = 150});
-        AgregoDoc(m, {.código = 2, .debe = 80});
-        const PropuestaAsignación r = MontoAsignación(m, AgregoPrevio(m, 100));
+        AgregoDoc(m, {.codigo = 1, .debe = 100, .abonado = 150});
+        AgregoDoc(m, {.codigo = 2, .debe = 80});
+        const PropuestaAsignacion r = MontoAsignacion(m, AgregoPrevio(m, 100));
         QCOMPARE(r.filas[0].celdas[ColAsig::Aporte], QStringLiteral("0,00"));
         QCOMPARE(r.filas[1].celdas[ColAsig::Aporte], QStringLiteral("80,00"));
         QCOMPARE(r.resta, Centavos(2000));
     }
 
     void asignacion() {
-        Sesión.UsuarioActual = 3;
+        Sesion.UsuarioActual = 3;
         const int c = AgregarCliente();
         const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
         const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2)});
-        const int n = AgregarNotaDébito({.venta = f1, .monto = 100, .fecha = QDate(2024, 3, 3)});
+        const int n = AgregarNotaDebito({.venta = f1, .monto = 100, .fecha = QDate(2024, 3, 3)});
         const int previo = AgregarAbonoPrevio(c, 3000, QDate(2024, 2, 20));
-        QVector<FilaAsignación> filas(3);
-        auto fila = [&](int i, qint64 código, const char* clase, const char* monto, const char* aporte, const char* saldo) {
-            filas[i].celdas[ColAsig::Código] = QString::number(código);
+        QVector<FilaAsignacion> filas(3);
+        auto fila = [&](int i, qint64 codigo, const char* clase, const char* monto, const char* aporte, const char* saldo) {
+            filas[i].celdas[ColAsig::CodigoRegistro] = QString::number(codigo);
             filas[i].clase = QString::fromLatin1(clase);
             filas[i].celdas[ColAsig::Monto] = QString::fromLatin1(monto);
             filas[i].celdas[ColAsig::Aporte] = QString::fromLatin1(aporte);
@@ -485,7 +485,7 @@ private slots:
         fila(2, f2, "F", "1.160,00", "1.000,00", "160,00");
         // The payment lines take the stored description, cut to their field.
         Ejecutar(P(), QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = ? WHERE Código = ?"), {QString(300, QLatin1Char('x')), previo});
-        const DatosAsignación d{c, previo, D(1884), QString(300, QLatin1Char('x')), D(3000)};
+        const DatosAsignacion d{c, previo, D(1884), QString(300, QLatin1Char('x')), D(3000)};
         const qint64 principal = AsignoAbonoPrevio(d, ConValores(filas), 3, kHoy);
 
         const auto pn = Fila(P(), QStringLiteral("SELECT Código, Nota, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, Descrip, "
@@ -526,17 +526,17 @@ private slots:
         // The ledger now lists the remainder, and the payment lines under their documents.
         LibroCuentas l;
         MontoCuentasPorCobrar(l, {c, false, false, kHoy});
-        const int último = l.Rows() - 1;
-        QCOMPARE(l.TextMatrix(último, ColCxC::Referencia), QStringLiteral(" Resto A. Previo"));
-        QCOMPARE(l.TextMatrix(último, ColCxC::Banco), QStringLiteral(" Código  %1").arg(previo));
+        const int ultimo = l.Rows() - 1;
+        QCOMPARE(l.TextMatrix(ultimo, ColCxC::Referencia), QStringLiteral(" Resto A. Previo"));
+        QCOMPARE(l.TextMatrix(ultimo, ColCxC::Banco), QStringLiteral(" Código  %1").arg(previo));
     }
 
     void asignacionFallidaNoDejaNada() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c});
         const int previo = AgregarAbonoPrevio(c, 2000);
-        QVector<FilaAsignación> filas(1);
-        filas[0].celdas[ColAsig::Código] = QString::number(f);
+        QVector<FilaAsignacion> filas(1);
+        filas[0].celdas[ColAsig::CodigoRegistro] = QString::number(f);
         filas[0].celdas[ColAsig::Monto] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
@@ -559,13 +559,13 @@ private slots:
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c});  // 1.160,00
         const int previo = AgregarAbonoPrevio(c, 2000, QDate(2024, 3, 1));
-        QVector<FilaAsignación> filas(1);
-        filas[0].celdas[ColAsig::Código] = QString::number(f);
+        QVector<FilaAsignacion> filas(1);
+        filas[0].celdas[ColAsig::CodigoRegistro] = QString::number(f);
         filas[0].celdas[ColAsig::Monto] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
-        const QString descripción = Valor(P(), QStringLiteral("SELECT Descripción FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toString();
-        const DatosAsignación d{c, previo, D(840), descripción, D(2000)};
+        const QString descripcion = Valor(P(), QStringLiteral("SELECT Descripción FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toString();
+        const DatosAsignacion d{c, previo, D(840), descripcion, D(2000)};
         const qint64 principal = AsignoAbonoPrevio(d, ConValores(filas), 1, kHoy);
         QVERIFY(principal > 0);
         try {
@@ -573,7 +573,7 @@ private slots:
             QFAIL("the prior payment was assigned twice");
         } catch (const Comparacion::RegistroModificado& e) {
             // The invoice the first booking paid off is named beside it.
-            QCOMPARE(e.Descripción(), QStringLiteral("El abono previo %1 fue modificado desde otra estación: cambió su asignación "
+            QCOMPARE(e.Descripcion(), QStringLiteral("El abono previo %1 fue modificado desde otra estación: cambió su asignación "
                                                      "(ahora asignado al abono %2). La factura de código %3 fue modificada desde "
                                                      "otra estación: cambió lo abonado (ahora 1.160,00). No se guardó nada.")
                                           .arg(previo)
@@ -611,7 +611,7 @@ private slots:
                                                           QStringLiteral("UPDATE Ventas SET Cancelada = 1 WHERE Código = %1")}
                                            << abonado("1.160,00");
         QTest::newRow("anulada en la otra") << QStringList{QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = %1")}
-                                            << MensajeCuentaCambiada::AsignaciónDocumento(kFactura123);
+                                            << MensajeCuentaCambiada::AsignacionDocumento(kFactura123);
         QTest::newRow("abonada en la otra") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("500"))} << abonado("500,00");
         // Paid in full by a program that does not mark the invoice paid.
         QTest::newRow("pagada sin marcar") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("1160"))}
@@ -630,27 +630,27 @@ private slots:
         for (int r = 1; r < l.Rows(); ++r)
             if (l.EsAbonoPrevio(r)) fila = r;
         QVERIFY(fila > 0);
-        const PropuestaAsignación p = MontoAsignación(l, fila);
+        const PropuestaAsignacion p = MontoAsignacion(l, fila);
         QCOMPARE(p.filas.size(), 2);
         QCOMPARE(p.filas[0].celdas[ColAsig::Aporte], QStringLiteral("1.160,00"));
         QCOMPARE(p.filas[1].celdas[ColAsig::Aporte], QStringLiteral("340,00"));
 
         QStringList sentencias;
         for (const QString& x : cambio) sentencias << x.arg(f1);
-        OtraEstación(RutaDe(BD::Principal), sentencias);
+        OtraEstacion(RutaDe(BD::Principal), sentencias);
         auto foto = [] {
             return FotoPrincipal({QStringLiteral("AbonosVenta"), QStringLiteral("AbonoNotaDébitoVenta"), QStringLiteral("AbonoPrevioVenta"),
                                   QStringLiteral("Ventas")});
         };
         const QStringList antes = foto();
         try {
-            AsignoAbonoPrevio({c, previo, Dinero::EnCentavos(p.resta), l.TextMatrix(fila, ColCxC::Descripción),
+            AsignoAbonoPrevio({c, previo, Dinero::EnCentavos(p.resta), l.TextMatrix(fila, ColCxC::Descripcion),
                                Dinero::EnCentavos(l.Monto(fila, ColCxC::Haber))},
                               p.filas,
                               1, kHoy);
             QFAIL("the assignment from a stale ledger was booked");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), mensaje);
+            QCOMPARE(e.Descripcion(), mensaje);
         }
         QCOMPARE(foto(), antes);
     }
@@ -661,8 +661,8 @@ private slots:
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c});
         const int previo = AgregarAbonoPrevio(c, 300);
-        QVector<FilaAsignación> filas(1);
-        filas[0].celdas[ColAsig::Código] = QString::number(f);
+        QVector<FilaAsignacion> filas(1);
+        filas[0].celdas[ColAsig::CodigoRegistro] = QString::number(f);
         filas[0].celdas[ColAsig::Monto] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("300,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("860,00");
@@ -690,7 +690,7 @@ private slots:
         const int f1 = AgregarFactura({.cliente = c, .factura = 123});
         const int f2 = AgregarFactura({.cliente = c, .factura = 124});
         const int f3 = AgregarFactura({.cliente = c, .factura = 125});
-        const int n = AgregarNotaDébito({.venta = f3, .número = QStringLiteral("9")});
+        const int n = AgregarNotaDebito({.venta = f3, .numero = QStringLiteral("9")});
         const int a1 = AgregarAbono({.venta = f1, .monto = 150, .fecha = QDate(2024, 3, 4), .cheque = QStringLiteral("77"),
                                      .banco = QStringLiteral("PROVINCIAL")});
         // The lines of one posting share its day.
@@ -702,13 +702,13 @@ private slots:
         Ejecutar(P(), QStringLiteral("UPDATE AbonosVenta SET AbonoPrincipal = 0 WHERE AbonoPrincipal = -1"));
         LibroCuentas l;
         MontoCuentasPorCobrar(l, {c, false, false, kHoy});
-        auto filaDe = [&](int código) {
+        auto filaDe = [&](int codigo) {
             for (int f = 1; f < l.Rows(); ++f)
-                if (l.EsAbono(f) && l.TextMatrix(f, ColCxC::Código).toInt() == código && l.EsFactura(l.DocumentoDe(f))) return f;
+                if (l.EsAbono(f) && l.TextMatrix(f, ColCxC::CodigoRegistro).toInt() == codigo && l.EsFactura(l.DocumentoDe(f))) return f;
             return -1;
         };
         Ficha k = ArmoFicha(kFichaPago, l, filaDe(a2));
-        QCOMPARE(k.título, QStringLiteral("Ficha de Abonos..."));
+        QCOMPARE(k.titulo, QStringLiteral("Ficha de Abonos..."));
         QCOMPARE(k.filas.size(), 7);
         QCOMPARE(k.filas[3].second, QStringLiteral(" Factura 00000124    50,00"));
         QCOMPARE(k.filas[4].second, QStringLiteral(" Factura 00000123    150,00"));
@@ -732,7 +732,7 @@ private slots:
         LibroCuentas l;
         MontoCuentasPorCobrar(l, {c, false, false, kHoy});
         Ficha k = ArmoFicha(kFichaFactura, l, 1);
-        QCOMPARE(k.título, QStringLiteral("Ficha de Facturas..."));
+        QCOMPARE(k.titulo, QStringLiteral("Ficha de Facturas..."));
         QCOMPARE(k.filas.size(), 3);
         QCOMPARE(k.filas[0], (QPair<QString, QString>(QStringLiteral("Nota"), QStringLiteral(" entregar en galpón 2"))));
         QCOMPARE(k.filas[1], (QPair<QString, QString>()));
@@ -744,7 +744,7 @@ private slots:
     // local series; text that is no number, 0 or an unknown number names none.
     void pedidoDeNumero_data() {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<int>("cuál");  // 0 none, 1 the general 12, 2 the local 12, 3 the general 40
+        QTest::addColumn<int>("cual");  // 0 none, 1 the general 12, 2 the local 12, 3 the general 40
         QTest::newRow("serie general") << "12" << 1;
         QTest::newRow("con blancos") << " 00000012 " << 1;
         QTest::newRow("serie local") << "-12" << 2;
@@ -756,11 +756,11 @@ private slots:
     }
     void pedidoDeNumero() {
         QFETCH(QString, texto);
-        QFETCH(int, cuál);
+        QFETCH(int, cual);
         const int c = AgregarCliente();
-        const int pedidos[] = {0, AgregarPedido({.cliente = c, .número = 12}), AgregarPedido({.cliente = c, .número = 12, .local = true}),
-                               AgregarPedido({.cliente = c, .número = 40})};
-        QCOMPARE(PedidoDeNúmero(texto), pedidos[cuál]);
+        const int pedidos[] = {0, AgregarPedido({.cliente = c, .numero = 12}), AgregarPedido({.cliente = c, .numero = 12, .local = true}),
+                               AgregarPedido({.cliente = c, .numero = 40})};
+        QCOMPARE(PedidoDeNumero(texto), pedidos[cual]);
     }
 
 private:

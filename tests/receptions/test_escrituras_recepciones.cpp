@@ -19,12 +19,12 @@
 namespace {
 
 // The register's writes, one per row of the table.
-enum Escritura { kProveedor, kChofer, kVehículo, kLugar, kMaterial, kPesoExt, kGuía, kEntrada, kSalida, kEliminación, kAnulación,
-                 kProducción };
+enum Escritura { kProveedor, kChofer, kVehiculo, kLugar, kMaterial, kPesoExt, kGuia, kEntrada, kSalida, kEliminacion, kAnulacion,
+                 kProduccion };
 
 // What a write may touch, in both files.
 QStringList Fotos() {
-    return Foto(BD::Módulo, {QStringLiteral("Recepciones"), QStringLiteral("RecepcionesDetalle"), QStringLiteral("TicketRomana"),
+    return Foto(BD::Modulo, {QStringLiteral("Recepciones"), QStringLiteral("RecepcionesDetalle"), QStringLiteral("TicketRomana"),
                              QStringLiteral("ConfiguraciónMódulo"), QStringLiteral("Producción")}) +
            Foto(BD::Principal, {QStringLiteral("Entrada")});
 }
@@ -32,63 +32,63 @@ QStringList Fotos() {
 // A reception of raw material in the state the write needs, the write with
 // a copy of the row and the check that it wrote.
 struct Preparada {
-    qint64 código = 0;
-    std::function<void(FilaLeída*)> escribo;
+    qint64 codigo = 0;
+    std::function<void(FilaLeida*)> escribo;
     std::function<bool()> escrito;
 };
 
 Preparada Preparo(Escritura e) {
-    const int producto = AgregarProducto({.categoría = 1});
-    const int r = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = producto, .chofer = AgregarChofer(),
-                                    .vehículo = AgregarVehículo(), .lugar = AgregarLugar()});
-    if (e == kSalida || e == kAnulación) GuardoPesoEntrada(r, 20000, kMomento);
-    if (e == kAnulación) CompletoRecepción(r, 5000, kMomento.addSecs(600));
+    const int producto = AgregarProducto({.categoria = 1});
+    const int r = AgregarRecepcion({.tipo = 1, .proveedor = AgregarProveedor(), .producto = producto, .chofer = AgregarChofer(),
+                                    .vehiculo = AgregarVehiculo(), .lugar = AgregarLugar()});
+    if (e == kSalida || e == kAnulacion) GuardoPesoEntrada(r, 20000, kMomento);
+    if (e == kAnulacion) CompletoRecepcion(r, 5000, kMomento.addSecs(600));
     // What the clerk picks: rows of their own.
     auto campo = [r](const char* nombre, const QVariant& valor) {
         return [r, nombre, valor] { return CampoRec(r, nombre) == valor; };
     };
-    auto pick = [r](CampoRecepción c, int código) { return [r, c, código](FilaLeída* l) { FijoCampoRecepción(r, c, código, l); }; };
+    auto pick = [r](CampoRecepcion c, int codigo) { return [r, c, codigo](FilaLeida* l) { FijoCampoRecepcion(r, c, codigo, l); }; };
     switch (e) {
     case kProveedor: {
         const int p = AgregarProveedor({.nombre = QStringLiteral("OTRO")});
-        return {r, pick(CampoRecepción::Proveedor, p), campo("Proveedor", p)};
+        return {r, pick(CampoRecepcion::Proveedor, p), campo("Proveedor", p)};
     }
     case kChofer: {
         const int c = AgregarChofer(QStringLiteral("OTRO"));
-        return {r, pick(CampoRecepción::Chofer, c), campo("Chofer", c)};
+        return {r, pick(CampoRecepcion::Chofer, c), campo("Chofer", c)};
     }
-    case kVehículo: {
-        const int v = AgregarVehículo();
-        return {r, pick(CampoRecepción::Vehículo, v), campo("Vehículo", v)};
+    case kVehiculo: {
+        const int v = AgregarVehiculo();
+        return {r, pick(CampoRecepcion::Vehiculo, v), campo("Vehículo", v)};
     }
     case kLugar: {
         const int l = AgregarLugar(QStringLiteral("GALPON 2"));
-        return {r, pick(CampoRecepción::Lugar, l), campo("Lugar", l)};
+        return {r, pick(CampoRecepcion::Lugar, l), campo("Lugar", l)};
     }
     case kMaterial: {
-        const int p = AgregarProducto({.categoría = 1});
-        return {r, [r, p](FilaLeída* l) { CambioMaterial(r, p, l); }, campo("Producto", p)};
+        const int p = AgregarProducto({.categoria = 1});
+        return {r, [r, p](FilaLeida* l) { CambioMaterial(r, p, l); }, campo("Producto", p)};
     }
-    case kPesoExt: return {r, [r](FilaLeída* l) { FijoPesoExterno(r, 31000, l); }, campo("PesoExt", 31000)};
-    case kGuía: return {r, [r](FilaLeída* l) { FijoGuía(r, QStringLiteral("G-77"), l); }, campo("GuiaTraslado", QStringLiteral("G-77"))};
-    case kEntrada: return {r, [r](FilaLeída* l) { GuardoPesoEntrada(r, 20000, kMomento, l); }, campo("PesoInicial", 20000.0)};
+    case kPesoExt: return {r, [r](FilaLeida* l) { FijoPesoExterno(r, 31000, l); }, campo("PesoExt", 31000)};
+    case kGuia: return {r, [r](FilaLeida* l) { FijoGuia(r, QStringLiteral("G-77"), l); }, campo("GuiaTraslado", QStringLiteral("G-77"))};
+    case kEntrada: return {r, [r](FilaLeida* l) { GuardoPesoEntrada(r, 20000, kMomento, l); }, campo("PesoInicial", 20000.0)};
     case kSalida:
-        return {r, [r](FilaLeída* l) { CompletoRecepción(r, 5000, kMomento.addSecs(600), l); },
+        return {r, [r](FilaLeida* l) { CompletoRecepcion(r, 5000, kMomento.addSecs(600), l); },
                 [r] { return CampoRec(r, "PesoFinal") == 5000.0 && Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")) == 1; }};
-    case kEliminación:
-        return {r, [r](FilaLeída* l) { QCOMPARE(EliminoRecepciónGuardada(r, l), Eliminación::Hecha); },
+    case kEliminacion:
+        return {r, [r](FilaLeida* l) { QCOMPARE(EliminoRecepcionGuardada(r, l), Eliminacion::Hecha); },
                 [r] { return !CampoRec(r, "Código").isValid(); }};
-    case kAnulación:
-        return {r, [r](FilaLeída* l) { QCOMPARE(AnuloRecepciónGuardada(r, l), Anulación::Hecha); }, campo("Anulado", 1)};
-    case kProducción: break;
+    case kAnulacion:
+        return {r, [r](FilaLeida* l) { QCOMPARE(AnuloRecepcionGuardada(r, l), Anulacion::Hecha); }, campo("Anulado", 1)};
+    case kProduccion: break;
     }
     return {};
 }
 
 // The register's copy of a listed reception.
-FilaLeída DeLaLista(qint64 recepción) {
+FilaLeida DeLaLista(qint64 recepcion) {
     for (const FilaRegistro& f : ListoRecepciones(1, kHoy, kHoy))
-        if (f.código == recepción) return f.leída;
+        if (f.codigo == recepcion) return f.leida;
     return {};
 }
 
@@ -101,8 +101,8 @@ class PruebaEscriturasRecepciones : public QObject {
 private slots:
     void init() {
         escena.emplace(kMomento, 3);
-        Sesión.PuedeCambiarMaterialRecep = false;
-        Sesión.PuedeModificarUbicación = false;
+        Sesion.PuedeCambiarMaterialRecep = false;
+        Sesion.PuedeModificarUbicacion = false;
     }
     void cleanup() { escena.reset(); }
 
@@ -121,13 +121,13 @@ private slots:
         };
         fila("proveedor", kProveedor, QStringLiteral("Proveedor = Proveedor + 10"), QStringLiteral("cambió su proveedor"));
         fila("chofer", kChofer, QStringLiteral("Chofer = Chofer + 10"), QStringLiteral("cambió su chofer"));
-        fila("vehículo", kVehículo, QStringLiteral("Vehículo = Vehículo + 10"), QStringLiteral("cambió su vehículo"));
+        fila("vehículo", kVehiculo, QStringLiteral("Vehículo = Vehículo + 10"), QStringLiteral("cambió su vehículo"));
         fila("lugar", kLugar, QStringLiteral("Lugar = Lugar + 10"), QStringLiteral("cambió su lugar"));
         fila("material", kMaterial, QStringLiteral("Producto = Producto + 10"), QStringLiteral("cambió su producto"));
         fila("peso externo", kPesoExt, QStringLiteral("PesoExt = 12"), QStringLiteral("cambió su peso externo"));
-        fila("guía", kGuía, QStringLiteral("GuiaTraslado = 'G-1'"), QStringLiteral("cambió su guía"));
+        fila("guía", kGuia, QStringLiteral("GuiaTraslado = 'G-1'"), QStringLiteral("cambió su guía"));
         // A cell's write stands on the whole row the list shows, not only on its own column.
-        fila("guía: vehículo y peso externo", kGuía, QStringLiteral("Vehículo = Vehículo + 10, PesoExt = 12"),
+        fila("guía: vehículo y peso externo", kGuia, QStringLiteral("Vehículo = Vehículo + 10, PesoExt = 12"),
              QStringLiteral("cambiaron su vehículo y su peso externo"));
         fila("chofer: proveedor", kChofer, QStringLiteral("Proveedor = Proveedor + 10"), QStringLiteral("cambió su proveedor"));
         fila("pesada de entrada: chofer", kEntrada, QStringLiteral("Chofer = Chofer + 10"), QStringLiteral("cambió su chofer"));
@@ -135,15 +135,15 @@ private slots:
              QStringLiteral("cambió su pesada de entrada (ahora 21.000)"));
         fila("pesada de salida: proveedor y vehículo", kSalida, QStringLiteral("Proveedor = Proveedor + 10, Vehículo = Vehículo + 10"),
              QStringLiteral("cambiaron su proveedor y su vehículo"));
-        fila("eliminación: pesada en otra estación", kEliminación,
+        fila("eliminación: pesada en otra estación", kEliminacion,
              QStringLiteral("FechaInicial = '2024-03-15 10:05:00', PesoInicial = 20000"), QStringLiteral("cambió su pesada de entrada"));
-        fila("anulación: lugar", kAnulación, QStringLiteral("Lugar = Lugar + 10"), QStringLiteral("cambió su lugar"));
-        QTest::newRow("anulación: eliminada") << int(kAnulación) << QStringLiteral("DELETE FROM Recepciones WHERE Código = %1")
+        fila("anulación: lugar", kAnulacion, QStringLiteral("Lugar = Lugar + 10"), QStringLiteral("cambió su lugar"));
+        QTest::newRow("anulación: eliminada") << int(kAnulacion) << QStringLiteral("DELETE FROM Recepciones WHERE Código = %1")
                                               << QStringLiteral("La recepción %1 ya no existe: fue eliminada desde otra estación") + nada;
-        QTest::newRow("producción: sacos") << int(kProducción) << QStringLiteral("UPDATE Producción SET Cantidad = 9 WHERE Código = %1")
+        QTest::newRow("producción: sacos") << int(kProduccion) << QStringLiteral("UPDATE Producción SET Cantidad = 9 WHERE Código = %1")
                                            << QStringLiteral("El registro de producción %1 fue modificado desde otra estación: "
                                                              "cambiaron sus sacos") + nada;
-        QTest::newRow("producción: eliminada") << int(kProducción) << QStringLiteral("DELETE FROM Producción WHERE Código = %1")
+        QTest::newRow("producción: eliminada") << int(kProduccion) << QStringLiteral("DELETE FROM Producción WHERE Código = %1")
                                                << QStringLiteral("El registro de producción %1 ya no existe: fue eliminado desde "
                                                                  "otra estación") + nada;
     }
@@ -151,53 +151,53 @@ private slots:
         QFETCH(int, escritura);
         QFETCH(QString, otra);
         QFETCH(QString, mensaje);
-        qint64 código = 0;
+        qint64 codigo = 0;
         QString nombre;
         std::function<void()> escribo;
         std::function<bool()> escrito;
         std::function<bool()> releo;  // the copy as stored now; false when the record is gone
-        FilaLeída recepción;
-        TablaProduccion::Fila producción;
-        if (escritura == kProducción) {
+        FilaLeida recepcion;
+        TablaProduccion::Fila produccion;
+        if (escritura == kProduccion) {
             const int p = AgregarProducto();
-            EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+            EscriboProduccion({.operador = AgregarOperador(), .lugar = AgregarLugar(), .maquina = AgregarMaquina(),
                                .filas = {FilaPedido{p, 2, 80'000, {}}}});
-            const QVector<FilaProducción> lista = ListoProducción(kHoy, kHoy);
+            const QVector<FilaProduccion> lista = ListoProduccion(kHoy, kHoy);
             QCOMPARE(lista.size(), 1);
-            producción = lista[0].leída;
-            código = producción.código;
-            nombre = QString::number(código);
-            escribo = [&] { EliminoProducción(código, &producción); };
+            produccion = lista[0].leida;
+            codigo = produccion.codigo;
+            nombre = QString::number(codigo);
+            escribo = [&] { EliminoProduccion(codigo, &produccion); };
             escrito = [&] { return Num(M(), QStringLiteral("SELECT count(*) FROM Producción")) == 0 &&
                                    Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")) == 0; };
             releo = [&] {
-                const auto f = TablaProduccion::Leo(M(), kEsquemaPrincipal, código);
-                if (f) producción = *f;
+                const auto f = TablaProduccion::Leo(M(), kEsquemaPrincipal, codigo);
+                if (f) produccion = *f;
                 return f.has_value();
             };
         } else {
             const Preparada x = Preparo(Escritura(escritura));
-            código = x.código;
-            recepción = DeLaLista(código);
-            QCOMPARE(recepción.código, código);
-            nombre = QString::number(recepción.número);
-            escribo = [&, x] { x.escribo(&recepción); };
+            codigo = x.codigo;
+            recepcion = DeLaLista(codigo);
+            QCOMPARE(recepcion.codigo, codigo);
+            nombre = QString::number(recepcion.numero);
+            escribo = [&, x] { x.escribo(&recepcion); };
             escrito = x.escrito;
             releo = [&] {
-                const auto f = TablaRecepciones::LeoFila(M(), kEsquemaPrincipal, código);
-                if (f) recepción = *f;
+                const auto f = TablaRecepciones::LeoFila(M(), kEsquemaPrincipal, codigo);
+                if (f) recepcion = *f;
                 return f.has_value();
             };
         }
-        OtraEstación(Sesión.RutaBDMódulo, {otra.arg(código)});
+        OtraEstacion(Sesion.RutaBDModulo, {otra.arg(codigo)});
         const QStringList antes = Fotos();
-        QString descripción;
+        QString descripcion;
         try {
             escribo();
         } catch (const Comparacion::RegistroModificado& e) {
-            descripción = e.Descripción();
+            descripcion = e.Descripcion();
         }
-        QCOMPARE(descripción, mensaje.arg(nombre));
+        QCOMPARE(descripcion, mensaje.arg(nombre));
         QCOMPARE(Fotos(), antes);
         QVERIFY(!escrito());
         // The row as stored now as the copy: the write goes over the other station's change.
@@ -213,40 +213,40 @@ private slots:
     void sinCopia_data() {
         QTest::addColumn<int>("escritura");
         QTest::addColumn<QString>("mensaje");
-        const QString recepción = QStringLiteral("La recepción ya no existe: fue eliminada desde otra estación. No se guardó nada.");
-        QTest::newRow("lectura de la recepción") << -1 << recepción;
-        QTest::newRow("proveedor") << int(kProveedor) << recepción;
+        const QString recepcion = QStringLiteral("La recepción ya no existe: fue eliminada desde otra estación. No se guardó nada.");
+        QTest::newRow("lectura de la recepción") << -1 << recepcion;
+        QTest::newRow("proveedor") << int(kProveedor) << recepcion;
         QTest::newRow("eliminación de producción")
-            << int(kProducción)
+            << int(kProduccion)
             << QStringLiteral("El registro de producción %1 ya no existe: fue eliminado desde otra estación. No se guardó nada.");
     }
     void sinCopia() {
         QFETCH(int, escritura);
         QFETCH(QString, mensaje);
-        qint64 código = 0;
+        qint64 codigo = 0;
         std::function<void()> escribo;
-        if (escritura == kProducción) {
-            EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+        if (escritura == kProduccion) {
+            EscriboProduccion({.operador = AgregarOperador(), .lugar = AgregarLugar(), .maquina = AgregarMaquina(),
                                .filas = {FilaPedido{AgregarProducto(), 2, 80'000, {}}}});
-            código = ListoProducción(kHoy, kHoy).value(0).leída.código;
-            escribo = [&] { EliminoProducción(código); };
-            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Producción WHERE Código = %1").arg(código)});
+            codigo = ListoProduccion(kHoy, kHoy).value(0).leida.codigo;
+            escribo = [&] { EliminoProduccion(codigo); };
+            OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM Producción WHERE Código = %1").arg(codigo)});
         } else {
             const Preparada x = Preparo(kProveedor);
-            código = x.código;
+            codigo = x.codigo;
             if (escritura < 0)
-                escribo = [&] { LeoFilaRecepción(código); };
+                escribo = [&] { LeoFilaRecepcion(codigo); };
             else
                 escribo = [x] { x.escribo(nullptr); };
-            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Recepciones WHERE Código = %1").arg(código)});
+            OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM Recepciones WHERE Código = %1").arg(codigo)});
         }
-        QVERIFY(código > 0);
+        QVERIFY(codigo > 0);
         try {
             escribo();
             QFAIL("no se rechazó");
         } catch (const Comparacion::RegistroModificado& e) {
             QVERIFY(e.Eliminado());
-            QCOMPARE(e.Descripción(), mensaje.arg(código));
+            QCOMPARE(e.Descripcion(), mensaje.arg(codigo));
         }
     }
 
@@ -254,20 +254,20 @@ private slots:
     // of a listed row writes (the list and the re-read agree on every column).
     void copiaDeLaLista_data() {
         QTest::addColumn<int>("escritura");
-        for (int e = kProveedor; e < kProducción; ++e) QTest::addRow("%d", e) << e;
+        for (int e = kProveedor; e < kProduccion; ++e) QTest::addRow("%d", e) << e;
     }
     void copiaDeLaLista() {
         QFETCH(int, escritura);
         const Preparada x = Preparo(Escritura(escritura));
-        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET GuiaTraslado = ' G-5 ', PesoExt = 40 WHERE Código = ?"), {x.código});
-        FilaLeída leída = DeLaLista(x.código);
-        QCOMPARE(leída.código, x.código);
-        x.escribo(&leída);
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET GuiaTraslado = ' G-5 ', PesoExt = 40 WHERE Código = ?"), {x.codigo});
+        FilaLeida leida = DeLaLista(x.codigo);
+        QCOMPARE(leida.codigo, x.codigo);
+        x.escribo(&leida);
         QVERIFY(x.escrito());
         // The copy is now the row as written.
-        if (escritura != kEliminación) {
-            const QStringList cambios = Comparacion::Diferencias(TablaRecepciones::Columnas(TablaRecepciones::Escritura::Borrado), leída,
-                                                                 *TablaRecepciones::LeoFila(M(), kEsquemaPrincipal, x.código));
+        if (escritura != kEliminacion) {
+            const QStringList cambios = Comparacion::Diferencias(TablaRecepciones::Columnas(TablaRecepciones::Escritura::Borrado), leida,
+                                                                 *TablaRecepciones::LeoFila(M(), kEsquemaPrincipal, x.codigo));
             QVERIFY2(cambios.isEmpty(), qPrintable(cambios.join(QLatin1Char(','))));
         }
     }

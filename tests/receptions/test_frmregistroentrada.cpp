@@ -60,7 +60,7 @@ public:
           }) {}
     std::deque<int> picks;
     std::deque<QString> pesos;
-    QStringList títulos;      // captions of the picks and scale dialogs
+    QStringList titulos;      // captions of the picks and scale dialogs
     QStringList bases;        // database of each pick
     QList<int> casos;         // scale cases
     int ventanas = 0;
@@ -71,12 +71,12 @@ public:
 
 private:
     int Pick(frmBuscador& b) {
-        títulos << b.windowTitle();
+        titulos << b.windowTitle();
         bases << b.LaBase;
-        const int código = picks.empty() ? 0 : picks.front();
+        const int codigo = picks.empty() ? 0 : picks.front();
         if (!picks.empty()) picks.pop_front();
-        if (código > 0) b.LlenoLista(código);
-        if (código <= 0 || b.FilasListadas() == 0) {
+        if (codigo > 0) b.LlenoLista(codigo);
+        if (codigo <= 0 || b.FilasListadas() == 0) {
             b.Salir_Click();
             return QDialog::Rejected;
         }
@@ -85,7 +85,7 @@ private:
         return QDialog::Accepted;
     }
     int Romana(frmTomaPesoRomana& r) {
-        títulos << r.windowTitle();
+        titulos << r.windowTitle();
         casos << r.ElCaso;
         if (durante) durante();
         r.Activar();
@@ -104,8 +104,8 @@ private:
 
 // A register of the given mode, shown and activated (which lists today).
 struct Registro {
-    explicit Registro(int función) {
-        w.Funcion = función;
+    explicit Registro(int funcion) {
+        w.Funcion = funcion;
         w.show();
         w.Activar();
     }
@@ -115,10 +115,10 @@ struct Registro {
         w.Grid1_Click();
     }
     QString Celda(int fila, int col) const { return w.Grid1->TextMatrix(fila, col); }
-    int Imagen(int fila, int col) const { return w.ImageList1.Índice(w.Grid1->CellPicture(fila, col)); }
-    int Fila(qint64 código) const {
+    int Imagen(int fila, int col) const { return w.ImageList1.Indice(w.Grid1->CellPicture(fila, col)); }
+    int Fila(qint64 codigo) const {
         for (int r = 1; r < w.Grid1->Rows(); ++r)
-            if (Celda(r, ColRecep::Código).toLongLong() == código) return r;
+            if (Celda(r, ColRecep::CodigoRegistro).toLongLong() == codigo) return r;
         return -1;
     }
     frmRegistroEntrada w;
@@ -127,8 +127,8 @@ struct Registro {
 struct Maestros {
     int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO SUR")});
     int chofer = AgregarChofer(QStringLiteral("PEDRO PEREZ"), QStringLiteral("V-1"));
-    int vehículo = AgregarVehículo({.placas = QStringLiteral("AB123CD")});
-    int materia = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .categoría = 1});
+    int vehiculo = AgregarVehiculo({.placas = QStringLiteral("AB123CD")});
+    int materia = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .categoria = 1});
     int lugar = AgregarLugar(QStringLiteral("SILO 2"));
 };
 
@@ -140,18 +140,18 @@ class PruebaFrmRegistroEntrada : public QObject {
     std::unique_ptr<MensajesGuionados> msg;
 
     int Completa(int tipo, const Maestros& m, double pesoInicial = 0, int producto = -1) {
-        return AgregarRecepción({.tipo = tipo, .proveedor = m.proveedor, .producto = producto < 0 ? m.materia : producto,
-                                 .chofer = m.chofer, .vehículo = m.vehículo, .lugar = m.lugar, .pesoInicial = pesoInicial});
+        return AgregarRecepcion({.tipo = tipo, .proveedor = m.proveedor, .producto = producto < 0 ? m.materia : producto,
+                                 .chofer = m.chofer, .vehiculo = m.vehiculo, .lugar = m.lugar, .pesoInicial = pesoInicial});
     }
 
 private slots:
     void init() {
         escena.emplace(kMomento, 2);
         msg = std::make_unique<MensajesGuionados>();
-        Sesión.PuedePesarManual = true;
-        Sesión.PuedeEliminarRecepcion = true;
-        Sesión.PuedeModificarUbicación = false;
-        Sesión.PuedeCambiarMaterialRecep = false;
+        Sesion.PuedePesarManual = true;
+        Sesion.PuedeEliminarRecepcion = true;
+        Sesion.PuedeModificarUbicacion = false;
+        Sesion.PuedeCambiarMaterialRecep = false;
         RegistrarRecepciones();
     }
     void cleanup() {
@@ -164,8 +164,8 @@ private slots:
 
     void menu_data() {
         QTest::addColumn<QString>("entrada");
-        QTest::addColumn<int>("función");
-        QTest::addColumn<QString>("título");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("titulo");
         QTest::newRow("1") << "mnuRecepEntrada" << 1 << "Registro de Entradas de Materia Prima";
         QTest::newRow("2") << "mnuRecepEntradaProd" << 2 << "Registro de Entradas de Producto Terminado GRANEL";
         QTest::newRow("3") << "mnuRecepEntradaProdSacos" << 3 << "Registro de Entradas de Producto Terminado SACOS";
@@ -173,34 +173,34 @@ private slots:
     }
     void menu() {
         QFETCH(QString, entrada);
-        QFETCH(int, función);
-        QFETCH(QString, título);
+        QFETCH(int, funcion);
+        QFETCH(QString, titulo);
         int visto = 0;
-        QString títuloVisto;
-        bool más = false;
+        QString tituloVisto;
+        bool mas = false;
         int anchoReimprimir = -1, anchoEstado = -1;
         ModalGuionado modal([&](QDialog& d) {
             auto* w = dynamic_cast<frmRegistroEntrada*>(&d);
             if (!w) return int(QDialog::Rejected);
             visto = w->Funcion;
-            títuloVisto = w->windowTitle();
+            tituloVisto = w->windowTitle();
             w->Activar();
-            más = !w->Command1->isHidden();
+            mas = !w->Command1->isHidden();
             anchoReimprimir = w->Grid1->ColWidth(ColRecep::Reimprimir);
             anchoEstado = w->Grid1->ColWidth(ColRecep::Estado);
             return int(QDialog::Rejected);
         });
         QVariantMap d;
-        d.insert(QStringLiteral("Ajustes"), QVariantList{QVariantList{QStringLiteral("Funcion"), función},
-                                                         QVariantList{QStringLiteral("Caption"), título}});
-        LlamarOperación(entrada, nullptr, {d});
-        QCOMPARE(visto, función);
-        QCOMPARE(títuloVisto, título);
+        d.insert(QStringLiteral("Ajustes"), QVariantList{QVariantList{QStringLiteral("Funcion"), funcion},
+                                                         QVariantList{QStringLiteral("Caption"), titulo}});
+        LlamarOperacion(entrada, nullptr, {d});
+        QCOMPARE(visto, funcion);
+        QCOMPARE(tituloVisto, titulo);
         // The annulment register creates no receptions, hides the reprint
         // column and shows the state.
-        QCOMPARE(más, función != 4);
-        QCOMPARE(anchoReimprimir == 0, función == 4);
-        QCOMPARE(anchoEstado > 0, función == 4);
+        QCOMPARE(mas, funcion != 4);
+        QCOMPARE(anchoReimprimir == 0, funcion == 4);
+        QCOMPARE(anchoEstado > 0, funcion == 4);
     }
 
     // Narrower than the design width snaps back; at exactly that width the
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(r.w.Grid1->font().pointSizeF(), 9.0);
         QCOMPARE(r.w.Grid1->width(), 1300 - PixelesDeTwips(300));
         // Wide enough for an eight-digit number at 10 points.
-        QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Número), 1000);
+        QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Numero), 1000);
         QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Reimprimir), 300);
         QVERIFY(r.w.Grid1->ColWidth(ColRecep::NombreProveedor) > 2000);
     }
@@ -230,12 +230,12 @@ private slots:
         Maestros m;
         FijoContador("NúmeroRecepción", 20);
         const int completa = Completa(1, m, 20000);
-        const int incompleta = AgregarRecepción({.tipo = 1});
-        AgregarRecepción({.tipo = 1, .fecha = kHoy.addDays(-1)});
+        const int incompleta = AgregarRecepcion({.tipo = 1});
+        AgregarRecepcion({.tipo = 1, .fecha = kHoy.addDays(-1)});
         Registro r(1);
         QCOMPARE(r.w.Grid1->Rows(), 3);
-        QCOMPARE(r.Celda(1, ColRecep::Código).toInt(), incompleta);
-        QCOMPARE(r.Celda(2, ColRecep::Código).toInt(), completa);
+        QCOMPARE(r.Celda(1, ColRecep::CodigoRegistro).toInt(), incompleta);
+        QCOMPARE(r.Celda(2, ColRecep::CodigoRegistro).toInt(), completa);
         QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 2);
         QCOMPARE(r.Imagen(2, ColRecep::Eliminar), 0);
         QCOMPARE(r.Celda(2, ColRecep::Llegada), QStringLiteral("08:00"));
@@ -243,8 +243,8 @@ private slots:
         r.w.Command1_Click();
         r.w.Command1_Click();
         QCOMPARE(r.w.Grid1->Rows(), 5);
-        QCOMPARE(r.Celda(1, ColRecep::Número), QStringLiteral("25"));
-        QCOMPARE(r.Celda(2, ColRecep::Número), QStringLiteral("24"));
+        QCOMPARE(r.Celda(1, ColRecep::Numero), QStringLiteral("25"));
+        QCOMPARE(r.Celda(2, ColRecep::Numero), QStringLiteral("24"));
         QCOMPARE(r.Celda(1, ColRecep::Fecha), QStringLiteral("15/03/2024"));
         QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 2);
         QCOMPARE(r.Imagen(2, ColRecep::Eliminar), 3);
@@ -267,7 +267,7 @@ private slots:
     // spreadsheet, a supplier name written by another program) stay in
     // their cells: every row keeps its own reception's key and links.
     void textosConTabuladores_data() {
-        QTest::addColumn<QString>("guía");
+        QTest::addColumn<QString>("guia");
         QTest::addColumn<QString>("proveedor");
         QTest::newRow("one tab each") << "G-1\t7" << "AGRO\tSUR";
         QTest::newRow("many tabs") << "\t\t\t\t\t\t\t\t" << "A\tB\tC\tD\tE\tF";
@@ -276,17 +276,17 @@ private slots:
         QTest::newRow("tab only") << "\t" << "\t";
     }
     void textosConTabuladores() {
-        QFETCH(QString, guía);
+        QFETCH(QString, guia);
         QFETCH(QString, proveedor);
         Maestros m;
         Ejecutar(P(), QStringLiteral("UPDATE Proveedores SET Nombre = ? WHERE Código = ?"), {proveedor, m.proveedor});
         const int a = Completa(1, m, 20000);
         const int b = Completa(1, m);
-        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET GuiaTraslado = ? WHERE Código = ?"), {guía, a});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET GuiaTraslado = ? WHERE Código = ?"), {guia, a});
         Registro r(1);
         QCOMPARE(r.w.Grid1->Rows(), 3);
-        for (const int código : {a, b}) {
-            const int f = r.Fila(código);
+        for (const int codigo : {a, b}) {
+            const int f = r.Fila(codigo);
             QVERIFY(f > 0);
             QCOMPARE(r.Celda(f, ColRecep::Proveedor).toInt(), m.proveedor);
             QCOMPARE(r.Celda(f, ColRecep::Producto).toInt(), m.materia);
@@ -294,18 +294,18 @@ private slots:
             QCOMPARE(r.Celda(f, ColRecep::Lugar).toInt(), m.lugar);
             QCOMPARE(r.Celda(f, ColRecep::NombreProveedor).trimmed(), proveedor.trimmed());
         }
-        QCOMPARE(r.Celda(r.Fila(a), ColRecep::Guía).trimmed(), guía.trimmed());
-        QCOMPARE(r.Celda(r.Fila(b), ColRecep::Guía).trimmed(), QString());
+        QCOMPARE(r.Celda(r.Fila(a), ColRecep::Guia).trimmed(), guia.trimmed());
+        QCOMPARE(r.Celda(r.Fila(b), ColRecep::Guia).trimmed(), QString());
     }
 
     // ---------------------------------------------------------------- data entry
 
     void picks() {
         Maestros m;
-        const int rec = AgregarRecepción({.tipo = 1});
+        const int rec = AgregarRecepcion({.tipo = 1});
         Registro r(1);
         Guion g;
-        g.picks = {m.proveedor, m.chofer, m.vehículo, m.lugar, m.materia};
+        g.picks = {m.proveedor, m.chofer, m.vehiculo, m.lugar, m.materia};
         r.Clic(1, ColRecep::NombreProveedor);
         QCOMPARE(r.w.Grid1->Col(), 0);
         r.Clic(1, ColRecep::NombreChofer);
@@ -313,11 +313,11 @@ private slots:
         r.Clic(1, ColRecep::NombreLugar);
         r.Clic(1, ColRecep::NombreProducto);
         QVERIFY(msg->mensajes.isEmpty());
-        QCOMPARE(g.títulos, (QStringList{QStringLiteral("Buscando Proveedor..."), QStringLiteral("Buscando Chofer..."),
+        QCOMPARE(g.titulos, (QStringList{QStringLiteral("Buscando Proveedor..."), QStringLiteral("Buscando Chofer..."),
                                          QStringLiteral("Buscando Vehículo..."), QStringLiteral("Buscando Ubicación..."),
                                          QStringLiteral("Buscando Producto...")}));
-        QCOMPARE(g.bases, (QStringList{Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo, Sesión.RutaBDMódulo, Sesión.RutaBDMódulo,
-                                       Sesión.RutaBDPrincipal}));
+        QCOMPARE(g.bases, (QStringList{Sesion.RutaBDPrincipal, Sesion.RutaBDModulo, Sesion.RutaBDModulo, Sesion.RutaBDModulo,
+                                       Sesion.RutaBDPrincipal}));
         QCOMPARE(r.Celda(1, ColRecep::NombreProveedor), QStringLiteral("AGRO SUR"));
         QCOMPARE(r.Celda(1, ColRecep::Proveedor).toInt(), m.proveedor);
         QCOMPARE(r.Celda(1, ColRecep::NombreChofer), QStringLiteral("PEDRO PEREZ"));
@@ -329,13 +329,13 @@ private slots:
         QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("MAIZ"));
         QCOMPARE(CampoRec(rec, "Proveedor").toInt(), m.proveedor);
         QCOMPARE(CampoRec(rec, "Chofer").toInt(), m.chofer);
-        QCOMPARE(CampoRec(rec, "Vehículo").toInt(), m.vehículo);
+        QCOMPARE(CampoRec(rec, "Vehículo").toInt(), m.vehiculo);
         QCOMPARE(CampoRec(rec, "Lugar").toInt(), m.lugar);
         QCOMPARE(CampoRec(rec, "Producto").toInt(), m.materia);
         QVERIFY(r.w.Grid1->isEnabled());
 
         // Mode 1 offers raw materials only: a finished product is not found.
-        g.picks = {AgregarProducto({.categoría = 2})};
+        g.picks = {AgregarProducto({.categoria = 2})};
         r.Clic(1, ColRecep::NombreProducto);
         QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("MAIZ"));
         // A cancelled pick changes nothing and leaves the column.
@@ -353,14 +353,14 @@ private slots:
         Registro r(1);
         Guion g;
         for (int c : {ColRecep::NombreProveedor, ColRecep::NombreChofer, ColRecep::Placas, ColRecep::NombreProducto,
-                      ColRecep::Número, ColRecep::Fecha})
+                      ColRecep::Numero, ColRecep::Fecha})
             r.Clic(1, c);
         QCOMPARE(g.ventanas, 0);
         QVERIFY(msg->mensajes.isEmpty());
         QVERIFY(r.w.Grid1->isEnabled());
-        Sesión.PuedeCambiarMaterialRecep = true;
+        Sesion.PuedeCambiarMaterialRecep = true;
         r.Clic(1, ColRecep::NombreProducto);
-        QCOMPARE(g.títulos, QStringList{QStringLiteral("Buscando Producto...")});
+        QCOMPARE(g.titulos, QStringList{QStringLiteral("Buscando Producto...")});
     }
 
     // Another station changes one column (or two) of the reception between
@@ -375,17 +375,17 @@ private slots:
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<bool>("escribe");         // whether Enter again writes
         using C = QList<int>;
-        QTest::newRow("Num") << "Número = 999" << C{ColRecep::Número} << "cambió su número" << true;
+        QTest::newRow("Num") << "Número = 999" << C{ColRecep::Numero} << "cambió su número" << true;
         QTest::newRow("Romana") << "TicketRomana = %6" << C{ColRecep::Romana, ColRecep::Ticket} << "cambió su ticket" << true;
         QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColRecep::Fecha} << "cambió su fecha" << true;
         QTest::newRow("Proveedor") << "Proveedor = %1" << C{ColRecep::Proveedor, ColRecep::NombreProveedor} << "cambió su proveedor"
                                    << true;
         QTest::newRow("Chofer") << "Chofer = %2" << C{ColRecep::Chofer, ColRecep::NombreChofer} << "cambió su chofer" << true;
-        QTest::newRow("Vehiculo") << "Vehículo = %3" << C{ColRecep::Vehículo, ColRecep::Placas} << "cambió su vehículo" << true;
+        QTest::newRow("Vehiculo") << "Vehículo = %3" << C{ColRecep::Vehiculo, ColRecep::Placas} << "cambió su vehículo" << true;
         QTest::newRow("Producto") << "Producto = %4" << C{ColRecep::Producto, ColRecep::NombreProducto} << "cambió su producto" << true;
         QTest::newRow("Ubicación") << "Lugar = %5" << C{ColRecep::Lugar, ColRecep::NombreLugar} << "cambió su lugar" << true;
         QTest::newRow("P. Ext") << "PesoExt = 321" << C{ColRecep::PesoExt} << "cambió su peso externo" << true;
-        QTest::newRow("Guía") << "GuiaTraslado = 'G-1'" << C{ColRecep::Guía} << "cambió su guía" << true;
+        QTest::newRow("Guía") << "GuiaTraslado = 'G-1'" << C{ColRecep::Guia} << "cambió su guía" << true;
         QTest::newRow("LLegada") << "FechaInicial = '2024-03-15 07:45:00'" << C{ColRecep::Llegada, ColRecep::HoraLlegada}
                                  << "cambió su pesada de entrada" << true;
         QTest::newRow("Entra Kg") << "PesoInicial = 21000" << C{ColRecep::EntraKg}
@@ -408,23 +408,23 @@ private slots:
         QFETCH(bool, escribe);
         Maestros m;
         const int otros[] = {AgregarProveedor({.nombre = QStringLiteral("LLANO VERDE")}), AgregarChofer(QStringLiteral("JUAN RIOS")),
-                             AgregarVehículo({.placas = QStringLiteral("XY987ZW")}),
-                             AgregarProducto({.nombre = QStringLiteral("SORGO"), .categoría = 1}), AgregarLugar(QStringLiteral("GALPON 9")),
-                             AgregarTicket({.número = 42})};
+                             AgregarVehiculo({.placas = QStringLiteral("XY987ZW")}),
+                             AgregarProducto({.nombre = QStringLiteral("SORGO"), .categoria = 1}), AgregarLugar(QStringLiteral("GALPON 9")),
+                             AgregarTicket({.numero = 42})};
         for (int i = 0; i < 6; ++i) otra.replace(QStringLiteral("%%1").arg(i + 1), QString::number(otros[i]));
         const int rec = Completa(1, m, 20000);
-        const int número = CampoRec(rec, "Número").toInt();
+        const int numero = CampoRec(rec, "Número").toInt();
         Registro r(1);
         const int fila = r.Fila(rec);
-        r.Clic(fila, ColRecep::Guía);
+        r.Clic(fila, ColRecep::Guia);
         QTest::keyClicks(r.w.Casilla, QStringLiteral("G-9"));
         QVector<qint64> colores;
         for (int c = 0; c < ColRecep::kColumnas; ++c) colores << r.w.Grid1->CellBackColor(fila, c);
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
         const QSqlRecord guardada = Rec(rec);
         QTest::keyClick(r.w.Casilla, Qt::Key_Return);
         QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
-                                                    .arg(número)
+                                                    .arg(numero)
                                                     .arg(cambio) +
                                                 QChar(13) + Comparacion::kOfrezco});
         QCOMPARE(Rec(rec), guardada);
@@ -443,7 +443,7 @@ private slots:
         if (!escribe) {
             QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó "
                                                                "nada.")
-                                                    .arg(número)
+                                                    .arg(numero)
                                                     .arg(cambio)});
             QCOMPARE(Rec(rec), guardada);
             return;
@@ -454,8 +454,8 @@ private slots:
         const QSqlRecord escrita = Rec(rec);
         for (int i = 0; i < escrita.count(); ++i)
             if (escrita.fieldName(i) != QLatin1String("GuiaTraslado")) QCOMPARE(escrita.value(i), guardada.value(i));
-        const auto después = LeoFilaRegistro(1, rec, kHoy, kHoy);
-        for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.Celda(fila, c), después->celdas[c]);
+        const auto despues = LeoFilaRegistro(1, rec, kHoy, kHoy);
+        for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.Celda(fila, c), despues->celdas[c]);
         for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.w.Grid1->CellBackColor(fila, c), colores[c]);
     }
 
@@ -481,20 +481,20 @@ private slots:
         Maestros m;
         const int otroProveedor = AgregarProveedor({.nombre = QStringLiteral("LLANO VERDE")});
         const int elegido = AgregarProveedor({.nombre = QStringLiteral("EL ELEGIDO")});
-        const int otroVehículo = AgregarVehículo({.placas = QStringLiteral("XY987ZW")});
+        const int otroVehiculo = AgregarVehiculo({.placas = QStringLiteral("XY987ZW")});
         const bool salida = columna == ColRecep::Salida;
         const int rec = Completa(1, m, salida ? 20000 : 0);
         Registro r(1);
         Guion g;
         const qint64 color = r.w.Grid1->CellBackColor(1, movida);
-        auto actúo = [&] {
+        auto actuo = [&] {
             g.picks = {elegido};
             g.pesos = {QStringLiteral("5000")};
             r.Clic(1, columna);
         };
-        otra.replace(QStringLiteral("%1"), QString::number(otroProveedor)).replace(QStringLiteral("%2"), QString::number(otroVehículo));
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
-        actúo();
+        otra.replace(QStringLiteral("%1"), QString::number(otroProveedor)).replace(QStringLiteral("%2"), QString::number(otroVehiculo));
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
+        actuo();
         QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
                                                     .arg(CampoRec(rec, "Número").toInt())
                                                     .arg(cambio) +
@@ -509,11 +509,11 @@ private slots:
         if (salida) QVERIFY(r.Celda(1, ColRecep::Salida).isEmpty());
         // Again: it writes over the other station's change, and the mark goes.
         msg->Limpiar();
-        actúo();
+        actuo();
         QVERIFY(msg->mensajes.isEmpty());
         QCOMPARE(r.w.Grid1->CellBackColor(1, movida), color);
         if (salida) {
-            QCOMPARE(Num(M(), QStringLiteral("SELECT Vehiculo FROM TicketRomana")), otroVehículo);
+            QCOMPARE(Num(M(), QStringLiteral("SELECT Vehiculo FROM TicketRomana")), otroVehiculo);
             QCOMPARE(r.Celda(1, ColRecep::Salida), QStringLiteral("10:00"));
         } else {
             QCOMPARE(CampoRec(rec, "Proveedor").toInt(), elegido);
@@ -524,10 +524,10 @@ private slots:
     // The same writes of the register over a reception another station
     // deleted after the list: told as deleted, nothing written, its row gone.
     void eliminadaEnOtraEstacion_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::addColumn<int>("columna");  // the cell the clerk works on
         QTest::addColumn<bool>("pesada");  // weighed in
-        QTest::newRow("guía") << 1 << int(ColRecep::Guía) << false;
+        QTest::newRow("guía") << 1 << int(ColRecep::Guia) << false;
         QTest::newRow("P. Ext") << 1 << int(ColRecep::PesoExt) << false;
         QTest::newRow("proveedor") << 1 << int(ColRecep::NombreProveedor) << false;
         QTest::newRow("chofer") << 1 << int(ColRecep::NombreChofer) << false;
@@ -540,48 +540,48 @@ private slots:
         QTest::newRow("anulación") << 4 << int(ColRecep::Estado) << true;
     }
     void eliminadaEnOtraEstacion() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         QFETCH(int, columna);
         QFETCH(bool, pesada);
         Maestros m;
-        const int ticket = función == 4 ? AgregarTicket({.número = 42}) : 0;
-        const int rec = AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
-                                          .vehículo = m.vehículo, .lugar = columna == ColRecep::Eliminar ? 0 : m.lugar,
+        const int ticket = funcion == 4 ? AgregarTicket({.numero = 42}) : 0;
+        const int rec = AgregarRecepcion({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                                          .vehiculo = m.vehiculo, .lugar = columna == ColRecep::Eliminar ? 0 : m.lugar,
                                           .pesoInicial = pesada ? 20000.0 : 0.0, .ticket = ticket});
-        const int número = CampoRec(rec, "Número").toInt();
-        Registro r(función);
+        const int numero = CampoRec(rec, "Número").toInt();
+        Registro r(funcion);
         Guion g;
         g.picks = {columna == ColRecep::NombreProveedor ? m.proveedor
                    : columna == ColRecep::NombreChofer  ? m.chofer
-                   : columna == ColRecep::Placas        ? m.vehículo
+                   : columna == ColRecep::Placas        ? m.vehiculo
                    : columna == ColRecep::NombreLugar   ? m.lugar
                                                         : m.materia};
         g.pesos = {QStringLiteral("5000")};
         msg->Responder({vbYes});
-        const bool casilla = columna == ColRecep::Guía || columna == ColRecep::PesoExt;
+        const bool casilla = columna == ColRecep::Guia || columna == ColRecep::PesoExt;
         if (casilla) {
             r.Clic(1, columna);
             QTest::keyClick(r.w.Casilla, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(r.w.Casilla, QStringLiteral("77"));
         }
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Recepciones WHERE Código = %1").arg(rec)});
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM Recepciones WHERE Código = %1").arg(rec)});
         if (casilla)
             QTest::keyClick(r.w.Casilla, Qt::Key_Return);
         else
             r.Clic(1, columna);
         QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 ya no existe: fue eliminada desde otra estación. No se "
                                                            "guardó nada.")
-                                                .arg(número)});
+                                                .arg(numero)});
         QCOMPARE(r.Fila(rec), -1);
         QCOMPARE(r.w.Grid1->Rows(), 1);
         QVERIFY(!r.w.Casilla->isVisible());
         QVERIFY(r.w.Grid1->isEnabled());
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 0);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Anulado = 0")), función == 4 ? 1 : 0);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Anulado = 0")), funcion == 4 ? 1 : 0);
     }
 
     void casilla() {
-        const int rec = AgregarRecepción({.tipo = 1});
+        const int rec = AgregarRecepcion({.tipo = 1});
         Registro r(1);
         r.Clic(1, ColRecep::PesoExt);
         QVERIFY(r.w.Casilla->isVisible());
@@ -610,15 +610,15 @@ private slots:
         QCOMPARE(CampoRec(rec, "PesoExt").toInt(), 15230);
 
         // The guide takes any text, apostrophes too; Esc saves nothing.
-        r.Clic(1, ColRecep::Guía);
+        r.Clic(1, ColRecep::Guia);
         QTest::keyClicks(r.w.Casilla, QStringLiteral("G'1"));
         QTest::keyClick(r.w.Casilla, Qt::Key_Escape);
-        QVERIFY(r.Celda(1, ColRecep::Guía).isEmpty());
+        QVERIFY(r.Celda(1, ColRecep::Guia).isEmpty());
         QVERIFY(CampoRec(rec, "GuiaTraslado").isNull());
-        r.Clic(1, ColRecep::Guía);
+        r.Clic(1, ColRecep::Guia);
         QTest::keyClicks(r.w.Casilla, QStringLiteral("G'1"));
         QTest::keyClick(r.w.Casilla, Qt::Key_Enter);
-        QCOMPARE(r.Celda(1, ColRecep::Guía), QStringLiteral("G'1"));
+        QCOMPARE(r.Celda(1, ColRecep::Guia), QStringLiteral("G'1"));
         QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G'1"));
         QCOMPARE(msg->mensajes.size(), 1);
 
@@ -627,14 +627,14 @@ private slots:
                                      "FechaFinal = '2024-03-15 09:00:00' WHERE Código = ?"),
                  {rec});
         r.w.MontoRecepciones();
-        r.Clic(1, ColRecep::Guía);
+        r.Clic(1, ColRecep::Guia);
         QVERIFY(!r.w.Casilla->isVisible());
-        Sesión.PuedeModificarUbicación = true;
-        r.Clic(1, ColRecep::Guía);
+        Sesion.PuedeModificarUbicacion = true;
+        r.Clic(1, ColRecep::Guia);
         QVERIFY(r.w.Casilla->isVisible());
         // A click elsewhere closes it without saving.
         r.w.Casilla->setText(QStringLiteral("OTRA"));
-        r.Clic(1, ColRecep::Número);
+        r.Clic(1, ColRecep::Numero);
         QVERIFY(!r.w.Casilla->isVisible());
         QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G'1"));
     }
@@ -666,7 +666,7 @@ private slots:
         QFETCH(bool, pegado);
         QFETCH(qint64, kilos);
         QFETCH(QString, mensaje);
-        const int rec = AgregarRecepción({.tipo = 1});
+        const int rec = AgregarRecepcion({.tipo = 1});
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoExt = 7 WHERE Código = ?"), {rec});
         Registro r(1);
         r.Clic(1, ColRecep::PesoExt);
@@ -698,7 +698,7 @@ private slots:
 
     void pesoEntradaYSalida() {
         Maestros m;
-        AgregarTicket({.número = 41});
+        AgregarTicket({.numero = 41});
         FijoContador("NúmeroTicketRomana", 41);
         const int rec = Completa(1, m);
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Lugar = 0 WHERE Código = ?"), {rec});  // no place needed
@@ -710,7 +710,7 @@ private slots:
         r.Clic(1, ColRecep::Llegada);
         QCOMPARE(color, frmRegistroEntrada::kColorPesando);
         QCOMPARE(r.w.Grid1->CellBackColor(1, 5), frmRegistroEntrada::kColorBlanco);
-        QCOMPARE(g.títulos.value(0), QStringLiteral("Entrada de AB123CD con MAIZ"));
+        QCOMPARE(g.titulos.value(0), QStringLiteral("Entrada de AB123CD con MAIZ"));
         QCOMPARE(g.casos.value(0), 4);
         QCOMPARE(r.Celda(1, ColRecep::Llegada), QStringLiteral("10:00"));
         QCOMPARE(r.Celda(1, ColRecep::HoraLlegada), QStringLiteral("10:00:00"));
@@ -725,7 +725,7 @@ private slots:
         escena->Reloj().Avanzar(1800);
         g.pesos = {QStringLiteral("5000")};
         r.Clic(1, ColRecep::SaleKg);
-        QCOMPARE(g.títulos.value(1), QStringLiteral("Salida de AB123CD con MAIZ"));
+        QCOMPARE(g.titulos.value(1), QStringLiteral("Salida de AB123CD con MAIZ"));
         QCOMPARE(g.casos.value(1), 5);
         QCOMPARE(r.Celda(1, ColRecep::Romana), QStringLiteral("00000042"));
         const qint64 ticket = Num(M(), QStringLiteral("SELECT Código FROM TicketRomana WHERE Número = 42"));
@@ -766,7 +766,7 @@ private slots:
 
         g.pesos = {QStringLiteral("20000"), QStringLiteral("6000")};
         r.Clic(1, ColRecep::Llegada);
-        InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"));
+        InyectarFalla(Sesion.RutaBDPrincipal, QStringLiteral("Entrada"));
         r.Clic(1, ColRecep::Salida);
         QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r")));
         QVERIFY(r.Celda(1, ColRecep::Romana).isEmpty());
@@ -802,13 +802,13 @@ private slots:
         QFETCH(QString, cambio);
         QFETCH(QStringList, nombra);
         Maestros m;
-        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamañoLote = 40});
-        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamañoLote = 30});
-        const int c = AgregarProducto({.nombre = QStringLiteral("GALLINA"), .tamañoLote = 100});
-        const int otro = AgregarProducto({.nombre = QStringLiteral("CONEJO"), .tamañoLote = 30});
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
+        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
+        const int c = AgregarProducto({.nombre = QStringLiteral("GALLINA"), .tamanoLote = 100});
+        const int otro = AgregarProducto({.nombre = QStringLiteral("CONEJO"), .tamanoLote = 30});
         const int otroProveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO NORTE")});
-        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
-                                          .número = 31});
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
+                                          .numero = 31});
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES "
                                      "(?, ?, 10, 400), (?, ?, 5, 150)"),
                  {rec, a, rec, b});
@@ -840,7 +840,7 @@ private slots:
             // The clerk adds a row; meanwhile the other station writes.
             e.Grid1->AddItem(QStringLiteral("%1\t0\t P\tGALLINA\t7\t700\t\t\t\t\t100").arg(c), e.Grid1->Rows() - 1);
             e.HagoSuma();
-            OtraEstación(Sesión.RutaBDMódulo, {QString(cambio)
+            OtraEstacion(Sesion.RutaBDModulo, {QString(cambio)
                                                    .replace(QStringLiteral("%1"), QString::number(rec))
                                                    .replace(QStringLiteral("%2"), QString::number(a))
                                                    .replace(QStringLiteral("%3"), QString::number(b))
@@ -857,7 +857,7 @@ private slots:
         };
         r.Clic(1, ColRecep::NombreProducto);
         QCOMPARE(mensajes.size(), 1);
-        QCOMPARE(mensajes[0], Comparacion::RegistroModificado({QStringLiteral("La recepción 31"), true}, nombra).Descripción() + QChar(13) +
+        QCOMPARE(mensajes[0], Comparacion::RegistroModificado({QStringLiteral("La recepción 31"), true}, nombra).Descripcion() + QChar(13) +
                                   Comparacion::kOfrezco);
         // The rows the clerk left show the items as stored now; the clerk's row stays.
         QStringList esperadas = otra;
@@ -873,15 +873,15 @@ private slots:
     // edited: the editor says so and offers to close; nothing is written.
     void sacosEditorDeRecepcionEliminada() {
         Maestros m;
-        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamañoLote = 40});
-        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
-                                          .número = 31});
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
+                                          .numero = 31});
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 10, 400)"),
                  {rec, a});
         Registro r(3);
         Guion g;
         g.editor = [&](frmPedidos& e) {
-            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Recepciones WHERE Código = %1").arg(rec)});
+            OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM Recepciones WHERE Código = %1").arg(rec)});
             msg->Responder({vbYes});
             e.Aceptar_Click();
             return e.result();
@@ -895,10 +895,10 @@ private slots:
 
     void sacosEditorYVisor() {
         Maestros m;
-        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamañoLote = 40});
-        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamañoLote = 30});
-        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
-                                          .número = 31});
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
+        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
+                                          .numero = 31});
         Registro r(3);
         Guion g;
         // Without supplier, driver and vehicle the sacks column does nothing.
@@ -906,7 +906,7 @@ private slots:
         r.w.MontoRecepciones();
         r.Clic(1, ColRecep::NombreProducto);
         QCOMPARE(g.ventanas, 0);
-        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Vehículo = ? WHERE Código = ?"), {m.vehículo, rec});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Vehículo = ? WHERE Código = ?"), {m.vehiculo, rec});
         r.w.MontoRecepciones();
 
         // First opening: an empty editor; two lines typed and accepted.
@@ -914,7 +914,7 @@ private slots:
             [&] {
                 QCOMPARE(e.windowTitle(), QStringLiteral("Seleccione los Sacos Recibidos"));
                 QCOMPARE(e.Funcion, 2);
-                QCOMPARE(e.Recepción, rec);
+                QCOMPARE(e.Recepcion, rec);
                 QCOMPARE(e.Label1->text(), QStringLiteral("Recepción"));
                 QCOMPARE(e.Pedido->text(), QStringLiteral("31"));
                 QCOMPARE(e.Label2->text(), QStringLiteral("Proveedor"));
@@ -925,8 +925,8 @@ private slots:
             }();
             e.Grid1->AddItem(QStringLiteral("%1\t0\t P\tPOLLO INICIO\t10\t400\t\t\t\t\t40").arg(a), 1);
             e.Grid1->AddItem(QStringLiteral("%1\t0\t P\tCERDO ENGORDE\t5\t150\t\t\t\t\t30").arg(b), 2);
-            e.CódigoÚltimoItem = b;
-            e.ÚltimoItem = QStringLiteral("CERDO ENGORDE");
+            e.CodigoUltimoItem = b;
+            e.UltimoItem = QStringLiteral("CERDO ENGORDE");
             e.HagoSuma();
             e.Aceptar_Click();
             return e.result();
@@ -944,10 +944,10 @@ private slots:
         g.editor = [&](frmPedidos& e) {
             [&] {
                 QCOMPARE(e.Grid1->Rows(), 4);
-                QCOMPARE(e.Grid1->TextMatrix(1, ColPedido::Descripción), QStringLiteral("CERDO ENGORDE"));
-                QCOMPARE(e.Grid1->TextMatrix(2, ColPedido::Descripción), QStringLiteral("POLLO INICIO"));
+                QCOMPARE(e.Grid1->TextMatrix(1, ColPedido::Descripcion), QStringLiteral("CERDO ENGORDE"));
+                QCOMPARE(e.Grid1->TextMatrix(2, ColPedido::Descripcion), QStringLiteral("POLLO INICIO"));
                 QCOMPARE(e.Grid1->TextMatrix(2, ColPedido::Lote), QStringLiteral("40"));
-                QCOMPARE(e.Grid1->TextMatrix(2, ColPedido::CódigoProducto), QStringLiteral(" P%1").arg(a));
+                QCOMPARE(e.Grid1->TextMatrix(2, ColPedido::CodigoProducto), QStringLiteral(" P%1").arg(a));
                 QVERIFY(e.Grid1->TextMatrix(3, ColPedido::Producto).isEmpty());
                 QVERIFY(!e.Grid1->CellPicture(1, ColPedido::Quitar).isNull());
                 QCOMPARE(e.CantidadUnidadesSeleccionadas->text(), QStringLiteral("15"));
@@ -1001,8 +1001,8 @@ private slots:
     // and the row stays as it was.
     void sacosFalla() {
         Maestros m;
-        const int a = AgregarProducto({.tamañoLote = 40});
-        AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo});
+        const int a = AgregarProducto({.tamanoLote = 40});
+        AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo});
         Registro r(3);
         Guion g;
         g.editor = [&](frmPedidos& e) {
@@ -1019,26 +1019,26 @@ private slots:
     // ---------------------------------------------------------------- exit of a sacks reception
 
     void salidaSacos_data() {
-        QTest::addColumn<int>("ítems");
+        QTest::addColumn<int>("items");
         QTest::newRow("dos items") << 2;
         QTest::newRow("un item") << 1;
     }
     void salidaSacos() {
-        QFETCH(int, ítems);
+        QFETCH(int, items);
         Maestros m;
         FijoContador("NúmeroTicketRomana", 500);
-        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
-                                          .número = 8, .pesoInicial = 20000});
-        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .codProd = QStringLiteral("PI"), .tamañoLote = 40});
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
+                                          .numero = 8, .pesoInicial = 20000});
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .codProd = QStringLiteral("PI"), .tamanoLote = 40});
         // Items listed by position; one without sacks is left out.
-        auto ítem = [&](int producto, int sacos, double kilos, int posición) {
+        auto itemRecepcion = [&](int producto, int sacos, double kilos, int posicion) {
             Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal, Posición) "
                                          "VALUES (?, ?, ?, ?, ?)"),
-                     {rec, producto, sacos, kilos, posición});
+                     {rec, producto, sacos, kilos, posicion});
         };
-        if (ítems == 2) ítem(9999, 40, 2000, 2);
-        ítem(a, 75, 3000, 1);
-        ítem(a, 0, 100, 0);
+        if (items == 2) itemRecepcion(9999, 40, 2000, 2);
+        itemRecepcion(a, 75, 3000, 1);
+        itemRecepcion(a, 0, 100, 0);
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 115, Producto = 0 WHERE Código = ?"), {rec});
         Registro r(3);
         Guion g;
@@ -1047,7 +1047,7 @@ private slots:
             w.Activar();
             vistos << w.windowTitle() << w.Label2->text() << w.Pedido->text() << w.PesoInicial->text() << w.PesoFinal->text()
                    << w.CantidadCantidadesCargados->text() << w.CantidadUnidadesCargadas->text()
-                   << QString::number(w.PesoEsperado) << QString::number(w.Función)
+                   << QString::number(w.PesoEsperado) << QString::number(w.FuncionCarga)
                    << QString::number(w.Label8->isHidden() && w.Fecha->isHidden() && w.Label3->isHidden());
             for (int i = 1; i < w.Grid1->Rows(); ++i) {
                 QStringList c;
@@ -1070,17 +1070,17 @@ private slots:
             return w.result();
         };
         r.Clic(1, ColRecep::Salida);
-        const QString entradas = ítems == 2 ? QStringLiteral("5000") : QStringLiteral("3000");
+        const QString entradas = items == 2 ? QStringLiteral("5000") : QStringLiteral("3000");
         QStringList esperado{QStringLiteral("Pesando Recepción 8 (SACOS)"), QStringLiteral("Proveedor"), QStringLiteral("8"),
-                             QStringLiteral("20000"), QString(), entradas, ítems == 2 ? QStringLiteral("115") : QStringLiteral("75"),
-                             ítems == 2 ? QStringLiteral("15000") : QStringLiteral("17000"), QStringLiteral("2"), QStringLiteral("1"),
+                             QStringLiteral("20000"), QString(), entradas, items == 2 ? QStringLiteral("115") : QStringLiteral("75"),
+                             items == 2 ? QStringLiteral("15000") : QStringLiteral("17000"), QStringLiteral("2"), QStringLiteral("1"),
                              QStringLiteral(" | PI|POLLO INICIO|75|3000|20000|17000|3000|0")};
-        if (ítems == 2) esperado << QStringLiteral(" |||40|2000|17000|15000|2000|0");
+        if (items == 2) esperado << QStringLiteral(" |||40|2000|17000|15000|2000|0");
         QCOMPARE(vistos, esperado);
         QCOMPARE(msg->preguntas.value(0), QStringLiteral("¿Está seguro de querer confirmar la recepción 8?"));
         const auto tickets = Filas(M(), QStringLiteral("SELECT Código, Número FROM TicketRomana ORDER BY Código"));
-        QCOMPARE(tickets.size(), ítems);
-        if (ítems == 2) {
+        QCOMPARE(tickets.size(), items);
+        if (items == 2) {
             QCOMPARE(r.Celda(1, ColRecep::Romana), QStringLiteral("Varios"));
             QCOMPARE(r.Celda(1, ColRecep::Ticket), QStringLiteral("0"));
         } else {
@@ -1091,7 +1091,7 @@ private slots:
         QCOMPARE(r.Celda(1, ColRecep::SaleKg), QStringLiteral("15020"));
         QCOMPARE(r.Celda(1, ColRecep::Peso), QStringLiteral("4980"));
         QCOMPARE(r.Imagen(1, ColRecep::Reimprimir), 1);
-        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), ítems);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), items);
         QCOMPARE(CampoRec(rec, "PesoFinal").toDouble(), 15020.0);
     }
 
@@ -1114,10 +1114,10 @@ private slots:
         QFETCH(QString, texto);
         Maestros m;
         FijoContador("NúmeroTicketRomana", 500);
-        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
                                           .pesoInicial = 20000});
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 75, 3000)"),
-                 {rec, AgregarProducto({.tamañoLote = 40})});
+                 {rec, AgregarProducto({.tamanoLote = 40})});
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 75 WHERE Código = ?"), {rec});
         Registro r(3);
         Guion g;
@@ -1133,7 +1133,7 @@ private slots:
         };
         r.Clic(1, ColRecep::Salida);
         QVERIFY(cerrada);
-        QCOMPARE(msg->mensajes, QStringList{MensajePesaje::RecepciónCambiada});
+        QCOMPARE(msg->mensajes, QStringList{MensajePesaje::RecepcionCambiada});
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
         QCOMPARE(Num(M(), QStringLiteral("SELECT NúmeroTicketRomana FROM ConfiguraciónMódulo")), 500);
@@ -1152,10 +1152,10 @@ private slots:
         QTest::addColumn<bool>("antes");
         QTest::addColumn<QStringList>("cambio");  // what the refusal names
         for (bool antes : {true, false}) {
-            const char* cuándo = antes ? "antes de abrir" : "con la ventana abierta";
-            QTest::addRow("proveedor %s", cuándo) << "Proveedor" << antes << QStringList{"su proveedor"};
-            QTest::addRow("chofer %s", cuándo) << "Chofer" << antes << QStringList{"su chofer"};
-            QTest::addRow("vehículo %s", cuándo) << "Vehículo" << antes << QStringList{"su vehículo"};
+            const char* cuando = antes ? "antes de abrir" : "con la ventana abierta";
+            QTest::addRow("proveedor %s", cuando) << "Proveedor" << antes << QStringList{"su proveedor"};
+            QTest::addRow("chofer %s", cuando) << "Chofer" << antes << QStringList{"su chofer"};
+            QTest::addRow("vehículo %s", cuando) << "Vehículo" << antes << QStringList{"su vehículo"};
         }
         QTest::newRow("kilos de un item") << "CantidadDecimal" << false
                                           << QStringList{"el peso del vehículo después de su item 1 (ahora 16.900 kg)"};
@@ -1171,31 +1171,31 @@ private slots:
         Maestros m;
         const int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO NORTE")});
         const int chofer = AgregarChofer(QStringLiteral("JUAN LOPEZ"), QStringLiteral("V-2"));
-        const int vehículo = AgregarVehículo({.placas = QStringLiteral("ZZ999ZZ")});
+        const int vehiculo = AgregarVehiculo({.placas = QStringLiteral("ZZ999ZZ")});
         FijoContador("NúmeroTicketRomana", 500);
-        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
-                                          .número = 9, .pesoInicial = 20000});
-        const int producto = AgregarProducto({.tamañoLote = 40});
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
+                                          .numero = 9, .pesoInicial = 20000});
+        const int producto = AgregarProducto({.tamanoLote = 40});
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 75, 3000)"),
                  {rec, producto});
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 75 WHERE Código = ?"), {rec});
         QString sentencia;
         if (campo == QStringLiteral("Proveedor")) sentencia = QStringLiteral("UPDATE Recepciones SET Proveedor = %1").arg(proveedor);
         if (campo == QStringLiteral("Chofer")) sentencia = QStringLiteral("UPDATE Recepciones SET Chofer = %1").arg(chofer);
-        if (campo == QStringLiteral("Vehículo")) sentencia = QStringLiteral("UPDATE Recepciones SET Vehículo = %1").arg(vehículo);
+        if (campo == QStringLiteral("Vehículo")) sentencia = QStringLiteral("UPDATE Recepciones SET Vehículo = %1").arg(vehiculo);
         if (campo == QStringLiteral("CantidadDecimal")) sentencia = QStringLiteral("UPDATE RecepcionesDetalle SET CantidadDecimal = 3100");
         if (campo == QStringLiteral("PesoInicial")) sentencia = QStringLiteral("UPDATE Recepciones SET PesoInicial = 20500");
         if (campo == QStringLiteral("item"))
             sentencia = QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                        "VALUES (%1, %2, 10, 400)").arg(rec).arg(producto);
         Registro r(3);
-        if (antes) OtraEstación(Sesión.RutaBDMódulo, {sentencia});
+        if (antes) OtraEstacion(Sesion.RutaBDModulo, {sentencia});
         Guion g;
         QStringList cajas;
         g.pesaje = [&](frmPesarCarga& w) {
             w.Activar();
             cajas << w.Cliente->text() << w.Chofer->text() << w.Vehiculos->text();
-            if (!antes) OtraEstación(Sesión.RutaBDMódulo, {sentencia});
+            if (!antes) OtraEstacion(Sesion.RutaBDModulo, {sentencia});
             w.PesoFinal->setText(QStringLiteral("17000"));
             msg->Responder({vbYes});
             w.Aceptar_Click();
@@ -1204,27 +1204,27 @@ private slots:
         r.Clic(1, ColRecep::Salida);
         const auto tickets = Filas(M(), QStringLiteral("SELECT Proveedor, Chofer, Vehiculo FROM TicketRomana"));
         if (!antes) {
-            QCOMPARE(msg->mensajes, QStringList{Comparacion::RegistroModificado({QStringLiteral("La recepción 9"), true}, cambio).Descripción()});
+            QCOMPARE(msg->mensajes, QStringList{Comparacion::RegistroModificado({QStringLiteral("La recepción 9"), true}, cambio).Descripcion()});
             QVERIFY(tickets.isEmpty());
             QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
             QVERIFY(CampoRec(rec, "FechaFinal").isNull());
             return;
         }
         const bool nuevoProveedor = campo == QStringLiteral("Proveedor"), nuevoChofer = campo == QStringLiteral("Chofer"),
-                   nuevoVehículo = campo == QStringLiteral("Vehículo");
+                   nuevoVehiculo = campo == QStringLiteral("Vehículo");
         QCOMPARE(cajas, (QStringList{nuevoProveedor ? QStringLiteral("AGRO NORTE") : QStringLiteral("AGRO SUR"),
                                      nuevoChofer ? QStringLiteral("JUAN LOPEZ") : QStringLiteral("PEDRO PEREZ"),
-                                     nuevoVehículo ? QStringLiteral("ZZ999ZZ") : QStringLiteral("AB123CD")}));
+                                     nuevoVehiculo ? QStringLiteral("ZZ999ZZ") : QStringLiteral("AB123CD")}));
         QCOMPARE(tickets.size(), 1);
         QCOMPARE(tickets[0].value(0).toInt(), nuevoProveedor ? proveedor : m.proveedor);
         QCOMPARE(tickets[0].value(1).toInt(), nuevoChofer ? chofer : m.chofer);
-        QCOMPARE(tickets[0].value(2).toInt(), nuevoVehículo ? vehículo : m.vehículo);
+        QCOMPARE(tickets[0].value(2).toInt(), nuevoVehiculo ? vehiculo : m.vehiculo);
     }
 
     // Closed without confirming: nothing changes and it can be weighed again.
     void salidaSacosSinConfirmar() {
         Maestros m;
-        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
                                           .pesoInicial = 20000});
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 1 WHERE Código = ?"), {rec});
         Registro r(3);
@@ -1260,10 +1260,10 @@ private slots:
         CopioPlantillas();
         ReportesGrabados reportes;
         Maestros m;
-        const int t = AgregarTicket({.proveedor = m.proveedor, .número = 42});
-        AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
-                          .vehículo = m.vehículo, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = t});
-        const int sacos = AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .pesoInicial = 20000, .pesoFinal = 15000});
+        const int t = AgregarTicket({.proveedor = m.proveedor, .numero = 42});
+        AgregarRecepcion({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                          .vehiculo = m.vehiculo, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = t});
+        const int sacos = AgregarRecepcion({.tipo = 1, .proveedor = m.proveedor, .pesoInicial = 20000, .pesoFinal = 15000});
         Registro r(1);
         QCOMPARE(r.Fila(sacos), 1);
         QCOMPARE(r.Celda(1, ColRecep::Romana), QStringLiteral("Varios"));
@@ -1275,18 +1275,18 @@ private slots:
 
         for (int i = 0; i < 12; ++i) r.Clic(2, ColRecep::Reimprimir);
         QCOMPARE(reportes.corridas.size(), 12);
-        const CorridaReporte& c = reportes.Última();
+        const CorridaReporte& c = reportes.Ultima();
         QCOMPARE(c.archivo, QStringLiteral("repmodticketromana.rpt"));
-        QCOMPARE(c.título, QStringLiteral("Impresión de Ticket de Romana 00000042"));
-        QCOMPARE(c.acción, 7);
+        QCOMPARE(c.titulo, QStringLiteral("Impresión de Ticket de Romana 00000042"));
+        QCOMPARE(c.accion, 7);
         QCOMPARE(c.filas, 1);
-        QCOMPARE(c.parámetros.value(QStringLiteral("Código")).toInt(), t);
+        QCOMPARE(c.parametros.value(QStringLiteral("Código")).toInt(), t);
         // The ring: the twelfth run took the first name again.
         QCOMPARE(r.w.Anillo().ContadorCr, 2);
         QVERIFY(r.w.Anillo().VueltaCr);
         QVERIFY(ControlesReporte(&r.w).size() <= 11);
         // A row not weighed out offers nothing.
-        AgregarRecepción({.tipo = 1});
+        AgregarRecepcion({.tipo = 1});
         r.w.MontoRecepciones();
         r.Clic(1, ColRecep::Reimprimir);
         QCOMPARE(reportes.corridas.size(), 12);
@@ -1297,21 +1297,21 @@ private slots:
     void eliminacion() {
         Maestros m;
         FijoContador("NúmeroRecepción", 56);
-        const int vieja = AgregarRecepción({.tipo = 1});
-        const int nueva = AgregarRecepción({.tipo = 1});
+        const int vieja = AgregarRecepcion({.tipo = 1});
+        const int nueva = AgregarRecepcion({.tipo = 1});
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 1)"), {nueva});
         Registro r(1);
-        QCOMPARE(r.Celda(1, ColRecep::Número), QStringLiteral("58"));
+        QCOMPARE(r.Celda(1, ColRecep::Numero), QStringLiteral("58"));
         // Only the first row counts.
         r.Clic(2, ColRecep::Eliminar);
         QVERIFY(msg->preguntas.isEmpty());
         // Without the right.
-        Sesión.PuedeEliminarRecepcion = false;
+        Sesion.PuedeEliminarRecepcion = false;
         r.Clic(1, ColRecep::Eliminar);
         QCOMPARE(msg->mensajes.value(0), QStringLiteral("No tiene permiso para eliminar la recepción. Por favor consulte con el "
                                                         "Administrador del sistema."));
         QVERIFY(msg->preguntas.isEmpty());
-        Sesión.PuedeEliminarRecepcion = true;
+        Sesion.PuedeEliminarRecepcion = true;
         // No: nothing, the row white again.
         qint64 color = 0;
         r.Clic(1, ColRecep::Eliminar);
@@ -1323,7 +1323,7 @@ private slots:
         msg->Responder({vbYes});
         r.Clic(1, ColRecep::Eliminar);
         QCOMPARE(r.w.Grid1->Rows(), 2);
-        QCOMPARE(r.Celda(1, ColRecep::Código).toInt(), vieja);
+        QCOMPARE(r.Celda(1, ColRecep::CodigoRegistro).toInt(), vieja);
         QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 2);
         QCOMPARE(Num(M(), QStringLiteral("SELECT NúmeroRecepción FROM ConfiguraciónMódulo")), 57);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 0);
@@ -1340,9 +1340,9 @@ private slots:
     void eliminacionRechazadaYSinLugar() {
         Maestros m;
         FijoContador("NúmeroRecepción", 10);
-        const int rec = AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
-                                          .vehículo = m.vehículo, .pesoInicial = 20000});
-        AgregarRecepción({.tipo = 2});
+        const int rec = AgregarRecepcion({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                                          .vehiculo = m.vehiculo, .pesoInicial = 20000});
+        AgregarRecepcion({.tipo = 2});
         Registro r(1);
         QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 0);
         msg->Responder({vbYes});
@@ -1361,8 +1361,8 @@ private slots:
     // Weighed out without a place: never deleted (its ticket and stock entry stay).
     void eliminacionDePesadaSinLugar() {
         Maestros m;
-        const int rec = AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
-                                          .vehículo = m.vehículo, .pesoInicial = 20000, .pesoFinal = 5000,
+        const int rec = AgregarRecepcion({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                                          .vehiculo = m.vehiculo, .pesoInicial = 20000, .pesoFinal = 5000,
                                           .ticket = AgregarTicket()});
         Registro r(1);
         msg->Responder({vbYes});
@@ -1376,31 +1376,31 @@ private slots:
 
     void anulacion() {
         Maestros m;
-        const int rec = AgregarRecepción({.tipo = 2, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
-                                          .vehículo = m.vehículo, .pesoInicial = 20000});
-        const SalidaRecepción s = CompletoRecepción(rec, 5000, kMomento);
+        const int rec = AgregarRecepcion({.tipo = 2, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                                          .vehiculo = m.vehiculo, .pesoInicial = 20000});
+        const SalidaRecepcion s = CompletoRecepcion(rec, 5000, kMomento);
         Registro r(4);
         Guion g;
         QCOMPARE(r.Celda(1, ColRecep::Estado), QStringLiteral("Activo"));
         // No: nothing.
         r.Clic(1, ColRecep::NombreProveedor);
         QCOMPARE(msg->preguntas.value(0), QStringLiteral("¿Está seguro de querer Anular la Entrada con ticket de Romana %1?")
-                                              .arg(NúmeroTicket(s.número)));
+                                              .arg(NumeroTicket(s.numero)));
         QCOMPARE(CampoRec(rec, "Anulado").toInt(), 0);
         // A failure: the message, nothing changed.
-        const QString f = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("UPDATE"));
+        const QString f = InyectarFalla(Sesion.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("UPDATE"));
         msg->Responder({vbYes});
         r.Clic(1, ColRecep::Llegada);
         QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r")));
         QCOMPARE(r.Celda(1, ColRecep::Estado), QStringLiteral("Activo"));
-        QuitarFalla(Sesión.RutaBDPrincipal, f);
+        QuitarFalla(Sesion.RutaBDPrincipal, f);
         msg->Responder({vbYes});
         r.Clic(1, ColRecep::Salida);
         QCOMPARE(r.Celda(1, ColRecep::Estado), QStringLiteral("Anulado"));
         QCOMPARE(CampoRec(rec, "Anulado").toInt(), 1);
         QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada")), 0);
         msg->Limpiar();
-        r.Clic(1, ColRecep::Número);
+        r.Clic(1, ColRecep::Numero);
         QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro seleccionado ya está anulado.")});
         QVERIFY(msg->preguntas.isEmpty());
         // No click of this mode opens a dialog.

@@ -32,7 +32,7 @@
 namespace {
 
 // A line as the editor hands it: sacks, and kilograms in thousandths.
-FilaPedido Línea(int producto, std::int32_t sacos, qint64 gramos) { return {producto, sacos, gramos, {}}; }
+FilaPedido Linea(int producto, std::int32_t sacos, qint64 gramos) { return {producto, sacos, gramos, {}}; }
 
 // Answers the editor with the test's function and its picks by code.
 class Guion {
@@ -40,11 +40,11 @@ public:
     Guion()
         : modal_([this](QDialog& d) -> int {
               if (auto* b = dynamic_cast<frmBuscador*>(&d)) {
-                  títulos << b->windowTitle();
-                  const int código = picks.empty() ? 0 : picks.front();
+                  titulos << b->windowTitle();
+                  const int codigo = picks.empty() ? 0 : picks.front();
                   if (!picks.empty()) picks.pop_front();
-                  if (código > 0) b->LlenoLista(código);
-                  if (código <= 0 || b->FilasListadas() == 0) {
+                  if (codigo > 0) b->LlenoLista(codigo);
+                  if (codigo <= 0 || b->FilasListadas() == 0) {
                       b->Salir_Click();
                       return int(QDialog::Rejected);
                   }
@@ -53,13 +53,13 @@ public:
                   return int(QDialog::Accepted);
               }
               if (auto* e = dynamic_cast<frmPedidos*>(&d)) return editor ? editor(*e) : int(QDialog::Rejected);
-              if (auto* w = dynamic_cast<frmRegProducción*>(&d)) return registro ? registro(*w) : int(QDialog::Rejected);
+              if (auto* w = dynamic_cast<frmRegProduccion*>(&d)) return registro ? registro(*w) : int(QDialog::Rejected);
               return int(QDialog::Rejected);
           }) {}
     std::deque<int> picks;
-    QStringList títulos;
+    QStringList titulos;
     std::function<int(frmPedidos&)> editor;
-    std::function<int(frmRegProducción&)> registro;
+    std::function<int(frmRegProduccion&)> registro;
 
 private:
     ModalGuionado modal_;
@@ -76,7 +76,7 @@ struct Registro {
         w.Grid1_Click();
     }
     QString Celda(int fila, int col) const { return w.Grid1->TextMatrix(fila, col); }
-    frmRegProducción w;
+    frmRegProduccion w;
 };
 
 }  // namespace
@@ -100,43 +100,43 @@ private slots:
 
     void menu() {
         Guion g;
-        int función = 0;
-        QString título;
-        g.registro = [&](frmRegProducción& w) {
-            función = w.Funcion;
-            título = w.windowTitle();
+        int funcion = 0;
+        QString titulo;
+        g.registro = [&](frmRegProduccion& w) {
+            funcion = w.Funcion;
+            titulo = w.windowTitle();
             return int(QDialog::Rejected);
         };
         QVariantMap d;
         d.insert(QStringLiteral("Ajustes"), QVariantList{QVariantList{QStringLiteral("Funcion"), 1},
                                                          QVariantList{QStringLiteral("Caption"), QStringLiteral("Registro de Producción")}});
-        LlamarOperación(QStringLiteral("mnuRecepRegProduc"), nullptr, {d});
-        QCOMPARE(función, 1);
-        QCOMPARE(título, QStringLiteral("Registro de Producción"));
+        LlamarOperacion(QStringLiteral("mnuRecepRegProduc"), nullptr, {d});
+        QCOMPARE(funcion, 1);
+        QCOMPARE(titulo, QStringLiteral("Registro de Producción"));
     }
 
     // Today's production, newest first; the headers and the delete mark.
     void lista() {
         const int prod = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO")});
-        const int op = AgregarOperador(), lugar = AgregarLugar(), máq = AgregarMáquina();
-        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, 10, 400'000)}});
+        const int op = AgregarOperador(), lugar = AgregarLugar(), maq = AgregarMaquina();
+        EscriboProduccion({.operador = op, .lugar = lugar, .maquina = maq, .filas = {Linea(prod, 10, 400'000)}});
         // A record without kilograms, as older files hold them (the save no longer writes one).
-        const qint64 entrada = Insertar(Conexión(BD::Principal), QStringLiteral(
-            "INSERT INTO Entrada (Producto, Fecha, Cantidad, CantidadDecimal) VALUES (?, ?, 0, 0)"), {prod, TextoDía(kHoy)});
-        Insertar(Conexión(BD::Módulo), QStringLiteral(
+        const qint64 entrada = Insertar(Conexion(BD::Principal), QStringLiteral(
+            "INSERT INTO Entrada (Producto, Fecha, Cantidad, CantidadDecimal) VALUES (?, ?, 0, 0)"), {prod, TextoDia(kHoy)});
+        Insertar(Conexion(BD::Modulo), QStringLiteral(
             "INSERT INTO Producción (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, Máquina, "
             "Producto, Cantidad, CantidadDecimal) VALUES (1, ?, ?, '-', ?, ?, ?, ?, ?, ?, 0, 0)"),
-            {TextoDía(kHoy), entrada, TextoMomento(kMomento), TextoMomento(kMomento), op, lugar, máq, prod});
+            {TextoDia(kHoy), entrada, TextoMomento(kMomento), TextoMomento(kMomento), op, lugar, maq, prod});
         escena->Reloj().Fijar(QDateTime(kHoy.addDays(-1), QTime(9, 0)));
-        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, 1, 40'000)}});
+        EscriboProduccion({.operador = op, .lugar = lugar, .maquina = maq, .filas = {Linea(prod, 1, 40'000)}});
         escena->Reloj().Fijar(kMomento);
         Registro r;
         QCOMPARE(r.w.Grid1->Cols(), 22);
-        QCOMPARE(r.w.Grid1->TextMatrix(0, ColProd::NombreMáquina), QStringLiteral("Máquina"));
+        QCOMPARE(r.w.Grid1->TextMatrix(0, ColProd::NombreMaquina), QStringLiteral("Máquina"));
         QCOMPARE(r.w.Grid1->ColWidth(ColProd::NombreProducto), 3300);
-        QCOMPARE(r.w.Grid1->ColWidth(ColProd::Código), 0);
+        QCOMPARE(r.w.Grid1->ColWidth(ColProd::CodigoRegistro), 0);
         QCOMPARE(r.w.Grid1->Rows(), 3);
-        QVERIFY(r.Celda(1, ColProd::Código).toInt() > r.Celda(2, ColProd::Código).toInt());
+        QVERIFY(r.Celda(1, ColProd::CodigoRegistro).toInt() > r.Celda(2, ColProd::CodigoRegistro).toInt());
         QCOMPARE(r.Celda(2, ColProd::NombreProducto), QStringLiteral("POLLO INICIO"));
         QVERIFY(!r.w.Grid1->CellPicture(2, ColProd::Eliminar).isNull());
         QVERIFY(r.w.Grid1->CellPicture(1, ColProd::Eliminar).isNull());
@@ -154,17 +154,17 @@ private slots:
     void nuevaProduccion() {
         const int lugar = AgregarLugar(QStringLiteral("GALPON 3"));
         const int operador = AgregarOperador(QStringLiteral("JUAN"));
-        const int máquina = AgregarMáquina(QStringLiteral("ENSACADORA 2"));
-        const int prod = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamañoLote = 40});
+        const int maquina = AgregarMaquina(QStringLiteral("ENSACADORA 2"));
+        const int prod = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 40});
         Registro r;
         r.w.FFF->SetValue(kHoy.addDays(-3));
         r.w.FF->SetValue(kHoy.addDays(-3));
         Guion g;
         QStringList vistos;
-        g.picks = {lugar, operador, prod, 0, máquina};
+        g.picks = {lugar, operador, prod, 0, maquina};
         g.editor = [&](frmPedidos& e) {
             vistos << e.windowTitle() << e.Label1->text() << e.Label2->text() << QString::number(e.Funcion)
-                   << QString::number(e.Observacion->isHidden() && e.Check1->isHidden() && !e.Máquina->isHidden() &&
+                   << QString::number(e.Observacion->isHidden() && e.Check1->isHidden() && !e.Maquina->isHidden() &&
                                       !e.Fecha->isEnabled());
             e.show();
             e.Activar();
@@ -172,7 +172,7 @@ private slots:
             e.Cliente_Click();  // the operator, then on to the product
             QTest::keyClicks(e.Casilla, QStringLiteral("5"));
             QTest::keyClick(e.Casilla, Qt::Key_Return);
-            e.Máquina_Click();
+            e.Maquina_Click();
             e.Aceptar_Click();
             return e.result();
         };
@@ -185,15 +185,15 @@ private slots:
         QCOMPARE(r.w.Grid1->Rows(), 2);
         QCOMPARE(r.Celda(1, ColProd::NombreLugar), QStringLiteral("GALPON 3"));
         QCOMPARE(r.Celda(1, ColProd::NombreOperador), QStringLiteral("JUAN"));
-        QCOMPARE(r.Celda(1, ColProd::NombreMáquina), QStringLiteral("ENSACADORA 2"));
+        QCOMPARE(r.Celda(1, ColProd::NombreMaquina), QStringLiteral("ENSACADORA 2"));
         QCOMPARE(r.Celda(1, ColProd::Sacos), QStringLiteral("5"));
         QCOMPARE(r.Celda(1, ColProd::Peso), QStringLiteral("200"));
         QCOMPARE(Num(P(), QStringLiteral("SELECT RegistroAux01 FROM Entrada")), operador);
-        QCOMPARE(Num(P(), QStringLiteral("SELECT CódigoSincronización FROM Entrada")), r.Celda(1, ColProd::Código).toInt());
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CódigoSincronización FROM Entrada")), r.Celda(1, ColProd::CodigoRegistro).toInt());
 
         // A save that fails: its sentence, and the list as it was.
-        InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("Producción"));
-        g.picks = {lugar, operador, prod, 0, máquina};
+        InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("Producción"));
+        g.picks = {lugar, operador, prod, 0, maquina};
         r.w.FF->SetValue(kHoy.addDays(1));
         r.w.Command1_Click();
         QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo registrar la producción. Por favor verifique.\r")));
@@ -206,12 +206,12 @@ private slots:
     // the editor open with every typed row, the named row's Sacos current;
     // nothing is stored.
     void rechazoConservaLasFilas() {
-        const int lugar = AgregarLugar(), operador = AgregarOperador(), máquina = AgregarMáquina();
-        const int sacos = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamañoLote = 40});
-        const int granel = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .tamañoLote = 1});
+        const int lugar = AgregarLugar(), operador = AgregarOperador(), maquina = AgregarMaquina();
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 40});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .tamanoLote = 1});
         Registro r;
         Guion g;
-        g.picks = {lugar, operador, sacos, granel, 0, máquina};
+        g.picks = {lugar, operador, sacos, granel, 0, maquina};
         QStringList mensajesCelda;
         bool abierta = false, listo = true, foco = false;
         int filaActual = 0, colActual = 0;
@@ -231,8 +231,8 @@ private slots:
             QTest::keyClick(e.Casilla, Qt::Key_Return);  // 200 kg; on to the next row's product
             QTest::keyClicks(e.Casilla, QStringLiteral("1.234,5"));
             QTest::keyClick(e.Casilla, Qt::Key_Return);
-            e.Máquina_Click();
-            OtraEstación(Sesión.RutaBDPrincipal,
+            e.Maquina_Click();
+            OtraEstacion(Sesion.RutaBDPrincipal,
                          {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(sacos)});
             e.Aceptar_Click();
             abierta = e.isVisible();
@@ -267,8 +267,8 @@ private slots:
     // any other column does nothing.
     void eliminacion() {
         const int prod = AgregarProducto();
-        EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                           .filas = {Línea(prod, 1, 40'000), Línea(prod, 2, 80'000)}});
+        EscriboProduccion({.operador = AgregarOperador(), .lugar = AgregarLugar(), .maquina = AgregarMaquina(),
+                           .filas = {Linea(prod, 1, 40'000), Linea(prod, 2, 80'000)}});
         Registro r;
         QCOMPARE(r.w.Grid1->Rows(), 3);
         r.Clic(1, ColProd::NombreProducto);
@@ -278,15 +278,15 @@ private slots:
         QCOMPARE(r.w.Grid1->CellBackColor(1, 3), 16777215);
         QCOMPARE(r.w.Grid1->Rows(), 3);
         msg->Responder({vbYes});
-        const qint64 código = r.Celda(2, ColProd::Código).toLongLong();
+        const qint64 codigo = r.Celda(2, ColProd::CodigoRegistro).toLongLong();
         r.Clic(2, ColProd::Eliminar);
         QCOMPARE(r.w.Grid1->Rows(), 2);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción WHERE Código = ?"), {código}), 0);
-        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CódigoSincronización = ?"), {código}), 0);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción WHERE Código = ?"), {codigo}), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CódigoSincronización = ?"), {codigo}), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
         // Deleted meanwhile by another station: told as deleted, its row gone.
-        const qint64 otro = r.Celda(1, ColProd::Código).toLongLong();
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Producción")});
+        const qint64 otro = r.Celda(1, ColProd::CodigoRegistro).toLongLong();
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM Producción")});
         msg->Responder({vbYes});
         r.Clic(1, ColProd::Eliminar);
         QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro de producción %1 ya no existe: fue eliminado desde otra "
@@ -308,7 +308,7 @@ private slots:
         QTest::addColumn<QString>("cambio");
         using C = QList<int>;
         QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColProd::Fecha} << "cambió su fecha";
-        QTest::newRow("Máquina") << "Máquina = %1" << C{ColProd::Máquina, ColProd::NombreMáquina} << "cambió su máquina";
+        QTest::newRow("Máquina") << "Máquina = %1" << C{ColProd::Maquina, ColProd::NombreMaquina} << "cambió su máquina";
         QTest::newRow("Operador") << "Operador = %2" << C{ColProd::Operador, ColProd::NombreOperador} << "cambió su operador";
         QTest::newRow("Ubicación") << "Lugar = %3" << C{ColProd::Lugar, ColProd::NombreLugar} << "cambió su lugar";
         QTest::newRow("Producto") << "Producto = %4" << C{ColProd::Producto, ColProd::NombreProducto} << "cambió su producto";
@@ -325,28 +325,28 @@ private slots:
         QFETCH(QList<int>, columnas);
         QFETCH(QString, cambio);
         const int prod = AgregarProducto();
-        const int otros[] = {AgregarMáquina(QStringLiteral("MOLINO 2")), AgregarOperador(QStringLiteral("JUAN RIOS")),
+        const int otros[] = {AgregarMaquina(QStringLiteral("MOLINO 2")), AgregarOperador(QStringLiteral("JUAN RIOS")),
                              AgregarLugar(QStringLiteral("GALPON 9")),
                              AgregarProducto({.nombre = QStringLiteral("SORGO")})};
         for (int i = 0; i < 4; ++i) otra.replace(QStringLiteral("%%1").arg(i + 1), QString::number(otros[i]));
-        EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                           .filas = {Línea(prod, 2, 80'000)}});
+        EscriboProduccion({.operador = AgregarOperador(), .lugar = AgregarLugar(), .maquina = AgregarMaquina(),
+                           .filas = {Linea(prod, 2, 80'000)}});
         Registro r;
-        const qint64 código = r.Celda(1, ColProd::Código).toLongLong();
+        const qint64 codigo = r.Celda(1, ColProd::CodigoRegistro).toLongLong();
         QVector<qint64> colores;
         for (int c = 0; c < ColProd::kColumnas; ++c) colores << r.w.Grid1->CellBackColor(1, c);
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Producción SET %1 WHERE Código = %2").arg(otra).arg(código)});
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Producción SET %1 WHERE Código = %2").arg(otra).arg(codigo)});
         msg->Responder({vbYes});
         r.Clic(1, ColProd::Eliminar);
         QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro de producción %1 fue modificado desde otra estación: %2. No se "
                                                            "guardó nada.")
-                                                    .arg(código)
+                                                    .arg(codigo)
                                                     .arg(cambio) +
                                                 QChar(13) + Comparacion::kOfrezco});
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 1);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
         // As the clerk sees it: the row as stored now, the moved cells marked.
-        const auto ahora = LeoFilaProducción(código);
+        const auto ahora = LeoFilaProduccion(codigo);
         QVERIFY(ahora);
         for (int c = 0; c < ColProd::kColumnas; ++c) {
             QCOMPARE(r.Celda(1, c), ahora->celdas[c]);

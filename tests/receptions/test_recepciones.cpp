@@ -20,22 +20,22 @@
 namespace {
 
 // The codes of the listed receptions, in list order.
-QList<qint64> Códigos(const QVector<FilaRegistro>& filas) {
+QList<qint64> Codigos(const QVector<FilaRegistro>& filas) {
     QList<qint64> r;
-    for (const FilaRegistro& f : filas) r << f.celdas[ColRecep::Código].toLongLong();
+    for (const FilaRegistro& f : filas) r << f.celdas[ColRecep::CodigoRegistro].toLongLong();
     return r;
 }
 
-const FilaRegistro* Buscar(const QVector<FilaRegistro>& filas, qint64 código) {
+const FilaRegistro* Buscar(const QVector<FilaRegistro>& filas, qint64 codigo) {
     for (const FilaRegistro& f : filas)
-        if (f.celdas[ColRecep::Código].toLongLong() == código) return &f;
+        if (f.celdas[ColRecep::CodigoRegistro].toLongLong() == codigo) return &f;
     return nullptr;
 }
 
 // A reception ready to be weighed: supplier, driver, vehicle and product.
 int Completa(int tipo = 1, double pesoInicial = 0) {
-    return AgregarRecepción({.tipo = tipo, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoría = 1}),
-                             .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = pesoInicial});
+    return AgregarRecepcion({.tipo = tipo, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoria = 1}),
+                             .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(), .pesoInicial = pesoInicial});
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ class PruebaRecepciones : public QObject {
 private slots:
     void init() {
         escena.emplace(kMomento, 3);
-        Sesión.PuedeCambiarMaterialRecep = false;
-        Sesión.PuedeModificarUbicación = false;
+        Sesion.PuedeCambiarMaterialRecep = false;
+        Sesion.PuedeModificarUbicacion = false;
     }
     void cleanup() { escena.reset(); }
 
@@ -57,24 +57,24 @@ private slots:
     // Modes 1 to 3 list their own type, not annulled; mode 4 every type with
     // a ticket, annulled ones too; newest first; both ends of the period.
     void listaPorModo() {
-        const int r1 = AgregarRecepción({.tipo = 1});
-        const int r2 = AgregarRecepción({.tipo = 2});
-        const int r3 = AgregarRecepción({.tipo = 3});
-        const int anulada = AgregarRecepción({.tipo = 1, .anulado = true});
-        const int conTicket = AgregarRecepción({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = AgregarTicket()});
-        const int anuladaTicket = AgregarRecepción({.tipo = 2, .ticket = AgregarTicket(), .anulado = true});
-        const int ayer = AgregarRecepción({.tipo = 1, .fecha = kHoy.addDays(-1)});
-        const int mañana = AgregarRecepción({.tipo = 1, .fecha = kHoy.addDays(1)});
-        Q_UNUSED(mañana);
-        QCOMPARE(Códigos(ListoRecepciones(1, kHoy, kHoy)), (QList<qint64>{conTicket, r1}));
-        QCOMPARE(Códigos(ListoRecepciones(1, kHoy.addDays(-1), kHoy)), (QList<qint64>{ayer, conTicket, r1}));
-        QCOMPARE(Códigos(ListoRecepciones(2, kHoy, kHoy)), (QList<qint64>{r2}));
-        QCOMPARE(Códigos(ListoRecepciones(3, kHoy, kHoy)), (QList<qint64>{r3}));
-        const auto anulación = ListoRecepciones(4, kHoy, kHoy);
-        QCOMPARE(Códigos(anulación), (QList<qint64>{anuladaTicket, conTicket}));
-        QCOMPARE(anulación[0].celdas[ColRecep::Estado], QStringLiteral("Anulado"));
-        QCOMPARE(anulación[1].celdas[ColRecep::Estado], QStringLiteral("Activo"));
-        QVERIFY(!Códigos(ListoRecepciones(1, kHoy, kHoy)).contains(anulada));
+        const int r1 = AgregarRecepcion({.tipo = 1});
+        const int r2 = AgregarRecepcion({.tipo = 2});
+        const int r3 = AgregarRecepcion({.tipo = 3});
+        const int anulada = AgregarRecepcion({.tipo = 1, .anulado = true});
+        const int conTicket = AgregarRecepcion({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = AgregarTicket()});
+        const int anuladaTicket = AgregarRecepcion({.tipo = 2, .ticket = AgregarTicket(), .anulado = true});
+        const int ayer = AgregarRecepcion({.tipo = 1, .fecha = kHoy.addDays(-1)});
+        const int manana = AgregarRecepcion({.tipo = 1, .fecha = kHoy.addDays(1)});
+        Q_UNUSED(manana);
+        QCOMPARE(Codigos(ListoRecepciones(1, kHoy, kHoy)), (QList<qint64>{conTicket, r1}));
+        QCOMPARE(Codigos(ListoRecepciones(1, kHoy.addDays(-1), kHoy)), (QList<qint64>{ayer, conTicket, r1}));
+        QCOMPARE(Codigos(ListoRecepciones(2, kHoy, kHoy)), (QList<qint64>{r2}));
+        QCOMPARE(Codigos(ListoRecepciones(3, kHoy, kHoy)), (QList<qint64>{r3}));
+        const auto anulacion = ListoRecepciones(4, kHoy, kHoy);
+        QCOMPARE(Codigos(anulacion), (QList<qint64>{anuladaTicket, conTicket}));
+        QCOMPARE(anulacion[0].celdas[ColRecep::Estado], QStringLiteral("Anulado"));
+        QCOMPARE(anulacion[1].celdas[ColRecep::Estado], QStringLiteral("Activo"));
+        QVERIFY(!Codigos(ListoRecepciones(1, kHoy, kHoy)).contains(anulada));
         // "Desde" after "Hasta": nothing.
         QVERIFY(ListoRecepciones(1, kHoy.addDays(1), kHoy).isEmpty());
     }
@@ -82,20 +82,20 @@ private slots:
     // The cells of a weighed-out reception, names looked up by code.
     void listaCeldas() {
         const int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO SUR")});
-        const int producto = AgregarProducto({.nombre = QStringLiteral("MAIZ AMARILLO"), .categoría = 1});
+        const int producto = AgregarProducto({.nombre = QStringLiteral("MAIZ AMARILLO"), .categoria = 1});
         const int chofer = AgregarChofer(QStringLiteral("PEDRO PEREZ"));
-        const int vehículo = AgregarVehículo({.placas = QStringLiteral("AB123CD")});
+        const int vehiculo = AgregarVehiculo({.placas = QStringLiteral("AB123CD")});
         const int lugar = AgregarLugar(QStringLiteral("SILO 2"));
-        const int ticket = AgregarTicket({.número = 42});
-        const int r = AgregarRecepción({.tipo = 1, .proveedor = proveedor, .producto = producto, .chofer = chofer,
-                                        .vehículo = vehículo, .lugar = lugar, .número = 7, .pesoInicial = 20000.5,
+        const int ticket = AgregarTicket({.numero = 42});
+        const int r = AgregarRecepcion({.tipo = 1, .proveedor = proveedor, .producto = producto, .chofer = chofer,
+                                        .vehiculo = vehiculo, .lugar = lugar, .numero = 7, .pesoInicial = 20000.5,
                                         .pesoFinal = 5000, .ticket = ticket});
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET GuiaTraslado = 'G-1', PesoExt = 15000 WHERE Código = ?"), {r});
         const auto filas = ListoRecepciones(1, kHoy, kHoy);
         QCOMPARE(filas.size(), 1);
         const QStringList& c = filas[0].celdas;
         QCOMPARE(c.size(), 34);
-        QCOMPARE(c[ColRecep::Número], QStringLiteral("7"));
+        QCOMPARE(c[ColRecep::Numero], QStringLiteral("7"));
         QCOMPARE(c[ColRecep::Romana], QStringLiteral("00000042"));
         QCOMPARE(c[ColRecep::Fecha], QStringLiteral("15/03/2024"));
         QCOMPARE(c[ColRecep::NombreProveedor], QStringLiteral("AGRO SUR"));
@@ -105,8 +105,8 @@ private slots:
         QCOMPARE(c[ColRecep::NombreLugar], QStringLiteral("SILO 2"));
         QCOMPARE(c[ColRecep::Lugar], QString::number(lugar));
         QCOMPARE(c[ColRecep::PesoExt], QStringLiteral("15000"));
-        QCOMPARE(c[ColRecep::Guía], QStringLiteral("G-1"));
-        QCOMPARE(c[ColRecep::Código], QString::number(r));
+        QCOMPARE(c[ColRecep::Guia], QStringLiteral("G-1"));
+        QCOMPARE(c[ColRecep::CodigoRegistro], QString::number(r));
         QCOMPARE(c[ColRecep::Ticket], QString::number(ticket));
         QCOMPARE(c[ColRecep::Llegada], QStringLiteral("08:00"));
         QCOMPARE(c[ColRecep::HoraLlegada], QStringLiteral("08:00:00"));
@@ -119,7 +119,7 @@ private slots:
         QVERIFY(!FilaIncompleta(filas[0]));
 
         // A fresh reception: no names, place "0", no weights, no reprint.
-        const int nueva = AgregarRecepción({.tipo = 1});
+        const int nueva = AgregarRecepcion({.tipo = 1});
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoExt = NULL WHERE Código = ?"), {nueva});
         const auto lista = ListoRecepciones(1, kHoy, kHoy);
         const FilaRegistro* f = Buscar(lista, nueva);
@@ -138,8 +138,8 @@ private slots:
     // "Varios Items" for a sacks reception with several items.
     void listaRomanaYVarios() {
         const int fuera = AgregarTicket({.fecha = kHoy.addDays(1)});
-        const int a = AgregarRecepción({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = fuera});
-        const int sacos = AgregarRecepción({.tipo = 3, .pesoInicial = 20000, .pesoFinal = 15020});
+        const int a = AgregarRecepcion({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = fuera});
+        const int sacos = AgregarRecepcion({.tipo = 3, .pesoInicial = 20000, .pesoFinal = 15020});
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 125 WHERE Código = ?"), {sacos});
         // No ticket in the period: neither shows anything.
         QVERIFY(Buscar(ListoRecepciones(1, kHoy, kHoy), a)->celdas[ColRecep::Romana].isEmpty());
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(s->celdas[ColRecep::NombreProducto], QStringLiteral("Varios Items"));
         QCOMPARE(s->celdas[ColRecep::Ticket], QStringLiteral("0"));
         // The period that holds the ticket shows it.
-        QCOMPARE(Buscar(ListoRecepciones(1, kHoy, kHoy.addDays(1)), a)->celdas[ColRecep::Romana], NúmeroTicket(Num(
+        QCOMPARE(Buscar(ListoRecepciones(1, kHoy, kHoy.addDays(1)), a)->celdas[ColRecep::Romana], NumeroTicket(Num(
             M(), QStringLiteral("SELECT Número FROM TicketRomana WHERE Código = ?"), {fuera})));
     }
 
@@ -160,12 +160,12 @@ private slots:
 
     void creoRecepcion() {
         FijoContador("NúmeroRecepción", 0);
-        const RecepciónCreada a = CreoRecepción(2);
-        QCOMPARE(a.número, 1);
+        const RecepcionCreada a = CreoRecepcion(2);
+        QCOMPARE(a.numero, 1);
         QCOMPARE(Contador("NúmeroRecepción"), 1);
-        const RecepciónCreada b = CreoRecepción(2);
-        QCOMPARE(b.número, 2);
-        const QSqlRecord r = Rec(b.código);
+        const RecepcionCreada b = CreoRecepcion(2);
+        QCOMPARE(b.numero, 2);
+        const QSqlRecord r = Rec(b.codigo);
         QCOMPARE(r.value(QStringLiteral("Número")).toInt(), 2);
         QCOMPARE(r.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(r.value(QStringLiteral("Tipo")).toInt(), 2);
@@ -176,19 +176,19 @@ private slots:
         QVERIFY(r.value(QStringLiteral("FechaInicial")).isNull());
         QVERIFY(r.value(QStringLiteral("GuiaTraslado")).isNull());
 
-        const QStringList c = CeldasNuevaRecepción(b, kHoy);
-        QCOMPARE(c[ColRecep::Número], QStringLiteral("2"));
+        const QStringList c = CeldasNuevaRecepcion(b, kHoy);
+        QCOMPARE(c[ColRecep::Numero], QStringLiteral("2"));
         QCOMPARE(c[ColRecep::Fecha], QStringLiteral("15/03/2024"));
-        QCOMPARE(c[ColRecep::Código], QString::number(b.código));
+        QCOMPARE(c[ColRecep::CodigoRegistro], QString::number(b.codigo));
         for (int col : {1, 2, 3, 5, 6, 14, 20, 27}) QCOMPARE(c[col], QStringLiteral("0"));
         QVERIFY(c[ColRecep::Lugar].isEmpty());
         QVERIFY(c[ColRecep::Estado].isEmpty());
 
         // The annulment register creates nothing; a failed insert keeps the counter.
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoRecepción(4));
-        const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("Recepciones"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoRecepción(1));
-        QuitarFalla(Sesión.RutaBDMódulo, f);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoRecepcion(4));
+        const QString f = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("Recepciones"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoRecepcion(1));
+        QuitarFalla(Sesion.RutaBDModulo, f);
         QCOMPARE(Contador("NúmeroRecepción"), 2);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 2);
     }
@@ -226,30 +226,30 @@ private slots:
         QFETCH(bool, derecho);
         QFETCH(bool, permitido);
         const int lugar = AgregarLugar();
-        const int r = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto(),
-                                        .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
+        const int r = AgregarRecepcion({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto(),
+                                        .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
                                         .lugar = conValor ? lugar : 0, .pesoInicial = fase >= 1 ? 20000.0 : 0.0,
                                         .pesoFinal = fase >= 2 ? 5000.0 : 0.0, .anulado = fase == 3});
         if (conValor) Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoExt = 100, GuiaTraslado = 'G' WHERE Código = ?"), {r});
-        Sesión.PuedeModificarUbicación = derecho;
-        Sesión.PuedeCambiarMaterialRecep = derecho;
+        Sesion.PuedeModificarUbicacion = derecho;
+        Sesion.PuedeCambiarMaterialRecep = derecho;
         const QSqlRecord antes = Rec(r);
         // A row that exists for the picked codes; typed values for the others.
         const int nuevo = dato == 0   ? AgregarProveedor()
                           : dato == 1 ? AgregarChofer()
-                          : dato == 2 ? AgregarVehículo()
+                          : dato == 2 ? AgregarVehiculo()
                           : dato == 3 ? AgregarLugar(QStringLiteral("GALPON 9"))
                           : dato == 4 ? AgregarProducto()
                                       : 9999;
         auto cambio = [&] {
             switch (dato) {
-            case 0: FijoCampoRecepción(r, CampoRecepción::Proveedor, nuevo); break;
-            case 1: FijoCampoRecepción(r, CampoRecepción::Chofer, nuevo); break;
-            case 2: FijoCampoRecepción(r, CampoRecepción::Vehículo, nuevo); break;
-            case 3: FijoCampoRecepción(r, CampoRecepción::Lugar, nuevo); break;
+            case 0: FijoCampoRecepcion(r, CampoRecepcion::Proveedor, nuevo); break;
+            case 1: FijoCampoRecepcion(r, CampoRecepcion::Chofer, nuevo); break;
+            case 2: FijoCampoRecepcion(r, CampoRecepcion::Vehiculo, nuevo); break;
+            case 3: FijoCampoRecepcion(r, CampoRecepcion::Lugar, nuevo); break;
             case 4: CambioMaterial(r, nuevo); break;
             case 5: FijoPesoExterno(r, nuevo); break;
-            case 6: FijoGuía(r, QString::number(nuevo)); break;
+            case 6: FijoGuia(r, QString::number(nuevo)); break;
             }
         };
         const char* campo[] = {"Proveedor", "Chofer", "Vehículo", "Lugar", "Producto", "PesoExt", "GuiaTraslado"};
@@ -262,12 +262,12 @@ private slots:
                 QFAIL("aceptado");
             } catch (const ErrorBD& e) {
                 // Worded as every refusal of a record another station changed: what stands in the way.
-                const QString qué = fase == 3   ? MensajeRecepcion::kAnulación
+                const QString que = fase == 3   ? MensajeRecepcion::kAnulacion
                                     : fase == 1 ? MensajeRecepcion::kPesadaEntrada
                                                 : MensajeRecepcion::kPesadaSalida;
-                QCOMPARE(e.Descripción(), QStringLiteral("La recepción %1 fue modificada desde otra estación: cambió %2. No se guardó nada.")
+                QCOMPARE(e.Descripcion(), QStringLiteral("La recepción %1 fue modificada desde otra estación: cambió %2. No se guardó nada.")
                                               .arg(CampoRec(r, "Número").toLongLong())
-                                              .arg(qué));
+                                              .arg(que));
             }
             QCOMPARE(CampoRec(r, campo[dato]), antes.value(QString::fromUtf8(campo[dato])));
         }
@@ -276,16 +276,16 @@ private slots:
     // The material of a reception and of its tickets changes together; the
     // stock entry keeps its product; a failure at the tickets keeps both.
     void cambioMaterial() {
-        Sesión.PuedeCambiarMaterialRecep = true;
-        const int viejo = AgregarProducto({.categoría = 1});
-        const int r = AgregarRecepción({.tipo = 1, .producto = viejo, .pesoInicial = 20000, .pesoFinal = 5000});
-        const int t = AgregarTicket({.recepción = r, .producto = viejo});
+        Sesion.PuedeCambiarMaterialRecep = true;
+        const int viejo = AgregarProducto({.categoria = 1});
+        const int r = AgregarRecepcion({.tipo = 1, .producto = viejo, .pesoInicial = 20000, .pesoFinal = 5000});
+        const int t = AgregarTicket({.recepcion = r, .producto = viejo});
         Ejecutar(P(), QStringLiteral("INSERT INTO Entrada (Producto, RegistroAux01) VALUES (?, ?)"), {viejo, t});
-        const int nuevo = AgregarProducto({.categoría = 1});
-        const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("TicketRomana"), QStringLiteral("UPDATE"));
+        const int nuevo = AgregarProducto({.categoria = 1});
+        const QString f = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("TicketRomana"), QStringLiteral("UPDATE"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, CambioMaterial(r, nuevo));
         QCOMPARE(CampoRec(r, "Producto").toInt(), viejo);
-        QuitarFalla(Sesión.RutaBDMódulo, f);
+        QuitarFalla(Sesion.RutaBDModulo, f);
         CambioMaterial(r, nuevo);
         QCOMPARE(CampoRec(r, "Producto").toInt(), nuevo);
         QCOMPARE(Num(M(), QStringLiteral("SELECT Producto FROM TicketRomana WHERE Código = ?"), {t}), nuevo);
@@ -295,10 +295,10 @@ private slots:
     // The typed texts are stored as values: an apostrophe in the guide is
     // kept; the external weight takes digits only, empty meaning 0.
     void pesoExternoYGuia() {
-        const int r = AgregarRecepción();
-        FijoGuía(r, QStringLiteral("GUIA 'A' 12"));
+        const int r = AgregarRecepcion();
+        FijoGuia(r, QStringLiteral("GUIA 'A' 12"));
         QCOMPARE(CampoRec(r, "GuiaTraslado").toString(), QStringLiteral("GUIA 'A' 12"));
-        FijoGuía(r, QString());
+        FijoGuia(r, QString());
         QCOMPARE(CampoRec(r, "GuiaTraslado").toString(), QString());
         FijoPesoExterno(r, 15230);
         QCOMPARE(CampoRec(r, "PesoExt").toInt(), 15230);
@@ -328,27 +328,27 @@ private slots:
     void codigoInexistente() {
         QFETCH(int, dato);
         QFETCH(QString, mensaje);
-        const int r = AgregarRecepción();
-        const int código = dato == 0   ? AgregarProveedor()
+        const int r = AgregarRecepcion();
+        const int codigo = dato == 0   ? AgregarProveedor()
                            : dato == 1 ? AgregarChofer()
-                           : dato == 2 ? AgregarVehículo()
+                           : dato == 2 ? AgregarVehiculo()
                            : dato == 3 ? AgregarLugar()
-                                       : AgregarProducto({.categoría = 1});
+                                       : AgregarProducto({.categoria = 1});
         const char* tablas[] = {"Proveedores", "Choferes", "Vehículos", "Lugares", "Productos"};
-        OtraEstación(dato == 0 || dato == 4 ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo,
-                     {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(QString::fromUtf8(tablas[dato])).arg(código)});
+        OtraEstacion(dato == 0 || dato == 4 ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo,
+                     {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(QString::fromUtf8(tablas[dato])).arg(codigo)});
         const QSqlRecord antes = Rec(r);
         try {
             if (dato == 4)
-                CambioMaterial(r, código);
+                CambioMaterial(r, codigo);
             else
-                FijoCampoRecepción(r, CampoRecepción(dato), código);
+                FijoCampoRecepcion(r, CampoRecepcion(dato), codigo);
             QFAIL("aceptado");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), mensaje);
+            QCOMPARE(e.Descripcion(), mensaje);
         }
-        const QSqlRecord después = Rec(r);
-        for (int c = 0; c < antes.count(); ++c) QCOMPARE(después.value(c), antes.value(c));
+        const QSqlRecord despues = Rec(r);
+        for (int c = 0; c < antes.count(); ++c) QCOMPARE(despues.value(c), antes.value(c));
     }
 
     // ---------------------------------------------------------------- weighings
@@ -361,7 +361,7 @@ private slots:
         // Weighed in already, or annulled: refused, nothing written.
         QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoPesoEntrada(r, 100, kMomento.addSecs(60)));
         QCOMPARE(CampoRec(r, "PesoInicial").toDouble(), 23450.5);
-        const int anulada = AgregarRecepción({.anulado = true});
+        const int anulada = AgregarRecepcion({.anulado = true});
         QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoPesoEntrada(anulada, 100, kMomento));
     }
 
@@ -384,10 +384,10 @@ private slots:
         QVERIFY(CampoRec(r, "FechaInicial").toString().isEmpty());
         QCOMPARE(CampoRec(r, "PesoInicial").toDouble(), 0.0);
         GuardoPesoEntrada(r, 20000, kMomento);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(r, peso, kMomento.addSecs(600)));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepcion(r, peso, kMomento.addSecs(600)));
         // An entry stored out of range (by an older program) with a sound exit.
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoInicial = ? WHERE Código = ?"), {peso, r});
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(r, 5000, kMomento.addSecs(600)));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepcion(r, 5000, kMomento.addSecs(600)));
         QVERIFY(CampoRec(r, "FechaFinal").toString().isEmpty());
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
@@ -397,14 +397,14 @@ private slots:
     // The exit weighing: ticket from the general counter, the reception's
     // exit and the stock entry of the whole net kilograms.
     void pesoSalida() {
-        AgregarTicket({.número = 41});
+        AgregarTicket({.numero = 41});
         FijoContador("NúmeroTicketRomana", 41);
         FijoContador("NúmeroTicketRomanaLocal", 9);
         const int r = Completa(1);
         GuardoPesoEntrada(r, 12345.5, kMomento);
         const QDateTime salida = kMomento.addSecs(1800);
-        const SalidaRecepción s = CompletoRecepción(r, 5000, salida);
-        QCOMPARE(s.número, 42);
+        const SalidaRecepcion s = CompletoRecepcion(r, 5000, salida);
+        QCOMPARE(s.numero, 42);
         QCOMPARE(s.neto, 7346.0);
         QCOMPARE(Contador("NúmeroTicketRomana"), 42);
         QCOMPARE(Contador("NúmeroTicketRomanaLocal"), 9);
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(e.value(QStringLiteral("CódigoSincronización")).toInt(), 0);
         QVERIFY(e.value(QStringLiteral("FechaProducción")).isNull());
         // Weighed out already: refused, nothing more written.
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(r, 4000, salida));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepcion(r, 4000, salida));
         QCOMPARE(Contador("NúmeroTicketRomana"), 42);
     }
 
@@ -473,7 +473,7 @@ private slots:
     void salidaTrasMedianoche() {
         const int r = Completa();
         GuardoPesoEntrada(r, 20000, QDateTime(kHoy, QTime(23, 50)));
-        const SalidaRecepción s = CompletoRecepción(r, 6000, QDateTime(kHoy.addDays(1), QTime(0, 20)));
+        const SalidaRecepcion s = CompletoRecepcion(r, 6000, QDateTime(kHoy.addDays(1), QTime(0, 20)));
         QCOMPARE(Valor(M(), QStringLiteral("SELECT HoraEntrada FROM TicketRomana WHERE Código = ?"), {s.ticket}).toString(),
                  QStringLiteral("2024-03-16 23:50:00"));
     }
@@ -481,9 +481,9 @@ private slots:
     // Sacks receptions and receptions not weighed in are refused.
     void salidaRechazada() {
         const int sacos = Completa(3, 20000);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(sacos, 15000, kMomento));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepcion(sacos, 15000, kMomento));
         const int sinEntrada = Completa(1);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(sinEntrada, 15000, kMomento));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepcion(sinEntrada, 15000, kMomento));
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
     }
@@ -505,16 +505,16 @@ private slots:
         FijoContador("NúmeroTicketRomana", 41);
         const int r = Completa(1);
         GuardoPesoEntrada(r, 20000, kMomento);
-        const QString ruta = principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo;
+        const QString ruta = principal ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo;
         const QString f = InyectarFalla(ruta, tabla, evento);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(r, 5000, kMomento.addSecs(600)));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepcion(r, 5000, kMomento.addSecs(600)));
         QCOMPARE(Contador("NúmeroTicketRomana"), 41);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
         QCOMPARE(CampoRec(r, "PesoFinal").toDouble(), 0.0);
         QVERIFY(CampoRec(r, "FechaFinal").isNull());
         QuitarFalla(ruta, f);
-        QCOMPARE(CompletoRecepción(r, 5000, kMomento.addSecs(600)).número, 42);
+        QCOMPARE(CompletoRecepcion(r, 5000, kMomento.addSecs(600)).numero, 42);
     }
 
     // ---------------------------------------------------------------- deletion
@@ -522,45 +522,45 @@ private slots:
     // The newest reception numbered 57 goes with its items and gives its number back.
     void eliminoUltima() {
         FijoContador("NúmeroRecepción", 56);
-        const int r = AgregarRecepción({.tipo = 3});
+        const int r = AgregarRecepcion({.tipo = 3});
         QCOMPARE(CampoRec(r, "Número").toInt(), 57);
         for (int i = 0; i < 2; ++i)
             Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 10)"), {r});
-        const int otra = AgregarRecepción({.tipo = 3, .número = 3});
+        const int otra = AgregarRecepcion({.tipo = 3, .numero = 3});
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 10)"), {otra});
-        QCOMPARE(EliminoRecepciónGuardada(r), Eliminación::Hecha);
+        QCOMPARE(EliminoRecepcionGuardada(r), Eliminacion::Hecha);
         QCOMPARE(Contador("NúmeroRecepción"), 56);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones WHERE Código = ?"), {r}), 0);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 1);
-        QCOMPARE(CreoRecepción(3).número, 57);
+        QCOMPARE(CreoRecepcion(3).numero, 57);
     }
 
     // Not the newest: nothing changes. Weighed out: refused (its ticket and
     // stock entry would stay behind). A failure keeps everything.
     void eliminoRechazos() {
         FijoContador("NúmeroRecepción", 10);
-        const int vieja = AgregarRecepción({.número = 9});
-        QCOMPARE(EliminoRecepciónGuardada(vieja), Eliminación::NoEsÚltima);
+        const int vieja = AgregarRecepcion({.numero = 9});
+        QCOMPARE(EliminoRecepcionGuardada(vieja), Eliminacion::NoEsUltima);
         QCOMPARE(Contador("NúmeroRecepción"), 10);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 1);
 
-        const int pesada = AgregarRecepción({.pesoInicial = 20000, .pesoFinal = 5000, .ticket = AgregarTicket()});
+        const int pesada = AgregarRecepcion({.pesoInicial = 20000, .pesoFinal = 5000, .ticket = AgregarTicket()});
         QCOMPARE(CampoRec(pesada, "Número").toInt(), 11);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepciónGuardada(pesada));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepcionGuardada(pesada));
         QCOMPARE(Contador("NúmeroRecepción"), 11);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 2);
 
-        const int nueva = AgregarRecepción({.tipo = 3});
+        const int nueva = AgregarRecepcion({.tipo = 3});
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 10)"), {nueva});
-        const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("RecepcionesDetalle"), QStringLiteral("DELETE"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepciónGuardada(nueva));
+        const QString f = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("RecepcionesDetalle"), QStringLiteral("DELETE"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepcionGuardada(nueva));
         QCOMPARE(Contador("NúmeroRecepción"), 12);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones WHERE Código = ?"), {nueva}), 1);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 1);
-        QuitarFalla(Sesión.RutaBDMódulo, f);
+        QuitarFalla(Sesion.RutaBDModulo, f);
         // Deleted meanwhile by another station: refused.
-        QCOMPARE(EliminoRecepciónGuardada(nueva), Eliminación::Hecha);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepciónGuardada(nueva));
+        QCOMPARE(EliminoRecepcionGuardada(nueva), Eliminacion::Hecha);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepcionGuardada(nueva));
     }
 
     // ---------------------------------------------------------------- annulment
@@ -571,27 +571,27 @@ private slots:
     void anulo() {
         const int r = Completa(1);
         GuardoPesoEntrada(r, 20000, kMomento);
-        const SalidaRecepción s = CompletoRecepción(r, 5000, kMomento.addSecs(600));
-        const qint64 producción = Insertar(P(), QStringLiteral(
+        const SalidaRecepcion s = CompletoRecepcion(r, 5000, kMomento.addSecs(600));
+        const qint64 produccion = Insertar(P(), QStringLiteral(
             "INSERT INTO Entrada (Producto, Cantidad, CantidadDecimal, RegistroAux01, CódigoSincronización, FechaProducción) "
             "VALUES (1, 10, 400, ?, 5, '2024-03-15 09:00:00')"),
             {s.ticket});
-        const qint64 otraRecepción = Insertar(P(), QStringLiteral(
+        const qint64 otraRecepcion = Insertar(P(), QStringLiteral(
             "INSERT INTO Entrada (Producto, CantidadDecimal, Observación, RegistroAux01) VALUES (1, 800, '00000999', ?)"),
             {s.ticket});
-        QCOMPARE(AnuloRecepciónGuardada(r), Anulación::Hecha);
+        QCOMPARE(AnuloRecepcionGuardada(r), Anulacion::Hecha);
         QCOMPARE(CampoRec(r, "Anulado").toInt(), 1);
         QCOMPARE(Num(M(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {s.ticket}), 1);
         const QSqlRecord e = *Fila(P(), QStringLiteral("SELECT * FROM Entrada WHERE RegistroAux01 = ? AND Observación = ?"),
-                                   {s.ticket, NúmeroTicket(s.número)});
+                                   {s.ticket, NumeroTicket(s.numero)});
         QCOMPARE(e.value(QStringLiteral("Cantidad")).toInt(), 0);
         QCOMPARE(e.value(QStringLiteral("CantidadDecimal")).toDouble(), 0.0);
         QCOMPARE(e.value(QStringLiteral("CampoTextoAux03")).toString(), QStringLiteral("Anulado"));
-        QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada WHERE Código = ?"), {producción}), 400);
-        QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada WHERE Código = ?"), {otraRecepción}), 800);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada WHERE Código = ?"), {produccion}), 400);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada WHERE Código = ?"), {otraRecepcion}), 800);
         // No counter moves; a second annulment answers that it is annulled.
-        QCOMPARE(Contador("NúmeroTicketRomana"), s.número);
-        QCOMPARE(AnuloRecepciónGuardada(r), Anulación::YaAnulada);
+        QCOMPARE(Contador("NúmeroTicketRomana"), s.numero);
+        QCOMPARE(AnuloRecepcionGuardada(r), Anulacion::YaAnulada);
         // An annulled ticket is no longer listed by the modes 1 to 3.
         QVERIFY(ListoRecepciones(1, kHoy, kHoy).isEmpty());
         QCOMPARE(ListoRecepciones(4, kHoy, kHoy).value(0).celdas.value(ColRecep::Estado), QStringLiteral("Anulado"));
@@ -600,14 +600,14 @@ private slots:
     void anuloFalla() {
         const int r = Completa(2);
         GuardoPesoEntrada(r, 20000, kMomento);
-        const SalidaRecepción s = CompletoRecepción(r, 5000, kMomento.addSecs(600));
-        const QString f = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("UPDATE"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, AnuloRecepciónGuardada(r));
+        const SalidaRecepcion s = CompletoRecepcion(r, 5000, kMomento.addSecs(600));
+        const QString f = InyectarFalla(Sesion.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("UPDATE"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, AnuloRecepcionGuardada(r));
         QCOMPARE(CampoRec(r, "Anulado").toInt(), 0);
         QCOMPARE(Num(M(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {s.ticket}), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada")), 15000);
-        QuitarFalla(Sesión.RutaBDPrincipal, f);
-        QCOMPARE(AnuloRecepciónGuardada(r), Anulación::Hecha);
+        QuitarFalla(Sesion.RutaBDPrincipal, f);
+        QCOMPARE(AnuloRecepcionGuardada(r), Anulacion::Hecha);
     }
 };
 

@@ -18,8 +18,8 @@ const QDateTime kAhora(QDate(2024, 3, 10), QTime(9, 0, 0));
 const QDate kDesde(2024, 3, 1);
 const QDate kHasta(2024, 3, 9);
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
 
 // A plant's week: weighed orders with tickets, driver and vehicle; a raw
 // material reception; invoices with a payment; a debit note; a prior payment.
@@ -36,36 +36,36 @@ Semana SiembroSemana() {
     const int vendedor = AgregarVendedor(s.vendedor);
     const int cli = AgregarCliente({.nombre = s.cliente, .vendedor = vendedor});
     const int chofer = AgregarChofer(s.chofer, QStringLiteral("V-1"));
-    const int vehículo = AgregarVehículo({.placas = s.placas});
-    const int prod = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLOS"), .tamañoLote = 40});
-    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12, .líneas = {Sacos(prod, 100), Granel(0, 8000)},
-                                 .vendedor = vendedor, .pesado = true, .chofer = chofer, .vehículo = vehículo});
-    const auto l = LíneasDePedido(o);
+    const int vehiculo = AgregarVehiculo({.placas = s.placas});
+    const int prod = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLOS"), .tamanoLote = 40});
+    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .numero = 12, .lineas = {Sacos(prod, 100), Granel(0, 8000)},
+                                 .vendedor = vendedor, .pesado = true, .chofer = chofer, .vehiculo = vehiculo});
+    const auto l = LineasDePedido(o);
     const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 500, .vendedor = vendedor,
-                                  .líneas = {{.producto = prod, .kilos = 4000, .precio = 2}}});
-    Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Pedido = ?"), {f, o});
+                                  .lineas = {{.producto = prod, .kilos = 4000, .precio = 2}}});
+    Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Pedido = ?"), {f, o});
     AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 14010, .fecha = QDate(2024, 3, 5)});
     AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 14010, .pesoFinal = 22000, .fecha = QDate(2024, 3, 5)});
     AgregarAbono({.venta = f, .monto = 1000, .fecha = QDate(2024, 3, 6)});
-    AgregarNotaDébito({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 6)});
+    AgregarNotaDebito({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 6)});
     AgregarAbonoPrevio(cli, 150, QDate(2024, 3, 7));
-    AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 6), .número = 13, .vendedor = vendedor});
+    AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 6), .numero = 13, .vendedor = vendedor});
     const int prov = AgregarProveedor({.nombre = s.proveedor});
-    const int maíz = AgregarProducto({.nombre = QStringLiteral("MAÍZ AMARILLO"), .categoría = 1});
-    const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
+    const int maiz = AgregarProducto({.nombre = QStringLiteral("MAÍZ AMARILLO"), .categoria = 1});
+    const int r = AgregarRecepcion({.proveedor = prov, .chofer = chofer, .vehiculo = vehiculo, .fecha = QDate(2024, 3, 8),
                                     .pesoInicial = 30000, .pesoFinal = 12000});
-    AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 30000,
+    AgregarTicket({.recepcion = r, .proveedor = prov, .producto = maiz, .chofer = chofer, .vehiculo = vehiculo, .pesoInicial = 30000,
                    .pesoFinal = 12000, .fecha = QDate(2024, 3, 8)});
     return s;
 }
 
-ElecciónReporte Elección(int número, const Semana& s) {
-    ElecciónReporte e;
-    e.número = número;
+EleccionReporte Eleccion(int numero, const Semana& s) {
+    EleccionReporte e;
+    e.numero = numero;
     e.desde = kDesde;
     e.hasta = kHasta;
-    e.opción = kGeneral;
-    const EntradaCatálogo* c = EntradaReporte(número);
+    e.opcion = kGeneral;
+    const EntradaCatalogo* c = EntradaReporte(numero);
     ElijoParte(e, {s.vendedor, s.cliente, s.chofer, s.placas, s.proveedor});
     if (c->preajuste == PreajusteReporte::Fijo2000 || c->preajuste == PreajusteReporte::Fijo2000Parte) e.desde = QDate(2000, 1, 1);
     return e;
@@ -77,11 +77,11 @@ class PruebaCatalogo : public QObject {
     Q_OBJECT
 private slots:
     void titulosYFormulas_data() {
-        QTest::addColumn<int>("número");
-        QTest::addColumn<int>("ámbito");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("ambito");
         QTest::addColumn<QString>("elegido");
-        QTest::addColumn<QString>("título");
-        QTest::addColumn<QString>("fórmula");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("formula");
         QTest::newRow("3") << 3 << 2 << "" << "Pedidos del Periodo (GENERAL)"
                            << "{UsosMúltiples.EncabezadoTexto11}='repmodpedidodiarios.rpt'";
         QTest::newRow("6") << 6 << 1 << "ANA" << "PROMEDIO PESO NETO POR CLIENTE (Vendedor: ANA)"
@@ -105,33 +105,33 @@ private slots:
         QTest::newRow("30") << 30 << 2 << "" << "" << "";
     }
     void titulosYFormulas() {
-        QFETCH(int, número);
-        QFETCH(int, ámbito);
+        QFETCH(int, numero);
+        QFETCH(int, ambito);
         QFETCH(QString, elegido);
-        QFETCH(QString, título);
-        QFETCH(QString, fórmula);
-        const EntradaCatálogo* e = EntradaReporte(número);
+        QFETCH(QString, titulo);
+        QFETCH(QString, formula);
+        const EntradaCatalogo* e = EntradaReporte(numero);
         QVERIFY(e);
-        QCOMPARE(TítuloReporte(*e, elegido), título);
-        QCOMPARE(FórmulaReporte(*e, ámbito, elegido), fórmula);
+        QCOMPARE(TituloReporte(*e, elegido), titulo);
+        QCOMPARE(FormulaReporte(*e, ambito, elegido), formula);
     }
 
     void ambito() {
-        QCOMPARE(ÁmbitoDe(kTodas, true), 1);
-        QCOMPARE(ÁmbitoDe(kTodas, false), 2);
-        QCOMPARE(ÁmbitoDe(kGeneral, true), 2);
-        QCOMPARE(ÁmbitoDe(kLocal, true), 3);
+        QCOMPARE(AmbitoDe(kTodas, true), 1);
+        QCOMPARE(AmbitoDe(kTodas, false), 2);
+        QCOMPARE(AmbitoDe(kGeneral, true), 2);
+        QCOMPARE(AmbitoDe(kLocal, true), 3);
     }
 
     // Every number that runs a template: the template exists, the run reads
     // the staged rows (or the saved query) and draws them, with the window
     // title and formula of its catalogue row.
     void cadaReporteCorre_data() {
-        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("visible");
         for (int n = 1; n <= 31; ++n) {
-            const EntradaCatálogo* e = EntradaReporte(n);
-            if (e->clase == ClaseReporte::Facturas || e->clase == ClaseReporte::Exportación) continue;
+            const EntradaCatalogo* e = EntradaReporte(n);
+            if (e->clase == ClaseReporte::Facturas || e->clase == ClaseReporte::Exportacion) continue;
             QString visible;
             switch (e->clase) {
             case ClaseReporte::Pedidos: visible = QStringLiteral("GRANJA O'HIGGINS"); break;
@@ -145,7 +145,7 @@ private slots:
         }
     }
     void cadaReporteCorre() {
-        QFETCH(int, número);
+        QFETCH(int, numero);
         QFETCH(QString, visible);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -155,18 +155,18 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        const ElecciónReporte e = Elección(número, s);
+        const EleccionReporte e = Eleccion(numero, s);
         QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(r.corridas.size(), 1);
-        const CorridaReporte& k = r.Última();
-        const EntradaCatálogo* entrada = EntradaReporte(número);
-        QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
+        const CorridaReporte& k = r.Ultima();
+        const EntradaCatalogo* entrada = EntradaReporte(numero);
+        QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripcion));
         QCOMPARE(k.archivo, Plantilla(*entrada));
-        QCOMPARE(k.acción, 7);
-        QCOMPARE(k.título, TítuloReporte(*entrada, e.vendedor.isEmpty() ? e.parte : e.vendedor));
-        QCOMPARE(k.fórmula, FórmulaReporte(*entrada, 2, e.vendedor.isEmpty() ? e.parte : e.vendedor) +
-                                (ReporteConStaging(*entrada) ? CondiciónCorrida() : QString()));
+        QCOMPARE(k.accion, 7);
+        QCOMPARE(k.titulo, TituloReporte(*entrada, e.vendedor.isEmpty() ? e.parte : e.vendedor));
+        QCOMPARE(k.formula, FormulaReporte(*entrada, 2, e.vendedor.isEmpty() ? e.parte : e.vendedor) +
+                                (ReporteConStaging(*entrada) ? CondicionCorrida() : QString()));
         QVERIFY2(k.filas > 0, qPrintable(k.archivo));
         QVERIFY2(k.textos.join(QLatin1Char(' ')).contains(visible), qPrintable(k.textos.join(QLatin1Char(' '))));
         QCOMPARE(anillo.ContadorCr, 1);
@@ -197,8 +197,8 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        QCOMPARE(CorroReporte(Elección(28, s), anillo), FinCorrida::Reporte);
-        const QStringList& textos = r.Última().textos;
+        QCOMPARE(CorroReporte(Eleccion(28, s), anillo), FinCorrida::Reporte);
+        const QStringList& textos = r.Ultima().textos;
         QVERIFY2(textos.contains(QStringLiteral("Factura ") + impreso + QStringLiteral("  -  ") + s.cliente),
                  qPrintable(textos.join(QLatin1Char('|'))));
         // The columns Factura and Control of the line.
@@ -209,9 +209,9 @@ private slots:
     // dates, and a prior payment prints its amount in the payment column of
     // the receivables detail (26, by client 29, balance at a date 31).
     void reporteEnPdf_data() {
-        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("numero");
         QTest::addColumn<bool>("semana");
-        QTest::addColumn<QString>("período");
+        QTest::addColumn<QString>("periodo");
         QTest::newRow("25 sin documentos") << 25 << false << "Del 01/01/2000 al 10/03/2024";
         QTest::newRow("26 sin documentos") << 26 << false << "Del 01/01/2000 al 10/03/2024";
         QTest::newRow("1 sin pedidos") << 1 << false << "Período: 01/03/2024 al 09/03/2024";
@@ -222,9 +222,9 @@ private slots:
         QTest::newRow("30 sin abonos") << 30 << false << "Abonos del período: 01/03/2024 al 09/03/2024";
     }
     void reporteEnPdf() {
-        QFETCH(int, número);
+        QFETCH(int, numero);
         QFETCH(bool, semana);
-        QFETCH(QString, período);
+        QFETCH(QString, periodo);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
@@ -233,18 +233,18 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        QCOMPARE(CorroReporte(Elección(número, s), anillo), FinCorrida::Reporte);
-        const CorridaReporte k = r.Última();
+        QCOMPARE(CorroReporte(Eleccion(numero, s), anillo), FinCorrida::Reporte);
+        const CorridaReporte k = r.Ultima();
         QCOMPARE(k.filas > 0, semana);
         // The same run, written as a PDF.
         ControlReporte control;
         control.ReportFileName = k.plantilla;
-        control.SelectionFormula = k.fórmula;
-        control.ParámetrosSelección = k.parámetros;
-        control.Fórmulas = k.fórmulas;
+        control.SelectionFormula = k.formula;
+        control.ParametrosSeleccion = k.parametros;
+        control.Formulas = k.formulas;
         const QString texto =
-            TextoPdf(control, CarpetaMuestras() + QStringLiteral("/reporte-%1%2.pdf").arg(número).arg(semana ? "" : "-vacio"));
-        QVERIFY2(texto.contains(período), qPrintable(texto));
+            TextoPdf(control, CarpetaMuestras() + QStringLiteral("/reporte-%1%2.pdf").arg(numero).arg(semana ? "" : "-vacio"));
+        QVERIFY2(texto.contains(periodo), qPrintable(texto));
         if (!semana) return;
         QString previo;
         for (const QString& l : texto.split(QLatin1Char('\n')))
@@ -263,15 +263,15 @@ private slots:
         for (const char* n : {"ZERPA", "ÑÁÑEZ", "MATOS", "MÁRQUEZ", "NAVAS", "ÁLVAREZ", "Peña", "BRAVO", "GÜEMES", "GUZMÁN", "álvaro", "PEÑA"}) {
             const int cli = AgregarCliente({.nombre = QString::fromUtf8(n)});
             for (int i = 0; i < 2; ++i)
-                AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 1 + i), .alícuota = 0, .líneas = {{.kilos = 100, .precio = 1}}});
+                AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 1 + i), .alicuota = 0, .lineas = {{.kilos = 100, .precio = 1}}});
         }
         MensajesGuionados m;
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        QCOMPARE(CorroReporte(Elección(25, {}), anillo), FinCorrida::Reporte);
+        QCOMPARE(CorroReporte(Eleccion(25, {}), anillo), FinCorrida::Reporte);
         QStringList clientes;
-        for (const QString& t : r.Última().textos)
+        for (const QString& t : r.Ultima().textos)
             if (t.startsWith(QStringLiteral("Cliente: "))) clientes << t.mid(9);
         QCOMPARE(clientes, QString::fromUtf8("ÁLVAREZ álvaro BRAVO GÜEMES GUZMÁN MÁRQUEZ MATOS NAVAS ÑÁÑEZ PEÑA Peña ZERPA").split(QLatin1Char(' ')));
     }
@@ -284,9 +284,9 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        Sesión.PuedeImprimirLocales = false;
-        ElecciónReporte e = Elección(1, {});
-        e.opción = kLocal;
+        Sesion.PuedeImprimirLocales = false;
+        EleccionReporte e = Eleccion(1, {});
+        e.opcion = kLocal;
         QCOMPARE(CorroReporte(e, anillo), FinCorrida::SinDerecho);
         QCOMPARE(m.mensajes, QStringList{kSinDerechoLocal});
         QCOMPARE(anillo.ContadorCr, 0);
@@ -295,7 +295,7 @@ private slots:
 
     // A missing choice refuses the run with its message; the ring advances.
     void eleccionQueFalta_data() {
-        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("numero");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("6") << 6 << "Por favor elija el vendedor";
         QTest::newRow("9") << 9 << "Por favor elija el vendedor";
@@ -308,7 +308,7 @@ private slots:
         QTest::newRow("29") << 29 << "Por favor seleccione al Cliente";
     }
     void eleccionQueFalta() {
-        QFETCH(int, número);
+        QFETCH(int, numero);
         QFETCH(QString, mensaje);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -316,8 +316,8 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        ElecciónReporte e;
-        e.número = número;
+        EleccionReporte e;
+        e.numero = numero;
         e.desde = kDesde;
         e.hasta = kHasta;
         QCOMPARE(CorroReporte(e, anillo), FinCorrida::Rechazada);
@@ -346,21 +346,21 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        Sesión.PuedeImprimirLocales = derecho;
-        ElecciónReporte e = Elección(1, {});
-        e.opción = kTodas;
+        Sesion.PuedeImprimirLocales = derecho;
+        EleccionReporte e = Eleccion(1, {});
+        e.opcion = kTodas;
         CorroReporte(e, anillo);
-        QCOMPARE(r.Última().filas, filas);
+        QCOMPARE(r.Ultima().filas, filas);
     }
 
     // Numbers 28 and 30 store the period that their saved queries read.
     void periodoGuardado_data() {
-        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("numero");
         QTest::newRow("28") << 28;
         QTest::newRow("30") << 30;
     }
     void periodoGuardado() {
-        QFETCH(int, número);
+        QFETCH(int, numero);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
@@ -368,13 +368,13 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        ElecciónReporte e = Elección(número, {});
+        EleccionReporte e = Eleccion(numero, {});
         e.hasta = kDesde.addDays(-3);  // an end before the start is handed on as it is
         CorroReporte(e, anillo);
         const auto f = Fila(Pri(), QStringLiteral("SELECT Inicio, Final FROM Configuración"));
         QCOMPARE(f->value(0).toString(), QStringLiteral("2024-03-01"));
         QCOMPARE(f->value(1).toString(), QStringLiteral("2024-02-27"));
-        QCOMPARE(r.Última().filas, 0);
+        QCOMPARE(r.Ultima().filas, 0);
     }
 
     // The dialog hears of a run at once and then in every phase: the staging
@@ -383,7 +383,7 @@ private slots:
     // and laying out the first page of the preview. Report 28 stages only
     // its period and still moves the bar.
     void avanceEnCadaFase_data() {
-        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("numero");
         QTest::addColumn<int>("construyendo");  // (0, 0) calls of the staging at least
         QTest::newRow("3 pedidos") << 3 << 1;
         QTest::newRow("25 resumen de cuentas") << 25 << 2;
@@ -391,7 +391,7 @@ private slots:
         QTest::newRow("28 ventas del período") << 28 << 1;
     }
     void avanceEnCadaFase() {
-        QFETCH(int, número);
+        QFETCH(int, numero);
         QFETCH(int, construyendo);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -405,29 +405,29 @@ private slots:
             int hechos, total;
         };
         QVector<Visto> vistos;
-        const FinCorrida fin = CorroReporte(Elección(número, s), anillo, [&](FaseCorrida f, int h, int t) { vistos.push_back({f, h, t}); });
+        const FinCorrida fin = CorroReporte(Eleccion(numero, s), anillo, [&](FaseCorrida f, int h, int t) { vistos.push_back({f, h, t}); });
         QCOMPARE(fin, FinCorrida::Reporte);
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QVERIFY(!vistos.isEmpty());
-        QVERIFY(vistos.first().fase == FaseCorrida::Preparación && vistos.first().hechos == 0 && vistos.first().total == 0);
-        int vacías = 0;
-        for (const Visto& v : vistos) vacías += v.fase == FaseCorrida::Preparación && v.total == 0;
-        QVERIFY2(vacías >= construyendo, qPrintable(QString::number(vacías)));
+        QVERIFY(vistos.first().fase == FaseCorrida::Preparacion && vistos.first().hechos == 0 && vistos.first().total == 0);
+        int vacias = 0;
+        for (const Visto& v : vistos) vacias += v.fase == FaseCorrida::Preparacion && v.total == 0;
+        QVERIFY2(vacias >= construyendo, qPrintable(QString::number(vacias)));
         // Each phase is heard, in the order of the run, and ends complete.
         int anterior = -1;
-        for (const FaseCorrida f : {FaseCorrida::Preparación, FaseCorrida::Lectura, FaseCorrida::Composición, FaseCorrida::Pintura}) {
-            int primera = -1, última = -1;
+        for (const FaseCorrida f : {FaseCorrida::Preparacion, FaseCorrida::Lectura, FaseCorrida::Composicion, FaseCorrida::Pintura}) {
+            int primera = -1, ultima = -1;
             for (int i = 0; i < vistos.size(); ++i)
                 if (vistos[i].fase == f) {
                     if (primera < 0) primera = i;
-                    última = i;
+                    ultima = i;
                 }
             QVERIFY2(primera > anterior, qPrintable(QString::number(int(f))));
-            anterior = última;
-            if (f == FaseCorrida::Composición || f == FaseCorrida::Pintura)
-                QVERIFY(vistos[última].hechos == vistos[última].total);
+            anterior = ultima;
+            if (f == FaseCorrida::Composicion || f == FaseCorrida::Pintura)
+                QVERIFY(vistos[ultima].hechos == vistos[ultima].total);
         }
-        QVERIFY(anillo.Último()->Vista());
+        QVERIFY(anillo.Ultimo()->Vista());
     }
 
     // A staging that fails shows its failure and runs no report; the rows of
@@ -441,16 +441,16 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        CorroReporte(Elección(25, s), anillo);
-        const int antes = r.Última().filas;
+        CorroReporte(Eleccion(25, s), anillo);
+        const int antes = r.Ultima().filas;
         QVERIFY(antes > 0);
-        const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"));
-        QCOMPARE(CorroReporte(Elección(25, s), anillo), FinCorrida::Falla);
-        QuitarFalla(Sesión.RutaBDMódulo, f);
+        const QString f = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("UsosMúltiples"));
+        QCOMPARE(CorroReporte(Eleccion(25, s), anillo), FinCorrida::Falla);
+        QuitarFalla(Sesion.RutaBDModulo, f);
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY(m.mensajes[0].startsWith(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.\r")));
         QCOMPARE(r.corridas.size(), 1);
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = 'repmodpedidoscxcresumen.rpt'"))
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = 'repmodpedidoscxcresumen.rpt'"))
                      .toInt(),
                  antes);
     }
@@ -470,8 +470,8 @@ private slots:
         });
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        QCOMPARE(CorroReporte(Elección(11, {}), anillo), FinCorrida::Grilla);
-        QCOMPARE(CorroReporte(Elección(27, {}), anillo), FinCorrida::Exportación);
+        QCOMPARE(CorroReporte(Eleccion(11, {}), anillo), FinCorrida::Grilla);
+        QCOMPARE(CorroReporte(Eleccion(27, {}), anillo), FinCorrida::Exportacion);
         FijarAbridorEscritorio(anterior);
         QVERIFY(r.corridas.isEmpty());
         QCOMPARE(anillo.ContadorCr, 2);
@@ -482,30 +482,30 @@ private slots:
 
     // The invoices of number 11 by the selected option alone.
     void facturasDelPeriodo_data() {
-        QTest::addColumn<int>("opción");
+        QTest::addColumn<int>("opcion");
         QTest::addColumn<int>("filas");
-        QTest::addColumn<QString>("título");
+        QTest::addColumn<QString>("titulo");
         QTest::newRow("todas") << int(kTodas) << 3 << "Todas las facturas del período  ( 01/03/2024  al  09/03/2024 )";
         QTest::newRow("generales") << int(kGeneral) << 2 << "Facturas Generales del período  ( 01/03/2024  al  09/03/2024 )";
         QTest::newRow("locales") << int(kLocal) << 1 << "Facturas Locales del período  ( 01/03/2024  al  09/03/2024 )";
     }
     void facturasDelPeriodo() {
-        QFETCH(int, opción);
+        QFETCH(int, opcion);
         QFETCH(int, filas);
-        QFETCH(QString, título);
+        QFETCH(QString, titulo);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         AgregarFactura({.fecha = kDesde});
         AgregarFactura({.fecha = kHasta, .anulada = true});
         AgregarFactura({.fecha = QDate(2024, 3, 5), .local = true});
         AgregarFactura({.fecha = kHasta.addDays(1)});
-        const ConsultaFacturas q = FacturasDelPeríodo(opción, kDesde, kHasta);
-        QCOMPARE(q.título, título);
+        const ConsultaFacturas q = FacturasDelPeriodo(opcion, kDesde, kHasta);
+        QCOMPARE(q.titulo, titulo);
         const auto f = Filas(Pri(), q.sql, q.valores);
         QCOMPARE(f.size(), filas);
         int anuladas = 0;
         for (const QSqlRecord& r : f) anuladas += r.value(QStringLiteral("NombreCliente")).toString() == QStringLiteral(" *** Anulada *** ");
-        QCOMPARE(anuladas, opción == kLocal ? 0 : 1);
+        QCOMPARE(anuladas, opcion == kLocal ? 0 : 1);
     }
 };
 

@@ -66,7 +66,7 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
 
 // Tab until `control` has the focus (at most a round of the window's
 // controls); every stop is checked to lie inside `d`.
-bool TabHasta(frmParámetros& d, QWidget* control, QStringList& fallas) {
+bool TabHasta(frmParametros& d, QWidget* control, QStringList& fallas) {
     for (int i = 0; i < 40; ++i) {
         if (QApplication::focusWidget() == control) return true;
         Tecla(Qt::Key_Tab);
@@ -77,9 +77,9 @@ bool TabHasta(frmParámetros& d, QWidget* control, QStringList& fallas) {
 }
 
 // The dialog opened by an entry: the operation returns it.
-frmParámetros* Diálogo(const char* menú, const QVariantList& argumentos = {}) {
-    QWidget* w = LlamarOperación(QString::fromUtf8(menú), nullptr, argumentos).value<QWidget*>();
-    return dynamic_cast<frmParámetros*>(w);
+frmParametros* Dialogo(const char* menuPrincipal, const QVariantList& argumentos = {}) {
+    QWidget* w = LlamarOperacion(QString::fromUtf8(menuPrincipal), nullptr, argumentos).value<QWidget*>();
+    return dynamic_cast<frmParametros*>(w);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ private slots:
         CarpetaPrueba c;
         AgregarVendedor(QStringLiteral("ZOILA"));
         AgregarVendedor(QStringLiteral("ANDRÉS"));
-        std::unique_ptr<frmParámetros> d(Diálogo("mnuRepPromPesoNetoClienteVendedor"));
+        std::unique_ptr<frmParametros> d(Dialogo("mnuRepPromPesoNetoClienteVendedor"));
         QVERIFY(d);
         QCOMPARE(d->StruLocal, 6);
         QCOMPARE(d->windowTitle(), QStringLiteral("Promedio de Peso Neto por Cliente (Vendedor)"));
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(d->Option2->isChecked());
         QCOMPARE(d->Desde->Value(), kAhora.date());
 
-        std::unique_ptr<frmParámetros> cxc(Diálogo("mnuRepCuentasCxCdetalladoCliente"));
+        std::unique_ptr<frmParametros> cxc(Dialogo("mnuRepCuentasCxCdetalladoCliente"));
         QCOMPARE(cxc->Desde->Value(), QDate(2000, 1, 1));
         QVERIFY(!cxc->Desde->isEnabled());
         QVERIFY(!cxc->Hasta->isEnabled());
@@ -119,14 +119,14 @@ private slots:
         QVERIFY(!cxc->Cliente->isHidden());
         QCOMPARE(cxc->Label3->text(), QStringLiteral("Cliente"));
 
-        std::unique_ptr<frmParámetros> saldo(Diálogo("mnuRepCuentasCxCdetalladoSaldo"));
+        std::unique_ptr<frmParametros> saldo(Dialogo("mnuRepCuentasCxCdetalladoSaldo"));
         QVERIFY(!saldo->Desde->isEnabled());
         QVERIFY(saldo->Hasta->isEnabled());
 
-        std::unique_ptr<frmParámetros> xls(Diálogo("mnuRepVentasExpLibroVentasXls"));
+        std::unique_ptr<frmParametros> xls(Dialogo("mnuRepVentasExpLibroVentasXls"));
         QVERIFY(xls->Option1->isHidden() && xls->Option2->isHidden() && xls->Option3->isHidden());
 
-        std::unique_ptr<frmParámetros> chofer(Diálogo("mnuRepPesoNetoMatChoferChofer"));
+        std::unique_ptr<frmParametros> chofer(Dialogo("mnuRepPesoNetoMatChoferChofer"));
         QCOMPARE(chofer->StruLocal, 22);
         QCOMPARE(chofer->Label3->text(), QStringLiteral("Chofer"));
         QCOMPARE(chofer->windowTitle(), QStringLiteral("Peso Neto por Chofer Materia Prima  (Chofer)"));
@@ -142,19 +142,19 @@ private slots:
         w.Entrada(QStringLiteral("mnuRepPesoNetoVehVeh"))->trigger();
         w.Entrada(QStringLiteral("mnuRepCuentasCxCresumen"))->trigger();
         w.Entrada(QStringLiteral("mnuOperAjustNumControl"))->trigger();
-        const auto hijas = w.Área()->subWindowList();
+        const auto hijas = w.Area()->subWindowList();
         QCOMPARE(hijas.size(), 4);
-        auto* vendedor = dynamic_cast<frmParámetros*>(hijas[0]->widget());
-        auto* vehículo = dynamic_cast<frmParámetros*>(hijas[1]->widget());
-        auto* resumen = dynamic_cast<frmParámetros*>(hijas[2]->widget());
-        auto* control = dynamic_cast<frmParámetros*>(hijas[3]->widget());
-        QVERIFY(vendedor && vehículo && resumen && control);
+        auto* vendedor = dynamic_cast<frmParametros*>(hijas[0]->widget());
+        auto* vehiculo = dynamic_cast<frmParametros*>(hijas[1]->widget());
+        auto* resumen = dynamic_cast<frmParametros*>(hijas[2]->widget());
+        auto* control = dynamic_cast<frmParametros*>(hijas[3]->widget());
+        QVERIFY(vendedor && vehiculo && resumen && control);
         QCOMPARE(vendedor->StruLocal, 9);
-        QCOMPARE(vendedor->Combo1->count(), Valor(Conexión(BD::Principal), QStringLiteral("SELECT count(*) FROM Vendedor")).toInt());
+        QCOMPARE(vendedor->Combo1->count(), Valor(Conexion(BD::Principal), QStringLiteral("SELECT count(*) FROM Vendedor")).toInt());
         QVERIFY(!vendedor->Combo1->isHidden());
-        QCOMPARE(vehículo->StruLocal, 20);
-        QCOMPARE(vehículo->Label3->text(), QStringLiteral("Vehículo"));
-        QVERIFY(!vehículo->Cliente->isHidden());
+        QCOMPARE(vehiculo->StruLocal, 20);
+        QCOMPARE(vehiculo->Label3->text(), QStringLiteral("Vehículo"));
+        QVERIFY(!vehiculo->Cliente->isHidden());
         QCOMPARE(resumen->Desde->Value(), QDate(2000, 1, 1));
         QVERIFY(!resumen->Hasta->isEnabled());
         // Number 11 relabels its options on its first activation.
@@ -175,7 +175,7 @@ private slots:
         AgregarVendedor(QStringLiteral("ANA"));
         MensajesGuionados m;
         ReportesGrabados r;
-        std::unique_ptr<frmParámetros> d(Diálogo("mnuRepPesoNetoClienteVendedor"));
+        std::unique_ptr<frmParametros> d(Dialogo("mnuRepPesoNetoClienteVendedor"));
         d->Aceptar_Click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor elija el vendedor")});
         QCOMPARE(d->Anillo().ContadorCr, 1);
@@ -183,8 +183,8 @@ private slots:
         d->Aceptar_Click();
         d->Aceptar_Click();
         QCOMPARE(r.corridas.size(), 2);
-        QCOMPARE(r.Última().título, QStringLiteral("PESO NETO POR CLIENTE (Vendedor: ANA)"));
-        QCOMPARE(r.Última().fórmula, QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='repmodpedidospesonetocliente.rpt' and "
+        QCOMPARE(r.Ultima().titulo, QStringLiteral("PESO NETO POR CLIENTE (Vendedor: ANA)"));
+        QCOMPARE(r.Ultima().formula, QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='repmodpedidospesonetocliente.rpt' and "
                                                      "{UsosMúltiples.Lógico}=true and {UsosMúltiples.EncabezadoTexto09}='ANA' and "
                                                      "{UsosMúltiples.CampoTexto09}={?Corrida}"));
         QCOMPARE(ControlesReporte(d.get()).size(), 3);
@@ -192,8 +192,8 @@ private slots:
         QCOMPARE(ControlesReporte(d.get()).size(), 0);
 
         // "Local" without the right: no control is taken.
-        std::unique_ptr<frmParámetros> l(Diálogo("mnuRepPedPerGeneral"));
-        Sesión.PuedeImprimirLocales = false;
+        std::unique_ptr<frmParametros> l(Dialogo("mnuRepPedPerGeneral"));
+        Sesion.PuedeImprimirLocales = false;
         l->Option3->setChecked(true);
         m.Limpiar();
         l->Aceptar_Click();
@@ -218,15 +218,15 @@ private slots:
         AgregarCliente({.nombre = QStringLiteral("GRANJA LA PAZ"), .rif = QStringLiteral("J-9")});
         AgregarProveedor({.nombre = QStringLiteral("MOLINOS")});
         AgregarChofer(QStringLiteral("PEDRO"), QStringLiteral("V-5"));
-        AgregarVehículo({.placas = QStringLiteral("XYZ123")});
-        std::unique_ptr<frmParámetros> d(Diálogo(menu.toUtf8().constData()));
+        AgregarVehiculo({.placas = QStringLiteral("XYZ123")});
+        std::unique_ptr<frmParametros> d(Dialogo(menu.toUtf8().constData()));
         bool elegir = true;
         QString listado;
         bool conAlta = true;
         ModalGuionado g([&](QDialog& dlg) {
             auto* b = dynamic_cast<frmBuscador*>(&dlg);
             if (!b) return 0;
-            conAlta = b->Alta() != AltaRápida::Ninguna;
+            conAlta = b->Alta() != AltaRapida::Ninguna;
             b->LlenoLista();
             for (int i = 0; i < b->FilasListadas(); ++i)
                 if (b->TextoFila(i).startsWith(nombre)) {
@@ -258,14 +258,14 @@ private slots:
     // an enabled "Hasta" typed; Enter runs the report (or opens the grid of
     // number 11, or writes the workbook of number 27), with no refusal.
     void soloConTeclado_data() {
-        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("numero");
         for (int n = 1; n <= 31; ++n)
-            if (const EntradaCatálogo* e = EntradaReporte(n))
-                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(e->menú)))) << n;
+            if (const EntradaCatalogo* e = EntradaReporte(n))
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(e->menuPrincipal)))) << n;
     }
     void soloConTeclado() {
-        QFETCH(int, número);
-        const EntradaCatálogo* entrada = EntradaReporte(número);
+        QFETCH(int, numero);
+        const EntradaCatalogo* entrada = EntradaReporte(numero);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
@@ -274,7 +274,7 @@ private slots:
         AgregarCliente({.nombre = QStringLiteral("GRANJA LA PAZ"), .rif = QStringLiteral("J-9")});
         AgregarProveedor({.nombre = QStringLiteral("MOLINOS")});
         AgregarChofer(QStringLiteral("PEDRO"), QStringLiteral("V-5"));
-        AgregarVehículo({.placas = QStringLiteral("XYZ123")});
+        AgregarVehiculo({.placas = QStringLiteral("XYZ123")});
         MensajesGuionados m;
         ReportesGrabados r;
         QStringList libros;
@@ -284,10 +284,10 @@ private slots:
         });
         QStringList fallas;
         QString elegido;        // the name typed into the pick
-        QStringList diálogos;   // the dialogs the keys opened
+        QStringList dialogos;   // the dialogs the keys opened
         ModalGuionado g([&](QDialog& dlg) {
             if (EntraPrimerUsuario(dlg)) return int(QDialog::Accepted);
-            diálogos << NombreDe(&dlg);
+            dialogos << NombreDe(&dlg);
             if (auto* b = dynamic_cast<frmBuscador*>(&dlg)) {
                 // The pick by keys: its first control has the focus.
                 dlg.show();
@@ -317,12 +317,12 @@ private slots:
         AbrirHija(otra, &w);
         QTRY_VERIFY_WITH_TIMEOUT(otra->YaActivada(), 5000);
         otra->findChild<QLineEdit*>()->setFocus();
-        QAction* a = w.Entrada(QString::fromUtf8(entrada->menú));
+        QAction* a = w.Entrada(QString::fromUtf8(entrada->menuPrincipal));
         a->setEnabled(true);
         a->trigger();
-        QMdiSubWindow* marco = w.Área()->activeSubWindow();
+        QMdiSubWindow* marco = w.Area()->activeSubWindow();
         QVERIFY(marco);
-        auto* d = dynamic_cast<frmParámetros*>(marco->widget());
+        auto* d = dynamic_cast<frmParametros*>(marco->widget());
         QVERIFY(d);
         QTRY_VERIFY_WITH_TIMEOUT(d->YaActivada(), 5000);
 
@@ -330,7 +330,7 @@ private slots:
         QVERIFY(d->PrimerControl());
         QTRY_COMPARE_WITH_TIMEOUT(NombreDe(QApplication::focusWidget()), NombreDe(d->PrimerControl()), 5000);
         // An option group has it on its chosen option ("General"): Space there changes nothing.
-        if (auto* opción = qobject_cast<QRadioButton*>(QApplication::focusWidget())) QCOMPARE(opción->objectName(), QStringLiteral("Option2"));
+        if (auto* opcion = qobject_cast<QRadioButton*>(QApplication::focusWidget())) QCOMPARE(opcion->objectName(), QStringLiteral("Option2"));
 
         // Tab goes round the dialog's own controls, back to the first (a
         // date box takes Tab through its day, month and year first).
@@ -340,8 +340,8 @@ private slots:
             Tecla(Qt::Key_Tab);
             QWidget* f = QApplication::focusWidget();
             if (!d->isAncestorOf(f)) fallas << QStringLiteral("Tab lleva el foco a %1, fuera de la ventana").arg(NombreDe(f));
-            if (w.Área()->activeSubWindow() != marco)
-                fallas << QStringLiteral("Tab trae al frente %1").arg(NombreDe(w.Área()->activeSubWindow() ? w.Área()->activeSubWindow()->widget() : nullptr));
+            if (w.Area()->activeSubWindow() != marco)
+                fallas << QStringLiteral("Tab trae al frente %1").arg(NombreDe(w.Area()->activeSubWindow() ? w.Area()->activeSubWindow()->widget() : nullptr));
             if (!visitados.isEmpty() && f == primero) break;
             if (f != primero && !visitados.contains(f)) visitados << f;
             if (!fallas.isEmpty()) break;
@@ -367,9 +367,9 @@ private slots:
             QVERIFY(TabHasta(*d, d->Cliente, fallas));
             Tecla(Qt::Key_Space);
             QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
-            QCOMPARE(diálogos.value(0), QStringLiteral("frmBuscador"));
+            QCOMPARE(dialogos.value(0), QStringLiteral("frmBuscador"));
             QCOMPARE(d->Cliente->text(), elegido);
-            diálogos.clear();
+            dialogos.clear();
         }
         const QDate hasta(2024, 2, 15);
         if (d->Hasta->isEnabled()) {
@@ -389,13 +389,13 @@ private slots:
         QCOMPARE(m.mensajes, QStringList());
         if (d->Hasta->isEnabled()) QCOMPARE(d->Hasta->Value(), hasta);
         if (entrada->clase == ClaseReporte::Facturas)
-            QCOMPARE(diálogos, QStringList{QStringLiteral("frmDataGrid")});
-        else if (entrada->clase == ClaseReporte::Exportación)
+            QCOMPARE(dialogos, QStringList{QStringLiteral("frmDataGrid")});
+        else if (entrada->clase == ClaseReporte::Exportacion)
             QCOMPARE(libros.size(), 1);
         else
             QCOMPARE(r.corridas.size(), 1);
         FijarAbridorEscritorio(abridor);
-        w.Área()->closeAllSubWindows();
+        w.Area()->closeAllSubWindows();
         FijarTerminador({});
     }
 
@@ -407,19 +407,19 @@ private slots:
         const int f = AgregarFactura({.fecha = QDate(2024, 3, 9), .factura = 41, .control = 70});
         AgregarFactura({.fecha = QDate(2024, 3, 9), .local = true});
         MensajesGuionados m;
-        std::unique_ptr<frmParámetros> d(Diálogo("mnuOperAjustNumControl"));
+        std::unique_ptr<frmParametros> d(Dialogo("mnuOperAjustNumControl"));
         d->Desde->SetValue(QDate(2024, 3, 1));
-        QString título;
+        QString titulo;
         int filas = -1;
-        bool agregar = true, eliminar = true, códigoOculto = false;
+        bool agregar = true, eliminar = true, codigoOculto = false;
         ModalGuionado g([&](QDialog& dlg) {
             auto* v = dynamic_cast<frmDataGrid*>(&dlg);
             if (!v) return 0;
-            título = v->windowTitle();
+            titulo = v->windowTitle();
             filas = v->Data1->RecordCount();
             agregar = v->Data1->AllowAddNew;
             eliminar = v->Data1->AllowDelete;
-            códigoOculto = v->grdDataGrid->isColumnHidden(0);
+            codigoOculto = v->grdDataGrid->isColumnHidden(0);
             const int control = v->Data1->Metadatos().Columna(QStringLiteral("Control"));
             v->grdDataGrid->setCurrentIndex(v->Data1->index(0, control));
             v->Data1->setData(v->Data1->index(0, control), QStringLiteral("71"), Qt::EditRole);
@@ -427,12 +427,12 @@ private slots:
             return 0;
         });
         d->Aceptar_Click();
-        QCOMPARE(título, QStringLiteral(" Consulta: Facturas Generales del período  ( 01/03/2024  al  10/03/2024 )"));
+        QCOMPARE(titulo, QStringLiteral(" Consulta: Facturas Generales del período  ( 01/03/2024  al  10/03/2024 )"));
         QCOMPARE(filas, 1);
         QVERIFY(!agregar);
         QVERIFY(!eliminar);
-        QVERIFY(códigoOculto);
-        QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("SELECT Control FROM Ventas WHERE Código = ?"), {f}).toInt(), 71);
+        QVERIFY(codigoOculto);
+        QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("SELECT Control FROM Ventas WHERE Código = ?"), {f}).toInt(), 71);
         QVERIFY(m.mensajes.isEmpty());
     }
 
@@ -455,11 +455,11 @@ private slots:
         CarpetaPrueba c;
         const int f = AgregarFactura({.fecha = QDate(2024, 3, 9), .factura = 437, .control = 440});
         AgregarFactura({.fecha = QDate(2024, 3, 9), .factura = 438, .control = 441});
-        QSqlDatabase db = Conexión(BD::Principal);
+        QSqlDatabase db = Conexion(BD::Principal);
         const QString contador = QStringLiteral("SELECT NúmeroGeneralFacturaControl FROM Configuración");
         const QVariant antes = Valor(db, contador);
         MensajesGuionados m;
-        std::unique_ptr<frmParámetros> d(Diálogo("mnuOperAjustNumControl"));
+        std::unique_ptr<frmParametros> d(Dialogo("mnuOperAjustNumControl"));
         d->Desde->SetValue(QDate(2024, 3, 1));
         QStringList mensajes, preguntas;
         bool abierta = true, enRechazo = false;
@@ -473,7 +473,7 @@ private slots:
             for (int r = 0; r < v->Data1->RecordCount(); ++r)
                 if (v->Data1->Valor(r, 0).toInt() == f) fila = r;
             v->grdDataGrid->setCurrentIndex(v->Data1->index(fila, control));
-            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Control = 905 WHERE Código = %1").arg(f)});
+            OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Control = 905 WHERE Código = %1").arg(f)});
             v->Data1->setData(v->Data1->index(fila, control), QStringLiteral("443"), Qt::EditRole);
             // Leaving the row: refused, the clerk's number kept.
             v->grdDataGrid->setCurrentIndex(v->Data1->index(1 - fila, control));

@@ -45,7 +45,7 @@ bool Genero(const OpcionesGenerador& o) {
         return true;
     }
     QProcess p;
-    p.start(programa, {o.carpeta, QStringLiteral("--años"), QString::number(o.años), QStringLiteral("--escala"),
+    p.start(programa, {o.carpeta, QStringLiteral("--años"), QString::number(o.anos), QStringLiteral("--escala"),
                        QString::number(o.escala), QStringLiteral("--semilla"), QString::number(o.semilla),
                        QStringLiteral("--sin-comprobar")});
     const bool bien = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -57,7 +57,7 @@ bool Genero(const OpcionesGenerador& o) {
 // makes it: one row into a table of its own, waiting for a lock up to
 // `espera` milliseconds. Returns SQLite's code and how long it took.
 struct Escritura {
-    int código = SQLITE_OK;
+    int codigo = SQLITE_OK;
     qint64 ms = 0;
 };
 Escritura Escribo(sqlite3* h) {
@@ -92,8 +92,8 @@ public:
                 }
                 l.lock();
                 ++escrituras_;
-                if (e.código != SQLITE_OK) fallas_ << QString::fromUtf8(sqlite3_errmsg(h_));
-                máximo_ = std::max(máximo_, e.ms);
+                if (e.codigo != SQLITE_OK) fallas_ << QString::fromUtf8(sqlite3_errmsg(h_));
+                maximo_ = std::max(maximo_, e.ms);
                 cv_.wait_for(l, std::chrono::milliseconds(100), [this] { return fin_; });
             }
         });
@@ -115,7 +115,7 @@ public:
     // made under it never meets one of these half done.
     std::mutex escribiendo_;
     int escrituras_ = 0;
-    qint64 máximo_ = 0;
+    qint64 maximo_ = 0;
     QStringList fallas_;
 
 private:
@@ -139,28 +139,28 @@ private slots:
         QVERIFY(dir_.isValid());
         OpcionesGenerador o;
         o.carpeta = dir_.path();
-        o.años = 1;
+        o.anos = 1;
         // A tenth of a busy plant: some thousands of rows in each year's report.
         o.escala = 0.1;
         QVERIFY(Genero(o));
         CerrarConexiones();
-        Sesión = EstadoSesión{};
+        Sesion = EstadoSesion{};
         FijoRutas(dir_.path());
-        Sesión.UsuarioActual = 1;
-        Sesión.PuedeImprimirLocales = true;
+        Sesion.UsuarioActual = 1;
+        Sesion.PuedeImprimirLocales = true;
         FijarEscalaEspera(0);
         CopioPlantillas();
-        ahora_ = MomentoDeTexto(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT max(ElaboradoEl) FROM PedidoCliente")).toString())
+        ahora_ = MomentoDeTexto(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT max(ElaboradoEl) FROM PedidoCliente")).toString())
                      .addSecs(60);
         reloj_ = std::make_unique<RelojFijo>(ahora_);
-        PongoAlDíaEsquema();
-        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("CREATE TABLE OtroPrograma (Momento REAL)")});
+        PongoAlDiaEsquema();
+        OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("CREATE TABLE OtroPrograma (Momento REAL)")});
     }
 
     void cleanupTestCase() {
         reloj_.reset();
         CerrarConexiones();
-        Sesión = EstadoSesión{};
+        Sesion = EstadoSesion{};
     }
 
     void escriturasDuranteElReporte_data() {
@@ -170,23 +170,23 @@ private slots:
     }
     void escriturasDuranteElReporte() {
         QFETCH(int, reporte);
-        ElecciónReporte e;
-        e.número = reporte;
+        EleccionReporte e;
+        e.numero = reporte;
         e.desde = ahora_.date().addYears(-1);
         e.hasta = ahora_.date();
-        e.opción = kTodas;
+        e.opcion = kTodas;
         MensajesGuionados m;
         ReportesGrabados r;
         QObject ventana;
         AnilloReportes anillo(&ventana);
         // While the pages are laid out, a write that waits for no lock.
-        sqlite3* inmediato = Abro(Sesión.RutaBDPrincipal, 0);
+        sqlite3* inmediato = Abro(Sesion.RutaBDPrincipal, 0);
         QVERIFY(inmediato);
         std::optional<Escritura> durante;
-        Escritor escritor(Sesión.RutaBDPrincipal);
+        Escritor escritor(Sesion.RutaBDPrincipal);
         QVERIFY(escritor.Abierto());
         const auto avance = [&](FaseCorrida fase, int, int) {
-            if (fase != FaseCorrida::Composición || durante) return;
+            if (fase != FaseCorrida::Composicion || durante) return;
             std::lock_guard<std::mutex> l(escritor.escribiendo_);
             durante = Escribo(inmediato);
         };
@@ -195,16 +195,16 @@ private slots:
         sqlite3_close(inmediato);
         qInfo().noquote() << QStringLiteral("reporte %1: %2 filas, %3 escrituras, la más larga esperó %4 ms")
                                  .arg(reporte)
-                                 .arg(r.corridas.isEmpty() ? -1 : r.Última().filas)
+                                 .arg(r.corridas.isEmpty() ? -1 : r.Ultima().filas)
                                  .arg(escritor.escrituras_)
-                                 .arg(escritor.máximo_);
+                                 .arg(escritor.maximo_);
         QCOMPARE(fin, FinCorrida::Reporte);
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(r.corridas.size(), 1);
-        QVERIFY2(r.Última().resultado.Bien(), qPrintable(r.Última().resultado.descripción));
-        QVERIFY2(r.Última().filas > 1000, qPrintable(QString::number(r.Última().filas)));
+        QVERIFY2(r.Ultima().resultado.Bien(), qPrintable(r.Ultima().resultado.descripcion));
+        QVERIFY2(r.Ultima().filas > 1000, qPrintable(QString::number(r.Ultima().filas)));
         QVERIFY(durante.has_value());
-        QCOMPARE(durante->código, SQLITE_OK);
+        QCOMPARE(durante->codigo, SQLITE_OK);
         QVERIFY2(escritor.fallas_.isEmpty(), qPrintable(escritor.fallas_.join(QLatin1Char('|'))));
         QVERIFY(escritor.escrituras_ > 0);
     }

@@ -26,30 +26,30 @@ const QDateTime kAhora(QDate(2024, 3, 10), QTime(11, 0, 0));
 const QDate kDesde(2024, 3, 1);
 const QDate kHasta(2024, 3, 9);
 
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
 
 // While alive, files this process writes cannot grow past `bytes` (writes
 // beyond fail as on a full disk, instead of raising SIGXFSZ).
-class LímiteArchivos {
+class LimiteArchivos {
 public:
-    explicit LímiteArchivos(rlim_t bytes) {
-        señal_ = std::signal(SIGXFSZ, SIG_IGN);
+    explicit LimiteArchivos(rlim_t bytes) {
+        senal_ = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &antes_);
         rlimit r = antes_;
         r.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &r);
     }
-    ~LímiteArchivos() {
+    ~LimiteArchivos() {
         setrlimit(RLIMIT_FSIZE, &antes_);
-        std::signal(SIGXFSZ, señal_);
+        std::signal(SIGXFSZ, senal_);
     }
 
 private:
     rlimit antes_{};
-    void (*señal_)(int) = nullptr;
+    void (*senal_)(int) = nullptr;
 };
 
-bool Vacía(const QVariant& v) { return v.isNull() || !v.isValid(); }
+bool Vacia(const QVariant& v) { return v.isNull() || !v.isValid(); }
 
 QByteArray Parte(const QString& libro, const QString& parte) {
     QProcess p;
@@ -99,23 +99,23 @@ private slots:
         const int gravado = AgregarProducto({});
         const int exento = AgregarProducto({.exento = true});
         // SubTotal 1000, taxable 800 at 16 %.
-        const int f1 = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .factura = 501, .control = 901, .alícuota = 16,
-                                       .líneas = {{.producto = gravado, .kilos = 800}, {.producto = exento, .kilos = 200}}});
+        const int f1 = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .factura = 501, .control = 901, .alicuota = 16,
+                                       .lineas = {{.producto = gravado, .kilos = 800}, {.producto = exento, .kilos = 200}}});
         // Fully taxed at 12 %, with a VAT retention of 75 %.
-        const int f2 = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 3), .factura = 502, .alícuota = 12,
-                                       .líneas = {{.producto = gravado, .kilos = 1000}}});
+        const int f2 = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 3), .factura = 502, .alicuota = 12,
+                                       .lineas = {{.producto = gravado, .kilos = 1000}}});
         Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET IVARetenido = 1, PorcRetIVA = 75, Comprobante = '20240300012' WHERE Código = ?"), {f2});
         // 8 %, the reduced rate.
-        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 4), .factura = 503, .alícuota = 8, .líneas = {{.producto = gravado, .kilos = 100}}});
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 4), .factura = 503, .alicuota = 8, .lineas = {{.producto = gravado, .kilos = 100}}});
         AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 4), .local = true});
         AgregarFactura({.cliente = cli, .fecha = kHasta.addDays(1)});
         Ejecutar(Pri(), QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Control, Monto, MontoExcento) "
                                        "VALUES (?, '2024-03-05', '77', '902', 100, 0)"),
                  {f1});
         const QVector<QVariantList> f = FilasLibroVentas(kDesde, kHasta);
-        const auto período = Fila(Pri(), QStringLiteral("SELECT Inicio, Final FROM Configuración"));
-        QCOMPARE(período->value(0).toString(), QStringLiteral("2024-03-01"));
-        QCOMPARE(período->value(1).toString(), QStringLiteral("2024-03-09"));
+        const auto periodo = Fila(Pri(), QStringLiteral("SELECT Inicio, Final FROM Configuración"));
+        QCOMPARE(periodo->value(0).toString(), QStringLiteral("2024-03-01"));
+        QCOMPARE(periodo->value(1).toString(), QStringLiteral("2024-03-09"));
         QCOMPARE(f.size(), 4);
         for (const QVariantList& r : f) QCOMPARE(r.size(), 16);
         // The invoice of the worked example.
@@ -126,22 +126,22 @@ private slots:
         QCOMPARE(f[0][5].toString(), QStringLiteral("GRANJA"));
         QCOMPARE(f[0][6].toString(), QStringLiteral("J-1"));
         QCOMPARE(f[0][7].toDouble(), 200.0);
-        QVERIFY(Vacía(f[0][8]));
+        QVERIFY(Vacia(f[0][8]));
         QCOMPARE(f[0][9].toDouble(), 128.0);
         QCOMPARE(f[0][10].toDouble(), 800.0);
         QCOMPARE(f[0][11].toDouble(), 128.0);
         QCOMPARE(f[0][12].toDouble(), 1128.0);
-        QVERIFY(Vacía(f[0][15]));
+        QVERIFY(Vacia(f[0][15]));
         // Fully taxed at another rate: no exempt part, neither 8 % nor 16 %; the retention.
-        QVERIFY(Vacía(f[1][7]));
-        QVERIFY(Vacía(f[1][8]));
-        QVERIFY(Vacía(f[1][9]));
+        QVERIFY(Vacia(f[1][7]));
+        QVERIFY(Vacia(f[1][8]));
+        QVERIFY(Vacia(f[1][9]));
         QCOMPARE(f[1][11].toDouble(), 120.0);
         QCOMPARE(f[1][13].toDouble(), 75.0);
         QCOMPARE(f[1][14].toDouble(), 90.0);
         QCOMPARE(f[1][15].toString(), QStringLiteral("  IVA Retenido FAC. #502 Comprobante #20240300012"));
         QCOMPARE(f[2][8].toDouble(), 8.0);
-        QVERIFY(Vacía(f[2][9]));
+        QVERIFY(Vacia(f[2][9]));
         // The credit note: its own number, the invoice it affects.
         QCOMPARE(f[3][1].toString(), QStringLiteral("NC"));
         QCOMPARE(f[3][2].toString(), QStringLiteral("77"));
@@ -159,8 +159,8 @@ private slots:
         const int cli = AgregarCliente({});
         const int gravado = AgregarProducto({});
         const int exento = AgregarProducto({.exento = true});
-        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .alícuota = 16,
-                        .líneas = {{.producto = gravado, .kilos = 1, .precio = 50017284.05},
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .alicuota = 16,
+                        .lineas = {{.producto = gravado, .kilos = 1, .precio = 50017284.05},
                                    {.producto = exento, .kilos = 1, .precio = 123456789.12}}});
         const QVector<QVariantList> f = FilasLibroVentas(kDesde, kHasta);
         QCOMPARE(f.size(), 1);
@@ -181,13 +181,13 @@ private slots:
             return true;
         });
         AgregarFactura({.cliente = AgregarCliente({.nombre = QStringLiteral("=1+1 PEÑA")}), .fecha = QDate(2024, 3, 2), .factura = 7,
-                        .alícuota = 16, .líneas = {{.kilos = 1000, .precio = 1.5}}});
+                        .alicuota = 16, .lineas = {{.kilos = 1000, .precio = 1.5}}});
         MensajesGuionados m;
         const QString ruta = ExportoLibroVentasXls(kDesde, kHasta);
         FijarAbridorEscritorio(anterior);
         QVERIFY(m.mensajes.isEmpty());
         QCOMPARE(abiertos, QStringList{ruta});
-        QCOMPARE(ruta, Sesión.RutaPrograma + QStringLiteral("/LibroVentas_20240310_110000.xlsx"));
+        QCOMPARE(ruta, Sesion.RutaPrograma + QStringLiteral("/LibroVentas_20240310_110000.xlsx"));
         const auto celdas = Celdas(ruta);
         QCOMPARE(celdas.value(QStringLiteral("A1")), qMakePair(QStringLiteral("s"), QStringLiteral("fecfac")));
         QCOMPARE(celdas.value(QStringLiteral("P1")), qMakePair(QStringLiteral("s"), QStringLiteral("observ")));
@@ -221,7 +221,7 @@ private slots:
         const int cli = AgregarCliente({});
         const int producto = AgregarProducto({});
         for (int i = 0; i < documentos; ++i)
-            AgregarFactura({.cliente = cli, .fecha = kDesde.addDays(i % 9), .alícuota = 16, .líneas = {{.producto = producto, .kilos = 10}}});
+            AgregarFactura({.cliente = cli, .fecha = kDesde.addDays(i % 9), .alicuota = 16, .lineas = {{.producto = producto, .kilos = 10}}});
         QVector<QPair<int, int>> avances;
         MensajesGuionados m;
         const QString ruta = ExportoLibroVentasXls(kDesde, kHasta, [&](int hechos, int total) { avances.push_back({hechos, total}); });
@@ -249,13 +249,13 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         Ejecutar(Pri(), QStringLiteral("DROP VIEW \"Parte LibroVenta Todo KALDREMO\""));
-        bool lanzó = false;
+        bool lanzo = false;
         try {
             FilasLibroVentas(kDesde, kHasta, [](int, int) {});
         } catch (const ErrorBD& e) {
-            lanzó = !e.Descripción().isEmpty();
+            lanzo = !e.Descripcion().isEmpty();
         }
-        QVERIFY(lanzó);
+        QVERIFY(lanzo);
     }
 
     // Rows another program wrote: amounts that are not finite or beyond the
@@ -281,13 +281,13 @@ private slots:
         CarpetaPrueba c;
         const int cli = AgregarCliente({});
         const int producto = AgregarProducto({.exento = true});
-        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .factura = 87, .control = 98, .líneas = {{.producto = producto, .kilos = 10}}});
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .factura = 87, .control = 98, .lineas = {{.producto = producto, .kilos = 10}}});
         const double cantidad = caso == QLatin1String("1e300") ? 1e300 : caso == QLatin1String("1e14") ? 1e12 : 10;
         const double precio = caso == QLatin1String("1e300") ? 1e300 : caso == QLatin1String("1e14") ? 100 : 1;
         const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 3), .factura = 88, .control = 99,
-                                      .líneas = {{.producto = producto, .kilos = cantidad, .precio = precio}}});
+                                      .lineas = {{.producto = producto, .kilos = cantidad, .precio = precio}}});
         if (caso == QLatin1String("ND")) {
-            const int n = AgregarNotaDébito({.venta = f, .fecha = QDate(2024, 3, 4), .número = QStringLiteral("5")});
+            const int n = AgregarNotaDebito({.venta = f, .fecha = QDate(2024, 3, 4), .numero = QStringLiteral("5")});
             Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Fecha = NULL, Control = '6' WHERE Código = ?"), {n});
         } else if (!caso.startsWith(QLatin1Char('1'))) {
             Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = %1 WHERE Código = ?").arg(caso), {f});
@@ -296,15 +296,15 @@ private slots:
         const QVector<QVariantList> filas = FilasLibroVentas(kDesde, kHasta, {}, &avisos);
         QCOMPARE(avisos.size(), 1);
         QVERIFY2(avisos[0].startsWith(aviso), qPrintable(avisos[0]));
-        bool está = false;
+        bool esta = false;
         for (const QVariantList& r : filas) {
             if (r[2].toLongLong() != 88) continue;
-            está = true;
+            esta = true;
             // Never a 0 in place of an amount that cannot be held.
             for (int col = 7; col <= 12; ++col)
                 if (caso.startsWith(QLatin1Char('1'))) QCOMPARE(r[col].toString(), kFueraDeRango);
         }
-        QCOMPARE(está, enElLibro);
+        QCOMPARE(esta, enElLibro);
         QCOMPARE(filas.size(), enElLibro ? 2 : 1);
     }
 
@@ -318,7 +318,7 @@ private slots:
         QVector<QVariantList> filas{QVariantList(16)};
         filas[0][5] = largo;
         filas[0][12] = 1740.0;
-        const QString ruta = Sesión.RutaPrograma + QStringLiteral("/largo.xlsx");
+        const QString ruta = Sesion.RutaPrograma + QStringLiteral("/largo.xlsx");
         QStringList avisos;
         QCOMPARE(EscriboLibroVentas(ruta, filas, {}, &avisos), QString());
         QCOMPARE(avisos, QStringList{QStringLiteral("La celda F2 tenía 40000 caracteres; se recortó a los 32767 que caben en una celda.")});
@@ -349,17 +349,17 @@ private slots:
             r[12] = 1000.0 + i;
             filas << r;
         }
-        const QString ruta = Sesión.RutaPrograma + QStringLiteral("/lleno.xlsx");
+        const QString ruta = Sesion.RutaPrograma + QStringLiteral("/lleno.xlsx");
         QString falla;
         {
-            LímiteArchivos límite(4096);
+            LimiteArchivos limite(4096);
             falla = EscriboLibroVentas(ruta, filas);
         }
         QVERIFY(!falla.isEmpty());
         QVERIFY2(falla.startsWith(QStringLiteral("No se pudo escribir el libro")), qPrintable(falla));
         QVERIFY2(!falla.contains(QStringLiteral("Error")) && !falla.contains(QStringLiteral("error")), qPrintable(falla));
         QVERIFY(!QFileInfo::exists(ruta));
-        QCOMPARE(QDir(Sesión.RutaPrograma).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lleno")), QStringList());
+        QCOMPARE(QDir(Sesion.RutaPrograma).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lleno")), QStringList());
         // Without the limit the same rows are written.
         QCOMPARE(EscriboLibroVentas(ruta, filas), QString());
         QVERIFY(QFileInfo(ruta).size() > 4096);
@@ -389,13 +389,13 @@ private slots:
             {QVariant(QStringLiteral("12345678901234567890")), QStringLiteral("s"), QStringLiteral("12345678901234567000")},
             {QVariant(12.6), QStringLiteral("n"), QStringLiteral("12.6")},
         };
-        int día = 1;
+        int dia = 1;
         for (const Caso& k : casos) {
-            const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, día++), .alícuota = 16});
+            const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, dia++), .alicuota = 16});
             Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ? WHERE Código = ?"), {k.guardado, k.guardado, f});
         }
         // A credit note whose number and control are texts of twenty digits.
-        const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 6), .alícuota = 16});
+        const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 6), .alicuota = 16});
         Ejecutar(Pri(), QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Control, Monto, MontoExcento) "
                                        "VALUES (?, '2024-03-08', '12345678901234567890', '98765432109876543210', 10, 0)"),
                  {f});
@@ -420,7 +420,7 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip no está instalado");
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        const QString ruta = Sesión.RutaPrograma + QStringLiteral("/vacío.xlsx");
+        const QString ruta = Sesion.RutaPrograma + QStringLiteral("/vacío.xlsx");
         QCOMPARE(EscriboLibroVentas(ruta, {}), QString());
         const auto celdas = Celdas(ruta);
         QCOMPARE(celdas.size(), 16);

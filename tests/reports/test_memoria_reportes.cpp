@@ -67,7 +67,7 @@ double RetenidaMB() {
 // the libraries a PDF loads, the print dialog's among them, and the font
 // files it reads are file pages, shared with the system and loaded once per
 // session); under AddressSanitizer, the bytes still allocated.
-double AnónimaMB() {
+double AnonimaMB() {
 #ifdef __SANITIZE_ADDRESS__
     return RetenidaMB();
 #else
@@ -90,7 +90,7 @@ bool GeneroEnOtroProceso(const OpcionesGenerador& o) {
     const QString programa = qEnvironmentVariable("HALVENDA_GENERADOR");
     if (!programa.isEmpty()) {
         QProcess p;
-        p.start(programa, {o.carpeta, QStringLiteral("--años"), QString::number(o.años), QStringLiteral("--escala"),
+        p.start(programa, {o.carpeta, QStringLiteral("--años"), QString::number(o.anos), QStringLiteral("--escala"),
                            QString::number(o.escala), QStringLiteral("--semilla"), QString::number(o.semilla),
                            QStringLiteral("--sin-comprobar")});
         const bool bien = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -117,42 +117,42 @@ bool GeneroEnOtroProceso(const OpcionesGenerador& o) {
 
 // The report dialog of a year of report 8 over the generated files, with
 // the program clock just after their last order.
-struct DiálogoDelAño {
+struct DialogoDelAno {
     MensajesGuionados m;
     QDateTime ahora;
     std::unique_ptr<RelojFijo> reloj;
-    std::unique_ptr<frmParámetros> f;
+    std::unique_ptr<frmParametros> f;
 
-    explicit DiálogoDelAño(const QString& carpeta) {
+    explicit DialogoDelAno(const QString& carpeta) {
         CerrarConexiones();
-        Sesión = EstadoSesión{};
+        Sesion = EstadoSesion{};
         FijoRutas(carpeta);
-        Sesión.UsuarioActual = 1;
-        Sesión.PuedeImprimirLocales = true;
+        Sesion.UsuarioActual = 1;
+        Sesion.PuedeImprimirLocales = true;
         FijarEscalaEspera(0);
         CopioPlantillas();
-        ahora = MomentoDeTexto(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT max(ElaboradoEl) FROM PedidoCliente")).toString())
+        ahora = MomentoDeTexto(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT max(ElaboradoEl) FROM PedidoCliente")).toString())
                     .addSecs(60);
         reloj = std::make_unique<RelojFijo>(ahora);
-        PongoAlDíaEsquema();
-        f = std::make_unique<frmParámetros>();
+        PongoAlDiaEsquema();
+        f = std::make_unique<frmParametros>();
         f->AplicoPreajustes(8);
         f->Desde->SetValue(ahora.date().addYears(-1));
         f->Hasta->SetValue(ahora.date());
         f->show();
     }
-    ~DiálogoDelAño() {
+    ~DialogoDelAno() {
         f.reset();
         reloj.reset();
         CerrarConexiones();
-        Sesión = EstadoSesión{};
+        Sesion = EstadoSesion{};
     }
 
     // "Aceptar": the run's control, its preview open.
     ControlReporte* Corro() {
         f->Aceptar->click();
         if (!m.mensajes.isEmpty()) qWarning().noquote() << m.mensajes.join(QLatin1Char('|'));
-        ControlReporte* c = m.mensajes.isEmpty() ? f->Anillo().Último() : nullptr;
+        ControlReporte* c = m.mensajes.isEmpty() ? f->Anillo().Ultimo() : nullptr;
         return c && c->Vista() && c->Trabajo() ? c : nullptr;
     }
 
@@ -170,11 +170,11 @@ struct DiálogoDelAño {
 // The preview's "Imprimir", the print dialog sending it to a PDF file; true
 // when the file was written.
 bool ImprimoPdf(ControlReporte* c, const QString& ruta) {
-    ModalGuionado guion([&ruta](QDialog& diálogo) {
-        auto* impresión = qobject_cast<QPrintDialog*>(&diálogo);
-        if (!impresión) return int(QDialog::Rejected);
-        impresión->printer()->setOutputFormat(QPrinter::PdfFormat);
-        impresión->printer()->setOutputFileName(ruta);
+    ModalGuionado guion([&ruta](QDialog& dialogo) {
+        auto* impresion = qobject_cast<QPrintDialog*>(&dialogo);
+        if (!impresion) return int(QDialog::Rejected);
+        impresion->printer()->setOutputFormat(QPrinter::PdfFormat);
+        impresion->printer()->setOutputFileName(ruta);
         return int(QDialog::Accepted);
     });
     auto* imprimir = c->Vista()->findChild<QAction*>(QStringLiteral("imprimir"));
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(dir_.isValid());
         OpcionesGenerador o;
         o.carpeta = dir_.path();
-        o.años = 1;
+        o.anos = 1;
         // Half a busy plant: some 60,000 rows in the year's report, so each
         // run's rows weigh tens of megabytes, well above the margin.
         o.escala = 0.5;
@@ -211,7 +211,7 @@ private slots:
     }
 
     void cincoCorridasNoAcumulanFilas() {
-        DiálogoDelAño d(dir_.path());
+        DialogoDelAno d(dir_.path());
         QVERIFY(QTest::qWaitForWindowExposed(d.f.get()));
         QVERIFY(ReinicioPico());
         double picoPrimera = 0;
@@ -225,13 +225,13 @@ private slots:
             } else {
                 QCOMPARE(static_cast<int>(c->Trabajo()->datos.filas.size()), filas);
             }
-            QVERIFY(DiálogoDelAño::Cierro(c));
+            QVERIFY(DialogoDelAno::Cierro(c));
             // The control stays in the ring, without the rows.
-            QCOMPARE(d.f->Anillo().Último(), c);
+            QCOMPARE(d.f->Anillo().Ultimo(), c);
             if (corrida == 1) picoPrimera = MemoriaMB("VmHWM");
         }
         const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM");
-        sinPdf_ = AnónimaMB();
+        sinPdf_ = AnonimaMB();
         QVERIFY(picoPrimera > 0);
         const QString cifras = Cifras(picoPrimera, residente, pico);
         qInfo().noquote() << cifras;
@@ -248,7 +248,7 @@ private slots:
     // settings, resident memory does not show it, and the check after the
     // PDF holds the bytes still allocated instead.
     void pdfNoDejaMemoriaRetenida() {
-        DiálogoDelAño d(dir_.path());
+        DialogoDelAno d(dir_.path());
         QVERIFY(QTest::qWaitForWindowExposed(d.f.get()));
         QVERIFY(ReinicioPico());
         ControlReporte* c = d.Corro();
@@ -258,14 +258,14 @@ private slots:
         QVERIFY(ImprimoPdf(c, ruta));
         QCOMPARE(d.m.mensajes, QStringList{TextoPdfEscrito(ruta)});
         d.m.mensajes.clear();
-        QVERIFY(DiálogoDelAño::Cierro(c));
+        QVERIFY(DialogoDelAno::Cierro(c));
         const double trasPdf = RetenidaMB();
         for (int corrida = 2; corrida <= 6; ++corrida) {
             c = d.Corro();
             QVERIFY(c);
-            QVERIFY(DiálogoDelAño::Cierro(c));
+            QVERIFY(DialogoDelAno::Cierro(c));
         }
-        const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM"), conPdf = AnónimaMB();
+        const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM"), conPdf = AnonimaMB();
         const QString cifras = Cifras(picoPrimera, residente, pico) +
                                QStringLiteral("; retenida con la vista previa, antes del PDF: %1 MB; tras el PDF, cerrada: %2 MB; "
                                               "tras cinco corridas, memoria anónima: %3 MB sin PDF, %4 MB tras el PDF")

@@ -25,26 +25,26 @@
 
 namespace {
 
-const QDate kDía(2024, 3, 5);
-const QDateTime kAhora(kDía, QTime(12, 0, 0));
+const QDate kDia(2024, 3, 5);
+const QDateTime kAhora(kDia, QTime(12, 0, 0));
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
 
-void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mód(), sql, valores); }
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
 
-FiltroMonitor Filtro(bool local = false, const QString& palabra = {}) { return {kDía, kDía, local, palabra}; }
+FiltroMonitor Filtro(bool local = false, const QString& palabra = {}) { return {kDia, kDia, local, palabra}; }
 
 // The listed row of a ticket number ("   00000007").
-const FilaMonitor* Fila(const QVector<FilaMonitor>& filas, int número) {
+const FilaMonitor* Fila(const QVector<FilaMonitor>& filas, int numero) {
     for (const FilaMonitor& f : filas)
-        if (f.textos[ColMonitor::Ticket] == QStringLiteral("   ") + QString::number(número).rightJustified(8, QLatin1Char('0'))) return &f;
+        if (f.textos[ColMonitor::Ticket] == QStringLiteral("   ") + QString::number(numero).rightJustified(8, QLatin1Char('0'))) return &f;
     return nullptr;
 }
 
 struct Datos {
-    int cliente, proveedor, chofer, vehículo, producto, pedido, recepción;
-    int ticketDespacho, ticketRecepción, ticketAnulado;
+    int cliente, proveedor, chofer, vehiculo, producto, pedido, recepcion;
+    int ticketDespacho, ticketRecepcion, ticketAnulado;
 };
 
 // A dispatch (ticket 7) and a reception (ticket 8) of the day, and an
@@ -54,27 +54,27 @@ Datos Siembro() {
     d.cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA ÁVILA")});
     d.proveedor = AgregarProveedor({.nombre = QStringLiteral("MOLINOS")});
     d.chofer = AgregarChofer(QStringLiteral("PEDRO"));
-    d.vehículo = AgregarVehículo({.marca = QStringLiteral("FORD"), .modelo = QStringLiteral("F-750"), .color = QStringLiteral("ROJO"),
+    d.vehiculo = AgregarVehiculo({.marca = QStringLiteral("FORD"), .modelo = QStringLiteral("F-750"), .color = QStringLiteral("ROJO"),
                                   .capacidad = 30000});
-    d.producto = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .tamañoLote = 40});
-    d.pedido = AgregarPedido({.cliente = d.cliente, .fecha = kDía, .número = 12, .líneas = {Sacos(d.producto, 10)}, .pesado = true,
-                              .chofer = d.chofer, .vehículo = d.vehículo, .guía = QStringLiteral("G-55")});
-    d.ticketDespacho = AgregarTicket({.pedido = d.pedido, .pedidoDetalle = LíneasDePedido(d.pedido)[0], .pesoInicial = 10000,
-                                      .pesoFinal = 10400.5, .fecha = kDía, .número = 7});
-    d.recepción = AgregarRecepción({.proveedor = d.proveedor, .fecha = kDía, .número = 5, .pesoInicial = 30000, .pesoFinal = 12000});
-    d.ticketRecepción = AgregarTicket({.recepción = d.recepción, .proveedor = d.proveedor, .producto = d.producto, .chofer = d.chofer,
-                                       .pesoInicial = 30000, .pesoFinal = 12000, .fecha = kDía, .número = 8});
-    d.ticketAnulado = AgregarTicket({.pedido = d.pedido, .pedidoDetalle = LíneasDePedido(d.pedido)[0], .pesoInicial = 10000,
-                                     .pesoFinal = 11000, .fecha = kDía, .número = 9, .anulado = true});
+    d.producto = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .tamanoLote = 40});
+    d.pedido = AgregarPedido({.cliente = d.cliente, .fecha = kDia, .numero = 12, .lineas = {Sacos(d.producto, 10)}, .pesado = true,
+                              .chofer = d.chofer, .vehiculo = d.vehiculo, .guia = QStringLiteral("G-55")});
+    d.ticketDespacho = AgregarTicket({.pedido = d.pedido, .pedidoDetalle = LineasDePedido(d.pedido)[0], .pesoInicial = 10000,
+                                      .pesoFinal = 10400.5, .fecha = kDia, .numero = 7});
+    d.recepcion = AgregarRecepcion({.proveedor = d.proveedor, .fecha = kDia, .numero = 5, .pesoInicial = 30000, .pesoFinal = 12000});
+    d.ticketRecepcion = AgregarTicket({.recepcion = d.recepcion, .proveedor = d.proveedor, .producto = d.producto, .chofer = d.chofer,
+                                       .pesoInicial = 30000, .pesoFinal = 12000, .fecha = kDia, .numero = 8});
+    d.ticketAnulado = AgregarTicket({.pedido = d.pedido, .pedidoDetalle = LineasDePedido(d.pedido)[0], .pesoInicial = 10000,
+                                     .pesoFinal = 11000, .fecha = kDia, .numero = 9, .anulado = true});
     return d;
 }
 
 // Answers a card of the items viewer by taking its title and its rows as "label=value".
-ManejadorModal LeoFicha(QString& título, QStringList& filas) {
-    return [&título, &filas](QDialog& dlg) {
+ManejadorModal LeoFicha(QString& titulo, QStringList& filas) {
+    return [&titulo, &filas](QDialog& dlg) {
         auto* v = dynamic_cast<frmMostrarItems*>(&dlg);
         if (!v) return 0;
-        título = v->windowTitle();
+        titulo = v->windowTitle();
         for (int i = 1; i < v->Grid1->Rows(); ++i) filas << v->Grid1->TextMatrix(i, 2) + QLatin1Char('=') + v->Grid1->TextMatrix(i, 3);
         return 0;
     };
@@ -89,9 +89,9 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const Datos d = Siembro();
-        AgregarTicket({.pedido = d.pedido, .pesoFinal = 0, .fecha = kDía, .número = 10});              // no exit weight
-        AgregarTicket({.pedido = d.pedido, .fecha = kDía.addDays(1), .número = 11});                   // after the period
-        AgregarTicket({.pedido = d.pedido, .pesoInicial = 500, .pesoFinal = 500, .fecha = kDía, .número = 12});  // equal weights
+        AgregarTicket({.pedido = d.pedido, .pesoFinal = 0, .fecha = kDia, .numero = 10});              // no exit weight
+        AgregarTicket({.pedido = d.pedido, .fecha = kDia.addDays(1), .numero = 11});                   // after the period
+        AgregarTicket({.pedido = d.pedido, .pesoInicial = 500, .pesoFinal = 500, .fecha = kDia, .numero = 12});  // equal weights
         const auto filas = FilasMonitor(Filtro());
         QCOMPARE(filas.size(), 4);
         // Newest first.
@@ -101,46 +101,46 @@ private slots:
         const FilaMonitor* despacho = Fila(filas, 7);
         QVERIFY(despacho);
         const QStringList& t = despacho->textos;
-        QCOMPARE(t[ColMonitor::Código], QString::number(d.ticketDespacho));
+        QCOMPARE(t[ColMonitor::CodigoRegistro], QString::number(d.ticketDespacho));
         QCOMPARE(t[ColMonitor::Fecha], QStringLiteral("05/03/2024"));
         QCOMPARE(t[ColMonitor::Empresa], QStringLiteral("   GRANJA ÁVILA"));
-        QCOMPARE(t[ColMonitor::CódigoEmpresa], QString::number(d.cliente));
+        QCOMPARE(t[ColMonitor::CodigoEmpresa], QString::number(d.cliente));
         QCOMPARE(t[ColMonitor::Chofer], QStringLiteral("   PEDRO"));
-        QCOMPARE(t[ColMonitor::Vehículo], QStringLiteral("   FORD F-750 ROJO Cap: 30000"));
+        QCOMPARE(t[ColMonitor::Vehiculo], QStringLiteral("   FORD F-750 ROJO Cap: 30000"));
         QCOMPARE(t[ColMonitor::Producto], QStringLiteral("   ENGORDE"));
         QCOMPARE(t[ColMonitor::Inicial], QStringLiteral("10000"));
         QCOMPARE(t[ColMonitor::Final], QStringLiteral("10400,5"));
         QCOMPARE(t[ColMonitor::Neto], QStringLiteral("400,5"));
         QCOMPARE(t[ColMonitor::Documento], QStringLiteral("   P00000012"));
-        QCOMPARE(t[ColMonitor::CódigoDocumento], QString::number(d.pedido));
-        QCOMPARE(t[ColMonitor::Guía], QStringLiteral("G-55"));
+        QCOMPARE(t[ColMonitor::CodigoDocumento], QString::number(d.pedido));
+        QCOMPARE(t[ColMonitor::Guia], QStringLiteral("G-55"));
         QCOMPARE(t[ColMonitor::Local], QStringLiteral("0"));
         QCOMPARE(despacho->color, kColorDespacho);
-        QCOMPARE(despacho->imágenes.value(ColMonitor::Clase), int(ImagenMonitor::Despacho));
-        QCOMPARE(despacho->imágenes.value(ColMonitor::Inicial), int(ImagenMonitor::PesoDespacho));
-        QCOMPARE(despacho->imágenes.value(ColMonitor::Ticket), int(ImagenMonitor::Documento));
-        QCOMPARE(despacho->imágenes.value(ColMonitor::Empresa), int(ImagenMonitor::Encontrado));
-        QVERIFY(!despacho->imágenes.contains(ColMonitor::Marca));
+        QCOMPARE(despacho->imagenes.value(ColMonitor::Clase), int(ImagenMonitor::Despacho));
+        QCOMPARE(despacho->imagenes.value(ColMonitor::Inicial), int(ImagenMonitor::PesoDespacho));
+        QCOMPARE(despacho->imagenes.value(ColMonitor::Ticket), int(ImagenMonitor::Documento));
+        QCOMPARE(despacho->imagenes.value(ColMonitor::Empresa), int(ImagenMonitor::Encontrado));
+        QVERIFY(!despacho->imagenes.contains(ColMonitor::Marca));
 
-        const FilaMonitor* recepción = Fila(filas, 8);
-        QCOMPARE(recepción->textos[ColMonitor::Empresa], QStringLiteral("   MOLINOS"));
-        QCOMPARE(recepción->textos[ColMonitor::Documento], QStringLiteral("   R00000005"));
-        QCOMPARE(recepción->textos[ColMonitor::Neto], QStringLiteral("18000"));
-        QCOMPARE(recepción->color, kColorRecepción);
-        QCOMPARE(recepción->imágenes.value(ColMonitor::Clase), int(ImagenMonitor::Recepción));
-        QCOMPARE(recepción->imágenes.value(ColMonitor::Final), int(ImagenMonitor::PesoRecepción));
-        QVERIFY(recepción->textos[ColMonitor::Vehículo].isEmpty());  // no vehicle on the ticket
+        const FilaMonitor* recepcion = Fila(filas, 8);
+        QCOMPARE(recepcion->textos[ColMonitor::Empresa], QStringLiteral("   MOLINOS"));
+        QCOMPARE(recepcion->textos[ColMonitor::Documento], QStringLiteral("   R00000005"));
+        QCOMPARE(recepcion->textos[ColMonitor::Neto], QStringLiteral("18000"));
+        QCOMPARE(recepcion->color, kColorRecepcion);
+        QCOMPARE(recepcion->imagenes.value(ColMonitor::Clase), int(ImagenMonitor::Recepcion));
+        QCOMPARE(recepcion->imagenes.value(ColMonitor::Final), int(ImagenMonitor::PesoRecepcion));
+        QVERIFY(recepcion->textos[ColMonitor::Vehiculo].isEmpty());  // no vehicle on the ticket
 
         const FilaMonitor* anulado = Fila(filas, 9);
         QCOMPARE(anulado->color, kColorAnulado);
         QCOMPARE(anulado->textos[ColMonitor::Chofer], QStringLiteral("   ANULADO"));
-        QCOMPARE(anulado->textos[ColMonitor::Vehículo], QStringLiteral("   ANULADO"));
+        QCOMPARE(anulado->textos[ColMonitor::Vehiculo], QStringLiteral("   ANULADO"));
         for (int col : {ColMonitor::Inicial, ColMonitor::Final, ColMonitor::Neto}) QCOMPARE(anulado->textos[col], QStringLiteral("0"));
-        QCOMPARE(anulado->imágenes.value(ColMonitor::Clase), int(ImagenMonitor::Despacho));
+        QCOMPARE(anulado->imagenes.value(ColMonitor::Clase), int(ImagenMonitor::Despacho));
 
         const FilaMonitor* igual = Fila(filas, 12);
         QCOMPARE(igual->color, qint64(-1));
-        QVERIFY(!igual->imágenes.contains(ColMonitor::Clase));
+        QVERIFY(!igual->imagenes.contains(ColMonitor::Clase));
     }
 
     // The weight difference of the order: picture 5 above 30 kg, picture 7
@@ -167,8 +167,8 @@ private slots:
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Diferencia = ? WHERE Código = ?"), {diferencia, d.pedido});
         const auto filas = FilasMonitor(Filtro());
         const FilaMonitor* f = Fila(filas, 7);
-        QCOMPARE(f->imágenes.contains(ColMonitor::Marca), marca);
-        QCOMPARE(f->imágenes.value(ColMonitor::Clase), clase);
+        QCOMPARE(f->imagenes.contains(ColMonitor::Marca), marca);
+        QCOMPARE(f->imagenes.value(ColMonitor::Clase), clase);
         QCOMPARE(f->textos[ColMonitor::Diferencia], texto);
     }
 
@@ -178,22 +178,22 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const Datos d = Siembro();
-        const int f1 = AgregarFactura({.fecha = kDía, .factura = 45, .control = 1234});
-        const int f2 = AgregarFactura({.fecha = kDía, .modelo = f1});
+        const int f1 = AgregarFactura({.fecha = kDia, .factura = 45, .control = 1234});
+        const int f2 = AgregarFactura({.fecha = kDia, .modelo = f1});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Venta = ?, VentaSecundaria = ? WHERE Código = ?"), {f1, f2, d.pedido});
-        const int viejo = AgregarPedido({.fecha = kDía.addDays(-1), .número = 3, .pesado = true});
-        AgregarTicket({.pedido = viejo, .fecha = kDía, .número = 20});
+        const int viejo = AgregarPedido({.fecha = kDia.addDays(-1), .numero = 3, .pesado = true});
+        AgregarTicket({.pedido = viejo, .fecha = kDia, .numero = 20});
         const auto filas = FilasMonitor(Filtro());
         const FilaMonitor* f = Fila(filas, 7);
         QCOMPARE(f->textos[ColMonitor::Factura], QStringLiteral("   0045-1234"));
-        QCOMPARE(f->imágenes.value(ColMonitor::Factura), int(ImagenMonitor::Documento));
+        QCOMPARE(f->imagenes.value(ColMonitor::Factura), int(ImagenMonitor::Documento));
         QCOMPARE(f->textos[ColMonitor::Venta], QString::number(f1));
         QCOMPARE(f->textos[ColMonitor::VentaSecundaria], QString::number(f2));
         QCOMPARE(f->textos[ColMonitor::Modelo], QString::number(f1));
         const FilaMonitor* v = Fila(filas, 20);
         QVERIFY(v->textos[ColMonitor::Documento].isEmpty());
         QVERIFY(v->textos[ColMonitor::Factura].isEmpty());
-        QVERIFY(!v->imágenes.contains(ColMonitor::Documento));
+        QVERIFY(!v->imagenes.contains(ColMonitor::Documento));
     }
 
     // What a ticket of the period shows of the documents and names it points
@@ -225,42 +225,42 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const Datos d = Siembro();
-        int número = 7;
+        int numero = 7;
         switch (caso) {
         case 0:
         case 1: {
-            const int f = AgregarFactura({.fecha = caso == 0 ? kDía.addDays(-1) : kDía.addDays(5), .factura = 45, .control = 1234});
+            const int f = AgregarFactura({.fecha = caso == 0 ? kDia.addDays(-1) : kDia.addDays(5), .factura = 45, .control = 1234});
             Fijo(QStringLiteral("UPDATE PedidoCliente SET Venta = ? WHERE Código = ?"), {f, d.pedido});
             break;
         }
         case 2: {
-            const int l = AgregarPedido({.cliente = d.cliente, .fecha = kDía, .número = 4, .local = true, .pesado = true});
-            AgregarTicket({.pedido = l, .fecha = kDía, .número = número = 40});
+            const int l = AgregarPedido({.cliente = d.cliente, .fecha = kDia, .numero = 4, .local = true, .pesado = true});
+            AgregarTicket({.pedido = l, .fecha = kDia, .numero = numero = 40});
             break;
         }
         case 3: {
-            const int r = AgregarRecepción({.proveedor = d.proveedor, .fecha = kDía.addDays(-1), .número = 6});
-            AgregarTicket({.recepción = r, .proveedor = d.proveedor, .pesoInicial = 30000, .pesoFinal = 12000, .fecha = kDía,
-                           .número = número = 40});
+            const int r = AgregarRecepcion({.proveedor = d.proveedor, .fecha = kDia.addDays(-1), .numero = 6});
+            AgregarTicket({.recepcion = r, .proveedor = d.proveedor, .pesoInicial = 30000, .pesoFinal = 12000, .fecha = kDia,
+                           .numero = numero = 40});
             break;
         }
         case 4:
-            AgregarTicket({.cliente = d.cliente, .proveedor = d.proveedor, .fecha = kDía, .número = número = 40});
+            AgregarTicket({.cliente = d.cliente, .proveedor = d.proveedor, .fecha = kDia, .numero = numero = 40});
             break;
         case 5:
-            AgregarTicket({.chofer = 9999, .fecha = kDía, .número = número = 40});
+            AgregarTicket({.chofer = 9999, .fecha = kDia, .numero = numero = 40});
             break;
         }
         const auto filas = FilasMonitor(Filtro(local));
-        const FilaMonitor* f = Fila(filas, número);
+        const FilaMonitor* f = Fila(filas, numero);
         QVERIFY(f);
         QCOMPARE(f->textos[ColMonitor::Documento], documento);
-        QCOMPARE(f->imágenes.contains(ColMonitor::Documento), !documento.isEmpty());
+        QCOMPARE(f->imagenes.contains(ColMonitor::Documento), !documento.isEmpty());
         QCOMPARE(f->textos[ColMonitor::Factura], factura);
-        QCOMPARE(f->imágenes.contains(ColMonitor::Factura), !factura.isEmpty());
+        QCOMPARE(f->imagenes.contains(ColMonitor::Factura), !factura.isEmpty());
         QCOMPARE(f->textos[ColMonitor::Empresa], empresa);
         QCOMPARE(f->textos[ColMonitor::Chofer], chofer);
-        QCOMPARE(f->imágenes.contains(ColMonitor::Chofer), !chofer.isEmpty());
+        QCOMPARE(f->imagenes.contains(ColMonitor::Chofer), !chofer.isEmpty());
     }
 
     // Local tickets and orders only with "Local"; the search word hides rows.
@@ -268,14 +268,14 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const Datos d = Siembro();
-        const int l = AgregarPedido({.cliente = d.cliente, .fecha = kDía, .número = 4, .local = true, .pesado = true});
-        AgregarTicket({.pedido = l, .fecha = kDía, .número = 30, .local = true});
+        const int l = AgregarPedido({.cliente = d.cliente, .fecha = kDia, .numero = 4, .local = true, .pesado = true});
+        AgregarTicket({.pedido = l, .fecha = kDia, .numero = 30, .local = true});
         QVERIFY(!Fila(FilasMonitor(Filtro()), 30));
         const auto todas = FilasMonitor(Filtro(true));
         const FilaMonitor* f = Fila(todas, 30);
         QVERIFY(f);
         QCOMPARE(f->textos[ColMonitor::Local], QStringLiteral("1"));
-        QCOMPARE(f->imágenes.value(ColMonitor::Ticket), int(ImagenMonitor::TicketLocal));
+        QCOMPARE(f->imagenes.value(ColMonitor::Ticket), int(ImagenMonitor::TicketLocal));
         QCOMPARE(f->textos[ColMonitor::Documento], QStringLiteral("   P00000004"));
 
         const auto buscadas = FilasMonitor(Filtro(false, QStringLiteral("molinos")));
@@ -323,7 +323,7 @@ private slots:
     // NULL or a text that is not a number shows no figure and reads as bulk.
     void fichaProductoLote_data() {
         QTest::addColumn<QVariant>("lote");
-        QTest::addColumn<QString>("tamaño");
+        QTest::addColumn<QString>("tamano");
         QTest::addColumn<QString>("tipo");
         QTest::newRow("sacos") << QVariant(40) << QStringLiteral(" 40") << QStringLiteral(" Saco");
         QTest::newRow("decimales") << QVariant(12.5) << QStringLiteral(" 12,5") << QStringLiteral(" Saco");
@@ -333,7 +333,7 @@ private slots:
     }
     void fichaProductoLote() {
         QFETCH(QVariant, lote);
-        QFETCH(QString, tamaño);
+        QFETCH(QString, tamano);
         QFETCH(QString, tipo);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -343,7 +343,7 @@ private slots:
         QCOMPARE(producto.filas.size(), 8);
         QCOMPARE(producto.filas[0], qMakePair(QStringLiteral("Código"), QLatin1Char(' ') + QString::number(d.producto)));
         QCOMPARE(producto.filas[2], qMakePair(QStringLiteral("Nombre"), QStringLiteral(" ENGORDE")));
-        QCOMPARE(producto.filas[6], qMakePair(QStringLiteral("Tamaño Lote"), tamaño));
+        QCOMPARE(producto.filas[6], qMakePair(QStringLiteral("Tamaño Lote"), tamano));
         QCOMPARE(producto.filas[7], qMakePair(QStringLiteral("Tipo"), tipo));
     }
 
@@ -353,26 +353,26 @@ private slots:
         const Datos d = Siembro();
         Ejecutar(Pri(), QStringLiteral("UPDATE Clientes SET Contacto = NULL, CampoAux06 = 'PAGA LOS LUNES' WHERE Código = ?"), {d.cliente});
         Fijo(QStringLiteral("UPDATE TicketRomana SET HoraEntrada = '2024-03-05 10:00:59', HoraSalida = '2024-03-05 10:31:00' WHERE Código = ?"),
-             {d.ticketRecepción});
+             {d.ticketRecepcion});
         const auto filas = FilasMonitor(Filtro());
         const QStringList despacho = Fila(filas, 7)->textos;
-        const QStringList recepción = Fila(filas, 8)->textos;
+        const QStringList recepcion = Fila(filas, 8)->textos;
 
         const FichaMonitor cliente = FichaDe(ColMonitor::Empresa, 1, despacho);
-        QCOMPARE(cliente.título, QStringLiteral("Ficha de GRANJA ÁVILA"));
+        QCOMPARE(cliente.titulo, QStringLiteral("Ficha de GRANJA ÁVILA"));
         QCOMPARE(cliente.filas.size(), 7);
         QCOMPARE(cliente.filas[0].first, QStringLiteral("COD_CLI"));
         QCOMPARE(cliente.filas[1], qMakePair(QStringLiteral("Nombre"), QStringLiteral(" GRANJA ÁVILA")));
         QCOMPARE(cliente.filas[5], qMakePair(QStringLiteral("Contacto"), QStringLiteral(" ")));
         QCOMPARE(cliente.filas[6], qMakePair(QStringLiteral("Nota"), QStringLiteral(" PAGA LOS LUNES")));
-        const FichaMonitor proveedor = FichaDe(ColMonitor::Empresa, 2, recepción);
+        const FichaMonitor proveedor = FichaDe(ColMonitor::Empresa, 2, recepcion);
         QCOMPARE(proveedor.filas[0].first, QStringLiteral("COD_PROV"));
         QCOMPARE(proveedor.filas[1].second, QStringLiteral(" MOLINOS"));
 
         const FichaMonitor chofer = FichaDe(ColMonitor::Chofer, 0, despacho);
         QCOMPARE(chofer.filas.size(), 5);
         QCOMPARE(chofer.filas[1].second, QStringLiteral(" PEDRO"));
-        QCOMPARE(FichaDe(ColMonitor::Vehículo, 0, despacho).filas.size(), 8);
+        QCOMPARE(FichaDe(ColMonitor::Vehiculo, 0, despacho).filas.size(), 8);
 
         const FichaMonitor producto = FichaDe(ColMonitor::Producto, 0, despacho);
         QCOMPARE(producto.filas.size(), 8);
@@ -383,8 +383,8 @@ private slots:
         QCOMPARE(granel.filas[7].second, QStringLiteral(" Granel"));
         QCOMPARE(granel.foto, QStringLiteral("/tmp/engorde.png"));
 
-        const FichaMonitor ticket = FichaDe(ColMonitor::Final, 0, recepción);
-        QCOMPARE(ticket.título, QStringLiteral("Ficha de Ticket 00000008"));
+        const FichaMonitor ticket = FichaDe(ColMonitor::Final, 0, recepcion);
+        QCOMPARE(ticket.titulo, QStringLiteral("Ficha de Ticket 00000008"));
         QCOMPARE(ticket.filas.size(), 10);
         QCOMPARE(ticket.filas[0].second, QStringLiteral(" 00000008"));
         QCOMPARE(ticket.filas[1].second, QStringLiteral(" 05/03/2024 10:00:59"));
@@ -399,7 +399,7 @@ private slots:
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Diferencia = 45 WHERE Código = ?"), {d.pedido});
         QStringList conDiferencia = Fila(FilasMonitor(Filtro()), 7)->textos;
         FichaMonitor nota = FichaDe(ColMonitor::Marca, 0, conDiferencia);
-        QCOMPARE(nota.título, QStringLiteral("Nota de Autorización de Pedido P00000012"));
+        QCOMPARE(nota.titulo, QStringLiteral("Nota de Autorización de Pedido P00000012"));
         QCOMPARE(nota.filas.size(), 3);
         QCOMPARE(nota.filas[0].second, QStringLiteral(" 45"));
         QCOMPARE(nota.filas[1].second, QStringLiteral(" "));
@@ -419,22 +419,22 @@ private slots:
         CarpetaPrueba c;
         CopioPlantillas();
         const Datos d = Siembro();
-        const int f1 = AgregarFactura({.fecha = kDía});
+        const int f1 = AgregarFactura({.fecha = kDia});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Venta = ? WHERE Código = ?"), {f1, d.pedido});
         LimpiarRegistro();
         RegistrarReportes();
-        QVariantMap reimpresión;
+        QVariantMap reimpresion;
         bool habilitadaDurante = true;
-        Sesión.PuedeVerLocalesMonitor = false;
-        QPointer<QWidget> w = LlamarOperación(QStringLiteral("mnuRepMonitorRomana")).value<QWidget*>();
+        Sesion.PuedeVerLocalesMonitor = false;
+        QPointer<QWidget> w = LlamarOperacion(QStringLiteral("mnuRepMonitorRomana")).value<QWidget*>();
         auto* m = dynamic_cast<frmMonitorRomana*>(w.data());
         QVERIFY(m);
-        RegistrarOperación(QStringLiteral("ReimprimoFactura"), [&](QWidget* llamador, const QVariantList& a) {
-            reimpresión = a.value(0).toMap();
+        RegistrarOperacion(QStringLiteral("ReimprimoFactura"), [&](QWidget* llamador, const QVariantList& a) {
+            reimpresion = a.value(0).toMap();
             habilitadaDurante = llamador->isEnabled();
             return QVariant();
         });
-        QCOMPARE(LlamarOperación(QStringLiteral("mnuRepMonitorRomana")).value<QWidget*>(), m);
+        QCOMPARE(LlamarOperacion(QStringLiteral("mnuRepMonitorRomana")).value<QWidget*>(), m);
         m->Activar();
         QVERIFY(!m->PrimeraVez());
         QVERIFY(m->Check1->isHidden());
@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(m->Grid1->TextMatrix(fila7, ColMonitor::Ticket), QStringLiteral("   00000007"));
         QCOMPARE(m->Grid1->CellBackColor(fila7, 0), kColorDespacho);
         QCOMPARE(m->Grid1->CellBackColor(fila9, 30), kColorAnulado);
-        QCOMPARE(m->Grid1->CellPicture(fila8, ColMonitor::Clase).cacheKey(), m->ImageList1(ImagenMonitor::Recepción).cacheKey());
+        QCOMPARE(m->Grid1->CellPicture(fila8, ColMonitor::Clase).cacheKey(), m->ImageList1(ImagenMonitor::Recepcion).cacheKey());
 
         // A search word hides rows; a refresh from the dates drops it.
         m->BuscarPalabra->setText(QStringLiteral("MOLINOS"));
@@ -467,42 +467,42 @@ private slots:
         };
         clic(fila7, ColMonitor::Ticket);
         QCOMPARE(r.corridas.size(), 1);
-        QCOMPARE(r.Última().título, QStringLiteral("Impresión de Ticket de Romana 00000007"));
-        QCOMPARE(r.Última().fórmula, QStringLiteral("{UsosMúltiples.Código}= %1 and {UsosMúltiples.EncabezadoTexto11}='repmodticketromana.rpt'")
+        QCOMPARE(r.Ultima().titulo, QStringLiteral("Impresión de Ticket de Romana 00000007"));
+        QCOMPARE(r.Ultima().formula, QStringLiteral("{UsosMúltiples.Código}= %1 and {UsosMúltiples.EncabezadoTexto11}='repmodticketromana.rpt'")
                                              .arg(d.ticketDespacho) +
-                                         CondiciónCorrida());
-        QCOMPARE(r.Última().filas, 1);
+                                         CondicionCorrida());
+        QCOMPARE(r.Ultima().filas, 1);
         clic(fila9, ColMonitor::Ticket);
         QCOMPARE(mensajes.mensajes, QStringList{QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse.")});
         QCOMPARE(r.corridas.size(), 1);
         QCOMPARE(m->Anillo().ContadorCr, 2);
         clic(fila7, ColMonitor::Documento);
-        QCOMPARE(r.Última().título, QStringLiteral("Impresión de Pedido 00000012"));
-        QCOMPARE(r.Última().fórmula, QStringLiteral("{UsosMúltiples.Código}= %1 and {UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt'")
+        QCOMPARE(r.Ultima().titulo, QStringLiteral("Impresión de Pedido 00000012"));
+        QCOMPARE(r.Ultima().formula, QStringLiteral("{UsosMúltiples.Código}= %1 and {UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt'")
                                              .arg(d.pedido) +
-                                         CondiciónCorrida());
+                                         CondicionCorrida());
         clic(fila8, ColMonitor::Documento);  // a reception prints nothing
         clic(fila8, ColMonitor::Marca);
         QCOMPARE(m->Anillo().ContadorCr, 3);
 
         // The invoice re-print: the order's invoice, the window disabled meanwhile.
         clic(fila7, ColMonitor::Factura);
-        QCOMPARE(reimpresión.value(QStringLiteral("ModeloFactura")).toInt(), f1);
-        QCOMPARE(reimpresión.value(QStringLiteral("Código")).toInt(), f1);
+        QCOMPARE(reimpresion.value(QStringLiteral("ModeloFactura")).toInt(), f1);
+        QCOMPARE(reimpresion.value(QStringLiteral("Código")).toInt(), f1);
         QVERIFY(!habilitadaDurante);
         QVERIFY(m->isEnabled());
-        reimpresión.clear();
+        reimpresion.clear();
         clic(fila8, ColMonitor::Factura);  // no invoice: nothing
-        QVERIFY(reimpresión.isEmpty());
+        QVERIFY(reimpresion.isEmpty());
 
         // A card in the items viewer.
-        QString título;
+        QString titulo;
         QStringList etiquetas;
         {
-            ModalGuionado g(LeoFicha(título, etiquetas));
+            ModalGuionado g(LeoFicha(titulo, etiquetas));
             clic(fila8, ColMonitor::Empresa);
         }
-        QCOMPARE(título, QStringLiteral("Ficha de MOLINOS"));
+        QCOMPARE(titulo, QStringLiteral("Ficha de MOLINOS"));
         QCOMPARE(etiquetas.value(1), QStringLiteral("Nombre= MOLINOS"));
 
         QCOMPARE(ControlesReporte(m).size(), 3);
@@ -559,10 +559,10 @@ private slots:
         const int proveedor = AgregarProveedor({.nombre = QStringLiteral("MOLINOS"), .rif = QStringLiteral("J-22222222-2")});
         if (Valor(Pri(), QStringLiteral("SELECT count(*) FROM Proveedores WHERE Código = ?"), {cliente}).toInt() == 0)
             Ejecutar(Pri(), QStringLiteral("UPDATE Proveedores SET Código = ? WHERE Código = ?"), {cliente, proveedor});
-        const int producto = AgregarProducto({.tamañoLote = 40});
-        const int pedido = AgregarPedido({.cliente = cliente, .fecha = kDía.addDays(-2), .número = 12, .líneas = {Sacos(producto, 10)},
+        const int producto = AgregarProducto({.tamanoLote = 40});
+        const int pedido = AgregarPedido({.cliente = cliente, .fecha = kDia.addDays(-2), .numero = 12, .lineas = {Sacos(producto, 10)},
                                           .pesado = true});
-        AgregarTicket({.pedido = pedido, .pesoInicial = 10000, .pesoFinal = 10400, .fecha = kDía, .número = 7});
+        AgregarTicket({.pedido = pedido, .pesoInicial = 10000, .pesoFinal = 10400, .fecha = kDia, .numero = 7});
         frmMonitorRomana m;
         m.show();
         m.Activar();
@@ -570,12 +570,12 @@ private slots:
         QCOMPARE(m.Grid1->TextMatrix(1, ColMonitor::Documento), QString());
         QCOMPARE(m.Grid1->TextMatrix(1, ColMonitor::Empresa), QStringLiteral("   GRANJA ÁVILA"));
         QStringList filas;
-        QString título;
-        ModalGuionado g(LeoFicha(título, filas));
+        QString titulo;
+        ModalGuionado g(LeoFicha(titulo, filas));
         m.Grid1->SetRow(1);
         m.Grid1->SetCol(ColMonitor::Empresa);
         m.Grid1_Click();
-        QCOMPARE(título, QStringLiteral("Ficha de GRANJA ÁVILA"));
+        QCOMPARE(titulo, QStringLiteral("Ficha de GRANJA ÁVILA"));
         QVERIFY(filas.value(0).startsWith(QStringLiteral("COD_CLI=")));
         QCOMPARE(filas.value(1), QStringLiteral("Nombre= GRANJA ÁVILA"));
         QCOMPARE(filas.value(2), QStringLiteral("Rif= J-11111111-1"));
@@ -591,7 +591,7 @@ private slots:
         m.show();
         m.Activar();
         m.showNormal();
-        m.resize(PixelesDeTwips(kAnchoMínimoMonitor), PixelesDeTwips(kAltoMínimoMonitor));
+        m.resize(PixelesDeTwips(kAnchoMinimoMonitor), PixelesDeTwips(kAltoMinimoMonitor));
         Grilla* g = m.Grid1;
         g->SetRows(2);
         auto poner = [&](int col, const QString& texto, int imagen) {
@@ -635,7 +635,7 @@ private slots:
                         ColMonitor::Diferencia, ColMonitor::Factura})
             mido(col);
         QVERIFY2(cortadas.isEmpty(), qPrintable(cortadas.join(QStringLiteral("; "))));
-        m.resize(PixelesDeTwips(kAnchoMínimoMonitor), PixelesDeTwips(kAltoMínimoMonitor));
+        m.resize(PixelesDeTwips(kAnchoMinimoMonitor), PixelesDeTwips(kAltoMinimoMonitor));
         // The grid still shows every column of the row without scrolling.
         int suma = 0;
         for (int col = 0; col < ColMonitor::kColumnas; ++col) suma += g->columnWidth(col);
@@ -646,7 +646,7 @@ private slots:
         if (!capturas.isEmpty()) {
             poner(ColMonitor::Empresa, QStringLiteral("   AGROPECUARIA E INVERSIONES LOS TRES HERMANOS DEL LLANO C.A."), ImagenMonitor::Encontrado);
             poner(ColMonitor::Chofer, QStringLiteral("   JOSÉ GREGORIO HERNÁNDEZ"), ImagenMonitor::Encontrado);
-            poner(ColMonitor::Vehículo, QStringLiteral("   MACK GRANITE BLANCO Cap: 9999999"), ImagenMonitor::Encontrado);
+            poner(ColMonitor::Vehiculo, QStringLiteral("   MACK GRANITE BLANCO Cap: 9999999"), ImagenMonitor::Encontrado);
             poner(ColMonitor::Producto, QStringLiteral("   ALIMENTO ENGORDE POLLOS FASE FINAL 40 KG"), ImagenMonitor::Encontrado);
             for (int col = 0; col < ColMonitor::kColumnas; ++col) g->SetCellBackColor(1, col, kColorDespacho);
             QVERIFY(m.grab().save(QDir(capturas).filePath(QStringLiteral("monitor-romana-cifras.png"))));
@@ -665,10 +665,10 @@ private slots:
         m.Activar();
         m.showNormal();
         m.resize(PixelesDeTwips(12000), PixelesDeTwips(8000));
-        QCOMPARE(m.width(), PixelesDeTwips(kAnchoMínimoMonitor));
-        QCOMPARE(m.height(), PixelesDeTwips(kAltoMínimoMonitor));
+        QCOMPARE(m.width(), PixelesDeTwips(kAnchoMinimoMonitor));
+        QCOMPARE(m.height(), PixelesDeTwips(kAltoMinimoMonitor));
         QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 1000);
-        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Guía), 0);
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Guia), 0);
         m.resize(PixelesDeTwips(18270), PixelesDeTwips(11000));
         QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 1044);
         QCOMPARE(m.Grid1->ColWidth(ColMonitor::Factura), 2505);

@@ -24,11 +24,11 @@ const QString kResumen = QStringLiteral("repmodpedidoscxcresumen.rpt");
 const QString kDetalle = QStringLiteral("repmodpedidoscxcdetalle.rpt");
 const QString kALaFecha = QStringLiteral("repmodpedidoscxcalafecha.rpt");
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
 
 QVector<QSqlRecord> Preparadas(const QString& etiqueta) {
-    return Filas(Mód(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY Registro"), {etiqueta});
+    return Filas(Mod(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY Registro"), {etiqueta});
 }
 
 QString Texto(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toString(); }
@@ -40,11 +40,11 @@ QString Exacto(const QSqlRecord& r, const char* campo) { return Exacto(Doble(r, 
 
 // An invoice of the given total without tax.
 int Factura(int cliente, double total, const QDate& fecha, bool local = false, const QString& pedido = {}) {
-    return AgregarFactura({.cliente = cliente, .fecha = fecha, .local = local, .alícuota = 0, .númeroPedido = pedido,
-                           .líneas = {{.kilos = total, .precio = 1}}});
+    return AgregarFactura({.cliente = cliente, .fecha = fecha, .local = local, .alicuota = 0, .numeroPedido = pedido,
+                           .lineas = {{.kilos = total, .precio = 1}}});
 }
 
-QPair<QString, QString> Período() {
+QPair<QString, QString> Periodo() {
     const auto f = Fila(Pri(), QStringLiteral("SELECT Inicio, Final FROM Configuración"));
     return {f->value(0).toString(), f->value(1).toString()};
 }
@@ -82,8 +82,8 @@ class PruebaPreparoCuentas : public QObject {
         MensajesGuionados m;
         QObject ventana;
         AnilloReportes anillo(&ventana);
-        ElecciónReporte e;
-        e.número = 31;
+        EleccionReporte e;
+        e.numero = 31;
         e.desde = kInicioCuentas;
         e.hasta = hasta;
         QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
@@ -94,11 +94,11 @@ private slots:
     void resumen() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        Sesión.Respuesta = 6;
+        Sesion.Respuesta = 6;
         const int vendedor = AgregarVendedor(QStringLiteral("ANA"));
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA"), .vendedor = vendedor});
-        const int f1 = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 1), .factura = 12, .control = 345, .alícuota = 0,
-                                       .vendedor = vendedor, .númeroPedido = QStringLiteral("-00000012"), .líneas = {{.kilos = 100}}});
+        const int f1 = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 1), .factura = 12, .control = 345, .alicuota = 0,
+                                       .vendedor = vendedor, .numeroPedido = QStringLiteral("-00000012"), .lineas = {{.kilos = 100}}});
         AgregarAbono({.venta = f1, .monto = 30, .fecha = QDate(2024, 2, 2)});
         Factura(cli, 40, QDate(2024, 2, 3));                 // nothing paid, no order
         const int pagada = Factura(cli, 10, QDate(2024, 2, 4));
@@ -107,7 +107,7 @@ private slots:
         AgregarAbonoPrevio(cli, 99, QDate(2024, 2, 5), 77);  // assigned: left out
         AgregarAbonoPrevio(cli, 0, QDate(2024, 2, 5));       // no amount: left out
         PreparoCxCResumen(kResumen, false, 2);
-        QCOMPARE(Período(), qMakePair(QStringLiteral("2000-01-01"), QStringLiteral("2024-03-10")));
+        QCOMPARE(Periodo(), qMakePair(QStringLiteral("2000-01-01"), QStringLiteral("2024-03-10")));
         const auto f = Preparadas(kResumen);
         QCOMPARE(f.size(), 3);
         QCOMPARE(f[0].value("Registro").toInt(), 1);
@@ -148,15 +148,15 @@ private slots:
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
         const int gravado = AgregarProducto();
         const int exento = AgregarProducto({.exento = true});
-        const QDate día(2024, 2, 1);
+        const QDate dia(2024, 2, 1);
         struct Caso {
-            int alícuota;
-            QVector<LíneaFactura> líneas;
+            int alicuota;
+            QVector<LineaFactura> lineas;
             double pagado;
         };
-        QVector<LíneaFactura> muchas;
+        QVector<LineaFactura> muchas;
         for (int i = 0; i < 30; ++i)
-            muchas << LíneaFactura{.producto = i % 7 == 3 ? exento : gravado, .kilos = 1234.5 + i * 0.125, .precio = 2.3749 + i * 0.000013};
+            muchas << LineaFactura{.producto = i % 7 == 3 ? exento : gravado, .kilos = 1234.5 + i * 0.125, .precio = 2.3749 + i * 0.000013};
         const QVector<Caso> casos = {
             {16, {{.producto = gravado, .kilos = 1234.5, .precio = 2.3749}, {.producto = exento, .kilos = 17, .precio = 0.125}}, 100},
             {16, {{.producto = exento, .kilos = 10, .precio = 3.335}}, 0},
@@ -173,9 +173,9 @@ private slots:
         };
         QVector<int> ventas;
         for (int i = 0; i < casos.size(); ++i) {
-            const int v = AgregarFactura({.cliente = cli, .fecha = día, .factura = 100 + i, .alícuota = casos[i].alícuota,
-                                          .líneas = casos[i].líneas});
-            if (casos[i].pagado > 0) AgregarAbono({.venta = v, .monto = casos[i].pagado, .fecha = día});
+            const int v = AgregarFactura({.cliente = cli, .fecha = dia, .factura = 100 + i, .alicuota = casos[i].alicuota,
+                                          .lineas = casos[i].lineas});
+            if (casos[i].pagado > 0) AgregarAbono({.venta = v, .monto = casos[i].pagado, .fecha = dia});
             ventas << v;
         }
         const int perdido = AgregarProducto();
@@ -195,12 +195,12 @@ private slots:
                                                           "FROM \"Consulta Ventas Productos Total Act\" t WHERE t.Código = ?"),
                                     {ventas[i]});
             QVERIFY(vista);
-            const QString número = QStringLiteral("%1").arg(100 + i, 8, 10, QLatin1Char('0'));
+            const QString numero = QStringLiteral("%1").arg(100 + i, 8, 10, QLatin1Char('0'));
             const bool debe = vista->value(0).toDouble() > 0 && vista->value(2).toDouble() > 0;
-            QVERIFY2(porFactura.contains(número) == debe, qPrintable(número));
+            QVERIFY2(porFactura.contains(numero) == debe, qPrintable(numero));
             if (!debe) continue;
             ++abiertas;
-            const QSqlRecord& r = porFactura[número];
+            const QSqlRecord& r = porFactura[numero];
             QCOMPARE(Exacto(r, "Doble01"), Exacto(vista->value(0).toDouble()));
             QCOMPARE(Exacto(r, "Doble02"), Exacto(vista->value(1).toDouble()));
             QCOMPARE(Exacto(r, "Doble03"), Exacto(vista->value(2).toDouble()));
@@ -210,7 +210,7 @@ private slots:
 
     void resumenPorSerie_data() {
         QTest::addColumn<bool>("todas");
-        QTest::addColumn<int>("ámbito");
+        QTest::addColumn<int>("ambito");
         QTest::addColumn<QStringList>("clientes");
         QTest::newRow("todas") << true << 1 << QStringList{"GENERAL", "LOCAL", "PREVIO"};
         QTest::newRow("general") << false << 2 << QStringList{"GENERAL", "PREVIO"};
@@ -219,14 +219,14 @@ private slots:
     }
     void resumenPorSerie() {
         QFETCH(bool, todas);
-        QFETCH(int, ámbito);
+        QFETCH(int, ambito);
         QFETCH(QStringList, clientes);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         Factura(AgregarCliente({.nombre = QStringLiteral("GENERAL")}), 10, QDate(2024, 1, 1));
         Factura(AgregarCliente({.nombre = QStringLiteral("LOCAL")}), 10, QDate(2024, 1, 2), true);
         AgregarAbonoPrevio(AgregarCliente({.nombre = QStringLiteral("PREVIO")}), 5, QDate(2024, 1, 3));
-        PreparoCxCResumen(kResumen, todas, ámbito);
+        PreparoCxCResumen(kResumen, todas, ambito);
         QStringList vistos;
         for (const QSqlRecord& r : Preparadas(kResumen)) vistos << Texto(r, "CampoTexto01");
         QCOMPARE(vistos, clientes);
@@ -287,7 +287,7 @@ private slots:
         const int dos = AgregarCliente({.nombre = QStringLiteral("ACME")});
         const int solo = AgregarCliente({.nombre = QStringLiteral("ZETA")});
         const int f1 = Factura(uno, 100, QDate(2024, 2, 1));
-        const int nota = AgregarNotaDébito({.venta = f1, .monto = 20, .fecha = QDate(2024, 2, 1)});
+        const int nota = AgregarNotaDebito({.venta = f1, .monto = 20, .fecha = QDate(2024, 2, 1)});
         QCOMPARE(nota, f1);  // the same code in the two tables
         Factura(dos, 300, QDate(2024, 2, 2));
         AgregarAbonoPrevio(uno, 10, QDate(2024, 2, 3));
@@ -344,11 +344,11 @@ private slots:
         Factura(cli, 7, QDate(2024, 2, 16));  // after the date
         const int previo = AgregarAbonoPrevio(cli, 12, QDate(2024, 2, 5), 99);
         Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET FechaAsignación = '2024-02-16' WHERE Código = ?"), {previo});
-        const int elDía = AgregarAbonoPrevio(cli, 20, QDate(2024, 2, 5), 97);
-        Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET FechaAsignación = '2024-02-15' WHERE Código = ?"), {elDía});
+        const int elDia = AgregarAbonoPrevio(cli, 20, QDate(2024, 2, 5), 97);
+        Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET FechaAsignación = '2024-02-15' WHERE Código = ?"), {elDia});
         AgregarAbonoPrevio(cli, 3, QDate(2024, 2, 5), 98);  // assigned the same day: before the date
         PreparoCxCDetalle(kDetalle, false, 2, true, hasta);
-        QCOMPARE(Período(), qMakePair(QStringLiteral("2000-01-01"), QStringLiteral("2024-02-15")));
+        QCOMPARE(Periodo(), qMakePair(QStringLiteral("2000-01-01"), QStringLiteral("2024-02-15")));
         const auto f = Preparadas(kDetalle);
         QCOMPARE(f.size(), 3);
         QCOMPARE(f[0].value("Código").toInt(), a);
@@ -380,17 +380,17 @@ private slots:
         const int b = Factura(dos, 80, QDate(2024, 1, 6));
         Factura(dos, 30, QDate(2024, 1, 7));
         // Prior payments received on the 10th; the first two assigned on the 20th.
-        const QDate asignación(2024, 1, 20);
+        const QDate asignacion(2024, 1, 20);
         for (const auto& [cliente, venta, monto] : {std::tuple{uno, a, 60.0}, std::tuple{dos, b, 80.0}}) {
             const int previo = AgregarAbonoPrevio(cliente, monto, QDate(2024, 1, 10));
-            const int pago = AgregarAbono({.venta = venta, .monto = monto, .fecha = asignación, .tipoMecanismo = 10});
+            const int pago = AgregarAbono({.venta = venta, .monto = monto, .fecha = asignacion, .tipoMecanismo = 10});
             Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ?"),
-                     {pago, TextoDía(asignación), previo});
+                     {pago, TextoDia(asignacion), previo});
         }
         AgregarAbonoPrevio(dos, 5, QDate(2024, 1, 10));  // still pending
-        for (const QDate hasta : {asignación.addDays(-1), asignación, asignación.addDays(1)}) {
+        for (const QDate hasta : {asignacion.addDays(-1), asignacion, asignacion.addDays(1)}) {
             // Each client's balance at the date, by SQL of its own.
-            const QString día = TextoDía(hasta);
+            const QString dia = TextoDia(hasta);
             QHash<int, Centavos> esperado;
             for (const QSqlRecord& f : Filas(Pri(), QStringLiteral(
                      "SELECT c.Código, "
@@ -400,14 +400,14 @@ private slots:
                      "  WHERE v.Cliente = c.Código AND g.Fecha <= ?) "
                      "- (SELECT ifnull(sum(round(p.Monto * 100)), 0) FROM AbonoPrevioVenta p WHERE p.Cliente = c.Código "
                      "  AND p.Fecha <= ? AND (p.FechaAsignación IS NULL OR p.FechaAsignación > ?)) "
-                     "FROM Clientes c"), {día, día, día, día}))
+                     "FROM Clientes c"), {dia, dia, dia, dia}))
                 esperado.insert(f.value(0).toInt(), f.value(1).toLongLong());
             ReportesGrabados r;
             CorroSaldosALaFecha(hasta, r);
             if (QTest::currentTestFailed()) return;
             // The last row of each client carries its balance.
             QHash<int, Centavos> impreso;
-            for (const QSqlRecord& f : r.Última().registros) {
+            for (const QSqlRecord& f : r.Ultima().registros) {
                 const bool previo = f.value(QStringLiteral("CampoTexto06")).toString() == QLatin1String("ZZ");
                 const QVariant saldo = !previo && !f.value(QStringLiteral("Doble05")).isNull() ? f.value(QStringLiteral("Doble05"))
                                                                                                 : f.value(QStringLiteral("Doble06"));
@@ -441,11 +441,11 @@ private slots:
             const auto p = Fila(Pri(), QStringLiteral("SELECT Monto, Descripción, Fecha FROM AbonoPrevioVenta WHERE Código = ?"), {previo});
             QVERIFY(p);
             Centavos total = ACentavos(p->value(0).toDouble()), dado = 0;
-            QVector<FilaAsignación> filas;
+            QVector<FilaAsignacion> filas;
             for (const auto& [venta, aporte] : aportes) {
-                FilaAsignación f;
-                f.código = venta;
-                f.leído = TablaVentas::LeoCobro(Pri(), {venta}).value(venta);
+                FilaAsignacion f;
+                f.codigo = venta;
+                f.leido = TablaVentas::LeoCobro(Pri(), {venta}).value(venta);
                 const auto t = Fila(Pri(), QStringLiteral("SELECT t.TotalFactura, (SELECT ifnull(sum(Monto), 0) FROM AbonosVenta WHERE Venta = ?) "
                                                           "FROM \"Consulta Ventas Productos Total Act\" t WHERE t.Código = ?"),
                                     {venta, venta});
@@ -455,40 +455,40 @@ private slots:
                 dado += aporte;
                 filas << f;
             }
-            const DatosAsignación d{cli, previo, Dinero::EnCentavos(total - dado), p->value(1).toString(), Dinero::EnCentavos(total),
+            const DatosAsignacion d{cli, previo, Dinero::EnCentavos(total - dado), p->value(1).toString(), Dinero::EnCentavos(total),
                                     QDate::fromString(p->value(2).toString(), Qt::ISODate)};
             QVERIFY(AsignoAbonoPrevio(d, filas, 1, Hoy()) > 0);
         };
         const auto resto = [&](int previo) {
             return Valor(Pri(), QStringLiteral("SELECT Código FROM AbonoPrevioVenta WHERE Descripción = ?"),
-                         {QStringLiteral("Resto del abono Código ") + TextoNúmero(qint64(previo))}).toInt();
+                         {QStringLiteral("Resto del abono Código ") + TextoNumero(qint64(previo))}).toInt();
         };
         // What SQL of the money gives at a date, in cents: the prior
         // payments received and not yet assigned ("Abonos previos"), and the
         // client's balance.
         const auto esperado = [&](const QDate& d) {
-            QStringList códigos;
-            for (int r : std::as_const(recibidos)) códigos << QString::number(r);
-            const QString día = TextoDía(d);
+            QStringList codigos;
+            for (int r : std::as_const(recibidos)) codigos << QString::number(r);
+            const QString dia = TextoDia(d);
             const Centavos recibido = Valor(Pri(), QStringLiteral("SELECT ifnull(sum(round(Monto * 100)), 0) FROM AbonoPrevioVenta "
-                                                                  "WHERE Fecha <= ? AND Código IN (%1)").arg(códigos.isEmpty() ? QStringLiteral("0") : códigos.join(QLatin1Char(','))),
-                                            {día}).toLongLong();
+                                                                  "WHERE Fecha <= ? AND Código IN (%1)").arg(codigos.isEmpty() ? QStringLiteral("0") : codigos.join(QLatin1Char(','))),
+                                            {dia}).toLongLong();
             const Centavos asignado = Valor(Pri(), QStringLiteral("SELECT ifnull(sum(round(Monto * 100)), 0) FROM AbonosVenta "
-                                                                  "WHERE TipoMecanismo = 10 AND Fecha <= ?"), {día}).toLongLong();
+                                                                  "WHERE TipoMecanismo = 10 AND Fecha <= ?"), {dia}).toLongLong();
             const Centavos documentos = Valor(Pri(), QStringLiteral(
                 "SELECT (SELECT ifnull(sum(round(t.TotalFactura * 100)), 0) FROM Ventas v JOIN \"Consulta Ventas Productos Total Act\" t "
                 "        ON t.Código = v.Código WHERE v.Fecha <= ?) "
-                "     - (SELECT ifnull(sum(round(Monto * 100)), 0) FROM AbonosVenta WHERE Fecha <= ?)"), {día, día}).toLongLong();
+                "     - (SELECT ifnull(sum(round(Monto * 100)), 0) FROM AbonosVenta WHERE Fecha <= ?)"), {dia, dia}).toLongLong();
             const Centavos previos = recibido - asignado;
             return qMakePair(previos, documentos - previos);
         };
         // What a report printed: its "Abonos previos" and the client's last balance.
-        const auto impreso = [&](int número, const QDate& hasta) {
+        const auto impreso = [&](int numero, const QDate& hasta) {
             MensajesGuionados m;
             QObject ventana;
             AnilloReportes anillo(&ventana);
-            ElecciónReporte e;
-            e.número = número;
+            EleccionReporte e;
+            e.numero = numero;
             e.desde = kInicioCuentas;
             e.hasta = hasta;
             e.parte = nombre;
@@ -500,8 +500,8 @@ private slots:
             }();
             Centavos previos = 0, saldo = 0;
             if (r.corridas.isEmpty()) return qMakePair(Centavos(-1), Centavos(-1));
-            const CorridaReporte& k = r.Última();
-            if (número == 25) {
+            const CorridaReporte& k = r.Ultima();
+            if (numero == 25) {
                 // The summary: each row's amount owed; a prior payment's, negative.
                 for (const QSqlRecord& f : k.registros) {
                     const Centavos v = ACentavos(f.value(QStringLiteral("Doble03")).toDouble());
@@ -524,16 +524,16 @@ private slots:
         };
         const auto compruebo = [&](const QDate& hoy, const QVector<int>& reportes, const QDate& hasta) {
             const auto quiero = esperado(hasta);
-            for (int número : reportes) {
-                const auto tengo = impreso(número, hasta);
-                const QByteArray dónde = QStringLiteral("reporte %1 el %2 a la fecha %3: previos %4 saldo %5, SQL %6 y %7")
-                                             .arg(número).arg(hoy.toString(Qt::ISODate), hasta.toString(Qt::ISODate))
+            for (int numero : reportes) {
+                const auto tengo = impreso(numero, hasta);
+                const QByteArray donde = QStringLiteral("reporte %1 el %2 a la fecha %3: previos %4 saldo %5, SQL %6 y %7")
+                                             .arg(numero).arg(hoy.toString(Qt::ISODate), hasta.toString(Qt::ISODate))
                                              .arg(tengo.first).arg(tengo.second).arg(quiero.first).arg(quiero.second).toUtf8();
-                QVERIFY2(tengo == quiero, dónde.constData());
+                QVERIFY2(tengo == quiero, donde.constData());
             }
         };
         struct Paso {
-            QDate día;
+            QDate dia;
             std::function<void()> hecho;  // what happens that day, before the reports run
         };
         const QVector<Paso> pasos{
@@ -549,10 +549,10 @@ private slots:
             {QDate(2024, 3, 25), [] {}},
         };
         for (const Paso& p : pasos) {
-            reloj.Fijar(QDateTime(p.día, QTime(10, 0)));
+            reloj.Fijar(QDateTime(p.dia, QTime(10, 0)));
             p.hecho();
             if (QTest::currentTestFailed()) return;
-            compruebo(p.día, {25, 26, 29, 31}, p.día);
+            compruebo(p.dia, {25, 26, 29, 31}, p.dia);
             if (QTest::currentTestFailed()) return;
         }
         QVERIFY(resto(resto(recibidos[1])) > 0);
@@ -576,22 +576,22 @@ private slots:
         AgregarAbono({.venta = a, .monto = 30, .fecha = QDate(2024, 1, 8)});
         Factura(otro, 70, QDate(2024, 1, 4));
         Factura(elegido, 20, QDate(2024, 1, 9));
-        AgregarNotaDébito({.venta = a, .monto = 5, .fecha = QDate(2024, 1, 10)});
+        AgregarNotaDebito({.venta = a, .monto = 5, .fecha = QDate(2024, 1, 10)});
         AgregarAbonoPrevio(elegido, 12, QDate(2024, 1, 11));
         AgregarAbonoPrevio(otro, 9, QDate(2024, 1, 11));
-        auto corro = [](int número, const QString& parte) {
+        auto corro = [](int numero, const QString& parte) {
             MensajesGuionados m;
             ReportesGrabados r;
             QObject ventana;
             AnilloReportes anillo(&ventana);
-            ElecciónReporte e;
-            e.número = número;
+            EleccionReporte e;
+            e.numero = numero;
             e.desde = kInicioCuentas;
             e.hasta = kAhora.date();
             e.parte = parte;
             const FinCorrida fin = CorroReporte(e, anillo);
             QStringList filas;
-            for (const QSqlRecord& f : r.Última().registros) {
+            for (const QSqlRecord& f : r.Ultima().registros) {
                 if (f.value(QStringLiteral("Cuenta")).toInt() == 0) continue;
                 QStringList v;
                 for (const char* campo : {"Cuenta", "Código", "CampoTexto01", "CampoTexto03", "CampoTexto06", "Doble01", "Doble04",
@@ -606,7 +606,7 @@ private slots:
         QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(QLatin1Char('|'))));
         QCOMPARE(filas.size(), 4);  // a with its payment, the second invoice, the note, the prior payment
         // Only the chosen client's rows were staged.
-        const int staged = Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Cuenta <> ?"),
+        const int staged = Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Cuenta <> ?"),
                                  {kDetalle, elegido}).toInt();
         QCOMPARE(staged, 0);
         const auto [fin26, mensajes26, todas] = corro(26, QString());
@@ -616,7 +616,7 @@ private slots:
             if (f.startsWith(QString::number(elegido) + QLatin1Char('|'))) delElegido << f;
         QCOMPARE(delElegido.size(), filas.size());
         // The prior payment's code column counts rows: compare the rest.
-        auto sinCódigo = [](QStringList l) {
+        auto sinCodigo = [](QStringList l) {
             for (QString& f : l) {
                 QStringList v = f.split(QLatin1Char('|'));
                 if (v[4] == QLatin1String("ZZ")) v[1].clear();
@@ -624,7 +624,7 @@ private slots:
             }
             return l;
         };
-        QCOMPARE(sinCódigo(filas), sinCódigo(delElegido));
+        QCOMPARE(sinCodigo(filas), sinCodigo(delElegido));
     }
 
     // A document number printed on reports 25, 26, 29 and 31 as the file
@@ -632,7 +632,7 @@ private slots:
     // (which a double turns into its neighbour), an order number of twenty
     // digits kept as text, and texts that are no number ("inf" among them),
     // never cast.
-    void númerosComoGuardados_data() {
+    void numerosComoGuardados_data() {
         QTest::addColumn<QVariant>("factura");
         QTest::addColumn<QString>("pedido");
         QTest::addColumn<QString>("facturaImpresa");
@@ -648,7 +648,7 @@ private slots:
         QTest::newRow("texto") << QVariant(QStringLiteral("F-12/B")) << "OC-15/B" << "F-12/B" << "OC-15/B";
         QTest::newRow("inf") << QVariant(QStringLiteral("inf")) << "inf" << "inf" << "inf";
     }
-    void númerosComoGuardados() {
+    void numerosComoGuardados() {
         QFETCH(QVariant, factura);
         QFETCH(QString, pedido);
         QFETCH(QString, facturaImpresa);
@@ -660,21 +660,21 @@ private slots:
         const int cli = AgregarCliente({.nombre = nombre});
         const int f = Factura(cli, 10, QDate(2024, 1, 1));
         Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Factura = ?, CampoTextoAdic01 = ? WHERE Código = ?"), {factura, pedido, f});
-        for (const int número : {25, 26, 29, 31}) {
+        for (const int numero : {25, 26, 29, 31}) {
             MensajesGuionados m;
             ReportesGrabados r;
             QObject ventana;
             AnilloReportes anillo(&ventana);
-            ElecciónReporte e;
-            e.número = número;
+            EleccionReporte e;
+            e.numero = numero;
             e.desde = kInicioCuentas;
             e.hasta = kAhora.date();
             e.parte = nombre;
             QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
             QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
-            const QStringList& textos = r.Última().textos;
-            QVERIFY2(textos.contains(facturaImpresa), qPrintable(QString::number(número) + QLatin1Char(' ') + textos.join(QLatin1Char('|'))));
-            QVERIFY2(textos.contains(pedidoImpreso), qPrintable(QString::number(número) + QLatin1Char(' ') + textos.join(QLatin1Char('|'))));
+            const QStringList& textos = r.Ultima().textos;
+            QVERIFY2(textos.contains(facturaImpresa), qPrintable(QString::number(numero) + QLatin1Char(' ') + textos.join(QLatin1Char('|'))));
+            QVERIFY2(textos.contains(pedidoImpreso), qPrintable(QString::number(numero) + QLatin1Char(' ') + textos.join(QLatin1Char('|'))));
         }
     }
 
@@ -751,8 +751,8 @@ private slots:
         AgregarAbono({.venta = b, .monto = 0.3, .fecha = QDate(2024, 1, 5)});
         AgregarAbonoPrevio(cli, 0.6, QDate(2024, 1, 6));
         AgregarAbonoPrevio(cli, 0.1, QDate(2024, 1, 7));
-        const int huérfana = AgregarNotaDébito({.monto = 0.3, .fecha = QDate(2024, 1, 8)});
-        Ejecutar(Pri(), QStringLiteral("DELETE FROM Ventas WHERE Código = (SELECT Venta FROM NotaDébitoVenta WHERE Código = ?)"), {huérfana});
+        const int huerfana = AgregarNotaDebito({.monto = 0.3, .fecha = QDate(2024, 1, 8)});
+        Ejecutar(Pri(), QStringLiteral("DELETE FROM Ventas WHERE Código = (SELECT Venta FROM NotaDébitoVenta WHERE Código = ?)"), {huerfana});
         PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10));
         const auto f = Preparadas(kDetalle);
         QCOMPARE(f.size(), 7);
@@ -835,18 +835,18 @@ private slots:
         };
         QVector<Doc> docs;
         const auto mitad = [](Centavos base) { return (base * 15 + 50) / 100; };  // half a cent goes up
-        int día = 1;
+        int dia = 1;
         for (int k = 0; k < 6; ++k) {
             const int cli = AgregarCliente({.nombre = QStringLiteral("CLIENTE %1").arg(k)});
             const Centavos base = 1010 + 20 * k;  // 10,10 ... 11,10: 15 % ends in half a cent
-            const QDate f(2024, 1, día++);
-            const int v = AgregarFactura({.cliente = cli, .fecha = f, .alícuota = 15,
-                                          .líneas = {{.kilos = double(base) / 100, .precio = 1}}});
+            const QDate f(2024, 1, dia++);
+            const int v = AgregarFactura({.cliente = cli, .fecha = f, .alicuota = 15,
+                                          .lineas = {{.kilos = double(base) / 100, .precio = 1}}});
             docs << Doc{f, base + mitad(base), {}, {}};
             for (int n = 0; n < 3; ++n) {
                 const Centavos monto = 10 + 20 * (n + k), exento = 5 * n;
-                const QDate fn(2024, 1, día++);
-                const int nota = AgregarNotaDébito({.venta = v, .monto = double(monto) / 100, .exento = double(exento) / 100, .fecha = fn});
+                const QDate fn(2024, 1, dia++);
+                const int nota = AgregarNotaDebito({.venta = v, .monto = double(monto) / 100, .exento = double(exento) / 100, .fecha = fn});
                 Doc d{fn, monto + exento + mitad(monto), {}, {}};
                 if (n == 1) {
                     const QDate fp = fn.addDays(3);
@@ -856,7 +856,7 @@ private slots:
                 if (n == 2 && k % 2 == 0) {
                     d.cancelada = fn.addDays(5);
                     Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
-                             {TextoDía(d.cancelada), nota});
+                             {TextoDia(d.cancelada), nota});
                 }
                 docs << d;
             }
@@ -872,15 +872,15 @@ private slots:
             ReportesGrabados r;
             CorroSaldosALaFecha(hasta, r);
             if (QTest::currentTestFailed()) return;
-            const CorridaReporte& k = r.Última();
-            QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
-            Centavos líneasMontos = 0, líneasPagos = 0;
+            const CorridaReporte& k = r.Ultima();
+            QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripcion));
+            Centavos lineasMontos = 0, lineasPagos = 0;
             for (const QSqlRecord& f : k.registros) {
-                for (auto [campo, suma] : {std::pair{"Doble01", &líneasMontos}, std::pair{"Doble04", &líneasPagos}}) {
+                for (auto [campo, suma] : {std::pair{"Doble01", &lineasMontos}, std::pair{"Doble04", &lineasPagos}}) {
                     const QVariant v = f.value(QString::fromUtf8(campo));
                     if (v.isNull()) continue;
                     bool ok = false;
-                    *suma += ACentavos(LeoNúmero(FormatoMonto(v.toDouble()), &ok));
+                    *suma += ACentavos(LeoNumero(FormatoMonto(v.toDouble()), &ok));
                     QVERIFY(ok);
                 }
             }
@@ -888,8 +888,8 @@ private slots:
             QVERIFY(i >= 0 && i + 2 < k.textos.size());
             const QString fecha = hasta.toString(Qt::ISODate);
             QVERIFY2(montos > 0 && pagos > 0, qPrintable(fecha));
-            QCOMPARE(líneasMontos, montos);
-            QCOMPARE(líneasPagos, pagos);
+            QCOMPARE(lineasMontos, montos);
+            QCOMPARE(lineasPagos, pagos);
             QCOMPARE(k.textos[i + 1], FormatoCentavos(montos));
             QCOMPARE(k.textos[i + 2], FormatoCentavos(pagos));
         }
@@ -918,8 +918,8 @@ private slots:
             CarpetaPrueba c;
             const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
             Factura(cli, 10, QDate(2024, 2, 1));
-            const int v = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 2), .factura = 77, .alícuota = 0,
-                                          .líneas = {{.kilos = 40, .precio = 1}}});
+            const int v = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 2), .factura = 77, .alicuota = 0,
+                                          .lineas = {{.kilos = 40, .precio = 1}}});
             if (!enNota) {
                 AgregarAbono({.venta = v, .monto = 15, .fecha = QDate(2024, 2, 3)});
                 Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Cancelada = ?, FechaCancelación = ? WHERE Código = ?"),
@@ -928,7 +928,7 @@ private slots:
                 // The invoice paid off; a debit note of 40 on it, 15 paid.
                 AgregarAbono({.venta = v, .monto = 40, .fecha = QDate(2024, 2, 3)});
                 Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = '2024-02-03' WHERE Código = ?"), {v});
-                const int n = AgregarNotaDébito({.venta = v, .monto = 40, .fecha = QDate(2024, 2, 4)});
+                const int n = AgregarNotaDebito({.venta = v, .monto = 40, .fecha = QDate(2024, 2, 4)});
                 AgregarAbono({.nota = n, .monto = 15, .fecha = QDate(2024, 2, 5)});
                 Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = ?, FechaCancelación = ? WHERE Código = ?"),
                          {cancelada, fechaCancelacion, n});
@@ -957,8 +957,8 @@ private slots:
         const int cli = AgregarCliente();
         const int v = Factura(cli, 100, QDate(2024, 1, 1));
         AgregarAbono({.venta = v, .monto = 10, .fecha = QDate(2024, 1, 2)});
-        AgregarNotaDébito({.venta = v, .monto = 5, .fecha = QDate(2024, 1, 3)});
-        QSqlDatabase db = ConexiónConjunta();
+        AgregarNotaDebito({.venta = v, .monto = 5, .fecha = QDate(2024, 1, 3)});
+        QSqlDatabase db = ConexionConjunta();
         for (int caso = 0; caso < 3; ++caso) {
             QStringList sentencias;
             {
@@ -979,8 +979,8 @@ private slots:
             }
             QVERIFY2(!plan.isEmpty(), "no statement over the invoices");
             if (caso < 2)
-                for (const char* índice : {"SCAN a USING INDEX Ventas_PorCobrar", "SCAN n USING INDEX NotaDébitoVenta_PorCobrar"})
-                    QVERIFY2(plan.contains(QString::fromUtf8(índice)), qPrintable(plan.join(u'\n')));
+                for (const char* indice : {"SCAN a USING INDEX Ventas_PorCobrar", "SCAN n USING INDEX NotaDébitoVenta_PorCobrar"})
+                    QVERIFY2(plan.contains(QString::fromUtf8(indice)), qPrintable(plan.join(u'\n')));
             if (caso < 2)
                 QVERIFY2(plan.join(u'\n').contains(QLatin1String("USING INDEX AbonoPrevioVenta_PorAsignar")), qPrintable(plan.join(u'\n')));
             const QString todo = plan.join(QLatin1Char('\n'));
@@ -1012,12 +1012,12 @@ private slots:
         Factura(cli, 20, QDate(2024, 1, 2));
         PreparoCxCDetalle(kDetalle, false, 2, true, QDate(2024, 1, 1));
         QCOMPARE(Preparadas(kDetalle).size(), 1);
-        const QString falla = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"),
+        const QString falla = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"),
                                             QStringLiteral("NEW.Registro = 2"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10)));
-        QuitarFalla(Sesión.RutaBDMódulo, falla);
+        QuitarFalla(Sesion.RutaBDModulo, falla);
         QCOMPARE(Preparadas(kDetalle).size(), 1);
-        QCOMPARE(Período().second, QStringLiteral("2024-01-01"));
+        QCOMPARE(Periodo().second, QStringLiteral("2024-01-01"));
     }
 };
 

@@ -32,32 +32,32 @@ const QString kPedidos = QStringLiteral("repmodpedidosListPedProduc.rpt");
 const QString kDespacho = QStringLiteral("repmodpedidospesonetocliente.rpt");
 const QString kRecepciones = QStringLiteral("repmodpedidospesonetomatprima.rpt");
 
-QSqlDatabase Mód() { return Conexión(BD::Módulo); }
+QSqlDatabase Mod() { return Conexion(BD::Modulo); }
 
 QVector<QSqlRecord> Preparadas(const QString& etiqueta) {
-    return Filas(Mód(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY rowid"), {etiqueta});
+    return Filas(Mod(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY rowid"), {etiqueta});
 }
 
 QString Texto(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toString(); }
 bool Nulo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).isNull(); }
 double Doble(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toDouble(); }
 
-void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mód(), sql, valores); }
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
 
-void Pedidos(bool pendientes = false, int ámbito = 1, int conChoferVehículo = 0) {
-    PreparoPedidosPeriodo(kDesde, kHasta, pendientes, kPedidos, 0, conChoferVehículo, ámbito);
+void Pedidos(bool pendientes = false, int ambito = 1, int conChoferVehiculo = 0) {
+    PreparoPedidosPeriodo(kDesde, kHasta, pendientes, kPedidos, 0, conChoferVehiculo, ambito);
 }
-void Despacho(int ámbito = 1, int conChoferVehículo = 0) {
-    PreparoDespachoPeriodo(kDesde, kHasta, false, kDespacho, 2, conChoferVehículo, ámbito);
+void Despacho(int ambito = 1, int conChoferVehiculo = 0) {
+    PreparoDespachoPeriodo(kDesde, kHasta, false, kDespacho, 2, conChoferVehiculo, ambito);
 }
-void Recepciones(int ámbito = 1, int conChoferVehículo = 0) {
-    PreparoRecepcionesPeriodo(kDesde, kHasta, false, kRecepciones, 1, conChoferVehículo, ámbito);
+void Recepciones(int ambito = 1, int conChoferVehiculo = 0) {
+    PreparoRecepcionesPeriodo(kDesde, kHasta, false, kRecepciones, 1, conChoferVehiculo, ambito);
 }
 
-int ÍtemRecepción(int recepción) {
-    return int(Insertar(Mód(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
+int ItemRecepcion(int recepcion) {
+    return int(Insertar(Mod(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                               "VALUES (?, 0, 10, 400)"),
-                        {recepción}));
+                        {recepcion}));
 }
 
 // Checks a staging's progress reports: 0 first, never going back (a long
@@ -84,14 +84,14 @@ private slots:
     void pedidoDeTresLineas() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        Sesión.ÚltimoCódigo = 77;
+        Sesion.UltimoCodigo = 77;
         const int vendedor = AgregarVendedor(QStringLiteral("LUIS PÉREZ"));
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .rif = QStringLiteral("J-1"),
-                                        .codCli = QStringLiteral("C-9"), .inactivo = true, .dirección = QStringLiteral("VALENCIA")});
-        const int sacos = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .codProd = QStringLiteral("E-40"), .tamañoLote = 40});
+                                        .codCli = QStringLiteral("C-9"), .inactivo = true, .direccion = QStringLiteral("VALENCIA")});
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .codProd = QStringLiteral("E-40"), .tamanoLote = 40});
         const int granel = AgregarProducto({.nombre = QStringLiteral("INICIO"), .codProd = QStringLiteral("I-1")});
-        AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12,
-                       .líneas = {Sacos(sacos, 20), Granel(granel, 5000), Sacos(sacos, 5)}, .vendedor = vendedor});
+        AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .numero = 12,
+                       .lineas = {Sacos(sacos, 20), Granel(granel, 5000), Sacos(sacos, 5)}, .vendedor = vendedor});
         Pedidos();
         const auto f = Preparadas(kPedidos);
         QCOMPARE(f.size(), 3);
@@ -133,20 +133,20 @@ private slots:
     void ordenDeLasFilas() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        AgregarPedido({.fecha = QDate(2024, 3, 2), .número = 30, .líneas = {Granel(0, 301), Granel(0, 302)}});
-        AgregarPedido({.fecha = QDate(2024, 3, 6), .número = 10, .local = true, .líneas = {Granel(0, 111)}});
-        AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 5, .anulado = true});
-        AgregarPedido({.fecha = QDate(2024, 3, 5), .número = 20, .líneas = {Granel(0, 201), Granel(0, 202), Granel(0, 203)}});
-        AgregarPedido({.fecha = QDate(2024, 3, 4), .número = 10, .líneas = {Granel(0, 101), Granel(0, 102)}});
-        AgregarPedido({.fecha = QDate(2024, 2, 28), .número = 1});
+        AgregarPedido({.fecha = QDate(2024, 3, 2), .numero = 30, .lineas = {Granel(0, 301), Granel(0, 302)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 6), .numero = 10, .local = true, .lineas = {Granel(0, 111)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .numero = 5, .anulado = true});
+        AgregarPedido({.fecha = QDate(2024, 3, 5), .numero = 20, .lineas = {Granel(0, 201), Granel(0, 202), Granel(0, 203)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 4), .numero = 10, .lineas = {Granel(0, 101), Granel(0, 102)}});
+        AgregarPedido({.fecha = QDate(2024, 2, 28), .numero = 1});
         Pedidos();
-        const QStringList números{"-00000010", "00000010", "00000010", "00000020", "00000020", "00000020", "00000030", "00000030"};
+        const QStringList numeros{"-00000010", "00000010", "00000010", "00000020", "00000020", "00000020", "00000030", "00000030"};
         const QVector<double> kilos{111, 101, 102, 201, 202, 203, 301, 302};
         const auto f = Preparadas(kPedidos);
-        QCOMPARE(f.size(), números.size());
+        QCOMPARE(f.size(), numeros.size());
         for (int i = 0; i < f.size(); ++i) {
             QCOMPARE(f[i].value("Cuenta").toInt(), i + 1);
-            QCOMPARE(Texto(f[i], "CampoTexto03"), números[i]);
+            QCOMPARE(Texto(f[i], "CampoTexto03"), numeros[i]);
             QCOMPARE(Doble(f[i], "Doble02"), kilos[i]);
         }
     }
@@ -155,8 +155,8 @@ private slots:
     // local-series number carries its sign; both ends of the period count.
     void seleccionDePedidos_data() {
         QTest::addColumn<bool>("pendientes");
-        QTest::addColumn<int>("ámbito");
-        QTest::addColumn<QStringList>("números");
+        QTest::addColumn<int>("ambito");
+        QTest::addColumn<QStringList>("numeros");
         QTest::newRow("todas") << false << 1 << QStringList{"00000001", "00000002", "-00000012", "00000020"};
         QTest::newRow("general") << false << 2 << QStringList{"00000001", "00000002", "00000020"};
         QTest::newRow("local") << false << 3 << QStringList{"-00000012"};
@@ -164,23 +164,23 @@ private slots:
     }
     void seleccionDePedidos() {
         QFETCH(bool, pendientes);
-        QFETCH(int, ámbito);
-        QFETCH(QStringList, números);
+        QFETCH(int, ambito);
+        QFETCH(QStringList, numeros);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        AgregarPedido({.fecha = kDesde, .número = 1});
-        AgregarPedido({.fecha = kHasta, .número = 2, .pesado = true});
-        AgregarPedido({.fecha = QDate(2024, 3, 5), .número = 12, .local = true});
-        AgregarPedido({.fecha = QDate(2024, 3, 5), .número = 20, .pesado = true, .facturado = true});
-        AgregarPedido({.fecha = kHasta.addDays(1), .número = 3});
-        AgregarPedido({.fecha = kDesde.addDays(-1), .número = 4});
-        AgregarPedido({.fecha = QDate(2024, 3, 5), .número = 5, .anulado = true});
-        Pedidos(pendientes, ámbito);
+        AgregarPedido({.fecha = kDesde, .numero = 1});
+        AgregarPedido({.fecha = kHasta, .numero = 2, .pesado = true});
+        AgregarPedido({.fecha = QDate(2024, 3, 5), .numero = 12, .local = true});
+        AgregarPedido({.fecha = QDate(2024, 3, 5), .numero = 20, .pesado = true, .facturado = true});
+        AgregarPedido({.fecha = kHasta.addDays(1), .numero = 3});
+        AgregarPedido({.fecha = kDesde.addDays(-1), .numero = 4});
+        AgregarPedido({.fecha = QDate(2024, 3, 5), .numero = 5, .anulado = true});
+        Pedidos(pendientes, ambito);
         QStringList vistos;
         for (const QSqlRecord& r : Preparadas(kPedidos)) vistos << Texto(r, "CampoTexto03");
         vistos.sort();
-        números.sort();
-        QCOMPARE(vistos, números);
+        numeros.sort();
+        QCOMPARE(vistos, numeros);
     }
 
     // A client missing from Clientes leaves its columns empty; the row stays.
@@ -188,8 +188,8 @@ private slots:
     void busquedasQueNoEncuentran() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        const int v = AgregarVehículo({.placas = QStringLiteral("AB123CD"), .año = 2019, .capacidad = 28000});
-        const int o = AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 8, .vehículo = v});
+        const int v = AgregarVehiculo({.placas = QStringLiteral("AB123CD"), .ano = 2019, .capacidad = 28000});
+        const int o = AgregarPedido({.fecha = QDate(2024, 3, 3), .numero = 8, .vehiculo = v});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Cliente = 9999, Vendedor = 9999 WHERE Código = ?"), {o});
         Pedidos(false, 1, 1);
         const auto f = Preparadas(kPedidos);
@@ -228,11 +228,11 @@ private slots:
         QFETCH(QVariant, texto);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        const int v = AgregarVehículo({.placas = QStringLiteral("AB123CD")});
+        const int v = AgregarVehiculo({.placas = QStringLiteral("AB123CD")});
         const int ch = AgregarChofer(QStringLiteral("X"));
         Fijo(QStringLiteral("UPDATE Vehículos SET Año = ?, Capacidad = ? WHERE Código = ?"), {valor, valor, v});
         Fijo(QStringLiteral("UPDATE Choferes SET Nombre = ? WHERE Código = ?"), {valor, ch});
-        AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 8, .chofer = ch, .vehículo = v});
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .numero = 8, .chofer = ch, .vehiculo = v});
         Pedidos(false, 1, 1);
         const auto f = Preparadas(kPedidos);
         QCOMPARE(f.size(), 1);
@@ -250,7 +250,7 @@ private slots:
     // 0; a text or a fraction that is no whole number as it is stored. The dispatch weights read a
     // missing weight as 0.
     void numerosYPesos_data() {
-        QTest::addColumn<QVariant>("número");
+        QTest::addColumn<QVariant>("numero");
         QTest::addColumn<bool>("local");
         QTest::addColumn<QVariant>("pesoInicial");
         QTest::addColumn<QVariant>("pesoFinal");
@@ -270,7 +270,7 @@ private slots:
                                    << "12345678901234567" << 1.0;
     }
     void numerosYPesos() {
-        QFETCH(QVariant, número);
+        QFETCH(QVariant, numero);
         QFETCH(bool, local);
         QFETCH(QVariant, pesoInicial);
         QFETCH(QVariant, pesoFinal);
@@ -279,10 +279,10 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int o = AgregarPedido({.fecha = QDate(2024, 3, 4), .local = local, .pesado = true});
-        Fijo(QStringLiteral("UPDATE PedidoCliente SET Número = ? WHERE Código = ?"), {número, o});
-        const int t = AgregarTicket({.pedido = o, .pedidoDetalle = LíneasDePedido(o)[0], .fecha = QDate(2024, 3, 5), .local = local});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Número = ? WHERE Código = ?"), {numero, o});
+        const int t = AgregarTicket({.pedido = o, .pedidoDetalle = LineasDePedido(o)[0], .fecha = QDate(2024, 3, 5), .local = local});
         Fijo(QStringLiteral("UPDATE TicketRomana SET Número = ?, PesoInicial = ?, PesoFinal = ? WHERE Código = ?"),
-             {número, pesoInicial, pesoFinal, t});
+             {numero, pesoInicial, pesoFinal, t});
         Pedidos();
         QCOMPARE(Texto(Preparadas(kPedidos).value(0), "CampoTexto03"), documento);
         Despacho();
@@ -312,7 +312,7 @@ private slots:
             lista << f;
         }
         QVector<QPair<int, int>> avisos;
-        EscriboFilasUsos(Mód(), QStringLiteral("UsosMúltiples"), kPedidos, lista,
+        EscriboFilasUsos(Mod(), QStringLiteral("UsosMúltiples"), kPedidos, lista,
                          [&](int hechos, int total) { avisos.push_back({hechos, total}); });
         ComprueboAvance(avisos, filas, 200);
         QCOMPARE(int(Preparadas(kPedidos).size()), filas);
@@ -324,7 +324,7 @@ private slots:
     void avanceDeUnaPreparacion() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200), Granel(0, 300)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200), Granel(0, 300)}});
         QVector<QPair<int, int>> avisos;
         PreparoPedidosPeriodo(kDesde, kHasta, false, kPedidos, 0, 0, 1, [&](int hechos, int total) { avisos.push_back({hechos, total}); });
         ComprueboAvance(avisos, 3, 200);
@@ -348,14 +348,14 @@ private slots:
     void fallaDejaLaCorridaAnterior() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200)}});
         Pedidos();
         QCOMPARE(Preparadas(kPedidos).size(), 2);
         AgregarPedido({.fecha = QDate(2024, 3, 4)});
-        const QString falla = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"),
+        const QString falla = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"),
                                             QStringLiteral("NEW.Cuenta = 3"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, Pedidos());
-        QuitarFalla(Sesión.RutaBDMódulo, falla);
+        QuitarFalla(Sesion.RutaBDModulo, falla);
         const auto f = Preparadas(kPedidos);
         QCOMPARE(f.size(), 2);
         QCOMPARE(Doble(f[1], "Doble02"), 200.0);
@@ -367,11 +367,11 @@ private slots:
     void otraCorridaReemplazaLaAnterior() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200)}});
-        for (const bool últimaTomada : {false, true}) {
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200)}});
+        for (const bool ultimaTomada : {false, true}) {
             Fijo(QStringLiteral("DELETE FROM UsosMúltiples"), {});
             Fijo(QStringLiteral("INSERT INTO UsosMúltiples (rowid, EncabezadoTexto11) VALUES (?, 'otro.rpt')"),
-                 {últimaTomada ? std::numeric_limits<qlonglong>::max() : qlonglong(5)});
+                 {ultimaTomada ? std::numeric_limits<qlonglong>::max() : qlonglong(5)});
             Pedidos();
             Pedidos();
             const auto f = Preparadas(kPedidos);
@@ -400,18 +400,18 @@ private slots:
         RelojFijo reloj(kAhora.addDays(diasAqui));
         CarpetaPrueba c;
         CopioPlantillas();
-        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200)}});
         AgregarPedido({.fecha = QDate(2024, 3, 5)});
-        AgregarPedido({.fecha = QDate(2024, 3, 8), .líneas = {Granel(0, 300), Granel(0, 400)}});
-        const EntradaCatálogo& entrada = *EntradaReporte(1);
-        ElecciónReporte aquí;
-        aquí.número = 1;
-        aquí.desde = kDesde;
-        aquí.hasta = kHasta;
-        ElecciónReporte allá = aquí;
-        allá.desde = QDate(2024, 3, 8);
-        allá.hasta = QDate(2024, 3, 9);
-        const int ámbito = ÁmbitoDe(aquí.opción, Sesión.PuedeImprimirLocales);
+        AgregarPedido({.fecha = QDate(2024, 3, 8), .lineas = {Granel(0, 300), Granel(0, 400)}});
+        const EntradaCatalogo& entrada = *EntradaReporte(1);
+        EleccionReporte aqui;
+        aqui.numero = 1;
+        aqui.desde = kDesde;
+        aqui.hasta = kHasta;
+        EleccionReporte alla = aqui;
+        alla.desde = QDate(2024, 3, 8);
+        alla.hasta = QDate(2024, 3, 9);
+        const int ambito = AmbitoDe(aqui.opcion, Sesion.PuedeImprimirLocales);
         // The other station's run, in course until it has read its rows.
         std::optional<CorridaEnCurso> otra(std::in_place);
         const QString claveOtra = otra->Clave();
@@ -424,33 +424,33 @@ private slots:
             if (fase != FaseCorrida::Lectura || hecha) return;
             hecha = true;
             reloj.Fijar(kAhora.addDays(diasAlla));
-            PreparoReporte(entrada, allá, ámbito, {}, claveOtra);
+            PreparoReporte(entrada, alla, ambito, {}, claveOtra);
             reloj.Fijar(kAhora.addDays(diasAqui));
         };
-        QCOMPARE(CorroReporte(aquí, anillo, avance), FinCorrida::Reporte);
+        QCOMPARE(CorroReporte(aqui, anillo, avance), FinCorrida::Reporte);
         QVERIFY(hecha);
         reloj.Fijar(kAhora.addDays(diasAlla));
         ControlReporte suya;
-        suya.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + Plantilla(entrada);
-        suya.SelectionFormula = FórmulaReporte(entrada, ámbito, {}) + CondiciónCorrida();
-        suya.ParámetrosSelección = ParámetrosCorrida(claveOtra);
-        suya.Fórmulas = {{QStringLiteral("Desde"), allá.desde.toString(QStringLiteral("dd/MM/yyyy"))},
-                         {QStringLiteral("Hasta"), allá.hasta.toString(QStringLiteral("dd/MM/yyyy"))}};
-        QVERIFY(suya.Action(kAcciónVistaPrevia).Bien());
+        suya.ReportFileName = Sesion.RutaPrograma + QLatin1Char('/') + Plantilla(entrada);
+        suya.SelectionFormula = FormulaReporte(entrada, ambito, {}) + CondicionCorrida();
+        suya.ParametrosSeleccion = ParametrosCorrida(claveOtra);
+        suya.Formulas = {{QStringLiteral("Desde"), alla.desde.toString(QStringLiteral("dd/MM/yyyy"))},
+                         {QStringLiteral("Hasta"), alla.hasta.toString(QStringLiteral("dd/MM/yyyy"))}};
+        QVERIFY(suya.Action(kAccionVistaPrevia).Bien());
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(r.corridas.size(), 2);
-        for (const auto& [k, e, filas] : {std::tuple{0, aquí, 3}, std::tuple{1, allá, 2}}) {
+        for (const auto& [k, e, filas] : {std::tuple{0, aqui, 3}, std::tuple{1, alla, 2}}) {
             const CorridaReporte& corrida = r.corridas[k];
-            QVERIFY2(corrida.resultado.Bien(), qPrintable(corrida.resultado.descripción));
+            QVERIFY2(corrida.resultado.Bien(), qPrintable(corrida.resultado.descripcion));
             QCOMPARE(corrida.filas, filas);
             for (const QSqlRecord& f : corrida.registros) {
-                QCOMPARE(Texto(f, "Inicio"), TextoDía(e.desde));
-                QCOMPARE(Texto(f, "Final"), TextoDía(e.hasta));
+                QCOMPARE(Texto(f, "Inicio"), TextoDia(e.desde));
+                QCOMPARE(Texto(f, "Final"), TextoDia(e.hasta));
             }
             QVERIFY(corrida.textos.join(QLatin1Char(' ')).contains(e.desde.toString(QStringLiteral("dd/MM/yyyy"))));
         }
         const auto deOtra = [&] {
-            return Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {claveOtra}).toInt();
+            return Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {claveOtra}).toInt();
         };
         // A run of this station (its clock four days off) while the other's is in course, and after it ended.
         reloj.Fijar(kAhora.addDays(diasAqui));
@@ -468,9 +468,9 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
-        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200)}});
-        ElecciónReporte e;
-        e.número = 1;
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200)}});
+        EleccionReporte e;
+        e.numero = 1;
         e.desde = kDesde;
         e.hasta = kHasta;
         MensajesGuionados m;
@@ -481,12 +481,12 @@ private slots:
         const auto avance = [&](FaseCorrida fase, int, int) {
             if (fase != FaseCorrida::Lectura || borradas) return;
             borradas = true;
-            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM UsosMúltiples")});
+            OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM UsosMúltiples")});
         };
         QCOMPARE(CorroReporte(e, anillo, avance), FinCorrida::Falla);
         QCOMPARE(m.mensajes, QStringList{kFilasPerdidas});
         QCOMPARE(r.corridas.size(), 1);
-        QCOMPARE(r.corridas[0].resultado.número, FallaReporte::kLecturaRechazada);
+        QCOMPARE(r.corridas[0].resultado.numero, FallaReporte::kLecturaRechazada);
     }
 
     // A run that crashed (its process killed while its lease was held, as
@@ -496,34 +496,34 @@ private slots:
     void corridaCaidaSeBorraAlArrancar() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        const QString caída = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QString caida = QStringLiteral("0123456789abcdef0123456789abcdef");
         QVERIFY(QDir().mkpath(CarpetaCorridas()));
-        const QString archivo = CarpetaCorridas() + QStringLiteral("/") + caída + QStringLiteral(".corrida");
+        const QString archivo = CarpetaCorridas() + QStringLiteral("/") + caida + QStringLiteral(".corrida");
         QProcess otro;
         otro.start(QStringLiteral("sqlite3"), {archivo});
         QVERIFY(otro.waitForStarted());
         otro.write("BEGIN EXCLUSIVE;\nSELECT 'listo';\n");
-        QByteArray leído;
-        while (!leído.contains("listo") && otro.waitForReadyRead(30000)) leído += otro.readAllStandardOutput();
-        QVERIFY2(leído.contains("listo"), otro.readAllStandardError().constData());
+        QByteArray leido;
+        while (!leido.contains("listo") && otro.waitForReadyRead(30000)) leido += otro.readAllStandardOutput();
+        QVERIFY2(leido.contains("listo"), otro.readAllStandardError().constData());
         const CorridaEnCurso viva;
-        for (const QString& clave : {caída, viva.Clave(), QStringLiteral("20240308140509-00000000f00d-1")})
+        for (const QString& clave : {caida, viva.Clave(), QStringLiteral("20240308140509-00000000f00d-1")})
             for (int i = 0; i < 3; ++i)
                 Fijo(QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11, CampoTexto09) VALUES (?, ?, ?)"),
                      {i, kPedidos, clave});
         const auto de = [](const QString& clave) {
-            return Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {clave}).toInt();
+            return Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {clave}).toInt();
         };
-        QVERIFY(EnCurso(caída));
+        QVERIFY(EnCurso(caida));
         BorroCorridasTerminadas();
-        QCOMPARE(de(caída), 3);
+        QCOMPARE(de(caida), 3);
         QCOMPARE(de(viva.Clave()), 3);
         // A key a clock made, with no lease, is a run that ended.
-        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples")).toInt(), 6);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples")).toInt(), 6);
         otro.kill();
         QVERIFY(otro.waitForFinished());
         BorroCorridasTerminadas();
-        QCOMPARE(de(caída), 0);
+        QCOMPARE(de(caida), 0);
         QCOMPARE(de(viva.Clave()), 3);
         QVERIFY(!QFileInfo::exists(archivo));
     }
@@ -539,8 +539,8 @@ private slots:
         AgregarAbono({.venta = f, .monto = 10, .fecha = QDate(2024, 3, 2)});
         AgregarAbono({.venta = f, .monto = 20, .fecha = QDate(2024, 3, 3)});
         AgregarAbono({.venta = f, .monto = 40, .fecha = QDate(2024, 3, 8)});
-        ElecciónReporte e;
-        e.número = 30;
+        EleccionReporte e;
+        e.numero = 30;
         e.desde = kDesde;
         e.hasta = kHasta;
         MensajesGuionados m;
@@ -551,13 +551,13 @@ private slots:
         const auto avance = [&](FaseCorrida fase, int, int) {
             if (fase != FaseCorrida::Lectura || hecha) return;
             hecha = true;
-            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET Inicio = '2024-03-08', Final = '2024-03-09'")});
+            OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET Inicio = '2024-03-08', Final = '2024-03-09'")});
         };
         QCOMPARE(CorroReporte(e, anillo, avance), FinCorrida::Reporte);
         QVERIFY(hecha);
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
-        const CorridaReporte& k = r.Última();
-        QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
+        const CorridaReporte& k = r.Ultima();
+        QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripcion));
         QCOMPARE(k.filas, 2);
         double suma = 0;
         for (const QSqlRecord& fila : k.registros) suma += fila.value(QStringLiteral("Monto")).toDouble();
@@ -571,19 +571,19 @@ private slots:
         CarpetaPrueba c;
         const int chofer = AgregarChofer(QStringLiteral("PEDRO"), QStringLiteral("V-1"));
         const int cli = AgregarCliente({.nombre = QStringLiteral("AVÍCOLA")});
-        const int antes = AgregarPedido({.cliente = cli, .fecha = kDesde.addDays(-1), .número = 40, .pesado = true});
-        const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 41, .líneas = {Granel(0, 9000), Granel(0, 7000)},
+        const int antes = AgregarPedido({.cliente = cli, .fecha = kDesde.addDays(-1), .numero = 40, .pesado = true});
+        const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .numero = 41, .lineas = {Granel(0, 9000), Granel(0, 7000)},
                                      .pesado = true, .chofer = chofer});
-        const auto l = LíneasDePedido(o);
+        const auto l = LineasDePedido(o);
         const int f1 = AgregarFactura({.fecha = QDate(2024, 3, 5), .factura = 300});
-        const int fDespués = AgregarFactura({.fecha = kHasta.addDays(2), .factura = 301});
+        const int fDespues = AgregarFactura({.fecha = kHasta.addDays(2), .factura = 301});
         Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {f1, l[0]});
-        Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {fDespués, l[1]});
-        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 19000, .fecha = QDate(2024, 3, 5), .número = 7});
-        AgregarTicket({.pedido = antes, .pedidoDetalle = LíneasDePedido(antes)[0], .fecha = QDate(2024, 3, 5)});
-        AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 12000, .pesoFinal = 19000, .fecha = QDate(2024, 3, 5), .número = 9});
+        Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {fDespues, l[1]});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 19000, .fecha = QDate(2024, 3, 5), .numero = 7});
+        AgregarTicket({.pedido = antes, .pedidoDetalle = LineasDePedido(antes)[0], .fecha = QDate(2024, 3, 5)});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 12000, .pesoFinal = 19000, .fecha = QDate(2024, 3, 5), .numero = 9});
         AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .fecha = QDate(2024, 3, 5), .anulado = true});
-        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 10500, .fecha = QDate(2024, 3, 6), .número = 11});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 10500, .fecha = QDate(2024, 3, 6), .numero = 11});
         Despacho(1, 1);
         const auto f = Preparadas(kDespacho);
         QCOMPARE(f.size(), 3);
@@ -610,22 +610,22 @@ private slots:
 
     // Dispatch by series: local tickets and local invoices only with 3 or 1.
     void despachoPorSerie_data() {
-        QTest::addColumn<int>("ámbito");
+        QTest::addColumn<int>("ambito");
         QTest::addColumn<int>("filas");
         QTest::newRow("todas") << 1 << 2;
         QTest::newRow("general") << 2 << 1;
         QTest::newRow("local") << 3 << 1;
     }
     void despachoPorSerie() {
-        QFETCH(int, ámbito);
+        QFETCH(int, ambito);
         QFETCH(int, filas);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int g = AgregarPedido({.fecha = QDate(2024, 3, 4), .pesado = true});
         const int l = AgregarPedido({.fecha = QDate(2024, 3, 4), .local = true, .pesado = true});
-        AgregarTicket({.pedido = g, .pedidoDetalle = LíneasDePedido(g)[0], .fecha = QDate(2024, 3, 4)});
-        AgregarTicket({.pedido = l, .pedidoDetalle = LíneasDePedido(l)[0], .fecha = QDate(2024, 3, 4), .local = true});
-        Despacho(ámbito);
+        AgregarTicket({.pedido = g, .pedidoDetalle = LineasDePedido(g)[0], .fecha = QDate(2024, 3, 4)});
+        AgregarTicket({.pedido = l, .pedidoDetalle = LineasDePedido(l)[0], .fecha = QDate(2024, 3, 4), .local = true});
+        Despacho(ambito);
         QCOMPARE(Preparadas(kDespacho).size(), filas);
     }
 
@@ -635,21 +635,21 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int prov = AgregarProveedor({.nombre = QStringLiteral("MOLINOS"), .codProv = QStringLiteral("PR-3"), .inactivo = true});
-        const int maíz = AgregarProducto({.nombre = QStringLiteral("MAÍZ"), .codProd = QStringLiteral("MP-1"), .categoría = 1});
+        const int maiz = AgregarProducto({.nombre = QStringLiteral("MAÍZ"), .codProd = QStringLiteral("MP-1"), .categoria = 1});
         const int chofer = AgregarChofer(QStringLiteral("ANA"));
-        const int sinItems = AgregarRecepción({.proveedor = prov, .fecha = QDate(2024, 3, 2), .número = 5, .pesoInicial = 30000, .pesoFinal = 12000});
+        const int sinItems = AgregarRecepcion({.proveedor = prov, .fecha = QDate(2024, 3, 2), .numero = 5, .pesoInicial = 30000, .pesoFinal = 12000});
         Fijo(QStringLiteral("UPDATE Recepciones SET Unidades = 3, PesoExt = 17950, Chofer = ? WHERE Código = ?"), {chofer, sinItems});
-        AgregarTicket({.recepción = sinItems, .proveedor = prov, .producto = maíz, .pesoInicial = 12000, .pesoFinal = 30000,
-                       .fecha = QDate(2024, 3, 2), .número = 70});
-        const int conItems = AgregarRecepción({.proveedor = prov, .fecha = QDate(2024, 3, 3), .número = 6, .pesoInicial = 25000, .pesoFinal = 10000});
-        const int i1 = ÍtemRecepción(conItems);
-        ÍtemRecepción(conItems);
-        const int t = AgregarTicket({.recepción = conItems, .proveedor = prov, .producto = maíz, .pesoInicial = 25000, .pesoFinal = 10000,
-                                     .fecha = QDate(2024, 3, 3), .número = 71});
+        AgregarTicket({.recepcion = sinItems, .proveedor = prov, .producto = maiz, .pesoInicial = 12000, .pesoFinal = 30000,
+                       .fecha = QDate(2024, 3, 2), .numero = 70});
+        const int conItems = AgregarRecepcion({.proveedor = prov, .fecha = QDate(2024, 3, 3), .numero = 6, .pesoInicial = 25000, .pesoFinal = 10000});
+        const int i1 = ItemRecepcion(conItems);
+        ItemRecepcion(conItems);
+        const int t = AgregarTicket({.recepcion = conItems, .proveedor = prov, .producto = maiz, .pesoInicial = 25000, .pesoFinal = 10000,
+                                     .fecha = QDate(2024, 3, 3), .numero = 71});
         Fijo(QStringLiteral("UPDATE TicketRomana SET RecepciónDetalle = ? WHERE Código = ?"), {i1, t});
-        AgregarRecepción({.proveedor = prov, .fecha = QDate(2024, 3, 3), .pesoInicial = 25000});  // no exit weight
-        AgregarRecepción({.tipo = 2, .proveedor = prov, .fecha = QDate(2024, 3, 3), .pesoInicial = 25000, .pesoFinal = 10000});
-        AgregarRecepción({.proveedor = prov, .fecha = QDate(2024, 3, 3), .pesoInicial = 25000, .pesoFinal = 10000, .anulado = true});
+        AgregarRecepcion({.proveedor = prov, .fecha = QDate(2024, 3, 3), .pesoInicial = 25000});  // no exit weight
+        AgregarRecepcion({.tipo = 2, .proveedor = prov, .fecha = QDate(2024, 3, 3), .pesoInicial = 25000, .pesoFinal = 10000});
+        AgregarRecepcion({.proveedor = prov, .fecha = QDate(2024, 3, 3), .pesoInicial = 25000, .pesoFinal = 10000, .anulado = true});
         Recepciones(1, 1);
         const auto f = Preparadas(kRecepciones);
         QCOMPARE(f.size(), 3);

@@ -24,7 +24,7 @@ namespace {
 const QDateTime kAhora(QDate(2024, 3, 10), QTime(9, 0, 0));
 const QString kResumen = QStringLiteral("repmodpedidoscxcresumen.rpt");
 
-QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Pri() { return Conexion(BD::Principal); }
 
 // The documents of one client: an invoice that stays sound, the invoice
 // whose values are spoiled (number 4321) with a payment, a debit note on it
@@ -33,19 +33,19 @@ struct Fixture {
     int cliente = 0, sana = 0, factura = 0, abono = 0, nota = 0, previo = 0;
     Fixture() {
         cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
-        sana = AgregarFactura({.cliente = cliente, .fecha = QDate(2024, 2, 1), .factura = 1111, .alícuota = 16,
-                               .líneas = {{.kilos = 100, .precio = 1}}});
-        factura = AgregarFactura({.cliente = cliente, .fecha = QDate(2024, 2, 2), .factura = 4321, .alícuota = 16,
-                                  .líneas = {{.kilos = 10, .precio = 5}}});
+        sana = AgregarFactura({.cliente = cliente, .fecha = QDate(2024, 2, 1), .factura = 1111, .alicuota = 16,
+                               .lineas = {{.kilos = 100, .precio = 1}}});
+        factura = AgregarFactura({.cliente = cliente, .fecha = QDate(2024, 2, 2), .factura = 4321, .alicuota = 16,
+                                  .lineas = {{.kilos = 10, .precio = 5}}});
         abono = AgregarAbono({.venta = factura, .monto = 8, .fecha = QDate(2024, 2, 3)});
-        nota = AgregarNotaDébito({.venta = factura, .monto = 20, .fecha = QDate(2024, 2, 4), .número = QStringLiteral("8765")});
+        nota = AgregarNotaDebito({.venta = factura, .monto = 20, .fecha = QDate(2024, 2, 4), .numero = QStringLiteral("8765")});
         previo = AgregarAbonoPrevio(cliente, 30, QDate(2024, 2, 5));
     }
 };
 
-ElecciónReporte Elección(int número, const QDate& desde, const QDate& hasta) {
-    ElecciónReporte e;
-    e.número = número;
+EleccionReporte Eleccion(int numero, const QDate& desde, const QDate& hasta) {
+    EleccionReporte e;
+    e.numero = numero;
     e.desde = desde;
     e.hasta = hasta;
     return e;
@@ -88,7 +88,7 @@ private slots:
         struct Valor {
             const char* nombre;
             const char* literal;
-            bool fecha, número, enFechas, enNúmeros;
+            bool fecha, numero, enFechas, enNumeros;
         };
         const Valor valores[] = {
             {"texto", "'abc'", false, false, true, true},
@@ -111,12 +111,12 @@ private slots:
         };
         for (const Columna& c : columnas)
             for (const Valor& v : valores) {
-                if (c.fecha ? !v.enFechas : !v.enNúmeros) continue;
+                if (c.fecha ? !v.enFechas : !v.enNumeros) continue;
                 const char* nombre = v.nombre;
                 const char* literal = v.literal;
                 // A -0 is a number where a number is needed, a date with its
                 // time after a "T" a date: nothing to name.
-                const bool nombrado = c.fecha ? !v.fecha : !v.número;
+                const bool nombrado = c.fecha ? !v.fecha : !v.numero;
                 QTest::newRow(qPrintable(QStringLiteral("%1.%2 %3").arg(QString::fromUtf8(c.tabla), QString::fromUtf8(c.campo),
                                                                         QString::fromUtf8(nombre))))
                     << QString::fromUtf8(c.tabla) << QString::fromUtf8(c.campo) << QString::fromUtf8(literal)
@@ -137,8 +137,8 @@ private slots:
         const QHash<QString, int> fila{{QStringLiteral("VentasDetalles"), f.factura}, {QStringLiteral("Ventas"), f.factura},
                                        {QStringLiteral("NotaDébitoVenta"), f.nota}, {QStringLiteral("AbonosVenta"), f.abono},
                                        {QStringLiteral("AbonoPrevioVenta"), f.previo}};
-        const QString dónde = tabla == QLatin1String("VentasDetalles") ? QStringLiteral("Venta") : QStringLiteral("Código");
-        Ejecutar(Pri(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE %4 = ?").arg(tabla, campo, valor, dónde), {fila[tabla]});
+        const QString donde = tabla == QLatin1String("VentasDetalles") ? QStringLiteral("Venta") : QStringLiteral("Código");
+        Ejecutar(Pri(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE %4 = ?").arg(tabla, campo, valor, donde), {fila[tabla]});
         const bool nombrar = !nombra.isEmpty();
         const bool fecha = campo == QLatin1String("Fecha");
         auto nombrado = [&](const QString& texto) {
@@ -167,32 +167,32 @@ private slots:
         }
 
         // The receivables reports: every run ends, the document named.
-        for (int número : {25, 26, 29, 31}) {
+        for (int numero : {25, 26, 29, 31}) {
             MensajesGuionados m;
             ReportesGrabados r;
             QObject ventana;
             AnilloReportes anillo(&ventana);
-            ElecciónReporte e = Elección(número, kInicioCuentas, kAhora.date());
-            if (número == 29) e.parte = QStringLiteral("GRANJA");  // the detail of one client
+            EleccionReporte e = Eleccion(numero, kInicioCuentas, kAhora.date());
+            if (numero == 29) e.parte = QStringLiteral("GRANJA");  // the detail of one client
             const FinCorrida fin = CorroReporte(e, anillo);
             const QString mensajes = m.mensajes.join(QLatin1Char('|'));
             QVERIFY2(fin == FinCorrida::Reporte, qPrintable(mensajes));
             QVERIFY2(!mensajes.contains(QLatin1String("No se pudo")), qPrintable(mensajes));
-            QVERIFY2(r.Última().resultado.Bien(), qPrintable(r.Última().resultado.descripción));
-            QVERIFY2(nombrado(mensajes) == nombrar, qPrintable(QString::number(número) + QLatin1Char(' ') + mensajes));
-            if (número != 25) continue;
+            QVERIFY2(r.Ultima().resultado.Bien(), qPrintable(r.Ultima().resultado.descripcion));
+            QVERIFY2(nombrado(mensajes) == nombrar, qPrintable(QString::number(numero) + QLatin1Char(' ') + mensajes));
+            if (numero != 25) continue;
             // No document dropped; an amount that cannot be known is empty, never 0.
-            const auto filas = Filas(Conexión(BD::Módulo), QStringLiteral("SELECT Doble01, Doble02, Doble03 FROM UsosMúltiples "
+            const auto filas = Filas(Conexion(BD::Modulo), QStringLiteral("SELECT Doble01, Doble02, Doble03 FROM UsosMúltiples "
                                                                           "WHERE EncabezadoTexto11 = ? ORDER BY Registro"),
                                      {kResumen});
             QCOMPARE(filas.size(), cero ? 3 : 4);
-            bool vacío = false;
+            bool vacio = false;
             for (const QSqlRecord& x : filas) {
                 QVERIFY(x.value(2).isNull() || x.value(2).toDouble() != 0);
-                for (int i = 0; i < 3; ++i) vacío = vacío || x.value(i).isNull();
+                for (int i = 0; i < 3; ++i) vacio = vacio || x.value(i).isNull();
             }
             // A payment without a date leaves unknown what is owed today.
-            QCOMPARE(vacío, nombrar && (!fecha || tabla == QLatin1String("AbonosVenta")));
+            QCOMPARE(vacio, nombrar && (!fecha || tabla == QLatin1String("AbonosVenta")));
         }
 
         // The detailed sales of February.
@@ -201,8 +201,8 @@ private slots:
             ReportesGrabados r;
             QObject ventana;
             AnilloReportes anillo(&ventana);
-            QCOMPARE(CorroReporte(Elección(28, QDate(2024, 2, 1), QDate(2024, 2, 29)), anillo), FinCorrida::Reporte);
-            QVERIFY2(r.Última().resultado.Bien(), qPrintable(r.Última().resultado.descripción));
+            QCOMPARE(CorroReporte(Eleccion(28, QDate(2024, 2, 1), QDate(2024, 2, 29)), anillo), FinCorrida::Reporte);
+            QVERIFY2(r.Ultima().resultado.Bien(), qPrintable(r.Ultima().resultado.descripcion));
             QCOMPARE(nombrado(m.mensajes.join(QLatin1Char('|'))), nombrar && detallado);
         }
 

@@ -28,66 +28,66 @@ namespace {
 // than many a test's own work. The clock is part of the key because the new
 // files hold today's date and the moment each layout step was applied.
 struct BasesHechas {
-    int revisión = 0;
+    int revision = 0;
     QString momento;
-    QString contraseña;
+    QString contrasena;
     std::unique_ptr<QTemporaryDir> dir;
 };
 
-QString CreoBases(const QString& carpeta, int revisión) {
+QString CreoBases(const QString& carpeta, int revision) {
     static std::vector<BasesHechas> hechas;
     const QString momento = TextoMomento(Ahora());
-    const BD bases[] = {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal};
+    const BD bases[] = {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal};
     for (const BasesHechas& h : hechas) {
-        if (h.revisión != revisión || h.momento != momento) continue;
+        if (h.revision != revision || h.momento != momento) continue;
         for (BD bd : bases)
             if (!QFile::copy(h.dir->filePath(NombreArchivo(bd)), QDir(carpeta).filePath(NombreArchivo(bd))))
                 throw std::runtime_error("could not copy the new files");
-        return h.contraseña;
+        return h.contrasena;
     }
-    const QString contraseña = CrearBases(carpeta, revisión).contraseña;
-    BasesHechas h{revisión, momento, contraseña, std::make_unique<QTemporaryDir>()};
-    if (!h.dir->isValid()) return contraseña;
+    const QString contrasena = CrearBases(carpeta, revision).contrasena;
+    BasesHechas h{revision, momento, contrasena, std::make_unique<QTemporaryDir>()};
+    if (!h.dir->isValid()) return contrasena;
     for (BD bd : bases)
-        if (!QFile::copy(QDir(carpeta).filePath(NombreArchivo(bd)), h.dir->filePath(NombreArchivo(bd)))) return contraseña;
+        if (!QFile::copy(QDir(carpeta).filePath(NombreArchivo(bd)), h.dir->filePath(NombreArchivo(bd)))) return contrasena;
     if (hechas.size() >= 4) hechas.erase(hechas.begin());
     hechas.push_back(std::move(h));
-    return contraseña;
+    return contrasena;
 }
 
 }  // namespace
 
-CarpetaPrueba::CarpetaPrueba(bool crear, int revisión) {
+CarpetaPrueba::CarpetaPrueba(bool crear, int revision) {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     CerrarConexiones();
-    Sesión = EstadoSesión{};
+    Sesion = EstadoSesion{};
     FijoRutas(dir_.path());
     FijarEscalaEspera(0);
-    if (crear) contraseña_ = CreoBases(dir_.path(), revisión);
+    if (crear) contrasena_ = CreoBases(dir_.path(), revision);
 }
 
 CarpetaPrueba::~CarpetaPrueba() {
     CerrarConexiones();
-    Sesión = EstadoSesión{};
+    Sesion = EstadoSesion{};
 }
 
 MensajesGuionados::MensajesGuionados() { anterior_ = FijarServicioMensajes(this); }
 
 MensajesGuionados::~MensajesGuionados() { FijarServicioMensajes(anterior_); }
 
-void MensajesGuionados::Mostrar(const QString& texto, const QString& título) {
+void MensajesGuionados::Mostrar(const QString& texto, const QString& titulo) {
     mensajes << texto;
-    títulos << título;
+    titulos << titulo;
 }
 
-int MensajesGuionados::PreguntarNo(const QString& texto, const QString& título) {
+int MensajesGuionados::PreguntarNo(const QString& texto, const QString& titulo) {
     preguntasNo << texto;
-    return Preguntar(texto, título);
+    return Preguntar(texto, titulo);
 }
 
-int MensajesGuionados::Preguntar(const QString& texto, const QString& título) {
+int MensajesGuionados::Preguntar(const QString& texto, const QString& titulo) {
     preguntas << texto;
-    títulosPreguntas << título;
+    titulosPreguntas << titulo;
     if (guion.empty()) return vbNo;
     int r = guion.front();
     guion.pop_front();
@@ -100,9 +100,9 @@ void MensajesGuionados::Responder(std::initializer_list<int> respuestas) {
 
 void MensajesGuionados::Limpiar() {
     mensajes.clear();
-    títulos.clear();
+    titulos.clear();
     preguntas.clear();
-    títulosPreguntas.clear();
+    titulosPreguntas.clear();
     preguntasNo.clear();
     guion.clear();
 }
@@ -114,21 +114,21 @@ RelojFijo::RelojFijo(const QDateTime& momento) : momento_(std::make_shared<QDate
 
 RelojFijo::~RelojFijo() { FijarReloj({}); }
 
-Escena::Escena(const QDateTime& momento, int usuario) : reloj_(momento) { Sesión.UsuarioActual = usuario; }
+Escena::Escena(const QDateTime& momento, int usuario) : reloj_(momento) { Sesion.UsuarioActual = usuario; }
 
-QString InyectarFalla(const QString& ruta, const QString& tabla, const QString& evento, const QString& condición) {
+QString InyectarFalla(const QString& ruta, const QString& tabla, const QString& evento, const QString& condicion) {
     static int n = 0;
     const QString nombre = QStringLiteral("falla_prueba_%1").arg(++n);
-    Ejecutar(Conexión(ruta), QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'Falla de prueba'); END")
-                                 .arg(nombre, evento, Nombre(tabla), condición));
+    Ejecutar(Conexion(ruta), QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'Falla de prueba'); END")
+                                 .arg(nombre, evento, Nombre(tabla), condicion));
     return nombre;
 }
 
 void QuitarFalla(const QString& ruta, const QString& nombre) {
-    Ejecutar(Conexión(ruta), QStringLiteral("DROP TRIGGER IF EXISTS ") + nombre);
+    Ejecutar(Conexion(ruta), QStringLiteral("DROP TRIGGER IF EXISTS ") + nombre);
 }
 
-void OtraEstación(const QString& ruta, const QStringList& sentencias) {
+void OtraEstacion(const QString& ruta, const QStringList& sentencias) {
     const QString nombre = QStringLiteral("otra estación");
     {
         QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
@@ -148,7 +148,7 @@ QStringList FotoPrincipal(const QStringList& tablas) { return Foto(BD::Principal
 QStringList Foto(BD bd, const QStringList& tablas) {
     QStringList t;
     for (const QString& tabla : tablas)
-        for (const QSqlRecord& r : Filas(Conexión(bd), QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(tabla))) {
+        for (const QSqlRecord& r : Filas(Conexion(bd), QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(tabla))) {
             QStringList v;
             for (int i = 0; i < r.count(); ++i) v << r.value(i).toString();
             t << v.join(QLatin1Char('|'));
@@ -175,7 +175,7 @@ OtroProceso::~OtroProceso() {
     if (!d_->shell.waitForFinished(10000)) d_->shell.kill();
 }
 
-void OtroProceso::Envío(const QString& sql) {
+void OtroProceso::Envio(const QString& sql) {
     d_->shell.write(sql.toUtf8() + "\n");
     d_->shell.write(QByteArray(".print FIN-") + QByteArray::number(++d_->marcas) + "\n");
 }

@@ -14,14 +14,14 @@
 // destruction every cached connection is closed and the session reset.
 class CarpetaPrueba {
 public:
-    explicit CarpetaPrueba(bool crear = true, int revisión = 8);
+    explicit CarpetaPrueba(bool crear = true, int revision = 8);
     ~CarpetaPrueba();
     QString Ruta() const { return dir_.path(); }
-    QString Contraseña() const { return contraseña_; }
+    QString Contrasena() const { return contrasena_; }
 
 private:
     QTemporaryDir dir_;
-    QString contraseña_;
+    QString contrasena_;
 };
 
 // A message service that records every text and answers questions from a script.
@@ -29,19 +29,19 @@ class MensajesGuionados : public ServicioMensajes {
 public:
     MensajesGuionados();
     ~MensajesGuionados() override;
-    void Mostrar(const QString& texto, const QString& título) override;
-    int Preguntar(const QString& texto, const QString& título) override;
+    void Mostrar(const QString& texto, const QString& titulo) override;
+    int Preguntar(const QString& texto, const QString& titulo) override;
     // Recorded as any question, and also in preguntasNo: asked with No as the default.
-    int PreguntarNo(const QString& texto, const QString& título) override;
+    int PreguntarNo(const QString& texto, const QString& titulo) override;
 
     // The next questions are answered in this order; unscripted ones get No.
     void Responder(std::initializer_list<int> respuestas);
     void Limpiar();
 
     QStringList mensajes;    // plain messages, in order
-    QStringList títulos;     // the title of each plain message
+    QStringList titulos;     // the title of each plain message
     QStringList preguntas;   // questions, in order
-    QStringList títulosPreguntas;
+    QStringList titulosPreguntas;
     QStringList preguntasNo;  // the questions whose default answer is No
     std::deque<int> guion;
 
@@ -79,13 +79,13 @@ private:
 // a trigger that raises when the condition holds ("1" always). Returns the
 // trigger's name, for QuitarFalla.
 QString InyectarFalla(const QString& ruta, const QString& tabla, const QString& evento = QStringLiteral("INSERT"),
-                      const QString& condición = QStringLiteral("1"));
+                      const QString& condicion = QStringLiteral("1"));
 void QuitarFalla(const QString& ruta, const QString& nombre);
 
 // Runs statements on a database file through a connection of its own, as
 // another workstation would: not the program's cached connection, so the
 // change reaches the file the way a second program's does.
-void OtraEstación(const QString& ruta, const QStringList& sentencias);
+void OtraEstacion(const QString& ruta, const QStringList& sentencias);
 
 // Every row of the tables of the main file, each as its values joined by
 // "|", table after table, in key order: what a refused write must leave as it was.
@@ -105,13 +105,13 @@ public:
     OtroProceso(const OtroProceso&) = delete;
     OtroProceso& operator=(const OtroProceso&) = delete;
     // Sends statements without waiting for them.
-    void Envío(const QString& sql);
+    void Envio(const QString& sql);
     // Waits until everything sent ran; what the shell wrote (its errors
     // begin with "Error" or "Parse error").
     QString Espero();
     // Sends and waits.
     QString Ejecuto(const QString& sql) {
-        Envío(sql);
+        Envio(sql);
         return Espero();
     }
 

@@ -10,8 +10,8 @@
 inline const QDate kHoy(2024, 3, 15);
 inline const QDateTime kMomento(kHoy, QTime(10, 0));
 
-inline QSqlDatabase M() { return Conexión(BD::Módulo); }
-inline QSqlDatabase P() { return Conexión(BD::Principal); }
+inline QSqlDatabase M() { return Conexion(BD::Modulo); }
+inline QSqlDatabase P() { return Conexion(BD::Principal); }
 // A number a statement reads (0 when it reads no row).
 inline qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
 

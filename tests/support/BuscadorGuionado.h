@@ -12,12 +12,12 @@
 
 // The clerk's answer in one pick dialog: the row of `código` listed and
 // picked, or "Salir" for a code below 1. What exec() would have returned.
-inline int RespondoBuscador(frmBuscador& b, int código) {
-    if (código <= 0) {
+inline int RespondoBuscador(frmBuscador& b, int codigo) {
+    if (codigo <= 0) {
         b.Salir_Click();
         return QDialog::Rejected;
     }
-    b.LlenoLista(código);
+    b.LlenoLista(codigo);
     if (b.FilasListadas() > 0) b.ResaltoFila(0);
     b.Aceptar_Click();
     return QDialog::Accepted;
@@ -26,26 +26,26 @@ inline int RespondoBuscador(frmBuscador& b, int código) {
 // The next code of a script; 0 (cancel) when it is used up.
 inline int Siguiente(std::deque<int>& guion) {
     if (guion.empty()) return 0;
-    const int código = guion.front();
+    const int codigo = guion.front();
     guion.pop_front();
-    return código;
+    return codigo;
 }
 
 class BuscadorGuionado {
 public:
-    explicit BuscadorGuionado(std::deque<int> códigos = {})
-        : guion(std::move(códigos)), modal_([this](QDialog& d) {
+    explicit BuscadorGuionado(std::deque<int> codigos = {})
+        : guion(std::move(codigos)), modal_([this](QDialog& d) {
               auto* b = dynamic_cast<frmBuscador*>(&d);
               return b ? Responder(*b) : int(QDialog::Rejected);
           }) {}
 
     std::deque<int> guion;
-    QStringList títulos;
+    QStringList titulos;
     QStringList consultas;
 
 private:
     int Responder(frmBuscador& b) {
-        títulos << b.windowTitle();
+        titulos << b.windowTitle();
         consultas << b.Qwery;
         return RespondoBuscador(b, Siguiente(guion));
     }

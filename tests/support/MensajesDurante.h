@@ -9,9 +9,9 @@
 
 class MensajesDurante : public MensajesGuionados {
 public:
-    int Preguntar(const QString& texto, const QString& título) override {
+    int Preguntar(const QString& texto, const QString& titulo) override {
         if (durante) std::exchange(durante, {})();
-        return MensajesGuionados::Preguntar(texto, título);
+        return MensajesGuionados::Preguntar(texto, titulo);
     }
     std::function<void()> durante;
 };

@@ -21,14 +21,14 @@ ResultadoReporte ReportesGrabados::Antes(const CorridaReporte&) {
 
 void ReportesGrabados::Registrar(const CorridaReporte& corrida) { corridas << corrida; }
 
-void ReportesGrabados::FallarPróximas(int n, int número, const QString& descripción) {
+void ReportesGrabados::FallarProximas(int n, int numero, const QString& descripcion) {
     fallas_ = n;
-    falla_ = {número, descripción};
+    falla_ = {numero, descripcion};
 }
 
 QString TextoPdf(ControlReporte& control, const QString& ruta) {
     const ResultadoReporte r = control.GuardoPdf(ruta);
-    if (!r.Bien()) return QStringLiteral("FALLA: ") + r.descripción;
+    if (!r.Bien()) return QStringLiteral("FALLA: ") + r.descripcion;
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
     if (!p.waitForFinished(30000)) return QStringLiteral("FALLA: pdftotext no terminó");
@@ -37,7 +37,7 @@ QString TextoPdf(ControlReporte& control, const QString& ruta) {
 
 QString CarpetaMuestras() {
     const QString muestras = qEnvironmentVariable("HALVENDA_MUESTRAS");
-    return muestras.isEmpty() ? Sesión.RutaPrograma : muestras;
+    return muestras.isEmpty() ? Sesion.RutaPrograma : muestras;
 }
 
 void CopioPlantillas() {
@@ -45,19 +45,19 @@ void CopioPlantillas() {
     const QStringList archivos = origen.entryList({QStringLiteral("*.rpt"), kArchivoEmpresa}, QDir::Files);
     if (archivos.isEmpty()) throw std::runtime_error("no templates in the sources");
     for (const QString& a : archivos) {
-        const QString destino = Sesión.RutaPrograma + QLatin1Char('/') + a;
+        const QString destino = Sesion.RutaPrograma + QLatin1Char('/') + a;
         QFile::remove(destino);
         if (!QFile::copy(origen.filePath(a), destino)) throw std::runtime_error("cannot copy a template");
     }
 }
 
-void ElijoParte(ElecciónReporte& e, const PartesReporte& p) {
-    switch (EntradaReporte(e.número)->requisito) {
+void ElijoParte(EleccionReporte& e, const PartesReporte& p) {
+    switch (EntradaReporte(e.numero)->requisito) {
     case RequisitoReporte::Ninguno: break;
     case RequisitoReporte::Vendedor: e.vendedor = p.vendedor; break;
     case RequisitoReporte::Cliente: e.parte = p.cliente; break;
     case RequisitoReporte::Proveedor: e.parte = p.proveedor; break;
     case RequisitoReporte::Chofer: e.parte = p.chofer; break;
-    case RequisitoReporte::Vehículo: e.parte = p.placas; break;
+    case RequisitoReporte::Vehiculo: e.parte = p.placas; break;
     }
 }

@@ -16,11 +16,11 @@ public:
 
     // The next n runs fail with this number and description (a printer that
     // does not answer, for the retries of direct runs).
-    void FallarPróximas(int n, int número = FallaReporte::kErrorSalida,
-                        const QString& descripción = QStringLiteral("La impresora no responde."));
+    void FallarProximas(int n, int numero = FallaReporte::kErrorSalida,
+                        const QString& descripcion = QStringLiteral("La impresora no responde."));
 
     QVector<CorridaReporte> corridas;
-    const CorridaReporte& Última() const { return corridas.last(); }
+    const CorridaReporte& Ultima() const { return corridas.last(); }
 
 private:
     SumideroReportes* anterior_;
@@ -50,4 +50,4 @@ struct PartesReporte {
     QString proveedor;
 };
 // Fills in the seller or the party that report `e.número` asks for.
-void ElijoParte(ElecciónReporte& e, const PartesReporte& p);
+void ElijoParte(EleccionReporte& e, const PartesReporte& p);

@@ -35,8 +35,8 @@ bool RomanaSimulada::HaySocat() { return !QStandardPaths::findExecutable(QString
 
 bool RomanaSimulada::EnCI() { return qgetenv("CI") == "true"; }
 
-RomanaSimulada::RomanaSimulada(int método, const QString& peso, int intervaloMs, const QStringList& opciones) {
-    habíaPuerto_ = qEnvironmentVariableIsSet("HALVENDA_PUERTO");
+RomanaSimulada::RomanaSimulada(int metodo, const QString& peso, int intervaloMs, const QStringList& opciones) {
+    habiaPuerto_ = qEnvironmentVariableIsSet("HALVENDA_PUERTO");
     puertoAnterior_ = qgetenv("HALVENDA_PUERTO");
     if (!dir_.isValid()) {
         error_ = QStringLiteral("no temporary folder");
@@ -63,10 +63,10 @@ RomanaSimulada::RomanaSimulada(int método, const QString& peso, int intervaloMs
         QThread::msleep(10);
     }
     qputenv("HALVENDA_PUERTO", Programa().toLocal8Bit());
-    if (método != 0) Arrancar(método, peso, intervaloMs, opciones);
+    if (metodo != 0) Arrancar(metodo, peso, intervaloMs, opciones);
 }
 
-bool RomanaSimulada::Arrancar(int método, const QString& peso, int intervaloMs, const QStringList& opciones) {
+bool RomanaSimulada::Arrancar(int metodo, const QString& peso, int intervaloMs, const QStringList& opciones) {
     if (socat_.state() != QProcess::Running) {
         if (error_.isEmpty()) error_ = QStringLiteral("no pseudo-terminal pair");
         return false;
@@ -74,7 +74,7 @@ bool RomanaSimulada::Arrancar(int método, const QString& peso, int intervaloMs,
     Terminar(simulador_);
     simulador_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QStringList argumentos{QStringLiteral("--dispositivo"), Simulador(),
-                                 QStringLiteral("--metodo"), QString::number(método),
+                                 QStringLiteral("--metodo"), QString::number(metodo),
                                  QStringLiteral("--peso"), peso,
                                  QStringLiteral("--intervalo"), QString::number(intervaloMs),
                                  QStringLiteral("--registro"), dir_.filePath(QStringLiteral("recibido"))};
@@ -98,16 +98,16 @@ bool RomanaSimulada::Arrancar(int método, const QString& peso, int intervaloMs,
 RomanaSimulada::~RomanaSimulada() {
     Terminar(simulador_);
     Terminar(socat_);
-    if (habíaPuerto_) qputenv("HALVENDA_PUERTO", puertoAnterior_);
+    if (habiaPuerto_) qputenv("HALVENDA_PUERTO", puertoAnterior_);
     else qunsetenv("HALVENDA_PUERTO");
 }
 
-QByteArray RomanaSimulada::Recibido(qsizetype mínimo, const QByteArray& fin) const {
+QByteArray RomanaSimulada::Recibido(qsizetype minimo, const QByteArray& fin) const {
     QDeadlineTimer plazo(30000);
     for (;;) {
         QFile f(dir_.filePath(QStringLiteral("recibido")));
         const QByteArray r = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        if ((r.size() >= mínimo && r.endsWith(fin)) || plazo.hasExpired()) return r;
+        if ((r.size() >= minimo && r.endsWith(fin)) || plazo.hasExpired()) return r;
         QThread::msleep(2);
     }
 }
@@ -188,11 +188,11 @@ bool Testigo::Esperar(int n) const {
     return true;
 }
 
-RelojDePrueba::RelojDePrueba() : us(RelojMonótonoUs()) {
-    FijarRelojMonótono([this] { return us; });
+RelojDePrueba::RelojDePrueba() : us(RelojMonotonoUs()) {
+    FijarRelojMonotono([this] { return us; });
 }
 
-RelojDePrueba::~RelojDePrueba() { FijarRelojMonótono({}); }
+RelojDePrueba::~RelojDePrueba() { FijarRelojMonotono({}); }
 
 void PuertoDemorado::Demoro(int ms) {
     if (ms <= 0) return;
@@ -201,20 +201,20 @@ void PuertoDemorado::Demoro(int ms) {
 }
 
 QByteArray PuertoDemorado::Leer(int esperaMs) {
-    if (inicio_ < 0) inicio_ = RelojMonótonoMs();
+    if (inicio_ < 0) inicio_ = RelojMonotonoMs();
     esperaMs_ = esperaMs;
     if (alLeer) alLeer();
     Demoro(d_.cadaLecturaMs);
-    if (d_.ráfagaMs > 0 && RelojMonótonoMs() - inicio_ >= d_.trasMs) {
-        Demoro(d_.ráfagaMs);
-        d_.ráfagaMs = 0;
+    if (d_.rafagaMs > 0 && RelojMonotonoMs() - inicio_ >= d_.trasMs) {
+        Demoro(d_.rafagaMs);
+        d_.rafagaMs = 0;
     }
     return PuertoSerie::Leer(esperaMs);
 }
 
-void PuertoDemorado::TrasMirarLaLínea(bool trajo) {
+void PuertoDemorado::TrasMirarLaLinea(bool trajo) {
     if (trajo) return;
-    if (atascado_ || d_.atascoMs <= 0 || inicio_ < 0 || RelojMonótonoMs() - inicio_ < d_.trasMs) {
+    if (atascado_ || d_.atascoMs <= 0 || inicio_ < 0 || RelojMonotonoMs() - inicio_ < d_.trasMs) {
         // On the test's clock the look waited out the read.
         if (reloj_) reloj_->us += esperaMs_ * qint64(1000);
         return;

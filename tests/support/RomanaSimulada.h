@@ -16,7 +16,7 @@ class RomanaSimulada {
 public:
     // método 0 makes only the pair, with no simulator on it (Arrancar starts it later).
     // opciones are more of the simulator's options ("--partida", "80", ...).
-    explicit RomanaSimulada(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100,
+    explicit RomanaSimulada(int metodo, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100,
                             const QStringList& opciones = {});
     ~RomanaSimulada();
     RomanaSimulada(const RomanaSimulada&) = delete;
@@ -28,12 +28,12 @@ public:
     QString Programa() const { return dir_.filePath(QStringLiteral("programa")); }
     QString Simulador() const { return dir_.filePath(QStringLiteral("simulador")); }
     // Starts the simulator on the pair; false (and Error()) when it did not start.
-    bool Arrancar(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100,
+    bool Arrancar(int metodo, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100,
                   const QStringList& opciones = {});
     // Every character the simulator has received, once there are at least
     // mínimo of them and they end with fin (waited for up to 30 s: what the
     // program wrote last may still be on its way).
-    QByteArray Recibido(qsizetype mínimo = 0, const QByteArray& fin = {}) const;
+    QByteArray Recibido(qsizetype minimo = 0, const QByteArray& fin = {}) const;
     // With --arrastre and --asienta: the moment (std::chrono::steady_clock,
     // in ms) the simulated truck stopped, or -1 when the simulator has not
     // said it within esperaMs.
@@ -58,7 +58,7 @@ private:
     QByteArray salida_;  // what the simulator printed
     QString error_;
     QByteArray puertoAnterior_;
-    bool habíaPuerto_ = false;
+    bool habiaPuerto_ = false;
 };
 
 // The far end of a pseudo-terminal pair driven by the test itself, with
@@ -112,7 +112,7 @@ public:
 struct Demoras {
     int cadaLecturaMs = 0;  // a sleep before every read, as in a slow build
     int atascoMs = 0;       // once, right after a look at the line that found nothing
-    int ráfagaMs = 0;       // once, before a read: what arrives meanwhile comes in one read
+    int rafagaMs = 0;       // once, before a read: what arrives meanwhile comes in one read
     int trasMs = 300;       // the single stalls come no sooner than this after the first read
 };
 
@@ -134,7 +134,7 @@ public:
     bool Atascado() const { return atascado_; }
 
 protected:
-    void TrasMirarLaLínea(bool trajo) override;
+    void TrasMirarLaLinea(bool trajo) override;
 
 private:
     // Holds the program up, or moves the test's clock.

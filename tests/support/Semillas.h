@@ -26,23 +26,23 @@ struct DatosCliente {
     int vendedor = 1;      // 0: left empty
     int formaPago = 1;     // `TipoPago`
     bool inactivo = false; // the CNA condition
-    QString dirección = QStringLiteral("AV. PRINCIPAL");
-    QString teléfono = QStringLiteral("0241-5550000");
+    QString direccion = QStringLiteral("AV. PRINCIPAL");
+    QString telefono = QStringLiteral("0241-5550000");
 };
 int AgregarCliente(const DatosCliente& d = {});
 
 struct DatosProducto {
     QString nombre = QStringLiteral("ALIMENTO DE PRUEBA");
     QString codProd;          // empty: "P" followed by the code
-    double tamañoLote = 1;    // kg per sack; 1 or less: sold in bulk
-    int categoría = 2;        // 1 raw material, 2 finished product
+    double tamanoLote = 1;    // kg per sack; 1 or less: sold in bulk
+    int categoria = 2;        // 1 raw material, 2 finished product
     double precio = 1;        // `PrecioSugerido`, per kilogram
     double costo = 0;         // `CostoPrevisto`
     bool exento = false;      // `ExcentoImpuesto`
     bool marca01 = false;     // reduced VAT
     bool importado = false;
     bool inhabilitado = false;
-    int código = 0;           // 0: the next free code
+    int codigo = 0;           // 0: the next free code
 };
 int AgregarProducto(const DatosProducto& d = {});
 
@@ -60,8 +60,8 @@ int AgregarProveedor(const DatosProveedor& d = {});
 // (module file) with the named rights set.
 struct DatosUsuario {
     QString nombre;        // empty: "USUARIO" followed by the code
-    QString contraseña = QStringLiteral("clave");
-    int código = 0;        // 0: the next free code
+    QString contrasena = QStringLiteral("clave");
+    int codigo = 0;        // 0: the next free code
     bool negarAgregar = false;
     bool negarModificar = false;
     bool negarEliminar = false;
@@ -73,7 +73,7 @@ struct DatosUsuario {
 int AgregarUsuario(const DatosUsuario& d = {});
 
 // An invoice row (`Ventas`) with its lines. Prices are per kilogram.
-struct LíneaFactura {
+struct LineaFactura {
     int producto = 0;      // 0: a new taxed bulk product
     double kilos = 1000;   // `CantidadDecimal`
     int sacos = 0;         // `Cantidad`
@@ -87,31 +87,31 @@ struct DatosFactura {
     int factura = 0;       // 0: the series counter plus 1
     int control = 0;       // 0: the series control counter plus 1
     bool local = false;    // delivery note
-    int alícuota = -1;     // -1: `Configuración.IVAdefecto`
+    int alicuota = -1;     // -1: `Configuración.IVAdefecto`
     int formaPago = 1;
     int vendedor = 1;
     int modelo = 0;        // `ModeloFactura`; 0: the row's own code
     int pedido = 0;        // `CódigoSincronización`, the order invoiced
-    QString númeroPedido;  // `CampoTextoAdic01`
+    QString numeroPedido;  // `CampoTextoAdic01`
     bool anulada = false;
     bool cancelada = false;
     bool impresa = false;
     bool indicador = false;
-    QVector<LíneaFactura> líneas;  // empty: one line of 1000 kg at 1.00 of a new product
+    QVector<LineaFactura> lineas;  // empty: one line of 1000 kg at 1.00 of a new product
 };
 int AgregarFactura(const DatosFactura& d = {});
 
-struct DatosNotaDébito {
+struct DatosNotaDebito {
     int venta = 0;         // 0: a new invoice
     double monto = 100;
     double exento = 0;
     QDate fecha;
-    QString número;        // empty: the code
+    QString numero;        // empty: the code
     QString control;       // empty: the control counter plus 1
     bool anulada = false;
     bool cancelada = false;
 };
-int AgregarNotaDébito(const DatosNotaDébito& d = {});
+int AgregarNotaDebito(const DatosNotaDebito& d = {});
 
 // A payment part on an invoice (`AbonosVenta`) or, with nota, on a debit note
 // (`AbonoNotaDébitoVenta`).
@@ -131,66 +131,66 @@ int AgregarAbonoPrevio(int cliente, double monto, const QDate& fecha = {}, int a
 
 // ------------------------------------------------------------------ module file
 
-int AgregarChofer(const QString& nombre = QStringLiteral("CHOFER DE PRUEBA"), const QString& cédula = {});
-int AgregarOperador(const QString& nombre = QStringLiteral("OPERADOR DE PRUEBA"), const QString& cédula = {});
-int AgregarLugar(const QString& nombre = QStringLiteral("GALPON 1"), const QString& observación = QStringLiteral("-"));
-int AgregarMáquina(const QString& nombre = QStringLiteral("ENSACADORA 1"), const QString& observación = QStringLiteral("-"));
+int AgregarChofer(const QString& nombre = QStringLiteral("CHOFER DE PRUEBA"), const QString& cedula = {});
+int AgregarOperador(const QString& nombre = QStringLiteral("OPERADOR DE PRUEBA"), const QString& cedula = {});
+int AgregarLugar(const QString& nombre = QStringLiteral("GALPON 1"), const QString& observacion = QStringLiteral("-"));
+int AgregarMaquina(const QString& nombre = QStringLiteral("ENSACADORA 1"), const QString& observacion = QStringLiteral("-"));
 
-struct DatosVehículo {
+struct DatosVehiculo {
     QString placas;        // empty: "PRB" followed by the code
     QString tipo = QStringLiteral("CAMION");
     QString marca = QStringLiteral("MACK");
     QString modelo = QStringLiteral("GRANITE");
-    int año = 2020;
+    int ano = 2020;
     QString color = QStringLiteral("BLANCO");
     int capacidad = 30000;
 };
-int AgregarVehículo(const DatosVehículo& d = {});
+int AgregarVehiculo(const DatosVehiculo& d = {});
 
 // An order line: sacos 0 is a bulk line; kilos below 0 is sacks times the
 // product's lot size.
-struct LíneaPedido {
+struct LineaPedido {
     int producto = 0;
     int sacos = 0;
     double kilos = -1;
 };
-inline LíneaPedido Granel(int producto, double kilos) { return {producto, 0, kilos}; }
-inline LíneaPedido Sacos(int producto, int sacos) { return {producto, sacos, -1}; }
+inline LineaPedido Granel(int producto, double kilos) { return {producto, 0, kilos}; }
+inline LineaPedido Sacos(int producto, int sacos) { return {producto, sacos, -1}; }
 
 struct DatosPedido {
     int cliente = 0;       // 0: a new client
     QDate fecha;           // empty: today
-    int número = 0;        // 0: the series counter plus 1
+    int numero = 0;        // 0: the series counter plus 1
     bool local = false;
-    QVector<LíneaPedido> líneas;  // empty: 1000 kg of a new bulk product
+    QVector<LineaPedido> lineas;  // empty: 1000 kg of a new bulk product
     int vendedor = 1;
     bool autorizado = false;      // initial weight taken
     bool pesado = false;          // every part weighed (implies autorizado)
     bool facturado = false;
     bool anulado = false;
     int chofer = 0;
-    int vehículo = 0;
+    int vehiculo = 0;
     double pesoInicial = 0;
-    QString guía;
+    QString guia;
 };
 int AgregarPedido(const DatosPedido& d = {});
 // The line codes of an order, in the order they were added.
-QVector<int> LíneasDePedido(int pedido);
+QVector<int> LineasDePedido(int pedido);
 
 struct DatosTicket {
     int pedido = 0;
     int pedidoDetalle = 0;
-    int recepción = 0;
+    int recepcion = 0;
     int cliente = 0;       // 0 with an order: the order's client
     int proveedor = 0;
     int producto = 0;      // 0 with an order line: the line's product
     int chofer = 0;
-    int vehículo = 0;
+    int vehiculo = 0;
     int operador = 0;
     double pesoInicial = 10000;
     double pesoFinal = 20000;
     QDate fecha;           // empty: today
-    int número = 0;        // 0: the series counter plus 1
+    int numero = 0;        // 0: the series counter plus 1
     bool local = false;
     bool anulado = false;
     QDateTime horaEntrada; // empty: the date at 08:00
@@ -198,18 +198,18 @@ struct DatosTicket {
 };
 int AgregarTicket(const DatosTicket& d = {});
 
-struct DatosRecepción {
+struct DatosRecepcion {
     int tipo = 1;          // 1 raw material, 2 finished bulk, 3 finished sacks
     int proveedor = 0;
     int producto = 0;
     int chofer = 0;
-    int vehículo = 0;
+    int vehiculo = 0;
     int lugar = 0;
     QDate fecha;           // empty: today
-    int número = 0;        // 0: the reception counter plus 1
+    int numero = 0;        // 0: the reception counter plus 1
     double pesoInicial = 0;
     double pesoFinal = 0;
     int ticket = 0;
     bool anulado = false;
 };
-int AgregarRecepción(const DatosRecepción& d = {});
+int AgregarRecepcion(const DatosRecepcion& d = {});

@@ -11,11 +11,11 @@ void RegistrarTodasLasVentanas() {
 }
 
 void TodosLosDerechos() {
-    Sesión.UsuarioActual = 1;
-    Sesión.PuedePesarManual = Sesión.PuedeFacturarLocal = Sesión.PuedeAnularPedidoPesado = true;
-    Sesión.PuedeAnularPedidoFacturado = Sesión.PuedeReactivarPedidos = Sesión.PuedeVerOperLocales = true;
-    Sesión.PuedeCobrar = Sesión.PuedeImprimirLocales = Sesión.PuedeVerLocalesMonitor = true;
-    Sesión.PuedeEliminarRecepcion = Sesión.PuedeModificarUbicación = Sesión.PuedeCambiarMaterialRecep = true;
+    Sesion.UsuarioActual = 1;
+    Sesion.PuedePesarManual = Sesion.PuedeFacturarLocal = Sesion.PuedeAnularPedidoPesado = true;
+    Sesion.PuedeAnularPedidoFacturado = Sesion.PuedeReactivarPedidos = Sesion.PuedeVerOperLocales = true;
+    Sesion.PuedeCobrar = Sesion.PuedeImprimirLocales = Sesion.PuedeVerLocalesMonitor = true;
+    Sesion.PuedeEliminarRecepcion = Sesion.PuedeModificarUbicacion = Sesion.PuedeCambiarMaterialRecep = true;
 }
 
 bool EntraPrimerUsuario(QDialog& d) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase M() { return Conexion(BD::Modulo); }
 
 void Fijo(int pedido, const QString& campo, const QVariant& valor) {
     Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET %1 = ? WHERE Código = ?").arg(campo), {valor, pedido});
@@ -22,7 +22,7 @@ void Fijo(int pedido, const QString& campo, const QVariant& valor) {
 
 FilaPedidoPesaje FilaDe(int pedido) {
     const auto o = *Fila(M(), QStringLiteral("SELECT Número, Local FROM PedidoCliente WHERE Código = ?"), {pedido});
-    return {pedido, QStringLiteral("15/03/2024"), NúmeroDocumento(o.value(0).toLongLong(), o.value(1).toBool()),
+    return {pedido, QStringLiteral("15/03/2024"), NumeroDocumento(o.value(0).toLongLong(), o.value(1).toBool()),
             QStringLiteral("CLIENTE"), QString()};
 }
 
@@ -33,10 +33,10 @@ class PruebaAperturaPesaje : public QObject {
     std::unique_ptr<CarpetaPrueba> carpeta;
     std::unique_ptr<RelojFijo> reloj;
 
-    int Autorizado(const QVector<LíneaPedido>& líneas, double peso, bool local = false, int número = 0) {
-        return AgregarPedido({.número = número, .local = local, .líneas = líneas, .autorizado = true,
+    int Autorizado(const QVector<LineaPedido>& lineas, double peso, bool local = false, int numero = 0) {
+        return AgregarPedido({.numero = numero, .local = local, .lineas = lineas, .autorizado = true,
                               .chofer = AgregarChofer(QStringLiteral("PEDRO PÉREZ"), QStringLiteral("V-555")),
-                              .vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC")}), .pesoInicial = peso});
+                              .vehiculo = AgregarVehiculo({.placas = QStringLiteral("A12BC")}), .pesoInicial = peso});
     }
 
 private slots:
@@ -96,25 +96,25 @@ private slots:
     // Sacks: the lines stacked on the truck's current weight.
     void sacos() {
         const int p = Autorizado({Sacos(AgregarProducto({.nombre = QStringLiteral("CERDO 40"), .codProd = QStringLiteral("C40"),
-                                                         .tamañoLote = 40}), 75),
+                                                         .tamanoLote = 40}), 75),
                                   Granel(0, 8000), Sacos(0, 50)},
                                  12000, true, 12);
         Fijo(p, QStringLiteral("PesoFinal"), 15000);
         const PesajeAbierto a = LeoPesajePedido(false, FilaDe(p));
         QCOMPARE(a.error, QString());
-        QCOMPARE(a.título, QStringLiteral("Pesando Pedido -00000012 (Local)"));
+        QCOMPARE(a.titulo, QStringLiteral("Pesando Pedido -00000012 (Local)"));
         QVERIFY(a.esLocal);
         QCOMPARE(a.pedidoCaja, QStringLiteral("-12"));
         QCOMPARE(a.filas.size(), 2);
         const QStringList& f0 = a.filas[0].celdas;
         QCOMPARE(f0[ColPesaje::Ticket], QStringLiteral(" "));
-        QCOMPARE(f0[ColPesaje::CódigoProducto], QStringLiteral(" C40"));
-        QCOMPARE(f0[ColPesaje::Descripción], QStringLiteral("CERDO 40"));
+        QCOMPARE(f0[ColPesaje::CodigoProducto], QStringLiteral(" C40"));
+        QCOMPARE(f0[ColPesaje::Descripcion], QStringLiteral("CERDO 40"));
         QCOMPARE(f0[ColPesaje::Sacos], QStringLiteral("75"));
         QCOMPARE(f0[ColPesaje::Kilos], QStringLiteral("3000"));
         QCOMPARE(f0.mid(ColPesaje::Entrada, 3), (QStringList{"15000", "18000", "3000"}));
         QCOMPARE(f0[ColPesaje::Diferencia], QStringLiteral("0"));
-        QCOMPARE(f0[ColPesaje::CódigoTicket], QString());
+        QCOMPARE(f0[ColPesaje::CodigoTicket], QString());
         QCOMPARE(a.filas[1].celdas.mid(ColPesaje::Entrada, 3), (QStringList{"18000", "20000", "2000"}));
         QCOMPARE(a.pesoEsperado, 20000.0);
         QCOMPARE(a.pesoFinalCaja, QString());
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(a.kilosPedidos, QStringLiteral("5000"));
         QCOMPARE(a.sacosPedidos, QStringLiteral("125"));
         QCOMPARE(a.chofer, QStringLiteral("PEDRO PÉREZ"));
-        QCOMPARE(a.vehículos, QStringLiteral("A12BC CAMION MACK GRANITE Cap: 30000"));
+        QCOMPARE(a.vehiculos, QStringLiteral("A12BC CAMION MACK GRANITE Cap: 30000"));
         QCOMPARE(a.nombreRif, QStringLiteral("CLIENTE DE PRUEBA (J-12345678-9)"));
     }
 
@@ -142,7 +142,7 @@ private slots:
     // Bulk: two of three lines weighed earlier, listed by position.
     void granelConPesadas() {
         const int p = Autorizado({Granel(0, 5000), Granel(0, 3000), Granel(0, 2000)}, 10000);
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         const int t1 = AgregarTicket({.pedido = p, .pedidoDetalle = l[2], .pesoInicial = 10000, .pesoFinal = 12010});
         const int t2 = AgregarTicket({.pedido = p, .pedidoDetalle = l[0], .pesoInicial = 12010, .pesoFinal = 16990});
         Ejecutar(M(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 1 WHERE Código = ?"), {l[2]});
@@ -153,17 +153,17 @@ private slots:
         QCOMPARE(a.error, QString());
         QCOMPARE(a.filas.size(), 3);
         // Unweighed line (Posición 0) first, then the weighed ones by position.
-        QCOMPARE(a.filas[0].celdas[ColPesaje::Línea].toInt(), l[1]);
+        QCOMPARE(a.filas[0].celdas[ColPesaje::Linea].toInt(), l[1]);
         QVERIFY(!a.filas[0].pesada);
         QCOMPARE(a.filas[0].celdas[ColPesaje::Ticket], QStringLiteral("0"));
         QCOMPARE(a.filas[0].celdas[ColPesaje::Entrada], QString());
-        QCOMPARE(a.filas[1].celdas[ColPesaje::Línea].toInt(), l[2]);
+        QCOMPARE(a.filas[1].celdas[ColPesaje::Linea].toInt(), l[2]);
         QVERIFY(a.filas[1].pesada);
         QCOMPARE(a.filas[1].celdas[ColPesaje::Ticket], QStringLiteral("00000001"));
-        QCOMPARE(a.filas[1].celdas[ColPesaje::CódigoTicket].toInt(), t1);
+        QCOMPARE(a.filas[1].celdas[ColPesaje::CodigoTicket].toInt(), t1);
         QCOMPARE(a.filas[1].celdas.mid(ColPesaje::Entrada, 3), (QStringList{"10000", "12010", "2010"}));
         QCOMPARE(a.filas[1].celdas[ColPesaje::Diferencia], QStringLiteral("10"));
-        QCOMPARE(a.filas[2].celdas[ColPesaje::CódigoTicket].toInt(), t2);
+        QCOMPARE(a.filas[2].celdas[ColPesaje::CodigoTicket].toInt(), t2);
         QCOMPARE(a.filas[2].celdas[ColPesaje::Diferencia], QStringLiteral("-20"));
         QCOMPARE(a.kilosCargados, QStringLiteral("6990"));
         QCOMPARE(a.kilosPedidos, QStringLiteral("10000"));
@@ -183,26 +183,26 @@ private slots:
         QCOMPARE(a.kilosCargados, QString());
         // The order's HoraFinal is empty: the window gets the current moment.
         QCOMPARE(a.horaFinal, QDateTime(QDate(2024, 3, 15), QTime(11, 0)));
-        QCOMPARE(a.título, QStringLiteral("Pesando Pedido ") + FilaDe(p).número);
+        QCOMPARE(a.titulo, QStringLiteral("Pesando Pedido ") + FilaDe(p).numero);
         QVERIFY(!a.esLocal);
     }
 
     // Only the lines' products are read: a product on two lines names both,
     // one missing from the product table leaves its cells empty.
     void productosDeLasLineas() {
-        const int maíz = AgregarProducto({.nombre = QStringLiteral("MAÍZ GRANEL"), .codProd = QStringLiteral("MZ")});
+        const int maiz = AgregarProducto({.nombre = QStringLiteral("MAÍZ GRANEL"), .codProd = QStringLiteral("MZ")});
         AgregarProducto({.nombre = QStringLiteral("NO LISTADO"), .codProd = QStringLiteral("NL")});
-        const int p = Autorizado({Granel(maíz, 5000), Granel(maíz, 3000), Granel(0, 2000)}, 10000);
+        const int p = Autorizado({Granel(maiz, 5000), Granel(maiz, 3000), Granel(0, 2000)}, 10000);
         Ejecutar(M(), QStringLiteral("UPDATE PedidoClienteDetalle SET Producto = 9999 WHERE Pedido = ? AND CantidadDecimal = 2000"), {p});
         const PesajeAbierto a = LeoPesajePedido(true, FilaDe(p));
         QCOMPARE(a.filas.size(), 3);
         for (int i : {0, 1}) {
-            QCOMPARE(a.filas[i].celdas[ColPesaje::CódigoProducto], QStringLiteral(" MZ"));
-            QCOMPARE(a.filas[i].celdas[ColPesaje::Descripción], QStringLiteral("MAÍZ GRANEL"));
+            QCOMPARE(a.filas[i].celdas[ColPesaje::CodigoProducto], QStringLiteral(" MZ"));
+            QCOMPARE(a.filas[i].celdas[ColPesaje::Descripcion], QStringLiteral("MAÍZ GRANEL"));
         }
         QCOMPARE(a.filas[2].celdas[ColPesaje::Producto], QStringLiteral("9999"));
-        QCOMPARE(a.filas[2].celdas[ColPesaje::CódigoProducto], QString());
-        QCOMPARE(a.filas[2].celdas[ColPesaje::Descripción], QString());
+        QCOMPARE(a.filas[2].celdas[ColPesaje::CodigoProducto], QString());
+        QCOMPARE(a.filas[2].celdas[ColPesaje::Descripcion], QString());
     }
 
     // Five lines, two of them bulk: the sack lines weighed before count 3.
@@ -216,7 +216,7 @@ private slots:
         QFETCH(bool, confirmados);
         QFETCH(int, cuenta);
         const int p = Autorizado({Sacos(0, 10), Granel(0, 5000), Sacos(0, 10), Granel(0, 3000), Sacos(0, 10)}, 10000);
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         if (confirmados) {
             for (int i : {0, 2, 4}) AgregarTicket({.pedido = p, .pedidoDetalle = l[i]});
             Fijo(p, QStringLiteral("PesadoSacos"), 1);

@@ -13,12 +13,12 @@
 
 namespace {
 
-QSqlRecord Pedido(int código) {
-    return *Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {código});
+QSqlRecord Pedido(int codigo) {
+    return *Fila(Conexion(BD::Modulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {codigo});
 }
 
 void Fijo(int pedido, const QString& campo, const QVariant& valor) {
-    Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET %1 = ? WHERE Código = ?").arg(campo), {valor, pedido});
+    Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET %1 = ? WHERE Código = ?").arg(campo), {valor, pedido});
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ private slots:
     void campos_data() {
         QTest::addColumn<QString>("peso");
         QTest::addColumn<QString>("chofer");
-        QTest::addColumn<QString>("vehículo");
+        QTest::addColumn<QString>("vehiculo");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("completo") << "10500" << "JUAN (V-1)" << "ABC" << "";
         QTest::newRow("decimales") << "10500,5" << "JUAN (V-1)" << "ABC" << "";
@@ -52,35 +52,35 @@ private slots:
     void campos() {
         QFETCH(QString, peso);
         QFETCH(QString, chofer);
-        QFETCH(QString, vehículo);
+        QFETCH(QString, vehiculo);
         QFETCH(QString, mensaje);
-        QCOMPARE(RevisoCamposAutorización(LeoCaja(peso, CajaPesoInicial()), chofer, vehículo), mensaje);
+        QCOMPARE(RevisoCamposAutorizacion(LeoCaja(peso, CajaPesoInicial()), chofer, vehiculo), mensaje);
     }
 
     void guardaLaAutorizacion_data() {
-        QTest::addColumn<QString>("guía");
+        QTest::addColumn<QString>("guia");
         QTest::addColumn<QString>("guardada");
         QTest::newRow("guía escrita") << "G-778" << "G-778";
         QTest::newRow("guía vacía conserva la guardada") << "" << "G-001";
     }
     void guardaLaAutorizacion() {
-        QFETCH(QString, guía);
+        QFETCH(QString, guia);
         QFETCH(QString, guardada);
         const int chofer = AgregarChofer();
-        const int vehículo = AgregarVehículo();
-        const int p = AgregarPedido({.guía = QStringLiteral("G-001")});
-        const QString r = GuardoAutorización({.pedido = p,
+        const int vehiculo = AgregarVehiculo();
+        const int p = AgregarPedido({.guia = QStringLiteral("G-001")});
+        const QString r = GuardoAutorizacion({.pedido = p,
                                               .cliente = Pedido(p).value(QStringLiteral("Cliente")).toLongLong(),
                                               .chofer = chofer,
-                                              .vehículo = vehículo,
+                                              .vehiculo = vehiculo,
                                               .gramosIniciales = 10'500'500,
                                               .fechaCarga = QDate(2024, 3, 18),
-                                              .guía = guía});
+                                              .guia = guia});
         QCOMPARE(r, QString());
         const QSqlRecord o = Pedido(p);
         QCOMPARE(o.value(QStringLiteral("Autorizado")).toInt(), 1);
         QCOMPARE(o.value(QStringLiteral("Chofer")).toInt(), chofer);
-        QCOMPARE(o.value(QStringLiteral("Vehiculo")).toInt(), vehículo);
+        QCOMPARE(o.value(QStringLiteral("Vehiculo")).toInt(), vehiculo);
         QCOMPARE(o.value(QStringLiteral("UsuarioAutorización")).toInt(), 7);
         QCOMPARE(o.value(QStringLiteral("FechaAutorización")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(o.value(QStringLiteral("HoraAutorización")).toString(), QStringLiteral("2024-03-15 09:41:07"));
@@ -94,13 +94,13 @@ private slots:
 
     // Editing rewrites the weights and times of an authorized order.
     void edicionSobrescribe() {
-        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
                                      .pesoInicial = 9000});
         const QSqlRecord antes = Pedido(p);
-        const QString r = GuardoAutorización({.pedido = p,
+        const QString r = GuardoAutorizacion({.pedido = p,
                                               .cliente = antes.value(QStringLiteral("Cliente")).toLongLong(),
                                               .chofer = antes.value(QStringLiteral("Chofer")).toLongLong(),
-                                              .vehículo = antes.value(QStringLiteral("Vehiculo")).toLongLong(),
+                                              .vehiculo = antes.value(QStringLiteral("Vehiculo")).toLongLong(),
                                               .gramosIniciales = 9'000'000,
                                               .fechaCarga = QDate(2024, 3, 15)});
         QCOMPARE(r, QString());
@@ -137,20 +137,20 @@ private slots:
         QFETCH(QString, mensaje);
         const int cliente = AgregarCliente();
         const int p = AgregarPedido({.cliente = cliente, .autorizado = true, .chofer = AgregarChofer(),
-                                     .vehículo = AgregarVehículo(), .pesoInicial = 9000});
+                                     .vehiculo = AgregarVehiculo(), .pesoInicial = 9000});
         const QSqlRecord antes = Pedido(p);
-        if (cambio == QLatin1String("ticket")) AgregarTicket({.pedido = p, .pedidoDetalle = LíneasDePedido(p)[0]});
+        if (cambio == QLatin1String("ticket")) AgregarTicket({.pedido = p, .pedidoDetalle = LineasDePedido(p)[0]});
         else if (cambio == QLatin1String("Inactivo"))
-            Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Clientes SET Inactivo = 1 WHERE Código = ?"), {cliente});
+            Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Clientes SET Inactivo = 1 WHERE Código = ?"), {cliente});
         else if (cambio == QLatin1String("sin cliente"))
-            Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {cliente});
+            Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {cliente});
         else if (cambio == QLatin1String("sin pedido"))
-            Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {p});
+            Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {p});
         else if (!cambio.startsWith(QLatin1String("peso "))) Fijo(p, cambio, 1);
         const qint64 gramos = cambio.startsWith(QLatin1String("peso ")) ? cambio.mid(5).toLongLong() : 12'000'000;
-        const QString r = GuardoAutorización({.pedido = p, .cliente = cliente, .chofer = 1,
-                                              .vehículo = 1, .gramosIniciales = gramos,
-                                              .fechaCarga = QDate(2024, 3, 15), .guía = QStringLiteral("NUEVA")});
+        const QString r = GuardoAutorizacion({.pedido = p, .cliente = cliente, .chofer = 1,
+                                              .vehiculo = 1, .gramosIniciales = gramos,
+                                              .fechaCarga = QDate(2024, 3, 15), .guia = QStringLiteral("NUEVA")});
         QCOMPARE(r, mensaje);
         if (cambio != QLatin1String("sin pedido")) {
             const QSqlRecord o = Pedido(p);
@@ -165,11 +165,11 @@ private slots:
     // A failure of the write leaves the order as it was.
     void fallaNoEscribe() {
         const int p = AgregarPedido();
-        InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("PedidoCliente"), QStringLiteral("UPDATE"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAutorización({.pedido = p,
+        InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("PedidoCliente"), QStringLiteral("UPDATE"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAutorizacion({.pedido = p,
                                                               .cliente = Pedido(p).value(QStringLiteral("Cliente")).toLongLong(),
                                                               .chofer = AgregarChofer(),
-                                                              .vehículo = AgregarVehículo(),
+                                                              .vehiculo = AgregarVehiculo(),
                                                               .gramosIniciales = 12'000'000}));
         QCOMPARE(Pedido(p).value(QStringLiteral("Autorizado")).toInt(), 0);
     }

@@ -24,16 +24,16 @@
 
 namespace {
 
-QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase M() { return Conexion(BD::Modulo); }
 QSqlRecord Pedido(int p) { return *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {p}); }
 
 const QDateTime kMomento(QDate(2024, 3, 15), QTime(9, 30));
 
 // The map the order picker passes for a row.
-QVariantMap Datos(int pedido, int función) {
+QVariantMap Datos(int pedido, int funcion) {
     const QSqlRecord o = Pedido(pedido);
     QVariantMap d;
-    d.insert(QStringLiteral("Función"), función);
+    d.insert(QStringLiteral("Función"), funcion);
     d.insert(QStringLiteral("PedidoAutorizado"), pedido);
     d.insert(QStringLiteral("PedidoFueAutorizado"), false);
     d.insert(QStringLiteral("ElCliente"), o.value(QStringLiteral("Cliente")).toLongLong());
@@ -44,7 +44,7 @@ QVariantMap Datos(int pedido, int función) {
     d.insert(QStringLiteral("Fecha"), QDate(2024, 3, 14));
     d.insert(QStringLiteral("Cliente"), QStringLiteral("CLIENTE DE PRUEBA (J-12345678-9)"));
     d.insert(QStringLiteral("LaGuía"), QString());
-    if (función == 2) {
+    if (funcion == 2) {
         d.insert(QStringLiteral("Guía"), QStringLiteral("G-1"));
         d.insert(QStringLiteral("ElChofer"), o.value(QStringLiteral("Chofer")).toString());
         d.insert(QStringLiteral("Chofer"), QStringLiteral("CHOFER DE PRUEBA"));
@@ -56,9 +56,9 @@ QVariantMap Datos(int pedido, int función) {
     return d;
 }
 
-std::unique_ptr<frmAutorizaciónCarga> Abierta(const QVariantMap& d) {
-    auto w = std::make_unique<frmAutorizaciónCarga>();
-    LlenoAutorización(*w, d);
+std::unique_ptr<frmAutorizacionCarga> Abierta(const QVariantMap& d) {
+    auto w = std::make_unique<frmAutorizacionCarga>();
+    LlenoAutorizacion(*w, d);
     w->show();
     w->Activar();
     return w;
@@ -70,11 +70,11 @@ public:
     Respuestas()
         : modal_([this](QDialog& d) {
               if (auto* b = dynamic_cast<frmBuscador*>(&d)) {
-                  títulos << b->windowTitle();
+                  titulos << b->windowTitle();
                   altas << int(b->Alta());
-                  b->Codigo = código;
-                  b->Nombre = código > 0 ? nombre : QString();
-                  return int(código > 0 ? QDialog::Accepted : QDialog::Rejected);
+                  b->Codigo = codigo;
+                  b->Nombre = codigo > 0 ? nombre : QString();
+                  return int(codigo > 0 ? QDialog::Accepted : QDialog::Rejected);
               }
               if (auto* r = dynamic_cast<frmTomaPesoRomana*>(&d)) {
                   casos << r->ElCaso;
@@ -89,10 +89,10 @@ public:
               }
               return int(QDialog::Rejected);
           }) {}
-    int código = 0;
+    int codigo = 0;
     QString nombre;
     QString peso;
-    QStringList títulos;
+    QStringList titulos;
     QList<int> altas;
     QList<int> casos;
 
@@ -113,8 +113,8 @@ private slots:
         carpeta = std::make_unique<CarpetaPrueba>();
         reloj = std::make_unique<RelojFijo>(kMomento);
         msg = std::make_unique<MensajesGuionados>();
-        Sesión.UsuarioActual = 4;
-        Sesión.PuedePesarManual = true;
+        Sesion.UsuarioActual = 4;
+        Sesion.PuedePesarManual = true;
     }
     void cleanup() {
         msg.reset();
@@ -124,17 +124,17 @@ private slots:
     }
 
     void llenado_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::addColumn<QDate>("fechaCarga");
         QTest::newRow("tomar: hoy") << 1 << kMomento.date();
         QTest::newRow("editar: la guardada") << 2 << QDate(2024, 3, 10);
     }
     void llenado() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         QFETCH(QDate, fechaCarga);
-        const int p = AgregarPedido({.autorizado = función == 2, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
+        const int p = AgregarPedido({.autorizado = funcion == 2, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
                                      .pesoInicial = 9000});
-        auto w = Abierta(Datos(p, función));
+        auto w = Abierta(Datos(p, funcion));
         QCOMPARE(w->windowTitle(), QStringLiteral("Tomando Pesaje Inicial Pedido 00000012"));
         QCOMPARE(w->FechaCarga->Value(), fechaCarga);
         QCOMPARE(w->Fecha->Value(), QDate(2024, 3, 14));
@@ -143,9 +143,9 @@ private slots:
         QVERIFY(!w->Pedido->isVisible());
         QVERIFY(!w->Command1->isVisible() && !w->Command2->isVisible());
         QVERIFY(w->Chofer->isReadOnly() && w->Vehiculos->isReadOnly() && w->PesoInicial->isReadOnly());
-        QVERIFY(!w->Guía->isReadOnly());
+        QVERIFY(!w->Guia->isReadOnly());
         QVERIFY(w->isEnabled());
-        if (función == 2) QCOMPARE(w->PesoInicial->text(), QStringLiteral("9000"));
+        if (funcion == 2) QCOMPARE(w->PesoInicial->text(), QStringLiteral("9000"));
         // A second activation keeps what the user set.
         w->FechaCarga->SetValue(QDate(2024, 4, 1));
         w->hide();
@@ -161,7 +161,7 @@ private slots:
         const int p = AgregarPedido();
         auto w = Abierta(Datos(p, 1));
         Respuestas r;
-        r.código = 5;
+        r.codigo = 5;
         r.nombre = QStringLiteral("JOSÉ PAZ (V-77)");
         w->Chofer_Click();
         QCOMPARE(w->ElChofer, QStringLiteral("5"));
@@ -169,9 +169,9 @@ private slots:
         r.nombre = QStringLiteral("AB1  CAMION  MACK  X Cap: 30000");
         w->Vehiculos_Click();
         QCOMPARE(w->ElVehiculo, QStringLiteral("5"));
-        QCOMPARE(r.títulos, (QStringList{"Buscando Chofer...", "Buscando Vehículos..."}));
-        QCOMPARE(r.altas, (QList<int>{int(AltaRápida::Chofer), int(AltaRápida::Vehículo)}));
-        r.código = 0;
+        QCOMPARE(r.titulos, (QStringList{"Buscando Chofer...", "Buscando Vehículos..."}));
+        QCOMPARE(r.altas, (QList<int>{int(AltaRapida::Chofer), int(AltaRapida::Vehiculo)}));
+        r.codigo = 0;
         w->Vehiculos_Click();
         QCOMPARE(w->ElVehiculo, QStringLiteral("0"));
         QCOMPARE(w->Vehiculos->text(), QString());
@@ -191,12 +191,12 @@ private slots:
 
     // The question answered No, then Yes.
     void confirmacion() {
-        const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
-        const int p = AgregarPedido({.guía = QStringLiteral("G-OLD")});
+        const int chofer = AgregarChofer(), vehiculo = AgregarVehiculo();
+        const int p = AgregarPedido({.guia = QStringLiteral("G-OLD")});
         auto w = Abierta(Datos(p, 1));
         w->ElChofer = QString::number(chofer);
         w->Chofer->setText(QStringLiteral("CHOFER"));
-        w->ElVehiculo = QString::number(vehículo);
+        w->ElVehiculo = QString::number(vehiculo);
         w->Vehiculos->setText(QStringLiteral("VEHICULO"));
         w->PesoInicial->setText(QStringLiteral("0"));
         w->Aceptar_Click();
@@ -209,19 +209,19 @@ private slots:
                  QStringLiteral("¿Está seguro de querer establecer el peso inicial del vehículo al pedido 12?"));
         QCOMPARE(Pedido(p).value(QStringLiteral("Autorizado")).toInt(), 0);
         QVERIFY(w->isVisible());
-        w->Guía->setText(QStringLiteral("G-NEW"));
+        w->Guia->setText(QStringLiteral("G-NEW"));
         msg->Responder({vbYes});
         w->Aceptar_Click();
         QCOMPARE(msg->mensajes.value(0), QStringLiteral("Pedido 12 autorizado con éxito."));
         QVERIFY(w->PedidoFueAutorizado);
-        QCOMPARE(w->LaGuía, QStringLiteral("G-NEW"));
+        QCOMPARE(w->LaGuia, QStringLiteral("G-NEW"));
         QCOMPARE(w->result(), int(QDialog::Accepted));
         const QSqlRecord o = Pedido(p);
         QCOMPARE(o.value(QStringLiteral("Autorizado")).toInt(), 1);
         QCOMPARE(o.value(QStringLiteral("PesoInicial")).toDouble(), 10480.5);
         QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 10480.5);
         QCOMPARE(o.value(QStringLiteral("Chofer")).toInt(), chofer);
-        QCOMPARE(o.value(QStringLiteral("Vehiculo")).toInt(), vehículo);
+        QCOMPARE(o.value(QStringLiteral("Vehiculo")).toInt(), vehiculo);
         QCOMPARE(o.value(QStringLiteral("UsuarioAutorización")).toInt(), 4);
         QCOMPARE(o.value(QStringLiteral("FechaCargar")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-NEW"));
@@ -229,8 +229,8 @@ private slots:
 
     // Editing after a line was weighed is refused at confirmation; the window stays.
     void edicionTrasLineaPesada() {
-        const int p = AgregarPedido({.líneas = {Granel(0, 5000), Granel(0, 3000)}, .autorizado = true,
-                                     .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = 9000});
+        const int p = AgregarPedido({.lineas = {Granel(0, 5000), Granel(0, 3000)}, .autorizado = true,
+                                     .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(), .pesoInicial = 9000});
         auto w = Abierta(Datos(p, 2));
         Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET ContadorItemPesado = 1, PesoFinal = 14000 WHERE Código = ?"), {p});
         msg->Responder({vbYes});
@@ -252,13 +252,13 @@ private slots:
     // station's that the clerk did not overwrite is lost (a new
     // authorization never replaces one stored by another station).
     void cambioAfuera_data() {
-        QTest::addColumn<int>("función");
+        QTest::addColumn<int>("funcion");
         QTest::addColumn<QString>("cambio");   // the other station's SET clause; %1 another driver, %2 another vehicle
-        QTest::addColumn<QString>("cambió");   // what the refusal names
-        for (int función : {1, 2}) {
-            const QString modo = función == 1 ? QStringLiteral("tomar: ") : QStringLiteral("editar: ");
-            auto fila = [&](const char* nombre, const char* cambio, const QString& cambió) {
-                QTest::newRow(qPrintable(modo + QString::fromUtf8(nombre))) << función << QString::fromUtf8(cambio) << cambió;
+        QTest::addColumn<QString>("mensajeCambio");   // what the refusal names
+        for (int funcion : {1, 2}) {
+            const QString modo = funcion == 1 ? QStringLiteral("tomar: ") : QStringLiteral("editar: ");
+            auto fila = [&](const char* nombre, const char* cambio, const QString& mensajeCambio) {
+                QTest::newRow(qPrintable(modo + QString::fromUtf8(nombre))) << funcion << QString::fromUtf8(cambio) << mensajeCambio;
             };
             fila("número", "Número = 483", QStringLiteral("cambió su número"));
             fila("cliente", "Cliente = %3", QStringLiteral("cambió su cliente"));
@@ -276,40 +276,40 @@ private slots:
             << QStringLiteral("cambiaron su autorización, su chofer, su vehículo y su peso inicial (ahora 20.000)");
     }
     void cambioAfuera() {
-        QFETCH(int, función);
+        QFETCH(int, funcion);
         QFETCH(QString, cambio);
-        QFETCH(QString, cambió);
-        const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
+        QFETCH(QString, mensajeCambio);
+        const int chofer = AgregarChofer(), vehiculo = AgregarVehiculo();
         const int otroChofer = AgregarChofer(QStringLiteral("OTRO CHOFER"), QStringLiteral("V-9"));
-        const int otroVehículo = AgregarVehículo({.placas = QStringLiteral("ZZ999ZZ")});
+        const int otroVehiculo = AgregarVehiculo({.placas = QStringLiteral("ZZ999ZZ")});
         const int otroCliente = AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE")});
-        const int p = AgregarPedido({.número = 482, .autorizado = función == 2, .chofer = chofer, .vehículo = vehículo,
-                                     .pesoInicial = función == 2 ? 16900.0 : 0.0, .guía = QStringLiteral("G-1")});
-        const PreparaciónAutorización a = PreparoAutorización(función == 1 ? 2 : 7, p);
+        const int p = AgregarPedido({.numero = 482, .autorizado = funcion == 2, .chofer = chofer, .vehiculo = vehiculo,
+                                     .pesoInicial = funcion == 2 ? 16900.0 : 0.0, .guia = QStringLiteral("G-1")});
+        const PreparacionAutorizacion a = PreparoAutorizacion(funcion == 1 ? 2 : 7, p);
         QCOMPARE(a.error, QString());
         auto w = Abierta(a.datos);
         // The clerk's values: a new authorization's boxes, an edit's weight alone.
-        if (función == 1) {
+        if (funcion == 1) {
             w->ElChofer = QString::number(chofer);
             w->Chofer->setText(QStringLiteral("CHOFER DE PRUEBA"));
-            w->ElVehiculo = QString::number(vehículo);
+            w->ElVehiculo = QString::number(vehiculo);
             w->Vehiculos->setText(QStringLiteral("PRB1"));
-            w->Guía->setText(QStringLiteral("G-CLERK"));
+            w->Guia->setText(QStringLiteral("G-CLERK"));
         }
         w->PesoInicial->setText(QStringLiteral("15000"));
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = %2")
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = %2")
                                                .arg(QString(cambio).replace(QStringLiteral("%1"), QString::number(otroChofer))
-                                                        .replace(QStringLiteral("%2"), QString::number(otroVehículo))
+                                                        .replace(QStringLiteral("%2"), QString::number(otroVehiculo))
                                                         .replace(QStringLiteral("%3"), QString::number(otroCliente)))
                                                .arg(p)});
         const QSqlRecord otra = Pedido(p);
         // The order as stored now, as the window shows it.
-        const PreparaciónAutorización ahora = PreparoAutorización(7, p);
+        const PreparacionAutorizacion ahora = PreparoAutorizacion(7, p);
 
         msg->Responder({vbYes});
         w->Aceptar_Click();
-        const bool autorizadoAfuera = función == 1 && cambio.startsWith(QLatin1String("Autorizado"));
-        QCOMPARE(msg->mensajes.value(0), QStringLiteral("El pedido 00000482 fue modificado desde otra estación: ") + cambió +
+        const bool autorizadoAfuera = funcion == 1 && cambio.startsWith(QLatin1String("Autorizado"));
+        QCOMPARE(msg->mensajes.value(0), QStringLiteral("El pedido 00000482 fue modificado desde otra estación: ") + mensajeCambio +
                                              QStringLiteral(". No se guardó nada.") + QChar(13) + Comparacion::kOfrezco);
         QVERIFY(!w->PedidoFueAutorizado);
         QVERIFY(w->isVisible());
@@ -323,8 +323,8 @@ private slots:
         QCOMPARE(w->PesoInicial->text(), QStringLiteral("15000"));
         QCOMPARE(w->Cliente->text(), ahora.datos.value(QStringLiteral("Cliente")).toString());
         QCOMPARE(w->Fecha->date(), ahora.datos.value(QStringLiteral("Fecha")).toDate());
-        if (función == 1) {
-            QCOMPARE(w->Guía->text(), QStringLiteral("G-CLERK"));
+        if (funcion == 1) {
+            QCOMPARE(w->Guia->text(), QStringLiteral("G-CLERK"));
             QCOMPARE(w->ElChofer, QString::number(chofer));
         } else {
             QCOMPARE(w->Chofer->text(), ahora.datos.value(QStringLiteral("Chofer")).toString());
@@ -332,7 +332,7 @@ private slots:
             QCOMPARE(w->Vehiculos->text(), ahora.datos.value(QStringLiteral("Vehiculos")).toString());
             QCOMPARE(w->ElVehiculo, ahora.datos.value(QStringLiteral("ElVehiculo")).toString());
             QCOMPARE(w->FechaCarga->date(), ahora.datos.value(QStringLiteral("FechaCarga")).toDate());
-            QCOMPARE(w->Guía->text(), ahora.datos.value(QStringLiteral("Guía")).toString());
+            QCOMPARE(w->Guia->text(), ahora.datos.value(QStringLiteral("Guía")).toString());
         }
 
         // Aceptar again: what the window shows; authorized elsewhere, the
@@ -340,11 +340,11 @@ private slots:
         msg->Responder({vbYes});
         w->Aceptar_Click();
         if (autorizadoAfuera) {
-            QCOMPARE(w->Función, 2);
+            QCOMPARE(w->FuncionCarga, 2);
             QCOMPARE(msg->mensajes.value(1), QStringLiteral("Pedido 482 autorizado con éxito."));
             QCOMPARE(Pedido(p).value(QStringLiteral("PesoInicial")).toDouble(), 15000.0);
             QCOMPARE(Pedido(p).value(QStringLiteral("Chofer")).toInt(), chofer);
-            QCOMPARE(Pedido(p).value(QStringLiteral("Vehiculo")).toInt(), vehículo);
+            QCOMPARE(Pedido(p).value(QStringLiteral("Vehiculo")).toInt(), vehiculo);
             return;
         }
         QCOMPARE(msg->mensajes.value(1), QStringLiteral("Pedido 482 autorizado con éxito."));
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(d.value(QStringLiteral("Número")), otra.value(QStringLiteral("Número")));
         QCOMPARE(d.value(QStringLiteral("Cliente")), otra.value(QStringLiteral("Cliente")));
         QCOMPARE(d.value(QStringLiteral("Fecha")), otra.value(QStringLiteral("Fecha")));
-        if (función == 1) {
+        if (funcion == 1) {
             QCOMPARE(d.value(QStringLiteral("Chofer")).toInt(), chofer);
             QCOMPARE(d.value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-CLERK"));
         } else {
@@ -366,11 +366,11 @@ private slots:
     // The order deleted by another station while the window is open: the
     // window says so and offers to close; nothing is written.
     void pedidoEliminadoAfuera() {
-        const int p = AgregarPedido({.número = 482, .autorizado = true, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
-                                     .pesoInicial = 16900, .guía = QStringLiteral("G-1")});
-        auto w = Abierta(PreparoAutorización(7, p).datos);
+        const int p = AgregarPedido({.numero = 482, .autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
+                                     .pesoInicial = 16900, .guia = QStringLiteral("G-1")});
+        auto w = Abierta(PreparoAutorizacion(7, p).datos);
         w->PesoInicial->setText(QStringLiteral("15000"));
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM PedidoCliente WHERE Código = %1").arg(p)});
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("DELETE FROM PedidoCliente WHERE Código = %1").arg(p)});
         msg->Responder({vbYes, vbYes});
         w->Aceptar_Click();
         QVERIFY(!w->PedidoFueAutorizado);
@@ -383,11 +383,11 @@ private slots:
 
     // "Editar Peso Inicial" with the guide box emptied clears the stored guide.
     void edicionVaciaLaGuia() {
-        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
-                                     .pesoInicial = 9000, .guía = QStringLiteral("G-7")});
-        auto w = Abierta(PreparoAutorización(7, p).datos);
-        QCOMPARE(w->Guía->text(), QStringLiteral("G-7"));
-        w->Guía->clear();
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
+                                     .pesoInicial = 9000, .guia = QStringLiteral("G-7")});
+        auto w = Abierta(PreparoAutorizacion(7, p).datos);
+        QCOMPARE(w->Guia->text(), QStringLiteral("G-7"));
+        w->Guia->clear();
         msg->Responder({vbYes});
         w->Aceptar_Click();
         QVERIFY(w->PedidoFueAutorizado);
@@ -397,17 +397,17 @@ private slots:
     // Through the registry, as the picker calls it.
     void registro() {
         RegistrarPesaje();
-        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
                                      .pesoInicial = 9000});
         ModalGuionado modal([&](QDialog& d) {
-            auto* w = dynamic_cast<frmAutorizaciónCarga*>(&d);
+            auto* w = dynamic_cast<frmAutorizacionCarga*>(&d);
             if (!w) return int(QDialog::Rejected);
             w->Activar();
             msg->Responder({vbYes});
             w->Aceptar_Click();
             return w->result();
         });
-        const QVariantMap r = LlamarOperación(QStringLiteral("frmAutorizaciónCarga"), nullptr, {Datos(p, 2)}).toMap();
+        const QVariantMap r = LlamarOperacion(QStringLiteral("frmAutorizaciónCarga"), nullptr, {Datos(p, 2)}).toMap();
         QVERIFY(r.value(QStringLiteral("PedidoFueAutorizado")).toBool());
         QCOMPARE(r.value(QStringLiteral("PedidoAutorizado")).toInt(), p);
         QCOMPARE(Pedido(p).value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-1"));
@@ -457,7 +457,7 @@ private slots:
         auto w = Abierta(Datos(p, 1));
         w->ElChofer = QString::number(AgregarChofer());
         w->Chofer->setText(QStringLiteral("CHOFER"));
-        w->ElVehiculo = QString::number(AgregarVehículo());
+        w->ElVehiculo = QString::number(AgregarVehiculo());
         w->Vehiculos->setText(QStringLiteral("VEHICULO"));
         ModalGuionado modal([&](QDialog& d) {
             auto* r = dynamic_cast<frmTomaPesoRomana*>(&d);

@@ -26,15 +26,15 @@
 
 namespace {
 
-QSqlDatabase M() { return Conexión(BD::Módulo); }
-QSqlDatabase P() { return Conexión(BD::Principal); }
+QSqlDatabase M() { return Conexion(BD::Modulo); }
+QSqlDatabase P() { return Conexion(BD::Principal); }
 qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
 qint64 Contador(const char* campo) {
     return Num(M(), QStringLiteral("SELECT %1 FROM ConfiguraciónMódulo").arg(QString::fromUtf8(campo)));
 }
 QSqlRecord Pedido(int p) { return *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {p}); }
-qint64 Posición(qint64 línea) {
-    return Num(M(), QStringLiteral("SELECT Posición FROM PedidoClienteDetalle WHERE Código = ?"), {línea});
+qint64 Posicion(qint64 linea) {
+    return Num(M(), QStringLiteral("SELECT Posición FROM PedidoClienteDetalle WHERE Código = ?"), {linea});
 }
 
 // Answers every scale dialog with the next weight, typed and accepted; an
@@ -77,7 +77,7 @@ QStringList Columna(Grilla* g, int c) {
 
 FilaPedidoPesaje FilaDe(int pedido) {
     const auto o = *Fila(M(), QStringLiteral("SELECT Número, Local, GuiaTraslado FROM PedidoCliente WHERE Código = ?"), {pedido});
-    return {pedido, QStringLiteral("15/03/2024"), NúmeroDocumento(o.value(0).toLongLong(), o.value(1).toBool()),
+    return {pedido, QStringLiteral("15/03/2024"), NumeroDocumento(o.value(0).toLongLong(), o.value(1).toBool()),
             QStringLiteral("CLIENTE"), o.value(2).toString()};
 }
 
@@ -100,7 +100,7 @@ void DobleClic(frmPesarCarga& w, int fila, int col) {
     w.Grid1_DblClick();
 }
 
-int Marca(frmPesarCarga& w, int fila) { return w.ImageList1.Índice(w.Grid1->CellPicture(fila, ColPesaje::Marca)); }
+int Marca(frmPesarCarga& w, int fila) { return w.ImageList1.Indice(w.Grid1->CellPicture(fila, ColPesaje::Marca)); }
 
 const QDateTime kMomento(QDate(2024, 3, 15), QTime(10, 0));
 
@@ -112,9 +112,9 @@ class PruebaFrmPesarCarga : public QObject {
     std::unique_ptr<RelojFijo> reloj;
     std::unique_ptr<MensajesGuionados> msg;
 
-    int Autorizado(const QVector<LíneaPedido>& líneas, double peso = 10000, bool local = false, int número = 0) {
-        return AgregarPedido({.número = número, .local = local, .líneas = líneas, .autorizado = true,
-                              .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = peso});
+    int Autorizado(const QVector<LineaPedido>& lineas, double peso = 10000, bool local = false, int numero = 0) {
+        return AgregarPedido({.numero = numero, .local = local, .lineas = lineas, .autorizado = true,
+                              .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(), .pesoInicial = peso});
     }
 
 private slots:
@@ -122,8 +122,8 @@ private slots:
         carpeta = std::make_unique<CarpetaPrueba>();
         reloj = std::make_unique<RelojFijo>(kMomento);
         msg = std::make_unique<MensajesGuionados>();
-        Sesión.UsuarioActual = 2;
-        Sesión.PuedePesarManual = true;
+        Sesion.UsuarioActual = 2;
+        Sesion.PuedePesarManual = true;
         Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET NúmeroTicketRomana = 500, NúmeroTicketRomanaLocal = 30"));
     }
     void cleanup() {
@@ -143,7 +143,7 @@ private slots:
         QFETCH(bool, granel);
         frmPesarCarga w;
         w.EsGranel = granel;
-        w.Función = 1;
+        w.FuncionCarga = 1;
         w.setEnabled(false);  // loads the window
         QVERIFY(w.Cargada());
         QCOMPARE(w.Grid1->Cols(), 14);
@@ -211,8 +211,8 @@ private slots:
         QCOMPARE(w->PesoInicial->text(), QStringLiteral("15000"));
         QCOMPARE(w->CantidadCantidadesCargados->text(), QStringLiteral("5000"));
         QCOMPARE(w->CantidadUnidadesCargadas->text(), QStringLiteral("125"));
-        QVERIFY(w->Guía->isVisible());
-        QCOMPARE(w->Guía->text(), QStringLiteral("G-12"));
+        QVERIFY(w->Guia->isVisible());
+        QCOMPARE(w->Guia->text(), QStringLiteral("G-12"));
         QCOMPARE(w->Grid1->Col(), ColPesaje::Libre);
         QCOMPARE(w->Grid1->Row(), 2);
         QVERIFY(w->isEnabled());
@@ -222,14 +222,14 @@ private slots:
     // A bulk order with two of three lines weighed earlier.
     void llenoGranelDosDeTres() {
         const int p = Autorizado({Granel(0, 5000), Granel(0, 3000), Granel(0, 2000)});
-        const QVector<int> l = LíneasDePedido(p);
-        AgregarTicket({.pedido = p, .pedidoDetalle = l[1], .pesoInicial = 10000, .pesoFinal = 13000, .número = 77});
-        AgregarTicket({.pedido = p, .pedidoDetalle = l[0], .pesoInicial = 13000, .pesoFinal = 18050, .número = 78});
+        const QVector<int> l = LineasDePedido(p);
+        AgregarTicket({.pedido = p, .pedidoDetalle = l[1], .pesoInicial = 10000, .pesoFinal = 13000, .numero = 77});
+        AgregarTicket({.pedido = p, .pedidoDetalle = l[0], .pesoInicial = 13000, .pesoFinal = 18050, .numero = 78});
         Ejecutar(M(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 1 WHERE Código = ?"), {l[1]});
         Ejecutar(M(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 2 WHERE Código = ?"), {l[0]});
         Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET PesoFinal = 18050, ContadorItemPesado = 2 WHERE Código = ?"), {p});
         auto w = Abierta(p, true);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Pesando Pedido ") + FilaDe(p).número + QStringLiteral(" (GRANEL)"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pesando Pedido ") + FilaDe(p).numero + QStringLiteral(" (GRANEL)"));
         QCOMPARE(Columna(w->Grid1, ColPesaje::Ticket), (QStringList{"0", "00000077", "00000078"}));
         QCOMPARE(Columna(w->Grid1, ColPesaje::Diferencia), (QStringList{"", "0", "50"}));
         QCOMPARE(Marca(*w, 1), 1);
@@ -246,12 +246,12 @@ private slots:
     // Lines A, B, C weighed C then B: the grid shows C, B, A.
     void granelCYLuegoB() {
         const int p = Autorizado({Granel(0, 5000), Granel(0, 3000), Granel(0, 2000)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         auto w = Abierta(p, true);
         {
             RomanaTecleada romana({QStringLiteral("12000"), QStringLiteral("15000")});
             DobleClic(*w, 3, 2);
-            QCOMPARE(Columna(w->Grid1, ColPesaje::Línea),
+            QCOMPARE(Columna(w->Grid1, ColPesaje::Linea),
                      (QStringList{QString::number(l[2]), QString::number(l[0]), QString::number(l[1])}));
             QCOMPARE(romana.casos.value(0), 2);
             QCOMPARE(romana.anteriores.value(0), 10000.0);
@@ -259,7 +259,7 @@ private slots:
             DobleClic(*w, 3, 2);  // B, now in row 3
             QCOMPARE(romana.anteriores.value(1), 12000.0);
         }
-        QCOMPARE(Columna(w->Grid1, ColPesaje::Línea),
+        QCOMPARE(Columna(w->Grid1, ColPesaje::Linea),
                  (QStringList{QString::number(l[2]), QString::number(l[1]), QString::number(l[0])}));
         QCOMPARE(Columna(w->Grid1, ColPesaje::Ticket), (QStringList{"00000501", "00000502", "0"}));
         QCOMPARE(Columna(w->Grid1, ColPesaje::Entrada), (QStringList{"10000", "12000", ""}));
@@ -269,11 +269,11 @@ private slots:
         QCOMPARE(Marca(*w, 1), 1);
         QCOMPARE(Marca(*w, 2), 2);
         QCOMPARE(Marca(*w, 3), 1);
-        QCOMPARE(Posición(l[2]), 1);
-        QCOMPARE(Posición(l[1]), 2);
-        QCOMPARE(Posición(l[0]), 0);
+        QCOMPARE(Posicion(l[2]), 1);
+        QCOMPARE(Posicion(l[1]), 2);
+        QCOMPARE(Posicion(l[0]), 0);
         QCOMPARE(w->ContadorItemPesado, 2);
-        QCOMPARE(w->NúmeroTicketRomana, 502);
+        QCOMPARE(w->NumeroTicketRomana, 502);
         QCOMPARE(w->PesoFinal->text(), QStringLiteral("15000"));
         QCOMPARE(w->CantidadCantidadesCargados->text(), QStringLiteral("5000"));
         QCOMPARE(w->Grid1->Col(), 0);
@@ -289,10 +289,10 @@ private slots:
     // first window's ticket) and stays open for the other line.
     void mismaLineaDosVentanas() {
         const int p = Autorizado({Granel(0, 5000), Granel(0, 3000)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         auto una = Abierta(p, true);
         auto otra = Abierta(p, true);
-        const QString título = otra->windowTitle();
+        const QString titulo = otra->windowTitle();
         {
             RomanaTecleada romana({QStringLiteral("15000"), QStringLiteral("15000")});
             DobleClic(*una, 1, 2);
@@ -304,10 +304,10 @@ private slots:
         QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
         QVERIFY(otra->isVisible());
         QVERIFY(otra->isEnabled());
-        QCOMPARE(otra->windowTitle(), título);
+        QCOMPARE(otra->windowTitle(), titulo);
         QCOMPARE(otra->Grid1->Rows(), 3);
-        const int pesada = Columna(otra->Grid1, ColPesaje::Línea).indexOf(QString::number(l[0])) + 1;
-        const int abierta = Columna(otra->Grid1, ColPesaje::Línea).indexOf(QString::number(l[1])) + 1;
+        const int pesada = Columna(otra->Grid1, ColPesaje::Linea).indexOf(QString::number(l[0])) + 1;
+        const int abierta = Columna(otra->Grid1, ColPesaje::Linea).indexOf(QString::number(l[1])) + 1;
         QVERIFY(pesada > 0 && abierta > 0);
         QCOMPARE(otra->Grid1->TextMatrix(pesada, ColPesaje::Ticket), QStringLiteral("00000501"));
         QCOMPARE(otra->Grid1->TextMatrix(pesada, ColPesaje::Salida), QStringLiteral("15000"));
@@ -320,7 +320,7 @@ private slots:
             DobleClic(*otra, abierta, 2);
             QCOMPARE(romana.anteriores.value(0), 15000.0);
         }
-        QCOMPARE(Posición(l[1]), 2);
+        QCOMPARE(Posicion(l[1]), 2);
         QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 2);
     }
 
@@ -333,7 +333,7 @@ private slots:
     void pedidoCambiadoAfuera_data() {
         QTest::addColumn<bool>("granel");
         QTest::addColumn<QString>("cambio");  // %1 the order, %2 another driver, %3 another vehicle, %4 another product
-        QTest::addColumn<QStringList>("qué");  // what the refusal names
+        QTest::addColumn<QStringList>("que");  // what the refusal names
         QTest::newRow("granel: chofer") << true << "UPDATE PedidoCliente SET Chofer = %2 WHERE Código = %1" << QStringList{"su chofer"};
         QTest::newRow("granel: peso del vehículo") << true << "UPDATE PedidoCliente SET PesoFinal = 10500 WHERE Código = %1"
                                                    << QStringList{"el peso del vehículo"};
@@ -356,14 +356,14 @@ private slots:
     void pedidoCambiadoAfuera() {
         QFETCH(bool, granel);
         QFETCH(QString, cambio);
-        QFETCH(QStringList, qué);
+        QFETCH(QStringList, que);
         const int p = Autorizado({granel ? Granel(0, 5000) : Sacos(0, 100)}, 10000, false, 12);
         const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER"));
-        const int vehículo = AgregarVehículo({.placas = QStringLiteral("ZZ999ZZ")});
+        const int vehiculo = AgregarVehiculo({.placas = QStringLiteral("ZZ999ZZ")});
         const int producto = AgregarProducto();
         Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET GuiaTraslado = 'G-1' WHERE Código = ?"), {p});
         auto w = Abierta(p, granel);
-        OtraEstación(Sesión.RutaBDMódulo, {cambio.arg(p).arg(chofer).arg(vehículo).arg(producto)});
+        OtraEstacion(Sesion.RutaBDModulo, {cambio.arg(p).arg(chofer).arg(vehiculo).arg(producto)});
         auto intento = [&] {
             msg->Responder({vbYes});
             if (granel) {
@@ -377,10 +377,10 @@ private slots:
         };
         intento();
         QCOMPARE(msg->mensajes.value(msg->mensajes.size() - 1),
-                 Comparacion::RegistroModificado({QStringLiteral("El pedido 00000012"), false}, qué).Descripción());
+                 Comparacion::RegistroModificado({QStringLiteral("El pedido 00000012"), false}, que).Descripcion());
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
         QCOMPARE(Contador("NúmeroTicketRomana"), 500);
-        QVERIFY(w->CambióAfuera);
+        QVERIFY(w->CambioAfuera);
         QVERIFY(w->isVisible());
         // Refilled from the order as stored: the next try is written with it.
         msg->Limpiar();
@@ -390,18 +390,18 @@ private slots:
         const QSqlRecord o = Pedido(p);
         QCOMPARE(t.value(QStringLiteral("Chofer")).toLongLong(), o.value(QStringLiteral("Chofer")).toLongLong());
         QCOMPARE(t.value(QStringLiteral("Vehiculo")).toLongLong(), o.value(QStringLiteral("Vehiculo")).toLongLong());
-        const QSqlRecord línea = *Fila(M(), QStringLiteral("SELECT Producto, CantidadDecimal FROM PedidoClienteDetalle WHERE Pedido = ?"), {p});
-        QCOMPARE(t.value(QStringLiteral("Producto")).toLongLong(), línea.value(0).toLongLong());
+        const QSqlRecord linea = *Fila(M(), QStringLiteral("SELECT Producto, CantidadDecimal FROM PedidoClienteDetalle WHERE Pedido = ?"), {p});
+        QCOMPARE(t.value(QStringLiteral("Producto")).toLongLong(), linea.value(0).toLongLong());
         const double desde = QTest::currentDataTag() == QStringLiteral("granel: peso del vehículo") ||
                                      QTest::currentDataTag() == QStringLiteral("sacos: peso del vehículo")
                                  ? 10500
                                  : 10000;
         QCOMPARE(t.value(QStringLiteral("PesoInicial")).toDouble(), desde);
-        if (!granel) QCOMPARE(t.value(QStringLiteral("PesoFinal")).toDouble(), desde + línea.value(1).toDouble());
+        if (!granel) QCOMPARE(t.value(QStringLiteral("PesoFinal")).toDouble(), desde + linea.value(1).toDouble());
         // The other station's guide was shown and kept.
         if (!granel)
             QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(),
-                     qué.contains(QStringLiteral("su guía de traslado")) ? QStringLiteral("G-99") : QStringLiteral("G-1"));
+                     que.contains(QStringLiteral("su guía de traslado")) ? QStringLiteral("G-99") : QStringLiteral("G-1"));
     }
 
     // The order was annulled, or its sacks confirmed, from elsewhere while
@@ -434,7 +434,7 @@ private slots:
         QCOMPARE(Contador("NúmeroTicketRomana"), 500);
         QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 0);
         QVERIFY(!w->PedidoFuePesado);
-        QVERIFY(w->CambióAfuera);
+        QVERIFY(w->CambioAfuera);
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Rejected));
     }
@@ -455,7 +455,7 @@ private slots:
             DobleClic(*w, 1, 3);
         }
         QCOMPARE(msg->preguntas.size(), 1);
-        QCOMPARE(msg->títulosPreguntas.value(0), QStringLiteral("Atención..."));
+        QCOMPARE(msg->titulosPreguntas.value(0), QStringLiteral("Atención..."));
         if (respuesta == vbYes) {
             QCOMPARE(w->Grid1->TextMatrix(1, ColPesaje::Entrada), QStringLiteral("10000"));
             QCOMPARE(w->Grid1->TextMatrix(1, ColPesaje::Salida), QStringLiteral("14500"));
@@ -525,11 +525,11 @@ private slots:
         QCOMPARE(Contador("NúmeroTicketRomana"), 501);
         QCOMPARE(w->ContadorItemPesado, 1);
         QCOMPARE(w->Grid1->TextMatrix(2, ColPesaje::Ticket), QStringLiteral("0"));
-        for (int c : {ColPesaje::Entrada, ColPesaje::Salida, ColPesaje::Peso, ColPesaje::Diferencia, ColPesaje::CódigoTicket})
+        for (int c : {ColPesaje::Entrada, ColPesaje::Salida, ColPesaje::Peso, ColPesaje::Diferencia, ColPesaje::CodigoTicket})
             QCOMPARE(w->Grid1->TextMatrix(2, c), QString());
         QCOMPARE(w->PesoFinal->text(), QStringLiteral("15000"));
         QCOMPARE(w->CantidadCantidadesCargados->text(), QStringLiteral("5000"));
-        QCOMPARE(w->NúmeroTicketRomana, 502);  // a revert leaves it
+        QCOMPARE(w->NumeroTicketRomana, 502);  // a revert leaves it
         QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 1);
         // The next weighing takes 502 again.
         RomanaTecleada romana({QStringLiteral("18010")});
@@ -541,7 +541,7 @@ private slots:
     void granelFalla() {
         const int p = Autorizado({Granel(0, 5000), Granel(0, 3000)});
         auto w = Abierta(p, true);
-        InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("PedidoClienteDetalle"), QStringLiteral("UPDATE"));
+        InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("PedidoClienteDetalle"), QStringLiteral("UPDATE"));
         {
             RomanaTecleada romana({QStringLiteral("15000")});
             DobleClic(*w, 2, 2);
@@ -552,7 +552,7 @@ private slots:
         QCOMPARE(Columna(w->Grid1, ColPesaje::Entrada), (QStringList{"", ""}));
         QCOMPARE(w->ContadorItemPesado, 0);
         QCOMPARE(w->PesoFinal->text(), QStringLiteral("10000"));
-        QCOMPARE(w->NúmeroTicketRomana, 0);
+        QCOMPARE(w->NumeroTicketRomana, 0);
         QVERIFY(w->isEnabled());
         QCOMPARE(Contador("NúmeroTicketRomana"), 500);
     }
@@ -573,7 +573,7 @@ private slots:
             RomanaTecleada romana({QStringLiteral("18000")});
             DobleClic(*w, 2, 2);
         }
-        w->Guía->setText(QStringLiteral("G-900"));
+        w->Guia->setText(QStringLiteral("G-900"));
         msg->Responder({vbYes});
         w->Aceptar_Click();
         QCOMPARE(msg->preguntas.value(0), QStringLiteral("¿Está seguro de querer confirmar el proceso de carga del pedido ") +
@@ -581,7 +581,7 @@ private slots:
         QCOMPARE(msg->mensajes.last(), QStringLiteral("Pedido ") + w->Pedido->text() + QStringLiteral(" pesado con éxito."));
         QVERIFY(w->PedidoFuePesado);
         QVERIFY(!w->PesadoParcial);
-        QCOMPARE(w->LaGuía, QStringLiteral("G-900"));
+        QCOMPARE(w->LaGuia, QStringLiteral("G-900"));
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(Pedido(p).value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-900"));
         QCOMPARE(Pedido(p).value(QStringLiteral("Pesado")).toInt(), 1);
@@ -623,7 +623,7 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("Diferencia")).toDouble(), LeoPeso(peso) - 20000);
         QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 20000.0);
         QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 2);
-        QCOMPARE(w->NúmeroTicketRomana, 502);
+        QCOMPARE(w->NumeroTicketRomana, 502);
     }
 
     // A warning answered No, then a reading inside the tolerance: the flag stays.
@@ -648,7 +648,7 @@ private slots:
     void sacosFallaSegundoTicket() {
         const int p = Autorizado({Sacos(0, 100), Sacos(0, 150)}, 10000);
         auto w = Abierta(p, false);
-        const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("TicketRomana"), QStringLiteral("INSERT"),
+        const QString f = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("TicketRomana"), QStringLiteral("INSERT"),
                                         QStringLiteral("(SELECT count(*) FROM TicketRomana) >= 1"));
         {
             RomanaTecleada romana({QStringLiteral("20000")});
@@ -667,28 +667,28 @@ private slots:
         QCOMPARE(Contador("NúmeroControlPesado"), 0);
         QCOMPARE(Pedido(p).value(QStringLiteral("PesadoSacos")).toInt(), 0);
         // A second attempt numbers its rows from the same count.
-        QuitarFalla(Sesión.RutaBDMódulo, f);
+        QuitarFalla(Sesion.RutaBDModulo, f);
         msg->Limpiar();
         msg->Responder({vbYes});
         w->Aceptar_Click();
-        const QVector<int> l = LíneasDePedido(p);
-        QCOMPARE(Posición(l[0]), 1);
-        QCOMPARE(Posición(l[1]), 2);
+        const QVector<int> l = LineasDePedido(p);
+        QCOMPARE(Posicion(l[0]), 1);
+        QCOMPARE(Posicion(l[1]), 2);
         QCOMPARE(w->ContadorItemPesado, 2);
     }
 
     // Mode 2: the second weighing of a sacks reception, filled as the register fills it.
     void recepcionSacos() {
         const int proveedor = AgregarProveedor();
-        const int rec = AgregarRecepción({.tipo = 3, .proveedor = proveedor, .chofer = AgregarChofer(),
-                                          .vehículo = AgregarVehículo(), .pesoInicial = 20000});
-        QVector<qint64> ítems;
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = proveedor, .chofer = AgregarChofer(),
+                                          .vehiculo = AgregarVehiculo(), .pesoInicial = 20000});
+        QVector<qint64> items;
         for (double k : {3000.0, 2000.0})
-            ítems << Insertar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
+            items << Insertar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                                   "VALUES (?, ?, ?, ?)"),
-                              {rec, AgregarProducto({.tamañoLote = 40}), int(k / 40), k});
+                              {rec, AgregarProducto({.tamanoLote = 40}), int(k / 40), k});
         frmPesarCarga w;
-        w.Función = 2;
+        w.FuncionCarga = 2;
         w.EsGranel = false;
         w.Montando = true;
         w.setEnabled(false);
@@ -705,12 +705,12 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const double k = i == 0 ? 3000 : 2000;
             // As the reception's opener puts them: the texts, and the values beside them.
-            const qint64 producto = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[i]});
+            const qint64 producto = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {items[i]});
             w.PongoFila(i + 1,
                         QStringLiteral("%1\t \t\t\t%2\t%3\t%4\t%5\t%3\t\t%6\t0")
-                            .arg(ítems[i]).arg(k / 40).arg(k).arg(corriente).arg(corriente - k).arg(producto)
+                            .arg(items[i]).arg(k / 40).arg(k).arg(corriente).arg(corriente - k).arg(producto)
                             .split(QLatin1Char('\t')),
-                        {ítems[i], producto, k, true, corriente, corriente - k, 0});
+                        {items[i], producto, k, true, corriente, corriente - k, 0});
             corriente -= k;
         }
         w.PesoEsperado = corriente;
@@ -727,20 +727,20 @@ private slots:
         w.Aceptar_Click();
         QCOMPARE(msg->preguntas.value(0), QStringLiteral("¿Está seguro de querer confirmar la recepción 7?"));
         QCOMPARE(msg->mensajes.value(0), QStringLiteral("Pedido 7 pesado con éxito."));
-        QVERIFY(w.RecepciónPesada);
+        QVERIFY(w.RecepcionPesada);
         QCOMPARE(w.CantidadPesada, 15020.0);
         QCOMPARE(w.ContadorItemPesado, 2);
-        QCOMPARE(w.NúmeroTicketRomana, 502);
+        QCOMPARE(w.NumeroTicketRomana, 502);
         const auto entradas = Filas(P(), QStringLiteral("SELECT RegistroAux01, CantidadDecimal, Observación FROM Entrada ORDER BY Código"));
         const auto tickets = Filas(M(), QStringLiteral("SELECT Código, Número, RecepciónDetalle FROM TicketRomana ORDER BY Código"));
         QCOMPARE(entradas.size(), 2);
         QCOMPARE(tickets.size(), 2);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(entradas[i].value(0).toLongLong(), tickets[i].value(0).toLongLong());
-            QCOMPARE(entradas[i].value(2).toString(), NúmeroTicket(tickets[i].value(1).toLongLong()));
-            QCOMPARE(tickets[i].value(2).toLongLong(), ítems[i]);
+            QCOMPARE(entradas[i].value(2).toString(), NumeroTicket(tickets[i].value(1).toLongLong()));
+            QCOMPARE(tickets[i].value(2).toLongLong(), items[i]);
         }
-        QCOMPARE(w.CódigoTicketRomana, tickets[1].value(0).toLongLong());
+        QCOMPARE(w.CodigoTicketRomana, tickets[1].value(0).toLongLong());
         QCOMPARE(Num(M(), QStringLiteral("SELECT PesoFinal FROM Recepciones WHERE Código = ?"), {rec}), 15020);
     }
 
@@ -755,7 +755,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         const QVariantMap r = AbroPesaje(nullptr, {{QStringLiteral("Funcion"), 3}, {QStringLiteral("EsGranel"), true},
-                                                   {QStringLiteral("Código"), p}, {QStringLiteral("Número"), FilaDe(p).número}});
+                                                   {QStringLiteral("Código"), p}, {QStringLiteral("Número"), FilaDe(p).numero}});
         QCOMPARE(ventanas, 0);
         QCOMPARE(msg->mensajes.value(0), QStringLiteral("Este pedido no podrá registrarse el pesaje.."));
         QVERIFY(!r.value(QStringLiteral("PedidoFuePesado")).toBool());
@@ -776,7 +776,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         const QVariantMap r = AbroPesaje(nullptr, {{QStringLiteral("Funcion"), 3}, {QStringLiteral("Código"), p},
-                                                   {QStringLiteral("Número"), FilaDe(p).número}});
+                                                   {QStringLiteral("Número"), FilaDe(p).numero}});
         QVERIFY(!r.value(QStringLiteral("PedidoFuePesado")).toBool());
         QVERIFY(!r.value(QStringLiteral("PesadoParcial")).toBool());
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Pedido = ?"), {p}), 1);

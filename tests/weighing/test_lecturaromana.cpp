@@ -9,12 +9,12 @@
 #include <cmath>
 #include <functional>
 
-Q_DECLARE_METATYPE(DecisiónCaso::Tipo)
+Q_DECLARE_METATYPE(DecisionCaso::Tipo)
 
 namespace {
 
-ConfiguraciónRomana Configuración(const QString& método) {
-    return {QStringLiteral("1"), QStringLiteral("9600,N,8,1"), método};
+ConfiguracionRomana Configuracion(const QString& metodo) {
+    return {QStringLiteral("1"), QStringLiteral("9600,N,8,1"), metodo};
 }
 
 // A capture written as text, read by read: "@N" (or "@N;" before a digit)
@@ -27,22 +27,22 @@ ConfiguraciónRomana Configuración(const QString& método) {
 CapturaPesa DeTexto(const QByteArray& texto) {
     CapturaPesa c;
     const QList<QByteArray> partes = texto.split('@');
-    c.Añado(0, partes[0]);
-    const auto número = [](const QByteArray& t, qsizetype& i) {
+    c.Anado(0, partes[0]);
+    const auto numero = [](const QByteArray& t, qsizetype& i) {
         const qsizetype desde = i;
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
         return t.mid(desde, i - desde).toLongLong();
     };
     for (qsizetype i = 1; i < partes.size(); ++i) {
         qsizetype n = 0;
-        const qint64 antes = número(partes[i], n);
-        qint64 después = antes;
-        if (n < partes[i].size() && partes[i][n] == '~') después = número(partes[i], ++n);
+        const qint64 antes = numero(partes[i], n);
+        qint64 despues = antes;
+        if (n < partes[i].size() && partes[i][n] == '~') despues = numero(partes[i], ++n);
         const bool pide = n < partes[i].size() && partes[i][n] == '^';
         if (pide) ++n;
         const qsizetype datos = n < partes[i].size() && partes[i][n] == ';' ? n + 1 : n;
-        c.Añado(antes, después, partes[i].mid(datos));
-        if (pide) c.Pido(después);
+        c.Anado(antes, despues, partes[i].mid(datos));
+        if (pide) c.Pido(despues);
     }
     return c;
 }
@@ -72,7 +72,7 @@ QByteArray Respuestas(int hastaMs, int finMs, const std::function<QByteArray(int
 // (a read 50 ms after the last request, then no read and no request), and
 // the requests from callaDesdeMs to callaHastaMs the scale leaves
 // unanswered. An empty read at límiteMs ends the capture.
-QByteArray Pedidos(int finMs, int límiteMs, int atascoDesdeMs, int atascoHastaMs, int callaDesdeMs = -1,
+QByteArray Pedidos(int finMs, int limiteMs, int atascoDesdeMs, int atascoHastaMs, int callaDesdeMs = -1,
                    int callaHastaMs = -1) {
     QByteArray r;
     for (int ms = 0; ms <= finMs; ms += 100) {
@@ -84,7 +84,7 @@ QByteArray Pedidos(int finMs, int límiteMs, int atascoDesdeMs, int atascoHastaM
         r += "@" + QByteArray::number(ms) + "^@" + QByteArray::number(ms + 10);
         if (ms < callaDesdeMs || ms >= callaHastaMs) r += ";kg 015230 kg";
     }
-    return r + "@" + QByteArray::number(límiteMs);
+    return r + "@" + QByteArray::number(limiteMs);
 }
 
 // Method 2's frame "  15230 kg" every 50 ms from desdeMs to hastaMs, each in
@@ -103,15 +103,15 @@ QByteArray Cada50(int desdeMs, int hastaMs) {
 // hastaMs. Each frame comes in its own read, with an empty read a
 // millisecond before it. From callaMs on (when >= 0) nothing more comes,
 // and the reads go on to finMs (0: hastaMs).
-QByteArray Arrastre(int método, int intervalo, int repite, int asienta, int hastaMs, int callaMs = -1, int finMs = 0) {
-    QByteArray r = método == 2 ? "\r\n" : "\r";
+QByteArray Arrastre(int metodo, int intervalo, int repite, int asienta, int hastaMs, int callaMs = -1, int finMs = 0) {
+    QByteArray r = metodo == 2 ? "\r\n" : "\r";
     for (int k = 0, ms = 0; ms <= hastaMs; ++k, ms += intervalo) {
         if (callaMs >= 0 && ms >= callaMs) break;
         int cambio = k / repite;
         if (asienta >= 0) cambio = std::min(cambio, asienta);
         const QByteArray valor = QByteArray::number(15230 - 20 * (asienta >= 0 ? asienta - cambio : -cambio));
         if (ms > 0) r += "@" + QByteArray::number(ms - 1);
-        r += "@" + QByteArray::number(ms) + ";" + (método == 2 ? "  " + valor + " kg\r\n" : valor + "\r");
+        r += "@" + QByteArray::number(ms) + ";" + (metodo == 2 ? "  " + valor + " kg\r\n" : valor + "\r");
     }
     for (int ms = (callaMs >= 0 ? callaMs : hastaMs) + 100; ms <= finMs; ms += 100) r += "@" + QByteArray::number(ms);
     return r + "@" + QByteArray::number(std::max(hastaMs, finMs));
@@ -122,7 +122,7 @@ QByteArray Arrastre(int método, int intervalo, int repite, int asienta, int has
 namespace {
 
 // The scale dialog's box: scale kilograms, zero included.
-ReglaCaja CajaPesoLeído() {
+ReglaCaja CajaPesoLeido() {
     ReglaCaja r = CajaRomana(QStringLiteral("Peso"));
     r.cero = true;
     return r;
@@ -138,7 +138,7 @@ private slots:
     // refusal (a fragment of its description). A weight needs the same value
     // for a second by the clock, with two frames or replies at least.
     void tramas_data() {
-        QTest::addColumn<int>("método");
+        QTest::addColumn<int>("metodo");
         QTest::addColumn<QByteArray>("captura");
         QTest::addColumn<QString>("peso");     // empty: refused
         QTest::addColumn<QString>("motivo");   // a fragment of the refusal
@@ -154,7 +154,7 @@ private slots:
         const QString cortada = QStringLiteral("llegó cortada");
         const QString atasco = QStringLiteral("no miró la pesa durante");
         const QString despacio = QStringLiteral("responde muy despacio");
-        const QString detrás = QStringLiteral("otros caracteres después de su respuesta");
+        const QString detras = QStringLiteral("otros caracteres después de su respuesta");
         const QString pausas = QStringLiteral("con pausas");
         const auto fila = [](const char* nombre, int m, const QByteArray& c, const QString& peso, const QString& motivo = {}) {
             QTest::newRow(nombre) << m << c << peso << motivo;
@@ -324,8 +324,8 @@ private slots:
         fila("1 atasco de 3 s lejos de un pedido", 1, Pedidos(3800, 4300, 200, 3300), "", atasco);
         fila("1 calla 2,5 s con pedidos", 1, Pedidos(3600, 4300, -1, -1, 400, 2900), "", pausas);
         // A whole reply with other bytes after it: named as such, at once.
-        fila("1 respuesta con otros bytes detrás", 1, "kg 015230 kgx?@1000@1001kg 015230 kgx?@1100kg", "", detrás);
-        fila("1 otros bytes tras la primera", 1, "kg 015230 kg ok@1000@1001kg 015230 kg@1100kg", "", detrás);
+        fila("1 respuesta con otros bytes detrás", 1, "kg 015230 kgx?@1000@1001kg 015230 kgx?@1100kg", "", detras);
+        fila("1 otros bytes tras la primera", 1, "kg 015230 kg ok@1000@1001kg 015230 kg@1100kg", "", detras);
         fila("2 cada valor dos veces, arrastrándose", 2, Arrastre(2, 50, 2, -1, 3300), "", variando);
         fila("2 cada valor tres veces, arrastrándose", 2, Arrastre(2, 50, 3, -1, 3300), "", variando);
         fila("2 cada valor diez veces, arrastrándose", 2, Arrastre(2, 50, 10, -1, 3300), "", variando);
@@ -395,13 +395,13 @@ private slots:
         fila("3 vacío", 3, "@3000", "", sinDatos);
     }
     void tramas() {
-        QFETCH(int, método);
+        QFETCH(int, metodo);
         QFETCH(QByteArray, captura);
         QFETCH(QString, peso);
         QFETCH(QString, motivo);
         bool decidido = false;
-        const TramaLeída t = PesoDeCaptura(método, DeTexto(captura), &decidido);
-        QVERIFY2(t.válida == !peso.isEmpty(), qPrintable(t.válida ? t.Texto() : t.motivo));
+        const TramaLeida t = PesoDeCaptura(metodo, DeTexto(captura), &decidido);
+        QVERIFY2(t.valida == !peso.isEmpty(), qPrintable(t.valida ? t.Texto() : t.motivo));
         QCOMPARE(t.Texto(), peso);
         if (peso.isEmpty()) QVERIFY2(t.motivo.contains(motivo), qPrintable(t.motivo));
         // A weight ends the reading; a refusal that more frames could turn
@@ -414,13 +414,13 @@ private slots:
                                                t.motivo.contains(QStringLiteral("completa")) ||
                                                t.motivo.contains(QStringLiteral("cortada")) ||
                                                t.motivo == QStringLiteral("La pesa no envió datos...") ||
-                                               (método == 1 && t.motivo.contains(QStringLiteral("marcas")) &&
+                                               (metodo == 1 && t.motivo.contains(QStringLiteral("marcas")) &&
                                                 !captura.contains("kk")) ||
-                                               (método == 1 && captura == "kg k"));
+                                               (metodo == 1 && captura == "kg k"));
         QCOMPARE(decidido, !espera);
         // The weight text is one a weight box takes back as the same number, to the gram.
-        if (t.válida) {
-            const LecturaCaja l = LeoCaja(t.Texto(), CajaPesoLeído());
+        if (t.valida) {
+            const LecturaCaja l = LeoCaja(t.Texto(), CajaPesoLeido());
             QVERIFY2(l.Ok(), qPrintable(l.mensaje));
             QCOMPARE(l.valor, t.unidades * qint64(std::pow(10.0, 3 - t.decimales)));
         }
@@ -430,10 +430,10 @@ private slots:
     void momentos() {
         CapturaPesa c;
         QCOMPARE(c.Hasta(), 0);
-        c.Añado(10, "ab");
-        c.Añado(20, {});
-        c.Añado(35, "cde");
-        c.Añado(50, {});
+        c.Anado(10, "ab");
+        c.Anado(20, {});
+        c.Anado(35, "cde");
+        c.Anado(50, {});
         QCOMPARE(c.Bytes(), QByteArray("abcde"));
         QCOMPARE(c.MomentoDe(0), 10);
         QCOMPARE(c.MomentoDe(1), 10);
@@ -442,12 +442,12 @@ private slots:
         QCOMPARE(c.Hasta(), 50);
         // A read stalled after its last look: what it brought came before
         // its end, what it left after its look.
-        c.Añado(60, 1300, "f");
+        c.Anado(60, 1300, "f");
         QCOMPARE(c.Lecturas(), 5);
         QCOMPARE(c.LecturaDe(5), 4);
         QCOMPARE(c.LecturaDe(2), 2);
         QCOMPARE(c.Antes(4), 60);
-        QCOMPARE(c.Después(4), 1300);
+        QCOMPARE(c.Despues(4), 1300);
         QCOMPARE(c.Hasta(), 1300);
         const CapturaPesa primeras = c.Primeras(3);
         QCOMPARE(primeras.Bytes(), QByteArray("abcde"));
@@ -460,44 +460,44 @@ private slots:
         QTest::addColumn<double>("peso");
         QTest::addColumn<double>("anterior");
         QTest::addColumn<double>("pedido");
-        QTest::addColumn<DecisiónCaso::Tipo>("tipo");
+        QTest::addColumn<DecisionCaso::Tipo>("tipo");
         QTest::addColumn<QString>("texto");
         const QString cr(QChar(13));
-        QTest::newRow("1") << 1 << 15000.0 << 0.0 << 0.0 << DecisiónCaso::Acepta << "";
-        QTest::newRow("1 negativo") << 1 << -5.0 << 0.0 << 0.0 << DecisiónCaso::Acepta << "";
-        QTest::newRow("3") << 3 << 100.0 << 0.0 << 99999.0 << DecisiónCaso::Acepta << "";
-        QTest::newRow("4") << 4 << 100.0 << 99999.0 << 0.0 << DecisiónCaso::Acepta << "";
-        QTest::newRow("5") << 5 << 100.0 << 0.0 << 0.0 << DecisiónCaso::Acepta << "";
+        QTest::newRow("1") << 1 << 15000.0 << 0.0 << 0.0 << DecisionCaso::Acepta << "";
+        QTest::newRow("1 negativo") << 1 << -5.0 << 0.0 << 0.0 << DecisionCaso::Acepta << "";
+        QTest::newRow("3") << 3 << 100.0 << 0.0 << 99999.0 << DecisionCaso::Acepta << "";
+        QTest::newRow("4") << 4 << 100.0 << 99999.0 << 0.0 << DecisionCaso::Acepta << "";
+        QTest::newRow("5") << 5 << 100.0 << 0.0 << 0.0 << DecisionCaso::Acepta << "";
         QTest::newRow("2 menor al anterior")
-            << 2 << 15000.0 << 15230.0 << 500.0 << DecisiónCaso::Rechaza
+            << 2 << 15000.0 << 15230.0 << 500.0 << DecisionCaso::Rechaza
             << "El peso tomado es menor al anterior ( 15230). Por favor verifique.";
-        QTest::newRow("2 carga igual al pedido") << 2 << 16230.0 << 15230.0 << 1000.0 << DecisiónCaso::Acepta << "";
-        QTest::newRow("2 carga mayor") << 2 << 16231.0 << 15230.0 << 1000.0 << DecisiónCaso::Acepta << "";
+        QTest::newRow("2 carga igual al pedido") << 2 << 16230.0 << 15230.0 << 1000.0 << DecisionCaso::Acepta << "";
+        QTest::newRow("2 carga mayor") << 2 << 16231.0 << 15230.0 << 1000.0 << DecisionCaso::Acepta << "";
         QTest::newRow("2 un kilo menos")
-            << 2 << 16229.0 << 15230.0 << 1000.0 << DecisiónCaso::Pregunta
+            << 2 << 16229.0 << 15230.0 << 1000.0 << DecisionCaso::Pregunta
             << "El peso de la carga de  999 Kg es menor al Pedido ( 1000 Kg)." + cr + "¿Desea continuar crear el ticket?";
         QTest::newRow("2 igual al anterior")
-            << 2 << 15230.0 << 15230.0 << 1000.0 << DecisiónCaso::Pregunta
+            << 2 << 15230.0 << 15230.0 << 1000.0 << DecisionCaso::Pregunta
             << "El peso de la carga de  0 Kg es menor al Pedido ( 1000 Kg)." + cr + "¿Desea continuar crear el ticket?";
         QTest::newRow("2 con decimales")
-            << 2 << 1100.5 << 1000.0 << 200.0 << DecisiónCaso::Pregunta
+            << 2 << 1100.5 << 1000.0 << 200.0 << DecisionCaso::Pregunta
             << "El peso de la carga de  100.5 Kg es menor al Pedido ( 200 Kg)." + cr + "¿Desea continuar crear el ticket?";
-        QTest::newRow("6 30 kg por debajo") << 6 << 970.0 << 0.0 << 1000.0 << DecisiónCaso::Acepta << "";
+        QTest::newRow("6 30 kg por debajo") << 6 << 970.0 << 0.0 << 1000.0 << DecisionCaso::Acepta << "";
         QTest::newRow("6 31 kg por debajo")
-            << 6 << 969.0 << 0.0 << 1000.0 << DecisiónCaso::Rechaza
+            << 6 << 969.0 << 0.0 << 1000.0 << DecisionCaso::Rechaza
             << "El peso tomado es menor al que deben tener los sacos ( 1000). Por favor verifique.";
-        QTest::newRow("6 por encima") << 6 << 5000.0 << 0.0 << 1000.0 << DecisiónCaso::Acepta << "";
-        QTest::newRow("0 desconocido") << 0 << 100.0 << 0.0 << 0.0 << DecisiónCaso::Ignora << "";
-        QTest::newRow("7 desconocido") << 7 << 100.0 << 0.0 << 0.0 << DecisiónCaso::Ignora << "";
+        QTest::newRow("6 por encima") << 6 << 5000.0 << 0.0 << 1000.0 << DecisionCaso::Acepta << "";
+        QTest::newRow("0 desconocido") << 0 << 100.0 << 0.0 << 0.0 << DecisionCaso::Ignora << "";
+        QTest::newRow("7 desconocido") << 7 << 100.0 << 0.0 << 0.0 << DecisionCaso::Ignora << "";
     }
     void casos() {
         QFETCH(int, caso);
         QFETCH(double, peso);
         QFETCH(double, anterior);
         QFETCH(double, pedido);
-        QFETCH(DecisiónCaso::Tipo, tipo);
+        QFETCH(DecisionCaso::Tipo, tipo);
         QFETCH(QString, texto);
-        const DecisiónCaso d = RevisoCaso(caso, peso, anterior, pedido);
+        const DecisionCaso d = RevisoCaso(caso, peso, anterior, pedido);
         QCOMPARE(d.tipo, tipo);
         QCOMPARE(d.texto, texto);
     }
@@ -516,7 +516,7 @@ private slots:
         PuertoSerie puerto;
         QString paso;
         InformeLectura informe;
-        QCOMPARE(LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso, {}, &informe).Texto(),
+        QCOMPARE(LeoRomanaMetodo1(puerto, Configuracion(QStringLiteral("1")), paso, {}, &informe).Texto(),
                  QStringLiteral("12345"));
         QCOMPARE(paso, QStringLiteral("5"));
         QVERIFY(!puerto.Abierto());
@@ -535,7 +535,7 @@ private slots:
         PuertoSerie puerto;
         QString paso;
         int pasadas = 0;
-        const TramaLeída t = LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; return true; });
+        const TramaLeida t = LeoRomanaMetodo3(puerto, Configuracion(QStringLiteral("3")), paso, [&] { ++pasadas; return true; });
         QCOMPARE(t.Texto(), QStringLiteral("12345"));
         // The window has its turn after every read but the one that settled it.
         QCOMPARE(puerto.LecturasHechas(), pasadas + 1);
@@ -554,14 +554,14 @@ private slots:
         QString paso;
         int pasadas = 0;
         InformeLectura informe;
-        const qint64 desdeMs = RelojMonótonoMs();
+        const qint64 desdeMs = RelojMonotonoMs();
         try {
-            LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; return true; }, &informe);
+            LeoRomanaMetodo3(puerto, Configuracion(QStringLiteral("3")), paso, [&] { ++pasadas; return true; }, &informe);
             QFAIL("a silent scale gave a weight");
         } catch (const FallaLectura& e) {
-            QCOMPARE(e.Descripción(), QStringLiteral("La pesa no envió datos..."));
+            QCOMPARE(e.Descripcion(), QStringLiteral("La pesa no envió datos..."));
         }
-        const qint64 hastaMs = RelojMonótonoMs();
+        const qint64 hastaMs = RelojMonotonoMs();
         QCOMPARE(puerto.LecturasHechas(), pasadas);
         QVERIFY(pasadas > 1);
         QCOMPARE(paso, QStringLiteral("5"));
@@ -571,14 +571,14 @@ private slots:
         // program's monotonic clock: the reading's start, the end of its
         // last read and the moment it stopped lie between the test's looks
         // at that clock (a read's end is rounded up to the next millisecond).
-        const int límite = puerto.Ventanas().lecturaMs;
-        QCOMPARE(informe.límiteMs, límite);
-        QVERIFY2(informe.finMs >= límite, qPrintable(QString::number(informe.finMs)));
+        const int limite = puerto.Ventanas().lecturaMs;
+        QCOMPARE(informe.limiteMs, limite);
+        QVERIFY2(informe.finMs >= limite, qPrintable(QString::number(informe.finMs)));
         QVERIFY2(desdeMs <= informe.origenMs && informe.origenMs + informe.captura.Hasta() <= hastaMs + 1 &&
                      informe.origenMs + informe.finMs <= hastaMs,
                  qPrintable(QStringLiteral("%1 %2 %3 %4").arg(desdeMs).arg(informe.origenMs).arg(informe.finMs).arg(hastaMs)));
-        QVERIFY2(informe.últimaLecturaMs < límite && informe.esperaHastaMs <= límite,
-                 qPrintable(QStringLiteral("%1 %2").arg(informe.últimaLecturaMs).arg(informe.esperaHastaMs)));
+        QVERIFY2(informe.ultimaLecturaMs < limite && informe.esperaHastaMs <= limite,
+                 qPrintable(QStringLiteral("%1 %2").arg(informe.ultimaLecturaMs).arg(informe.esperaHastaMs)));
         QCOMPARE(informe.captura.Lecturas(), puerto.LecturasHechas());
         // A refused reading leaves the port open; the next one closes it first.
         QVERIFY(puerto.Abierto());
@@ -593,24 +593,24 @@ private slots:
     // it stands still while the scale's frames reach the line, a look that
     // finds nothing waits out its read, and the stall moves it 1,2 s.
     void atascoTrasMirar_data() {
-        QTest::addColumn<int>("método");
+        QTest::addColumn<int>("metodo");
         QTest::newRow("2") << 2;
         QTest::newRow("3") << 3;
     }
     void atascoTrasMirar() {
         REQUIERE_SOCAT();
-        QFETCH(int, método);
+        QFETCH(int, metodo);
         RomanaSimulada par(0);
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         ExtremoCrudo escala(par.Simulador());
         QVERIFY(escala.Abierto());
-        const Testigo línea(par.Programa());
-        const QByteArray trama = método == 2 ? QByteArray("  15230 kg\r\n") : QByteArray("15230\r");
+        const Testigo linea(par.Programa());
+        const QByteArray trama = metodo == 2 ? QByteArray("  15230 kg\r\n") : QByteArray("15230\r");
         // What the scale sends has reached the program's end of the line
         // before the program looks again.
-        bool llegó = true;
-        const auto envía = [&](const QByteArray& datos) {
-            llegó = escala.Escribir(datos) && línea.Esperar(int(datos.size())) && llegó;
+        bool llego = true;
+        const auto envia = [&](const QByteArray& datos) {
+            llego = escala.Escribir(datos) && linea.Esperar(int(datos.size())) && llego;
         };
         // At the first read the scale sends six frames at once (they
         // arrive together); at the first look that finds nothing 100 ms
@@ -620,32 +620,32 @@ private slots:
         PuertoDemorado puerto({0, atascoMs, 0, 100}, &reloj);
         bool enviado = false;
         puerto.alLeer = [&] {
-            if (!enviado) envía((método == 2 ? "\r\n" : "\r") + trama.repeated(6));
+            if (!enviado) envia((metodo == 2 ? "\r\n" : "\r") + trama.repeated(6));
             enviado = true;
         };
-        puerto.alAtascarse = [&] { envía(trama); };
+        puerto.alAtascarse = [&] { envia(trama); };
         QString paso;
         InformeLectura informe;
         try {
-            const TramaLeída t = método == 2 ? LeoRomanaMetodo2(puerto, Configuración(QStringLiteral("2")), paso, {}, &informe)
-                                             : LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, {}, &informe);
+            const TramaLeida t = metodo == 2 ? LeoRomanaMetodo2(puerto, Configuracion(QStringLiteral("2")), paso, {}, &informe)
+                                             : LeoRomanaMetodo3(puerto, Configuracion(QStringLiteral("3")), paso, {}, &informe);
             QFAIL(qPrintable(QStringLiteral("a weight from frames that arrived over less than a second: ") + t.Texto()));
         } catch (const FallaLectura& e) {
-            QVERIFY2(e.Descripción().contains(QStringLiteral("menos de un segundo")), qPrintable(e.Descripción()));
+            QVERIFY2(e.Descripcion().contains(QStringLiteral("menos de un segundo")), qPrintable(e.Descripcion()));
         }
-        QVERIFY(llegó);
+        QVERIFY(llego);
         QVERIFY(puerto.Atascado());
         const CapturaPesa& c = informe.captura;
         QVERIFY(c.Bytes().endsWith(trama + trama));
         // The last frame came in the read after the stalled one, which
         // looked at the line before the stall and ended after it; the six
         // came in the first read.
-        const int última = c.LecturaDe(c.Bytes().size() - 1);
-        QVERIFY(última >= 2);
+        const int ultima = c.LecturaDe(c.Bytes().size() - 1);
+        QVERIFY(ultima >= 2);
         QCOMPARE(c.LecturaDe(0), 0);
-        QVERIFY2(c.Después(última - 1) - c.Antes(última - 1) >= atascoMs,
-                 qPrintable(QStringLiteral("%1 %2").arg(c.Antes(última - 1)).arg(c.Después(última - 1))));
-        QVERIFY2(c.Después(última) <= kPausaMáximaMs, qPrintable(QString::number(c.Después(última))));
+        QVERIFY2(c.Despues(ultima - 1) - c.Antes(ultima - 1) >= atascoMs,
+                 qPrintable(QStringLiteral("%1 %2").arg(c.Antes(ultima - 1)).arg(c.Despues(ultima - 1))));
+        QVERIFY2(c.Despues(ultima) <= kPausaMaximaMs, qPrintable(QString::number(c.Despues(ultima))));
     }
 
     void metodo1SinMarcas_data() {
@@ -675,7 +675,7 @@ private slots:
             respondida = false;
             InformeLectura informe;
             try {
-                LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso, {}, &informe);
+                LeoRomanaMetodo1(puerto, Configuracion(QStringLiteral("1")), paso, {}, &informe);
                 QFAIL("a reply without its frame markers gave a weight");
             } catch (const FallaLectura&) {
                 QCOMPARE(paso, QStringLiteral("5"));
@@ -709,18 +709,18 @@ private slots:
         QTemporaryDir dir;
         const QString ausente = dir.filePath(QStringLiteral("no-existe"));
         qputenv("HALVENDA_PUERTO", ausente.toLocal8Bit());
-        for (const QString& método : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+        for (const QString& metodo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
             PuertoSerie p;
             QString alcanzado;
-            const ConfiguraciónRomana c{puerto, ajustes, método};
+            const ConfiguracionRomana c{puerto, ajustes, metodo};
             try {
-                if (método == QLatin1String("1")) LeoRomanaMetodo1(p, c, alcanzado);
-                else if (método == QLatin1String("2")) LeoRomanaMetodo2(p, c, alcanzado);
+                if (metodo == QLatin1String("1")) LeoRomanaMetodo1(p, c, alcanzado);
+                else if (metodo == QLatin1String("2")) LeoRomanaMetodo2(p, c, alcanzado);
                 else LeoRomanaMetodo3(p, c, alcanzado);
                 QFAIL("the reading did not fail");
             } catch (const ErrorPuerto& e) {
                 QCOMPARE(alcanzado, paso);
-                if (paso == QLatin1String("3")) QVERIFY2(e.Descripción().contains(ausente), qPrintable(e.Descripción()));
+                if (paso == QLatin1String("3")) QVERIFY2(e.Descripcion().contains(ausente), qPrintable(e.Descripcion()));
             }
         }
         qunsetenv("HALVENDA_PUERTO");

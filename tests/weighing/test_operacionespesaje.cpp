@@ -18,8 +18,8 @@
 
 namespace {
 
-QSqlDatabase M() { return Conexión(BD::Módulo); }
-QSqlDatabase P() { return Conexión(BD::Principal); }
+QSqlDatabase M() { return Conexion(BD::Modulo); }
+QSqlDatabase P() { return Conexion(BD::Principal); }
 
 qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
 
@@ -30,8 +30,8 @@ void FijoContador(const char* campo, qint64 v) {
     Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 = ?").arg(QString::fromUtf8(campo)), {v});
 }
 QSqlRecord Pedido(int p) { return *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {p}); }
-qint64 Posición(qint64 línea) {
-    return Num(M(), QStringLiteral("SELECT Posición FROM PedidoClienteDetalle WHERE Código = ?"), {línea});
+qint64 Posicion(qint64 linea) {
+    return Num(M(), QStringLiteral("SELECT Posición FROM PedidoClienteDetalle WHERE Código = ?"), {linea});
 }
 qint64 Tickets() { return Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")); }
 qint64 Entradas() { return Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")); }
@@ -43,15 +43,15 @@ EstadoPesaje Estado(int pedido, bool local = false) {
     e.pedido = pedido;
     e.cliente = o.value(QStringLiteral("Cliente")).toLongLong();
     e.chofer = o.value(QStringLiteral("Chofer")).toLongLong();
-    e.vehículo = o.value(QStringLiteral("Vehiculo")).toLongLong();
+    e.vehiculo = o.value(QStringLiteral("Vehiculo")).toLongLong();
     e.esLocal = local;
     e.horaFinal = QDateTime(QDate(2024, 3, 15), QTime(8, 0));
     e.contadorItemPesado = o.value(QStringLiteral("ContadorItemPesado")).toLongLong();
     return e;
 }
 
-qint64 Producto(qint64 línea) {
-    return Num(M(), QStringLiteral("SELECT Producto FROM PedidoClienteDetalle WHERE Código = ?"), {línea});
+qint64 Producto(qint64 linea) {
+    return Num(M(), QStringLiteral("SELECT Producto FROM PedidoClienteDetalle WHERE Código = ?"), {linea});
 }
 
 const QDateTime kMomento(QDate(2024, 3, 15), QTime(10, 5, 0));
@@ -74,12 +74,12 @@ QList<QList<QStringList>> FotoPesaje() {
 }
 
 // A reception of finished product in sacks with items of the given kilograms.
-QVector<qint64> ÍtemsRecepción(int recepción, const QVector<double>& kilos) {
+QVector<qint64> ItemsRecepcion(int recepcion, const QVector<double>& kilos) {
     QVector<qint64> r;
     for (double k : kilos)
         r << Insertar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                           "VALUES (?, ?, ?, ?)"),
-                      {recepción, AgregarProducto({.tamañoLote = 40}), int(k / 40), k});
+                      {recepcion, AgregarProducto({.tamanoLote = 40}), int(k / 40), k});
     return r;
 }
 
@@ -90,16 +90,16 @@ class PruebaOperacionesPesaje : public QObject {
     std::unique_ptr<CarpetaPrueba> carpeta;
     std::unique_ptr<RelojFijo> reloj;
 
-    int PedidoAutorizado(const QVector<LíneaPedido>& líneas, bool local = false, double peso = 10000) {
-        return AgregarPedido({.local = local, .líneas = líneas, .autorizado = true, .chofer = AgregarChofer(),
-                              .vehículo = AgregarVehículo(), .pesoInicial = peso});
+    int PedidoAutorizado(const QVector<LineaPedido>& lineas, bool local = false, double peso = 10000) {
+        return AgregarPedido({.local = local, .lineas = lineas, .autorizado = true, .chofer = AgregarChofer(),
+                              .vehiculo = AgregarVehiculo(), .pesoInicial = peso});
     }
 
 private slots:
     void init() {
         carpeta = std::make_unique<CarpetaPrueba>();
         reloj = std::make_unique<RelojFijo>(kMomento);
-        Sesión.UsuarioActual = 3;
+        Sesion.UsuarioActual = 3;
         FijoContador("NúmeroTicketRomana", 120);
         FijoContador("NúmeroTicketRomanaLocal", 40);
         FijoContador("NúmeroControlPesado", 70);
@@ -114,20 +114,20 @@ private slots:
     // and the order's truck weight, time and counter follow each weighing.
     void granelCYLuegoB() {
         const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000), Granel(0, 2000)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         EstadoPesaje e = Estado(p);
-        const TicketGranel c = PesoLíneaGranel(e, {l[2], Producto(l[2]), 10000, 12010}, kMomento);
-        QCOMPARE(c.número, 121);
+        const TicketGranel c = PesoLineaGranel(e, {l[2], Producto(l[2]), 10000, 12010}, kMomento);
+        QCOMPARE(c.numero, 121);
         QCOMPARE(c.contador, 1);
-        QCOMPARE(Posición(l[2]), 1);
+        QCOMPARE(Posicion(l[2]), 1);
         e.contadorItemPesado = c.contador;
         e.horaFinal = kMomento;
-        const QDateTime después = kMomento.addSecs(600);
-        const TicketGranel b = PesoLíneaGranel(e, {l[1], Producto(l[1]), 12010, 14500}, después);
-        QCOMPARE(b.número, 122);
+        const QDateTime despues = kMomento.addSecs(600);
+        const TicketGranel b = PesoLineaGranel(e, {l[1], Producto(l[1]), 12010, 14500}, despues);
+        QCOMPARE(b.numero, 122);
         QCOMPARE(b.contador, 2);
-        QCOMPARE(Posición(l[1]), 2);
-        QCOMPARE(Posición(l[0]), 0);
+        QCOMPARE(Posicion(l[1]), 2);
+        QCOMPARE(Posicion(l[0]), 0);
         QCOMPARE(Contador("NúmeroTicketRomana"), 122);
         QCOMPARE(Contador("NúmeroTicketRomanaLocal"), 40);
         const QSqlRecord o = Pedido(p);
@@ -135,12 +135,12 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 2);
         QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:15:00"));
 
-        const QSqlRecord t = *Fila(M(), QStringLiteral("SELECT * FROM TicketRomana WHERE Código = ?"), {b.código});
+        const QSqlRecord t = *Fila(M(), QStringLiteral("SELECT * FROM TicketRomana WHERE Código = ?"), {b.codigo});
         QCOMPARE(t.value(QStringLiteral("Número")).toInt(), 122);
         QCOMPARE(t.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(t.value(QStringLiteral("Cliente")).toLongLong(), e.cliente);
         QCOMPARE(t.value(QStringLiteral("Chofer")).toLongLong(), e.chofer);
-        QCOMPARE(t.value(QStringLiteral("Vehiculo")).toLongLong(), e.vehículo);
+        QCOMPARE(t.value(QStringLiteral("Vehiculo")).toLongLong(), e.vehiculo);
         QCOMPARE(t.value(QStringLiteral("Producto")).toLongLong(), Producto(l[1]));
         QCOMPARE(t.value(QStringLiteral("PesoInicial")).toDouble(), 12010.0);
         QCOMPARE(t.value(QStringLiteral("PesoFinal")).toDouble(), 14500.0);
@@ -167,65 +167,65 @@ private slots:
         QFETCH(QString, tabla);
         QFETCH(QString, evento);
         const int p = PedidoAutorizado({Granel(0, 5000)});
-        const qint64 l = LíneasDePedido(p)[0];
-        InyectarFalla(Sesión.RutaBDMódulo, tabla, evento);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, PesoLíneaGranel(Estado(p), {l, Producto(l), 10000, 15000}, kMomento));
+        const qint64 l = LineasDePedido(p)[0];
+        InyectarFalla(Sesion.RutaBDModulo, tabla, evento);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, PesoLineaGranel(Estado(p), {l, Producto(l), 10000, 15000}, kMomento));
         QCOMPARE(Tickets(), 0);
         QCOMPARE(Contador("NúmeroTicketRomana"), 120);
         QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 10000.0);
         QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 0);
-        QCOMPARE(Posición(l), 0);
+        QCOMPARE(Posicion(l), 0);
     }
 
     // The newest ticket goes back; the next weighing reuses its number.
     void revierteElUltimo() {
         const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         EstadoPesaje e = Estado(p);
-        const TicketGranel a = PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
+        const TicketGranel a = PesoLineaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
         e.contadorItemPesado = a.contador;
-        const TicketGranel b = PesoLíneaGranel(e, {l[1], Producto(l[1]), 15000, 18000}, kMomento);
+        const TicketGranel b = PesoLineaGranel(e, {l[1], Producto(l[1]), 15000, 18000}, kMomento);
         e.contadorItemPesado = b.contador;
         QCOMPARE(Contador("NúmeroTicketRomana"), 122);
 
         // The older ticket is not the newest: nothing changes.
-        const Reversión no = RevierteTicket(e, a.código, l[0], kMomento.addSecs(60));
+        const Reversion no = RevierteTicket(e, a.codigo, l[0], kMomento.addSecs(60));
         QVERIFY(!no.hecha);
         QCOMPARE(Tickets(), 2);
         QCOMPARE(Contador("NúmeroTicketRomana"), 122);
 
-        const Reversión sí = RevierteTicket(e, b.código, l[1], kMomento.addSecs(120));
-        QVERIFY(sí.hecha);
-        QCOMPARE(sí.contador, 1);
+        const Reversion si = RevierteTicket(e, b.codigo, l[1], kMomento.addSecs(120));
+        QVERIFY(si.hecha);
+        QCOMPARE(si.contador, 1);
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
         QCOMPARE(Tickets(), 1);
-        QCOMPARE(Posición(l[1]), 1);
+        QCOMPARE(Posicion(l[1]), 1);
         const QSqlRecord o = Pedido(p);
         QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
         QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 1);
         QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:07:00"));
 
         // Now the first one is the newest, and a new weighing takes 122 again.
-        e.contadorItemPesado = sí.contador;
-        const TicketGranel c = PesoLíneaGranel(e, {l[1], Producto(l[1]), 15000, 17900}, kMomento);
-        QCOMPARE(c.número, 122);
+        e.contadorItemPesado = si.contador;
+        const TicketGranel c = PesoLineaGranel(e, {l[1], Producto(l[1]), 15000, 17900}, kMomento);
+        QCOMPARE(c.numero, 122);
     }
 
     // The local and the general series are separate, for weighing and revert.
     void seriesSeparadas() {
         const int g = PedidoAutorizado({Granel(0, 5000)});
         const int lo = PedidoAutorizado({Granel(0, 5000)}, true);
-        const qint64 lg = LíneasDePedido(g)[0], ll = LíneasDePedido(lo)[0];
-        const TicketGranel tl = PesoLíneaGranel(Estado(lo, true), {ll, Producto(ll), 10000, 15000}, kMomento);
-        QCOMPARE(tl.número, 41);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT Local FROM TicketRomana WHERE Código = ?"), {tl.código}), 1);
-        const TicketGranel tg = PesoLíneaGranel(Estado(g), {lg, Producto(lg), 10000, 15000}, kMomento);
-        QCOMPARE(tg.número, 121);
+        const qint64 lg = LineasDePedido(g)[0], ll = LineasDePedido(lo)[0];
+        const TicketGranel tl = PesoLineaGranel(Estado(lo, true), {ll, Producto(ll), 10000, 15000}, kMomento);
+        QCOMPARE(tl.numero, 41);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Local FROM TicketRomana WHERE Código = ?"), {tl.codigo}), 1);
+        const TicketGranel tg = PesoLineaGranel(Estado(g), {lg, Producto(lg), 10000, 15000}, kMomento);
+        QCOMPARE(tg.numero, 121);
         QCOMPARE(Contador("NúmeroTicketRomanaLocal"), 41);
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
         // A general ticket written after the local one does not keep it from being the newest of its series.
         EstadoPesaje el = Estado(lo, true);
-        QVERIFY(RevierteTicket(el, tl.código, ll, kMomento).hecha);
+        QVERIFY(RevierteTicket(el, tl.codigo, ll, kMomento).hecha);
         QCOMPARE(Contador("NúmeroTicketRomanaLocal"), 40);
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
     }
@@ -233,14 +233,14 @@ private slots:
     // Another order or a reception took a later number of the series.
     void revertirTrasOtroPedido() {
         const int p = PedidoAutorizado({Granel(0, 5000)});
-        const qint64 l = LíneasDePedido(p)[0];
+        const qint64 l = LineasDePedido(p)[0];
         EstadoPesaje e = Estado(p);
-        const TicketGranel t = PesoLíneaGranel(e, {l, Producto(l), 10000, 15000}, kMomento);
+        const TicketGranel t = PesoLineaGranel(e, {l, Producto(l), 10000, 15000}, kMomento);
         e.contadorItemPesado = t.contador;
-        AgregarTicket({.recepción = AgregarRecepción()});
-        QVERIFY(!RevierteTicket(e, t.código, l, kMomento).hecha);
+        AgregarTicket({.recepcion = AgregarRecepcion()});
+        QVERIFY(!RevierteTicket(e, t.codigo, l, kMomento).hecha);
         QCOMPARE(Contador("NúmeroTicketRomana"), 122);
-        QCOMPARE(Posición(l), 1);
+        QCOMPARE(Posicion(l), 1);
     }
 
     void revertirFallaRevierteTodo_data() {
@@ -255,17 +255,17 @@ private slots:
         QFETCH(QString, tabla);
         QFETCH(QString, evento);
         const int p = PedidoAutorizado({Granel(0, 5000)});
-        const qint64 l = LíneasDePedido(p)[0];
+        const qint64 l = LineasDePedido(p)[0];
         EstadoPesaje e = Estado(p);
-        const TicketGranel t = PesoLíneaGranel(e, {l, Producto(l), 10000, 15000}, kMomento);
+        const TicketGranel t = PesoLineaGranel(e, {l, Producto(l), 10000, 15000}, kMomento);
         e.contadorItemPesado = t.contador;
-        InyectarFalla(Sesión.RutaBDMódulo, tabla, evento);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, RevierteTicket(e, t.código, l, kMomento.addSecs(60)));
+        InyectarFalla(Sesion.RutaBDModulo, tabla, evento);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, RevierteTicket(e, t.codigo, l, kMomento.addSecs(60)));
         QCOMPARE(Tickets(), 1);
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
         QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
         QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 1);
-        QCOMPARE(Posición(l), 1);
+        QCOMPARE(Posicion(l), 1);
     }
 
     void tolerancia_data() {
@@ -290,15 +290,15 @@ private slots:
     // positions 3 to 5, and the order's weight, counter, difference and flags.
     void sacosTrasGranel() {
         const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000), Sacos(0, 20), Sacos(0, 30), Sacos(0, 10)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         EstadoPesaje e = Estado(p);
-        e.contadorItemPesado = PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento).contador;
-        e.contadorItemPesado = PesoLíneaGranel(e, {l[1], Producto(l[1]), 15000, 18000}, kMomento).contador;
-        QCOMPARE(ConfirmoCarga({.función = 1, .esGranel = true, .estado = e, .momento = kMomento}).pesadoParcial, true);
+        e.contadorItemPesado = PesoLineaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento).contador;
+        e.contadorItemPesado = PesoLineaGranel(e, {l[1], Producto(l[1]), 15000, 18000}, kMomento).contador;
+        QCOMPARE(ConfirmoCarga({.funcion = 1, .esGranel = true, .estado = e, .momento = kMomento}).pesadoParcial, true);
         QCOMPARE(Contador("NúmeroControlPesado"), 71);
 
         e.horaFinal = kMomento;
-        DatosConfirmación d{.función = 1, .esGranel = false, .estado = e, .noImprimir = false, .diferencia = 12,
+        DatosConfirmacion d{.funcion = 1, .esGranel = false, .estado = e, .noImprimir = false, .diferencia = 12,
                             .pesoMedido = 20412, .momento = kMomento.addSecs(900)};
         double corriente = 18000;
         for (int i = 2; i < 5; ++i) {
@@ -306,15 +306,15 @@ private slots:
             d.filas << FilaCarga{l[i], corriente, corriente + kilos, Producto(l[i])};
             corriente += kilos;
         }
-        const ResultadoConfirmación r = ConfirmoCarga(d);
+        const ResultadoConfirmacion r = ConfirmoCarga(d);
         QVERIFY(r.pedidoFuePesado);
         QVERIFY(!r.pesadoParcial);
         QCOMPARE(r.tickets.size(), 3);
-        QCOMPARE(r.númeroTicket, 125);
+        QCOMPARE(r.numeroTicket, 125);
         QCOMPARE(r.contador, 5);
-        QCOMPARE(Posición(l[2]), 3);
-        QCOMPARE(Posición(l[3]), 4);
-        QCOMPARE(Posición(l[4]), 5);
+        QCOMPARE(Posicion(l[2]), 3);
+        QCOMPARE(Posicion(l[3]), 4);
+        QCOMPARE(Posicion(l[4]), 5);
         QCOMPARE(Contador("NúmeroTicketRomana"), 125);
         QCOMPARE(Contador("NúmeroControlPesado"), 71);  // kept from the bulk part
         const QSqlRecord o = Pedido(p);
@@ -359,20 +359,20 @@ private slots:
         QFETCH(bool, granel);
         QFETCH(bool, sacos);
         QFETCH(bool, primeroGranel);
-        QVector<LíneaPedido> líneas;
-        if (granel) líneas << Granel(0, 5000);
-        if (sacos) líneas << Sacos(0, 10);
-        const int p = PedidoAutorizado(líneas, true);
-        const QVector<int> l = LíneasDePedido(p);
+        QVector<LineaPedido> lineas;
+        if (granel) lineas << Granel(0, 5000);
+        if (sacos) lineas << Sacos(0, 10);
+        const int p = PedidoAutorizado(lineas, true);
+        const QVector<int> l = LineasDePedido(p);
         // The bulk line's ticket, as its weighing left it.
-        if (granel) AgregarTicket({.pedido = p, .pedidoDetalle = l[0], .número = 7, .local = true});
+        if (granel) AgregarTicket({.pedido = p, .pedidoDetalle = l[0], .numero = 7, .local = true});
         const auto parte = [&](bool esGranel) {
             EstadoPesaje e = Estado(p, true);
-            DatosConfirmación d{.función = 1, .esGranel = esGranel, .estado = e, .pesoMedido = 10400, .momento = kMomento};
+            DatosConfirmacion d{.funcion = 1, .esGranel = esGranel, .estado = e, .pesoMedido = 10400, .momento = kMomento};
             if (!esGranel) d.filas << FilaCarga{l.last(), 10000, 10400, Producto(l.last())};
             return ConfirmoCarga(d);
         };
-        const ResultadoConfirmación r1 = parte(primeroGranel);
+        const ResultadoConfirmacion r1 = parte(primeroGranel);
         const bool mixto = granel && sacos;
         QCOMPARE(r1.pesadoParcial, mixto);
         QCOMPARE(r1.pedidoFuePesado, !mixto);
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(Pedido(p).value(QStringLiteral("Pesado")).toInt(), mixto ? 0 : 1);
         QCOMPARE(Pedido(p).value(primeroGranel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos")).toInt(), 1);
         if (!mixto) return;
-        const ResultadoConfirmación r2 = parte(!primeroGranel);
+        const ResultadoConfirmacion r2 = parte(!primeroGranel);
         QVERIFY(r2.pedidoFuePesado);
         QVERIFY(!r2.pesadoParcial);
         QCOMPARE(r2.controlPesado, 10);
@@ -399,14 +399,14 @@ private slots:
     void confirmarGranelNoEscribeTickets() {
         const int p = PedidoAutorizado({Granel(0, 5000)});
         // The line's ticket, as its weighing left it (the counter is not touched here).
-        AgregarTicket({.pedido = p, .pedidoDetalle = LíneasDePedido(p)[0], .número = 99});
+        AgregarTicket({.pedido = p, .pedidoDetalle = LineasDePedido(p)[0], .numero = 99});
         const QSqlRecord antes = Pedido(p);
         EstadoPesaje e = Estado(p);
         e.contadorItemPesado = 1;  // what the window holds after weighing its line
-        const ResultadoConfirmación r = ConfirmoCarga({.función = 1, .esGranel = true, .estado = e,
-                                                       .guía = QStringLiteral("G-55"), .momento = kMomento});
+        const ResultadoConfirmacion r = ConfirmoCarga({.funcion = 1, .esGranel = true, .estado = e,
+                                                       .guia = QStringLiteral("G-55"), .momento = kMomento});
         QVERIFY(r.pedidoFuePesado);
-        QCOMPARE(r.númeroTicket, 0);
+        QCOMPARE(r.numeroTicket, 0);
         QCOMPARE(Tickets(), 1);
         QCOMPARE(Contador("NúmeroTicketRomana"), 120);
         const QSqlRecord o = Pedido(p);
@@ -420,8 +420,8 @@ private slots:
     // The out-of-tolerance flag goes with the order.
     void noImprimirSeGuarda() {
         const int p = PedidoAutorizado({Sacos(0, 10)});
-        const qint64 l = LíneasDePedido(p)[0];
-        ConfirmoCarga({.función = 1, .esGranel = false, .estado = Estado(p), .noImprimir = true, .diferencia = -45,
+        const qint64 l = LineasDePedido(p)[0];
+        ConfirmoCarga({.funcion = 1, .esGranel = false, .estado = Estado(p), .noImprimir = true, .diferencia = -45,
                        .pesoMedido = 10355, .filas = {FilaCarga{l, 10000, 10400, Producto(l)}}, .momento = kMomento});
         QCOMPARE(Pedido(p).value(QStringLiteral("NoImprimir")).toInt(), 1);
         QCOMPARE(Pedido(p).value(QStringLiteral("Diferencia")).toDouble(), -45.0);
@@ -432,7 +432,7 @@ private slots:
     void sacosFallaRevierteTodo_data() {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("evento");
-        QTest::addColumn<QString>("condición");
+        QTest::addColumn<QString>("condicion");
         QTest::newRow("segundo ticket") << "TicketRomana" << "INSERT" << "(SELECT count(*) FROM TicketRomana) >= 1";
         QTest::newRow("segunda línea") << "PedidoClienteDetalle" << "UPDATE" << "NEW.Posición = 2";
         QTest::newRow("contador del segundo ticket")
@@ -441,14 +441,14 @@ private slots:
     void sacosFallaRevierteTodo() {
         QFETCH(QString, tabla);
         QFETCH(QString, evento);
-        QFETCH(QString, condición);
+        QFETCH(QString, condicion);
         const int p = PedidoAutorizado({Sacos(0, 10), Sacos(0, 20)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         const QSqlRecord antes = Pedido(p);
-        InyectarFalla(Sesión.RutaBDMódulo, tabla, evento, condición);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.función = 1, .esGranel = false, .estado = Estado(p),
+        InyectarFalla(Sesion.RutaBDModulo, tabla, evento, condicion);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.funcion = 1, .esGranel = false, .estado = Estado(p),
                                                          .noImprimir = true, .diferencia = 50, .pesoMedido = 11250,
-                                                         .guía = QStringLiteral("G-9"),
+                                                         .guia = QStringLiteral("G-9"),
                                                          .filas = {FilaCarga{l[0], 10000, 10400, Producto(l[0])},
                                                                    FilaCarga{l[1], 10400, 11200, Producto(l[1])}},
                                                          .momento = kMomento}));
@@ -460,31 +460,31 @@ private slots:
             QCOMPARE(o.value(QString::fromUtf8(campo)).toInt(), 0);
         QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 10000.0);
         QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(), antes.value(QStringLiteral("GuiaTraslado")).toString());
-        QCOMPARE(Posición(l[0]), 0);
+        QCOMPARE(Posicion(l[0]), 0);
     }
 
     // Mode 2: two items give two tickets and two stock entries linked to them.
     void recepcionDosItems() {
         const int proveedor = AgregarProveedor();
-        const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
-        const int rec = AgregarRecepción({.tipo = 3, .proveedor = proveedor, .chofer = chofer, .vehículo = vehículo,
+        const int chofer = AgregarChofer(), vehiculo = AgregarVehiculo();
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = proveedor, .chofer = chofer, .vehiculo = vehiculo,
                                           .pesoInicial = 20000});
-        const QVector<qint64> ítems = ÍtemsRecepción(rec, {3000, 2000.5});
-        EstadoPesaje e{.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehículo = vehículo,
+        const QVector<qint64> items = ItemsRecepcion(rec, {3000, 2000.5});
+        EstadoPesaje e{.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehiculo = vehiculo,
                        .horaFinal = QDateTime(QDate(2024, 3, 15), QTime(9, 0))};
-        const qint64 p0 = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]});
-        const qint64 p1 = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[1]});
-        const ResultadoConfirmación r = ConfirmoCarga({.función = 2, .estado = e, .noImprimir = true, .pesoMedido = 15020,
-                                                       .filas = {FilaCarga{ítems[0], 20000, 17000, p0},
-                                                                 FilaCarga{ítems[1], 17000, 14999.5, p1}},
+        const qint64 p0 = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {items[0]});
+        const qint64 p1 = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {items[1]});
+        const ResultadoConfirmacion r = ConfirmoCarga({.funcion = 2, .estado = e, .noImprimir = true, .pesoMedido = 15020,
+                                                       .filas = {FilaCarga{items[0], 20000, 17000, p0},
+                                                                 FilaCarga{items[1], 17000, 14999.5, p1}},
                                                        .momento = kMomento});
         QCOMPARE(r.tickets.size(), 2);
         QCOMPARE(r.contador, 2);
-        QCOMPARE(r.númeroTicket, 122);
+        QCOMPARE(r.numeroTicket, 122);
         QCOMPARE(Contador("NúmeroTicketRomana"), 122);
         QCOMPARE(Contador("NúmeroControlPesado"), 70);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]}), 1);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle WHERE Código = ?"), {ítems[1]}), 2);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle WHERE Código = ?"), {items[0]}), 1);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle WHERE Código = ?"), {items[1]}), 2);
         const QSqlRecord rr = *Fila(M(), QStringLiteral("SELECT * FROM Recepciones WHERE Código = ?"), {rec});
         QCOMPARE(rr.value(QStringLiteral("PesoFinal")).toDouble(), 15020.0);
         QCOMPARE(rr.value(QStringLiteral("FechaFinal")).toString(), QStringLiteral("2024-03-15 10:05:00"));
@@ -504,12 +504,12 @@ private slots:
             QCOMPARE(t.value(QStringLiteral("Pedido")).toInt(), 0);
             QCOMPARE(t.value(QStringLiteral("PedidoDetalle")).toInt(), 0);
             QCOMPARE(t.value(QStringLiteral("Recepción")).toInt(), rec);
-            QCOMPARE(t.value(QStringLiteral("RecepciónDetalle")).toLongLong(), ítems[i]);
+            QCOMPARE(t.value(QStringLiteral("RecepciónDetalle")).toLongLong(), items[i]);
             QCOMPARE(t.value(QStringLiteral("HoraEntrada")).toString(), QStringLiteral("2024-03-15 09:00:00"));
             QCOMPARE(t.value(QStringLiteral("Local")).toInt(), 0);
             const QSqlRecord& en = entradas[i];
             QCOMPARE(en.value(QStringLiteral("RegistroAux01")).toLongLong(), r.tickets[i]);
-            QCOMPARE(en.value(QStringLiteral("Observación")).toString(), NúmeroTicket(121 + i));
+            QCOMPARE(en.value(QStringLiteral("Observación")).toString(), NumeroTicket(121 + i));
             QCOMPARE(en.value(QStringLiteral("Producto")).toLongLong(), i == 0 ? p0 : p1);
             QCOMPARE(en.value(QStringLiteral("CantidadDecimal")).toDouble(), kilos[i]);
             QCOMPARE(en.value(QStringLiteral("Cantidad")).toInt(), 0);
@@ -529,7 +529,7 @@ private slots:
         QTest::addColumn<bool>("principal");
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("evento");
-        QTest::addColumn<QString>("condición");
+        QTest::addColumn<QString>("condicion");
         QTest::newRow("segunda entrada") << true << "Entrada" << "INSERT" << "(SELECT count(*) FROM Entrada) >= 1";
         QTest::newRow("segundo ticket") << false << "TicketRomana" << "INSERT" << "(SELECT count(*) FROM TicketRomana) >= 1";
         QTest::newRow("recepción") << false << "Recepciones" << "UPDATE" << "1";
@@ -538,13 +538,13 @@ private slots:
         QFETCH(bool, principal);
         QFETCH(QString, tabla);
         QFETCH(QString, evento);
-        QFETCH(QString, condición);
-        const int rec = AgregarRecepción({.tipo = 3, .pesoInicial = 20000});
-        const QVector<qint64> ítems = ÍtemsRecepción(rec, {3000, 2000});
-        InyectarFalla(principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo, tabla, evento, condición);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.función = 2, .estado = {.pedido = rec}, .pesoMedido = 15000,
-                                                         .filas = {FilaCarga{ítems[0], 20000, 17000, 1},
-                                                                   FilaCarga{ítems[1], 17000, 15000, 1}},
+        QFETCH(QString, condicion);
+        const int rec = AgregarRecepcion({.tipo = 3, .pesoInicial = 20000});
+        const QVector<qint64> items = ItemsRecepcion(rec, {3000, 2000});
+        InyectarFalla(principal ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo, tabla, evento, condicion);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.funcion = 2, .estado = {.pedido = rec}, .pesoMedido = 15000,
+                                                         .filas = {FilaCarga{items[0], 20000, 17000, 1},
+                                                                   FilaCarga{items[1], 17000, 15000, 1}},
                                                          .momento = kMomento}));
         QCOMPARE(Tickets(), 0);
         QCOMPARE(Entradas(), 0);
@@ -560,28 +560,28 @@ private slots:
     // the first ticket, its number and the order's weights.
     void mismaLineaDosVentanas() {
         const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         const EstadoPesaje una = Estado(p), otra = Estado(p);
-        const TicketGranel t = PesoLíneaGranel(una, {l[0], Producto(l[0]), 10000, 15010}, kMomento);
+        const TicketGranel t = PesoLineaGranel(una, {l[0], Producto(l[0]), 10000, 15010}, kMomento);
         try {
-            PesoLíneaGranel(otra, {l[0], Producto(l[0]), 10000, 15200}, kMomento.addSecs(60));
+            PesoLineaGranel(otra, {l[0], Producto(l[0]), 10000, 15200}, kMomento.addSecs(60));
             QFAIL("the second ticket of the line was written");
         } catch (const PesajeCambiado& e) {
-            QCOMPARE(e.Descripción(), MensajePesaje::ItemYaPesado);
+            QCOMPARE(e.Descripcion(), MensajePesaje::ItemYaPesado);
         }
         QCOMPARE(Tickets(), 1);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT Código FROM TicketRomana")), t.código);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Código FROM TicketRomana")), t.codigo);
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
         const QSqlRecord o = Pedido(p);
         QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 15010.0);
         QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 1);
         QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:05:00"));
-        QCOMPARE(Posición(l[0]), 1);
+        QCOMPARE(Posicion(l[0]), 1);
         // The other line is still open to the second window.
-        QCOMPARE(PesoLíneaGranel({.pedido = p, .cliente = otra.cliente, .chofer = otra.chofer, .vehículo = otra.vehículo,
+        QCOMPARE(PesoLineaGranel({.pedido = p, .cliente = otra.cliente, .chofer = otra.chofer, .vehiculo = otra.vehiculo,
                                   .contadorItemPesado = 1}, {l[1], Producto(l[1]), 15010, 18000},
                                  kMomento.addSecs(120))
-                     .número,
+                     .numero,
                  122);
     }
 
@@ -590,18 +590,18 @@ private slots:
     // its count of weighed lines are stale.
     void otraLineaDosVentanas() {
         const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         const EstadoPesaje una = Estado(p), otra = Estado(p);
-        PesoLíneaGranel(una, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
+        PesoLineaGranel(una, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
         try {
-            PesoLíneaGranel(otra, {l[1], Producto(l[1]), 10000, 13000}, kMomento);
+            PesoLineaGranel(otra, {l[1], Producto(l[1]), 10000, 13000}, kMomento);
             QFAIL("a ticket from a stale truck weight was written");
         } catch (const PesajeCambiado& e) {
-            QCOMPARE(e.Descripción(), MensajePesaje::PedidoPesadoAfuera);
+            QCOMPARE(e.Descripcion(), MensajePesaje::PedidoPesadoAfuera);
         }
         QCOMPARE(Tickets(), 1);
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
-        QCOMPARE(Posición(l[1]), 0);
+        QCOMPARE(Posicion(l[1]), 0);
         QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
     }
 
@@ -609,7 +609,7 @@ private slots:
     // confirmation and a bulk confirmation are refused and write nothing.
     void pedidoCambiado_data() {
         QTest::addColumn<QString>("cambio");
-        QTest::addColumn<QString>("operación");  // "línea", "sacos" or "granel"
+        QTest::addColumn<QString>("operacion");  // "línea", "sacos" or "granel"
         QTest::addColumn<QString>("mensaje");
         const QString anulado = QStringLiteral("UPDATE PedidoCliente SET Anulado = 1");
         const QString facturado = QStringLiteral("UPDATE PedidoCliente SET Facturado = 1");
@@ -631,45 +631,45 @@ private slots:
     }
     void pedidoCambiado() {
         QFETCH(QString, cambio);
-        QFETCH(QString, operación);
+        QFETCH(QString, operacion);
         QFETCH(QString, mensaje);
         const int p = PedidoAutorizado({Granel(0, 5000), Sacos(0, 10)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         const EstadoPesaje e = Estado(p);
         Ejecutar(M(), cambio);
         const auto antes = Filas(M(), QStringLiteral("SELECT * FROM PedidoCliente"));
         try {
-            if (operación == QStringLiteral("línea"))
-                PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
+            if (operacion == QStringLiteral("línea"))
+                PesoLineaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
             else
-                ConfirmoCarga({.función = 1, .esGranel = operación == QLatin1String("granel"), .estado = e, .pesoMedido = 10400,
+                ConfirmoCarga({.funcion = 1, .esGranel = operacion == QLatin1String("granel"), .estado = e, .pesoMedido = 10400,
                                .filas = {FilaCarga{l[1], 10000, 10400, Producto(l[1])}}, .momento = kMomento});
             QFAIL("the write was not refused");
         } catch (const PesajeCambiado& x) {
-            QCOMPARE(x.Descripción(), mensaje);
+            QCOMPARE(x.Descripcion(), mensaje);
         }
         QCOMPARE(Tickets(), 0);
         QCOMPARE(Contador("NúmeroTicketRomana"), 120);
         QCOMPARE(Contador("NúmeroControlPesado"), 70);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle WHERE Posición <> 0")), 0);
-        const auto después = Filas(M(), QStringLiteral("SELECT * FROM PedidoCliente"));
-        QCOMPARE(después.size(), antes.size());
+        const auto despues = Filas(M(), QStringLiteral("SELECT * FROM PedidoCliente"));
+        QCOMPARE(despues.size(), antes.size());
         for (int i = 0; i < antes.size(); ++i)
-            for (int c = 0; c < antes[i].count(); ++c) QCOMPARE(después[i].value(c), antes[i].value(c));
+            for (int c = 0; c < antes[i].count(); ++c) QCOMPARE(despues[i].value(c), antes[i].value(c));
     }
 
     // Two windows confirm the sacks of one order: the second is refused and
     // the files hold the first confirmation's tickets only.
     void sacosDosVentanas() {
         const int p = PedidoAutorizado({Sacos(0, 10), Sacos(0, 5)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         const EstadoPesaje e = Estado(p);
-        const DatosConfirmación d{.función = 1, .esGranel = false, .estado = e, .diferencia = 4, .pesoMedido = 10604,
+        const DatosConfirmacion d{.funcion = 1, .esGranel = false, .estado = e, .diferencia = 4, .pesoMedido = 10604,
                                   .filas = {FilaCarga{l[0], 10000, 10400, Producto(l[0])},
                                             FilaCarga{l[1], 10400, 10600, Producto(l[1])}},
                                   .momento = kMomento};
-        const ResultadoConfirmación r = ConfirmoCarga(d);
-        DatosConfirmación segunda = d;
+        const ResultadoConfirmacion r = ConfirmoCarga(d);
+        DatosConfirmacion segunda = d;
         segunda.diferencia = 90;
         segunda.momento = kMomento.addSecs(300);
         QVERIFY_THROWS_EXCEPTION(PesajeCambiado, ConfirmoCarga(segunda));
@@ -694,24 +694,24 @@ private slots:
     }
     void recepcionCambiada() {
         QFETCH(QString, cambio);
-        const int rec = AgregarRecepción({.tipo = 3, .pesoInicial = 20000});
-        const QVector<qint64> ítems = ÍtemsRecepción(rec, {3000});
+        const int rec = AgregarRecepcion({.tipo = 3, .pesoInicial = 20000});
+        const QVector<qint64> items = ItemsRecepcion(rec, {3000});
         Ejecutar(M(), cambio);
         const auto antes = Filas(M(), QStringLiteral("SELECT PesoFinal, FechaFinal FROM Recepciones"));
         try {
-            ConfirmoCarga({.función = 2, .estado = {.pedido = rec}, .pesoMedido = 17000,
-                           .filas = {FilaCarga{ítems[0], 20000, 17000, 1}}, .momento = kMomento});
+            ConfirmoCarga({.funcion = 2, .estado = {.pedido = rec}, .pesoMedido = 17000,
+                           .filas = {FilaCarga{items[0], 20000, 17000, 1}}, .momento = kMomento});
             QFAIL("the exit was not refused");
         } catch (const PesajeCambiado& e) {
-            QCOMPARE(e.Descripción(), MensajePesaje::RecepciónCambiada);
+            QCOMPARE(e.Descripcion(), MensajePesaje::RecepcionCambiada);
         }
         QCOMPARE(Tickets(), 0);
         QCOMPARE(Entradas(), 0);
         QCOMPARE(Contador("NúmeroTicketRomana"), 120);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]}), 0);
-        const auto después = Filas(M(), QStringLiteral("SELECT PesoFinal, FechaFinal FROM Recepciones"));
-        QCOMPARE(después.size(), antes.size());
-        if (!antes.isEmpty()) QCOMPARE(después[0].value(1), antes[0].value(1));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle WHERE Código = ?"), {items[0]}), 0);
+        const auto despues = Filas(M(), QStringLiteral("SELECT PesoFinal, FechaFinal FROM Recepciones"));
+        QCOMPARE(despues.size(), antes.size());
+        if (!antes.isEmpty()) QCOMPARE(despues[0].value(1), antes[0].value(1));
     }
 
     // ---- Another workstation changed the order between the window's read and a revert.
@@ -736,21 +736,21 @@ private slots:
         QFETCH(QStringList, cambio);
         QFETCH(QString, mensaje);
         const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         EstadoPesaje e = Estado(p);
-        e.contadorItemPesado = PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento).contador;
-        const TicketGranel b = PesoLíneaGranel(e, {l[1], Producto(l[1]), 15000, 18000}, kMomento);
+        e.contadorItemPesado = PesoLineaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento).contador;
+        const TicketGranel b = PesoLineaGranel(e, {l[1], Producto(l[1]), 15000, 18000}, kMomento);
         e.contadorItemPesado = b.contador;
         QStringList sentencias;
         for (QString c : cambio)
-            sentencias << c.replace(QStringLiteral("%1"), QString::number(p)).replace(QStringLiteral("%2"), QString::number(b.código));
-        OtraEstación(Sesión.RutaBDMódulo, sentencias);
+            sentencias << c.replace(QStringLiteral("%1"), QString::number(p)).replace(QStringLiteral("%2"), QString::number(b.codigo));
+        OtraEstacion(Sesion.RutaBDModulo, sentencias);
         const auto antes = FotoPesaje();
         try {
-            RevierteTicket(e, b.código, l[1], kMomento.addSecs(60));
+            RevierteTicket(e, b.codigo, l[1], kMomento.addSecs(60));
             QFAIL("the revert was not refused");
         } catch (const PesajeCambiado& x) {
-            QCOMPARE(x.Descripción(), mensaje);
+            QCOMPARE(x.Descripcion(), mensaje);
         }
         QCOMPARE(FotoPesaje(), antes);
     }
@@ -760,31 +760,31 @@ private slots:
     // order stays unconfirmed, so the third line can be weighed again.
     void confirmarTrasReversionAjena() {
         const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000), Granel(0, 2000)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         EstadoPesaje una = Estado(p);
         double peso = 10000;
-        TicketGranel último;
+        TicketGranel ultimo;
         for (int i = 0; i < 3; ++i) {
-            último = PesoLíneaGranel(una, {l[i], Producto(l[i]), peso, peso + 1000}, kMomento);
-            una.contadorItemPesado = último.contador;
+            ultimo = PesoLineaGranel(una, {l[i], Producto(l[i]), peso, peso + 1000}, kMomento);
+            una.contadorItemPesado = ultimo.contador;
             peso += 1000;
         }
         const EstadoPesaje otra = Estado(p);
-        const Reversión r = RevierteTicket(una, último.código, l[2], kMomento.addSecs(60));
+        const Reversion r = RevierteTicket(una, ultimo.codigo, l[2], kMomento.addSecs(60));
         QVERIFY(r.hecha);
         QCOMPARE(r.pesoFinal, 12000.0);
         una.contadorItemPesado = r.contador;
         const auto antes = FotoPesaje();
         try {
-            ConfirmoCarga({.función = 1, .esGranel = true, .estado = otra, .momento = kMomento.addSecs(120)});
+            ConfirmoCarga({.funcion = 1, .esGranel = true, .estado = otra, .momento = kMomento.addSecs(120)});
             QFAIL("the confirmation with a line without ticket was not refused");
         } catch (const PesajeCambiado& x) {
-            QCOMPARE(x.Descripción(), MensajePesaje::ItemSinTicket);
+            QCOMPARE(x.Descripcion(), MensajePesaje::ItemSinTicket);
         }
         QCOMPARE(FotoPesaje(), antes);
         QCOMPARE(Contador("NúmeroControlPesado"), 70);
         // Nothing else took a number since: the reverted number goes to the same line again.
-        QCOMPARE(PesoLíneaGranel(una, {l[2], Producto(l[2]), 12000, 13010}, kMomento.addSecs(180)).número, 123);
+        QCOMPARE(PesoLineaGranel(una, {l[2], Producto(l[2]), 12000, 13010}, kMomento.addSecs(180)).numero, 123);
     }
 
     // Another station changes, between the window's read and its write,
@@ -795,9 +795,9 @@ private slots:
     // confirmation, which writes no ticket) does not refuse it, and with
     // nothing changed each write is stored.
     void escrituraComparada_data() {
-        QTest::addColumn<QString>("operación");  // "línea", "sacos", "granel" or "recepción"
+        QTest::addColumn<QString>("operacion");  // "línea", "sacos", "granel" or "recepción"
         QTest::addColumn<QStringList>("cambio");  // %1 the document, %2 another driver, %3 another vehicle, %4 another party
-        QTest::addColumn<QString>("qué");         // empty: the write is stored
+        QTest::addColumn<QString>("que");         // empty: the write is stored
         auto p = [](const char* set) {
             return QStringList{QStringLiteral("UPDATE PedidoCliente SET ") + QString::fromUtf8(set) + QStringLiteral(" WHERE Código = %1")};
         };
@@ -839,64 +839,64 @@ private slots:
         QTest::newRow("recepción: nada") << "recepción" << QStringList{} << "";
     }
     void escrituraComparada() {
-        QFETCH(QString, operación);
+        QFETCH(QString, operacion);
         QFETCH(QStringList, cambio);
-        QFETCH(QString, qué);
-        const bool esRecepción = operación == QStringLiteral("recepción");
+        QFETCH(QString, que);
+        const bool esRecepcion = operacion == QStringLiteral("recepción");
         std::function<void()> escribo;
         QString documento;
         int clave = 0;
         EstadoPesaje e;
-        if (esRecepción) {
+        if (esRecepcion) {
             const int proveedor = AgregarProveedor();
-            const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
-            clave = AgregarRecepción({.tipo = 3, .proveedor = proveedor, .chofer = chofer, .vehículo = vehículo,
-                                      .número = 31, .pesoInicial = 20000});
-            const QVector<qint64> ítems = ÍtemsRecepción(clave, {3000});
-            e = {.pedido = clave, .cliente = proveedor, .chofer = chofer, .vehículo = vehículo};
-            const qint64 producto = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]});
+            const int chofer = AgregarChofer(), vehiculo = AgregarVehiculo();
+            clave = AgregarRecepcion({.tipo = 3, .proveedor = proveedor, .chofer = chofer, .vehiculo = vehiculo,
+                                      .numero = 31, .pesoInicial = 20000});
+            const QVector<qint64> items = ItemsRecepcion(clave, {3000});
+            e = {.pedido = clave, .cliente = proveedor, .chofer = chofer, .vehiculo = vehiculo};
+            const qint64 producto = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {items[0]});
             documento = QStringLiteral("La recepción 31");
-            escribo = [&, ítems, producto] {
-                ConfirmoCarga({.función = 2, .estado = e, .pesoMedido = 17000,
-                               .filas = {FilaCarga{ítems[0], 20000, 17000, producto}}, .momento = kMomento});
+            escribo = [&, items, producto] {
+                ConfirmoCarga({.funcion = 2, .estado = e, .pesoMedido = 17000,
+                               .filas = {FilaCarga{items[0], 20000, 17000, producto}}, .momento = kMomento});
             };
         } else {
             clave = PedidoAutorizado({Granel(0, 5000), Sacos(0, 10)});
             Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET GuiaTraslado = 'G-1' WHERE Código = ?"), {clave});
-            const QVector<int> l = LíneasDePedido(clave);
+            const QVector<int> l = LineasDePedido(clave);
             e = Estado(clave);
-            if (operación == QStringLiteral("granel"))
-                e.contadorItemPesado = PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento).contador;
+            if (operacion == QStringLiteral("granel"))
+                e.contadorItemPesado = PesoLineaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento).contador;
             documento = QStringLiteral("El pedido ") +
-                        NúmeroDocumento(Pedido(clave).value(QStringLiteral("Número")).toLongLong());
-            if (operación == QStringLiteral("línea"))
-                escribo = [&, l] { PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento); };
+                        NumeroDocumento(Pedido(clave).value(QStringLiteral("Número")).toLongLong());
+            if (operacion == QStringLiteral("línea"))
+                escribo = [&, l] { PesoLineaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento); };
             else
                 escribo = [&, l] {
-                    const bool granel = operación == QStringLiteral("granel");
-                    DatosConfirmación d{.función = 1, .esGranel = granel, .estado = e, .pesoMedido = 10400,
-                                        .guía = QStringLiteral("G-2"), .guíaLeída = QStringLiteral("G-1"), .momento = kMomento};
+                    const bool granel = operacion == QStringLiteral("granel");
+                    DatosConfirmacion d{.funcion = 1, .esGranel = granel, .estado = e, .pesoMedido = 10400,
+                                        .guia = QStringLiteral("G-2"), .guiaLeida = QStringLiteral("G-1"), .momento = kMomento};
                     if (!granel) d.filas = {FilaCarga{l[1], 10000, 10400, Producto(l[1])}};
                     ConfirmoCarga(d);
                 };
         }
-        const int otro = esRecepción ? AgregarProveedor() : AgregarCliente();
-        const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER")), vehículo = AgregarVehículo();
+        const int otro = esRecepcion ? AgregarProveedor() : AgregarCliente();
+        const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER")), vehiculo = AgregarVehiculo();
         QStringList sentencias;
         for (QString c : cambio) {
-            const int valores[] = {clave, chofer, vehículo, otro};
+            const int valores[] = {clave, chofer, vehiculo, otro};
             for (int i = 0; i < 4; ++i) c.replace(QStringLiteral("%") + QString::number(i + 1), QString::number(valores[i]));
             sentencias << c;
         }
-        if (!sentencias.isEmpty()) OtraEstación(Sesión.RutaBDMódulo, sentencias);
+        if (!sentencias.isEmpty()) OtraEstacion(Sesion.RutaBDModulo, sentencias);
         const auto antes = FotoPesaje() << Foto(QStringLiteral("Recepciones")) << Foto(QStringLiteral("RecepcionesDetalle"));
         const qint64 tickets = Tickets();
-        if (qué.isEmpty()) {
+        if (que.isEmpty()) {
             escribo();
-            QCOMPARE(Tickets(), operación == QStringLiteral("granel") ? tickets : tickets + 1);
-            if (esRecepción)
+            QCOMPARE(Tickets(), operacion == QStringLiteral("granel") ? tickets : tickets + 1);
+            if (esRecepcion)
                 QVERIFY(!Fila(M(), QStringLiteral("SELECT FechaFinal FROM Recepciones WHERE Código = ?"), {clave})->isNull(0));
-            else if (operación != QStringLiteral("línea"))
+            else if (operacion != QStringLiteral("línea"))
                 QCOMPARE(Pedido(clave).value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-2"));
             return;
         }
@@ -904,9 +904,9 @@ private slots:
             escribo();
             QFAIL("the write was not refused");
         } catch (const Comparacion::RegistroModificado& x) {
-            QVERIFY2(x.Descripción().startsWith(documento + (esRecepción ? QStringLiteral(" fue modificada") : QStringLiteral(" fue modificado"))),
-                     qPrintable(x.Descripción()));
-            QCOMPARE(Comparacion::TextoCambios(x.Cambios()), qué);
+            QVERIFY2(x.Descripcion().startsWith(documento + (esRecepcion ? QStringLiteral(" fue modificada") : QStringLiteral(" fue modificado"))),
+                     qPrintable(x.Descripcion()));
+            QCOMPARE(Comparacion::TextoCambios(x.Cambios()), que);
         }
         QCOMPARE(FotoPesaje() << Foto(QStringLiteral("Recepciones")) << Foto(QStringLiteral("RecepcionesDetalle")), antes);
         QCOMPARE(Entradas(), 0);
@@ -930,23 +930,23 @@ private slots:
         QFETCH(double, peso);
         QFETCH(bool, tomado);
         const int p = PedidoAutorizado({Granel(0, 5000), Sacos(0, 10)});
-        const QVector<int> l = LíneasDePedido(p);
+        const QVector<int> l = LineasDePedido(p);
         const EstadoPesaje e = Estado(p);
         const auto antes = FotoPesaje();
         // A bulk line read at that weight.
         if (tomado) {
-            QCOMPARE(PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, peso}, kMomento).número, 121);
+            QCOMPARE(PesoLineaGranel(e, {l[0], Producto(l[0]), 10000, peso}, kMomento).numero, 121);
             QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), peso);
             return;
         }
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, peso}, kMomento));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, PesoLineaGranel(e, {l[0], Producto(l[0]), 10000, peso}, kMomento));
         QCOMPARE(FotoPesaje(), antes);
         // The loaded truck of a sacks confirmation at that weight.
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.función = 1, .esGranel = false, .estado = e, .pesoMedido = peso,
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.funcion = 1, .esGranel = false, .estado = e, .pesoMedido = peso,
                                                          .filas = {FilaCarga{l[1], 10000, 10400, Producto(l[1])}},
                                                          .momento = kMomento}));
         // A sack row whose exit weight is that weight.
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.función = 1, .esGranel = false, .estado = e, .pesoMedido = 10400,
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.funcion = 1, .esGranel = false, .estado = e, .pesoMedido = 10400,
                                                          .filas = {FilaCarga{l[1], 10000, peso, Producto(l[1])}},
                                                          .momento = kMomento}));
         QCOMPARE(FotoPesaje(), antes);

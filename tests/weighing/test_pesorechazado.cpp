@@ -28,7 +28,7 @@
 
 namespace {
 
-QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase M() { return Conexion(BD::Modulo); }
 qint64 Num(const QString& sql, const QVariantList& v = {}) { return Valor(M(), sql, v, 0).toLongLong(); }
 
 const QDateTime kMomento(QDate(2024, 3, 15), QTime(10, 0));
@@ -60,10 +60,10 @@ private:
 
 // The dispatch weighing window of an authorized order, as its opener fills it.
 std::unique_ptr<frmPesarCarga> Pesaje(bool granel) {
-    const int pedido = AgregarPedido({.líneas = {granel ? Granel(0, 1000) : Sacos(0, 10)}, .autorizado = true,
-                                      .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = 10000});
+    const int pedido = AgregarPedido({.lineas = {granel ? Granel(0, 1000) : Sacos(0, 10)}, .autorizado = true,
+                                      .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(), .pesoInicial = 10000});
     const auto o = *Fila(M(), QStringLiteral("SELECT Número, Local, GuiaTraslado FROM PedidoCliente WHERE Código = ?"), {pedido});
-    const FilaPedidoPesaje fila{pedido, QStringLiteral("15/03/2024"), NúmeroDocumento(o.value(0).toLongLong(), o.value(1).toBool()),
+    const FilaPedidoPesaje fila{pedido, QStringLiteral("15/03/2024"), NumeroDocumento(o.value(0).toLongLong(), o.value(1).toBool()),
                                 QStringLiteral("CLIENTE"), o.value(2).toString()};
     const PesajeAbierto p = LeoPesajePedido(granel, fila);
     if (!p.error.isEmpty()) qFatal("%s", qPrintable(p.error));
@@ -82,11 +82,11 @@ class PruebaPesoRechazado : public QObject {
     std::unique_ptr<RelojFijo> reloj;
 
     // The scale of the row, on the method its settings name.
-    std::unique_ptr<RomanaSimulada> Romana(int método, const QString& peso, const QStringList& opciones) {
-        auto r = std::make_unique<RomanaSimulada>(método, peso, 100, opciones);
+    std::unique_ptr<RomanaSimulada> Romana(int metodo, const QString& peso, const QStringList& opciones) {
+        auto r = std::make_unique<RomanaSimulada>(metodo, peso, 100, opciones);
         Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET Puerto = 1, Metodo = ?, Baudios = 9600, Paridad = 'N', "
                                      "BitDatos = 8, BitParada = 1"),
-                 {método});
+                 {metodo});
         return r;
     }
 
@@ -94,8 +94,8 @@ private slots:
     void init() {
         carpeta = std::make_unique<CarpetaPrueba>();
         reloj = std::make_unique<RelojFijo>(kMomento);
-        Sesión.UsuarioActual = 2;
-        Sesión.PuedePesarManual = false;
+        Sesion.UsuarioActual = 2;
+        Sesion.PuedePesarManual = false;
         RegistrarRecepciones();
     }
     void cleanup() {
@@ -106,7 +106,7 @@ private slots:
 
     void nadaSeGuarda_data() {
         QTest::addColumn<QString>("ventana");
-        QTest::addColumn<int>("método");
+        QTest::addColumn<int>("metodo");
         QTest::addColumn<QString>("peso");
         QTest::addColumn<QStringList>("opciones");
         const QStringList estado{QStringLiteral("--estado"), QStringLiteral("ERR 07")};
@@ -120,21 +120,21 @@ private slots:
     void nadaSeGuarda() {
         REQUIERE_SOCAT();
         QFETCH(QString, ventana);
-        QFETCH(int, método);
+        QFETCH(int, metodo);
         QFETCH(QString, peso);
         QFETCH(QStringList, opciones);
         MensajesGuionados msg;
-        const auto romana = Romana(método, peso, opciones);
+        const auto romana = Romana(metodo, peso, opciones);
         QVERIFY2(romana->Error().isEmpty(), qPrintable(romana->Error()));
         Operador op;
 
         if (ventana == QLatin1String("tara")) {
-            const int pedido = AgregarPedido({.líneas = {Granel(0, 1000)}});
-            frmAutorizaciónCarga w;
-            LlenoAutorización(w, {{QStringLiteral("Función"), 1}, {QStringLiteral("PedidoAutorizado"), pedido},
+            const int pedido = AgregarPedido({.lineas = {Granel(0, 1000)}});
+            frmAutorizacionCarga w;
+            LlenoAutorizacion(w, {{QStringLiteral("Función"), 1}, {QStringLiteral("PedidoAutorizado"), pedido},
                                   {QStringLiteral("ElChofer"), QString::number(AgregarChofer())},
                                   {QStringLiteral("Chofer"), QStringLiteral("CHOFER")},
-                                  {QStringLiteral("ElVehiculo"), QString::number(AgregarVehículo())},
+                                  {QStringLiteral("ElVehiculo"), QString::number(AgregarVehiculo())},
                                   {QStringLiteral("Vehiculos"), QStringLiteral("PRB1")}});
             w.show();
             w.Activar();
@@ -156,10 +156,10 @@ private slots:
             QCOMPARE(w->PesoFinal->text(), QString());
         } else {
             const bool salida = ventana == QLatin1String("salida");
-            const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO SUR")}),
-                                              .producto = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .categoría = 1}),
+            const int rec = AgregarRecepcion({.tipo = 1, .proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO SUR")}),
+                                              .producto = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .categoria = 1}),
                                               .chofer = AgregarChofer(QStringLiteral("PEDRO PEREZ"), QStringLiteral("V-1")),
-                                              .vehículo = AgregarVehículo({.placas = QStringLiteral("AB123CD")}),
+                                              .vehiculo = AgregarVehiculo({.placas = QStringLiteral("AB123CD")}),
                                               .lugar = AgregarLugar(QStringLiteral("SILO 2")),
                                               .pesoInicial = salida ? 20000.0 : 0.0});
             frmRegistroEntrada w;

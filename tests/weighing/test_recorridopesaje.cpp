@@ -36,7 +36,7 @@
 
 namespace {
 
-QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase M() { return Conexion(BD::Modulo); }
 QSqlRecord Pedido(int p) { return *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {p}); }
 
 void FijoRomana() {
@@ -83,7 +83,7 @@ void DobleClicCelda(Grilla* g, int fila, int col) {
 // The picker's row of an order.
 int FilaDe(frmBuscarPedido& w, int pedido) {
     for (int f = 1; f < w.Grid1->Rows(); ++f)
-        if (w.Grid1->TextMatrix(f, ColBuscar::Código).toInt() == pedido) return f;
+        if (w.Grid1->TextMatrix(f, ColBuscar::CodigoRegistro).toInt() == pedido) return f;
     return -1;
 }
 
@@ -112,26 +112,26 @@ private slots:
         ReportesGrabados reportes;
         RegistrarPesaje();
         FijoRomana();
-        Sesión.UsuarioActual = AgregarUsuario({.nombre = QStringLiteral("NUEVO")});
-        QVERIFY(!Sesión.PuedePesarManual);
+        Sesion.UsuarioActual = AgregarUsuario({.nombre = QStringLiteral("NUEVO")});
+        QVERIFY(!Sesion.PuedePesarManual);
         RomanaSimulada romana(1, QStringLiteral("10480"));
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
 
         const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA LA ESPERANZA")});
-        const int maíz = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .codProd = QStringLiteral("EG01")});
+        const int maiz = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .codProd = QStringLiteral("EG01")});
         const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIADOR 40 KG"), .codProd = QStringLiteral("IN40"),
-                                           .tamañoLote = 40});
-        const int p = AgregarPedido({.cliente = cliente, .número = 12,
-                                     .líneas = {Granel(maíz, 5000), Sacos(sacos, 100), Sacos(sacos, 50)}});
+                                           .tamanoLote = 40});
+        const int p = AgregarPedido({.cliente = cliente, .numero = 12,
+                                     .lineas = {Granel(maiz, 5000), Sacos(sacos, 100), Sacos(sacos, 50)}});
 
         // ---- "Tomar Peso Inicial": a driver and a vehicle added from the pick dialog.
         {
             Mano mano;
-            mano.Cuando<frmAutorizaciónCarga>([&](frmAutorizaciónCarga& w) {
+            mano.Cuando<frmAutorizacionCarga>([&](frmAutorizacionCarga& w) {
                 Clic(w.Chofer);
                 Clic(w.Vehiculos);
                 Clic(w.PesoInicial);
-                w.Guía->setText(QStringLiteral("GT-4410"));
+                w.Guia->setText(QStringLiteral("GT-4410"));
                 msg.Responder({vbYes});
                 Clic(w.Aceptar);
                 return w.result();
@@ -170,15 +170,15 @@ private slots:
             QCOMPARE(msg.mensajes, (QStringList{"Pedido 12 autorizado con éxito."}));
             QCOMPARE(FilaDe(picker, p), -1);
             QCOMPARE(reportes.corridas.size(), 1);
-            QCOMPARE(reportes.Última().archivo, QStringLiteral("repmodpedidosautorizacioncarga.rpt"));
-            QCOMPARE(reportes.Última().acción, 7);
+            QCOMPARE(reportes.Ultima().archivo, QStringLiteral("repmodpedidosautorizacioncarga.rpt"));
+            QCOMPARE(reportes.Ultima().accion, 7);
         }
         const QSqlRecord autorizado = Pedido(p);
         QCOMPARE(autorizado.value(QStringLiteral("Autorizado")).toInt(), 1);
         QCOMPARE(autorizado.value(QStringLiteral("PesoInicial")).toDouble(), 10480.0);
         QCOMPARE(autorizado.value(QStringLiteral("PesoFinal")).toDouble(), 10480.0);
         QCOMPARE(autorizado.value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("GT-4410"));
-        QCOMPARE(autorizado.value(QStringLiteral("UsuarioAutorización")).toInt(), Sesión.UsuarioActual);
+        QCOMPARE(autorizado.value(QStringLiteral("UsuarioAutorización")).toInt(), Sesion.UsuarioActual);
         QCOMPARE(Valor(M(), QStringLiteral("SELECT Nombre FROM Choferes WHERE Código = ?"),
                        {autorizado.value(QStringLiteral("Chofer"))}).toString(),
                  QStringLiteral("LUIS MORA"));
@@ -192,7 +192,7 @@ private slots:
         {
             Mano mano;
             mano.Cuando<frmPesarCarga>([&](frmPesarCarga& w) {
-                DobleClicCelda(w.Grid1, 1, ColPesaje::Descripción);
+                DobleClicCelda(w.Grid1, 1, ColPesaje::Descripcion);
                 msg.Responder({vbYes});
                 Clic(w.Aceptar);
                 return w.result();
@@ -242,10 +242,10 @@ private slots:
             QCOMPARE(msg.mensajes, (QStringList{"Pedido 12 pesado con éxito."}));
             QCOMPARE(FilaDe(picker, p), -1);
             QCOMPARE(reportes.corridas.size(), 2);
-            const CorridaReporte& c = reportes.Última();
+            const CorridaReporte& c = reportes.Ultima();
             QCOMPARE(c.archivo, QStringLiteral("repmodticketromanaconsolidado.rpt"));
-            QCOMPARE(c.título, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000012"));
-            QCOMPARE(c.acción, 7);
+            QCOMPARE(c.titulo, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000012"));
+            QCOMPARE(c.accion, 7);
             QCOMPARE(c.filas, 3);
         }
         const QSqlRecord o = Pedido(p);

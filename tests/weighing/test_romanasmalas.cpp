@@ -26,7 +26,7 @@
 namespace {
 
 // The bound of a reading at the tests' line settings.
-const int kLímiteMs = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,N,8,1"))).lecturaMs;
+const int kLimiteMs = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,N,8,1"))).lecturaMs;
 
 qint64 AhoraMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -36,12 +36,12 @@ qint64 AhoraMs() {
 // One scale and what its readings must give.
 struct Caso {
     QString nombre;
-    int método = 1;
+    int metodo = 1;
     QString peso;
     QStringList opciones;
     int intervalo = 250;  // ms from one frame to the next (methods 2, 3)
     int lecturas = 1;     // readings taken one after another
-    int mínimo = 0;       // how many of them must give the weight
+    int minimo = 0;       // how many of them must give the weight
     QString esperado;     // the weight a good reading gives; empty: none does
     QString motivo;       // what every other reading's refusal says, a pattern (empty: any refusal)
     Demoras demoras;      // how the program is held up while it reads
@@ -58,25 +58,25 @@ struct Lectura {
 };
 
 // One reading by a method on a fresh port; alEmpezar runs at its first read.
-Lectura Leo(int método, const QString& dispositivo, const Demoras& demoras = {}, std::function<void()> alEmpezar = {}) {
+Lectura Leo(int metodo, const QString& dispositivo, const Demoras& demoras = {}, std::function<void()> alEmpezar = {}) {
     PuertoDemorado puerto(demoras);
     puerto.FijarDispositivo(dispositivo);
     puerto.alLeer = [&alEmpezar] {
         if (alEmpezar) std::exchange(alEmpezar, nullptr)();
     };
     QString paso;
-    const ConfiguraciónRomana c{QStringLiteral("1"), QStringLiteral("9600,N,8,1"), QString::number(método)};
+    const ConfiguracionRomana c{QStringLiteral("1"), QStringLiteral("9600,N,8,1"), QString::number(metodo)};
     Lectura r;
     r.inicio = AhoraMs();
     try {
-        const TramaLeída t = método == 1   ? LeoRomanaMetodo1(puerto, c, paso, {}, &r.informe)
-                             : método == 2 ? LeoRomanaMetodo2(puerto, c, paso, {}, &r.informe)
+        const TramaLeida t = metodo == 1   ? LeoRomanaMetodo1(puerto, c, paso, {}, &r.informe)
+                             : metodo == 2 ? LeoRomanaMetodo2(puerto, c, paso, {}, &r.informe)
                                            : LeoRomanaMetodo3(puerto, c, paso, {}, &r.informe);
         r.texto = t.Texto();
     } catch (const FallaLectura& e) {
-        r.texto = QStringLiteral("refused: ") + e.Descripción();
+        r.texto = QStringLiteral("refused: ") + e.Descripcion();
     } catch (const ErrorPuerto& e) {
-        r.texto = QStringLiteral("port: ") + e.Descripción();
+        r.texto = QStringLiteral("port: ") + e.Descripcion();
     }
     r.fin = AhoraMs();
     return r;
@@ -110,10 +110,10 @@ QList<Caso> Casos() {
         return o;
     };
     for (int m = 1; m <= 3; ++m) {
-        const auto caso = [&r, m](const char* nombre, const QString& p, const QStringList& o, int lecturas, int mínimo,
+        const auto caso = [&r, m](const char* nombre, const QString& p, const QStringList& o, int lecturas, int minimo,
                                   const QString& esperado, const QString& motivo = {}, int intervalo = 250,
                                   const Demoras& demoras = {}) {
-            r.append({QStringLiteral("%1 %2").arg(m).arg(QString::fromUtf8(nombre)), m, p, o, intervalo, lecturas, mínimo,
+            r.append({QStringLiteral("%1 %2").arg(m).arg(QString::fromUtf8(nombre)), m, p, o, intervalo, lecturas, minimo,
                       esperado, motivo, demoras});
         };
         const Demoras lenta{30};
@@ -193,20 +193,20 @@ QList<Caso> Casos() {
         // or before a read (a burst of frames comes in it), while a truck
         // creeps: never a weight; on a steady scale, the weight.
         const Demoras atasco{0, 1200, 0};
-        const Demoras ráfaga{0, 0, 1200};
+        const Demoras rafaga{0, 0, 1200};
         caso("arrastrándose, atasco tras mirar", peso, arrastre, 3, 0, {}, variando, pasoArrastre, atasco);
-        caso("arrastrándose, ráfaga tras un atasco", peso, arrastre, 3, 0, {}, variando, pasoArrastre, ráfaga);
+        caso("arrastrándose, ráfaga tras un atasco", peso, arrastre, 3, 0, {}, variando, pasoArrastre, rafaga);
         caso("atasco tras mirar", peso, {}, 3, 2, peso, {}, m == 1 ? 250 : 50, atasco);
-        caso("ráfaga tras un atasco", peso, {}, 3, 2, peso, {}, m == 1 ? 250 : 50, ráfaga);
+        caso("ráfaga tras un atasco", peso, {}, 3, 2, peso, {}, m == 1 ? 250 : 50, rafaga);
         // Held up 2 s over a settled truck: the frames of the stall are not
         // known to be a second of the same weight; the reading starts over
         // after them and reads the weight within the bound, or says that it
         // did not look at the scale, never that the scale paused.
         const Demoras atascoLargo{0, 2000, 0};
-        const Demoras ráfagaLarga{0, 0, 2000};
-        const QString noMiró = QStringLiteral("no miró la pesa");
-        caso("atasco de 2 s tras mirar", peso, {}, 3, 2, peso, noMiró, m == 1 ? 250 : 50, atascoLargo);
-        caso("ráfaga tras un atasco de 2 s", peso, {}, 3, 2, peso, noMiró, m == 1 ? 250 : 50, ráfagaLarga);
+        const Demoras rafagaLarga{0, 0, 2000};
+        const QString noMiro = QStringLiteral("no miró la pesa");
+        caso("atasco de 2 s tras mirar", peso, {}, 3, 2, peso, noMiro, m == 1 ? 250 : 50, atascoLargo);
+        caso("ráfaga tras un atasco de 2 s", peso, {}, 3, 2, peso, noMiro, m == 1 ? 250 : 50, rafagaLarga);
         if (m == 1) {
             // A reply cut short, its end lost: never the digits it holds.
             caso("respuesta cortada", peso, op({"--corta", "7"}), 3, 0, {}, cortada);
@@ -228,11 +228,11 @@ QList<Caso> Casos() {
             // that it did not look, or that the scale paused: at 1,2 s, on
             // one reading of the three at most.
             caso("una respuesta a la vez, a 1,2 s", peso, op({"--demora", "1200", "--uno-a-la-vez"}), 3, 2, peso,
-                 QStringLiteral("con pausas|") + noMiró);
+                 QStringLiteral("con pausas|") + noMiro);
             caso("una respuesta a la vez, a 1,4 s", peso, op({"--demora", "1400", "--uno-a-la-vez"}), 3, 0, peso,
-                 QStringLiteral("responde muy despacio|con pausas|") + noMiró);
+                 QStringLiteral("responde muy despacio|con pausas|") + noMiro);
             caso("una respuesta a la vez, a 1,5 s", peso, op({"--demora", "1500", "--uno-a-la-vez"}), 3, 0, {},
-                 QStringLiteral("con pausas|") + noMiró);
+                 QStringLiteral("con pausas|") + noMiro);
             // A whole reply with other bytes after it: refused at once, named as such.
             caso("respuesta con otros bytes detrás", peso, op({"--cola", "x?"}), 2, 0, {},
                  QStringLiteral("otros caracteres después de su respuesta"));
@@ -249,7 +249,7 @@ QList<Caso> Casos() {
 // reading gives that weight, about a second after the stop.
 struct Asiento {
     QString nombre;
-    int método = 1;
+    int metodo = 1;
     int intervalo = 100;
     QStringList opciones;
 };
@@ -290,7 +290,7 @@ class PruebaRomanasMalas : public QObject {
         std::vector<std::unique_ptr<RomanaSimulada>> camiones;
         for (qsizetype i = 0; i < lista.size(); ++i) camiones.push_back(std::make_unique<RomanaSimulada>(0));
         for (qsizetype i = 0; i < lista.size(); ++i)
-            camiones[i]->Arrancar(lista[i].método, QStringLiteral("15230"), lista[i].intervalo,
+            camiones[i]->Arrancar(lista[i].metodo, QStringLiteral("15230"), lista[i].intervalo,
                                   lista[i].opciones + QStringList{QStringLiteral("--espera-senal")});
         QThreadPool hilos;
         hilos.setMaxThreadCount(int(lista.size()));
@@ -298,11 +298,11 @@ class PruebaRomanasMalas : public QObject {
         for (qsizetype i = 0; i < lista.size(); ++i) {
             if (!camiones[i]->Error().isEmpty()) continue;
             const QString dispositivo = camiones[i]->Programa();
-            const int método = lista[i].método;
+            const int metodo = lista[i].metodo;
             QList<Lectura>* destino = &lecturas[i];
-            const RomanaSimulada* camión = camiones[i].get();
-            hilos.start([método, dispositivo, destino, camión] {
-                *destino << Leo(método, dispositivo, {}, [camión] { camión->Arranco(); });
+            const RomanaSimulada* camion = camiones[i].get();
+            hilos.start([metodo, dispositivo, destino, camion] {
+                *destino << Leo(metodo, dispositivo, {}, [camion] { camion->Arranco(); });
             });
         }
         hilos.waitForDone();
@@ -327,7 +327,7 @@ private slots:
         std::vector<QList<Lectura>> lecturas(casos.size());
         for (qsizetype i = 0; i < casos.size(); ++i) {
             if (!romanas[i]->Error().isEmpty() ||
-                !romanas[i]->Arrancar(casos[i].método, casos[i].peso, casos[i].intervalo, casos[i].opciones))
+                !romanas[i]->Arrancar(casos[i].metodo, casos[i].peso, casos[i].intervalo, casos[i].opciones))
                 continue;
             const QString dispositivo = romanas[i]->Programa();
             const Caso c = casos[i];
@@ -337,7 +337,7 @@ private slots:
                 arranque = [romana = romanas[i].get()] { romana->Arranco(); };
             hilos.start([c, dispositivo, destino, arranque] {
                 for (int k = 0; k < c.lecturas; ++k)
-                    *destino << Leo(c.método, dispositivo, c.demoras, k == 0 ? arranque : nullptr);
+                    *destino << Leo(c.metodo, dispositivo, c.demoras, k == 0 ? arranque : nullptr);
             });
         }
         hilos.waitForDone();
@@ -351,12 +351,12 @@ private slots:
     // The longest reading by the wall clock, for the record: a figure of the
     // machine, never a check.
     void cleanupTestCase() {
-        qint64 máximo = 0;
-        QString cuál;
+        qint64 maximo = 0;
+        QString cual;
         for (auto r = resultados.cbegin(); r != resultados.cend(); ++r)
             for (const Lectura& l : r->lecturas)
-                if (l.Ms() > máximo) máximo = l.Ms(), cuál = r.key();
-        qInfo("longest reading %lld ms (%s), bound %d ms", máximo, qPrintable(cuál), kLímiteMs);
+                if (l.Ms() > maximo) maximo = l.Ms(), cual = r.key();
+        qInfo("longest reading %lld ms (%s), bound %d ms", maximo, qPrintable(cual), kLimiteMs);
     }
 
     // Each reading gives the expected weight or a refusal that says why,
@@ -366,26 +366,26 @@ private slots:
     // clock a reading looks at the line only before its bound, however slow
     // each read is.
     void lecturas_data() {
-        QTest::addColumn<int>("índice");
+        QTest::addColumn<int>("indice");
         const QList<Caso> casos = Casos();
         for (qsizetype i = 0; i < casos.size(); ++i) QTest::newRow(qPrintable(casos[i].nombre)) << int(i);
     }
     void lecturas() {
-        QFETCH(int, índice);
-        const Caso c = Casos()[índice];
+        QFETCH(int, indice);
+        const Caso c = Casos()[indice];
         const Resultado r = resultados.value(c.nombre);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.lecturas.size(), c.lecturas);
         int bien = 0;
         for (const Lectura& l : r.lecturas) {
-            QCOMPARE(l.informe.límiteMs, kLímiteMs);
+            QCOMPARE(l.informe.limiteMs, kLimiteMs);
             // Every reading ends at its bound by its own clock: it begins no
             // read after the bound, and its last read waits no longer than
             // the bound. Its clock is the steady clock: the reading's start,
             // the end of its last read and the moment it stopped lie within
             // the test's own looks at it (a read's end is rounded up to the
             // next millisecond).
-            QVERIFY2(l.informe.últimaLecturaMs < kLímiteMs && l.informe.esperaHastaMs <= kLímiteMs,
+            QVERIFY2(l.informe.ultimaLecturaMs < kLimiteMs && l.informe.esperaHastaMs <= kLimiteMs,
                      qPrintable(Resumen(r.lecturas)));
             QVERIFY2(l.inicio <= l.informe.origenMs && l.informe.origenMs + l.informe.captura.Hasta() <= l.fin + 1 &&
                          l.informe.origenMs + l.informe.finMs <= l.fin,
@@ -403,12 +403,12 @@ private slots:
             // the bound.
             if (c.motivo != QLatin1String("no es un peso") && c.motivo != QLatin1String("con signo") &&
                 !c.motivo.startsWith(QLatin1String("otros caracteres")))
-                QVERIFY2(l.informe.finMs >= kLímiteMs, qPrintable(Resumen(r.lecturas)));
+                QVERIFY2(l.informe.finMs >= kLimiteMs, qPrintable(Resumen(r.lecturas)));
         }
-        QVERIFY2(bien >= c.mínimo, qPrintable(Resumen(r.lecturas)));
+        QVERIFY2(bien >= c.minimo, qPrintable(Resumen(r.lecturas)));
         // Method 1 writes its request, ENQ then DC1, at least once a reading
         // and again and again while the weight is not settled; nothing is written to a scale that sends without request.
-        if (c.método == 1) {
+        if (c.metodo == 1) {
             const int pedidos = Pedidos(r.lecturas);
             QVERIFY2(pedidos >= c.lecturas && r.recibido == QByteArray("\x05\x11").repeated(pedidos),
                      qPrintable(QString::fromLatin1(r.recibido.toHex())));
@@ -418,13 +418,13 @@ private slots:
     }
 
     void seAsienta_data() {
-        QTest::addColumn<int>("índice");
+        QTest::addColumn<int>("indice");
         const QList<Asiento> lista = Asientos();
         for (qsizetype i = 0; i < lista.size(); ++i) QTest::newRow(qPrintable(lista[i].nombre)) << int(i);
     }
     void seAsienta() {
-        QFETCH(int, índice);
-        const Resultado r = asientos.value(Asientos()[índice].nombre);
+        QFETCH(int, indice);
+        const Resultado r = asientos.value(Asientos()[indice].nombre);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.lecturas.size(), 1);
         const Lectura& l = r.lecturas[0];
@@ -443,7 +443,7 @@ private slots:
                  qPrintable(QStringLiteral("the run began %1 ms before the stop").arg(r.asentado - i.origenMs - i.inicioRachaMs)));
         QVERIFY(i.finRachaMs - i.inicioRachaMs >= kEstableMs);
         bool decidido = true;
-        PesoDeCaptura(Asientos()[índice].método, i.captura.Primeras(i.captura.Lecturas() - 1), &decidido);
+        PesoDeCaptura(Asientos()[indice].metodo, i.captura.Primeras(i.captura.Lecturas() - 1), &decidido);
         QVERIFY(!decidido);
     }
 };

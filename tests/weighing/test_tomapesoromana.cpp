@@ -20,17 +20,17 @@ namespace {
 const QString kCR(QChar(13));
 
 // The scale fields of the module settings row; an empty text is stored as NULL.
-void FijoRomana(const QString& método, const QString& puerto = QStringLiteral("1"),
+void FijoRomana(const QString& metodo, const QString& puerto = QStringLiteral("1"),
                 const QString& baudios = QStringLiteral("9600")) {
     const auto valor = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t.toLongLong()); };
-    Ejecutar(Conexión(BD::Módulo),
+    Ejecutar(Conexion(BD::Modulo),
              QStringLiteral("UPDATE \"ConfiguraciónMódulo\" SET Puerto=?, Metodo=?, Baudios=?, Paridad=?, BitDatos=?, "
                             "BitParada=?"),
-             {valor(puerto), valor(método), valor(baudios), QStringLiteral("N"), 8, 1});
+             {valor(puerto), valor(metodo), valor(baudios), QStringLiteral("N"), 8, 1});
 }
 
 // A dialog as a caller prepares it, shown and activated.
-std::unique_ptr<frmTomaPesoRomana> Diálogo(int caso, double anterior = 0, double pedido = 0) {
+std::unique_ptr<frmTomaPesoRomana> Dialogo(int caso, double anterior = 0, double pedido = 0) {
     auto d = std::make_unique<frmTomaPesoRomana>();
     d->ElPeso = 0;
     d->ElCaso = caso;
@@ -72,7 +72,7 @@ private slots:
     void cleanup() { carpeta.reset(); }
 
     void controles() {
-        auto d = Diálogo(1);
+        auto d = Dialogo(1);
         QCOMPARE(d->windowTitle(), QStringLiteral("Tomando Peso Romana"));
         QCOMPARE(d->Command1->toolTip(), QStringLiteral("Tomar peso de romana"));
         QVERIFY(d->Aceptar->isDefault());
@@ -103,8 +103,8 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(int, mensajes);
         MensajesGuionados msg;
-        Sesión.PuedePesarManual = derecho;
-        auto d = Diálogo(1);
+        Sesion.PuedePesarManual = derecho;
+        auto d = Dialogo(1);
         QTest::keyClicks(d->Peso, teclas);
         QCOMPARE(d->Peso->text(), texto);
         QCOMPARE(msg.mensajes.size(), mensajes);
@@ -117,28 +117,28 @@ private slots:
 
     void derechoSeLeeAlActivar() {
         // The lock follows the right as it is at the first activation.
-        Sesión.PuedePesarManual = false;
+        Sesion.PuedePesarManual = false;
         auto d = std::make_unique<frmTomaPesoRomana>();
-        Sesión.PuedePesarManual = true;
+        Sesion.PuedePesarManual = true;
         d->show();
         d->Activar();
         QVERIFY(!d->Peso->isReadOnly());
-        Sesión.PuedePesarManual = false;
+        Sesion.PuedePesarManual = false;
         d->hide();
         d->show();
         QVERIFY(!d->Peso->isReadOnly());
     }
 
     void enterYEscape() {
-        Sesión.PuedePesarManual = true;
-        auto d = Diálogo(1);
+        Sesion.PuedePesarManual = true;
+        auto d = Dialogo(1);
         QTest::keyClicks(d->Peso, QStringLiteral("15230"));
         QTest::keyClick(d->Peso, Qt::Key_Return);
         QVERIFY(!d->isVisible());
         QVERIFY(d->Listo);
         QCOMPARE(d->ElPeso, 15230.0);
 
-        auto e = Diálogo(1);
+        auto e = Dialogo(1);
         e->Listo = true;  // Esc is the cancel button: Listo goes back to False
         QTest::keyClick(e->Peso, Qt::Key_Escape);
         QVERIFY(!e->isVisible());
@@ -152,17 +152,17 @@ private slots:
         QTest::newRow("vacío") << "" << "0" << "";
         QTest::newRow("cero") << "0" << "0" << "";
         QTest::newRow("cero con coma") << "0,0" << "0,0" << "";
-        const QString noNúmero = QStringLiteral("\"Peso\" no es un número válido. Escríbalo así: 1.234.567,891.");
-        QTest::newRow("dos tramas") << "12,512,5" << "12,512,5" << noNúmero;
-        QTest::newRow("texto crudo") << "012345 kg" + kCR << "012345 kg" + kCR << noNúmero;
-        QTest::newRow("pegado") << "1.500 kg" << "1.500 kg" << noNúmero;
+        const QString noNumero = QStringLiteral("\"Peso\" no es un número válido. Escríbalo así: 1.234.567,891.");
+        QTest::newRow("dos tramas") << "12,512,5" << "12,512,5" << noNumero;
+        QTest::newRow("texto crudo") << "012345 kg" + kCR << "012345 kg" + kCR << noNumero;
+        QTest::newRow("pegado") << "1.500 kg" << "1.500 kg" << noNumero;
     }
     void aceptarSinPeso() {
         QFETCH(QString, texto);
         QFETCH(QString, queda);
         QFETCH(QString, mensaje);
         MensajesGuionados msg;
-        auto d = Diálogo(1);
+        auto d = Dialogo(1);
         d->Peso->setText(texto);
         d->Aceptar->click();
         QVERIFY(d->isVisible());
@@ -181,7 +181,7 @@ private slots:
         QTest::addColumn<double>("peso");      // the weight taken; 0 when none
         QTest::addColumn<QString>("motivo");   // part of the refusal; empty when no message
         const QString formato = QStringLiteral("no es un número válido");
-        const QString límite = QStringLiteral("no puede ser mayor que 9.999.999,999");
+        const QString limite = QStringLiteral("no puede ser mayor que 9.999.999,999");
         const QString signo = QStringLiteral("no admite valores negativos");
         QTest::newRow("teclas 12,5") << "teclas" << "12,5" << 12.5 << "";
         QTest::newRow("teclas 1.234,5") << "teclas" << "1.234,5" << 1234.5 << "";
@@ -189,12 +189,12 @@ private slots:
         QTest::newRow("teclas 1e5") << "teclas" << "1e5" << 0.0 << formato;
         QTest::newRow("teclas -3") << "teclas" << "-3" << 0.0 << signo;
         QTest::newRow("teclas 0") << "teclas" << "0" << 0.0 << "";
-        QTest::newRow("teclas 99999999999") << "teclas" << "99999999999" << 0.0 << límite;
+        QTest::newRow("teclas 99999999999") << "teclas" << "99999999999" << 0.0 << limite;
         QTest::newRow("teclas 12a") << "teclas" << "12a" << 0.0 << formato;
         QTest::newRow("teclas 1.234") << "teclas" << "1.234" << 1234.0 << "";
         QTest::newRow("teclas 15230,1234") << "teclas" << "15230,1234" << 0.0 << QStringLiteral("admite a lo sumo 3 decimales");
         QTest::newRow("teclas 9.999.999,999") << "teclas" << "9.999.999,999" << 9999999.999 << "";
-        QTest::newRow("teclas 10.000.000") << "teclas" << "10.000.000" << 0.0 << límite;
+        QTest::newRow("teclas 10.000.000") << "teclas" << "10.000.000" << 0.0 << limite;
         QTest::newRow("pegado 12,5 kg") << "pegado" << "12,5 kg" << 0.0 << formato;
         QTest::newRow("pegado 15230") << "pegado" << "15230" << 15230.0 << "";
         QTest::newRow("pegado 12,5") << "pegado" << "12,5" << 12.5 << "";
@@ -218,8 +218,8 @@ private slots:
         QFETCH(double, peso);
         QFETCH(QString, motivo);
         MensajesGuionados msg;
-        Sesión.PuedePesarManual = true;
-        auto d = Diálogo(4);
+        Sesion.PuedePesarManual = true;
+        auto d = Dialogo(4);
         if (modo == QLatin1String("teclas")) {
             QTest::keyClicks(d->Peso, texto);
         } else if (modo == QLatin1String("pegado")) {
@@ -255,8 +255,8 @@ private slots:
     // A locked box takes no paste either, and says nothing about it.
     void pegadoSinDerecho() {
         MensajesGuionados msg;
-        Sesión.PuedePesarManual = false;
-        auto d = Diálogo(1);
+        Sesion.PuedePesarManual = false;
+        auto d = Dialogo(1);
         QGuiApplication::clipboard()->setText(QStringLiteral("15230"));
         QTest::keyClick(d->Peso, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(d->Peso->text(), QString());
@@ -266,7 +266,7 @@ private slots:
     void aceptarPorCaso() {
         MensajesGuionados msg;
         // Case 2 below the earlier weight: message, Listo False, still open.
-        auto d = Diálogo(2, 15230, 500);
+        auto d = Dialogo(2, 15230, 500);
         d->Listo = true;
         d->Peso->setText(QStringLiteral("15000"));
         d->Aceptar->click();
@@ -283,7 +283,7 @@ private slots:
         const QString pregunta = QStringLiteral("El peso de la carga de  499 Kg es menor al Pedido ( 500 Kg).") + kCR +
                                  QStringLiteral("¿Desea continuar crear el ticket?");
         QCOMPARE(msg.preguntas, QStringList{pregunta});
-        QCOMPARE(msg.títulosPreguntas, QStringList{QStringLiteral("Atención...")});
+        QCOMPARE(msg.titulosPreguntas, QStringList{QStringLiteral("Atención...")});
         QVERIFY(d->isVisible());
         QVERIFY(!d->Listo);
         d->Aceptar->click();
@@ -294,19 +294,19 @@ private slots:
 
         // Exactly the order: no question.
         msg.Limpiar();
-        auto e = Diálogo(2, 15230, 500);
+        auto e = Dialogo(2, 15230, 500);
         e->Peso->setText(QStringLiteral("15730"));
         e->Aceptar->click();
         QVERIFY(msg.preguntas.isEmpty());
         QVERIFY(e->Listo);
 
         // Case 6: 31 kg below refused with its message, 30 kg below taken.
-        auto f = Diálogo(6, 0, 1000);
+        auto f = Dialogo(6, 0, 1000);
         f->Peso->setText(QStringLiteral("969"));
         f->Aceptar->click();
         QCOMPARE(msg.mensajes,
                  QStringList{QStringLiteral("El peso tomado es menor al que deben tener los sacos ( 1000). Por favor verifique.")});
-        QCOMPARE(msg.títulos, QStringList{QStringLiteral("Halvenda")});
+        QCOMPARE(msg.titulos, QStringList{QStringLiteral("Halvenda")});
         QVERIFY(f->isVisible());
         f->Peso->setText(QStringLiteral("970"));
         f->Aceptar->click();
@@ -316,7 +316,7 @@ private slots:
         // A negative weight is refused in every case (no scale sends one and
         // no caller stores one), naming the box.
         msg.Limpiar();
-        auto g = Diálogo(4);
+        auto g = Dialogo(4);
         g->Peso->setText(QStringLiteral("-20"));
         g->Aceptar->click();
         QCOMPARE(msg.mensajes, QStringList{QStringLiteral("\"Peso\" no admite valores negativos.")});
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(g->ElPeso, 0.0);
 
         // An unknown case closes and leaves Listo as the caller set it.
-        auto h = Diálogo(9);
+        auto h = Dialogo(9);
         h->Peso->setText(QStringLiteral("100"));
         h->Aceptar->click();
         QVERIFY(!h->isVisible());
@@ -333,13 +333,13 @@ private slots:
     }
 
     void cancelar() {
-        auto d = Diálogo(1);
+        auto d = Dialogo(1);
         d->Listo = true;
         d->Command2->click();
         QVERIFY(!d->isVisible());
         QVERIFY(!d->Listo);
         // By the window frame, Listo stays as the caller set it.
-        auto e = Diálogo(1);
+        auto e = Dialogo(1);
         e->close();
         QVERIFY(!e->isVisible());
         QVERIFY(!e->Listo);
@@ -348,13 +348,13 @@ private slots:
     void metodoNoConfigurado() {
         MensajesGuionados msg;
         FijoRomana(QString());
-        auto d = Diálogo(1);
+        auto d = Dialogo(1);
         d->Command1->click();
         QCOMPARE(msg.mensajes, QStringList{QStringLiteral("Por favor seleccione un Método en la configuración")});
-        QCOMPARE(msg.títulos, QStringList{QStringLiteral("Halvenda")});
+        QCOMPARE(msg.titulos, QStringList{QStringLiteral("Halvenda")});
         msg.Limpiar();
         FijoRomana(QStringLiteral("7"));
-        auto e = Diálogo(1);
+        auto e = Dialogo(1);
         e->Command1->click();
         QVERIFY(msg.mensajes.isEmpty());
         QVERIFY(!e->Comm1.Abierto());
@@ -362,9 +362,9 @@ private slots:
 
     void sinConfiguracion() {
         MensajesGuionados msg;
-        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM \"ConfiguraciónMódulo\""));
-        Sesión.PuedePesarManual = true;
-        auto d = Diálogo(3);
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("DELETE FROM \"ConfiguraciónMódulo\""));
+        Sesion.PuedePesarManual = true;
+        auto d = Dialogo(3);
         d->Command1->click();
         QCOMPARE(msg.mensajes.size(), 1);
         QVERIFY(msg.mensajes[0].startsWith(QStringLiteral("No se pudo leer la configuración de la pesa.")));
@@ -378,9 +378,9 @@ private slots:
     // Readings from the simulated scale.
 
     void lecturas_data() {
-        QTest::addColumn<int>("método");
+        QTest::addColumn<int>("metodo");
         QTest::addColumn<QString>("peso");
-        QTest::addColumn<QString>("patrón");
+        QTest::addColumn<QString>("patron");
         QTest::addColumn<double>("aceptado");
         QTest::addColumn<QByteArray>("recibido");
         // Method 1 repeats its request (ENQ, DC1) until two replies a second apart agree.
@@ -390,28 +390,28 @@ private slots:
     }
     void lecturas() {
         REQUIERE_SOCAT();
-        QFETCH(int, método);
+        QFETCH(int, metodo);
         QFETCH(QString, peso);
-        QFETCH(QString, patrón);
+        QFETCH(QString, patron);
         QFETCH(double, aceptado);
         QFETCH(QByteArray, recibido);
         MensajesGuionados msg;
-        RomanaSimulada romana(método, peso);
+        RomanaSimulada romana(metodo, peso);
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
-        FijoRomana(QString::number(método));
-        auto d = Diálogo(5);
+        FijoRomana(QString::number(metodo));
+        auto d = Dialogo(5);
         d->Peso->setText(QStringLiteral("viejo"));
         // The reading asked for from the keyboard: Space on its button.
         d->Command1->setFocus();
         QTest::keyClick(d->Command1, Qt::Key_Space);
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
-        QVERIFY2(QRegularExpression(patrón).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
+        QVERIFY2(QRegularExpression(patron).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
         QVERIFY(!d->Comm1.Abierto());
         // What the reading wrote last may still be on its way: whole requests.
-        const QByteArray llegó = romana.Recibido(2 * recibido.size(), recibido.right(1));
-        if (recibido.isEmpty()) QCOMPARE(llegó, recibido);
-        else QVERIFY2(llegó.size() > recibido.size() && llegó == recibido.repeated(llegó.size() / recibido.size()),
-                      llegó.toHex().constData());
+        const QByteArray llego = romana.Recibido(2 * recibido.size(), recibido.right(1));
+        if (recibido.isEmpty()) QCOMPARE(llego, recibido);
+        else QVERIFY2(llego.size() > recibido.size() && llego == recibido.repeated(llego.size() / recibido.size()),
+                      llego.toHex().constData());
         // After the reading the focus is on Aceptar: Enter takes the weight.
         QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->Aceptar));
         QTest::keyClick(d->focusWidget(), Qt::Key_Return);
@@ -451,7 +451,7 @@ private slots:
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         ExtremoCrudo romana(par.Simulador());
         QVERIFY(romana.Abierto());
-        const Testigo línea(par.Programa());
+        const Testigo linea(par.Programa());
         FijoRomana(QStringLiteral("2"));
         // The frames are given through the port the dialog reads, by the
         // reading's own moments: the first chunk at the first read, each
@@ -460,30 +460,30 @@ private slots:
         // not hang on a thread's timing. Each chunk has reached the
         // program's end of the line before the read it is sent at looks, so
         // that read brings it. The port outlives the dialog.
-        bool llegó = true;
+        bool llego = true;
         PuertoDemorado puerto;
-        auto d = Diálogo(3);
+        auto d = Dialogo(3);
         d->PuertoLectura = &puerto;
         const QList<QByteArray> partes = tramas.split('|');
         qsizetype enviadas = 0;
         qint64 trajoUs = -1;  // the end of the read that brought the last part sent
         puerto.alLeer = [&] {
-            if (enviadas > 0 && trajoUs < 0) trajoUs = puerto.DespuésÚltimaLecturaUs();
+            if (enviadas > 0 && trajoUs < 0) trajoUs = puerto.DespuesUltimaLecturaUs();
             if (enviadas == partes.size()) return;
-            if (enviadas > 0 && puerto.AntesÚltimaLecturaUs() - trajoUs < 1'100'000) return;
+            if (enviadas > 0 && puerto.AntesUltimaLecturaUs() - trajoUs < 1'100'000) return;
             const QByteArray& parte = partes[enviadas++];
-            llegó = romana.Escribir(parte) && línea.Esperar(int(parte.size())) && llegó;
+            llego = romana.Escribir(parte) && linea.Esperar(int(parte.size())) && llego;
             trajoUs = -1;
         };
         d->Command1->click();
         QCOMPARE(enviadas, partes.size());
-        QVERIFY(llegó);
+        QVERIFY(llego);
         if (!peso.isEmpty()) {
             QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
             QCOMPARE(d->Peso->text(), peso);
             d->Aceptar->click();
             QVERIFY(d->Listo);
-            QCOMPARE(d->ElPeso, LeoNúmero(peso));
+            QCOMPARE(d->ElPeso, LeoNumero(peso));
             return;
         }
         QCOMPARE(msg.mensajes.size(), 1);
@@ -496,7 +496,7 @@ private slots:
         QVERIFY(d->isVisible());
         QVERIFY(!d->Listo);
         // A weight typed over it by a user with the right is taken.
-        Sesión.PuedePesarManual = true;
+        Sesion.PuedePesarManual = true;
         d->Peso->setText(QStringLiteral("15230"));
         d->Aceptar->click();
         QVERIFY(d->Listo);
@@ -507,10 +507,10 @@ private slots:
         MensajesGuionados msg;
         QTemporaryDir dir;
         qputenv("HALVENDA_PUERTO", dir.filePath(QStringLiteral("no-existe")).toLocal8Bit());
-        for (const QString& método : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+        for (const QString& metodo : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
             msg.Limpiar();
-            FijoRomana(método);
-            auto d = Diálogo(1);
+            FijoRomana(metodo);
+            auto d = Dialogo(1);
             d->Peso->setText(QStringLiteral("777"));
             d->Command1->click();
             QCOMPARE(msg.mensajes.size(), 1);
@@ -519,7 +519,7 @@ private slots:
                      qPrintable(m));
             QVERIFY2(m.contains(dir.filePath(QStringLiteral("no-existe"))), qPrintable(m));
             // Method 3 empties the box before opening; the others keep it.
-            QCOMPARE(d->Peso->text(), método == QLatin1String("3") ? QString() : QStringLiteral("777"));
+            QCOMPARE(d->Peso->text(), metodo == QLatin1String("3") ? QString() : QStringLiteral("777"));
         }
         qunsetenv("HALVENDA_PUERTO");
     }
@@ -527,7 +527,7 @@ private slots:
     void ajustesNoValidos() {
         MensajesGuionados msg;
         FijoRomana(QStringLiteral("1"), QStringLiteral("1"), QString());
-        auto d = Diálogo(1);
+        auto d = Dialogo(1);
         d->Command1->click();
         QCOMPARE(msg.mensajes.size(), 1);
         QVERIFY2(msg.mensajes[0].endsWith(kCR + QStringLiteral("2")), qPrintable(msg.mensajes[0]));
@@ -542,7 +542,7 @@ private slots:
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         FijoRomana(QStringLiteral("1"));
         const auto dejaAbierto = [&msg] {
-            auto d = Diálogo(1);
+            auto d = Dialogo(1);
             d->Command1->click();
             return d;
         };
@@ -564,7 +564,7 @@ private slots:
         {
             auto d = dejaAbierto();
             QVERIFY(d->Comm1.Abierto());
-            Sesión.PuedePesarManual = true;
+            Sesion.PuedePesarManual = true;
             d->Activar();
             d->Peso->setText(QStringLiteral("100"));
             d->Aceptar->click();
@@ -574,7 +574,7 @@ private slots:
         // A new dialog opens the same port and reads.
         QVERIFY2(par.Arrancar(1, QStringLiteral("4200")), qPrintable(par.Error()));
         msg.Limpiar();
-        auto d = Diálogo(1);
+        auto d = Dialogo(1);
         d->Command1->click();
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(d->Peso->text(), QStringLiteral("4200"));
@@ -585,7 +585,7 @@ private slots:
     // the window frame): the box gets back what it held, no message, the
     // dialog stays open without a weight and the port is closed.
     void pintaYSeDetiene_data() {
-        QTest::addColumn<int>("método");
+        QTest::addColumn<int>("metodo");
         QTest::addColumn<QString>("como");
         QTest::newRow("1 Salir") << 1 << "Salir";
         QTest::newRow("2 Esc") << 2 << "Esc";
@@ -593,14 +593,14 @@ private slots:
     }
     void pintaYSeDetiene() {
         REQUIERE_SOCAT();
-        QFETCH(int, método);
+        QFETCH(int, metodo);
         QFETCH(QString, como);
         MensajesGuionados msg;
         RomanaSimulada par(0);  // nothing ever comes: only the stop ends the reading early
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
-        FijoRomana(QString::number(método));
-        Sesión.PuedePesarManual = true;
-        auto d = Diálogo(1);
+        FijoRomana(QString::number(metodo));
+        Sesion.PuedePesarManual = true;
+        auto d = Dialogo(1);
         d->Peso->setText(QStringLiteral("777"));
         CuentaPintadas pintadas(d->Peso, [&d] { return d->Leyendo(); });
         bool probado = false;
@@ -643,7 +643,7 @@ private slots:
         QCOMPARE(d->ElPeso, 0.0);
         QVERIFY(!d->Comm1.Abierto());
         // The dialog works as before: a new reading, or Salir to close it.
-        QVERIFY2(par.Arrancar(método, QStringLiteral("4200")), qPrintable(par.Error()));
+        QVERIFY2(par.Arrancar(metodo, QStringLiteral("4200")), qPrintable(par.Error()));
         d->Command1->click();
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(d->Peso->text(), QStringLiteral("4200"));
@@ -660,7 +660,7 @@ private slots:
         RomanaSimulada par(0);
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         FijoRomana(QStringLiteral("3"));
-        auto d = Diálogo(1);
+        auto d = Dialogo(1);
         d->Command1->click();
         QVERIFY(d->Comm1.LecturasHechas() > 1);
         QCOMPARE(msg.mensajes, QStringList{QStringLiteral("Error conectando con pesa: ") + kCR +

@@ -144,9 +144,9 @@ void MuestroNombre(QLineEdit* caja, const QString& nombre) {
     g->Ayuda();
 }
 
-void NombresEnteros(QWidget* raíz) {
-    if (!raíz) return;
-    for (QLineEdit* caja : raíz->findChildren<QLineEdit*>()) {
+void NombresEnteros(QWidget* raiz) {
+    if (!raiz) return;
+    for (QLineEdit* caja : raiz->findChildren<QLineEdit*>()) {
         // The boxes of spin and date boxes hold figures their own widget formats.
         if (qobject_cast<QAbstractSpinBox*>(caja->parentWidget())) continue;
         if (!Guarda(caja)) new GuardaNombre(caja);

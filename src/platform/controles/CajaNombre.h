@@ -19,7 +19,7 @@ void MuestroNombre(QLineEdit* caja, const QString& nombre);
 // whole text while the box cuts it, as its first line (the box's own tooltip
 // follows it, and is the whole tooltip while the text fits). Boxes
 // that already have it are skipped, so it can run again.
-void NombresEnteros(QWidget* raíz);
+void NombresEnteros(QWidget* raiz);
 
 // True when the box shows its whole text at its present width.
 bool CabeEnCaja(const QLineEdit* caja);

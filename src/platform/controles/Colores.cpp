@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QPalette>
 
-QColor ColorBGR(qint64 número) {
-    if (número >= 0 && número <= 0xFFFFFF)
-        return QColor(int(número & 0xFF), int((número >> 8) & 0xFF), int((número >> 16) & 0xFF));
-    if (número >= 0x80000000LL && número <= 0x80000018LL) {
+QColor ColorBGR(qint64 numero) {
+    if (numero >= 0 && numero <= 0xFFFFFF)
+        return QColor(int(numero & 0xFF), int((numero >> 8) & 0xFF), int((numero >> 16) & 0xFF));
+    if (numero >= 0x80000000LL && numero <= 0x80000018LL) {
         const QPalette p = QApplication::palette();
-        switch (número) {
+        switch (numero) {
         case vbWindowBackground: return p.color(QPalette::Base);
         case vbWindowText: return p.color(QPalette::Text);
         case vbButtonFace: return p.color(QPalette::Button);
@@ -25,6 +25,6 @@ QColor ColorBGR(qint64 número) {
     return QColor(Qt::black);
 }
 
-qint64 NúmeroBGR(const QColor& color) {
+qint64 NumeroBGR(const QColor& color) {
     return qint64(color.red()) | (qint64(color.green()) << 8) | (qint64(color.blue()) << 16);
 }

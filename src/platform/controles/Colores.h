@@ -6,9 +6,9 @@
 
 // The colour of a number. A system colour takes the application palette's
 // colour of the same role; a number outside both ranges gives black.
-QColor ColorBGR(qint64 número);
+QColor ColorBGR(qint64 numero);
 // The number of a colour (system colours are not given back).
-qint64 NúmeroBGR(const QColor& color);
+qint64 NumeroBGR(const QColor& color);
 
 // A few system colours by their numbers.
 constexpr qint64 vbWindowBackground = 0x80000005LL;

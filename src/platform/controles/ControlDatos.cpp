@@ -50,33 +50,33 @@ ControlDatos::ControlDatos(QWidget* parent) : QWidget(parent) {
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(0);
     // Arrows only: the tooltip names the move.
-    auto botón = [&](const QString& texto, const QString& ayuda, std::function<void()> acción) {
+    auto boton = [&](const QString& texto, const QString& ayuda, std::function<void()> accion) {
         auto* b = new QToolButton(this);
         b->setText(texto);
         b->setToolTip(ayuda);
         b->setAccessibleName(ayuda);
         b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, this, [this, acción] { Propia(acción); });
+        connect(b, &QToolButton::clicked, this, [this, accion] { Propia(accion); });
         return b;
     };
-    fila->addWidget(botón(QStringLiteral("|◀"), QStringLiteral("Primero"), [this] { MoveFirst(); }));
-    fila->addWidget(botón(QStringLiteral("◀"), QStringLiteral("Anterior"), [this] {
+    fila->addWidget(boton(QStringLiteral("|◀"), QStringLiteral("Primero"), [this] { MoveFirst(); }));
+    fila->addWidget(boton(QStringLiteral("◀"), QStringLiteral("Anterior"), [this] {
         MovePrevious();
         if (bof_) MoveFirst();
     }));
-    rótulo_ = new QLabel(this);
-    fila->addWidget(rótulo_, 1);
-    fila->addWidget(botón(QStringLiteral("▶"), QStringLiteral("Siguiente"), [this] {
+    rotulo_ = new QLabel(this);
+    fila->addWidget(rotulo_, 1);
+    fila->addWidget(boton(QStringLiteral("▶"), QStringLiteral("Siguiente"), [this] {
         MoveNext();
         if (eof_) MoveLast();
     }));
-    fila->addWidget(botón(QStringLiteral("▶|"), QStringLiteral("Último"), [this] { MoveLast(); }));
+    fila->addWidget(boton(QStringLiteral("▶|"), QStringLiteral("Último"), [this] { MoveLast(); }));
 }
 
 ControlDatos::~ControlDatos() = default;
 
-void ControlDatos::SetCaption(const QString& texto) { rótulo_->setText(texto); }
-QString ControlDatos::Caption() const { return rótulo_->text(); }
+void ControlDatos::SetCaption(const QString& texto) { rotulo_->setText(texto); }
+QString ControlDatos::Caption() const { return rotulo_->text(); }
 
 void ControlDatos::SetRecordSource(const QString& sql, const QVariantList& valores) {
     origen_ = sql;
@@ -89,20 +89,20 @@ void ControlDatos::Agregar(Enlazado* e) {
 
 void ControlDatos::Quitar(Enlazado* e) { enlazados_.removeAll(e); }
 
-void ControlDatos::Propia(const std::function<void()>& acción) {
+void ControlDatos::Propia(const std::function<void()>& accion) {
     try {
-        acción();
+        accion();
     } catch (const ErrorDatos& e) {
         int respuesta = vbDataErrDisplay;
-        emit Error(e.Número(), e.Descripción(), &respuesta);
-        if (respuesta != vbDataErrContinue) MsgBox(e.Descripción());
+        emit Error(e.Numero(), e.Descripcion(), &respuesta);
+        if (respuesta != vbDataErrContinue) MsgBox(e.Descripcion());
     }
 }
 
 void ControlDatos::Refresh() {
     QVector<Fila> filas;
     MetadatosConsulta meta;
-    bool hayMás = false;
+    bool hayMas = false;
     if (!origen_.trimmed().isEmpty()) {
         QSqlDatabase db = AbroBase(base_);
         meta = LeoMetadatos(db, origen_, tablaForzada_);
@@ -111,7 +111,7 @@ void ControlDatos::Refresh() {
         try {
             // Each cell made once, straight from the engine.
             RecorroFilas(db, origen_, valores_, [&](const FilaSQL& q) {
-                if (límiteFilas_ > 0 && (filas.size() >= límiteFilas_ || bytes >= kMegasFilasLeídas * 1024 * 1024)) throw Cota{};
+                if (limiteFilas_ > 0 && (filas.size() >= limiteFilas_ || bytes >= kMegasFilasLeidas * 1024 * 1024)) throw Cota{};
                 Fila f{siguienteMarca_++, {}};
                 f.valores.reserve(n);
                 for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
@@ -119,15 +119,15 @@ void ControlDatos::Refresh() {
                 filas.push_back(std::move(f));
             });
         } catch (const Cota&) {
-            hayMás = true;
+            hayMas = true;
         } catch (const ErrorBD& e) {
-            throw ErrorDatos(kErrMotor, e.Descripción());
+            throw ErrorDatos(kErrMotor, e.Descripcion());
         }
     }
-    TomoFilas(std::move(meta), std::move(filas), hayMás);
+    TomoFilas(std::move(meta), std::move(filas), hayMas);
 }
 
-void ControlDatos::CargarFilas(QVector<QVector<QVariant>> filas, bool hayMás) {
+void ControlDatos::CargarFilas(QVector<QVector<QVariant>> filas, bool hayMas) {
     MetadatosConsulta meta;
     QVector<Fila> propias;
     if (!origen_.trimmed().isEmpty()) {
@@ -139,18 +139,18 @@ void ControlDatos::CargarFilas(QVector<QVector<QVariant>> filas, bool hayMás) {
         f.resize(meta.columnas.size());
         propias.push_back(Fila{siguienteMarca_++, std::move(f)});
     }
-    TomoFilas(std::move(meta), std::move(propias), hayMás);
+    TomoFilas(std::move(meta), std::move(propias), hayMas);
 }
 
-void ControlDatos::TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMás) {
-    hayMás_ = hayMás;
+void ControlDatos::TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMas) {
+    hayMas_ = hayMas;
     meta_ = std::move(meta);
     filas_ = std::move(filas);
     modo_ = dbEditNone;
-    búfer_.clear();
+    bufer_.clear();
     sucio_.clear();
-    últimaModificada_ = -1;
-    posiciónBorrada_ = -1;
+    ultimaModificada_ = -1;
+    posicionBorrada_ = -1;
     actual_ = filas_.isEmpty() ? -1 : 0;
     bof_ = eof_ = filas_.isEmpty();
     emit RowsChanged();
@@ -185,15 +185,15 @@ void ControlDatos::ComprueboActual() const {
 
 QVariant ControlDatos::Fields(const QString& campo) const {
     const int i = ColumnaObligada(campo);
-    if (modo_ != dbEditNone) return búfer_.value(i);
+    if (modo_ != dbEditNone) return bufer_.value(i);
     ComprueboActual();
     return filas_[actual_].valores.value(i);
 }
 
 void ControlDatos::SetField(const QString& campo, const QVariant& valor) {
     const int i = ColumnaObligada(campo);
-    if (modo_ == dbEditNone) throw ErrorDatos(kErrSinEdición, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
-    búfer_[i] = valor;
+    if (modo_ == dbEditNone) throw ErrorDatos(kErrSinEdicion, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
+    bufer_[i] = valor;
     sucio_[i] = true;
 }
 
@@ -209,16 +209,16 @@ QVariant ControlDatos::Valor(int fila, int columna) const {
 
 // ---- Moving
 
-void ControlDatos::Posicionar(int fila, int acción) {
+void ControlDatos::Posicionar(int fila, int accion) {
     int guardar = 1;
-    emit Validate(acción, &guardar);
+    emit Validate(accion, &guardar);
     if (modo_ != dbEditNone) {
         // Moving away drops an add or edit that was not saved.
         modo_ = dbEditNone;
-        búfer_.clear();
+        bufer_.clear();
         sucio_.clear();
     }
-    posiciónBorrada_ = -1;
+    posicionBorrada_ = -1;
     if (fila < 0) {
         actual_ = -1;
         bof_ = true;
@@ -239,14 +239,14 @@ void ControlDatos::MoveFirst() { Posicionar(filas_.isEmpty() ? -1 : 0, vbDataAct
 void ControlDatos::MoveLast() { Posicionar(filas_.isEmpty() ? -1 : filas_.size() - 1, vbDataActionMoveLast); }
 
 void ControlDatos::MoveNext() {
-    if (eof_ && actual_ < 0 && posiciónBorrada_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
-    const int desde = posiciónBorrada_ >= 0 ? posiciónBorrada_ : actual_ + 1;
+    if (eof_ && actual_ < 0 && posicionBorrada_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
+    const int desde = posicionBorrada_ >= 0 ? posicionBorrada_ : actual_ + 1;
     Posicionar(desde, vbDataActionMoveNext);
 }
 
 void ControlDatos::MovePrevious() {
-    if (bof_ && actual_ < 0 && posiciónBorrada_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
-    const int desde = posiciónBorrada_ >= 0 ? posiciónBorrada_ - 1 : (actual_ < 0 ? filas_.size() - 1 : actual_ - 1);
+    if (bof_ && actual_ < 0 && posicionBorrada_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
+    const int desde = posicionBorrada_ >= 0 ? posicionBorrada_ - 1 : (actual_ < 0 ? filas_.size() - 1 : actual_ - 1);
     Posicionar(desde, vbDataActionMovePrevious);
 }
 
@@ -289,7 +289,7 @@ void ControlDatos::AddNew() {
     int guardar = 1;
     emit Validate(vbDataActionAddNew, &guardar);
     modo_ = dbEditAdd;
-    búfer_ = QVector<QVariant>(meta_.columnas.size());
+    bufer_ = QVector<QVariant>(meta_.columnas.size());
     sucio_ = QVector<bool>(meta_.columnas.size(), false);
     Mostrar();
 }
@@ -298,7 +298,7 @@ void ControlDatos::Edit() {
     if (!Updatable()) throw ErrorDatos(kErrNoActualizable, QStringLiteral("No se puede actualizar. Base de datos u objeto de sólo lectura."));
     ComprueboActual();
     modo_ = dbEditInProgress;
-    búfer_ = filas_[actual_].valores;
+    bufer_ = filas_[actual_].valores;
     sucio_ = QVector<bool>(meta_.columnas.size(), false);
 }
 
@@ -307,7 +307,7 @@ QVector<QVariant> ControlDatos::LeoFila(QSqlDatabase& db, const QVariant& clave)
 }
 
 void ControlDatos::Update() {
-    if (modo_ == dbEditNone) throw ErrorDatos(kErrSinEdición, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
+    if (modo_ == dbEditNone) throw ErrorDatos(kErrSinEdicion, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
     int guardar = 1;
     emit Validate(vbDataActionUpdate, &guardar);
     QSqlDatabase db = AbroBase(base_);
@@ -316,7 +316,7 @@ void ControlDatos::Update() {
         const ColumnaConsulta& c = meta_.columnas[i];
         if (!sucio_[i] || !c.escribible) continue;
         if (modo_ == dbEditInProgress && i == meta_.clave) continue;
-        cambios.insert(c.origen, ValorParaColumna(c, búfer_[i]));
+        cambios.insert(c.origen, ValorParaColumna(c, bufer_[i]));
     }
     QVariant clave;
     if (modo_ == dbEditAdd) {
@@ -328,36 +328,36 @@ void ControlDatos::Update() {
         try {
             if (!cambios.isEmpty()) {
                 if (reglas_)
-                    reglas_->Cambio(meta_.tablaBase, clave, FilaLeída(), cambios);
+                    reglas_->Cambio(meta_.tablaBase, clave, FilaLeida(), cambios);
                 else
-                    LaEscrituraDatos().Cambio(db, meta_, clave, FilaLeída(), cambios);
+                    LaEscrituraDatos().Cambio(db, meta_, clave, FilaLeida(), cambios);
             }
         } catch (const FilaCambiadaAfuera& e) {
             TomoGuardada(db, e);
             throw;
         }
     }
-    const QVector<QVariant> leída = LeoFila(db, clave);
+    const QVector<QVariant> leida = LeoFila(db, clave);
     if (modo_ == dbEditAdd) {
         // A new row joins the end of the rows until they are read again.
-        filas_.push_back(Fila{siguienteMarca_++, leída});
-        últimaModificada_ = filas_.back().marca;
-        if (actual_ < 0 && posiciónBorrada_ < 0) {
+        filas_.push_back(Fila{siguienteMarca_++, leida});
+        ultimaModificada_ = filas_.back().marca;
+        if (actual_ < 0 && posicionBorrada_ < 0) {
             bof_ = false;
             eof_ = false;
         }
     } else {
-        filas_[actual_].valores = leída;
-        últimaModificada_ = filas_[actual_].marca;
+        filas_[actual_].valores = leida;
+        ultimaModificada_ = filas_[actual_].marca;
     }
     modo_ = dbEditNone;
-    búfer_.clear();
+    bufer_.clear();
     sucio_.clear();
     emit RowsChanged();
     Mostrar();
 }
 
-QVariantMap ControlDatos::FilaLeída() const {
+QVariantMap ControlDatos::FilaLeida() const {
     QVariantMap r;
     if (actual_ < 0) return r;
     auto agrego = [&](int i) {
@@ -378,12 +378,12 @@ void ControlDatos::TomoGuardada(QSqlDatabase& db, const FilaCambiadaAfuera& e) {
     QVector<QWidget*> marcadas;
     if (!e.Actual()) {
         // Gone: the row leaves the rows and the edit ends; nothing of it stays shown.
-        if (filas_[actual_].marca == últimaModificada_) últimaModificada_ = -1;
+        if (filas_[actual_].marca == ultimaModificada_) ultimaModificada_ = -1;
         filas_.removeAt(actual_);
-        posiciónBorrada_ = actual_;
+        posicionBorrada_ = actual_;
         actual_ = -1;
         modo_ = dbEditNone;
-        búfer_.clear();
+        bufer_.clear();
         sucio_.clear();
         emit RowsChanged();
         Mostrar();
@@ -399,7 +399,7 @@ void ControlDatos::TomoGuardada(QSqlDatabase& db, const FilaCambiadaAfuera& e) {
     const QVector<QVariant> antes = filas_[actual_].valores;
     filas_[actual_].valores = nueva;
     if (modo_ == dbEditInProgress) {
-        búfer_ = nueva;
+        bufer_ = nueva;
         sucio_ = QVector<bool>(meta_.columnas.size(), false);
     }
     // A box the clerk left as it was shows the stored value; a typed one
@@ -420,7 +420,7 @@ void ControlDatos::TomoGuardada(QSqlDatabase& db, const FilaCambiadaAfuera& e) {
 
 void ControlDatos::CancelUpdate() {
     modo_ = dbEditNone;
-    búfer_.clear();
+    bufer_.clear();
     sucio_.clear();
     Mostrar();
 }
@@ -433,7 +433,7 @@ void ControlDatos::Delete() {
     const QVariant clave = filas_[actual_].valores.value(meta_.clave);
     if (reglas_) {
         try {
-            reglas_->Baja(meta_.tablaBase, clave, FilaLeída());
+            reglas_->Baja(meta_.tablaBase, clave, FilaLeida());
         } catch (const FilaCambiadaAfuera& e) {
             QSqlDatabase db = AbroBase(base_);
             TomoGuardada(db, e);
@@ -442,10 +442,10 @@ void ControlDatos::Delete() {
     } else {
         LaEscrituraDatos().Baja(AbroBase(base_), meta_, clave);
     }
-    if (filas_[actual_].marca == últimaModificada_) últimaModificada_ = -1;
+    if (filas_[actual_].marca == ultimaModificada_) ultimaModificada_ = -1;
     filas_.removeAt(actual_);
     // No row is current until the next move; MoveNext goes to the row that followed.
-    posiciónBorrada_ = actual_;
+    posicionBorrada_ = actual_;
     actual_ = -1;
     modo_ = dbEditNone;
     emit RowsChanged();
@@ -470,7 +470,7 @@ void ControlDatos::Mostrar() {
         QVariant v;
         if (i >= 0) {
             if (modo_ == dbEditAdd)
-                v = búfer_.value(i);
+                v = bufer_.value(i);
             else if (actual_ >= 0)
                 v = filas_[actual_].valores.value(i);
         }
@@ -498,16 +498,16 @@ void CajaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(va
 void CajaEnlazadaMultilinea::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
 void CasillaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = !valor.isNull() && valor.toDouble() != 0; }
 
-void CajaEnlazada::FijarLímite(int caracteres) {
-    límite_ = caracteres;
-    setMaxLength(std::max(límite_ > 0 ? límite_ : 32767, static_cast<int>(mostrado_.size())));
+void CajaEnlazada::FijarLimite(int caracteres) {
+    limite_ = caracteres;
+    setMaxLength(std::max(limite_ > 0 ? limite_ : 32767, static_cast<int>(mostrado_.size())));
 }
 
 void CajaEnlazada::MostrarValor(const QVariant& valor) {
     mostrado_ = TextoDe(valor);
     // The limit bounds typing only: a longer stored value shows whole (and
     // the clerk may type up to its length).
-    if (límite_ > 0) setMaxLength(std::max(límite_, static_cast<int>(mostrado_.size())));
+    if (limite_ > 0) setMaxLength(std::max(limite_, static_cast<int>(mostrado_.size())));
     // A record's name shows from its start, whole in the tooltip where the box cuts it.
     MuestroNombre(this, mostrado_);
 }
@@ -564,37 +564,37 @@ public:
     // for its width (a list of 10.000 names whose names are all alike would
     // have each measured); rows it shows later are measured as they show.
     static constexpr int kMuestra = 128;
-    bool MásAncha(const QFontMetricsF& fm, int primera, int cuántas, bool muestra, int& fila, qreal& ancho) const {
+    bool MasAncha(const QFontMetricsF& fm, int primera, int cuantas, bool muestra, int& fila, qreal& ancho) const {
         const int columna = Columna();
         const int filas = rowCount();
         if (columna < 0 || filas == 0) return false;
-        bool cambió = false;
+        bool mensajeCambio = false;
         auto mido = [&](int f) {
             const qreal a = fm.horizontalAdvance(Texto(f, columna));
             if (a > ancho) {
                 ancho = a;
                 fila = f;
-                cambió = true;
+                mensajeCambio = true;
             }
         };
-        const int hasta = std::min(filas, std::max(0, primera) + std::max(0, cuántas));
+        const int hasta = std::min(filas, std::max(0, primera) + std::max(0, cuantas));
         for (int f = std::max(0, primera); f < hasta; ++f) mido(f);
         if (muestra) {
             const int n = std::min(filas, kMuestra);
             for (int k = 0; k < n; ++k) mido(int(qint64(k) * filas / n));
         }
-        return cambió;
+        return mensajeCambio;
     }
     // Follows the rows of a data control: reLleno runs (in the list's
     // context) whenever they change.
     void FijarFuente(ControlDatos* nueva, QObject* contexto, const std::function<void()>& reLleno) {
-        if (conexión) QObject::disconnect(conexión);
+        if (conexion) QObject::disconnect(conexion);
         fuente = nueva;
-        if (nueva) conexión = QObject::connect(nueva, &ControlDatos::RowsChanged, contexto, reLleno);
+        if (nueva) conexion = QObject::connect(nueva, &ControlDatos::RowsChanged, contexto, reLleno);
     }
     QPointer<ControlDatos> fuente;
     QString campo;
-    QMetaObject::Connection conexión;
+    QMetaObject::Connection conexion;
 };
 
 namespace {
@@ -605,10 +605,10 @@ class DelegadoLista : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override {
-        const QModelIndex ancha = i.model() ? i.model()->index(másAncha, 0) : QModelIndex();
+        const QModelIndex ancha = i.model() ? i.model()->index(masAncha, 0) : QModelIndex();
         return QStyledItemDelegate::sizeHint(op, ancha.isValid() ? ancha : i);
     }
-    int másAncha = 0;
+    int masAncha = 0;
     qreal ancho = -1;  // the width of that entry's text; -1 none measured
 };
 
@@ -634,8 +634,8 @@ bool ListaEnlazada::MidoFilas(bool muestra) {
     const QModelIndex arriba = muestra ? QModelIndex() : indexAt(QPoint(0, 0));
     const int primera = arriba.isValid() ? arriba.row() : 0;
     // Enough rows to fill the list's height, whatever the rows' own height.
-    const int cuántas = viewport()->height() / std::max(1, int(fm.height())) + 1;
-    return modelo_->MásAncha(fm, primera, cuántas, muestra, delegado->másAncha, delegado->ancho);
+    const int cuantas = viewport()->height() / std::max(1, int(fm.height())) + 1;
+    return modelo_->MasAncha(fm, primera, cuantas, muestra, delegado->masAncha, delegado->ancho);
 }
 
 bool ListaEnlazada::viewportEvent(QEvent* e) {
@@ -669,7 +669,7 @@ void ListaEnlazada::SetListField(const QString& campo) {
 void ListaEnlazada::ReFill() {
     // The widest entry of those shown and of a sample sizes every row.
     auto* delegado = static_cast<DelegadoLista*>(itemDelegate());
-    delegado->másAncha = 0;
+    delegado->masAncha = 0;
     delegado->ancho = -1;
     // Measured before the reset: the list lays its rows out at that size.
     MidoFilas(true);

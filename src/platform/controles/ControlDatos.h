@@ -102,14 +102,14 @@ public:
     // write (a saved query the clerk typed): at most that many rows and
     // kMegasFilasLeídas of values; HayMásFilas then says the source has
     // more. 0, the default, reads every row.
-    void FijarLímiteFilas(int filas) { límiteFilas_ = filas; }
-    int LímiteFilas() const { return límiteFilas_; }
+    void FijarLimiteFilas(int filas) { limiteFilas_ = filas; }
+    int LimiteFilas() const { return limiteFilas_; }
     // The same with rows of its source read elsewhere (the database tool
     // reads them on a thread of its own, where they can be stopped): the
     // columns are read from the source, the rows are these.
-    void CargarFilas(QVector<QVector<QVariant>> filas, bool hayMás);
+    void CargarFilas(QVector<QVector<QVariant>> filas, bool hayMas);
     // Whether the last read stopped at the bound: the source has more rows.
-    bool HayMásFilas() const { return hayMás_; }
+    bool HayMasFilas() const { return hayMas_; }
     // Copies another control's source (database, SQL, values, table) and refreshes.
     void CopiarOrigen(const ControlDatos& otro);
 
@@ -146,7 +146,7 @@ public:
     int BookmarkAt(int fila) const;
     int RowOfBookmark(int marca) const;
     // The bookmark of the row last added or changed; -1 when none.
-    int LastModified() const { return últimaModificada_; }
+    int LastModified() const { return ultimaModificada_; }
 
     // ---- Changes.
     int EditMode() const { return modo_; }
@@ -186,17 +186,17 @@ private:
     };
     void Agregar(Enlazado* e);
     void Quitar(Enlazado* e);
-    void Posicionar(int fila, int acción);
+    void Posicionar(int fila, int accion);
     void Mostrar();
     int ColumnaObligada(const QString& campo) const;
     QVector<QVariant> LeoFila(QSqlDatabase& db, const QVariant& clave) const;
     // The table fields of the current row the window showed (its bound
     // controls) and those the edit writes, as they were read.
-    QVariantMap FilaLeída() const;
-    void Propia(const std::function<void()>& acción);
+    QVariantMap FilaLeida() const;
+    void Propia(const std::function<void()>& accion);
     void TomoGuardada(QSqlDatabase& db, const FilaCambiadaAfuera& e);
     void ComprueboActual() const;
-    void TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMás);
+    void TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMas);
 
     QString base_;
     QString origen_;
@@ -206,19 +206,19 @@ private:
     MetadatosConsulta meta_;
     QVector<Fila> filas_;
     int actual_ = -1;
-    int posiciónBorrada_ = -1;
+    int posicionBorrada_ = -1;
     bool bof_ = true;
     bool eof_ = true;
     bool noEncontrado_ = false;
-    bool hayMás_ = false;
-    int límiteFilas_ = 0;
+    bool hayMas_ = false;
+    int limiteFilas_ = 0;
     int siguienteMarca_ = 1;
-    int últimaModificada_ = -1;
+    int ultimaModificada_ = -1;
     int modo_ = dbEditNone;
-    QVector<QVariant> búfer_;
+    QVector<QVariant> bufer_;
     QVector<bool> sucio_;
     QList<Enlazado*> enlazados_;
-    QLabel* rótulo_;
+    QLabel* rotulo_;
     std::shared_ptr<ReglasTablaDatos> reglas_;
 };
 
@@ -238,12 +238,12 @@ public:
     void FijarClase(ClaseValor clase) { clase_ = clase; }
     ClaseValor Clase() const { return clase_; }
     // The most characters the clerk types (0: no bound of its own).
-    void FijarLímite(int caracteres);
+    void FijarLimite(int caracteres);
 
 private:
     QString mostrado_;
     ClaseValor clase_ = ClaseValor::Texto;
-    int límite_ = 0;
+    int limite_ = 0;
 };
 
 class CajaEnlazadaMultilinea : public QPlainTextEdit, public Enlazado {

@@ -13,12 +13,12 @@ void FijarEscalaEspera(double escala) { g_escala = escala < 0 ? 0 : escala; }
 double EscalaEspera() { return g_escala; }
 void FijarRelojEspera(std::function<qint64()> relojMs) { g_relojMs = std::move(relojMs); }
 
-void Espero(int centésimas) {
-    if (centésimas <= 0) return;
-    const qint64 plazoMs = static_cast<qint64>(centésimas * 10.0 * g_escala);
-    QElapsedTimer monótono;
-    monótono.start();
-    const auto ahoraMs = [&monótono] { return g_relojMs ? g_relojMs() : monótono.elapsed(); };
+void Espero(int centesimas) {
+    if (centesimas <= 0) return;
+    const qint64 plazoMs = static_cast<qint64>(centesimas * 10.0 * g_escala);
+    QElapsedTimer monotono;
+    monotono.start();
+    const auto ahoraMs = [&monotono] { return g_relojMs ? g_relojMs() : monotono.elapsed(); };
     const qint64 desde = ahoraMs();
     do {
         try {

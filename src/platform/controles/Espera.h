@@ -6,7 +6,7 @@
 // Waits the given hundredths of a second while processing window events.
 // 0 or less returns at once. Measured on a monotonic clock, so a wait that
 // spans midnight still ends.
-void Espero(int centésimas);
+void Espero(int centesimas);
 
 // Scales every wait (1 = real time); tests set 0 so waits return at once.
 void FijarEscalaEspera(double escala);

@@ -34,8 +34,8 @@ private:
 
 class Teclas : public QObject {
 public:
-    Teclas(QObject* dueño, QString admitidos, std::function<void()> alRechazar)
-        : QObject(dueño), admitidos_(std::move(admitidos)), alRechazar_(std::move(alRechazar)) {}
+    Teclas(QObject* dueno, QString admitidos, std::function<void()> alRechazar)
+        : QObject(dueno), admitidos_(std::move(admitidos)), alRechazar_(std::move(alRechazar)) {}
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
@@ -74,7 +74,7 @@ void Instalar(QWidget* caja, const QString& admitidos, std::function<void()> alR
     if (!caja) return;
     // A line box checks whole edits; its key filter only keeps a refused key
     // from reaching the box's own handling (and from ringing twice).
-    if (auto* línea = qobject_cast<QLineEdit*>(caja)) línea->setValidator(new Caracteres(línea, admitidos));
+    if (auto* linea = qobject_cast<QLineEdit*>(caja)) linea->setValidator(new Caracteres(linea, admitidos));
     caja->installEventFilter(new Teclas(caja, admitidos, std::move(alRechazar)));
 }
 

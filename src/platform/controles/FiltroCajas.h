@@ -15,7 +15,7 @@ namespace filtro_cajas {
 // The characters an amount box takes: digits, "," and ".".
 inline const QString kMonto = QStringLiteral("0123456789,.");
 // The characters a digit box takes.
-inline const QString kDígitos = QStringLiteral("0123456789");
+inline const QString kDigitos = QStringLiteral("0123456789");
 
 // Whether a key press types text that the filter judges: false for keys that
 // type nothing or a control character (Enter excepted: it is judged, and

@@ -24,17 +24,17 @@ struct Celda {
     qint64 fondo = kSinColor;
     qint64 letra = kSinColor;
     int imagen = 0;       // 1-based index into the grid's picture pool; 0 none
-    qint8 alineación = -1;
+    qint8 alineacion = -1;
     bool negrita = false;
-    mutable qint8 número = -1;  // whether the text reads as a number: -1 not yet looked at
+    mutable qint8 numero = -1;  // whether the text reads as a number: -1 not yet looked at
 };
 
-bool PareceNúmero(const QString& t) {
+bool PareceNumero(const QString& t) {
     static const QRegularExpression re(QStringLiteral("^\\s*[-+]?[0-9.,]*[0-9][0-9.,]*\\s*$"));
     return re.match(t).hasMatch();
 }
 
-Qt::Alignment Alineación(int a, const Celda& x) {
+Qt::Alignment Alineacion(int a, const Celda& x) {
     switch (a) {
     case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
     case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
@@ -47,8 +47,8 @@ Qt::Alignment Alineación(int a, const Celda& x) {
     case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
     default:
         // Looked at once per text, when the cell is first painted.
-        if (x.número < 0) x.número = PareceNúmero(x.texto) ? 1 : 0;
-        return (x.número ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        if (x.numero < 0) x.numero = PareceNumero(x.texto) ? 1 : 0;
+        return (x.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
 }
 
@@ -85,9 +85,9 @@ public:
         return Valor(i.row() + fijas, i.column(), rol, false);
     }
 
-    QVariant headerData(int sección, Qt::Orientation o, int rol) const override {
-        if (o != Qt::Horizontal || fijas < 1 || celdas.empty() || sección < 0 || sección >= cols) return {};
-        return Valor(0, sección, rol, true);
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override {
+        if (o != Qt::Horizontal || fijas < 1 || celdas.empty() || seccion < 0 || seccion >= cols) return {};
+        return Valor(0, seccion, rol, true);
     }
 
     Qt::ItemFlags flags(const QModelIndex& i) const override {
@@ -99,7 +99,7 @@ public:
         switch (rol) {
         case Qt::DisplayRole: return x.texto;
         case Qt::DecorationRole:
-            if (x.imagen > 0) return imágenes[size_t(x.imagen - 1)];
+            if (x.imagen > 0) return imagenes[size_t(x.imagen - 1)];
             return {};
         case Qt::BackgroundRole:
             if (x.fondo != kSinColor) return QBrush(ColorBGR(x.fondo));
@@ -115,8 +115,8 @@ public:
             }
             return {};
         case Qt::TextAlignmentRole: {
-            int a = x.alineación >= 0 ? x.alineación : (fija ? flexAlignLeftCenter : alineaciones[size_t(c)]);
-            return QVariant::fromValue(Alineación(a, x));
+            int a = x.alineacion >= 0 ? x.alineacion : (fija ? flexAlignLeftCenter : alineaciones[size_t(c)]);
+            return QVariant::fromValue(Alineacion(a, x));
         }
         case Qt::ToolTipRole:
             // A text its column cuts shows whole under the mouse.
@@ -132,7 +132,7 @@ public:
         QFont f = g_->font();
         if (x.negrita) f.setBold(true);
         const int margen = 2 * (g_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g_) + 1);
-        const int imagen = x.imagen > 0 ? int(imágenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
+        const int imagen = x.imagen > 0 ? int(imagenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
         return QFontMetrics(f).horizontalAdvance(x.texto) + margen + imagen > g_->columnWidth(c) - 1;
     }
 
@@ -141,7 +141,7 @@ public:
 
     // Tells the view that one cell changed; while the grid is being filled
     // the view is told once, at the end.
-    void Cambió(int r, int c) {
+    void CeldaCambiada(int r, int c) {
         if (llenando) {
             pendiente = true;
             return;
@@ -154,12 +154,12 @@ public:
         }
     }
 
-    int ÍndiceImagen(const QPixmap& p) {
+    int IndiceImagen(const QPixmap& p) {
         if (p.isNull()) return 0;
         auto it = porClave.constFind(p.cacheKey());
         if (it != porClave.constEnd()) return *it;
-        imágenes.push_back(p);
-        int n = int(imágenes.size());
+        imagenes.push_back(p);
+        int n = int(imagenes.size());
         porClave.insert(p.cacheKey(), n);
         return n;
     }
@@ -173,7 +173,7 @@ public:
     std::vector<int> anchos;                 // twips; -1 default
     std::vector<int> alineaciones;           // per column
     std::vector<int> alturas;                // twips per row; -1 default
-    std::vector<QPixmap> imágenes;
+    std::vector<QPixmap> imagenes;
     QHash<qint64, int> porClave;
     int cols = 0;
     int fijas = 0;  // header rows in effect: FixedRows, at most Rows
@@ -229,7 +229,7 @@ Grilla::~Grilla() {
     setModel(nullptr);
 }
 
-bool Grilla::Válida(int row, int col) const {
+bool Grilla::Valida(int row, int col) const {
     return row >= 0 && col >= 0 && row < Rows() && col < Cols();
 }
 
@@ -369,20 +369,20 @@ void Grilla::AplicarAlturas() {
 // ---- Texts ----
 
 QString Grilla::TextMatrix(int row, int col) const {
-    if (!Válida(row, col)) return {};
+    if (!Valida(row, col)) return {};
     return modelo_->En(row, col).texto;
 }
 
 void Grilla::SetTextMatrix(int row, int col, const QString& texto) {
-    if (!Válida(row, col)) {
+    if (!Valida(row, col)) {
         qWarning("Grilla: celda fuera de rango (%d, %d)", row, col);
         return;
     }
     Celda& c = modelo_->En(row, col);
     if (c.texto == texto) return;
     c.texto = texto;
-    c.número = -1;
-    modelo_->Cambió(row, col);
+    c.numero = -1;
+    modelo_->CeldaCambiada(row, col);
 }
 
 QString Grilla::Text() const { return TextMatrix(fila_, columna_); }
@@ -422,7 +422,7 @@ void Grilla::MostrarActual() {
     const int f = modelo_->fijas;
     if (fila_ >= f && fila_ < Rows() && columna_ >= 0 && columna_ < Cols()) {
         QModelIndex i = modelo_->index(fila_ - f, columna_);
-        selectionModel()->setCurrentIndex(i, modoSelección_ == flexSelectionByRow
+        selectionModel()->setCurrentIndex(i, modoSeleccion_ == flexSelectionByRow
                                                  ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                                                  : QItemSelectionModel::NoUpdate);
     } else {
@@ -520,9 +520,9 @@ int Grilla::ColAlignment(int col) const {
     return modelo_->alineaciones[size_t(col)];
 }
 
-void Grilla::SetColAlignment(int col, int alineación) {
+void Grilla::SetColAlignment(int col, int alineacion) {
     if (col < 0 || col >= Cols()) return;
-    modelo_->alineaciones[size_t(col)] = alineación;
+    modelo_->alineaciones[size_t(col)] = alineacion;
     if (modelo_->llenando)
         modelo_->pendiente = true;
     else if (Rows() > modelo_->fijas)
@@ -532,62 +532,62 @@ void Grilla::SetColAlignment(int col, int alineación) {
 // ---- Cell formats ----
 
 qint64 Grilla::CellBackColor(int row, int col) const {
-    if (!Válida(row, col)) return colorFondo_;
+    if (!Valida(row, col)) return colorFondo_;
     const qint64 c = modelo_->En(row, col).fondo;
     if (c != kSinColor) return c;
     return row < modelo_->fijas ? colorFondoFijo_ : colorFondo_;
 }
 
 void Grilla::SetCellBackColor(int row, int col, qint64 bgr) {
-    if (!Válida(row, col)) return;
+    if (!Valida(row, col)) return;
     modelo_->En(row, col).fondo = bgr;
-    modelo_->Cambió(row, col);
+    modelo_->CeldaCambiada(row, col);
 }
 
 qint64 Grilla::CellForeColor(int row, int col) const {
-    if (!Válida(row, col)) return colorLetra_;
+    if (!Valida(row, col)) return colorLetra_;
     const qint64 c = modelo_->En(row, col).letra;
     return c != kSinColor ? c : colorLetra_;
 }
 
 void Grilla::SetCellForeColor(int row, int col, qint64 bgr) {
-    if (!Válida(row, col)) return;
+    if (!Valida(row, col)) return;
     modelo_->En(row, col).letra = bgr;
-    modelo_->Cambió(row, col);
+    modelo_->CeldaCambiada(row, col);
 }
 
-bool Grilla::CellFontBold(int row, int col) const { return Válida(row, col) && modelo_->En(row, col).negrita; }
+bool Grilla::CellFontBold(int row, int col) const { return Valida(row, col) && modelo_->En(row, col).negrita; }
 
 void Grilla::SetCellFontBold(int row, int col, bool negrita) {
-    if (!Válida(row, col)) return;
+    if (!Valida(row, col)) return;
     modelo_->En(row, col).negrita = negrita;
-    modelo_->Cambió(row, col);
+    modelo_->CeldaCambiada(row, col);
 }
 
 int Grilla::CellAlignment(int row, int col) const {
-    if (!Válida(row, col)) return -1;
-    return modelo_->En(row, col).alineación;
+    if (!Valida(row, col)) return -1;
+    return modelo_->En(row, col).alineacion;
 }
 
-void Grilla::SetCellAlignment(int row, int col, int alineación) {
-    if (!Válida(row, col)) return;
-    modelo_->En(row, col).alineación = qint8(std::clamp(alineación, -1, 9));
-    modelo_->Cambió(row, col);
+void Grilla::SetCellAlignment(int row, int col, int alineacion) {
+    if (!Valida(row, col)) return;
+    modelo_->En(row, col).alineacion = qint8(std::clamp(alineacion, -1, 9));
+    modelo_->CeldaCambiada(row, col);
 }
 
 QPixmap Grilla::CellPicture(int row, int col) const {
-    if (!Válida(row, col)) return {};
+    if (!Valida(row, col)) return {};
     const int i = modelo_->En(row, col).imagen;
-    return i > 0 ? modelo_->imágenes[size_t(i - 1)] : QPixmap();
+    return i > 0 ? modelo_->imagenes[size_t(i - 1)] : QPixmap();
 }
 
 void Grilla::SetCellPicture(int row, int col, const QPixmap& imagen) {
-    if (!Válida(row, col)) {
+    if (!Valida(row, col)) {
         qWarning("Grilla: celda fuera de rango (%d, %d)", row, col);
         return;
     }
-    modelo_->En(row, col).imagen = modelo_->ÍndiceImagen(imagen);
-    modelo_->Cambió(row, col);
+    modelo_->En(row, col).imagen = modelo_->IndiceImagen(imagen);
+    modelo_->CeldaCambiada(row, col);
 }
 
 void Grilla::SetBackColor(qint64 bgr) {
@@ -608,7 +608,7 @@ void Grilla::SetBackColorFixed(qint64 bgr) {
 // ---- Geometry ----
 
 QRect Grilla::RectCelda(int row, int col) const {
-    if (!Válida(row, col)) return {};
+    if (!Valida(row, col)) return {};
     const_cast<Grilla*>(this)->Volcar();
     const QHeaderView* h = horizontalHeader();
     // Left edge and width, in the grid's coordinates.
@@ -713,7 +713,7 @@ void Grilla::Clear() {
     ModeloGrilla& m = *modelo_;
     for (auto& f : m.celdas)
         for (auto& c : f) c = Celda{};
-    m.imágenes.clear();
+    m.imagenes.clear();
     m.porClave.clear();
     if (m.llenando) {
         m.pendiente = true;
@@ -767,8 +767,8 @@ void Grilla::Volcar() {
 }
 
 void Grilla::SetSelectionMode(int modo) {
-    modoSelección_ = modo == flexSelectionByRow ? flexSelectionByRow : flexSelectionFree;
-    if (modoSelección_ == flexSelectionByRow) {
+    modoSeleccion_ = modo == flexSelectionByRow ? flexSelectionByRow : flexSelectionFree;
+    if (modoSeleccion_ == flexSelectionByRow) {
         setSelectionMode(QAbstractItemView::SingleSelection);
         setSelectionBehavior(QAbstractItemView::SelectRows);
     } else {
@@ -780,15 +780,15 @@ void Grilla::SetSelectionMode(int modo) {
 
 // ---- Mouse and keys ----
 
-void Grilla::RatónEn(const QPoint& p) {
+void Grilla::RatonEn(const QPoint& p) {
     const int r = rowAt(p.y());
     const int c = columnAt(p.x());
-    filaRatón_ = r < 0 ? -1 : r + modelo_->fijas;
-    columnaRatón_ = c;
+    filaRaton_ = r < 0 ? -1 : r + modelo_->fijas;
+    columnaRaton_ = c;
 }
 
 void Grilla::mousePressEvent(QMouseEvent* e) {
-    RatónEn(e->position().toPoint());
+    RatonEn(e->position().toPoint());
     presionado_ = true;
     QTableView::mousePressEvent(e);
 }
@@ -798,40 +798,40 @@ void Grilla::mouseReleaseEvent(QMouseEvent* e) {
     const bool hubo = presionado_ && !trasDobleClic_;
     presionado_ = false;
     trasDobleClic_ = false;
-    if (hubo && filaRatón_ >= 0 && columnaRatón_ >= 0) emit Click();
+    if (hubo && filaRaton_ >= 0 && columnaRaton_ >= 0) emit Click();
 }
 
 void Grilla::mouseDoubleClickEvent(QMouseEvent* e) {
-    RatónEn(e->position().toPoint());
+    RatonEn(e->position().toPoint());
     QTableView::mouseDoubleClickEvent(e);
     trasDobleClic_ = true;
-    if (filaRatón_ >= 0 && columnaRatón_ >= 0) emit DblClick();
+    if (filaRaton_ >= 0 && columnaRaton_ >= 0) emit DblClick();
 }
 
 void Grilla::mouseMoveEvent(QMouseEvent* e) {
-    RatónEn(e->position().toPoint());
+    RatonEn(e->position().toPoint());
     QTableView::mouseMoveEvent(e);
 }
 
 void Grilla::keyPressEvent(QKeyEvent* e) {
-    int código = 0;
+    int codigo = 0;
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: código = 13; break;
-    case Qt::Key_Escape: código = 27; break;
-    case Qt::Key_Backspace: código = 8; break;
+    case Qt::Key_Enter: codigo = 13; break;
+    case Qt::Key_Escape: codigo = 27; break;
+    case Qt::Key_Backspace: codigo = 8; break;
     default:
-        if (!e->text().isEmpty() && e->text().at(0).isPrint()) código = e->text().at(0).unicode();
+        if (!e->text().isEmpty() && e->text().at(0).isPrint()) codigo = e->text().at(0).unicode();
     }
-    if (código) emit KeyPress(código);
-    if (código == 13) {
+    if (codigo) emit KeyPress(codigo);
+    if (codigo == 13) {
         // The grid takes Enter, as the original did; it never presses a default button.
         e->accept();
         // Enter on a data row does what a double click on it does, so a
         // window that opens a record on a double click opens it by keyboard.
         if (Row() >= FixedRows() && Row() < Rows()) {
-            filaRatón_ = Row();
-            columnaRatón_ = Col();
+            filaRaton_ = Row();
+            columnaRaton_ = Col();
             emit DblClick();
         }
         return;
@@ -844,8 +844,8 @@ bool Grilla::eventFilter(QObject* objeto, QEvent* evento) {
         switch (evento->type()) {
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(evento);
-            filaRatón_ = 0;
-            columnaRatón_ = horizontalHeader()->logicalIndexAt(m->position().toPoint());
+            filaRaton_ = 0;
+            columnaRaton_ = horizontalHeader()->logicalIndexAt(m->position().toPoint());
             presionado_ = true;
             return true;
         }
@@ -853,15 +853,15 @@ bool Grilla::eventFilter(QObject* objeto, QEvent* evento) {
             const bool hubo = presionado_ && !trasDobleClic_;
             presionado_ = false;
             trasDobleClic_ = false;
-            if (hubo && columnaRatón_ >= 0) emit Click();
+            if (hubo && columnaRaton_ >= 0) emit Click();
             return true;
         }
         case QEvent::MouseButtonDblClick: {
             auto* m = static_cast<QMouseEvent*>(evento);
-            filaRatón_ = 0;
-            columnaRatón_ = horizontalHeader()->logicalIndexAt(m->position().toPoint());
+            filaRaton_ = 0;
+            columnaRaton_ = horizontalHeader()->logicalIndexAt(m->position().toPoint());
             trasDobleClic_ = true;
-            if (columnaRatón_ >= 0) emit DblClick();
+            if (columnaRaton_ >= 0) emit DblClick();
             return true;
         }
         default: break;

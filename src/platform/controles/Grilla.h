@@ -19,7 +19,7 @@ inline int PixelesDeTwips(int twips) { return (twips + kTwipsPorPixel / 2) / kTw
 inline int TwipsDePixeles(int pixeles) { return pixeles * kTwipsPorPixel; }
 
 // Alignments (ColAlignment, CellAlignment), numbered as the windows use them.
-enum AlineaciónGrilla {
+enum AlineacionGrilla {
     flexAlignLeftTop = 0,
     flexAlignLeftCenter = 1,
     flexAlignLeftBottom = 2,
@@ -66,8 +66,8 @@ public:
     int Col() const;
     void SetCol(int col);
     // The cell under the mouse at the last mouse event (row 0 on the header).
-    int MouseRow() const { return filaRatón_; }
-    int MouseCol() const { return columnaRatón_; }
+    int MouseRow() const { return filaRaton_; }
+    int MouseCol() const { return columnaRaton_; }
     // The first data row shown at the top; setting it scrolls.
     int TopRow() const;
     void SetTopRow(int row);
@@ -81,7 +81,7 @@ public:
     int RowHeight(int row) const;
     void SetRowHeight(int row, int twips);
     int ColAlignment(int col) const;
-    void SetColAlignment(int col, int alineación);
+    void SetColAlignment(int col, int alineacion);
 
     // ---- Format of the current cell (Row, Col) and of any cell.
     // Colours are BGR numbers (blue × 65536 + green × 256 + red). A cell
@@ -99,9 +99,9 @@ public:
     bool CellFontBold(int row, int col) const;
     void SetCellFontBold(int row, int col, bool negrita);
     int CellAlignment() const { return CellAlignment(Row(), Col()); }
-    void SetCellAlignment(int alineación) { SetCellAlignment(Row(), Col(), alineación); }
+    void SetCellAlignment(int alineacion) { SetCellAlignment(Row(), Col(), alineacion); }
     int CellAlignment(int row, int col) const;  // -1: the column's
-    void SetCellAlignment(int row, int col, int alineación);
+    void SetCellAlignment(int row, int col, int alineacion);
     // A cell picture is drawn at the left of the cell, before its text. An
     // empty pixmap removes it. Compare pictures with cacheKey().
     QPixmap CellPicture() const { return CellPicture(Row(), Col()); }
@@ -149,7 +149,7 @@ public:
     // for a place (TopRow, RowIsVisible, RectCelda, SetTopRow) during a fill
     // hands it the rows so far first.
     void SetRedraw(bool dibujar);
-    int SelectionMode() const { return modoSelección_; }
+    int SelectionMode() const { return modoSeleccion_; }
     void SetSelectionMode(int modo);
 
 signals:
@@ -177,19 +177,19 @@ protected:
 
 private:
     friend class ModeloGrilla;
-    bool Válida(int row, int col) const;
+    bool Valida(int row, int col) const;
     void AplicarAlturas();
     void AplicarAnchos();
     void MostrarActual();
     void Volcar();
-    void RatónEn(const QPoint& posViewport);
+    void RatonEn(const QPoint& posViewport);
 
     std::unique_ptr<ModeloGrilla> modelo_;
     int fila_ = 0;
     int columna_ = 0;
-    int filaRatón_ = 0;
-    int columnaRatón_ = 0;
-    int modoSelección_ = flexSelectionFree;
+    int filaRaton_ = 0;
+    int columnaRaton_ = 0;
+    int modoSeleccion_ = flexSelectionFree;
     int fijasPedidas_ = 1;
     qint64 colorFondo_ = 0xFFFFFF;
     qint64 colorLetra_ = 0;

@@ -95,11 +95,11 @@ bool GrillaDatos::ConfirmarCambios() {
             retenida_ = fila;
             if (currentIndex().row() != fila) setCurrentIndex(modelo_->index(fila, std::max(0, currentIndex().column())));
         }
-        emit Error(e.Número(), e.Descripción());
+        emit Error(e.Numero(), e.Descripcion());
         return false;
     } catch (const ErrorDatos& e) {
         modelo_->DescartarFila();
-        emit Error(e.Número(), e.Descripción());
+        emit Error(e.Numero(), e.Descripcion());
         return false;
     }
 }
@@ -115,7 +115,7 @@ void GrillaDatos::EliminarFilaActual() {
     try {
         modelo_->EliminarFila(fila);
     } catch (const ErrorDatos& e) {
-        emit Error(e.Número(), e.Descripción());
+        emit Error(e.Numero(), e.Descripcion());
     }
 }
 

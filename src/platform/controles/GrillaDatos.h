@@ -28,7 +28,7 @@ public:
     // Deletes the current row (after BeforeDelete lets it).
     void EliminarFilaActual();
     // Modifier keys held at the last mouse release over the grid.
-    Qt::KeyboardModifiers ModificadoresÚltimoClic() const { return modificadores_; }
+    Qt::KeyboardModifiers ModificadoresUltimoClic() const { return modificadores_; }
     void OlvidarModificadores() { modificadores_ = Qt::NoModifier; }
 
 signals:

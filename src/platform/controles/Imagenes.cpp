@@ -17,7 +17,7 @@ const QColor kNaranja(230, 130, 20);
 const QColor kGris(140, 140, 140);
 const QColor kAmarillo(245, 200, 40);
 
-void Triángulo(QPainter& p, const QColor& c) {
+void Triangulo(QPainter& p, const QColor& c) {
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     p.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(12, 8), QPointF(5, 13)}));
@@ -62,7 +62,7 @@ void Casilla(QPainter& p, Figura f) {
     p.setPen(QPen(gris ? kGris : QColor(40, 40, 40), 1));
     p.setBrush(gris ? QColor(220, 220, 220) : Qt::white);
     p.drawRect(QRectF(2.5, 2.5, 11, 11));
-    if (f != Figura::CasillaVacía) {
+    if (f != Figura::CasillaVacia) {
         p.setPen(QPen(gris ? kGris : kVerde.darker(120), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 10.5), QPointF(11.5, 5)}));
@@ -118,8 +118,8 @@ void Pintar(QPainter& p, Figura f) {
         p.setBrush(Qt::white);
         p.drawRect(QRectF(4, 7, 8, 2));
         break;
-    case Figura::MarcaFila: Triángulo(p, kGris); break;
-    case Figura::MarcaÚltimo: Triángulo(p, kVerde); break;
+    case Figura::MarcaFila: Triangulo(p, kGris); break;
+    case Figura::MarcaUltimo: Triangulo(p, kVerde); break;
     case Figura::Impresora:
         p.setPen(QPen(QColor(60, 60, 60), 0.8));
         p.setBrush(Qt::white);
@@ -138,7 +138,7 @@ void Pintar(QPainter& p, Figura f) {
         p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
         break;
     case Figura::CasillaMarcada:
-    case Figura::CasillaVacía:
+    case Figura::CasillaVacia:
     case Figura::CasillaGris: Casilla(p, f); break;
     case Figura::Nota:
         p.setPen(QPen(QColor(150, 120, 30), 0.8));
@@ -247,7 +247,7 @@ void Pintar(QPainter& p, Figura f) {
         for (double y = 5.5; y < 13; y += 2.7) p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
         break;
     case Figura::TablaLista: Tabla(p, QRectF(1.5, 2.5, 13, 11)); break;
-    case Figura::TablaMás:
+    case Figura::TablaMas:
         Tabla(p, QRectF(0.5, 1.5, 11, 10));
         p.setPen(Qt::NoPen);
         p.setBrush(kVerde);
@@ -283,25 +283,25 @@ void Pintar(QPainter& p, Figura f) {
     }
 }
 
-QHash<quint64, QPixmap>& Caché() {
-    static QHash<quint64, QPixmap> caché;
+QHash<quint64, QPixmap>& Cache() {
+    static QHash<quint64, QPixmap> cache;
     static bool limpieza = false;
     if (!limpieza) {
         // The pixmaps go before the application does.
-        qAddPostRoutine([] { Caché().clear(); });
+        qAddPostRoutine([] { Cache().clear(); });
         limpieza = true;
     }
-    return caché;
+    return cache;
 }
 
 }  // namespace
 
 QPixmap Dibujo(Figura figura, int lado) {
-    QHash<quint64, QPixmap>& caché = Caché();
+    QHash<quint64, QPixmap>& cache = Cache();
     if (lado < 1) lado = 16;
     const quint64 clave = (quint64(static_cast<int>(figura)) << 32) | quint32(lado);
-    auto it = caché.constFind(clave);
-    if (it != caché.constEnd()) return *it;
+    auto it = cache.constFind(clave);
+    if (it != cache.constEnd()) return *it;
     QPixmap px(lado, lado);
     px.fill(Qt::transparent);
     {
@@ -310,7 +310,7 @@ QPixmap Dibujo(Figura figura, int lado) {
         p.scale(lado / 16.0, lado / 16.0);
         Pintar(p, figura);
     }
-    caché.insert(clave, px);
+    cache.insert(clave, px);
     return px;
 }
 
@@ -323,7 +323,7 @@ QIcon Icono(Figura figura) {
 namespace {
 
 // The action a picture stands for on a button, when the picture alone says it.
-QString AcciónDeFigura(Figura figura) {
+QString AccionDeFigura(Figura figura) {
     switch (figura) {
     case Figura::Aceptar: return QStringLiteral("Aceptar");
     case Figura::Salir: return QStringLiteral("Salir");
@@ -338,16 +338,16 @@ QString AcciónDeFigura(Figura figura) {
 
 }  // namespace
 
-QPushButton* BotónImagen(QWidget* padre, const QString& nombre, Figura figura, const QString& ayuda) {
+QPushButton* BotonImagen(QWidget* padre, const QString& nombre, Figura figura, const QString& ayuda) {
     auto* b = new QPushButton(padre);
     b->setObjectName(nombre);
     b->setIcon(Icono(figura));
     b->setIconSize(QSize(32, 32));
     b->setAutoDefault(false);
-    const QString acción = ayuda.isEmpty() ? AcciónDeFigura(figura) : ayuda;
-    if (!acción.isEmpty()) {
-        b->setToolTip(acción);
-        b->setAccessibleName(acción);
+    const QString accion = ayuda.isEmpty() ? AccionDeFigura(figura) : ayuda;
+    if (!accion.isEmpty()) {
+        b->setToolTip(accion);
+        b->setAccessibleName(accion);
     }
     return b;
 }
@@ -357,20 +357,20 @@ ListaImagenes::ListaImagenes(std::initializer_list<Figura> figuras, int lado) {
 }
 
 int ListaImagenes::Agregar(const QPixmap& imagen) {
-    imágenes_.push_back(imagen);
-    return imágenes_.size();
+    imagenes_.push_back(imagen);
+    return imagenes_.size();
 }
 
 int ListaImagenes::Agregar(Figura figura, int lado) { return Agregar(Dibujo(figura, lado)); }
 
 QPixmap ListaImagenes::ListImages(int n) const {
-    if (n < 1 || n > imágenes_.size()) return {};
-    return imágenes_[n - 1];
+    if (n < 1 || n > imagenes_.size()) return {};
+    return imagenes_[n - 1];
 }
 
-int ListaImagenes::Índice(const QPixmap& imagen) const {
+int ListaImagenes::Indice(const QPixmap& imagen) const {
     if (imagen.isNull()) return 0;
-    for (int i = 0; i < imágenes_.size(); ++i)
-        if (imágenes_[i].cacheKey() == imagen.cacheKey()) return i + 1;
+    for (int i = 0; i < imagenes_.size(); ++i)
+        if (imagenes_[i].cacheKey() == imagen.cacheKey()) return i + 1;
     return 0;
 }

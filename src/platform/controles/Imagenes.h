@@ -10,11 +10,11 @@ enum class Figura {
     Blanco,            // a blank white square: clears an icon cell
     Quitar,            // remove mark of a row: a red circle with a white bar
     MarcaFila,         // plain row marker: a grey triangle
-    MarcaÚltimo,       // last-weighed row marker: a green triangle
+    MarcaUltimo,       // last-weighed row marker: a green triangle
     Impresora,         // print / reprint
     CruzRoja,          // delete, or "today"
     CasillaMarcada,    // a ticked check box
-    CasillaVacía,      // an empty check box
+    CasillaVacia,      // an empty check box
     CasillaGris,       // a greyed check box
     Nota,              // a note card
     FlechaRoja,        // a red arrow pointing right
@@ -37,7 +37,7 @@ enum class Figura {
     Disquete,          // a diskette (save)
     Rejilla,           // a grid of cells
     TablaLista,        // a table with a list
-    TablaMás,          // a table with a green plus
+    TablaMas,          // a table with a green plus
     Servidor,          // a server with a yellow burst
     Ventanas,          // stacked windows
     VentanaSQL,        // a window with the letters SQL
@@ -55,7 +55,7 @@ class QWidget;
 // screen readers: the one given, else the action of the picture where the
 // picture says it (Aceptar, Salir, Guardar, Editar, Imprimir, Buscar,
 // Agregar); a picture that does not needs the action given.
-QPushButton* BotónImagen(QWidget* padre, const QString& nombre, Figura figura, const QString& ayuda = QString());
+QPushButton* BotonImagen(QWidget* padre, const QString& nombre, Figura figura, const QString& ayuda = QString());
 
 // A numbered image list: pictures 1 to Count(), as grids and buttons take them.
 class ListaImagenes {
@@ -65,13 +65,13 @@ public:
 
     int Agregar(const QPixmap& imagen);   // returns its number
     int Agregar(Figura figura, int lado = 16);
-    int Count() const { return imágenes_.size(); }
+    int Count() const { return imagenes_.size(); }
     // Picture n (1-based); an empty pixmap when n is out of range.
     QPixmap ListImages(int n) const;
     QPixmap operator()(int n) const { return ListImages(n); }
     // The number of the picture (by cacheKey), 0 when it is not in the list.
-    int Índice(const QPixmap& imagen) const;
+    int Indice(const QPixmap& imagen) const;
 
 private:
-    QVector<QPixmap> imágenes_;
+    QVector<QPixmap> imagenes_;
 };

@@ -27,9 +27,9 @@ void MarcoCambioAjeno(QWidget* caja, const QString& guardado) {
     }
     caja->setProperty(kMarca, true);
     QPalette p = caja->palette();
-    const QColor ámbar = ColorMarcaCambio();
-    p.setColor(QPalette::Base, ámbar);
-    p.setColor(QPalette::Button, ámbar);
+    const QColor ambar = ColorMarcaCambio();
+    p.setColor(QPalette::Base, ambar);
+    p.setColor(QPalette::Button, ambar);
     caja->setPalette(p);
     caja->setToolTip(TextoMarcaCambio(guardado));
 }

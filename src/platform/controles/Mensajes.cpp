@@ -6,11 +6,11 @@ namespace {
 
 class MensajesSinPantalla final : public ServicioMensajes {
 public:
-    void Mostrar(const QString& texto, const QString& título) override {
-        qWarning().noquote() << título + QStringLiteral(": ") + TextoVisible(texto);
+    void Mostrar(const QString& texto, const QString& titulo) override {
+        qWarning().noquote() << titulo + QStringLiteral(": ") + TextoVisible(texto);
     }
-    int Preguntar(const QString& texto, const QString& título) override {
-        Mostrar(texto, título);
+    int Preguntar(const QString& texto, const QString& titulo) override {
+        Mostrar(texto, titulo);
         return vbNo;
     }
 };
@@ -35,17 +35,17 @@ ServicioMensajes* FijarServicioMensajes(ServicioMensajes* servicio) {
     return anterior;
 }
 
-void MsgBox(const QString& texto, const QString& título) { Mensajes().Mostrar(texto, título); }
+void MsgBox(const QString& texto, const QString& titulo) { Mensajes().Mostrar(texto, titulo); }
 
-int MsgBoxSiNo(const QString& texto, const QString& título) {
-    return Mensajes().Preguntar(texto, título);
+int MsgBoxSiNo(const QString& texto, const QString& titulo) {
+    return Mensajes().Preguntar(texto, titulo);
 }
 
-bool Pregunta(const QString& texto, const QString& título) {
-    return MsgBoxSiNo(texto, título) == vbYes;
+bool Pregunta(const QString& texto, const QString& titulo) {
+    return MsgBoxSiNo(texto, titulo) == vbYes;
 }
 
-bool PreguntaNo(const QString& texto, const QString& título) { return Mensajes().PreguntarNo(texto, título) == vbYes; }
+bool PreguntaNo(const QString& texto, const QString& titulo) { return Mensajes().PreguntarNo(texto, titulo) == vbYes; }
 
 QString TextoVisible(const QString& texto) {
     QString t = texto;

@@ -11,12 +11,12 @@ class ServicioMensajes {
 public:
     virtual ~ServicioMensajes() = default;
     // A plain message with an OK button.
-    virtual void Mostrar(const QString& texto, const QString& título) = 0;
+    virtual void Mostrar(const QString& texto, const QString& titulo) = 0;
     // A Yes/No question; returns vbYes or vbNo.
-    virtual int Preguntar(const QString& texto, const QString& título) = 0;
+    virtual int Preguntar(const QString& texto, const QString& titulo) = 0;
     // The same question with No as its default (what Enter answers): one
     // that overwrites stored work or moves a shared counter.
-    virtual int PreguntarNo(const QString& texto, const QString& título) { return Preguntar(texto, título); }
+    virtual int PreguntarNo(const QString& texto, const QString& titulo) { return Preguntar(texto, titulo); }
 };
 
 // The service in use: the boxes on screen unless a test put its own.
@@ -33,13 +33,13 @@ inline const QString kTituloPrograma = QStringLiteral("Halvenda");
 // The title of the questions.
 inline const QString kTituloPregunta = QStringLiteral("Atención...");
 
-void MsgBox(const QString& texto, const QString& título = kTituloPrograma);
+void MsgBox(const QString& texto, const QString& titulo = kTituloPrograma);
 // Asks and returns vbYes or vbNo.
-int MsgBoxSiNo(const QString& texto, const QString& título = kTituloPregunta);
+int MsgBoxSiNo(const QString& texto, const QString& titulo = kTituloPregunta);
 // Asks and returns true on Yes.
-bool Pregunta(const QString& texto, const QString& título = kTituloPregunta);
+bool Pregunta(const QString& texto, const QString& titulo = kTituloPregunta);
 // Asks with No as the default answer and returns true on Yes.
-bool PreguntaNo(const QString& texto, const QString& título = kTituloPregunta);
+bool PreguntaNo(const QString& texto, const QString& titulo = kTituloPregunta);
 
 // The text as a box shows it: character 13 (alone or before 10) becomes a line break.
 QString TextoVisible(const QString& texto);

@@ -33,9 +33,9 @@ QList<QPointer<QWidget>> VentanasAbiertas() {
 // window active just before it is disabled now (the program disables a
 // window while it works; Qt then moves the focus out of it, into another
 // child window, which becomes the active one without the clerk's doing).
-QMdiSubWindow* HijaDelEmpleado(QMdiArea* área) {
-    QMdiSubWindow* activa = área->activeSubWindow();
-    const QList<QMdiSubWindow*> historia = área->subWindowList(QMdiArea::ActivationHistoryOrder);
+QMdiSubWindow* HijaDelEmpleado(QMdiArea* area) {
+    QMdiSubWindow* activa = area->activeSubWindow();
+    const QList<QMdiSubWindow*> historia = area->subWindowList(QMdiArea::ActivationHistoryOrder);
     if (activa && historia.size() >= 2 && historia.last() == activa) {
         QMdiSubWindow* anterior = historia.at(historia.size() - 2);
         if (anterior->isVisible() && anterior->widget() && !anterior->widget()->isEnabled()) return anterior;
@@ -52,29 +52,29 @@ QWidget* Principal() {
 
 }  // namespace
 
-FrenteAlCerrar::FrenteAlCerrar(QWidget* dueño) {
-    if (!dueño) dueño = QApplication::activeWindow();
+FrenteAlCerrar::FrenteAlCerrar(QWidget* dueno) {
+    if (!dueno) dueno = QApplication::activeWindow();
     // Right after another dialog closed the manager may not have activated
     // any window yet: a message then belongs to the main window.
-    if (!dueño) dueño = Principal();
-    if (!dueño) return;
-    ventana_ = dueño->window();
+    if (!dueno) dueno = Principal();
+    if (!dueno) return;
+    ventana_ = dueno->window();
     abiertas_ = VentanasAbiertas();
-    for (QWidget* w = dueño; w && !w->isWindow(); w = w->parentWidget())
+    for (QWidget* w = dueno; w && !w->isWindow(); w = w->parentWidget())
         if (auto* m = qobject_cast<QMdiSubWindow*>(w)) {
             hija_ = m;
             break;
         }
     // Owned by the main window itself (a message): the child window the clerk acted in.
     if (auto* principal = qobject_cast<QMainWindow*>(ventana_.data()); principal && !hija_)
-        if (auto* área = qobject_cast<QMdiArea*>(principal->centralWidget())) hija_ = HijaDelEmpleado(área);
+        if (auto* area = qobject_cast<QMdiArea*>(principal->centralWidget())) hija_ = HijaDelEmpleado(area);
 }
 
 namespace {
 
 // A window shown now that was not shown when the dialog opened: one the
 // caller opened since (a preview, a message of its own).
-bool AbiertaDespués(const QList<QPointer<QWidget>>& abiertas, const QWidget* ventana) {
+bool AbiertaDespues(const QList<QPointer<QWidget>>& abiertas, const QWidget* ventana) {
     for (const QPointer<QWidget>& w : VentanasAbiertas())
         if (w != ventana && !abiertas.contains(w)) return true;
     return false;
@@ -90,7 +90,7 @@ bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& h
     if (!ventana || !ventana->isVisible() || !hija) return true;
     // Another dialog the window opened since is the one in front.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != ventana) return true;
-    const bool otra = AbiertaDespués(abiertas, ventana);
+    const bool otra = AbiertaDespues(abiertas, ventana);
     bool hecho = true;
     // The child window that opened the dialog is the main window's active one,
     // and the focus goes back into it (given when the manager activates the
@@ -167,16 +167,16 @@ FrenteAlCerrar::~FrenteAlCerrar() {
     if (ventana_ && hija_) new Regreso(ventana_, hija_, abiertas_);
 }
 
-int MostrarModal(QDialog& diálogo) {
+int MostrarModal(QDialog& dialogo) {
     // When it closes, the window that opened it comes back to the front.
-    FrenteAlCerrar frente(diálogo.parentWidget());
+    FrenteAlCerrar frente(dialogo.parentWidget());
     if (Manejador()) {
         // The handler gets the dialog as it is when shown: run its first activation.
-        if (auto* v = qobject_cast<Ventana*>(&diálogo)) v->Activar();
+        if (auto* v = qobject_cast<Ventana*>(&dialogo)) v->Activar();
         ManejadorModal m = Manejador();
-        return m(diálogo);
+        return m(dialogo);
     }
-    return diálogo.exec();
+    return dialogo.exec();
 }
 
 ManejadorModal FijarManejadorModal(ManejadorModal manejador) {

@@ -11,7 +11,7 @@ class QMdiSubWindow;
 using ManejadorModal = std::function<int(QDialog&)>;
 
 // Shows the dialog modally (exec()) unless a test replaced the handler.
-int MostrarModal(QDialog& diálogo);
+int MostrarModal(QDialog& dialogo);
 // Replaces the handler (an empty function restores exec()). Returns the old one.
 ManejadorModal FijarManejadorModal(ManejadorModal manejador);
 
@@ -30,7 +30,7 @@ ManejadorModal FijarManejadorModal(ManejadorModal manejador);
 // gets the focus back once it is enabled again.
 class FrenteAlCerrar {
 public:
-    explicit FrenteAlCerrar(QWidget* dueño);
+    explicit FrenteAlCerrar(QWidget* dueno);
     ~FrenteAlCerrar();
     FrenteAlCerrar(const FrenteAlCerrar&) = delete;
     FrenteAlCerrar& operator=(const FrenteAlCerrar&) = delete;

@@ -13,7 +13,7 @@
 
 namespace {
 
-int CódigoTecla(const QKeyEvent* e) {
+int CodigoTecla(const QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;
@@ -26,7 +26,7 @@ int CódigoTecla(const QKeyEvent* e) {
     }
 }
 
-constexpr int kLargoMáximo = 10;  // "dd/MM/yyyy"
+constexpr int kLargoMaximo = 10;  // "dd/MM/yyyy"
 
 bool EsTecleable(QChar c) { return c.isDigit() && c.unicode() < 0x80 ? true : c == QLatin1Char('/'); }
 
@@ -46,8 +46,8 @@ QDate FechaTecleada(const QString& t) {
 // A refused text as the message quotes it: short, without control characters.
 QString Mostrable(const QString& t) {
     QString r;
-    for (QChar c : t.left(kLargoMáximo * 2)) r += c.isPrint() ? c : QLatin1Char('?');
-    if (t.size() > kLargoMáximo * 2) r += QStringLiteral("...");
+    for (QChar c : t.left(kLargoMaximo * 2)) r += c.isPrint() ? c : QLatin1Char('?');
+    if (t.size() > kLargoMaximo * 2) r += QStringLiteral("...");
     return r;
 }
 
@@ -95,7 +95,7 @@ int SelectorFecha::ParteSeleccionada() const {
 
 void SelectorFecha::MuestroPartes(bool marcar) {
     QStringList mostradas = partes_;
-    if (!dígitosParte_.isEmpty()) mostradas[parte_] = dígitosParte_;
+    if (!digitosParte_.isEmpty()) mostradas[parte_] = digitosParte_;
     const QString texto = mostradas.join(QLatin1Char('/'));
     const QSignalBlocker b(lineEdit());
     lineEdit()->setText(texto);
@@ -108,10 +108,10 @@ void SelectorFecha::MuestroPartes(bool marcar) {
 }
 
 void SelectorFecha::CierroParte() {
-    if (!dígitosParte_.isEmpty()) {
+    if (!digitosParte_.isEmpty()) {
         // A day or month of one digit is that number.
-        partes_[parte_] = parte_ < 2 ? dígitosParte_.rightJustified(2, QLatin1Char('0')) : dígitosParte_;
-        dígitosParte_.clear();
+        partes_[parte_] = parte_ < 2 ? digitosParte_.rightJustified(2, QLatin1Char('0')) : digitosParte_;
+        digitosParte_.clear();
     }
     if (parte_ < 2) ++parte_;
     MuestroPartes(true);
@@ -134,7 +134,7 @@ void SelectorFecha::MuestroFecha() {
     // date is set afresh (without a change reported), then written.
     const QDate fecha = date();
     {
-        const QSignalBlocker señales(this);
+        const QSignalBlocker senales(this);
         setDate(fecha == maximumDate() ? fecha.addDays(-1) : fecha.addDays(1));
         setDate(fecha);
     }
@@ -146,14 +146,14 @@ bool SelectorFecha::TerminoTecleo() {
     if (porPartes_) {
         // The date the parts make, taken or refused whole.
         porPartes_ = false;
-        if (!dígitosParte_.isEmpty()) partes_[parte_] = parte_ < 2 ? dígitosParte_.rightJustified(2, QLatin1Char('0')) : dígitosParte_;
-        dígitosParte_.clear();
+        if (!digitosParte_.isEmpty()) partes_[parte_] = parte_ < 2 ? digitosParte_.rightJustified(2, QLatin1Char('0')) : digitosParte_;
+        digitosParte_.clear();
         tecleado_ = partes_.join(QLatin1Char('/'));
     }
     if (tecleado_.isEmpty()) return true;
     const QString t = tecleado_;
     tecleado_.clear();
-    bool legible = t.size() <= kLargoMáximo;
+    bool legible = t.size() <= kLargoMaximo;
     for (QChar c : t) legible = legible && EsTecleable(c);
     const QDate d = legible ? FechaTecleada(t) : QDate();
     if (d.isValid() && d >= minimumDate() && d <= maximumDate()) {
@@ -185,9 +185,9 @@ void SelectorFecha::mousePressEvent(QMouseEvent* e) {
 }
 
 void SelectorFecha::keyPressEvent(QKeyEvent* e) {
-    const int código = CódigoTecla(e);
+    const int codigo = CodigoTecla(e);
     if (e->matches(QKeySequence::Paste)) {
-        emit Tecla(código);
+        emit Tecla(codigo);
         if (const QClipboard* p = QGuiApplication::clipboard()) TomarTexto(p->text());
         e->accept();
         return;
@@ -196,21 +196,21 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
     const bool tecleable = texto.size() == 1 && EsTecleable(texto[0]) &&
                            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (tecleable) {
-        emit Tecla(código);
+        emit Tecla(codigo);
         // Over a selected part the digits go into that part alone.
         if (!porPartes_ && tecleado_.isEmpty())
             if (const int parte = ParteSeleccionada(); parte >= 0) {
                 porPartes_ = true;
                 partes_ = date().toString(displayFormat()).split(QLatin1Char('/'));
                 parte_ = parte;
-                dígitosParte_.clear();
+                digitosParte_.clear();
             }
         if (porPartes_) {
             if (texto == QLatin1String("/")) {
                 CierroParte();
             } else {
-                dígitosParte_ += texto;
-                if (dígitosParte_.size() >= kLargoParte[parte_]) {
+                digitosParte_ += texto;
+                if (digitosParte_.size() >= kLargoParte[parte_]) {
                     // The year is the last part: once full, the date is taken.
                     if (parte_ == 2) {
                         if (TerminoTecleo()) setSelectedSection(YearSection);
@@ -225,33 +225,33 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
             return;
         }
         // Otherwise the typed date is taken whole.
-        if (tecleado_.size() < kLargoMáximo) tecleado_ += texto;
+        if (tecleado_.size() < kLargoMaximo) tecleado_ += texto;
         MuestroTecleado();
         e->accept();
         return;
     }
     if (texto.size() == 1 && texto[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         // Any other character has no place in a date: it is left out.
-        emit Tecla(código);
+        emit Tecla(codigo);
         e->accept();
         return;
     }
-    if (porPartes_ && (código == 8 || código == 27)) {
-        emit Tecla(código);
-        if (código == 27) {
+    if (porPartes_ && (codigo == 8 || codigo == 27)) {
+        emit Tecla(codigo);
+        if (codigo == 27) {
             porPartes_ = false;
-            dígitosParte_.clear();
+            digitosParte_.clear();
             MuestroFecha();
         } else {
-            dígitosParte_.chop(1);
-            MuestroPartes(dígitosParte_.isEmpty());
+            digitosParte_.chop(1);
+            MuestroPartes(digitosParte_.isEmpty());
         }
         e->accept();
         return;
     }
     if (!tecleado_.isEmpty() || porPartes_) {
-        if (código == 8) {
-            emit Tecla(código);
+        if (codigo == 8) {
+            emit Tecla(codigo);
             tecleado_.chop(1);
             if (tecleado_.isEmpty())
                 MuestroFecha();
@@ -260,8 +260,8 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         }
-        if (código == 27) {
-            emit Tecla(código);
+        if (codigo == 27) {
+            emit Tecla(codigo);
             tecleado_.clear();
             MuestroFecha();
             e->accept();
@@ -273,11 +273,11 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
-    if (código == 9) {  // reported by event()
+    if (codigo == 9) {  // reported by event()
         QDateEdit::keyPressEvent(e);
         return;
     }
-    if (código == 13) {
+    if (codigo == 13) {
         // The typed date counts before the window hears Enter. Enter belongs
         // to the window's handler of the box's keys where it has one; a
         // window without one gets it as from any other box (its default button).
@@ -289,12 +289,12 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
             e->ignore();
         return;
     }
-    emit Tecla(código);
+    emit Tecla(codigo);
     QDateEdit::keyPressEvent(e);
 }
 
 void SelectorFecha::keyReleaseEvent(QKeyEvent* e) {
-    emit Tecla2(CódigoTecla(e));
+    emit Tecla2(CodigoTecla(e));
     QDateEdit::keyReleaseEvent(e);
 }
 

@@ -54,7 +54,7 @@ private:
     bool porPartes_ = false;
     QStringList partes_;
     int parte_ = 0;
-    QString dígitosParte_;
+    QString digitosParte_;
     // The part wholly selected in the box now, or -1.
     int ParteSeleccionada() const;
     // The parts with the one being typed in its place; `marcar` selects it.

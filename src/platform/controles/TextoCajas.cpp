@@ -19,15 +19,15 @@ void LimpioAlEditar(QLineEdit* caja) {
     QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& texto) {
         const QString limpio = SinControles(texto);
         if (limpio == texto) return;
-        const int posición = caja->cursorPosition();
-        const int antes = int(texto.left(posición).size() - SinControles(texto.left(posición)).size());
+        const int posicion = caja->cursorPosition();
+        const int antes = int(texto.left(posicion).size() - SinControles(texto.left(posicion)).size());
         caja->setText(limpio);
-        caja->setCursorPosition(qMax(0, posición - antes));
+        caja->setCursorPosition(qMax(0, posicion - antes));
     });
 }
 
 template <class Caja>
-void LimpioVariasLíneas(Caja* caja) {
+void LimpioVariasLineas(Caja* caja) {
     QObject::connect(caja, &Caja::textChanged, caja, [caja] {
         const QString texto = caja->toPlainText();
         const QString limpio = SinControles(texto, true);
@@ -47,7 +47,7 @@ bool Marco(QObject* caja) {
 
 }  // namespace
 
-QString SinControles(const QString& texto, bool variasLíneas) {
+QString SinControles(const QString& texto, bool variasLineas) {
     QString r;
     r.reserve(texto.size());
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -55,7 +55,7 @@ QString SinControles(const QString& texto, bool variasLíneas) {
         const bool salto = u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
         if (salto) {
             if (u == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n') ++i;
-            r += variasLíneas ? QChar(u'\n') : QChar(u' ');
+            r += variasLineas ? QChar(u'\n') : QChar(u' ');
         } else if (u == u'\t') {
             r += QChar(u' ');
         } else if (!Control(u)) {
@@ -65,17 +65,17 @@ QString SinControles(const QString& texto, bool variasLíneas) {
     return r;
 }
 
-void LimpioCajas(QWidget* raíz) {
-    if (!raíz) return;
-    for (QLineEdit* caja : raíz->findChildren<QLineEdit*>()) {
+void LimpioCajas(QWidget* raiz) {
+    if (!raiz) return;
+    for (QLineEdit* caja : raiz->findChildren<QLineEdit*>()) {
         // The inner box of a date or number spinner keeps its own rules.
         if (qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) || !Marco(caja)) continue;
         LimpioAlEditar(caja);
     }
-    for (QPlainTextEdit* caja : raíz->findChildren<QPlainTextEdit*>())
-        if (Marco(caja)) LimpioVariasLíneas(caja);
-    for (QTextEdit* caja : raíz->findChildren<QTextEdit*>())
-        if (Marco(caja)) LimpioVariasLíneas(caja);
+    for (QPlainTextEdit* caja : raiz->findChildren<QPlainTextEdit*>())
+        if (Marco(caja)) LimpioVariasLineas(caja);
+    for (QTextEdit* caja : raiz->findChildren<QTextEdit*>())
+        if (Marco(caja)) LimpioVariasLineas(caja);
 }
 
 }  // namespace TextoCajas

@@ -52,7 +52,7 @@ bool SeColoca(const QWidget* w) {
 
 // Places every top-level window of the program as it is shown, and again
 // once the window manager has framed it.
-class VigíaColocación : public QObject {
+class VigiaColocacion : public QObject {
 public:
     using QObject::QObject;
 
@@ -79,11 +79,11 @@ protected:
 
 }  // namespace
 
-void VigiloColocación() {
-    static QPointer<VigíaColocación> vigía;
-    if (vigía || !qApp) return;
-    vigía = new VigíaColocación(qApp);
-    qApp->installEventFilter(vigía);
+void VigiloColocacion() {
+    static QPointer<VigiaColocacion> vigia;
+    if (vigia || !qApp) return;
+    vigia = new VigiaColocacion(qApp);
+    qApp->installEventFilter(vigia);
 }
 
 void ColocoVentana(QWidget* w) {
@@ -100,8 +100,8 @@ void ColocoVentana(QWidget* w) {
     // placed higher opens at that point of the work area instead.
     int techo = libre.top();
     if (principal) {
-        if (const QWidget* menú = principal->menuWidget(); menú && menú->isVisible())
-            techo = std::max(techo, menú->mapToGlobal(QPoint(0, menú->height())).y());
+        if (const QWidget* menuPrincipal = principal->menuWidget(); menuPrincipal && menuPrincipal->isVisible())
+            techo = std::max(techo, menuPrincipal->mapToGlobal(QPoint(0, menuPrincipal->height())).y());
         if (marco.top() < techo)
             p = QPoint(p.x(), techo + std::max(0, p.y() - libre.top()));
     }
@@ -135,7 +135,7 @@ void DevuelvoMemoriaPronto() {
 
 Ventana::Ventana(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    VigiloColocación();
+    VigiloColocacion();
     // The rows a window held (a month of tickets, a ledger) go back to the
     // system once it is gone, not when a later run happens to trim.
     connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaPronto(); });
@@ -149,7 +149,7 @@ void Ventana::Activar() {
     // A window may close and be deleted during its first activation (a
     // nested event loop runs the deferred deletion): then nothing is left to do.
     QPointer<Ventana> yo(this);
-    PrimeraActivación();
+    PrimeraActivacion();
     if (!yo) return;
     DoyFocoInicial();
     TextoCajas::LimpioCajas(this);
@@ -169,7 +169,7 @@ bool Alcanzable(const QWidget* w, const QWidget* ventana) {
 // An option the clerk reaches through the chosen one of its group: an
 // unchecked button of an exclusive group that has a chosen button (the
 // focus on it, Space would change the choice).
-bool OpciónNoElegida(const QWidget* w) {
+bool OpcionNoElegida(const QWidget* w) {
     const auto* b = qobject_cast<const QAbstractButton*>(w);
     if (!b || !b->isCheckable() || b->isChecked()) return false;
     if (const QButtonGroup* g = b->group()) return g->exclusive() && g->checkedButton();
@@ -183,7 +183,7 @@ bool OpciónNoElegida(const QWidget* w) {
 
 QWidget* Ventana::PrimerControl() const {
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (isAncestorOf(w) && Alcanzable(w, this) && !OpciónNoElegida(w)) return w;
+        if (isAncestorOf(w) && Alcanzable(w, this) && !OpcionNoElegida(w)) return w;
     return nullptr;
 }
 
@@ -240,15 +240,15 @@ bool Ventana::eventFilter(QObject* objeto, QEvent* evento) {
         // main window is not a top-level window of its own: what counts is
         // that the widget lies in it (a dialog it opens is a window apart).
         QWidget* foco = focusWidget();
-        const bool mía = w == this || isAncestorOf(w);
-        if (mía && w == (foco ? foco : static_cast<QWidget*>(this))) {
+        const bool mia = w == this || isAncestorOf(w);
+        if (mia && w == (foco ? foco : static_cast<QWidget*>(this))) {
             if (TeclaPrevia(static_cast<QKeyEvent*>(evento))) return true;
         }
     }
     return QDialog::eventFilter(objeto, evento);
 }
 
-bool PideElección(const QEvent* evento) {
+bool PideEleccion(const QEvent* evento) {
     if (evento->type() == QEvent::MouseButtonRelease)
         return static_cast<const QMouseEvent*>(evento)->button() == Qt::LeftButton;
     if (evento->type() != QEvent::KeyPress) return false;

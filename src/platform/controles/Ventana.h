@@ -12,7 +12,7 @@
 // window and dialog the program shows once VigiloColocación has run (the
 // first Ventana runs it), again when the manager has framed the window.
 void ColocoVentana(QWidget* ventana);
-void VigiloColocación();
+void VigiloColocacion();
 
 // Gives the allocator's free pages back to the system once the events in
 // hand are done (a window closed now is deleted by then). Every window does
@@ -22,7 +22,7 @@ void DevuelvoMemoriaPronto();
 // Whether an event of a pick box (a locked box that opens a pick dialog)
 // asks for its pick: a left click released on it, or from the keyboard as a
 // list is opened, Enter, F4, Alt+Down or Space.
-bool PideElección(const QEvent* evento);
+bool PideEleccion(const QEvent* evento);
 
 class Ventana : public QDialog {
     Q_OBJECT
@@ -52,7 +52,7 @@ public:
 
 protected:
     // Runs once, after the window is first shown.
-    virtual void PrimeraActivación() {}
+    virtual void PrimeraActivacion() {}
     // A key pressed anywhere in the window, before the control with the focus
     // sees it (only with FijarVistaPreviaTeclas(true)). True consumes the key.
     virtual bool TeclaPrevia(QKeyEvent* e) { return false; }

@@ -11,7 +11,7 @@ namespace {
 // English (the duplex choices, the page list, the properties' last tab).
 // They are looked up by their English text within the print dialog's own
 // classes, whatever the class that asks.
-class TextosImpresión final : public QTranslator {
+class TextosImpresion final : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
@@ -40,15 +40,15 @@ public:
 QLocale LocalePrograma() { return QLocale(QLocale::Spanish, QLocale::Venezuela); }
 
 bool FijarIdiomaPrograma() {
-    const QLocale español = LocalePrograma();
-    QLocale::setDefault(español);
+    const QLocale espanol = LocalePrograma();
+    QLocale::setDefault(espanol);
     auto* app = QCoreApplication::instance();
     if (!app) return false;
     bool todas = true;
-    for (const char* catálogo : {"qtbase", "qtserialport"}) {
+    for (const char* catalogo : {"qtbase", "qtserialport"}) {
         // The translator lives as long as the application.
         auto* t = new QTranslator(app);
-        if (t->load(español, QString::fromLatin1(catálogo), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        if (t->load(espanol, QString::fromLatin1(catalogo), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(t);
         } else {
             delete t;
@@ -57,6 +57,6 @@ bool FijarIdiomaPrograma() {
     }
     // The program's own texts for what Qt's catalogue lacks; it answers
     // before Qt's, and only for those texts.
-    QCoreApplication::installTranslator(new TextosImpresión(app));
+    QCoreApplication::installTranslator(new TextosImpresion(app));
     return todas;
 }

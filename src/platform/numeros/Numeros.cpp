@@ -30,17 +30,17 @@ constexpr qint64 kPotencias[] = {1,
                                  10'000'000'000'000'000,
                                  100'000'000'000'000'000,
                                  1'000'000'000'000'000'000};
-constexpr int kMáximoDígitos = 18;  // any 18-digit count fits 64 bits
+constexpr int kMaximoDigitos = 18;  // any 18-digit count fits 64 bits
 
-bool EsDígito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool EsDigito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // "1.234.567" from "1234567".
-QString ConPuntos(const QString& dígitos) {
+QString ConPuntos(const QString& digitos) {
     QString r;
-    r.reserve(dígitos.size() + dígitos.size() / 3);
-    for (int i = 0; i < dígitos.size(); ++i) {
-        if (i > 0 && (dígitos.size() - i) % 3 == 0) r += QLatin1Char('.');
-        r += dígitos[i];
+    r.reserve(digitos.size() + digitos.size() / 3);
+    for (int i = 0; i < digitos.size(); ++i) {
+        if (i > 0 && (digitos.size() - i) % 3 == 0) r += QLatin1Char('.');
+        r += digitos[i];
     }
     return r;
 }
@@ -51,7 +51,7 @@ QString Entre(const QString& nombre) { return QLatin1Char('"') + nombre + QLatin
 
 bool AUnidades(double valor, int decimales, qint64* unidades, Mitad mitad) {
     *unidades = 0;
-    if (!std::isfinite(valor) || decimales < 0 || decimales > kMáximoDígitos) return false;
+    if (!std::isfinite(valor) || decimales < 0 || decimales > kMaximoDigitos) return false;
     if (valor == 0) return true;
     // The shortest text that reads back as this value: "d.ddddde±x".
     char texto[64];
@@ -59,28 +59,28 @@ bool AUnidades(double valor, int decimales, qint64* unidades, Mitad mitad) {
     if (r.ec != std::errc()) return false;
     const std::string_view t(texto, static_cast<size_t>(r.ptr - texto));
     const size_t e = t.find('e');
-    std::string dígitos;
+    std::string digitos;
     for (char c : t.substr(0, e))
-        if (c != '.') dígitos += c;
+        if (c != '.') digitos += c;
     const int exponente = std::stoi(std::string(t.substr(e + 1)));
     // valor × 10^decimales = dígitos × 10^corrimiento
-    const int corrimiento = exponente - static_cast<int>(dígitos.size() - 1) + decimales;
+    const int corrimiento = exponente - static_cast<int>(digitos.size() - 1) + decimales;
     std::string enteros;
     std::string resto;
     if (corrimiento >= 0) {
-        enteros = dígitos + std::string(static_cast<size_t>(corrimiento), '0');
+        enteros = digitos + std::string(static_cast<size_t>(corrimiento), '0');
     } else {
-        const int quedan = static_cast<int>(dígitos.size()) + corrimiento;
+        const int quedan = static_cast<int>(digitos.size()) + corrimiento;
         if (quedan > 0) {
-            enteros = dígitos.substr(0, static_cast<size_t>(quedan));
-            resto = dígitos.substr(static_cast<size_t>(quedan));
+            enteros = digitos.substr(0, static_cast<size_t>(quedan));
+            resto = digitos.substr(static_cast<size_t>(quedan));
         } else {
-            resto = std::string(static_cast<size_t>(-quedan), '0') + dígitos;
+            resto = std::string(static_cast<size_t>(-quedan), '0') + digitos;
         }
     }
     const size_t primero = enteros.find_first_not_of('0');
     enteros = primero == std::string::npos ? std::string() : enteros.substr(primero);
-    if (static_cast<int>(enteros.size()) > kMáximoDígitos) return false;
+    if (static_cast<int>(enteros.size()) > kMaximoDigitos) return false;
     qint64 n = 0;
     for (char c : enteros) n = n * 10 + (c - '0');
     if (!resto.empty()) {
@@ -93,13 +93,13 @@ bool AUnidades(double valor, int decimales, qint64* unidades, Mitad mitad) {
         }
         if (arriba) ++n;
     }
-    if (n >= kPotencias[kMáximoDígitos] * 9) return false;
+    if (n >= kPotencias[kMaximoDigitos] * 9) return false;
     *unidades = valor < 0 ? -n : n;
     return true;
 }
 
 QString FormatoUnidades(qint64 unidades, int decimales) {
-    decimales = std::clamp(decimales, 0, kMáximoDígitos);
+    decimales = std::clamp(decimales, 0, kMaximoDigitos);
     // The magnitude as unsigned, so the most negative count has one too.
     const quint64 magnitud = unidades < 0 ? quint64(0) - quint64(unidades) : quint64(unidades);
     const quint64 escala = static_cast<quint64>(kPotencias[decimales]);
@@ -110,7 +110,7 @@ QString FormatoUnidades(qint64 unidades, int decimales) {
     return texto;
 }
 
-QString FormatoNúmero(double valor, int decimales) {
+QString FormatoNumero(double valor, int decimales) {
     if (!std::isfinite(valor)) valor = 0;
     qint64 u = 0;
     if (AUnidades(valor, decimales, &u)) return FormatoUnidades(u, decimales);
@@ -120,10 +120,10 @@ QString FormatoNúmero(double valor, int decimales) {
     return valor < 0 ? QLatin1Char('-') + t : t;
 }
 
-QString FormatoMonto(double valor) { return FormatoNúmero(valor, 2); }
-QString FormatoCantidad(double valor) { return FormatoNúmero(valor, 0); }
+QString FormatoMonto(double valor) { return FormatoNumero(valor, 2); }
+QString FormatoCantidad(double valor) { return FormatoNumero(valor, 0); }
 
-double LeoNúmero(const QString& texto, bool* ok) {
+double LeoNumero(const QString& texto, bool* ok) {
     QString t = texto.trimmed();
     t.remove(QLatin1Char('.'));
     t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -134,10 +134,10 @@ double LeoNúmero(const QString& texto, bool* ok) {
     return v;
 }
 
-QString TextoNúmero(double valor) {
+QString TextoNumero(double valor) {
     if (!std::isfinite(valor)) valor = 0;
     if (valor == std::floor(valor) && std::fabs(valor) < 9.0e15)
-        return TextoNúmero(static_cast<qint64>(valor));
+        return TextoNumero(static_cast<qint64>(valor));
     QString t = QString::number(valor, 'g', 15);
     return valor < 0 ? t : QLatin1Char(' ') + t;
 }
@@ -186,7 +186,7 @@ QString CifrasGuardadas(const QVariant& valor, bool* entero) {
     return negativo && cifras != QLatin1String("0") ? QLatin1Char('-') + cifras : cifras;
 }
 
-QString TextoNúmero(qint64 valor) {
+QString TextoNumero(qint64 valor) {
     QString t = QString::number(valor);
     return valor < 0 ? t : QLatin1Char(' ') + t;
 }
@@ -197,7 +197,7 @@ double Redondeo(double valor, int decimales, Mitad mitad) {
     qint64 u = 0;
     if (!AUnidades(valor, decimales, &u, mitad)) return std::isfinite(valor) ? valor : 0.0;
     // A whole count divided by an exact power of ten: one correct rounding.
-    const double r = static_cast<double>(u) / static_cast<double>(kPotencias[std::clamp(decimales, 0, kMáximoDígitos)]);
+    const double r = static_cast<double>(u) / static_cast<double>(kPotencias[std::clamp(decimales, 0, kMaximoDigitos)]);
     return r == 0 ? 0.0 : r;
 }
 
@@ -226,15 +226,15 @@ bool Dinero::DeReal(double valor, Dinero* resultado) {
     return ok;
 }
 
-ReglaCaja CajaMonto(const QString& nombre) { return ReglaCaja{nombre, 2, kMontoMáximo, false, true}; }
+ReglaCaja CajaMonto(const QString& nombre) { return ReglaCaja{nombre, 2, kMontoMaximo, false, true}; }
 
 ReglaCaja CajaPeso(const QString& nombre, int decimales) {
-    return ReglaCaja{nombre, decimales, kPesoMáximo * kPotencias[std::clamp(decimales, 0, 6)], false, true};
+    return ReglaCaja{nombre, decimales, kPesoMaximo * kPotencias[std::clamp(decimales, 0, 6)], false, true};
 }
 
 LecturaCaja LeoCaja(const QString& texto, const ReglaCaja& regla) {
     LecturaCaja l;
-    const int decimales = std::clamp(regla.decimales, 0, kMáximoDígitos);
+    const int decimales = std::clamp(regla.decimales, 0, kMaximoDigitos);
     const QString caja = Entre(regla.nombre);
     auto falla = [&](FallaCaja f, const QString& mensaje) {
         l.valor = 0;
@@ -251,7 +251,7 @@ LecturaCaja LeoCaja(const QString& texto, const ReglaCaja& regla) {
     while (desde < hasta && texto[desde] == QLatin1Char(' ')) ++desde;
     while (hasta > desde && texto[hasta - 1] == QLatin1Char(' ')) --hasta;
     QString t = texto.mid(desde, hasta - desde);
-    if (t.isEmpty()) return falla(FallaCaja::Vacía, QStringLiteral("Indique un valor en ") + caja + QLatin1Char('.'));
+    if (t.isEmpty()) return falla(FallaCaja::Vacia, QStringLiteral("Indique un valor en ") + caja + QLatin1Char('.'));
 
     const bool negativo = t.front() == QLatin1Char('-');
     if (negativo) t.remove(0, 1);
@@ -259,34 +259,34 @@ LecturaCaja LeoCaja(const QString& texto, const ReglaCaja& regla) {
 
     const qsizetype coma = t.indexOf(QLatin1Char(','));
     const QString entera = coma < 0 ? t : t.left(coma);
-    const QString fracción = coma < 0 ? QString() : t.mid(coma + 1);
+    const QString fraccion = coma < 0 ? QString() : t.mid(coma + 1);
     if (entera.isEmpty()) return falla(FallaCaja::Formato, formato);
-    if (coma >= 0 && fracción.isEmpty()) return falla(FallaCaja::Formato, formato);
-    for (QChar c : fracción)
-        if (!EsDígito(c)) return falla(FallaCaja::Formato, formato);
+    if (coma >= 0 && fraccion.isEmpty()) return falla(FallaCaja::Formato, formato);
+    for (QChar c : fraccion)
+        if (!EsDigito(c)) return falla(FallaCaja::Formato, formato);
 
     // The whole part: plain digits, or groups of three after a first group of one to three.
-    QString dígitos;
+    QString digitos;
     const QStringList grupos = entera.split(QLatin1Char('.'));
     for (int i = 0; i < grupos.size(); ++i) {
         const QString& g = grupos[i];
         if (g.isEmpty()) return falla(FallaCaja::Formato, formato);
         for (QChar c : g)
-            if (!EsDígito(c)) return falla(FallaCaja::Formato, formato);
+            if (!EsDigito(c)) return falla(FallaCaja::Formato, formato);
         if (grupos.size() > 1 && (i == 0 ? g.size() > 3 : g.size() != 3)) return falla(FallaCaja::Formato, formato);
-        dígitos += g;
+        digitos += g;
     }
-    if (fracción.size() > decimales)
+    if (fraccion.size() > decimales)
         return falla(FallaCaja::Decimales, decimales == 0 ? caja + QStringLiteral(" no admite decimales.")
                                                            : caja + QStringLiteral(" admite a lo sumo %1 decimales.").arg(decimales));
 
-    const QString límite = regla.negativo ? caja + QStringLiteral(" debe estar entre -%1 y %1.").arg(FormatoUnidades(regla.máximo, decimales))
-                                          : caja + QStringLiteral(" no puede ser mayor que %1.").arg(FormatoUnidades(regla.máximo, decimales));
-    while (dígitos.size() > 1 && dígitos.front() == QLatin1Char('0')) dígitos.remove(0, 1);
-    if (dígitos.size() + decimales > kMáximoDígitos) return falla(FallaCaja::Límite, límite);
+    const QString limite = regla.negativo ? caja + QStringLiteral(" debe estar entre -%1 y %1.").arg(FormatoUnidades(regla.maximo, decimales))
+                                          : caja + QStringLiteral(" no puede ser mayor que %1.").arg(FormatoUnidades(regla.maximo, decimales));
+    while (digitos.size() > 1 && digitos.front() == QLatin1Char('0')) digitos.remove(0, 1);
+    if (digitos.size() + decimales > kMaximoDigitos) return falla(FallaCaja::Limite, limite);
     qint64 valor = 0;
-    for (QChar c : dígitos + fracción.leftJustified(decimales, QLatin1Char('0'))) valor = valor * 10 + (c.unicode() - '0');
-    if (valor > regla.máximo) return falla(FallaCaja::Límite, límite);
+    for (QChar c : digitos + fraccion.leftJustified(decimales, QLatin1Char('0'))) valor = valor * 10 + (c.unicode() - '0');
+    if (valor > regla.maximo) return falla(FallaCaja::Limite, limite);
     if (valor == 0 && !regla.cero)
         return falla(FallaCaja::Cero, regla.negativo ? caja + QStringLiteral(" no puede ser cero.")
                                                      : caja + QStringLiteral(" debe ser mayor que cero."));
@@ -295,12 +295,12 @@ LecturaCaja LeoCaja(const QString& texto, const ReglaCaja& regla) {
     return l;
 }
 
-QString NúmeroDocumento(qint64 número, bool local) {
-    QString t = QString::number(std::llabs(número)).rightJustified(8, QLatin1Char('0'));
+QString NumeroDocumento(qint64 numero, bool local) {
+    QString t = QString::number(std::llabs(numero)).rightJustified(8, QLatin1Char('0'));
     return local ? QLatin1Char('-') + t : t;
 }
 
-bool EsNúmero(const QVariant& v) {
+bool EsNumero(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:

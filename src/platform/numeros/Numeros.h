@@ -13,26 +13,26 @@
 
 // "#,##0.00"
 // Whether a value holds a number of any of Qt's number kinds.
-bool EsNúmero(const QVariant& v);
+bool EsNumero(const QVariant& v);
 
 QString FormatoMonto(double valor);
 // "#,##0"
 QString FormatoCantidad(double valor);
 // Any number of decimals with thousands separators: 2 is "#,##0.00", 0 is "#,##0".
-QString FormatoNúmero(double valor, int decimales);
+QString FormatoNumero(double valor, int decimales);
 
 // Reads a number written in the plant's format ("1.234,50", "-12", "12,5")
 // by the program itself (grid cells, labels). Thousands dots are ignored; a
 // "," is the decimal point. Blanks around it are trimmed. Returns 0 and
 // sets *ok false when the text is not a number. What a person types goes
 // through LeoCaja instead.
-double LeoNúmero(const QString& texto, bool* ok = nullptr);
+double LeoNumero(const QString& texto, bool* ok = nullptr);
 
 // The plain number text of a number: one leading blank when it is not
 // negative (" 15230", "-3", " 12.5"), "." as decimal point, no separators.
-QString TextoNúmero(double valor);
-QString TextoNúmero(qint64 valor);
-inline QString TextoNúmero(int valor) { return TextoNúmero(static_cast<qint64>(valor)); }
+QString TextoNumero(double valor);
+QString TextoNumero(qint64 valor);
+inline QString TextoNumero(int valor) { return TextoNumero(static_cast<qint64>(valor)); }
 
 // Half-to-even rounding to the given number of decimals (banker's rounding).
 double RedondeoPar(double valor, int decimales = 0);
@@ -90,26 +90,26 @@ private:
 };
 
 // Largest amount a money box takes: 99.999.999.999,99.
-constexpr Centavos kMontoMáximo = 9'999'999'999'999;
+constexpr Centavos kMontoMaximo = 9'999'999'999'999;
 // Largest weight a weight box takes, in kilograms.
-constexpr qint64 kPesoMáximo = 999'999;
+constexpr qint64 kPesoMaximo = 999'999;
 
 // What one number box takes: its name (for the refusal), the decimals it
 // reads, its range in units of its last decimal, and whether a sign is taken.
 struct ReglaCaja {
     QString nombre;
     int decimales = 2;
-    qint64 máximo = kMontoMáximo;
+    qint64 maximo = kMontoMaximo;
     bool negativo = false;
     bool cero = true;
 };
 
 // Why a box's text was refused.
-enum class FallaCaja { Ninguna, Vacía, Formato, Signo, Decimales, Límite, Cero };
+enum class FallaCaja { Ninguna, Vacia, Formato, Signo, Decimales, Limite, Cero };
 
 struct LecturaCaja {
     qint64 valor = 0;                    // in units of the box's last decimal
-    FallaCaja falla = FallaCaja::Vacía;
+    FallaCaja falla = FallaCaja::Vacia;
     QString mensaje;                     // the refusal, naming the box; empty when read
     bool Ok() const { return falla == FallaCaja::Ninguna; }
 };
@@ -127,7 +127,7 @@ ReglaCaja CajaPeso(const QString& nombre, int decimales = 0);  // kilograms, 0 .
 
 // A document number zero-padded to eight digits, with "-" in front for the
 // local series: 12 -> "00000012", local -> "-00000012".
-QString NúmeroDocumento(qint64 número, bool local = false);
+QString NumeroDocumento(qint64 numero, bool local = false);
 
 // A stored number (a document or control number) as stored, never passed
 // through a double's rounding: a whole number (an integer, a real whose

@@ -9,19 +9,19 @@
 namespace {
 
 // "1234567" becomes "1.234.567".
-QString Miles(const QString& dígitos) {
+QString Miles(const QString& digitos) {
     QString r;
-    const int n = dígitos.size();
+    const int n = digitos.size();
     for (int i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char('.');
-        r += dígitos[i];
+        r += digitos[i];
     }
     return r;
 }
 
 }  // namespace
 
-QString TextoNúmeroEntero(const QVariant& valor, int decimales, bool miles) {
+QString TextoNumeroEntero(const QVariant& valor, int decimales, bool miles) {
     QString plano;
     switch (valor.typeId()) {
     case QMetaType::Double:
@@ -42,29 +42,29 @@ QString TextoNúmeroEntero(const QVariant& valor, int decimales, bool miles) {
     }
     const int punto = plano.indexOf(QLatin1Char('.'));
     const QString entera = punto < 0 ? plano : plano.left(punto);
-    QString fracción = punto < 0 ? QString() : plano.mid(punto + 1);
-    while (fracción.size() < decimales) fracción += QLatin1Char('0');
+    QString fraccion = punto < 0 ? QString() : plano.mid(punto + 1);
+    while (fraccion.size() < decimales) fraccion += QLatin1Char('0');
     QString r = signo + (miles ? Miles(entera) : entera);
-    if (!fracción.isEmpty()) r += QLatin1Char(',') + fracción;
+    if (!fraccion.isEmpty()) r += QLatin1Char(',') + fraccion;
     return r;
 }
 
 QString TextoDeValor(const QVariant& valor, ClaseValor clase) {
     if (!valor.isValid() || valor.isNull()) return {};
     // A value that is not a number shows as stored, whatever the box.
-    if (!EsNúmero(valor)) return valor.toString();
+    if (!EsNumero(valor)) return valor.toString();
     switch (clase) {
-    case ClaseValor::Dinero: return TextoNúmeroEntero(valor, 2, true);
+    case ClaseValor::Dinero: return TextoNumeroEntero(valor, 2, true);
     case ClaseValor::Cantidad:
-    case ClaseValor::Cuenta: return TextoNúmeroEntero(valor, 0, true);
-    case ClaseValor::Porcentaje: return TextoNúmeroEntero(valor, 2, false);
+    case ClaseValor::Cuenta: return TextoNumeroEntero(valor, 0, true);
+    case ClaseValor::Porcentaje: return TextoNumeroEntero(valor, 2, false);
     case ClaseValor::Marca: return valor.toDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0");
-    case ClaseValor::Código:
+    case ClaseValor::CodigoRegistro:
     case ClaseValor::Texto:
     case ClaseValor::Fecha: break;
     }
     // A number in a code or text box: its plain digits, never an exponent.
-    const QString t = TextoNúmeroEntero(valor, 0, false);
+    const QString t = TextoNumeroEntero(valor, 0, false);
     QString r = t;
     r.replace(QLatin1Char(','), QLatin1Char('.'));
     return r;
@@ -84,7 +84,7 @@ QVariant ValorDeTexto(const QString& texto, ClaseValor clase) {
         return plano;
     }
     case ClaseValor::Texto:
-    case ClaseValor::Código:
+    case ClaseValor::CodigoRegistro:
     case ClaseValor::Fecha:
     case ClaseValor::Marca: break;
     }

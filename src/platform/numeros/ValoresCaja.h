@@ -14,7 +14,7 @@ enum class ClaseValor {
     Cantidad,    // no decimals unless stored, thousands dots
     Cuenta,      // a whole count, thousands dots
     Porcentaje,  // two decimals at least, no thousands dots
-    Código,      // a code: plain digits
+    CodigoRegistro,      // a code: plain digits
     Fecha,       // a day, as stored
     Marca,       // a flag: 1 or 0
 };
@@ -24,7 +24,7 @@ QString TextoDeValor(const QVariant& valor, ClaseValor clase);
 
 // A number as its shortest exact decimal text, in the plant's format: at
 // least `decimales` decimals, thousands dots when `miles`.
-QString TextoNúmeroEntero(const QVariant& valor, int decimales, bool miles);
+QString TextoNumeroEntero(const QVariant& valor, int decimales, bool miles);
 
 // The value a typed box writes: a number box's text in the plant's format
 // becomes the plain number ("1.234,5" gives "1234.5"), the form every number

@@ -100,7 +100,7 @@ void FilasReporte::FijoEntero(int columna, qint64 valor) { Fijo(columna, Clase::
 
 void FilasReporte::FijoReal(int columna, double valor) { Fijo(columna, Clase::Real, std::bit_cast<qint64>(valor)); }
 
-void FilasReporte::FijoValor(int columna, int número) { Fijo(columna, Clase::Valor, número); }
+void FilasReporte::FijoValor(int columna, int numero) { Fijo(columna, Clase::Valor, numero); }
 
 namespace {
 // A held text's length goes before its bytes: one byte below 255, else 255
@@ -115,24 +115,24 @@ void FilasReporte::FijoBytes(int columna, QByteArrayView utf8) {
     // Figures alone, up to kCifras of them: their number times 16 plus their
     // count, which gives the text back with its leading zeros.
     if (!utf8.isEmpty() && utf8.size() <= kCifras) {
-        qint64 número = 0;
+        qint64 numero = 0;
         bool cifras = true;
         for (const char ch : utf8) {
             if (ch < '0' || ch > '9') {
                 cifras = false;
                 break;
             }
-            número = número * 10 + (ch - '0');
+            numero = numero * 10 + (ch - '0');
         }
-        if (cifras) return Fijo(columna, Clase::Cifras, número * 16 + utf8.size());
+        if (cifras) return Fijo(columna, Clase::Cifras, numero * 16 + utf8.size());
     }
     ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
     const qint32 largo = static_cast<qint32>(utf8.size());
     const size_t cabecera = largo < 255 ? 1 : 1 + sizeof largo;
     const size_t ocupa = cabecera + static_cast<size_t>(largo);
-    if (c.trozos.empty() || c.usado + ocupa > c.tamaño) {
-        c.tamaño = std::max(ocupa, std::min<size_t>(c.trozos.empty() ? 4096 : c.tamaño * 2, kTrozo));
-        c.trozos.push_back(std::make_unique_for_overwrite<char[]>(c.tamaño));
+    if (c.trozos.empty() || c.usado + ocupa > c.tamano) {
+        c.tamano = std::max(ocupa, std::min<size_t>(c.trozos.empty() ? 4096 : c.tamano * 2, kTrozo));
+        c.trozos.push_back(std::make_unique_for_overwrite<char[]>(c.tamano));
         c.usado = 0;
     }
     char* destino = c.trozos.back().get() + c.usado;
@@ -175,7 +175,7 @@ qint64 FilasReporte::Entero(int fila, int columna) const {
 
 double FilasReporte::Real(int fila, int columna) const { return std::bit_cast<double>(Entero(fila, columna)); }
 
-int FilasReporte::NúmeroValor(int fila, int columna) const {
+int FilasReporte::NumeroValor(int fila, int columna) const {
     return ClaseDe(fila, columna) == Clase::Valor ? static_cast<int>(Entero(fila, columna)) : -1;
 }
 
@@ -189,8 +189,8 @@ QByteArrayView FilasReporte::Bytes(int fila, int columna) const {
     return QByteArrayView(origen + 1 + sizeof largo, largo);
 }
 
-const QVariant& FilasReporte::ValorGuardado(int columna, int número) const {
-    return columnas_[static_cast<size_t>(columna)].valores[número];
+const QVariant& FilasReporte::ValorGuardado(int columna, int numero) const {
+    return columnas_[static_cast<size_t>(columna)].valores[numero];
 }
 
 int FilasReporte::Valores(int columna) const {
@@ -203,7 +203,7 @@ QVariant FilasReporte::Valor(int fila, int columna) const {
     switch (ClaseDe(fila, columna)) {
     case Clase::Entero: return QVariant(qlonglong(Entero(fila, columna)));
     case Clase::Real: return QVariant(Real(fila, columna));
-    case Clase::Valor: return ValorGuardado(columna, NúmeroValor(fila, columna));
+    case Clase::Valor: return ValorGuardado(columna, NumeroValor(fila, columna));
     case Clase::Bytes: return QVariant(QString::fromUtf8(Bytes(fila, columna)));
     case Clase::Cifras: {
         const qint64 dato = Entero(fila, columna);
@@ -232,7 +232,7 @@ namespace {
 
 
 // A number format ("#,##0.00", "00000000"), as against a date pattern.
-bool FormatoNúmero(const QString& formato) {
+bool FormatoNumero(const QString& formato) {
     return !formato.isEmpty() && (formato[0] == QLatin1Char('#') || formato[0] == QLatin1Char('0'));
 }
 
@@ -262,8 +262,8 @@ bool MismoValor(const QVariant& a, const QVariant& b) {
 }
 
 // A band to place and which rows it shows.
-struct Colocación {
-    enum Clase : quint8 { Banda, Detalle, Títulos, EncabezadoPágina, PiePágina } clase;
+struct Colocacion {
+    enum Clase : quint8 { Banda, Detalle, Titulos, EncabezadoPagina, PiePagina } clase;
     const BandaReporte* banda = nullptr;
     int fila = -1;    // the row whose fields the band shows (-1: none)
     int desde = 0;    // rows summed by "suma", "promedio" and "cuenta"
@@ -281,7 +281,7 @@ struct Puesta {
     int desde = 0;
     int hasta = 0;
     quint16 banda = 0;  // in the layout's list of bands (0: none)
-    Colocación::Clase clase = Colocación::Banda;
+    Colocacion::Clase clase = Colocacion::Banda;
 };
 static_assert(sizeof(Puesta) == 32);
 
@@ -290,11 +290,11 @@ static_assert(sizeof(Puesta) == 32);
 // without room reserved on a guess.
 class Puestas {
 public:
-    size_t size() const { return cuántas_; }
+    size_t size() const { return cuantas_; }
     void push_back(const Puesta& p) {
-        if (cuántas_ % kBloque == 0) bloques_.push_back(std::make_unique_for_overwrite<Puesta[]>(kBloque));
-        bloques_.back()[cuántas_ % kBloque] = p;
-        ++cuántas_;
+        if (cuantas_ % kBloque == 0) bloques_.push_back(std::make_unique_for_overwrite<Puesta[]>(kBloque));
+        bloques_.back()[cuantas_ % kBloque] = p;
+        ++cuantas_;
     }
     Puesta& operator[](size_t i) { return bloques_[i / kBloque][i % kBloque]; }
     const Puesta& operator[](size_t i) const { return bloques_[i / kBloque][i % kBloque]; }
@@ -302,12 +302,12 @@ public:
 private:
     static constexpr size_t kBloque = 4096;
     std::vector<std::unique_ptr<Puesta[]>> bloques_;
-    size_t cuántas_ = 0;
+    size_t cuantas_ = 0;
 };
 
 QFont Fuente(const FuenteReporte& f) {
     QFont q(f.familia);
-    q.setPointSizeF(f.tamaño);
+    q.setPointSizeF(f.tamano);
     q.setBold(f.negrita);
     q.setItalic(f.cursiva);
     q.setUnderline(f.subrayado);
@@ -352,29 +352,29 @@ QSizeF MedidaAjustada(const QString& texto, const FuenteReporte& fuente, double 
 
 }  // namespace
 
-double TamañoAncho(const QString& texto, const FuenteReporte& fuente, double ancho) {
+double TamanoAncho(const QString& texto, const FuenteReporte& fuente, double ancho) {
     const double medido = MedidaAjustada(texto, fuente, ancho).width();
-    if (medido <= ancho + 1e-6) return fuente.tamaño;
+    if (medido <= ancho + 1e-6) return fuente.tamano;
     // A word wider than the box: the size in proportion first, then down in
     // quarter points until each word fits (widths do not grow quite in
     // proportion to the size).
     FuenteReporte f = fuente;
-    f.tamaño = std::max(kLetraMínimaCifras, std::floor(fuente.tamaño * ancho / medido * 4) / 4);
-    while (f.tamaño > kLetraMínimaCifras && MedidaAjustada(texto, f, ancho).width() > ancho + 1e-6)
-        f.tamaño = std::max(kLetraMínimaCifras, f.tamaño - 0.25);
-    return f.tamaño;
+    f.tamano = std::max(kLetraMinimaCifras, std::floor(fuente.tamano * ancho / medido * 4) / 4);
+    while (f.tamano > kLetraMinimaCifras && MedidaAjustada(texto, f, ancho).width() > ancho + 1e-6)
+        f.tamano = std::max(kLetraMinimaCifras, f.tamano - 0.25);
+    return f.tamano;
 }
 
-double TamañoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja) {
+double TamanoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja) {
     // Each word on a line of the box first, below the floor if need be (as a
     // figure shrinks); then the lines within the box's height, down to the floor.
     FuenteReporte f = fuente;
-    f.tamaño = TamañoAncho(texto, fuente, caja.width());
+    f.tamano = TamanoAncho(texto, fuente, caja.width());
     for (;;) {
         const QSizeF medida = MedidaAjustada(texto, f, caja.width());
-        if (f.tamaño <= kLetraMínimaAjuste || (medida.height() <= caja.height() + 1e-6 && medida.width() <= caja.width() + 1e-6))
-            return f.tamaño;
-        f.tamaño = std::max(kLetraMínimaAjuste, f.tamaño - 0.25);
+        if (f.tamano <= kLetraMinimaAjuste || (medida.height() <= caja.height() + 1e-6 && medida.width() <= caja.width() + 1e-6))
+            return f.tamano;
+        f.tamano = std::max(kLetraMinimaAjuste, f.tamano - 0.25);
     }
 }
 
@@ -383,7 +383,7 @@ namespace {
 // its words fits the column.
 double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
     FuenteReporte f = fuente;
-    f.tamaño = TamañoAncho(texto, fuente, ancho);
+    f.tamano = TamanoAncho(texto, fuente, ancho);
     return MedidaAjustada(texto, f, ancho).height();
 }
 }  // namespace
@@ -392,11 +392,11 @@ namespace {
 
 }  // namespace
 
-class ComposiciónReporte::Compositor {
+class ComposicionReporte::Compositor {
 public:
     Compositor(const PlantillaReporte& p, const DatosReporte& d, const AvanceReporte& avance) : p_(p), d_(d), avance_(avance) {
         papel_ = p.Papel();
-        límite_ = papel_.height() - p.márgenes.bottom() - (p.piePágina.existe ? p.piePágina.alto : 0);
+        limite_ = papel_.height() - p.margenes.bottom() - (p.piePagina.existe ? p.piePagina.alto : 0);
         bandas_.push_back(nullptr);
         Coloco();
         // The bands went in page by page: each page's are those from its
@@ -404,11 +404,11 @@ public:
         inicios_.push_back(static_cast<int>(colocaciones_.size()));
     }
 
-    int Páginas() const { return páginas_; }
+    int Paginas() const { return paginas_; }
 
-    PáginaReporte Página(int i) const {
-        PáginaReporte pg;
-        if (i < 0 || i >= páginas_) return pg;
+    PaginaReporte Pagina(int i) const {
+        PaginaReporte pg;
+        if (i < 0 || i >= paginas_) return pg;
         // A page of a long list holds some hundred things drawn: room made once.
         pg.trazos.reserve(256);
         for (int k = inicios_[static_cast<size_t>(i)]; k < inicios_[static_cast<size_t>(i + 1)]; ++k) Emito(colocaciones_[static_cast<size_t>(k)], i, pg);
@@ -419,39 +419,39 @@ public:
 
 private:
     // ---- placing -------------------------------------------------------
-    void NuevaPágina(bool primera) {
-        if (!primera) ++página_;
-        páginas_ = página_ + 1;
+    void NuevaPagina(bool primera) {
+        if (!primera) ++pagina_;
+        paginas_ = pagina_ + 1;
         inicios_.push_back(static_cast<int>(colocaciones_.size()));
         primera_.push_back(-1);
-        última_.push_back(-1);
-        y_ = p_.márgenes.top();
-        if (primera && p_.encabezadoReporte.existe) Agrego({Colocación::Banda, &p_.encabezadoReporte, 0, 0, Filas()});
-        if (p_.encabezadoPágina.existe) Agrego({Colocación::EncabezadoPágina, &p_.encabezadoPágina});
-        if (p_.detalle.existe && p_.detalle.títulos) {
-            Colocación c{Colocación::Títulos};
-            Agrego(c, p_.detalle.altoTítulos);
+        ultima_.push_back(-1);
+        y_ = p_.margenes.top();
+        if (primera && p_.encabezadoReporte.existe) Agrego({Colocacion::Banda, &p_.encabezadoReporte, 0, 0, Filas()});
+        if (p_.encabezadoPagina.existe) Agrego({Colocacion::EncabezadoPagina, &p_.encabezadoPagina});
+        if (p_.detalle.existe && p_.detalle.titulos) {
+            Colocacion c{Colocacion::Titulos};
+            Agrego(c, p_.detalle.altoTitulos);
         }
-        vacía_ = true;
+        vacia_ = true;
     }
 
     int Filas() const { return static_cast<int>(d_.filas.size()); }
 
-    void Agrego(const Colocación& c, double alto = -1) {
+    void Agrego(const Colocacion& c, double alto = -1) {
         if (alto < 0) alto = c.banda ? c.banda->alto : 0;
         // What the page's header and footer show: the page's first and last row.
-        if (c.clase == Colocación::Detalle) {
-            if (primera_[static_cast<size_t>(página_)] < 0) primera_[static_cast<size_t>(página_)] = c.fila;
-            última_[static_cast<size_t>(página_)] = c.fila;
-        } else if (c.clase == Colocación::EncabezadoPágina) {
-            encabezados_.push_back({colocaciones_.size(), página_});
+        if (c.clase == Colocacion::Detalle) {
+            if (primera_[static_cast<size_t>(pagina_)] < 0) primera_[static_cast<size_t>(pagina_)] = c.fila;
+            ultima_[static_cast<size_t>(pagina_)] = c.fila;
+        } else if (c.clase == Colocacion::EncabezadoPagina) {
+            encabezados_.push_back({colocaciones_.size(), pagina_});
         }
         colocaciones_.push_back(Puesto(c, y_));
         y_ += alto;
     }
 
     // A band placed at `y`, as kept.
-    Puesta Puesto(const Colocación& c, double y) {
+    Puesta Puesto(const Colocacion& c, double y) {
         Puesta r;
         r.y = y;
         r.alto = c.alto;
@@ -470,10 +470,10 @@ private:
 
     // Places a band on this page when it fits (and, for `conSiguiente`, the
     // band after it too), else on a new page.
-    void Pongo(Colocación c, double alto, double conSiguiente = 0) {
-        if (y_ + alto + conSiguiente > límite_ + 1e-6 && !vacía_) NuevaPágina(false);
+    void Pongo(Colocacion c, double alto, double conSiguiente = 0) {
+        if (y_ + alto + conSiguiente > limite_ + 1e-6 && !vacia_) NuevaPagina(false);
         Agrego(c, alto);
-        vacía_ = false;
+        vacia_ = false;
     }
 
     // Two cells held alike are the same group without making their values:
@@ -490,12 +490,12 @@ private:
 
     void Coloco() {
         const int n = Filas();
-        NuevaPágina(true);
+        NuevaPagina(true);
         const int niveles = static_cast<int>(p_.grupos.size());
         QVector<int> inicio(niveles, 0);
-        for (const GrupoReporte& g : p_.grupos) columnasGrupo_ << Índice(g.campo);
+        for (const GrupoReporte& g : p_.grupos) columnasGrupo_ << Indice(g.campo);
         for (int i = 0; i < n; ++i) {
-            if (avance_ && i % 2000 == 0) avance_(FaseReporte::Composición, i, n);
+            if (avance_ && i % 2000 == 0) avance_(FaseReporte::Composicion, i, n);
             // The outermost level whose value changes here starts a new group.
             int cambio = niveles;
             for (int g = 0; g < niveles; ++g) {
@@ -511,18 +511,18 @@ private:
                 int fin = i + 1;
                 while (fin < n && MismoGrupo(g, i, fin)) ++fin;
                 const BandaReporte& b = p_.grupos[g].encabezado;
-                if (b.existe) Pongo({Colocación::Banda, &b, i, i, fin}, b.alto, p_.detalle.existe ? p_.detalle.alto : 0);
+                if (b.existe) Pongo({Colocacion::Banda, &b, i, i, fin}, b.alto, p_.detalle.existe ? p_.detalle.alto : 0);
             }
             if (p_.detalle.existe) {
                 const double alto = AltoFila(i);
-                Pongo({Colocación::Detalle, nullptr, i, i, i + 1, alto}, alto);
+                Pongo({Colocacion::Detalle, nullptr, i, i, i + 1, alto}, alto);
             }
         }
         if (n > 0)
             for (int g = niveles - 1; g >= 0; --g) Pie(g, inicio[g], n);
-        if (p_.pieReporte.existe) Pongo({Colocación::Banda, &p_.pieReporte, n - 1, 0, n}, p_.pieReporte.alto);
-        FijoBandasDePágina();
-        if (avance_) avance_(FaseReporte::Composición, n, n);
+        if (p_.pieReporte.existe) Pongo({Colocacion::Banda, &p_.pieReporte, n - 1, 0, n}, p_.pieReporte.alto);
+        FijoBandasDePagina();
+        if (avance_) avance_(FaseReporte::Composicion, n, n);
     }
 
     // A detail row's height: the template's, or what its wrapped columns
@@ -536,12 +536,12 @@ private:
             const ColumnaReporte& col = columnas[k];
             if (!col.ajustar || col.campo.isEmpty() || !Visible(col.mostrarSi, col.ocultarSi, fila)) continue;
             // A text the reading holds once is measured once, by its number.
-            const int columna = Índice(col.campo);
-            const int número = d_.filas.NúmeroValor(fila, columna);
-            std::vector<double>& porNúmero = altosValor_[k];
-            if (número >= 0) {
-                if (porNúmero.empty()) porNúmero.assign(static_cast<size_t>(d_.filas.Valores(columna)), -1);
-                if (const double a = porNúmero[static_cast<size_t>(número)]; a >= 0) {
+            const int columna = Indice(col.campo);
+            const int numero = d_.filas.NumeroValor(fila, columna);
+            std::vector<double>& porNumero = altosValor_[k];
+            if (numero >= 0) {
+                if (porNumero.empty()) porNumero.assign(static_cast<size_t>(d_.filas.Valores(columna)), -1);
+                if (const double a = porNumero[static_cast<size_t>(numero)]; a >= 0) {
                     alto = std::max(alto, a + 1.5);
                     continue;
                 }
@@ -553,7 +553,7 @@ private:
                 if (altos.size() > 50000) altos.clear();
                 it = altos.insert(texto, AltoAjustado(texto, p_.detalle.fuente, col.ancho - 1.6));
             }
-            if (número >= 0) porNúmero[static_cast<size_t>(número)] = *it;
+            if (numero >= 0) porNumero[static_cast<size_t>(numero)] = *it;
             alto = std::max(alto, *it + 1.5);
         }
         return alto;
@@ -567,49 +567,49 @@ private:
 
     void Pie(int g, int desde, int hasta) {
         const BandaReporte& b = p_.grupos[g].pie;
-        if (b.existe) Pongo({Colocación::Banda, &b, hasta - 1, desde, hasta}, b.alto);
+        if (b.existe) Pongo({Colocacion::Banda, &b, hasta - 1, desde, hasta}, b.alto);
     }
 
     // Page headers and footers show the rows of their own page.
-    void FijoBandasDePágina() {
+    void FijoBandasDePagina() {
         std::vector<int>& primera = primera_;
-        std::vector<int>& última = última_;
+        std::vector<int>& ultima = ultima_;
         int anterior = Filas() > 0 ? 0 : -1;
-        for (size_t pg = 0; pg < static_cast<size_t>(páginas_); ++pg) {
+        for (size_t pg = 0; pg < static_cast<size_t>(paginas_); ++pg) {
             if (primera[pg] < 0) {
                 primera[pg] = anterior;
-                última[pg] = anterior;
+                ultima[pg] = anterior;
             }
-            anterior = última[pg];
+            anterior = ultima[pg];
         }
-        for (const auto& [k, página] : encabezados_) {
+        for (const auto& [k, pagina] : encabezados_) {
             Puesta& c = colocaciones_[k];
-            const size_t pg = static_cast<size_t>(página);
+            const size_t pg = static_cast<size_t>(pagina);
             c.fila = primera[pg];
             c.desde = primera[pg] < 0 ? 0 : primera[pg];
-            c.hasta = última[pg] < 0 ? 0 : última[pg] + 1;
+            c.hasta = ultima[pg] < 0 ? 0 : ultima[pg] + 1;
         }
-        if (!p_.piePágina.existe) return;
-        pies_.reserve(static_cast<size_t>(páginas_));
-        for (int pg = 0; pg < páginas_; ++pg) {
+        if (!p_.piePagina.existe) return;
+        pies_.reserve(static_cast<size_t>(paginas_));
+        for (int pg = 0; pg < paginas_; ++pg) {
             const size_t i = static_cast<size_t>(pg);
-            Colocación c{Colocación::PiePágina, &p_.piePágina, última[i]};
+            Colocacion c{Colocacion::PiePagina, &p_.piePagina, ultima[i]};
             c.desde = primera[i] < 0 ? 0 : primera[i];
-            c.hasta = última[i] < 0 ? 0 : última[i] + 1;
-            pies_.push_back(Puesto(c, límite_));
+            c.hasta = ultima[i] < 0 ? 0 : ultima[i] + 1;
+            pies_.push_back(Puesto(c, limite_));
         }
     }
 
     // ---- emitting ------------------------------------------------------
-    QVariant Valor(int fila, const QString& campo) const { return d_.filas.Valor(fila, Índice(campo)); }
+    QVariant Valor(int fila, const QString& campo) const { return d_.filas.Valor(fila, Indice(campo)); }
 
     // The rows of a run come from one statement and share their columns: a
     // field's position is looked up once, not by name in every cell.
     // (The lists found are shared by the threads that make pages at once.)
-    int Índice(const QString& campo) const {
+    int Indice(const QString& campo) const {
         std::lock_guard<std::mutex> cerrojo(hallados_);
-        auto it = índices_.constFind(campo);
-        if (it == índices_.constEnd()) it = índices_.insert(campo, d_.filas.Columna(campo));
+        auto it = indices_.constFind(campo);
+        if (it == indices_.constEnd()) it = indices_.insert(campo, d_.filas.Columna(campo));
         return *it;
     }
 
@@ -644,7 +644,7 @@ private:
         return true;
     }
 
-    QString Texto(const QString& texto, int fila, int página) const {
+    QString Texto(const QString& texto, int fila, int pagina) const {
         QString r;
         int desde = 0;
         for (const MarcaTexto& m : Marcas(texto)) {
@@ -653,10 +653,10 @@ private:
             const QString& nombre = m.nombre;
             const QString& formato = m.formato;
             if (m.clase == QLatin1Char('@')) {
-                r += d_.fórmulas.value(nombre);
+                r += d_.formulas.value(nombre);
             } else if (m.clase == QLatin1Char('#')) {
-                if (nombre == QStringLiteral("Página")) r += QString::number(página + 1);
-                else if (nombre == QStringLiteral("Páginas")) r += QString::number(páginas_);
+                if (nombre == QStringLiteral("Página")) r += QString::number(pagina + 1);
+                else if (nombre == QStringLiteral("Páginas")) r += QString::number(paginas_);
                 else if (nombre == QLatin1String("Fecha")) r += d_.momento.date().toString(formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formato);
                 else if (nombre == QLatin1String("Hora")) r += d_.momento.time().toString(formato.isEmpty() ? QStringLiteral("HH:mm") : formato);
                 else r += d_.empresa.value(nombre);
@@ -669,9 +669,9 @@ private:
     }
 
     // Whether a text shows a field that holds a number.
-    bool TieneNúmero(const QString& texto, int fila) const {
+    bool TieneNumero(const QString& texto, int fila) const {
         for (const MarcaTexto& m : Marcas(texto))
-            if (m.clase.isNull() && (FormatoNúmero(m.formato) || EsNúmero(Valor(fila, m.nombre)))) return true;
+            if (m.clase.isNull() && (FormatoNumero(m.formato) || EsNumero(Valor(fila, m.nombre)))) return true;
         return false;
     }
 
@@ -695,67 +695,67 @@ private:
         }
     }
 
-    void Elemento(const ElementoReporte& e, double x0, double y0, const Puesta& c, int página, PáginaReporte& pg) const {
+    void Elemento(const ElementoReporte& e, double x0, double y0, const Puesta& c, int pagina, PaginaReporte& pg) const {
         if (!Visible(e.mostrarSi, e.ocultarSi, c.fila)) return;
         TrazoReporte t;
         t.caja = e.caja.translated(x0, y0);
         t.fuente = e.fuente;
-        t.alineación = e.alineación;
+        t.alineacion = e.alineacion;
         t.ajustar = e.ajustar;
         t.borde = e.borde;
         t.grosor = e.grosor;
         t.relleno = e.relleno;
         switch (e.tipo) {
-        case TipoElemento::Línea: t.tipo = TrazoReporte::Línea; break;
-        case TipoElemento::Rectángulo: t.tipo = TrazoReporte::Rectángulo; break;
+        case TipoElemento::Linea: t.tipo = TrazoReporte::Linea; break;
+        case TipoElemento::Rectangulo: t.tipo = TrazoReporte::Rectangulo; break;
         case TipoElemento::Imagen:
             t.tipo = TrazoReporte::Imagen;
             t.imagen = e.imagen;
             break;
         case TipoElemento::Texto:
-            t.texto = Texto(e.texto, c.fila, página);
-            t.número = TieneNúmero(e.texto, c.fila);
+            t.texto = Texto(e.texto, c.fila, pagina);
+            t.numero = TieneNumero(e.texto, c.fila);
             break;
         case TipoElemento::Campo: {
             const QVariant& v = Valor(c.fila, e.campo);
             t.texto = FormateoValor(v, e.formato);
-            t.número = EsNúmero(v) || FormatoNúmero(e.formato) || TextoDeCifras(t.texto);
+            t.numero = EsNumero(v) || FormatoNumero(e.formato) || TextoDeCifras(t.texto);
             break;
         }
         default:
             t.texto = Agregado(e, c.desde, c.hasta);
-            t.número = true;
+            t.numero = true;
             break;
         }
         // A band's box does not grow: a wrapped name that needs more lines
         // than its box holds takes a smaller font, down to a floor.
-        if (t.ajustar && !t.texto.isEmpty()) t.fuente.tamaño = TamañoAjustado(t.texto, t.fuente, t.caja.size());
+        if (t.ajustar && !t.texto.isEmpty()) t.fuente.tamano = TamanoAjustado(t.texto, t.fuente, t.caja.size());
         pg.trazos << t;
     }
 
-    void Emito(const Puesta& c, int página, PáginaReporte& pg) const {
-        const double x0 = p_.márgenes.left();
+    void Emito(const Puesta& c, int pagina, PaginaReporte& pg) const {
+        const double x0 = p_.margenes.left();
         const DetalleReporte& d = p_.detalle;
         switch (c.clase) {
-        case Colocación::Títulos: {
+        case Colocacion::Titulos: {
             for (const ColumnaReporte& col : d.columnas) {
                 TrazoReporte t;
-                t.caja = QRectF(x0 + col.x + 0.8, c.y, std::max(0.0, col.ancho - 1.6), d.altoTítulos);
-                t.texto = col.título;
-                t.fuente = d.fuenteTítulos;
-                t.alineación = col.alineación;
+                t.caja = QRectF(x0 + col.x + 0.8, c.y, std::max(0.0, col.ancho - 1.6), d.altoTitulos);
+                t.texto = col.titulo;
+                t.fuente = d.fuenteTitulos;
+                t.alineacion = col.alineacion;
                 pg.trazos << t;
             }
-            if (d.líneaTítulos && !d.columnas.isEmpty()) {
+            if (d.lineaTitulos && !d.columnas.isEmpty()) {
                 const double fin = d.columnas.last().x + d.columnas.last().ancho;
                 TrazoReporte l;
-                l.tipo = TrazoReporte::Línea;
-                l.caja = QRectF(x0 + d.columnas.first().x, c.y + d.altoTítulos - 0.6, fin - d.columnas.first().x, 0);
+                l.tipo = TrazoReporte::Linea;
+                l.caja = QRectF(x0 + d.columnas.first().x, c.y + d.altoTitulos - 0.6, fin - d.columnas.first().x, 0);
                 pg.trazos << l;
             }
             break;
         }
-        case Colocación::Detalle: {
+        case Colocacion::Detalle: {
             const double alto = std::max(c.alto, d.alto);
             for (const ColumnaReporte& col : d.columnas) {
                 if (col.campo.isEmpty() || !Visible(col.mostrarSi, col.ocultarSi, c.fila)) continue;
@@ -763,27 +763,27 @@ private:
                 t.caja = QRectF(x0 + col.x + 0.8, c.y, std::max(0.0, col.ancho - 1.6), alto);
                 const QVariant& v = Valor(c.fila, col.campo);
                 t.texto = FormateoValor(v, col.formato);
-                t.número = EsNúmero(v) || FormatoNúmero(col.formato) || TextoDeCifras(t.texto);
+                t.numero = EsNumero(v) || FormatoNumero(col.formato) || TextoDeCifras(t.texto);
                 t.fuente = d.fuente;
-                t.alineación = col.alineación;
+                t.alineacion = col.alineacion;
                 if (col.ajustar) {
                     t.ajustar = true;
-                    t.alineación |= Qt::AlignVCenter;
+                    t.alineacion |= Qt::AlignVCenter;
                     // A word wider than the column (a long reference) shrinks
                     // until it fits, as a figure does, instead of running
                     // over the next column.
-                    if (!t.texto.isEmpty()) t.fuente.tamaño = TamañoAncho(t.texto, t.fuente, t.caja.width());
+                    if (!t.texto.isEmpty()) t.fuente.tamano = TamanoAncho(t.texto, t.fuente, t.caja.width());
                 }
                 pg.trazos << t;
             }
             // What sits on the row's lower edge (its rule) moves down with a grown row.
             const double extra = alto - d.alto;
             for (const ElementoReporte& e : d.elementos)
-                Elemento(e, x0, c.y + (extra > 0 && e.caja.top() >= d.alto - 1e-6 ? extra : 0), c, página, pg);
+                Elemento(e, x0, c.y + (extra > 0 && e.caja.top() >= d.alto - 1e-6 ? extra : 0), c, pagina, pg);
             break;
         }
         default:
-            for (const ElementoReporte& e : bandas_[c.banda]->elementos) Elemento(e, x0, c.y, c, página, pg);
+            for (const ElementoReporte& e : bandas_[c.banda]->elementos) Elemento(e, x0, c.y, c, pagina, pg);
             break;
         }
     }
@@ -796,35 +796,35 @@ private:
     std::vector<std::vector<double>> altosValor_;  // by a text's number, -1 until measured
     std::vector<int> inicios_;  // each page's first placement (and one past the last page's)
     QSizeF papel_;
-    double límite_ = 0;
+    double limite_ = 0;
     double y_ = 0;
-    int página_ = 0;
-    int páginas_ = 1;
-    bool vacía_ = true;
+    int pagina_ = 0;
+    int paginas_ = 1;
+    bool vacia_ = true;
     std::vector<const BandaReporte*> bandas_;  // the bands placed, by number (0: none)
     Puestas colocaciones_;                  // every band but the page footers, page by page
     std::vector<Puesta> pies_;              // each page's footer
     std::vector<std::pair<size_t, int>> encabezados_;  // where the page headers are in colocaciones_, and their pages
-    std::vector<int> primera_, última_;     // each page's first and last detail row (-1: none)
+    std::vector<int> primera_, ultima_;     // each page's first and last detail row (-1: none)
     mutable std::mutex hallados_;
-    mutable QHash<QString, int> índices_;
+    mutable QHash<QString, int> indices_;
     mutable QHash<QString, QVector<MarcaTexto>> marcas_;
 };
 
-ComposiciónReporte::ComposiciónReporte(const PlantillaReporte& plantilla, const DatosReporte& datos, const AvanceReporte& avance)
+ComposicionReporte::ComposicionReporte(const PlantillaReporte& plantilla, const DatosReporte& datos, const AvanceReporte& avance)
     : c_(std::make_unique<Compositor>(plantilla, datos, avance)) {}
 
-ComposiciónReporte::~ComposiciónReporte() = default;
+ComposicionReporte::~ComposicionReporte() = default;
 
-int ComposiciónReporte::Páginas() const { return c_->Páginas(); }
+int ComposicionReporte::Paginas() const { return c_->Paginas(); }
 
-PáginaReporte ComposiciónReporte::Página(int i) const { return c_->Página(i); }
+PaginaReporte ComposicionReporte::Pagina(int i) const { return c_->Pagina(i); }
 
-QVector<PáginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const DatosReporte& datos) {
-    const ComposiciónReporte c(plantilla, datos);
-    QVector<PáginaReporte> r;
-    r.reserve(c.Páginas());
-    for (int i = 0; i < c.Páginas(); ++i) r << c.Página(i);
+QVector<PaginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const DatosReporte& datos) {
+    const ComposicionReporte c(plantilla, datos);
+    QVector<PaginaReporte> r;
+    r.reserve(c.Paginas());
+    for (int i = 0; i < c.Paginas(); ++i) r << c.Pagina(i);
     return r;
 }
 
@@ -876,7 +876,7 @@ public:
 
     // Draws a one-line text in the font set last, as drawText(caja, banderas,
     // texto) with Qt::TextDontClip and a horizontal and a vertical alignment.
-    void Línea(const QRectF& caja, int banderas, const QString& texto) {
+    void Linea(const QRectF& caja, int banderas, const QString& texto) {
         // What the kept layout does not reproduce goes through drawText.
         bool simple = !texto.isEmpty() && !texto.front().isSpace() && !texto.back().isSpace();
         for (const QChar c : texto) {
@@ -906,24 +906,24 @@ public:
                 return;
             }
         }
-        auto it = u.líneas.find(texto);
-        if (it == u.líneas.end()) {
-            if (u.líneas.size() > 20000) u.líneas.clear();
+        auto it = u.lineas.find(texto);
+        if (it == u.lineas.end()) {
+            if (u.lineas.size() > 20000) u.lineas.clear();
             auto l = std::make_shared<Compuesta>();
             l->capa = std::make_unique<QTextLayout>(texto, u.qfuente);
             l->capa->setCacheEnabled(true);
-            QTextOption opción = l->capa->textOption();
-            opción.setTextDirection(pintor_.layoutDirection());
-            opción.setAlignment(Qt::AlignLeft);
-            l->capa->setTextOption(opción);
+            QTextOption opcion = l->capa->textOption();
+            opcion.setTextDirection(pintor_.layoutDirection());
+            opcion.setAlignment(Qt::AlignLeft);
+            l->capa->setTextOption(opcion);
             l->capa->beginLayout();
-            QTextLine línea = l->capa->createLine();
-            línea.setLineWidth(0x01000000);
-            línea.setPosition(QPointF(0, 0));
+            QTextLine linea = l->capa->createLine();
+            linea.setLineWidth(0x01000000);
+            linea.setPosition(QPointF(0, 0));
             l->capa->endLayout();
-            l->avance = línea.horizontalAdvance();
-            l->alto = línea.height();
-            it = u.líneas.insert(texto, l);
+            l->avance = linea.horizontalAdvance();
+            l->alto = linea.height();
+            it = u.lineas.insert(texto, l);
         }
         Compuesta& l = **it;
         qreal x = 0, y = 0;
@@ -931,7 +931,7 @@ public:
         else if (banderas & Qt::AlignVCenter) y = (caja.height() - l.alto) / 2;
         if (banderas & Qt::AlignRight) x = caja.width() - l.avance;
         else if (banderas & Qt::AlignHCenter) x = (caja.width() - l.avance) / 2;
-        if (destino_) destino_->Línea(pintor_, *l.capa, QPointF(caja.x() + x, caja.y() + y), l.guardado);
+        if (destino_) destino_->Linea(pintor_, *l.capa, QPointF(caja.x() + x, caja.y() + y), l.guardado);
         else l.capa->lineAt(0).draw(&pintor_, QPointF(caja.x() + x, caja.y() + y));
     }
 
@@ -956,20 +956,20 @@ private:
         std::array<qreal, 128> avance{};
     };
 
-    static QTextLayout* Compongo(QTextLayout& capa, QTextLine* línea = nullptr) {
+    static QTextLayout* Compongo(QTextLayout& capa, QTextLine* linea = nullptr) {
         capa.beginLayout();
         QTextLine l = capa.createLine();
         l.setLineWidth(0x01000000);
         l.setPosition(QPointF(0, 0));
         capa.endLayout();
-        if (línea) *línea = l;
+        if (linea) *linea = l;
         return &capa;
     }
 
     static void Preparo(TablaSueltos& t, const QFont& fuente, const QFontMetricsF& medidas) {
         t.hecha = true;
         static const QString kCandidatos = QStringLiteral("0123456789.,-/:%()");
-        std::vector<char16_t> válidos;
+        std::vector<char16_t> validos;
         bool primero = true;
         for (const QChar c : kCandidatos) {
             QTextLayout capa(QString(c), fuente);
@@ -992,10 +992,10 @@ private:
                 continue;
             t.glifo[c.unicode()] = corridas[0].glyphIndexes()[0];
             t.avance[c.unicode()] = l.horizontalAdvance();
-            válidos.push_back(c.unicode());
+            validos.push_back(c.unicode());
         }
-        for (const char16_t a : válidos)
-            for (const char16_t b : válidos) {
+        for (const char16_t a : validos)
+            for (const char16_t b : validos) {
                 if (!t.glifo[a] || !t.glifo[b]) continue;
                 const QString par = QString(QChar(a)) + QChar(b);
                 QTextLayout capa(par, fuente);
@@ -1052,7 +1052,7 @@ private:
         std::unique_ptr<QFontMetricsF> medidas;
         QHash<QString, qreal> anchos;
         QHash<std::pair<QString, qreal>, QString> cortes;
-        QHash<QString, std::shared_ptr<Compuesta>> líneas;
+        QHash<QString, std::shared_ptr<Compuesta>> lineas;
         TablaSueltos sueltos;
     };
     QPainter& pintor_;
@@ -1068,7 +1068,7 @@ PintorReporte::PintorReporte(QPainter& pintor, DestinoTextos* destino)
 
 PintorReporte::~PintorReporte() = default;
 
-void PintorReporte::Pinto(const PáginaReporte& página) {
+void PintorReporte::Pinto(const PaginaReporte& pagina) {
     QPainter& pintor = pintor_;
     Fuentes& fuentes = *fuentes_;
     fuentes.Olvido();
@@ -1078,15 +1078,15 @@ void PintorReporte::Pinto(const PáginaReporte& página) {
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing, true);
     pintor.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const TrazoReporte& t : página.trazos) {
+    for (const TrazoReporte& t : pagina.trazos) {
         QPen pluma(Qt::black);
         pluma.setWidthF(std::max(0.05, t.grosor) * fx);
         switch (t.tipo) {
-        case TrazoReporte::Línea:
+        case TrazoReporte::Linea:
             pintor.setPen(pluma);
             pintor.drawLine(QPointF(t.caja.left() * fx, t.caja.top() * fy), QPointF(t.caja.right() * fx, t.caja.bottom() * fy));
             break;
-        case TrazoReporte::Rectángulo:
+        case TrazoReporte::Rectangulo:
             pintor.setPen(t.grosor > 0 ? pluma : QPen(Qt::NoPen));
             pintor.setBrush(t.relleno.isValid() ? QBrush(t.relleno) : QBrush(Qt::NoBrush));
             pintor.drawRect(rect(t.caja));
@@ -1107,9 +1107,9 @@ void PintorReporte::Pinto(const PáginaReporte& página) {
             fuentes.Pongo(t.fuente);
             // A small inner margin keeps texts off the box's border.
             const QRectF dentro = t.borde ? r.adjusted(0.8 * fx, 0, -0.8 * fx, 0) : r;
-            int banderas = static_cast<int>(t.alineación & Qt::AlignHorizontal_Mask);
+            int banderas = static_cast<int>(t.alineacion & Qt::AlignHorizontal_Mask);
             // A wrapped text sits at the top of its box unless it asks for another place.
-            const int vertical = static_cast<int>(t.alineación & Qt::AlignVertical_Mask);
+            const int vertical = static_cast<int>(t.alineacion & Qt::AlignVertical_Mask);
             if (t.ajustar) {
                 // The layout gave the text a size at which each word fits its
                 // box's width; a word that still does not (at the smallest
@@ -1119,7 +1119,7 @@ void PintorReporte::Pinto(const PáginaReporte& página) {
                 for (const QStringView palabra : QStringView(t.texto).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                     cabe = cabe && fuentes.Ancho(palabra.toString()) <= dentro.width() + 0.5;
                 if (!cabe) {
-                    fuentes.Línea(dentro, banderas | Qt::AlignVCenter | Qt::TextDontClip, fuentes.Cortado(t.texto, dentro.width()));
+                    fuentes.Linea(dentro, banderas | Qt::AlignVCenter | Qt::TextDontClip, fuentes.Cortado(t.texto, dentro.width()));
                     break;
                 }
                 // The lines below the box (a band's box at the smallest font) still print.
@@ -1129,22 +1129,22 @@ void PintorReporte::Pinto(const PáginaReporte& página) {
             }
             banderas |= Qt::AlignVCenter | Qt::TextDontClip;
             if (dentro.width() <= 0 || fuentes.Ancho(t.texto) <= dentro.width() + 0.5) {
-                fuentes.Línea(dentro, banderas, t.texto);
-            } else if (t.número) {
+                fuentes.Linea(dentro, banderas, t.texto);
+            } else if (t.numero) {
                 // A number never loses a digit: its font shrinks until it fits.
                 FuenteReporte menor = t.fuente;
-                const double razón = dentro.width() / fuentes.Ancho(t.texto);
-                menor.tamaño = std::floor(t.fuente.tamaño * razón * 10) / 10;
+                const double razon = dentro.width() / fuentes.Ancho(t.texto);
+                menor.tamano = std::floor(t.fuente.tamano * razon * 10) / 10;
                 for (;;) {
                     fuentes.Pongo(menor);
-                    if (menor.tamaño <= 2 || fuentes.Ancho(t.texto) <= dentro.width() + 0.5) break;
-                    menor.tamaño -= 0.1;
+                    if (menor.tamano <= 2 || fuentes.Ancho(t.texto) <= dentro.width() + 0.5) break;
+                    menor.tamano -= 0.1;
                 }
-                fuentes.Línea(dentro, banderas, t.texto);
+                fuentes.Linea(dentro, banderas, t.texto);
             } else {
                 // Any other text wider than its box is cut with "…" instead
                 // of running over the next column.
-                fuentes.Línea(dentro, banderas, fuentes.Cortado(t.texto, dentro.width()));
+                fuentes.Linea(dentro, banderas, fuentes.Cortado(t.texto, dentro.width()));
             }
             break;
         }
@@ -1153,9 +1153,9 @@ void PintorReporte::Pinto(const PáginaReporte& página) {
     pintor.restore();
 }
 
-void PintoPágina(QPainter& pintor, const PáginaReporte& página) { PintorReporte(pintor).Pinto(página); }
+void PintoPagina(QPainter& pintor, const PaginaReporte& pagina) { PintorReporte(pintor).Pinto(pagina); }
 
-bool PintoReporte(QPagedPaintDevice& dispositivo, int cuántas, const std::function<PáginaReporte(int)>& página, QString* error,
+bool PintoReporte(QPagedPaintDevice& dispositivo, int cuantas, const std::function<PaginaReporte(int)>& pagina, QString* error,
                   const AvanceReporte& avance, bool* parado) {
     if (parado) *parado = false;
     QPainter pintor;
@@ -1164,8 +1164,8 @@ bool PintoReporte(QPagedPaintDevice& dispositivo, int cuántas, const std::funct
         return false;
     }
     PintorReporte pintorReporte(pintor);
-    for (int i = 0; i < cuántas; ++i) {
-        if (avance && !avance(FaseReporte::Escritura, i, cuántas)) {
+    for (int i = 0; i < cuantas; ++i) {
+        if (avance && !avance(FaseReporte::Escritura, i, cuantas)) {
             if (parado) *parado = true;
             break;
         }
@@ -1174,36 +1174,36 @@ bool PintoReporte(QPagedPaintDevice& dispositivo, int cuántas, const std::funct
             pintor.end();
             return false;
         }
-        pintorReporte.Pinto(página(i));
+        pintorReporte.Pinto(pagina(i));
     }
-    if (avance && !(parado && *parado)) avance(FaseReporte::Escritura, cuántas, cuántas);
+    if (avance && !(parado && *parado)) avance(FaseReporte::Escritura, cuantas, cuantas);
     return pintor.end();
 }
 
-bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PáginaReporte>& páginas, QString* error) {
-    return PintoReporte(dispositivo, static_cast<int>(páginas.size()), [&páginas](int i) { return páginas[i]; }, error);
+bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PaginaReporte>& paginas, QString* error) {
+    return PintoReporte(dispositivo, static_cast<int>(paginas.size()), [&paginas](int i) { return paginas[i]; }, error);
 }
 
-QStringList TextosDe(const QVector<PáginaReporte>& páginas) {
+QStringList TextosDe(const QVector<PaginaReporte>& paginas) {
     QStringList r;
-    for (const PáginaReporte& p : páginas)
+    for (const PaginaReporte& p : paginas)
         for (const TrazoReporte& t : p.trazos)
             if (t.tipo == TrazoReporte::Texto && !t.texto.isEmpty()) r << t.texto;
     return r;
 }
 
-QByteArray HuellaPáginas(int cuántas, const std::function<PáginaReporte(int)>& página) {
+QByteArray HuellaPaginas(int cuantas, const std::function<PaginaReporte(int)>& pagina) {
     QCryptographicHash huella(QCryptographicHash::Sha256);
     QByteArray bytes;
-    for (int i = 0; i < cuántas; ++i) {
-        const PáginaReporte pg = página(i);
+    for (int i = 0; i < cuantas; ++i) {
+        const PaginaReporte pg = pagina(i);
         bytes.clear();
         QDataStream s(&bytes, QIODevice::WriteOnly);
         s.setFloatingPointPrecision(QDataStream::DoublePrecision);
         s << i << static_cast<qint64>(pg.trazos.size());
         for (const TrazoReporte& t : pg.trazos) {
-            s << static_cast<int>(t.tipo) << t.caja << t.texto << t.fuente.familia << t.fuente.tamaño << t.fuente.negrita
-              << t.fuente.cursiva << t.fuente.subrayado << static_cast<int>(t.alineación) << t.ajustar << t.borde << t.número
+            s << static_cast<int>(t.tipo) << t.caja << t.texto << t.fuente.familia << t.fuente.tamano << t.fuente.negrita
+              << t.fuente.cursiva << t.fuente.subrayado << static_cast<int>(t.alineacion) << t.ajustar << t.borde << t.numero
               << t.grosor << t.relleno.isValid() << t.relleno.rgba() << t.imagen.size();
             if (!t.imagen.isNull())
                 s.writeRawData(reinterpret_cast<const char*>(t.imagen.constBits()), static_cast<int>(t.imagen.sizeInBytes()));

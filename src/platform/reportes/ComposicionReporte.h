@@ -23,42 +23,42 @@ class QRawFont;
 
 // The smallest font, in points, that a wrapped text of a band ("ajustar")
 // goes down to when its box cannot hold its lines at the template's font.
-constexpr double kLetraMínimaAjuste = 6.5;
+constexpr double kLetraMinimaAjuste = 6.5;
 // The smallest font a wrapped text goes down to when a word of it (a long
 // reference) is wider than its box: below it the text is cut with "…".
-constexpr double kLetraMínimaCifras = 2;
+constexpr double kLetraMinimaCifras = 2;
 // The font size at which each word of a text wrapped at a width (mm) fits
 // that width: the font's own, or smaller down to kLetraMínimaCifras.
-double TamañoAncho(const QString& texto, const FuenteReporte& fuente, double ancho);
+double TamanoAncho(const QString& texto, const FuenteReporte& fuente, double ancho);
 // The font size at which a text wrapped at a box's width (mm) fits the box:
 // the font's own, or smaller in quarter points down to kLetraMínimaAjuste
 // (returned when even that does not fit); below it only as far as
 // TamañoAncho goes for a word wider than the box. A band's boxes do not
 // grow, so a long name, address or description wraps and, if need be, shrinks.
-double TamañoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja);
+double TamanoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja);
 
 // One thing drawn on a page; positions in mm from the paper's top left corner.
 struct TrazoReporte {
-    enum Tipo { Texto, Línea, Rectángulo, Imagen } tipo = Texto;
+    enum Tipo { Texto, Linea, Rectangulo, Imagen } tipo = Texto;
     QRectF caja;
     QString texto;
     FuenteReporte fuente;
-    Qt::Alignment alineación = Qt::AlignLeft;
+    Qt::Alignment alineacion = Qt::AlignLeft;
     bool ajustar = false;
     bool borde = false;
     // A number: never cut; its font shrinks when it does not fit its box.
-    bool número = false;
+    bool numero = false;
     double grosor = 0.25;
     QColor relleno;
     QImage imagen;  // Imagen: stretched over `caja`
 };
 
-struct PáginaReporte {
+struct PaginaReporte {
     QVector<TrazoReporte> trazos;
 };
 
 // The phases of a run, as its progress tells them.
-enum class FaseReporte { Lectura, Composición, Pintura, Escritura };
+enum class FaseReporte { Lectura, Composicion, Pintura, Escritura };
 // Told how far a phase has come (hechos of total; total 0 when not known).
 // Returning false asks the run to stop (printing and PDF stop between pages).
 using AvanceReporte = std::function<bool(FaseReporte fase, int hechos, int total)>;
@@ -84,7 +84,7 @@ public:
     void FijoEntero(int columna, qint64 valor);
     void FijoReal(int columna, double valor);
     // A value already among the column's values (its number).
-    void FijoValor(int columna, int número);
+    void FijoValor(int columna, int numero);
     // A text held as its UTF-8 bytes (or in place when made of figures alone).
     void FijoBytes(int columna, QByteArrayView utf8);
     // Adds a value to a column's values and returns its number.
@@ -103,10 +103,10 @@ public:
     Clase ClaseDe(int fila, int columna) const;
     qint64 Entero(int fila, int columna) const;
     double Real(int fila, int columna) const;
-    int NúmeroValor(int fila, int columna) const;  // -1 unless Clase::Valor
+    int NumeroValor(int fila, int columna) const;  // -1 unless Clase::Valor
     QByteArrayView Bytes(int fila, int columna) const;  // empty unless Clase::Bytes
     // A column's values by number, and how many it holds.
-    const QVariant& ValorGuardado(int columna, int número) const;
+    const QVariant& ValorGuardado(int columna, int numero) const;
     int Valores(int columna) const;
     // A row as a record (for checks and the test sink).
     QSqlRecord Registro(int fila) const;
@@ -134,7 +134,7 @@ private:
     struct ColumnaFilas {
         QList<QVariant> valores;
         std::vector<std::unique_ptr<char[]>> trozos;
-        size_t tamaño = 0;  // of the last chunk
+        size_t tamano = 0;  // of the last chunk
         size_t usado = 0;   // of the last chunk
         bool ancha = false;  // the last block needed eight bytes: the next starts so
         // The column's cells in the last block (its data once made).
@@ -158,7 +158,7 @@ private:
 // What a run shows: the rows read when it started and the formula values.
 struct DatosReporte {
     FilasReporte filas;
-    QHash<QString, QString> fórmulas;
+    QHash<QString, QString> formulas;
     // The company heading of the program folder, by mark name ("Empresa", "RIF", ...).
     QHash<QString, QString> empresa;
     QDateTime momento;  // printed by {#Fecha} and {#Hora}
@@ -166,19 +166,19 @@ struct DatosReporte {
 
 // The layout of a run: placed once over every row (the cheap pass), each
 // page's texts made on request. The template and rows must outlive it.
-class ComposiciónReporte {
+class ComposicionReporte {
 public:
     // `avance`, when given, is told of the rows placed (FaseReporte::Composición).
-    ComposiciónReporte(const PlantillaReporte& plantilla, const DatosReporte& datos, const AvanceReporte& avance = {});
-    ~ComposiciónReporte();
-    ComposiciónReporte(const ComposiciónReporte&) = delete;
-    ComposiciónReporte& operator=(const ComposiciónReporte&) = delete;
+    ComposicionReporte(const PlantillaReporte& plantilla, const DatosReporte& datos, const AvanceReporte& avance = {});
+    ~ComposicionReporte();
+    ComposicionReporte(const ComposicionReporte&) = delete;
+    ComposicionReporte& operator=(const ComposicionReporte&) = delete;
 
     // Always at least one page (a run without rows shows its headers and
     // footers with empty fields).
-    int Páginas() const;
+    int Paginas() const;
     // The page at 0-based `i`, made now (from any thread, several at once).
-    PáginaReporte Página(int i) const;
+    PaginaReporte Pagina(int i) const;
 
 private:
     class Compositor;
@@ -186,10 +186,10 @@ private:
 };
 
 // Every page of a run at once (for small runs and checks).
-QVector<PáginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const DatosReporte& datos);
+QVector<PaginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const DatosReporte& datos);
 
 // Paints one page on a painter whose origin is the paper's corner.
-void PintoPágina(QPainter& pintor, const PáginaReporte& página);
+void PintoPagina(QPainter& pintor, const PaginaReporte& pagina);
 
 // A device that takes a report's texts whole (the PDF writer): instead of
 // drawing them through the painter, PintorReporte hands it each one-line
@@ -201,7 +201,7 @@ public:
     // The first line of `capa` drawn with its top left corner at `origen`
     // (device pixels), as QTextLine::draw draws it. `guardado` is kept with
     // the layout for the device's own use.
-    virtual void Línea(QPainter& pintor, const QTextLayout& capa, const QPointF& origen, std::shared_ptr<void>& guardado) = 0;
+    virtual void Linea(QPainter& pintor, const QTextLayout& capa, const QPointF& origen, std::shared_ptr<void>& guardado) = 0;
     // A text whose characters stand one for one for the glyphs of `cruda`
     // placed at `posiciones` (as a layout places them) from `origen`, the
     // line's top left corner.
@@ -219,7 +219,7 @@ public:
     ~PintorReporte();
     PintorReporte(const PintorReporte&) = delete;
     PintorReporte& operator=(const PintorReporte&) = delete;
-    void Pinto(const PáginaReporte& página);
+    void Pinto(const PaginaReporte& pagina);
 
 private:
     class Fuentes;
@@ -232,16 +232,16 @@ private:
 // pages. `avance` is told of each page written (FaseReporte::Escritura) and
 // stops the run when it returns false (`*parado` then true). Returns false
 // with a description when the device cannot be painted.
-bool PintoReporte(QPagedPaintDevice& dispositivo, int cuántas, const std::function<PáginaReporte(int)>& página,
+bool PintoReporte(QPagedPaintDevice& dispositivo, int cuantas, const std::function<PaginaReporte(int)>& pagina,
                   QString* error = nullptr, const AvanceReporte& avance = {}, bool* parado = nullptr);
 // Paints every page of a list.
-bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PáginaReporte>& páginas, QString* error = nullptr);
+bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PaginaReporte>& paginas, QString* error = nullptr);
 
 // The texts of every page, in drawing order (for checks without a printer).
-QStringList TextosDe(const QVector<PáginaReporte>& páginas);
+QStringList TextosDe(const QVector<PaginaReporte>& paginas);
 
 // A digest (SHA-256, in hex) of `cuántas` pages, each made by `página`:
 // every thing drawn with its kind, box, text, font, alignment, marks, line
 // and fill, exactly, so two runs that draw the same pages give the same
 // digest and any other difference gives another (for checks).
-QByteArray HuellaPáginas(int cuántas, const std::function<PáginaReporte(int)>& página);
+QByteArray HuellaPaginas(int cuantas, const std::function<PaginaReporte(int)>& pagina);

@@ -5,31 +5,31 @@
 
 namespace {
 
-enum class Tipo { Campo, Parámetro, Texto, Número, Lógico, Fecha, Operador, Abre, Cierra, Coma, Palabra, Fin };
+enum class Tipo { Campo, Parametro, Texto, Numero, Logico, Fecha, Operador, Abre, Cierra, Coma, Palabra, Fin };
 
-struct Símbolo {
+struct Simbolo {
     Tipo tipo;
     QString texto;   // field name, parameter name, operator, keyword or literal text
     QVariant valor;  // value of a literal
-    int posición;
+    int posicion;
 };
 
-[[noreturn]] void Falla(const QString& qué, int posición) {
-    throw ErrorFórmula(QStringLiteral("Error en la fórmula de selección (posición %1): %2").arg(posición + 1).arg(qué));
+[[noreturn]] void Falla(const QString& que, int posicion) {
+    throw ErrorFormula(QStringLiteral("Error en la fórmula de selección (posición %1): %2").arg(posicion + 1).arg(que));
 }
 
 QDate FechaLiteral(const QString& t) {
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
-    static const QRegularExpression díaPrimero(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    static const QRegularExpression diaPrimero(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
     auto m = iso.match(t.trimmed());
     if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    m = díaPrimero.match(t.trimmed());
+    m = diaPrimero.match(t.trimmed());
     if (m.hasMatch()) return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
     return {};
 }
 
-QVector<Símbolo> Separo(const QString& f) {
-    QVector<Símbolo> s;
+QVector<Simbolo> Separo(const QString& f) {
+    QVector<Simbolo> s;
     int i = 0;
     const int n = f.size();
     while (i < n) {
@@ -45,7 +45,7 @@ QVector<Símbolo> Separo(const QString& f) {
             const QString dentro = f.mid(i + 1, fin - i - 1).trimmed();
             i = fin + 1;
             if (dentro.startsWith(QLatin1Char('?'))) {
-                s.push_back({Tipo::Parámetro, dentro.mid(1).trimmed(), {}, inicio});
+                s.push_back({Tipo::Parametro, dentro.mid(1).trimmed(), {}, inicio});
             } else {
                 s.push_back({Tipo::Campo, dentro, {}, inicio});
             }
@@ -94,7 +94,7 @@ QVector<Símbolo> Separo(const QString& f) {
                 v = t.toLongLong(&ok);
             }
             if (!ok) Falla(QStringLiteral("número no válido \"%1\"").arg(t), inicio);
-            s.push_back({Tipo::Número, t, v, inicio});
+            s.push_back({Tipo::Numero, t, v, inicio});
             continue;
         }
         if (c == QLatin1Char('(')) { s.push_back({Tipo::Abre, QStringLiteral("("), {}, i++}); continue; }
@@ -112,7 +112,7 @@ QVector<Símbolo> Separo(const QString& f) {
             while (i < n && (f[i].isLetterOrNumber() || f[i] == QLatin1Char('_'))) ++i;
             const QString palabra = f.mid(inicio, i - inicio).toLower();
             if (palabra == QLatin1String("true") || palabra == QLatin1String("false")) {
-                s.push_back({Tipo::Lógico, palabra, palabra == QLatin1String("true"), inicio});
+                s.push_back({Tipo::Logico, palabra, palabra == QLatin1String("true"), inicio});
             } else {
                 s.push_back({Tipo::Palabra, palabra, {}, inicio});
             }
@@ -130,19 +130,19 @@ struct Operando {
     QString sql;   // quoted column
     QVariant valor;
     bool esFecha = false;
-    bool esLógico = false;
+    bool esLogico = false;
 };
 
 class Traductor {
 public:
-    Traductor(const QVector<Símbolo>& s, const QString& tabla, const QStringList& columnas, const QVariantMap& parámetros)
-        : s_(s), tabla_(tabla), columnas_(columnas), parámetros_(parámetros) {}
+    Traductor(const QVector<Simbolo>& s, const QString& tabla, const QStringList& columnas, const QVariantMap& parametros)
+        : s_(s), tabla_(tabla), columnas_(columnas), parametros_(parametros) {}
 
-    CondiciónSQL Traduzco() {
-        CondiciónSQL c;
+    CondicionSQL Traduzco() {
+        CondicionSQL c;
         if (Actual().tipo == Tipo::Fin) return c;
         c.sql = O();
-        if (Actual().tipo != Tipo::Fin) Falla(QStringLiteral("sobra \"%1\"").arg(Actual().texto), Actual().posición);
+        if (Actual().tipo != Tipo::Fin) Falla(QStringLiteral("sobra \"%1\"").arg(Actual().texto), Actual().posicion);
         c.valores = valores_;
         return c;
     }
@@ -150,13 +150,13 @@ public:
 private:
     // How deep parentheses and "not" may nest: a formula nested deeper is
     // refused before the reading runs out of stack.
-    static constexpr int kProfundidadMáxima = 64;
+    static constexpr int kProfundidadMaxima = 64;
     class Nivel {
     public:
         explicit Nivel(Traductor& t) : t_(t) {
-            if (++t_.profundidad_ > kProfundidadMáxima) {
+            if (++t_.profundidad_ > kProfundidadMaxima) {
                 --t_.profundidad_;
-                Falla(QStringLiteral("demasiados niveles de paréntesis o \"not\""), t_.Actual().posición);
+                Falla(QStringLiteral("demasiados niveles de paréntesis o \"not\""), t_.Actual().posicion);
             }
         }
         ~Nivel() { --t_.profundidad_; }
@@ -167,7 +167,7 @@ private:
         Traductor& t_;
     };
 
-    const Símbolo& Actual() const { return s_[i_]; }
+    const Simbolo& Actual() const { return s_[i_]; }
     bool EsPalabra(const char* p) const { return Actual().tipo == Tipo::Palabra && Actual().texto == QLatin1String(p); }
 
     QString O() {
@@ -210,16 +210,16 @@ private:
                     ++i_;
                     if (Actual().tipo != Tipo::Operador) return QLatin1Char('(') + dentro + QLatin1Char(')');
                 }
-            } catch (const ErrorFórmula&) {
+            } catch (const ErrorFormula&) {
             }
             i_ = guardado;
             while (valores_.size() > valoresGuardados) valores_.removeLast();
         }
-        return TérminoComparación();
+        return TerminoComparacion();
     }
 
-    QString TérminoComparación() {
-        const int inicio = Actual().posición;
+    QString TerminoComparacion() {
+        const int inicio = Actual().posicion;
         Operando a = Operando1();
         if (Actual().tipo != Tipo::Operador) {
             // A field alone tests its Yes/No value.
@@ -241,7 +241,7 @@ private:
 
     QString Comparo(const Operando& a, const QString& op, const Operando& b) {
         // Yes/No against a column: any non-zero value is true.
-        if ((op == QLatin1String("=") || op == QLatin1String("<>")) && (a.esLógico || b.esLógico) &&
+        if ((op == QLatin1String("=") || op == QLatin1String("<>")) && (a.esLogico || b.esLogico) &&
             (a.clase == Operando::Columna || b.clase == Operando::Columna)) {
             const Operando& col = a.clase == Operando::Columna ? a : b;
             const Operando& lit = a.clase == Operando::Columna ? b : a;
@@ -257,33 +257,33 @@ private:
     }
 
     Operando Operando1() {
-        const Símbolo& t = Actual();
+        const Simbolo& t = Actual();
         switch (t.tipo) {
         case Tipo::Campo: {
             ++i_;
             return Columna(t);
         }
-        case Tipo::Parámetro: {
+        case Tipo::Parametro: {
             ++i_;
-            auto it = parámetros_.constFind(t.texto);
-            if (it == parámetros_.constEnd()) Falla(QStringLiteral("falta el valor de {?%1}").arg(t.texto), t.posición);
+            auto it = parametros_.constFind(t.texto);
+            if (it == parametros_.constEnd()) Falla(QStringLiteral("falta el valor de {?%1}").arg(t.texto), t.posicion);
             Operando o{Operando::Valor, {}, it.value()};
             if (it.value().typeId() == QMetaType::QDate) {
                 o.esFecha = true;
                 o.valor = it.value().toDate().toString(QStringLiteral("yyyy-MM-dd"));
             } else if (it.value().typeId() == QMetaType::Bool) {
-                o.esLógico = true;
+                o.esLogico = true;
             }
             return o;
         }
         case Tipo::Texto:
-        case Tipo::Número:
+        case Tipo::Numero:
             ++i_;
             return {Operando::Valor, {}, t.valor};
-        case Tipo::Lógico: {
+        case Tipo::Logico: {
             ++i_;
             Operando o{Operando::Valor, {}, t.valor.toBool() ? 1 : 0};
-            o.esLógico = true;
+            o.esLogico = true;
             return o;
         }
         case Tipo::Fecha: {
@@ -293,36 +293,36 @@ private:
             return o;
         }
         case Tipo::Palabra:
-            if (t.texto == QLatin1String("date")) return FechaFunción();
-            Falla(QStringLiteral("palabra desconocida \"%1\"").arg(t.texto), t.posición);
+            if (t.texto == QLatin1String("date")) return FechaFuncion();
+            Falla(QStringLiteral("palabra desconocida \"%1\"").arg(t.texto), t.posicion);
         case Tipo::Abre: {
             const Nivel nivel(*this);
             ++i_;
             Operando o = Operando1();
-            if (Actual().tipo != Tipo::Cierra) Falla(QStringLiteral("falta \")\""), Actual().posición);
+            if (Actual().tipo != Tipo::Cierra) Falla(QStringLiteral("falta \")\""), Actual().posicion);
             ++i_;
             return o;
         }
         default:
             Falla(Actual().tipo == Tipo::Fin ? QStringLiteral("la fórmula termina antes de tiempo")
                                              : QStringLiteral("se esperaba un campo o un valor"),
-                  t.posición);
+                  t.posicion);
         }
     }
 
-    Operando FechaFunción() {
-        const int inicio = Actual().posición;
+    Operando FechaFuncion() {
+        const int inicio = Actual().posicion;
         ++i_;
-        auto espero = [this](Tipo tipo, const char* qué) {
-            if (Actual().tipo != tipo) Falla(QStringLiteral("se esperaba \"%1\"").arg(QLatin1String(qué)), Actual().posición);
+        auto espero = [this](Tipo tipo, const char* que) {
+            if (Actual().tipo != tipo) Falla(QStringLiteral("se esperaba \"%1\"").arg(QLatin1String(que)), Actual().posicion);
             ++i_;
         };
         espero(Tipo::Abre, "(");
         int partes[3] = {0, 0, 0};
         for (int k = 0; k < 3; ++k) {
             if (k > 0) espero(Tipo::Coma, ",");
-            if (Actual().tipo != Tipo::Número || Actual().valor.typeId() != QMetaType::LongLong)
-                Falla(QStringLiteral("se esperaba un número entero"), Actual().posición);
+            if (Actual().tipo != Tipo::Numero || Actual().valor.typeId() != QMetaType::LongLong)
+                Falla(QStringLiteral("se esperaba un número entero"), Actual().posicion);
             partes[k] = static_cast<int>(Actual().valor.toLongLong());
             ++i_;
         }
@@ -334,31 +334,31 @@ private:
         return o;
     }
 
-    Operando Columna(const Símbolo& t) {
+    Operando Columna(const Simbolo& t) {
         const int punto = t.texto.indexOf(QLatin1Char('.'));
         const QString tabla = punto < 0 ? QString() : t.texto.left(punto).trimmed();
         const QString campo = (punto < 0 ? t.texto : t.texto.mid(punto + 1)).trimmed();
         if (punto < 0 || tabla.compare(tabla_, Qt::CaseInsensitive) != 0)
-            Falla(QStringLiteral("el campo {%1} no es de la tabla %2").arg(t.texto, tabla_), t.posición);
+            Falla(QStringLiteral("el campo {%1} no es de la tabla %2").arg(t.texto, tabla_), t.posicion);
         for (const QString& c : columnas_)
             if (c.compare(campo, Qt::CaseInsensitive) == 0) return {Operando::Columna, IdentificadorSQL(c), {}};
-        Falla(QStringLiteral("la tabla %1 no tiene el campo %2").arg(tabla_, campo), t.posición);
+        Falla(QStringLiteral("la tabla %1 no tiene el campo %2").arg(tabla_, campo), t.posicion);
     }
 
-    const QVector<Símbolo>& s_;
+    const QVector<Simbolo>& s_;
     int profundidad_ = 0;
     QString tabla_;
     QStringList columnas_;
-    QVariantMap parámetros_;
+    QVariantMap parametros_;
     QVariantList valores_;
     int i_ = 0;
 };
 
 }  // namespace
 
-CondiciónSQL TraduzcoFórmula(const QString& fórmula, const QString& tabla, const QStringList& columnas,
-                             const QVariantMap& parámetros) {
-    const QVector<Símbolo> s = Separo(fórmula);
-    Traductor t(s, tabla, columnas, parámetros);
+CondicionSQL TraduzcoFormula(const QString& formula, const QString& tabla, const QStringList& columnas,
+                             const QVariantMap& parametros) {
+    const QVector<Simbolo> s = Separo(formula);
+    Traductor t(s, tabla, columnas, parametros);
     return t.Traduzco();
 }

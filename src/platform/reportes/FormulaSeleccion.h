@@ -20,24 +20,24 @@
 #include <QVariantMap>
 #include <stdexcept>
 
-struct CondiciónSQL {
+struct CondicionSQL {
     QString sql;            // empty when the formula selects every row
     QVariantList valores;   // bound in order of the "?" in sql
 };
 
 // A formula that cannot be read: the description says what and where.
-class ErrorFórmula : public std::runtime_error {
+class ErrorFormula : public std::runtime_error {
 public:
-    explicit ErrorFórmula(const QString& descripción)
-        : std::runtime_error(descripción.toStdString()), descripción_(descripción) {}
-    const QString& Descripción() const { return descripción_; }
+    explicit ErrorFormula(const QString& descripcion)
+        : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion) {}
+    const QString& Descripcion() const { return descripcion_; }
 
 private:
-    QString descripción_;
+    QString descripcion_;
 };
 
 // Translates a formula over the table `tabla` whose columns are `columnas`.
 // `parámetros` gives the values of {?Nombre}. Throws ErrorFórmula.
-CondiciónSQL TraduzcoFórmula(const QString& fórmula, const QString& tabla, const QStringList& columnas,
-                             const QVariantMap& parámetros = {});
+CondicionSQL TraduzcoFormula(const QString& formula, const QString& tabla, const QStringList& columnas,
+                             const QVariantMap& parametros = {});
 

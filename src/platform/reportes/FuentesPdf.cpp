@@ -90,14 +90,14 @@ QByteArray Subconjunto(FuentePdf& f) {
     return r;
 }
 
-MétricasFuente Métricas(FuentePdf& f) {
-    MétricasFuente m;
+MetricasFuente Metricas(FuentePdf& f) {
+    MetricasFuente m;
     hb_font_t* fuente = f.FuenteHB();
     hb_position_t v = 0;
     if (hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &v)) m.ascenso = v;
     if (hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &v)) m.descenso = v;
-    m.mayúsculas = hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_CAP_HEIGHT, &v) && v > 0 ? v : m.ascenso;
-    m.inclinación = hb_style_get_value(fuente, HB_STYLE_TAG_SLANT_ANGLE);
+    m.mayusculas = hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_CAP_HEIGHT, &v) && v > 0 ? v : m.ascenso;
+    m.inclinacion = hb_style_get_value(fuente, HB_STYLE_TAG_SLANT_ANGLE);
     bool primera = true;
     for (size_t g = 0; g < f.usados.size(); ++g) {
         hb_glyph_extents_t e{};
@@ -133,11 +133,11 @@ bool TextosDeCorrida(FuentePdf& fp, const QList<quint32>& glifos, const QString&
                         static_cast<int>(texto.size()));
     hb_buffer_guess_segment_properties(b);
     hb_shape(fp.FuenteHB(), b, nullptr, 0);
-    unsigned cuántos = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &cuántos);
+    unsigned cuantos = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &cuantos);
     QList<quint32> formados;
     std::vector<unsigned> grupos;
-    for (unsigned j = 0; j < cuántos; ++j) {
+    for (unsigned j = 0; j < cuantos; ++j) {
         formados << info[j].codepoint;
         grupos.push_back(info[j].cluster);
     }

@@ -44,8 +44,8 @@ struct FuentePdf {
     // The face's license allows embedding but not subsetting: every glyph goes.
     bool entera = false;
 
-    double Avance(quint32 g, double tamaño) const {
-        return g < avances.size() ? avances[g] * tamaño / unidades : 0;
+    double Avance(quint32 g, double tamano) const {
+        return g < avances.size() ? avances[g] * tamano / unidades : 0;
     }
     // The face for HarfBuzz, its tables read from the raw font.
     hb_face_t* Cara();
@@ -73,14 +73,14 @@ QByteArray Subconjunto(FuentePdf& f);
 // the box of the glyphs embedded, the slant of its italic, and the heights
 // of its ascenders, descenders and capitals (the ascenders' height when the
 // face does not say).
-struct MétricasFuente {
+struct MetricasFuente {
     std::array<double, 4> caja{};  // left, bottom, right, top
-    double inclinación = 0;        // degrees, counter-clockwise from the vertical
+    double inclinacion = 0;        // degrees, counter-clockwise from the vertical
     double ascenso = 0;
     double descenso = 0;
-    double mayúsculas = 0;
+    double mayusculas = 0;
 };
-MétricasFuente Métricas(FuentePdf& f);
+MetricasFuente Metricas(FuentePdf& f);
 
 // What each glyph of a run stands for (in NFC), from the clusters of the
 // text shaped in the run's face: the glyphs of one cluster (a ligature, a

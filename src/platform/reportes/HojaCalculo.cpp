@@ -110,7 +110,7 @@ void HojaCalculo::AnchoColumna(int columna, double ancho) {
 void HojaCalculo::Texto(int fila, int columna, const QString& texto) {
     if (!hoja_) return;
     QString valor = texto;
-    if (valor.toUcs4().size() > kMáximoTextoCelda) valor = Primeros(valor, kMáximoTextoCelda);
+    if (valor.toUcs4().size() > kMaximoTextoCelda) valor = Primeros(valor, kMaximoTextoCelda);
     QByteArray t = valor.toUtf8();
     auto escribir = [&] {
         return worksheet_write_string(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(columna), t.constData(), nullptr);
@@ -120,7 +120,7 @@ void HojaCalculo::Texto(int fila, int columna, const QString& texto) {
         // A library that counts the limit in bytes: cut to whole characters
         // within it.
         int n = int(valor.size());
-        while (n > 0 && Primeros(valor, n).toUtf8().size() > kMáximoTextoCelda) n -= std::max(1, n / 64);
+        while (n > 0 && Primeros(valor, n).toUtf8().size() > kMaximoTextoCelda) n -= std::max(1, n / 64);
         valor = Primeros(valor, n);
         t = valor.toUtf8();
         e = escribir();
@@ -133,15 +133,15 @@ void HojaCalculo::Texto(int fila, int columna, const QString& texto) {
                        .arg(valor.toUcs4().size());
 }
 
-void HojaCalculo::Número(int fila, int columna, double valor) {
+void HojaCalculo::Numero(int fila, int columna, double valor) {
     if (!hoja_) return;
     Anoto(worksheet_write_number(hoja_, static_cast<lxw_row_t>(fila), static_cast<lxw_col_t>(columna), valor, nullptr));
 }
 
 void HojaCalculo::Valor(int fila, int columna, const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return;
-    if (EsNúmero(valor))
-        Número(fila, columna, valor.toDouble());
+    if (EsNumero(valor))
+        Numero(fila, columna, valor.toDouble());
     else
         Texto(fila, columna, valor.toString());
 }

@@ -30,7 +30,7 @@ public:
     // A text longer than a cell takes (kMáximoTextoCelda characters) is cut
     // to it, and the cut is noted in Avisos.
     void Texto(int fila, int columna, const QString& texto);
-    void Número(int fila, int columna, double valor);
+    void Numero(int fila, int columna, double valor);
     // A value as it comes: Null or invalid leaves the cell empty, a number
     // is written as a number, anything else as its text.
     void Valor(int fila, int columna, const QVariant& valor);
@@ -43,7 +43,7 @@ public:
     // What was written otherwise than given (texts cut), one line per cell.
     const QStringList& Avisos() const { return avisos_; }
 
-    static constexpr int kMáximoTextoCelda = 32767;
+    static constexpr int kMaximoTextoCelda = 32767;
 
 private:
     void Anoto(int error);

@@ -48,7 +48,7 @@ QSqlDatabase AbroSoloLectura(const QString& ruta) {
     return db;
 }
 
-ResultadoReporte Falla(int número, const QString& descripción) { return {número, descripción}; }
+ResultadoReporte Falla(int numero, const QString& descripcion) { return {numero, descripcion}; }
 
 // The texts of a column the run compares row by row (a group's or the
 // order's field, a column whose rows grow with their text), so a name or a
@@ -61,34 +61,34 @@ public:
     void Fijo(FilasReporte& filas, int columna, const unsigned char* t, int bytes) {
         const QByteArrayView vista(reinterpret_cast<const char*>(t), bytes);
         // Sorted rows repeat a column's text row after row: the last one first.
-        if (último_ >= 0 && última_ == vista) return filas.FijoValor(columna, último_);
-        filas.FijoValor(columna, Número(filas, columna, vista));
+        if (ultimo_ >= 0 && ultima_ == vista) return filas.FijoValor(columna, ultimo_);
+        filas.FijoValor(columna, Numero(filas, columna, vista));
     }
 
 private:
-    int Número(FilasReporte& filas, int columna, QByteArrayView vista) {
+    int Numero(FilasReporte& filas, int columna, QByteArrayView vista) {
         auto it = textos_.constFind(vista);
         if (it != textos_.constEnd()) {
-            última_ = it.key();
-            último_ = *it;
-            return último_;
+            ultima_ = it.key();
+            ultimo_ = *it;
+            return ultimo_;
         }
-        const int número = filas.NuevoValor(columna, QString::fromUtf8(vista));
+        const int numero = filas.NuevoValor(columna, QString::fromUtf8(vista));
         if (textos_.size() < 20000) {
-            última_ = Guardo(vista);
-            último_ = número;
-            textos_.insert(última_, número);
+            ultima_ = Guardo(vista);
+            ultimo_ = numero;
+            textos_.insert(ultima_, numero);
         }
-        return número;
+        return numero;
     }
 
     // A copy of a text's bytes that stays where it is: the texts one after
     // another in chunks of memory, not one block each.
     QByteArrayView Guardo(QByteArrayView vista) {
         const size_t largo = static_cast<size_t>(vista.size());
-        if (trozos_.empty() || usado_ + largo > tamaño_) {
-            tamaño_ = std::max(largo, std::min<size_t>(trozos_.empty() ? 4096 : tamaño_ * 2, 1 << 20));
-            trozos_.push_back(std::make_unique_for_overwrite<char[]>(tamaño_));
+        if (trozos_.empty() || usado_ + largo > tamano_) {
+            tamano_ = std::max(largo, std::min<size_t>(trozos_.empty() ? 4096 : tamano_ * 2, 1 << 20));
+            trozos_.push_back(std::make_unique_for_overwrite<char[]>(tamano_));
             usado_ = 0;
         }
         char* destino = trozos_.back().get() + usado_;
@@ -98,12 +98,12 @@ private:
     }
 
     std::vector<std::unique_ptr<char[]>> trozos_;
-    size_t tamaño_ = 0;  // of the last chunk
+    size_t tamano_ = 0;  // of the last chunk
     size_t usado_ = 0;   // of the last chunk
     // Each text held (its bytes in the chunks) with its number.
     QHash<QByteArrayView, int> textos_;
-    QByteArrayView última_;
-    int último_ = -1;
+    QByteArrayView ultima_;
+    int ultimo_ = -1;
 };
 
 // Tells the reading's progress while SQLite works before its first row (a
@@ -272,11 +272,11 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
         valor.assign(static_cast<size_t>(n), 0);
         // The column's values first (each distinct text of the reading is
         // one of them): their kind, and a text's place among the distinct texts.
-        const int cuántos = filas.Valores(c);
-        std::vector<Clave> deValor(static_cast<size_t>(cuántos));
+        const int cuantos = filas.Valores(c);
+        std::vector<Clave> deValor(static_cast<size_t>(cuantos));
         QHash<QString, int> distintos;
         QJsonArray textos;
-        for (int v = 0; v < cuántos; ++v) {
+        for (int v = 0; v < cuantos; ++v) {
             const QVariant& guardado = filas.ValorGuardado(c, v);
             Clave& k = deValor[static_cast<size_t>(v)];
             switch (Clase(guardado)) {
@@ -312,7 +312,7 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
                 valor[i] = std::bit_cast<qint64>(filas.Real(r, c));
                 break;
             case FilasReporte::Clase::Valor: {
-                const Clave& k = deValor[static_cast<size_t>(filas.NúmeroValor(r, c))];
+                const Clave& k = deValor[static_cast<size_t>(filas.NumeroValor(r, c))];
                 if (k.tipo == kOtro) return false;
                 tipo[i] = k.tipo;
                 valor[i] = k.v;
@@ -399,8 +399,8 @@ void DevuelvoMemoriaLibre() {
 
 }  // namespace
 
-QPageLayout DiseñoReporte(const PlantillaReporte& p) {
-    return QPageLayout(p.tamaño, p.orientación, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+QPageLayout DisenoReporte(const PlantillaReporte& p) {
+    return QPageLayout(p.tamano, p.orientacion, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 VentanasReporte* FijarVentanasReporte(VentanasReporte* ventanas) {
@@ -422,19 +422,19 @@ QHash<QString, QString> LeoEncabezadoEmpresa(const QString& carpeta) {
     QFile f(ruta);
     QHash<QString, QString> r;
     if (!f.exists()) return r;
-    auto inválido = [&ruta](const QString& qué) {
-        return ErrorPlantilla(FallaReporte::kPlantillaInválida, QStringLiteral("El encabezado \"%1\" no es válido: %2").arg(ruta, qué));
+    auto invalido = [&ruta](const QString& que) {
+        return ErrorPlantilla(FallaReporte::kPlantillaInvalida, QStringLiteral("El encabezado \"%1\" no es válido: %2").arg(ruta, que));
     };
-    if (!f.open(QIODevice::ReadOnly)) throw inválido(f.errorString());
+    if (!f.open(QIODevice::ReadOnly)) throw invalido(f.errorString());
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-    if (error.error != QJsonParseError::NoError) throw inválido(error.errorString());
-    if (!doc.isObject()) throw inválido(QStringLiteral("debe ser un objeto JSON"));
+    if (error.error != QJsonParseError::NoError) throw invalido(error.errorString());
+    if (!doc.isObject()) throw invalido(QStringLiteral("debe ser un objeto JSON"));
     const QJsonObject o = doc.object();
     for (auto it = o.begin(); it != o.end(); ++it) {
         if (!MarcasEmpresa().contains(it.key()))
-            throw inválido(QStringLiteral("clave desconocida \"%1\" (se esperan %2)").arg(it.key(), MarcasEmpresa().join(QStringLiteral(", "))));
-        if (!it.value().isString()) throw inválido(QStringLiteral("\"%1\" debe ser un texto").arg(it.key()));
+            throw invalido(QStringLiteral("clave desconocida \"%1\" (se esperan %2)").arg(it.key(), MarcasEmpresa().join(QStringLiteral(", "))));
+        if (!it.value().isString()) throw invalido(QStringLiteral("\"%1\" debe ser un texto").arg(it.key()));
         r.insert(it.key(), it.value().toString());
     }
     return r;
@@ -446,7 +446,7 @@ SumideroReportes* FijarSumideroReportes(SumideroReportes* sumidero) {
     return anterior;
 }
 
-ControlReporte::ControlReporte(QObject* dueño) : QObject(dueño) {}
+ControlReporte::ControlReporte(QObject* dueno) : QObject(dueno) {}
 
 ControlReporte::~ControlReporte() {
     // The preview window lives as long as its control.
@@ -457,27 +457,27 @@ ControlReporte::~ControlReporte() {
 
 ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabajo) const {
     trabajo = std::make_shared<TrabajoReporte>();
-    trabajo->título = WindowTitle;
+    trabajo->titulo = WindowTitle;
     try {
         trabajo->plantilla = CargoPlantilla(ReportFileName);
     } catch (const ErrorPlantilla& e) {
-        return Falla(e.Número(), e.Descripción());
+        return Falla(e.Numero(), e.Descripcion());
     }
     const PlantillaReporte& p = trabajo->plantilla;
     try {
         trabajo->datos.empresa = LeoEncabezadoEmpresa(QFileInfo(ReportFileName).absolutePath());
     } catch (const ErrorPlantilla& e) {
-        return Falla(e.Número(), e.Descripción());
+        return Falla(e.Numero(), e.Descripcion());
     }
 
     // Formula values: only names the template declares.
-    for (int i = 0; i < p.fórmulas.size(); ++i) trabajo->datos.fórmulas.insert(p.fórmulas[i], p.valoresFórmulas[i]);
-    for (const auto& [nombre, valor] : Fórmulas) {
+    for (int i = 0; i < p.formulas.size(); ++i) trabajo->datos.formulas.insert(p.formulas[i], p.valoresFormulas[i]);
+    for (const auto& [nombre, valor] : Formulas) {
         if (nombre.trimmed().isEmpty()) continue;
-        if (!p.fórmulas.contains(nombre.trimmed()))
-            return Falla(FallaReporte::kFórmulaDesconocida,
+        if (!p.formulas.contains(nombre.trimmed()))
+            return Falla(FallaReporte::kFormulaDesconocida,
                          QStringLiteral("La plantilla no tiene la fórmula \"%1\".").arg(nombre.trimmed()));
-        trabajo->datos.fórmulas.insert(nombre.trimmed(), valor);
+        trabajo->datos.formulas.insert(nombre.trimmed(), valor);
     }
 
     const QString ruta = QFileInfo(ReportFileName).absolutePath() + QLatin1Char('/') + ArchivoBaseReporte(p.base);
@@ -504,33 +504,33 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
     if (columnas.isEmpty())
         return Falla(FallaReporte::kErrorDatos, QStringLiteral("No existe la tabla \"%1\" en \"%2\".").arg(p.tabla, ruta));
     for (const QString& campo : p.Campos()) {
-        bool está = false;
-        for (const QString& c : columnas) está = está || c.compare(campo, Qt::CaseInsensitive) == 0;
-        if (!está)
-            return Falla(FallaReporte::kPlantillaInválida,
+        bool esta = false;
+        for (const QString& c : columnas) esta = esta || c.compare(campo, Qt::CaseInsensitive) == 0;
+        if (!esta)
+            return Falla(FallaReporte::kPlantillaInvalida,
                          QStringLiteral("La plantilla \"%1\" nombra el campo \"%2\", que la tabla \"%3\" no tiene.")
                              .arg(ReportFileName, campo, p.tabla));
     }
 
-    CondiciónSQL condición;
+    CondicionSQL condicion;
     try {
-        condición = TraduzcoFórmula(SelectionFormula, p.tabla, columnas, ParámetrosSelección);
-    } catch (const ErrorFórmula& e) {
-        return Falla(FallaReporte::kErrorFórmula, e.Descripción());
+        condicion = TraduzcoFormula(SelectionFormula, p.tabla, columnas, ParametrosSeleccion);
+    } catch (const ErrorFormula& e) {
+        return Falla(FallaReporte::kErrorFormula, e.Descripcion());
     }
 
     // Every name below was checked against the source's own columns. A run
     // reads the fields its template shows; one a sink records reads them all.
-    QStringList leídas;
+    QStringList leidas;
     if (!g_sumidero)
         for (const QString& campo : p.Campos())
             for (const QString& c : columnas)
-                if (c.compare(campo, Qt::CaseInsensitive) == 0 && !leídas.contains(c)) leídas << c;
-    QStringList selección;
-    for (const QString& c : leídas) selección << IdentificadorSQL(c);
-    QString sql = QStringLiteral("SELECT ") + (selección.isEmpty() ? QStringLiteral("*") : selección.join(QStringLiteral(", "))) +
+                if (c.compare(campo, Qt::CaseInsensitive) == 0 && !leidas.contains(c)) leidas << c;
+    QStringList seleccion;
+    for (const QString& c : leidas) seleccion << IdentificadorSQL(c);
+    QString sql = QStringLiteral("SELECT ") + (seleccion.isEmpty() ? QStringLiteral("*") : seleccion.join(QStringLiteral(", "))) +
                   QStringLiteral(" FROM ") + IdentificadorSQL(p.tabla);
-    if (!condición.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condición.sql;
+    if (!condicion.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condicion.sql;
     const std::vector<CampoOrden> orden = CamposOrden(p, tipos);
     QStringList comparadas;
     for (const CampoOrden& c : orden) comparadas << c.campo;
@@ -539,10 +539,10 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
 
     if (Avance) Avance(FaseReporte::Lectura, 0, 0);
     try {
-        LeoFilas(db, sql, condición.valores, comparadas, trabajo->datos.filas, Avance);
+        LeoFilas(db, sql, condicion.valores, comparadas, trabajo->datos.filas, Avance);
         if (!OrdenoFilas(ManejadorSQLite(db), trabajo->datos.filas, orden, Avance)) {
             trabajo->datos.filas = FilasReporte();
-            LeoFilas(db, sql + OrdenReporte(orden), condición.valores, comparadas, trabajo->datos.filas, Avance);
+            LeoFilas(db, sql + OrdenReporte(orden), condicion.valores, comparadas, trabajo->datos.filas, Avance);
         }
     } catch (const std::exception& e) {
         trabajo->datos.filas = FilasReporte();
@@ -553,19 +553,19 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
         return Falla(FallaReporte::kLecturaRechazada, QStringLiteral("Las filas leídas no son las del reporte."));
     }
     trabajo->datos.momento = Ahora();
-    trabajo->composición = std::make_unique<ComposiciónReporte>(p, trabajo->datos, Avance);
+    trabajo->composicion = std::make_unique<ComposicionReporte>(p, trabajo->datos, Avance);
     return {};
 }
 
-ResultadoReporte ControlReporte::Action(int acción) {
+ResultadoReporte ControlReporte::Action(int accion) {
     CorridaReporte corrida;
     corrida.plantilla = ReportFileName;
     corrida.archivo = QFileInfo(ReportFileName).fileName();
-    corrida.título = WindowTitle;
-    corrida.fórmula = SelectionFormula;
-    corrida.parámetros = ParámetrosSelección;
-    corrida.fórmulas = Fórmulas;
-    corrida.acción = acción;
+    corrida.titulo = WindowTitle;
+    corrida.formula = SelectionFormula;
+    corrida.parametros = ParametrosSeleccion;
+    corrida.formulas = Formulas;
+    corrida.accion = accion;
     corrida.copias = CopiesToPrinter;
     corrida.controlesVentana = WindowControls;
     corrida.estadoVentana = WindowState;
@@ -574,12 +574,12 @@ ResultadoReporte ControlReporte::Action(int acción) {
     std::shared_ptr<TrabajoReporte> trabajo;
     // A new preview replaces the control's window: the old one and its rows
     // go before the new rows are read, so a run's rows are held once.
-    if (acción == kAcciónVistaPrevia && !g_sumidero) {
+    if (accion == kAccionVistaPrevia && !g_sumidero) {
         delete vista_.data();
         trabajo_.reset();
     }
-    if (acción != kAcciónImprimir && acción != kAcciónVistaPrevia)
-        r = Falla(FallaReporte::kAcciónInválida, QStringLiteral("Acción de reporte desconocida: %1.").arg(acción));
+    if (accion != kAccionImprimir && accion != kAccionVistaPrevia)
+        r = Falla(FallaReporte::kAccionInvalida, QStringLiteral("Acción de reporte desconocida: %1.").arg(accion));
     else
         r = Preparo(trabajo);
     if (r.Bien()) {
@@ -587,7 +587,7 @@ ResultadoReporte ControlReporte::Action(int acción) {
         corrida.filas = static_cast<int>(trabajo->datos.filas.size());
         if (g_sumidero) {
             for (int i = 0; i < corrida.filas; ++i) corrida.registros << trabajo->datos.filas.Registro(i);
-            corrida.textos = TextosDe(trabajo->TodasLasPáginas());
+            corrida.textos = TextosDe(trabajo->TodasLasPaginas());
         }
     }
     if (g_sumidero) {
@@ -597,7 +597,7 @@ ResultadoReporte ControlReporte::Action(int acción) {
         return r;
     }
     if (!r.Bien()) return r;
-    if (acción == kAcciónVistaPrevia) return MuestroVista();
+    if (accion == kAccionVistaPrevia) return MuestroVista();
     return Imprimo();
 }
 
@@ -639,10 +639,10 @@ namespace {
 
 // Without a progress callback, a window whose "Cancelar" stops the output
 // between two pages (owned by `ventana`).
-AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avance, QObject* dueño,
+AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avance, QObject* dueno,
                                std::unique_ptr<QObject>& ventana) {
     if (avance || !g_ventanas) return avance;
-    return g_ventanas->AvanceConVentana(trabajo, dueño, ventana);
+    return g_ventanas->AvanceConVentana(trabajo, dueno, ventana);
 }
 
 // While a run writes pages (a PDF file or a printer), and when it ends. The
@@ -693,25 +693,25 @@ private:
 }  // namespace
 
 ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
-                                AvanceReporte avance, QObject* dueño) {
+                                AvanceReporte avance, QObject* dueno) {
     const MemoriaSalida memoria(true);
     std::unique_ptr<QObject> ventana;
-    avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
+    avance = AvanceConVentana(trabajo, std::move(avance), dueno, ventana);
     QString error;
     bool parado = false;
-    if (!PintoReporte(dispositivo, trabajo.Páginas(), [&trabajo](int i) { return trabajo.Página(i); }, &error, avance, &parado))
+    if (!PintoReporte(dispositivo, trabajo.Paginas(), [&trabajo](int i) { return trabajo.Pagina(i); }, &error, avance, &parado))
         return Falla(FallaReporte::kErrorSalida, falla + QLatin1Char(' ') + error);
     return {};
 }
 
-ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance, QObject* dueño) {
+ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance, QObject* dueno) {
     const MemoriaSalida memoria(false);
     std::unique_ptr<QObject> ventana;
-    avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
+    avance = AvanceConVentana(trabajo, std::move(avance), dueno, ventana);
     QString error;
     bool parado = false;
-    if (EscriboPdfReporte(ruta, DiseñoReporte(trabajo.plantilla), trabajo.título, trabajo.Páginas(),
-                          [&trabajo](int i) { return trabajo.Página(i); }, &error, avance, &parado))
+    if (EscriboPdfReporte(ruta, DisenoReporte(trabajo.plantilla), trabajo.titulo, trabajo.Paginas(),
+                          [&trabajo](int i) { return trabajo.Pagina(i); }, &error, avance, &parado))
         return {};
     if (parado)
         return Falla(FallaReporte::kCancelada,
@@ -730,8 +730,8 @@ ResultadoReporte ControlReporte::GuardoPdf(const QString& ruta) {
     return EscriboPdf(*trabajo_, ruta, Avance, parent());
 }
 
-QVector<PáginaReporte> TrabajoReporte::TodasLasPáginas() const {
-    QVector<PáginaReporte> r;
-    for (int i = 0; i < Páginas(); ++i) r << Página(i);
+QVector<PaginaReporte> TrabajoReporte::TodasLasPaginas() const {
+    QVector<PaginaReporte> r;
+    for (int i = 0; i < Paginas(); ++i) r << Pagina(i);
     return r;
 }

@@ -18,14 +18,14 @@
 class QPagedPaintDevice;
 
 struct ResultadoReporte {
-    int número = 0;  // 0 when the run went well
-    QString descripción;
-    bool Bien() const { return número == 0; }
+    int numero = 0;  // 0 when the run went well
+    QString descripcion;
+    bool Bien() const { return numero == 0; }
 };
 
 // Action values.
-constexpr int kAcciónImprimir = 1;
-constexpr int kAcciónVistaPrevia = 7;
+constexpr int kAccionImprimir = 1;
+constexpr int kAccionVistaPrevia = 7;
 
 // A template's database file is opened through the program's opener
 // (FijarAbridorBase, ConsultaSQLite.h), the one the data controls use;
@@ -51,17 +51,17 @@ struct TrabajoReporte {
 
     PlantillaReporte plantilla;
     DatosReporte datos;
-    std::unique_ptr<ComposiciónReporte> composición;  // refers to the two above
-    QString título;
+    std::unique_ptr<ComposicionReporte> composicion;  // refers to the two above
+    QString titulo;
 
-    int Páginas() const { return composición ? composición->Páginas() : 0; }
-    PáginaReporte Página(int i) const { return composición ? composición->Página(i) : PáginaReporte{}; }
+    int Paginas() const { return composicion ? composicion->Paginas() : 0; }
+    PaginaReporte Pagina(int i) const { return composicion ? composicion->Pagina(i) : PaginaReporte{}; }
     // Every page at once (for checks; a long run asks page by page).
-    QVector<PáginaReporte> TodasLasPáginas() const;
+    QVector<PaginaReporte> TodasLasPaginas() const;
 };
 
 // The page of a run's template, without margins (the template places everything).
-QPageLayout DiseñoReporte(const PlantillaReporte& plantilla);
+QPageLayout DisenoReporte(const PlantillaReporte& plantilla);
 
 // The engine's windows: the preview, the default printer and the progress
 // window of an output told of no progress. The windows library installs them
@@ -71,13 +71,13 @@ public:
     virtual ~VentanasReporte() = default;
     // Opens the preview window of a run over `dueño`'s window and returns it.
     virtual QObject* AbroVista(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, bool maximizada,
-                               QObject* dueño) = 0;
+                               QObject* dueno) = 0;
     // Prints a run on the default printer (kSinImpresora without one).
-    virtual ResultadoReporte ImprimoPredeterminada(const TrabajoReporte& trabajo, int copias, const QString& título,
-                                                   AvanceReporte avance, QObject* dueño) = 0;
+    virtual ResultadoReporte ImprimoPredeterminada(const TrabajoReporte& trabajo, int copias, const QString& titulo,
+                                                   AvanceReporte avance, QObject* dueno) = 0;
     // A progress window whose "Cancelar" stops the output between two pages,
     // kept in `ventana` while the output lasts; an empty callback without one.
-    virtual AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, QObject* dueño,
+    virtual AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, QObject* dueno,
                                            std::unique_ptr<QObject>& ventana) = 0;
 };
 // Installs the windows (nullptr: none, and a preview or a print fails). Returns the ones before.
@@ -88,14 +88,14 @@ VentanasReporte* FijarVentanasReporte(VentanasReporte* ventanas);
 // by `dueño`) whose "Cancelar" stops the output between two pages. A failure
 // comes back with kErrorSalida, `falla` and what went wrong.
 ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
-                                AvanceReporte avance = {}, QObject* dueño = nullptr);
+                                AvanceReporte avance = {}, QObject* dueno = nullptr);
 
 // Writes a run's pages one by one into a PDF file (PdfReporte.h), its progress
 // told and its stop asked as EscriboReporte does. A stopped run
 // (kCancelada) or a failed one (kErrorSalida) leaves no file, and its
 // description says so.
 ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance = {},
-                            QObject* dueño = nullptr);
+                            QObject* dueno = nullptr);
 
 // What the clerk is told when a document is printed on a station without a
 // printer (kSinImpresora).
@@ -108,11 +108,11 @@ QString TextoPdfEscrito(const QString& ruta);
 struct CorridaReporte {
     QString plantilla;  // ReportFileName as given
     QString archivo;    // its file name alone, e.g. "repmodpedidospedido.rpt"
-    QString título;
-    QString fórmula;
-    QVariantMap parámetros;
-    QVector<QPair<QString, QString>> fórmulas;
-    int acción = 0;
+    QString titulo;
+    QString formula;
+    QVariantMap parametros;
+    QVector<QPair<QString, QString>> formulas;
+    int accion = 0;
     int copias = 1;
     bool controlesVentana = true;
     int estadoVentana = 0;
@@ -138,17 +138,17 @@ SumideroReportes* FijarSumideroReportes(SumideroReportes* sumidero);
 // sets its properties and starts a run with Action.
 class ControlReporte : public QObject {
 public:
-    explicit ControlReporte(QObject* dueño = nullptr);
+    explicit ControlReporte(QObject* dueno = nullptr);
     ~ControlReporte() override;
 
     QString ReportFileName;
     QString WindowTitle;
     QString SelectionFormula;
     // Values of {?Nombre} in the selection formula.
-    QVariantMap ParámetrosSelección;
+    QVariantMap ParametrosSeleccion;
     // Named formula values of the template ({@Nombre}); a name the template
     // does not declare fails the run with 20510. An empty name is skipped.
-    QVector<QPair<QString, QString>> Fórmulas;
+    QVector<QPair<QString, QString>> Formulas;
     // Print controls of the preview window.
     bool WindowControls = true;
     // 2: the preview window opens maximised.
@@ -169,7 +169,7 @@ public:
     std::function<bool()> LecturaTerminada;
 
     // Starts a run: 7 preview, 1 print on the default printer.
-    ResultadoReporte Action(int acción);
+    ResultadoReporte Action(int accion);
     // Writes the report as a PDF file: the last run's rows and layout when
     // there is one (nothing is read again), or a run made now.
     ResultadoReporte GuardoPdf(const QString& ruta);

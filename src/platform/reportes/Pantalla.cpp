@@ -14,24 +14,24 @@ namespace {
 // The window a box belongs to: the active one or, right after another box
 // closed and before the manager activated a window again, the modal dialog
 // still open (a refusal that follows its question goes over it).
-QWidget* Dueño() {
+QWidget* Dueno() {
     QWidget* activa = QApplication::activeWindow();
     return activa ? activa : QApplication::activeModalWidget();
 }
 
 class MensajesReales final : public ServicioMensajes {
 public:
-    void Mostrar(const QString& texto, const QString& título) override {
-        QMessageBox caja(QMessageBox::NoIcon, título, TextoVisible(texto), QMessageBox::Ok, Dueño());
+    void Mostrar(const QString& texto, const QString& titulo) override {
+        QMessageBox caja(QMessageBox::NoIcon, titulo, TextoVisible(texto), QMessageBox::Ok, Dueno());
         FrenteAlCerrar frente(caja.parentWidget());
         caja.exec();
     }
-    int Preguntar(const QString& texto, const QString& título) override { return Pregunto(texto, título, QMessageBox::Yes); }
-    int PreguntarNo(const QString& texto, const QString& título) override { return Pregunto(texto, título, QMessageBox::No); }
+    int Preguntar(const QString& texto, const QString& titulo) override { return Pregunto(texto, titulo, QMessageBox::Yes); }
+    int PreguntarNo(const QString& texto, const QString& titulo) override { return Pregunto(texto, titulo, QMessageBox::No); }
 
 private:
-    static int Pregunto(const QString& texto, const QString& título, QMessageBox::StandardButton porDefecto) {
-        QMessageBox caja(QMessageBox::Question, título, TextoVisible(texto), QMessageBox::Yes | QMessageBox::No, Dueño());
+    static int Pregunto(const QString& texto, const QString& titulo, QMessageBox::StandardButton porDefecto) {
+        QMessageBox caja(QMessageBox::Question, titulo, TextoVisible(texto), QMessageBox::Yes | QMessageBox::No, Dueno());
         caja.setDefaultButton(porDefecto);
         FrenteAlCerrar frente(caja.parentWidget());
         return caja.exec() == QMessageBox::Yes ? vbYes : vbNo;

@@ -41,9 +41,9 @@
 
 namespace {
 
-constexpr int kResolución = 600;
+constexpr int kResolucion = 600;
 // Device pixels (600 dpi) to PDF points.
-constexpr double kAPuntos = 72.0 / kResolución;
+constexpr double kAPuntos = 72.0 / kResolucion;
 
 // ---- numbers and names as PDF text ---------------------------------------
 
@@ -61,7 +61,7 @@ void Entero(QByteArray& b, long long v) {
 }
 
 // A number with at most three decimals, without exponent or trailing zeros.
-void Número(QByteArray& b, double v) {
+void Numero(QByteArray& b, double v) {
     if (!std::isfinite(v)) v = 0;
     long long m = std::llround(v * 1000);
     if (m < 0) {
@@ -69,14 +69,14 @@ void Número(QByteArray& b, double v) {
         m = -m;
     }
     Entero(b, m / 1000);
-    const int fracción = static_cast<int>(m % 1000);
-    if (fracción == 0) return;
-    char d[3] = {static_cast<char>('0' + fracción / 100), static_cast<char>('0' + fracción / 10 % 10),
-                 static_cast<char>('0' + fracción % 10)};
-    int último = 2;
-    while (d[último] == '0') --último;
+    const int fraccion = static_cast<int>(m % 1000);
+    if (fraccion == 0) return;
+    char d[3] = {static_cast<char>('0' + fraccion / 100), static_cast<char>('0' + fraccion / 10 % 10),
+                 static_cast<char>('0' + fraccion % 10)};
+    int ultimo = 2;
+    while (d[ultimo] == '0') --ultimo;
     b += '.';
-    b.append(d, último + 1);
+    b.append(d, ultimo + 1);
 }
 
 // A glyph number as two bytes of a literal string.
@@ -94,7 +94,7 @@ void Glifo(QByteArray& b, unsigned g) {
 }
 
 // Hundredths of a pixel as a number.
-void Centésimas(QByteArray& b, long long v) {
+void Centesimas(QByteArray& b, long long v) {
     if (v < 0) {
         b += '-';
         v = -v;
@@ -135,8 +135,8 @@ QByteArray NombrePdf(const QByteArray& nombre) {
 // ---- the fonts (FuentesPdf.h) ----------------------------------------------
 
 using pdf::FuentePdf;
-using pdf::Métricas;
-using pdf::MétricasFuente;
+using pdf::Metricas;
+using pdf::MetricasFuente;
 using pdf::NombrePostScript;
 using pdf::Subconjunto;
 using pdf::TextosDeCorrida;
@@ -147,22 +147,22 @@ using pdf::U16;
 // placed it elsewhere (a kerned pair, widths rounded by the layout) the
 // operator moves it, in thousandths of the size (TJ); without such a move it
 // is a plain Tj.
-void MuestroGlifos(QByteArray& o, const FuentePdf& fp, double tamaño, const quint32* glifos, const QPointF* posiciones, int n) {
+void MuestroGlifos(QByteArray& o, const FuentePdf& fp, double tamano, const quint32* glifos, const QPointF* posiciones, int n) {
     const qsizetype inicio = o.size();
     o += "[(";
     bool ajustes = false;
     double x = posiciones[0].x();
     for (int i = 0; i < n; ++i) {
-        const long long ajuste = std::llround((x - posiciones[i].x()) * 1000 / tamaño);
+        const long long ajuste = std::llround((x - posiciones[i].x()) * 1000 / tamano);
         if (ajuste != 0) {
             o += ")";
             Entero(o, ajuste);
             o += "(";
-            x -= ajuste * tamaño / 1000;
+            x -= ajuste * tamano / 1000;
             ajustes = true;
         }
         Glifo(o, glifos[i]);
-        x += fp.Avance(glifos[i], tamaño);
+        x += fp.Avance(glifos[i], tamano);
     }
     if (ajustes) {
         o += ")]TJ";
@@ -178,7 +178,7 @@ void MuestroGlifos(QByteArray& o, const FuentePdf& fp, double tamaño, const qui
 // operators that show them from the stretch's origin.
 struct Tramo {
     int fuente = -1;       // -1: drawn as `figura` (a font that cannot be embedded)
-    double tamaño = 0;     // pixels
+    double tamano = 0;     // pixels
     QPointF origen;        // from the text item's baseline origin, pixels
     QByteArray operadores; // "<...>Tj" or "[...]TJ"
     QPainterPath figura;
@@ -204,9 +204,9 @@ using pdf::Predigo;
 // at the end.
 class ArchivoPdf {
 public:
-    ArchivoPdf(const QString& ruta, const QPageLayout& diseño, const QString& título)
-        : archivo_(ruta), título_(título) {
-        const QRectF papel = diseño.fullRectPoints();
+    ArchivoPdf(const QString& ruta, const QPageLayout& diseno, const QString& titulo)
+        : archivo_(ruta), titulo_(titulo) {
+        const QRectF papel = diseno.fullRectPoints();
         ancho_ = papel.width();
         alto_ = papel.height();
         abierto_ = archivo_.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -230,21 +230,21 @@ public:
     ArchivoPdf& operator=(const ArchivoPdf&) = delete;
 
     bool Abierto() const { return abierto_; }
-    bool Falló() const { return falló_; }
+    bool Fallo() const { return fallo_; }
     double Ancho() const { return ancho_; }
     double Alto() const { return alto_; }
 
     // A page's content (not compressed yet): compressed and written by the
     // writer's own thread while the next pages are painted.
-    void Página(QByteArray contenido) { Encolo({std::move(contenido), {}, -1}); }
+    void Pagina(QByteArray contenido) { Encolo({std::move(contenido), {}, -1}); }
 
     // The number of a picture drawn on the pages (its resource /Im<n>): the
     // same picture drawn again is the same image object.
     int Imagen(const QImage& imagen) {
         const qint64 clave = imagen.cacheKey();
-        if (auto it = imágenes_.constFind(clave); it != imágenes_.constEnd()) return *it;
-        const int n = static_cast<int>(imágenes_.size());
-        imágenes_.insert(clave, n);
+        if (auto it = imagenes_.constFind(clave); it != imagenes_.constEnd()) return *it;
+        const int n = static_cast<int>(imagenes_.size());
+        imagenes_.insert(clave, n);
         Encolo({{}, imagen, n});
         return n;
     }
@@ -266,10 +266,10 @@ public:
             archivo_.cancelWriting();
             return false;
         }
-        if (!falló_) EscriboFuentes();
-        if (!falló_) EscriboFinal();
-        Vacío();
-        if (falló_ || archivo_.error() != QFileDevice::NoError || !archivo_.commit()) {
+        if (!fallo_) EscriboFuentes();
+        if (!fallo_) EscriboFinal();
+        Vacio();
+        if (fallo_ || archivo_.error() != QFileDevice::NoError || !archivo_.commit()) {
             archivo_.cancelWriting();
             if (error) *error = QStringLiteral("No se pudo escribir el archivo.");
             return false;
@@ -281,17 +281,17 @@ public:
     // embedded (a face without TrueType or CFF outlines, or one whose
     // license forbids it: its glyphs go as paths).
     int Fuente(const QRawFont& cruda) {
-        for (const auto& [conocida, índice] : crudas_)
-            if (conocida == cruda) return índice;
-        const int índice = FuenteNueva(cruda);
-        crudas_.emplace_back(cruda, índice);
-        return índice;
+        for (const auto& [conocida, indice] : crudas_)
+            if (conocida == cruda) return indice;
+        const int indice = FuenteNueva(cruda);
+        crudas_.emplace_back(cruda, indice);
+        return indice;
     }
     int FuenteNueva(const QRawFont& cruda) {
         const QString clave = cruda.familyName() + QChar(0x1F) + cruda.styleName() + QChar(0x1F) +
                               QString::number(cruda.weight()) + QChar(0x1F) + QString::number(int(cruda.style()));
         if (auto it = fuentesPorClave_.constFind(clave); it != fuentesPorClave_.constEnd()) return *it;
-        int índice = -1;
+        int indice = -1;
         // The license in OS/2 fsType (HarfBuzz has no reader for it): a face
         // that may not be embedded (restricted, or bitmaps only) goes as
         // outlines; one that may not be subset goes whole. A table too short
@@ -316,17 +316,17 @@ public:
                     f->avances[static_cast<size_t>(g)] = static_cast<quint16>(hb_font_get_glyph_h_advance(f->FuenteHB(), static_cast<hb_codepoint_t>(g)));
                 f->usados.assign(static_cast<size_t>(f->glifos), false);
                 f->textos.assign(static_cast<size_t>(f->glifos), QString());
-                índice = static_cast<int>(fuentes_.size());
+                indice = static_cast<int>(fuentes_.size());
                 fuentes_.push_back(std::move(f));
             }
         }
-        fuentesPorClave_.insert(clave, índice);
-        return índice;
+        fuentesPorClave_.insert(clave, indice);
+        return indice;
     }
     FuentePdf& FuenteEn(int i) { return *fuentes_[static_cast<size_t>(i)]; }
 
     // A font of the painter's, by its place in the list of those seen.
-    int ÍndiceQFont(const QFont& fuente) {
+    int IndiceQFont(const QFont& fuente) {
         int f = 0;
         while (f < static_cast<int>(qfuentes_.size()) && !(qfuentes_[static_cast<size_t>(f)] == fuente)) ++f;
         if (f == static_cast<int>(qfuentes_.size())) {
@@ -338,17 +338,17 @@ public:
 
     // The shape of a text item in its font, made once and kept.
     const Forma& Formo(const QFont& fuente, const QString& texto) {
-        QHash<QString, Forma>& formas = formas_[static_cast<size_t>(ÍndiceQFont(fuente))];
+        QHash<QString, Forma>& formas = formas_[static_cast<size_t>(IndiceQFont(fuente))];
         if (auto it = formas.constFind(texto); it != formas.constEnd()) return *it;
         if (formas.size() > 20000) formas.clear();
         QTextLayout capa(texto, fuente);
         capa.beginLayout();
-        QTextLine línea = capa.createLine();
-        línea.setLineWidth(0x01000000);
-        línea.setPosition(QPointF(0, 0));
+        QTextLine linea = capa.createLine();
+        linea.setLineWidth(0x01000000);
+        linea.setPosition(QPointF(0, 0));
         capa.endLayout();
         // A text item is placed by its baseline.
-        return *formas.insert(texto, FormaDe(capa.glyphRuns(), texto, línea.ascent()));
+        return *formas.insert(texto, FormaDe(capa.glyphRuns(), texto, linea.ascent()));
     }
 
     // The stretches of a layout's glyph runs, placed from the layout's origin
@@ -363,10 +363,10 @@ public:
             const QList<QPointF> posiciones = corrida.positions();
             if (glifos.isEmpty() || posiciones.size() != glifos.size()) continue;
             const int f = Fuente(cruda);
-            const double tamaño = cruda.pixelSize();
-            if (f < 0 || tamaño <= 0) {
+            const double tamano = cruda.pixelSize();
+            if (f < 0 || tamano <= 0) {
                 Tramo t;
-                t.tamaño = tamaño;
+                t.tamano = tamano;
                 for (int i = 0; i < glifos.size(); ++i)
                     t.figura.addPath(cruda.pathForGlyph(glifos[i]).translated(posiciones[i] - QPointF(0, base)));
                 forma.tramos.push_back(std::move(t));
@@ -396,12 +396,12 @@ public:
             while (i < glifos.size()) {
                 Tramo t;
                 t.fuente = f;
-                t.tamaño = tamaño;
+                t.tamano = tamano;
                 t.origen = posiciones[i] - QPointF(0, base);
                 const double y = posiciones[i].y();
                 int fin = i;
                 while (fin < glifos.size() && std::abs(posiciones[fin].y() - y) < 1e-3) ++fin;
-                MuestroGlifos(t.operadores, fp, tamaño, glifos.constData() + i, posiciones.constData() + i, fin - i);
+                MuestroGlifos(t.operadores, fp, tamano, glifos.constData() + i, posiciones.constData() + i, fin - i);
                 i = fin;
                 forma.tramos.push_back(std::move(t));
             }
@@ -415,7 +415,7 @@ private:
     struct Pieza {
         QByteArray contenido;
         QImage imagen;
-        int númeroImagen = -1;
+        int numeroImagen = -1;
     };
     void Encolo(Pieza pieza) {
         std::unique_lock<std::mutex> cerrojo(mutex_);
@@ -428,8 +428,8 @@ private:
     // A picture as an image object: a JPEG's own bytes (DCTDecode), or 8
     // bits a sample, gray or RGB, deflated after a predictor, its
     // transparency as a soft mask.
-    void EscriboImagen(int número, const QImage& original) {
-        if (EscriboJpeg(número, original)) return;
+    void EscriboImagen(int numero, const QImage& original) {
+        if (EscriboJpeg(numero, original)) return;
         const int ancho = original.width(), alto = original.height();
         const bool alfa = original.hasAlphaChannel();
         const bool gris = original.allGray();
@@ -451,7 +451,7 @@ private:
             }
         }
         // An image object of `colores` samples a pixel, its rows deflated after the predictor.
-        auto imagen = [this, ancho, alto](int objeto, const QByteArray& datos, int colores, int máscara) {
+        auto imagen = [this, ancho, alto](int objeto, const QByteArray& datos, int colores, int mascara) {
             QByteArray dicc(" /Type /XObject /Subtype /Image /Width ");
             Entero(dicc, ancho);
             dicc += " /Height ";
@@ -462,28 +462,28 @@ private:
             dicc += " /BitsPerComponent 8 /Columns ";
             Entero(dicc, ancho);
             dicc += " >>";
-            if (máscara) {
+            if (mascara) {
                 dicc += " /SMask ";
-                Entero(dicc, máscara);
+                Entero(dicc, mascara);
                 dicc += " 0 R";
             }
             Flujo(objeto, Predigo(datos, alto, qsizetype(ancho) * colores, colores), dicc, false);
         };
-        int máscara = 0;
+        int mascara = 0;
         if (alfa) {
-            máscara = Nuevo();
-            imagen(máscara, transparencia, 1, 0);
+            mascara = Nuevo();
+            imagen(mascara, transparencia, 1, 0);
         }
         const int objeto = Nuevo();
-        imagen(objeto, muestras, gris ? 1 : 3, máscara);
-        if (objetosImagen_.size() <= static_cast<size_t>(número)) objetosImagen_.resize(static_cast<size_t>(número) + 1, 0);
-        objetosImagen_[static_cast<size_t>(número)] = objeto;
-        Vacío();
+        imagen(objeto, muestras, gris ? 1 : 3, mascara);
+        if (objetosImagen_.size() <= static_cast<size_t>(numero)) objetosImagen_.resize(static_cast<size_t>(numero) + 1, 0);
+        objetosImagen_[static_cast<size_t>(numero)] = objeto;
+        Vacio();
     }
 
     // A picture read from a JPEG file whose frame matches it (its size, gray
     // or colour): the file's bytes as they are. False for any other picture.
-    bool EscriboJpeg(int número, const QImage& imagen) {
+    bool EscriboJpeg(int numero, const QImage& imagen) {
         const QString texto = imagen.text(kClaveJpeg);
         if (texto.isEmpty()) return false;
         const QByteArray jpeg = QByteArray::fromBase64(texto.toLatin1());
@@ -502,9 +502,9 @@ private:
         salida_ += " /Filter /DCTDecode >>\nstream\n";
         salida_ += jpeg;
         salida_ += "\nendstream\nendobj\n";
-        if (objetosImagen_.size() <= static_cast<size_t>(número)) objetosImagen_.resize(static_cast<size_t>(número) + 1, 0);
-        objetosImagen_[static_cast<size_t>(número)] = objeto;
-        Vacío();
+        if (objetosImagen_.size() <= static_cast<size_t>(numero)) objetosImagen_.resize(static_cast<size_t>(numero) + 1, 0);
+        objetosImagen_[static_cast<size_t>(numero)] = objeto;
+        Vacio();
         return true;
     }
 
@@ -521,24 +521,24 @@ private:
                 cola_.pop_front();
             }
             libre_.notify_one();
-            if (falló_) continue;
-            if (pieza.númeroImagen >= 0) {
-                EscriboImagen(pieza.númeroImagen, pieza.imagen);
+            if (fallo_) continue;
+            if (pieza.numeroImagen >= 0) {
+                EscriboImagen(pieza.numeroImagen, pieza.imagen);
                 continue;
             }
             const int flujo = Nuevo();
             Flujo(flujo, pieza.contenido, {}, false);
-            const int página = Nuevo();
-            Empiezo(página);
+            const int pagina = Nuevo();
+            Empiezo(pagina);
             salida_ += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-            Número(salida_, ancho_);
+            Numero(salida_, ancho_);
             salida_ += ' ';
-            Número(salida_, alto_);
+            Numero(salida_, alto_);
             salida_ += "] /Resources 3 0 R /Contents ";
             Entero(salida_, flujo);
             salida_ += " 0 R >>\nendobj\n";
-            páginas_.push_back(página);
-            if (salida_.size() > (1 << 18)) Vacío();
+            paginas_.push_back(pagina);
+            if (salida_.size() > (1 << 18)) Vacio();
         }
     }
 
@@ -551,12 +551,12 @@ private:
         Entero(salida_, objeto);
         salida_ += " 0 obj\n";
     }
-    void Vacío() {
-        if (salida_.isEmpty() || falló_) {
+    void Vacio() {
+        if (salida_.isEmpty() || fallo_) {
             salida_.clear();
             return;
         }
-        if (archivo_.write(salida_) != salida_.size()) falló_ = true;
+        if (archivo_.write(salida_) != salida_.size()) fallo_ = true;
         escritos_ += salida_.size();
         salida_.clear();
     }
@@ -572,7 +572,7 @@ private:
         salida_ += " >>\nstream\n";
         salida_ += comprimido;
         salida_ += "\nendstream\nendobj\n";
-        if (vaciar) Vacío();
+        if (vaciar) Vacio();
     }
 
     void EscriboFuentes() {
@@ -582,7 +582,7 @@ private:
             if (!f.alguno) continue;
             const QByteArray programaFuente = Subconjunto(f);
             if (programaFuente.isEmpty()) {
-                falló_ = true;
+                fallo_ = true;
                 return;
             }
             const int tipo0 = Nuevo(), cid = Nuevo(), descriptor = Nuevo(), programa = Nuevo(), mapa = Nuevo();
@@ -626,29 +626,29 @@ private:
                 salida_ += " [";
                 for (; g < f.glifos && f.usados[static_cast<size_t>(g)]; ++g) {
                     salida_ += ' ';
-                    Número(salida_, unidades(f.avances[static_cast<size_t>(g)]));
+                    Numero(salida_, unidades(f.avances[static_cast<size_t>(g)]));
                 }
                 salida_ += ']';
             }
             salida_ += "] >>\nendobj\n";
 
-            const MétricasFuente m = Métricas(f);
+            const MetricasFuente m = Metricas(f);
             Empiezo(descriptor);
             salida_ += "<< /Type /FontDescriptor /FontName /" + nombre + " /Flags ";
-            Entero(salida_, m.inclinación != 0 ? 4 + 64 : 4);
+            Entero(salida_, m.inclinacion != 0 ? 4 + 64 : 4);
             salida_ += " /FontBBox [";
             for (const double v : m.caja) {
                 salida_ += ' ';
-                Número(salida_, unidades(v));
+                Numero(salida_, unidades(v));
             }
             salida_ += "] /ItalicAngle ";
-            Número(salida_, m.inclinación);
+            Numero(salida_, m.inclinacion);
             salida_ += " /Ascent ";
-            Número(salida_, unidades(m.ascenso));
+            Numero(salida_, unidades(m.ascenso));
             salida_ += " /Descent ";
-            Número(salida_, unidades(m.descenso));
+            Numero(salida_, unidades(m.descenso));
             salida_ += " /CapHeight ";
-            Número(salida_, unidades(m.mayúsculas));
+            Numero(salida_, unidades(m.mayusculas));
             salida_ += f.cff ? " /StemV 80 /FontFile3 " : " /StemV 80 /FontFile2 ";
             Entero(salida_, programa);
             salida_ += " 0 R >>\nendobj\n";
@@ -703,7 +703,7 @@ private:
         Empiezo(3);
         salida_ += recursos;
         salida_ += "\nendobj\n";
-        Vacío();
+        Vacio();
     }
 
     void EscriboFinal() {
@@ -711,16 +711,16 @@ private:
         salida_ += "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
         Empiezo(2);
         salida_ += "<< /Type /Pages /Count ";
-        Entero(salida_, static_cast<long long>(páginas_.size()));
+        Entero(salida_, static_cast<long long>(paginas_.size()));
         salida_ += " /Kids [";
-        for (size_t i = 0; i < páginas_.size(); ++i) {
+        for (size_t i = 0; i < paginas_.size(); ++i) {
             salida_ += (i % 16 == 0) ? '\n' : ' ';
-            Entero(salida_, páginas_[i]);
+            Entero(salida_, paginas_[i]);
             salida_ += " 0 R";
         }
         salida_ += "] >>\nendobj\n";
         Empiezo(4);
-        salida_ += "<< /Title " + TextoPdf(título_) + " /Creator " + TextoPdf(QStringLiteral("Halvenda")) +
+        salida_ += "<< /Title " + TextoPdf(titulo_) + " /Creator " + TextoPdf(QStringLiteral("Halvenda")) +
                    " /Producer " + TextoPdf(QStringLiteral("Halvenda")) + " /CreationDate (D:" +
                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + ") >>\nendobj\n";
         const qint64 xref = escritos_ + salida_.size();
@@ -740,10 +740,10 @@ private:
 
     QSaveFile archivo_;
     Compresor compresor_;
-    QString título_;
+    QString titulo_;
     double ancho_ = 0, alto_ = 0;
     bool abierto_ = false;
-    std::atomic<bool> falló_ = false;
+    std::atomic<bool> fallo_ = false;
     // The pages waiting for the writer's thread (at most kEnCola).
     static constexpr size_t kEnCola = 16;
     std::mutex mutex_;
@@ -754,9 +754,9 @@ private:
     QByteArray salida_;
     qint64 escritos_ = 0;
     std::vector<qint64> desplazamientos_;  // by object number
-    std::vector<int> páginas_;
+    std::vector<int> paginas_;
     std::vector<std::unique_ptr<FuentePdf>> fuentes_;
-    QHash<qint64, int> imágenes_;      // by the picture's cache key
+    QHash<qint64, int> imagenes_;      // by the picture's cache key
     std::vector<int> objetosImagen_;   // by picture number (the writer's thread)
     QHash<QString, int> fuentesPorClave_;
     std::vector<std::pair<QRawFont, int>> crudas_;
@@ -779,7 +779,7 @@ size_t qHash(const ClaveTexto& c, size_t semilla = 0) {
 // operators, in device pixels with the origin at the paper's top left corner.
 class MotorPdf final : public QPaintEngine, public DestinoTextos {
 public:
-    explicit MotorPdf(ArchivoPdf& archivo) : QPaintEngine(QPaintEngine::AllFeatures), archivo_(archivo) { EmpiezoPágina(); }
+    explicit MotorPdf(ArchivoPdf& archivo) : QPaintEngine(QPaintEngine::AllFeatures), archivo_(archivo) { EmpiezoPagina(); }
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -787,7 +787,7 @@ public:
 
     void updateState(const QPaintEngineState& s) override {
         const DirtyFlags f = s.state();
-        if (f & DirtyTransform) transformación_ = s.transform();
+        if (f & DirtyTransform) transformacion_ = s.transform();
         if (f & DirtyPen) pluma_ = s.pen();
         if (f & DirtyBrush) brocha_ = s.brush();
         if (f & DirtyClipPath) Recorte(s.clipPath(), s.clipOperation());
@@ -798,44 +798,44 @@ public:
         }
         if (f & DirtyClipEnabled) {
             if (recorteActivo_ != s.isClipEnabled()) {
-                ++versiónRecorte_;
-                grabaciónVálida_ = false;
+                ++versionRecorte_;
+                grabacionValida_ = false;
             }
             recorteActivo_ = s.isClipEnabled();
         }
     }
 
-    void drawRects(const QRectF* rects, int cuántos) override {
-        grabaciónVálida_ = false;
+    void drawRects(const QRectF* rects, int cuantos) override {
+        grabacionValida_ = false;
         const bool trazo = Trazo(), relleno = Relleno();
         if (!trazo && !relleno) return;
         Preparo(trazo, relleno);
-        for (int i = 0; i < cuántos; ++i) {
-            if (transformación_.type() <= QTransform::TxScale) {
-                const QRectF r = transformación_.mapRect(rects[i]);
-                Número(p_, r.x());
+        for (int i = 0; i < cuantos; ++i) {
+            if (transformacion_.type() <= QTransform::TxScale) {
+                const QRectF r = transformacion_.mapRect(rects[i]);
+                Numero(p_, r.x());
                 p_ += ' ';
-                Número(p_, r.y());
+                Numero(p_, r.y());
                 p_ += ' ';
-                Número(p_, r.width());
+                Numero(p_, r.width());
                 p_ += ' ';
-                Número(p_, r.height());
+                Numero(p_, r.height());
                 p_ += " re\n";
             } else {
                 QPainterPath c;
                 c.addRect(rects[i]);
-                Figura(transformación_.map(c));
+                Figura(transformacion_.map(c));
             }
         }
         Pinto(trazo, relleno, false);
     }
 
-    void drawLines(const QLineF* líneas, int cuántas) override {
-        grabaciónVálida_ = false;
+    void drawLines(const QLineF* lineas, int cuantas) override {
+        grabacionValida_ = false;
         if (!Trazo()) return;
         Preparo(true, false);
-        for (int i = 0; i < cuántas; ++i) {
-            const QLineF l = transformación_.map(líneas[i]);
+        for (int i = 0; i < cuantas; ++i) {
+            const QLineF l = transformacion_.map(lineas[i]);
             Punto(l.p1());
             p_ += " m ";
             Punto(l.p2());
@@ -845,22 +845,22 @@ public:
     }
 
     void drawPath(const QPainterPath& camino) override {
-        grabaciónVálida_ = false;
+        grabacionValida_ = false;
         const bool trazo = Trazo(), relleno = Relleno();
         if (!trazo && !relleno) return;
         Preparo(trazo, relleno);
-        Figura(transformación_.map(camino));
+        Figura(transformacion_.map(camino));
         Pinto(trazo, relleno, camino.fillRule() == Qt::OddEvenFill);
     }
 
-    void drawPolygon(const QPointF* puntos, int cuántos, PolygonDrawMode modo) override {
-        if (cuántos < 2) return;
+    void drawPolygon(const QPointF* puntos, int cuantos, PolygonDrawMode modo) override {
+        if (cuantos < 2) return;
         QPainterPath c(puntos[0]);
-        for (int i = 1; i < cuántos; ++i) c.lineTo(puntos[i]);
+        for (int i = 1; i < cuantos; ++i) c.lineTo(puntos[i]);
         if (modo == PolylineMode) {
             if (!Trazo()) return;
             Preparo(true, false);
-            Figura(transformación_.map(c));
+            Figura(transformacion_.map(c));
             p_ += "S\n";
             return;
         }
@@ -875,7 +875,7 @@ public:
 
     // A picture as an image object stretched over `r`.
     void drawImage(const QRectF& r, const QImage& imagen, const QRectF& parte, Qt::ImageConversionFlags) override {
-        grabaciónVálida_ = false;
+        grabacionValida_ = false;
         if (imagen.isNull() || r.isEmpty()) return;
         const QRect entera = imagen.rect();
         const QRect recorte = parte.toAlignedRect().intersected(entera);
@@ -890,10 +890,10 @@ public:
         Preparo(false, false);
         CierroTexto();
         // The image's unit square, its first row on top, onto `r` as the painter places it.
-        const QTransform t = QTransform(r.width(), 0, 0, -r.height(), r.x(), r.y() + r.height()) * transformación_;
+        const QTransform t = QTransform(r.width(), 0, 0, -r.height(), r.x(), r.y() + r.height()) * transformacion_;
         p_ += "q ";
         for (const qreal v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}) {
-            Número(p_, v);
+            Numero(p_, v);
             p_ += ' ';
         }
         p_ += "cm /Im";
@@ -905,16 +905,16 @@ public:
         if (pluma_.style() == Qt::NoPen) return;
         const QString texto = ti.text();
         if (texto.isEmpty()) return;
-        const QPointF origen = transformación_.map(p);
+        const QPointF origen = transformacion_.map(p);
         const Forma& forma = archivo_.Formo(ti.font(), texto);
-        if (grabación_) grabación_->push_back({origen - baseGrabación_, forma});
+        if (grabacion_) grabacion_->push_back({origen - baseGrabacion_, forma});
         Escribo(forma, origen, pluma_.color());
     }
 
     // ---- DestinoTextos: texts taken whole from the report's painter.
     // What a painter with a clip or a turned or scaled page draws goes
     // through the painter as any other drawing.
-    void Línea(QPainter& pintor, const QTextLayout& capa, const QPointF& origen, std::shared_ptr<void>& guardado) override {
+    void Linea(QPainter& pintor, const QTextLayout& capa, const QPointF& origen, std::shared_ptr<void>& guardado) override {
         if (!Directo(pintor)) {
             capa.lineAt(0).draw(&pintor, origen);
             return;
@@ -953,9 +953,9 @@ public:
             if (fp.textos[g].isEmpty()) fp.textos[g] = texto.mid(i, 1);
         }
         Libre();
-        const double tamaño = cruda.pixelSize();
-        EmpiezoTexto(f, tamaño, pintor.combinedTransform().map(origen) + posiciones[0], pintor.pen().color());
-        MuestroGlifos(p_, fp, tamaño, glifos, posiciones, n);
+        const double tamano = cruda.pixelSize();
+        EmpiezoTexto(f, tamano, pintor.combinedTransform().map(origen) + posiciones[0], pintor.pen().color());
+        MuestroGlifos(p_, fp, tamano, glifos, posiciones, n);
         p_ += "\n";
     }
 
@@ -967,9 +967,9 @@ public:
         // The same text in the same font and box draws the same items.
         const QPointF esquina = pintor.combinedTransform().map(caja.topLeft());
         const ClaveTexto clave{texto, caja.width(), caja.height(), banderas};
-        const size_t fuente = static_cast<size_t>(archivo_.ÍndiceQFont(pintor.font()));
+        const size_t fuente = static_cast<size_t>(archivo_.IndiceQFont(pintor.font()));
         if (grabadas_.size() <= fuente) grabadas_.resize(fuente + 1);
-        QHash<ClaveTexto, std::shared_ptr<Grabación>>& grabadas = grabadas_[fuente];
+        QHash<ClaveTexto, std::shared_ptr<Grabacion>>& grabadas = grabadas_[fuente];
         if (auto it = grabadas.constFind(clave); it != grabadas.constEnd()) {
             Libre();
             const QColor color = pintor.pen().color();
@@ -978,34 +978,34 @@ public:
         }
         // Drawn once through the painter, its text items kept, unless it
         // drew anything else (a clip, a line under the text).
-        auto grabación = std::make_shared<Grabación>();
-        grabación_ = grabación.get();
-        baseGrabación_ = esquina;
-        grabaciónVálida_ = true;
+        auto grabacion = std::make_shared<Grabacion>();
+        grabacion_ = grabacion.get();
+        baseGrabacion_ = esquina;
+        grabacionValida_ = true;
         pintor.drawText(caja, banderas, texto);
-        grabación_ = nullptr;
-        if (!grabaciónVálida_) return;
+        grabacion_ = nullptr;
+        if (!grabacionValida_) return;
         if (grabadas.size() > 20000) grabadas.clear();
-        grabadas.insert(clave, grabación);
+        grabadas.insert(clave, grabacion);
     }
 
     // Ends the current page and starts the next.
-    void NuevaPágina() {
-        TerminoPágina();
-        EmpiezoPágina();
+    void NuevaPagina() {
+        TerminoPagina();
+        EmpiezoPagina();
     }
-    void TerminoPágina() {
+    void TerminoPagina() {
         CierroTexto();
         p_ += "Q\n";
-        archivo_.Página(p_);
+        archivo_.Pagina(p_);
     }
 
 private:
-    using Grabación = std::vector<std::pair<QPointF, Forma>>;
+    using Grabacion = std::vector<std::pair<QPointF, Forma>>;
 
     bool Directo(const QPainter& pintor) const {
         return !pintor.hasClipping() && pintor.pen().style() != Qt::NoPen && pintor.combinedTransform().type() <= QTransform::TxTranslate &&
-               grabación_ == nullptr;
+               grabacion_ == nullptr;
     }
 
     // Before a text taken from a painter without a clip: the page's stream
@@ -1046,7 +1046,7 @@ private:
                 continue;
             }
             Preparo(false, false, !directo);
-            EmpiezoTexto(t.fuente, t.tamaño, origen + t.origen, color);
+            EmpiezoTexto(t.fuente, t.tamano, origen + t.origen, color);
             p_ += t.operadores;
             p_ += '\n';
         }
@@ -1058,7 +1058,7 @@ private:
 
     // A text's start: in a text object, its color, its font, and its
     // baseline origin (device pixels).
-    void EmpiezoTexto(int fuente, double tamaño, const QPointF& a, const QColor& color) {
+    void EmpiezoTexto(int fuente, double tamano, const QPointF& a, const QColor& color) {
         if (!enTexto_) {
             p_ += "BT\n";
             enTexto_ = true;
@@ -1066,74 +1066,74 @@ private:
             conMatriz_ = false;
         }
         ColorRelleno(color);
-        if (fuente != fuenteTexto_ || tamaño != tamañoTexto_) {
+        if (fuente != fuenteTexto_ || tamano != tamanoTexto_) {
             p_ += "/F";
             Entero(p_, fuente);
             p_ += ' ';
-            Número(p_, tamaño);
+            Numero(p_, tamano);
             p_ += " Tf\n";
             fuenteTexto_ = fuente;
-            tamañoTexto_ = tamaño;
+            tamanoTexto_ = tamano;
         }
         // The device's y axis points down: the text matrix turns the
         // glyphs upright; the texts after it move from the one before.
         const long long x = std::llround(a.x() * 100), y = std::llround(a.y() * 100);
         if (!conMatriz_) {
             p_ += "1 0 0 -1 ";
-            Centésimas(p_, x);
+            Centesimas(p_, x);
             p_ += ' ';
-            Centésimas(p_, y);
+            Centesimas(p_, y);
             p_ += " Tm";
             conMatriz_ = true;
         } else {
-            Centésimas(p_, x - xTexto_);
+            Centesimas(p_, x - xTexto_);
             p_ += ' ';
-            Centésimas(p_, yTexto_ - y);
+            Centesimas(p_, yTexto_ - y);
             p_ += " Td";
         }
         xTexto_ = x;
         yTexto_ = y;
     }
 
-    void EmpiezoPágina() {
+    void EmpiezoPagina() {
         p_ = QByteArray();
         p_.reserve(1 << 15);
         // Device pixels, y down, to PDF points.
-        Número(p_, kAPuntos);
+        Numero(p_, kAPuntos);
         p_ += " 0 0 ";
-        Número(p_, -kAPuntos);
+        Numero(p_, -kAPuntos);
         p_ += " 0 ";
-        Número(p_, archivo_.Alto());
+        Numero(p_, archivo_.Alto());
         p_ += " cm\nq\n";
         Olvido();
         hayRecorte_ = false;
         recorteAplicado_ = -1;
-        ++versiónRecorte_;
+        ++versionRecorte_;
     }
     // What a graphics state restore resets.
     void Olvido() {
         trazoRgb_ = rellenoRgb_ = 0;
         trazoConocido_ = rellenoConocido_ = false;
         ancho_ = -1;
-        extremo_ = unión_ = -1;
+        extremo_ = union_ = -1;
         guiones_.clear();
         conGuiones_ = false;
         enTexto_ = false;
         fuenteTexto_ = -1;
     }
 
-    void Recorte(const QPainterPath& camino, Qt::ClipOperation operación) {
-        grabaciónVálida_ = false;
-        const QPainterPath c = transformación_.map(camino);
-        if (operación == Qt::NoClip) {
+    void Recorte(const QPainterPath& camino, Qt::ClipOperation operacion) {
+        grabacionValida_ = false;
+        const QPainterPath c = transformacion_.map(camino);
+        if (operacion == Qt::NoClip) {
             recortes_.clear();
             recorteActivo_ = false;
-        } else if (operación == Qt::ReplaceClip) {
+        } else if (operacion == Qt::ReplaceClip) {
             recortes_ = {c};
         } else {
             recortes_.push_back(c);
         }
-        ++versiónRecorte_;
+        ++versionRecorte_;
     }
 
     bool Trazo() const { return pluma_.style() != Qt::NoPen && pluma_.color().alpha() > 0; }
@@ -1148,7 +1148,7 @@ private:
     // Before a path (or a text): the clip, and the pen's and brush's state.
     void Preparo(bool trazo, bool relleno, bool recorte = true) {
         const bool recortado = recorteActivo_ && !recortes_.empty();
-        if (recorte && versiónRecorte_ != recorteAplicado_) {
+        if (recorte && versionRecorte_ != recorteAplicado_) {
             if (recortado || hayRecorte_) {
                 CierroTexto();
                 p_ += "Q q\n";
@@ -1160,7 +1160,7 @@ private:
                     }
             }
             hayRecorte_ = recortado;
-            recorteAplicado_ = versiónRecorte_;
+            recorteAplicado_ = versionRecorte_;
         }
         if (trazo || relleno) CierroTexto();
         if (relleno) ColorRelleno(brocha_.color());
@@ -1173,7 +1173,7 @@ private:
         }
         const double ancho = pluma_.widthF();
         if (ancho != ancho_) {
-            Número(p_, ancho);
+            Numero(p_, ancho);
             p_ += " w\n";
             ancho_ = ancho;
         }
@@ -1183,18 +1183,18 @@ private:
             p_ += " J\n";
             extremo_ = extremo;
         }
-        const int unión = pluma_.joinStyle() == Qt::RoundJoin ? 1 : pluma_.joinStyle() == Qt::BevelJoin ? 2 : 0;
-        if (unión != unión_) {
-            Entero(p_, unión);
+        const int estiloUnion = pluma_.joinStyle() == Qt::RoundJoin ? 1 : pluma_.joinStyle() == Qt::BevelJoin ? 2 : 0;
+        if (estiloUnion != union_) {
+            Entero(p_, estiloUnion);
             p_ += " j\n";
-            unión_ = unión;
+            union_ = estiloUnion;
         }
         const QList<qreal> guiones = pluma_.style() == Qt::SolidLine ? QList<qreal>() : pluma_.dashPattern();
         if (guiones != guiones_ || (!conGuiones_ && !guiones.isEmpty())) {
             p_ += '[';
             const double w = std::max(ancho, 1.0);
             for (const qreal g : guiones) {
-                Número(p_, g * w);
+                Numero(p_, g * w);
                 p_ += ' ';
             }
             p_ += "] 0 d\n";
@@ -1212,15 +1212,15 @@ private:
 
     void Color(const QColor& c, bool trazo) {
         if (c.red() == c.green() && c.green() == c.blue()) {
-            Número(p_, c.red() / 255.0);
+            Numero(p_, c.red() / 255.0);
             p_ += trazo ? " G\n" : " g\n";
             return;
         }
-        Número(p_, c.red() / 255.0);
+        Numero(p_, c.red() / 255.0);
         p_ += ' ';
-        Número(p_, c.green() / 255.0);
+        Numero(p_, c.green() / 255.0);
         p_ += ' ';
-        Número(p_, c.blue() / 255.0);
+        Numero(p_, c.blue() / 255.0);
         p_ += trazo ? " RG\n" : " rg\n";
     }
 
@@ -1231,9 +1231,9 @@ private:
     }
 
     void Punto(const QPointF& p) {
-        Número(p_, p.x());
+        Numero(p_, p.x());
         p_ += ' ';
-        Número(p_, p.y());
+        Numero(p_, p.y());
     }
 
     void Figura(const QPainterPath& c) {
@@ -1266,31 +1266,31 @@ private:
 
     ArchivoPdf& archivo_;
     QByteArray p_;  // the current page's operators
-    QTransform transformación_;
+    QTransform transformacion_;
     QPen pluma_;
     QBrush brocha_;
     std::vector<QPainterPath> recortes_;
     bool recorteActivo_ = false;
-    int versiónRecorte_ = 0;
+    int versionRecorte_ = 0;
     int recorteAplicado_ = -1;
     bool hayRecorte_ = false;
     // What the page's stream has set.
     QRgb trazoRgb_ = 0, rellenoRgb_ = 0;
     bool trazoConocido_ = false, rellenoConocido_ = false;
     double ancho_ = -1;
-    int extremo_ = -1, unión_ = -1;
+    int extremo_ = -1, union_ = -1;
     QList<qreal> guiones_;
     bool conGuiones_ = false;
     bool enTexto_ = false;
     int fuenteTexto_ = -1;
-    double tamañoTexto_ = 0;
+    double tamanoTexto_ = 0;
     bool conMatriz_ = false;
     long long xTexto_ = 0, yTexto_ = 0;  // hundredths of a pixel
     // A text being drawn through the painter to be kept (Texto).
-    Grabación* grabación_ = nullptr;
-    QPointF baseGrabación_;
-    bool grabaciónVálida_ = false;
-    std::vector<QHash<ClaveTexto, std::shared_ptr<Grabación>>> grabadas_;
+    Grabacion* grabacion_ = nullptr;
+    QPointF baseGrabacion_;
+    bool grabacionValida_ = false;
+    std::vector<QHash<ClaveTexto, std::shared_ptr<Grabacion>>> grabadas_;
 };
 
 // The page as a paint device: 600 dpi, the whole paper.
@@ -1313,7 +1313,7 @@ protected:
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return kResolución;
+        case PdmPhysicalDpiY: return kResolucion;
         case PdmDevicePixelRatio: return 1;
         case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
         default: return 0;
@@ -1327,12 +1327,12 @@ private:
 
 // The pages made one after another on a thread of their own, a few ahead
 // of the one being painted.
-class PáginasAdelantadas {
+class PaginasAdelantadas {
 public:
-    PáginasAdelantadas(int cuántas, const std::function<PáginaReporte(int)>& página) {
-        if (cuántas > 0) hilo_ = std::thread([this, cuántas, &página] { Hago(cuántas, página); });
+    PaginasAdelantadas(int cuantas, const std::function<PaginaReporte(int)>& pagina) {
+        if (cuantas > 0) hilo_ = std::thread([this, cuantas, &pagina] { Hago(cuantas, pagina); });
     }
-    ~PáginasAdelantadas() {
+    ~PaginasAdelantadas() {
         {
             std::lock_guard<std::mutex> cerrojo(mutex_);
             fin_ = true;
@@ -1340,28 +1340,28 @@ public:
         libre_.notify_one();
         if (hilo_.joinable()) hilo_.join();
     }
-    PáginasAdelantadas(const PáginasAdelantadas&) = delete;
-    PáginasAdelantadas& operator=(const PáginasAdelantadas&) = delete;
+    PaginasAdelantadas(const PaginasAdelantadas&) = delete;
+    PaginasAdelantadas& operator=(const PaginasAdelantadas&) = delete;
 
     // The next page, in order.
-    PáginaReporte Siguiente() {
+    PaginaReporte Siguiente() {
         std::unique_lock<std::mutex> cerrojo(mutex_);
         hay_.wait(cerrojo, [this] { return !cola_.empty(); });
-        PáginaReporte p = std::move(cola_.front());
+        PaginaReporte p = std::move(cola_.front());
         cola_.pop_front();
         libre_.notify_one();
         return p;
     }
 
 private:
-    void Hago(int cuántas, const std::function<PáginaReporte(int)>& página) {
-        for (int i = 0; i < cuántas; ++i) {
+    void Hago(int cuantas, const std::function<PaginaReporte(int)>& pagina) {
+        for (int i = 0; i < cuantas; ++i) {
             {
                 std::unique_lock<std::mutex> cerrojo(mutex_);
                 libre_.wait(cerrojo, [this] { return cola_.size() < kAdelante || fin_; });
                 if (fin_) return;
             }
-            PáginaReporte p = página(i);
+            PaginaReporte p = pagina(i);
             std::lock_guard<std::mutex> cerrojo(mutex_);
             cola_.push_back(std::move(p));
             hay_.notify_one();
@@ -1371,18 +1371,18 @@ private:
     static constexpr size_t kAdelante = 8;
     std::mutex mutex_;
     std::condition_variable hay_, libre_;
-    std::deque<PáginaReporte> cola_;
+    std::deque<PaginaReporte> cola_;
     bool fin_ = false;
     std::thread hilo_;
 };
 
 }  // namespace
 
-bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QString& título, int cuántas,
-                       const std::function<PáginaReporte(int)>& página, QString* error, const AvanceReporte& avance,
+bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseno, const QString& titulo, int cuantas,
+                       const std::function<PaginaReporte(int)>& pagina, QString* error, const AvanceReporte& avance,
                        bool* parado) {
     if (parado) *parado = false;
-    ArchivoPdf archivo(ruta, diseño, título);
+    ArchivoPdf archivo(ruta, diseno, titulo);
     if (!archivo.Abierto()) {
         if (error) *error = QStringLiteral("No se pudo crear el archivo.");
         return false;
@@ -1397,20 +1397,20 @@ bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QS
             return false;
         }
         PintorReporte pintorReporte(pintor, &dispositivo.Motor());
-        PáginasAdelantadas adelantadas(cuántas, página);
-        for (int i = 0; i < cuántas && !archivo.Falló(); ++i) {
-            if (avance && !avance(FaseReporte::Escritura, i, cuántas)) {
+        PaginasAdelantadas adelantadas(cuantas, pagina);
+        for (int i = 0; i < cuantas && !archivo.Fallo(); ++i) {
+            if (avance && !avance(FaseReporte::Escritura, i, cuantas)) {
                 detenido = true;
                 break;
             }
-            if (i > 0) dispositivo.Motor().NuevaPágina();
+            if (i > 0) dispositivo.Motor().NuevaPagina();
             pintorReporte.Pinto(adelantadas.Siguiente());
         }
-        if (avance && !detenido && !archivo.Falló()) avance(FaseReporte::Escritura, cuántas, cuántas);
+        if (avance && !detenido && !archivo.Fallo()) avance(FaseReporte::Escritura, cuantas, cuantas);
         pintor.end();
     }
     if (parado) *parado = detenido;
-    dispositivo.Motor().TerminoPágina();
+    dispositivo.Motor().TerminoPagina();
     if (detenido) {
         archivo.Cierro(nullptr, false);
         if (error) *error = QStringLiteral("Se canceló antes de terminar.");

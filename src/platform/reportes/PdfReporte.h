@@ -32,6 +32,6 @@ QImage LeoImagen(const QString& ruta);
 // true, and the result false). Returns false with a description when the
 // file cannot be written or the run was stopped; no file is then left
 // behind, and a file already under that name stays as it was.
-bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QString& título, int cuántas,
-                       const std::function<PáginaReporte(int)>& página, QString* error = nullptr,
+bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseno, const QString& titulo, int cuantas,
+                       const std::function<PaginaReporte(int)>& pagina, QString* error = nullptr,
                        const AvanceReporte& avance = {}, bool* parado = nullptr);

@@ -58,26 +58,26 @@
 // A template that cannot be read or is not valid.
 class ErrorPlantilla : public std::runtime_error {
 public:
-    ErrorPlantilla(int número, const QString& descripción)
-        : std::runtime_error(descripción.toStdString()), número_(número), descripción_(descripción) {}
-    int Número() const { return número_; }
-    const QString& Descripción() const { return descripción_; }
+    ErrorPlantilla(int numero, const QString& descripcion)
+        : std::runtime_error(descripcion.toStdString()), numero_(numero), descripcion_(descripcion) {}
+    int Numero() const { return numero_; }
+    const QString& Descripcion() const { return descripcion_; }
 
 private:
-    int número_;
-    QString descripción_;
+    int numero_;
+    QString descripcion_;
 };
 
 struct FuenteReporte {
     QString familia = QStringLiteral("DejaVu Sans");
-    double tamaño = 9;
+    double tamano = 9;
     bool negrita = false;
     bool cursiva = false;
     bool subrayado = false;
     bool operator==(const FuenteReporte&) const = default;
 };
 
-enum class TipoElemento { Texto, Campo, Suma, Promedio, Cuenta, Línea, Rectángulo, Imagen };
+enum class TipoElemento { Texto, Campo, Suma, Promedio, Cuenta, Linea, Rectangulo, Imagen };
 
 struct ElementoReporte {
     TipoElemento tipo = TipoElemento::Texto;
@@ -85,7 +85,7 @@ struct ElementoReporte {
     QString texto;
     QString campo;
     QString formato;
-    Qt::Alignment alineación = Qt::AlignLeft;
+    Qt::Alignment alineacion = Qt::AlignLeft;
     FuenteReporte fuente;
     QString mostrarSi;
     QString ocultarSi;
@@ -103,12 +103,12 @@ struct BandaReporte {
 };
 
 struct ColumnaReporte {
-    QString título;
+    QString titulo;
     QString campo;
     double x = 0;
     double ancho = 20;
     QString formato;
-    Qt::Alignment alineación = Qt::AlignLeft;
+    Qt::Alignment alineacion = Qt::AlignLeft;
     QString mostrarSi;
     QString ocultarSi;
     bool ajustar = false;
@@ -120,10 +120,10 @@ struct DetalleReporte {
     QVector<ColumnaReporte> columnas;
     QVector<ElementoReporte> elementos;
     FuenteReporte fuente;
-    bool títulos = false;
-    double altoTítulos = 6;
-    FuenteReporte fuenteTítulos;
-    bool líneaTítulos = true;
+    bool titulos = false;
+    double altoTitulos = 6;
+    FuenteReporte fuenteTitulos;
+    bool lineaTitulos = true;
 };
 
 struct GrupoReporte {
@@ -137,18 +137,18 @@ struct PlantillaReporte {
     QString base;   // "principal", "módulo", "auditoría" or "temporal"
     QString tabla;
     QStringList orden;
-    QPageSize tamaño = QPageSize(QPageSize::Letter);
-    QPageLayout::Orientation orientación = QPageLayout::Portrait;
-    QMarginsF márgenes = QMarginsF(15, 12, 15, 12);  // mm: left, top, right, bottom
+    QPageSize tamano = QPageSize(QPageSize::Letter);
+    QPageLayout::Orientation orientacion = QPageLayout::Portrait;
+    QMarginsF margenes = QMarginsF(15, 12, 15, 12);  // mm: left, top, right, bottom
     FuenteReporte fuente;
-    QStringList fórmulas;         // declared formula names, in their order
-    QStringList valoresFórmulas;  // their default values
+    QStringList formulas;         // declared formula names, in their order
+    QStringList valoresFormulas;  // their default values
     BandaReporte encabezadoReporte;
-    BandaReporte encabezadoPágina;
+    BandaReporte encabezadoPagina;
     QVector<GrupoReporte> grupos;
     DetalleReporte detalle;
     BandaReporte pieReporte;
-    BandaReporte piePágina;
+    BandaReporte piePagina;
 
     // Page size in mm with the orientation applied.
     QSizeF Papel() const;
@@ -176,7 +176,7 @@ QVector<MarcaTexto> MarcasDe(const QString& texto);
 const QStringList& MarcasEmpresa();
 
 // Whether a format is one the engine knows ("" included).
-bool FormatoVálido(const QString& formato);
+bool FormatoValido(const QString& formato);
 // A value as the format shows it; a Null value is the empty text, a text
 // that is not a number or a date is shown as it is.
 QString FormateoValor(const QVariant& valor, const QString& formato);
@@ -184,12 +184,12 @@ QString FormateoValor(const QVariant& valor, const QString& formato);
 // Failure numbers of the report engine.
 namespace FallaReporte {
 constexpr int kPlantillaNoEncontrada = 20504;
-constexpr int kFórmulaDesconocida = 20510;
-constexpr int kErrorFórmula = 20515;
-constexpr int kPlantillaInválida = 20525;
+constexpr int kFormulaDesconocida = 20510;
+constexpr int kErrorFormula = 20515;
+constexpr int kPlantillaInvalida = 20525;
 constexpr int kSinImpresora = 20526;
 constexpr int kErrorSalida = 20532;
-constexpr int kAcciónInválida = 20540;
+constexpr int kAccionInvalida = 20540;
 constexpr int kCancelada = 20545;  // stopped by the user
 constexpr int kLecturaRechazada = 20550;  // the caller found the rows read not its run's
 constexpr int kErrorDatos = 20599;

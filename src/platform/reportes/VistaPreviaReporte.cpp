@@ -35,12 +35,12 @@ public:
         p.setColor(QPalette::Window, Qt::white);
         setPalette(p);
     }
-    int Página() const { return std::max(0, página_); }
+    int Pagina() const { return std::max(0, pagina_); }
     // Shows a page, laid out now and painted at the next paint.
-    void FijoPágina(int i) {
-        if (i == página_) return;
-        página_ = i;
-        hecha_ = std::make_unique<PáginaReporte>(trabajo_.Página(página_));
+    void FijoPagina(int i) {
+        if (i == pagina_) return;
+        pagina_ = i;
+        hecha_ = std::make_unique<PaginaReporte>(trabajo_.Pagina(pagina_));
         update();
     }
     // Scale: screen pixels per mm times the zoom.
@@ -55,21 +55,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!hecha_) hecha_ = std::make_unique<PáginaReporte>(trabajo_.Página(página_));
-        pintadas_.insert(página_);
+        if (!hecha_) hecha_ = std::make_unique<PaginaReporte>(trabajo_.Pagina(pagina_));
+        pintadas_.insert(pagina_);
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
         // The page is drawn in the widget's own mm (its logical DPI), scaled.
         const double mm = logicalDpiX() / 25.4;
         p.scale(escala_ / mm, escala_ / (logicalDpiY() / 25.4));
-        PintoPágina(p, *hecha_);
+        PintoPagina(p, *hecha_);
     }
 
 private:
     const TrabajoReporte& trabajo_;
-    int página_ = -1;
+    int pagina_ = -1;
     double escala_ = 3;
-    std::unique_ptr<PáginaReporte> hecha_;
+    std::unique_ptr<PaginaReporte> hecha_;
     QSet<int> pintadas_;
 };
 
@@ -77,9 +77,9 @@ private:
 
 struct VistaPreviaReporte::Datos {
     std::shared_ptr<const TrabajoReporte> trabajo;
-    QScrollArea* área = nullptr;
+    QScrollArea* area = nullptr;
     Hoja* hoja = nullptr;
-    QLabel* página = nullptr;
+    QLabel* pagina = nullptr;
     enum Ajuste { Ancho, Completa, Libre } ajuste = Ancho;
     double zoom = 1;
     // Where the clerk came from (the owner's window and child window): in
@@ -87,36 +87,36 @@ struct VistaPreviaReporte::Datos {
     std::unique_ptr<FrenteAlCerrar> frente;
 };
 
-VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, QWidget* dueño)
-    : QWidget(dueño, Qt::Window), d_(std::make_unique<Datos>()) {
+VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, QWidget* dueno)
+    : QWidget(dueno, Qt::Window), d_(std::make_unique<Datos>()) {
     d_->trabajo = std::move(trabajo);
-    d_->frente = std::make_unique<FrenteAlCerrar>(dueño);
+    d_->frente = std::make_unique<FrenteAlCerrar>(dueno);
     setObjectName(QStringLiteral("VistaPreviaReporte"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The report's pages go back to the system once the preview is gone.
     connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaPronto(); });
-    setWindowTitle(d_->trabajo->título);
+    setWindowTitle(d_->trabajo->titulo);
 
     auto* barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("barra"));
-    d_->área = new QScrollArea(this);
-    d_->área->setObjectName(QStringLiteral("area"));
-    d_->área->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    d_->área->setBackgroundRole(QPalette::Dark);
-    d_->hoja = new Hoja(*d_->trabajo, d_->área);
-    d_->área->setWidget(d_->hoja);
-    d_->página = new QLabel(this);
-    d_->página->setObjectName(QStringLiteral("pagina"));
+    d_->area = new QScrollArea(this);
+    d_->area->setObjectName(QStringLiteral("area"));
+    d_->area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    d_->area->setBackgroundRole(QPalette::Dark);
+    d_->hoja = new Hoja(*d_->trabajo, d_->area);
+    d_->area->setWidget(d_->hoja);
+    d_->pagina = new QLabel(this);
+    d_->pagina->setObjectName(QStringLiteral("pagina"));
 
     QAction* imprimir = barra->addAction(QStringLiteral("Imprimir"));
     imprimir->setObjectName(QStringLiteral("imprimir"));
     imprimir->setVisible(controles);
     if (controles) barra->addSeparator();
-    barra->addAction(QStringLiteral("|<"), this, [this] { IrAPágina(1); });
-    barra->addAction(QStringLiteral("<"), this, [this] { IrAPágina(PáginaActual() - 1); });
-    barra->addWidget(d_->página);
-    barra->addAction(QStringLiteral(">"), this, [this] { IrAPágina(PáginaActual() + 1); });
-    barra->addAction(QStringLiteral(">|"), this, [this] { IrAPágina(Páginas()); });
+    barra->addAction(QStringLiteral("|<"), this, [this] { IrAPagina(1); });
+    barra->addAction(QStringLiteral("<"), this, [this] { IrAPagina(PaginaActual() - 1); });
+    barra->addWidget(d_->pagina);
+    barra->addAction(QStringLiteral(">"), this, [this] { IrAPagina(PaginaActual() + 1); });
+    barra->addAction(QStringLiteral(">|"), this, [this] { IrAPagina(Paginas()); });
     barra->addSeparator();
     auto zoom = [this](double factor) {
         d_->zoom = d_->hoja->Escala() * factor;
@@ -138,37 +138,37 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
     capa->addWidget(barra);
-    capa->addWidget(d_->área, 1);
+    capa->addWidget(d_->area, 1);
 
     QObject::connect(imprimir, &QAction::triggered, this, [this] {
         QPrinter impresora(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         impresora.setFullPage(true);
-        impresora.setPageLayout(DiseñoReporte(d_->trabajo->plantilla));
-        impresora.setDocName(d_->trabajo->título);
-        QPrintDialog diálogo(&impresora, this);
-        if (MostrarModal(diálogo) != QDialog::Accepted) return;
+        impresora.setPageLayout(DisenoReporte(d_->trabajo->plantilla));
+        impresora.setDocName(d_->trabajo->titulo);
+        QPrintDialog dialogo(&impresora, this);
+        if (MostrarModal(dialogo) != QDialog::Accepted) return;
         // A file chosen in the dialog is written by the program's own PDF
         // writer from the rows and pages of this run.
         const ResultadoReporte r = ImprimoTrabajo(*d_->trabajo, impresora, {}, this);
-        if (!r.Bien()) MsgBox(r.descripción);
+        if (!r.Bien()) MsgBox(r.descripcion);
         // A document written to a file: the clerk is told where, by the file's full name.
         else if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
             MsgBox(TextoPdfEscrito(impresora.outputFileName()));
     });
 
     // Inside the screen's free area, at most 900 x 1000.
-    QSize tamaño(900, 1000);
-    if (const QScreen* pantalla = dueño ? dueño->screen() : screen()) {
+    QSize tamano(900, 1000);
+    if (const QScreen* pantalla = dueno ? dueno->screen() : screen()) {
         const QRect libre = pantalla->availableGeometry();
         // Room for the window's frame and title.
-        tamaño = tamaño.boundedTo(libre.size() - QSize(16, 48));
-        resize(tamaño);
-        move(libre.topLeft() + QPoint((libre.width() - tamaño.width()) / 2, std::max(0, (libre.height() - tamaño.height() - 40) / 2)));
+        tamano = tamano.boundedTo(libre.size() - QSize(16, 48));
+        resize(tamano);
+        move(libre.topLeft() + QPoint((libre.width() - tamano.width()) / 2, std::max(0, (libre.height() - tamano.height() - 40) / 2)));
     } else {
-        resize(tamaño);
+        resize(tamano);
     }
     Ajusto();
-    IrAPágina(1);
+    IrAPagina(1);
 }
 
 // The sheet's scale for the page's width or the whole page in the area's
@@ -176,8 +176,8 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
 void VistaPreviaReporte::Ajusto() {
     if (d_->ajuste == Datos::Libre) return;
     const QSizeF papel = d_->trabajo->plantilla.Papel();
-    const int barra = d_->área->verticalScrollBar()->sizeHint().width();
-    const QSize libre = d_->área->size() - QSize(8 + barra, 8);
+    const int barra = d_->area->verticalScrollBar()->sizeHint().width();
+    const QSize libre = d_->area->size() - QSize(8 + barra, 8);
     double escala = libre.width() / papel.width();
     if (d_->ajuste == Datos::Completa) escala = std::min(escala, libre.height() / papel.height());
     d_->hoja->FijoEscala(std::max(0.5, escala));
@@ -190,18 +190,18 @@ void VistaPreviaReporte::resizeEvent(QResizeEvent* e) {
 
 VistaPreviaReporte::~VistaPreviaReporte() = default;
 
-int VistaPreviaReporte::Páginas() const { return d_->trabajo->Páginas(); }
+int VistaPreviaReporte::Paginas() const { return d_->trabajo->Paginas(); }
 
-int VistaPreviaReporte::PáginaActual() const { return d_->hoja->Página() + 1; }
+int VistaPreviaReporte::PaginaActual() const { return d_->hoja->Pagina() + 1; }
 
-void VistaPreviaReporte::IrAPágina(int página) {
-    página = std::clamp(página, 1, std::max(1, Páginas()));
-    d_->hoja->FijoPágina(página - 1);
-    d_->área->verticalScrollBar()->setValue(0);
-    d_->página->setText(QStringLiteral(" Página %1 de %2 ").arg(página).arg(Páginas()));
+void VistaPreviaReporte::IrAPagina(int pagina) {
+    pagina = std::clamp(pagina, 1, std::max(1, Paginas()));
+    d_->hoja->FijoPagina(pagina - 1);
+    d_->area->verticalScrollBar()->setValue(0);
+    d_->pagina->setText(QStringLiteral(" Página %1 de %2 ").arg(pagina).arg(Paginas()));
 }
 
-int VistaPreviaReporte::PáginasPintadas() const { return d_->hoja->Pintadas(); }
+int VistaPreviaReporte::PaginasPintadas() const { return d_->hoja->Pintadas(); }
 
 void VistaPreviaReporte::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
@@ -211,27 +211,27 @@ void VistaPreviaReporte::closeEvent(QCloseEvent* e) {
 void VistaPreviaReporte::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Escape: close(); return;
-    case Qt::Key_PageDown: IrAPágina(PáginaActual() + 1); return;
-    case Qt::Key_PageUp: IrAPágina(PáginaActual() - 1); return;
+    case Qt::Key_PageDown: IrAPagina(PaginaActual() + 1); return;
+    case Qt::Key_PageUp: IrAPagina(PaginaActual() - 1); return;
     default: QWidget::keyPressEvent(e);
     }
 }
 
-ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impresora, AvanceReporte avance, QWidget* dueño) {
+ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impresora, AvanceReporte avance, QWidget* dueno) {
     if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
-        return EscriboPdf(trabajo, impresora.outputFileName(), std::move(avance), dueño);
+        return EscriboPdf(trabajo, impresora.outputFileName(), std::move(avance), dueno);
     const QString nombre = impresora.printerName();
     return EscriboReporte(trabajo, impresora,
                           nombre.isEmpty() ? QStringLiteral("No se pudo imprimir.") : QStringLiteral("No se pudo imprimir en \"%1\".").arg(nombre),
-                          std::move(avance), dueño);
+                          std::move(avance), dueno);
 }
 
 namespace {
 
 class VentanasEnPantalla final : public VentanasReporte {
 public:
-    QObject* AbroVista(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, bool maximizada, QObject* dueño) override {
-        auto* v = new VistaPreviaReporte(std::move(trabajo), controles, qobject_cast<QWidget*>(dueño));
+    QObject* AbroVista(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, bool maximizada, QObject* dueno) override {
+        auto* v = new VistaPreviaReporte(std::move(trabajo), controles, qobject_cast<QWidget*>(dueno));
         if (maximizada) v->showMaximized();
         else v->show();
         v->raise();
@@ -239,32 +239,32 @@ public:
         return v;
     }
 
-    ResultadoReporte ImprimoPredeterminada(const TrabajoReporte& trabajo, int copias, const QString& título,
-                                           AvanceReporte avance, QObject* dueño) override {
+    ResultadoReporte ImprimoPredeterminada(const TrabajoReporte& trabajo, int copias, const QString& titulo,
+                                           AvanceReporte avance, QObject* dueno) override {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull()) return {FallaReporte::kSinImpresora, TextoSinImpresora()};
         QPrinter impresora(info, QPrinter::HighResolution);
         impresora.setFullPage(true);
-        impresora.setPageLayout(DiseñoReporte(trabajo.plantilla));
+        impresora.setPageLayout(DisenoReporte(trabajo.plantilla));
         impresora.setCopyCount(std::max(1, copias));
-        impresora.setDocName(título);
-        return ImprimoTrabajo(trabajo, impresora, std::move(avance), qobject_cast<QWidget*>(dueño));
+        impresora.setDocName(titulo);
+        return ImprimoTrabajo(trabajo, impresora, std::move(avance), qobject_cast<QWidget*>(dueno));
     }
 
-    AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, QObject* dueño, std::unique_ptr<QObject>& ventana) override {
+    AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, QObject* dueno, std::unique_ptr<QObject>& ventana) override {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
-        auto* v = new QProgressDialog(QStringLiteral("Imprimiendo..."), QStringLiteral("Cancelar"), 0, trabajo.Páginas(),
-                                      qobject_cast<QWidget*>(dueño));
+        auto* v = new QProgressDialog(QStringLiteral("Imprimiendo..."), QStringLiteral("Cancelar"), 0, trabajo.Paginas(),
+                                      qobject_cast<QWidget*>(dueno));
         ventana.reset(v);
         v->setObjectName(QStringLiteral("AvanceImpresión"));
-        v->setWindowTitle(trabajo.título);
+        v->setWindowTitle(trabajo.titulo);
         // Wide enough for its whole title beside the manager's buttons.
-        QFont letraTítulo = v->font();
-        letraTítulo.setBold(true);
-        letraTítulo.setPointSizeF(letraTítulo.pointSizeF() + 2);
-        const int anchoTítulo = QFontMetrics(letraTítulo).horizontalAdvance(trabajo.título) + 160;
-        const int anchoPantalla = v->screen() ? v->screen()->availableGeometry().width() - 40 : anchoTítulo;
-        v->setMinimumWidth(std::min(std::max(v->sizeHint().width(), anchoTítulo), anchoPantalla));
+        QFont letraTitulo = v->font();
+        letraTitulo.setBold(true);
+        letraTitulo.setPointSizeF(letraTitulo.pointSizeF() + 2);
+        const int anchoTitulo = QFontMetrics(letraTitulo).horizontalAdvance(trabajo.titulo) + 160;
+        const int anchoPantalla = v->screen() ? v->screen()->availableGeometry().width() - 40 : anchoTitulo;
+        v->setMinimumWidth(std::min(std::max(v->sizeHint().width(), anchoTitulo), anchoPantalla));
         v->setWindowModality(Qt::WindowModal);
         v->setMinimumDuration(500);
         // The window is brought up to date every few hundredths of a second, not

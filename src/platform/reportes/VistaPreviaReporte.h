@@ -16,7 +16,7 @@ class QPrinter;
 // write a PDF file goes through the program's own writer (EscriboPdf) with
 // that file name, any other through Qt's printing.
 ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impresora, AvanceReporte avance = {},
-                                QWidget* dueño = nullptr);
+                                QWidget* dueno = nullptr);
 
 // The engine's windows on screen (this preview, the default printer, the
 // progress window), which InstaloPantalla (Pantalla.h) installs.
@@ -24,15 +24,15 @@ VentanasReporte& VentanasReportePantalla();
 
 class VistaPreviaReporte : public QWidget {
 public:
-    VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, QWidget* dueño = nullptr);
+    VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, QWidget* dueno = nullptr);
     ~VistaPreviaReporte() override;
 
-    int Páginas() const;
+    int Paginas() const;
     // The page shown (1-based) and a move to another.
-    int PáginaActual() const;
-    void IrAPágina(int página);
+    int PaginaActual() const;
+    void IrAPagina(int pagina);
     // How many pages were laid out and painted so far.
-    int PáginasPintadas() const;
+    int PaginasPintadas() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -35,12 +35,12 @@ QSerialPort::Parity ParidadQt(QChar p) {
 
 }  // namespace
 
-ErrorPuerto::ErrorPuerto(const QString& descripción)
-    : std::runtime_error(descripción.toStdString()), descripción_(descripción) {}
+ErrorPuerto::ErrorPuerto(const QString& descripcion)
+    : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion) {}
 
 AjustesSerie LeoAjustesSerie(const QString& texto) {
-    const auto refuso = [&texto](const QString& qué) {
-        throw ErrorPuerto(QStringLiteral("Configuración de puerto no válida (\"%1\"): %2").arg(texto, qué));
+    const auto refuso = [&texto](const QString& que) {
+        throw ErrorPuerto(QStringLiteral("Configuración de puerto no válida (\"%1\"): %2").arg(texto, que));
     };
     const QStringList partes = texto.split(QLatin1Char(','));
     if (partes.size() != 4) refuso(QStringLiteral("se esperan baudios,paridad,bits de datos,bits de parada."));
@@ -62,32 +62,32 @@ AjustesSerie LeoAjustesSerie(const QString& texto) {
     return a;
 }
 
-QString DispositivoDePuerto(int número) {
-    if (número < 1) throw ErrorPuerto(QStringLiteral("Número de puerto no válido: %1").arg(número));
+QString DispositivoDePuerto(int numero) {
+    if (numero < 1) throw ErrorPuerto(QStringLiteral("Número de puerto no válido: %1").arg(numero));
     const QString env = qEnvironmentVariable("HALVENDA_PUERTO");
     if (!env.isEmpty()) return env;
-    return QStringLiteral("/dev/ttyS%1").arg(número - 1);
+    return QStringLiteral("/dev/ttyS%1").arg(numero - 1);
 }
 
 namespace {
-std::function<qint64()> g_relojMonótono;
+std::function<qint64()> g_relojMonotono;
 }
 
-qint64 RelojMonótonoUs() {
-    if (g_relojMonótono) return g_relojMonótono();
+qint64 RelojMonotonoUs() {
+    if (g_relojMonotono) return g_relojMonotono();
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-void FijarRelojMonótono(std::function<qint64()> relojUs) { g_relojMonótono = std::move(relojUs); }
+void FijarRelojMonotono(std::function<qint64()> relojUs) { g_relojMonotono = std::move(relojUs); }
 
-qint64 RelojMonótonoMs() { return RelojMonótonoUs() / 1000; }
+qint64 RelojMonotonoMs() { return RelojMonotonoUs() / 1000; }
 
 VentanasLectura VentanasDe(const AjustesSerie& a) {
     VentanasLectura v;
     const int bits = 1 + a.bitsDatos + (a.paridad.toUpper() == QLatin1Char('N') ? 0 : 1) + a.bitsParada;
-    v.carácterMs = bits * 1000.0 / std::max(1, a.baudios);
-    v.tramaMs = static_cast<int>(std::ceil(kCaracteresTrama * v.carácterMs));
+    v.caracterMs = bits * 1000.0 / std::max(1, a.baudios);
+    v.tramaMs = static_cast<int>(std::ceil(kCaracteresTrama * v.caracterMs));
     // A reading may start just after a frame began: a frame counts only when
     // the line end before it was seen, so it waits for the frame under way
     // to end and then for three whole frames; replies to requests fit in that.
@@ -117,25 +117,25 @@ QString Frase(QString texto) {
 
 }  // namespace
 
-void PuertoSerie::Falla(const QString& qué) const {
+void PuertoSerie::Falla(const QString& que) const {
     // The system's own texts are in English and say little to a clerk
     // ("Inappropriate ioctl for device"): each failure says what happened to
     // which port and what to look at.
     const QString nombre = Nombre();
     const QString dispositivo = dispositivo_.isEmpty() ? DispositivoDePuerto(puerto_) : dispositivo_;
     const bool existe = QFileInfo::exists(dispositivo);
-    const bool abriendo = qué == QLatin1String("abrir");
+    const bool abriendo = que == QLatin1String("abrir");
     const QSerialPort::SerialPortError error = serie_->error();
-    const QString revisoConexión =
+    const QString revisoConexion =
         QStringLiteral("Verifique que la pesa (o su adaptador USB) esté conectada y que el número de puerto de la "
                        "configuración del módulo sea el de la pesa.");
     QString texto;
     if (abriendo && (!existe || error == QSerialPort::DeviceNotFoundError)) {
-        texto = QStringLiteral("No existe %1. ").arg(nombre) + revisoConexión;
+        texto = QStringLiteral("No existe %1. ").arg(nombre) + revisoConexion;
     } else if (!existe || error == QSerialPort::DeviceNotFoundError || error == QSerialPort::ResourceError) {
         texto = Frase(QStringLiteral("%1 desapareció al %2: el dispositivo se desconectó. Verifique el cable de la "
                                      "pesa (o su adaptador USB) y tome el peso otra vez.")
-                          .arg(nombre, qué));
+                          .arg(nombre, que));
     } else if (error == QSerialPort::PermissionError) {
         texto = Frase(QStringLiteral("%1 está ocupado por otro programa, o el usuario no tiene permiso para usarlo. "
                                      "Cierre el otro programa (u otra ventana que esté pesando) y verifique los "
@@ -146,22 +146,22 @@ void PuertoSerie::Falla(const QString& qué) const {
                                      "del módulo.")
                           .arg(nombre));
     } else if (abriendo) {
-        texto = QStringLiteral("No se pudo abrir %1. ").arg(nombre) + revisoConexión;
+        texto = QStringLiteral("No se pudo abrir %1. ").arg(nombre) + revisoConexion;
     } else {
         // A read or a write that failed on an open port: the line went away
         // (an adapter pulled out) or stopped answering.
         texto = QStringLiteral("Se perdió la conexión con %1 al %2: el dispositivo dejó de responder o se "
                                "desconectó. Verifique el cable de la pesa (o su adaptador USB) y tome el peso otra "
                                "vez.")
-                    .arg(nombre, qué);
+                    .arg(nombre, que);
     }
     throw ErrorPuerto(texto);
 }
 
-void PuertoSerie::FijarPuerto(int número) {
+void PuertoSerie::FijarPuerto(int numero) {
     if (Abierto()) throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
-    if (número < 1) throw ErrorPuerto(QStringLiteral("Número de puerto no válido: %1").arg(número));
-    puerto_ = número;
+    if (numero < 1) throw ErrorPuerto(QStringLiteral("Número de puerto no válido: %1").arg(numero));
+    puerto_ = numero;
 }
 
 void PuertoSerie::FijarAjustes(const QString& texto) {
@@ -194,7 +194,7 @@ void PuertoSerie::Cerrar() {
 void PuertoSerie::Escribir(const QByteArray& datos) {
     if (!Abierto()) throw ErrorPuerto(QStringLiteral("El puerto no está abierto."));
     if (serie_->write(datos) != datos.size()) Falla(QStringLiteral("escribir"));
-    QDeadlineTimer plazo(Ventanas().escrituraMs + static_cast<int>(std::ceil(datos.size() * Ventanas().carácterMs)));
+    QDeadlineTimer plazo(Ventanas().escrituraMs + static_cast<int>(std::ceil(datos.size() * Ventanas().caracterMs)));
     while (serie_->bytesToWrite() > 0) {
         if (!serie_->waitForBytesWritten(static_cast<int>(plazo.remainingTime()))) {
             if (serie_->error() == QSerialPort::TimeoutError || plazo.hasExpired())
@@ -213,20 +213,20 @@ QByteArray PuertoSerie::Leer(int esperaMs) {
     // which a read must not run): wait, even for 0 ms, then take them all.
     // The clock is read before each look at the line: what this read leaves
     // for the next one arrived after the last look began.
-    const qint64 hastaUs = RelojMonótonoUs() + std::max(0, esperaMs) * qint64(1000);
+    const qint64 hastaUs = RelojMonotonoUs() + std::max(0, esperaMs) * qint64(1000);
     do {
-        antesUs_ = RelojMonótonoUs();
+        antesUs_ = RelojMonotonoUs();
         // Whole milliseconds, rounded up: a look never ends short of the wait.
         const qint64 restaMs = std::max<qint64>(0, (hastaUs - antesUs_ + 999) / 1000);
-        const bool llegó = serie_->waitForReadyRead(static_cast<int>(restaMs));
-        TrasMirarLaLínea(llegó);
-        if (!llegó) {
+        const bool llego = serie_->waitForReadyRead(static_cast<int>(restaMs));
+        TrasMirarLaLinea(llego);
+        if (!llego) {
             if (serie_->error() != QSerialPort::TimeoutError && serie_->error() != QSerialPort::NoError)
                 Falla(QStringLiteral("leer"));
             serie_->clearError();
         }
-    } while (RelojMonótonoUs() < hastaUs);
+    } while (RelojMonotonoUs() < hastaUs);
     const QByteArray datos = serie_->readAll();
-    despuésUs_ = RelojMonótonoUs();
+    despuesUs_ = RelojMonotonoUs();
     return datos;
 }

@@ -15,11 +15,11 @@ class QSerialPort;
 // port, what happened and what to check.
 class ErrorPuerto : public std::runtime_error {
 public:
-    explicit ErrorPuerto(const QString& descripción);
-    const QString& Descripción() const { return descripción_; }
+    explicit ErrorPuerto(const QString& descripcion);
+    const QString& Descripcion() const { return descripcion_; }
 
 private:
-    QString descripción_;
+    QString descripcion_;
 };
 
 // The line settings, as read from the settings text.
@@ -38,22 +38,22 @@ AjustesSerie LeoAjustesSerie(const QString& texto);
 // The device of port number N: "/dev/ttyS{N-1}", or the device named by the
 // environment variable HALVENDA_PUERTO (a USB adapter, a pseudo-terminal).
 // A number below 1 throws ErrorPuerto.
-QString DispositivoDePuerto(int número);
+QString DispositivoDePuerto(int numero);
 
 // The moment now on the monotonic clock, in microseconds (or milliseconds)
 // from an arbitrary origin (std::chrono::steady_clock): the clock of every
 // reading of the scale.
-qint64 RelojMonótonoUs();
-qint64 RelojMonótonoMs();
+qint64 RelojMonotonoUs();
+qint64 RelojMonotonoMs();
 // Replaces that clock (microseconds) by one a test drives; an empty function
 // restores the real one.
-void FijarRelojMonótono(std::function<qint64()> relojUs);
+void FijarRelojMonotono(std::function<qint64()> relojUs);
 
 // How long a reading of the scale may last, derived from the line settings.
 // A reading runs by a monotonic clock: it reads until the capture settles it
 // or its bound has passed, however long each read takes.
 struct VentanasLectura {
-    double carácterMs = 0;  // one character on the line (start, data, parity, stop bits)
+    double caracterMs = 0;  // one character on the line (start, data, parity, stop bits)
     int tramaMs = 0;        // the longest frame of a scale
     // The longest a scale may take to reply to a request, the reply
     // included, and still be read: its first reply, then a second of
@@ -80,7 +80,7 @@ public:
     PuertoSerie& operator=(const PuertoSerie&) = delete;
 
     // The port number (1 is the first port). Refused while the port is open.
-    void FijarPuerto(int número);
+    void FijarPuerto(int numero);
     int Puerto() const { return puerto_; }
     // A device opened in place of the port number's (DispositivoDePuerto),
     // for a caller that holds several lines at once; empty: by the number.
@@ -113,8 +113,8 @@ public:
     // (taken just before it last looked at the line), every character it
     // brought arrived before después. A stall of the program after a look
     // that found nothing cannot stretch them.
-    qint64 AntesÚltimaLecturaUs() const { return antesUs_; }
-    qint64 DespuésÚltimaLecturaUs() const { return despuésUs_; }
+    qint64 AntesUltimaLecturaUs() const { return antesUs_; }
+    qint64 DespuesUltimaLecturaUs() const { return despuesUs_; }
 
     // The port as a message names it: "el puerto 1 (/dev/ttyS0)".
     QString Nombre() const;
@@ -126,12 +126,12 @@ protected:
     // Called right after every look at the line (trajo: it found
     // characters), before the clock is read again: a test stalls the
     // program here, as a busy machine may.
-    virtual void TrasMirarLaLínea(bool trajo) { (void)trajo; }
+    virtual void TrasMirarLaLinea(bool trajo) { (void)trajo; }
 
 private:
     // Throws the port's current error in the clerk's words; qué is the
     // operation that failed ("abrir", "leer", "escribir").
-    [[noreturn]] void Falla(const QString& qué) const;
+    [[noreturn]] void Falla(const QString& que) const;
 
     std::unique_ptr<QSerialPort> serie_;
     int puerto_ = 1;
@@ -140,5 +140,5 @@ private:
     AjustesSerie ajustes_;
     int lecturas_ = 0;
     qint64 antesUs_ = 0;
-    qint64 despuésUs_ = 0;
+    qint64 despuesUs_ = 0;
 };

@@ -14,7 +14,7 @@ QDate Hoy() { return Ahora().date(); }
 
 void FijarReloj(std::function<QDateTime()> reloj) { g_reloj = std::move(reloj); }
 
-QString TextoDía(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+QString TextoDia(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
 QString TextoMomento(const QDateTime& m) {
     return m.isValid() ? m.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
@@ -23,7 +23,7 @@ QString TextoMomento(const QDateTime& m) {
 namespace {
 
 // The number of the digits at [desde, desde + n), or -1 when one is not a digit.
-int Dígitos(const QString& t, int desde, int n) {
+int Digitos(const QString& t, int desde, int n) {
     int v = 0;
     for (int i = desde; i < desde + n; ++i) {
         const char16_t c = t[i].unicode();
@@ -35,9 +35,9 @@ int Dígitos(const QString& t, int desde, int n) {
 
 // "yyyy-MM-dd" read digit by digit (lists parse thousands of dates); any
 // other shape goes to Qt's parser, which decides as before.
-QDate DíaFijo(const QString& t) {
+QDate DiaFijo(const QString& t) {
     if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
-        const int a = Dígitos(t, 0, 4), m = Dígitos(t, 5, 2), d = Dígitos(t, 8, 2);
+        const int a = Digitos(t, 0, 4), m = Digitos(t, 5, 2), d = Digitos(t, 8, 2);
         if (a >= 0 && m >= 0 && d >= 0) return QDate(a, m, d);
     }
     return QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
@@ -45,13 +45,13 @@ QDate DíaFijo(const QString& t) {
 
 }  // namespace
 
-QDate DíaDeTexto(const QString& texto) { return DíaFijo(texto); }
+QDate DiaDeTexto(const QString& texto) { return DiaFijo(texto); }
 
 QDateTime MomentoDeTexto(const QString& texto) {
-    if (texto.size() <= 10) return QDateTime(DíaDeTexto(texto), QTime(0, 0));
+    if (texto.size() <= 10) return QDateTime(DiaDeTexto(texto), QTime(0, 0));
     if (texto.size() >= 19 && texto[10] == QLatin1Char(' ') && texto[13] == QLatin1Char(':') && texto[16] == QLatin1Char(':')) {
-        const int h = Dígitos(texto, 11, 2), m = Dígitos(texto, 14, 2), s = Dígitos(texto, 17, 2);
-        const QDate d = DíaFijo(texto);
+        const int h = Digitos(texto, 11, 2), m = Digitos(texto, 14, 2), s = Digitos(texto, 17, 2);
+        const QDate d = DiaFijo(texto);
         const QTime t(h, m, s);
         if (h >= 0 && m >= 0 && s >= 0 && d.isValid() && t.isValid()) return QDateTime(d, t);
     }
@@ -61,14 +61,14 @@ QDateTime MomentoDeTexto(const QString& texto) {
 
 QTime HoraDeTexto(const QString& texto) {
     if (texto.size() >= 19 && texto[10] == QLatin1Char(' ') && texto[13] == QLatin1Char(':') && texto[16] == QLatin1Char(':')) {
-        const int h = Dígitos(texto, 11, 2), m = Dígitos(texto, 14, 2), s = Dígitos(texto, 17, 2);
+        const int h = Digitos(texto, 11, 2), m = Digitos(texto, 14, 2), s = Digitos(texto, 17, 2);
         const QTime t(h, m, s);
-        if (h >= 0 && m >= 0 && s >= 0 && t.isValid() && DíaFijo(texto).isValid()) return t;
+        if (h >= 0 && m >= 0 && s >= 0 && t.isValid() && DiaFijo(texto).isValid()) return t;
     }
     return MomentoDeTexto(texto).time();
 }
 
-QString TextoDíaLista(const QDate& d) {
+QString TextoDiaLista(const QDate& d) {
     if (!d.isValid()) return QString();
     const int a = d.year();
     if (a < 1 || a > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));

@@ -10,13 +10,13 @@ QDate Hoy();
 void FijarReloj(std::function<QDateTime()> reloj);
 
 // Texts as the database files store them.
-QString TextoDía(const QDate& d);            // "YYYY-MM-DD"
+QString TextoDia(const QDate& d);            // "YYYY-MM-DD"
 QString TextoMomento(const QDateTime& m);    // "YYYY-MM-DD HH:MM:SS"
-QDate DíaDeTexto(const QString& texto);      // accepts a day or a moment text
+QDate DiaDeTexto(const QString& texto);      // accepts a day or a moment text
 QDateTime MomentoDeTexto(const QString& texto);
 // The time of day of a moment text, as MomentoDeTexto(texto).time() gives it;
 // the stored shape is read digit by digit without building a local moment
 // (each one asks the system's time zone), so long lists stay cheap.
 QTime HoraDeTexto(const QString& texto);
 // A day as the lists show it, "dd/MM/yyyy"; empty for an invalid day.
-QString TextoDíaLista(const QDate& d);
+QString TextoDiaLista(const QDate& d);

@@ -26,16 +26,16 @@
 #include <thread>
 #include <vector>
 
-ErrorBD::ErrorBD(const QString& descripción, int número)
-    : std::runtime_error(descripción.toStdString()), descripción_(descripción), número_(número) {}
+ErrorBD::ErrorBD(const QString& descripcion, int numero)
+    : std::runtime_error(descripcion.toStdString()), descripcion_(descripcion), numero_(numero) {}
 
 namespace {
 
 // Per engine failure (by its primary code; two codes that mean the same share a
 // text), the Spanish text; %1 is the quoted path of the file.
 struct TextoFallaMotor {
-    int código;
-    int otroCódigo;
+    int codigo;
+    int otroCodigo;
     const char16_t* texto;
 };
 
@@ -60,11 +60,11 @@ const TextoFallaMotor kTextosFalla[] = {
 
 }  // namespace
 
-QString MensajeFallaMotor(int código, const QString& ruta) {
+QString MensajeFallaMotor(int codigo, const QString& ruta) {
     const QString f = QLatin1Char('"') + ruta + QLatin1Char('"');
-    const int clave = código == kArchivoFaltante ? código : código & 0xFF;
+    const int clave = codigo == kArchivoFaltante ? codigo : codigo & 0xFF;
     for (const TextoFallaMotor& t : kTextosFalla)
-        if (clave == t.código || clave == t.otroCódigo) return QString::fromUtf16(t.texto).arg(f);
+        if (clave == t.codigo || clave == t.otroCodigo) return QString::fromUtf16(t.texto).arg(f);
     return {};
 }
 
@@ -73,8 +73,8 @@ namespace {
 // One engine text and its Spanish: a pattern whose first group, when there is
 // one, is a name the Spanish text quotes.
 struct TextoDelMotor {
-    const char* patrón;
-    const char* español;
+    const char* patron;
+    const char* espanol;
 };
 
 const TextoDelMotor kTextosMotor[] = {
@@ -127,21 +127,21 @@ const TextoDelMotor kTextosMotor[] = {
 
 }  // namespace
 
-QString DescripciónMotor(const QString& texto, int código, bool soloMotor) {
+QString DescripcionMotor(const QString& texto, int codigo, bool soloMotor) {
     // One set per thread: the tool runs its statements on threads of their own.
     thread_local const auto patrones = [] {
         std::vector<std::pair<QRegularExpression, QString>> r;
         for (const TextoDelMotor& t : kTextosMotor)
-            r.emplace_back(QRegularExpression(QString::fromUtf8(t.patrón)), QString::fromUtf8(t.español));
+            r.emplace_back(QRegularExpression(QString::fromUtf8(t.patron)), QString::fromUtf8(t.espanol));
         return r;
     }();
-    for (const auto& [patrón, español] : patrones) {
-        const QRegularExpressionMatch m = patrón.match(texto);
+    for (const auto& [patron, espanol] : patrones) {
+        const QRegularExpressionMatch m = patron.match(texto);
         if (!m.hasMatch()) continue;
-        return patrón.captureCount() > 0 ? español.arg(m.captured(1)) : español;
+        return patron.captureCount() > 0 ? espanol.arg(m.captured(1)) : espanol;
     }
     if (!soloMotor) return texto;
-    return QStringLiteral("El motor de base de datos no pudo realizar la operación (código %1).").arg(código);
+    return QStringLiteral("El motor de base de datos no pudo realizar la operación (código %1).").arg(codigo);
 }
 
 namespace {
@@ -158,14 +158,14 @@ EstadoArchivo CompruebaIntegridad(const QByteArray& ruta) {
         if (rc == SQLITE_ROW) {
             // The check ran to its end: its first row is "ok" or the first fault.
             const char* primera = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            r = primera && qstrcmp(primera, "ok") == 0 ? EstadoArchivo::Sano : EstadoArchivo::Dañado;
+            r = primera && qstrcmp(primera, "ok") == 0 ? EstadoArchivo::Sano : EstadoArchivo::Danado;
         } else {
             // The check could not read the file as SQLite writes it: that is
             // damage. Busy, locked, interrupted, out of memory or a failed
             // read say nothing of the file.
             switch (sqlite3_errcode(h) & 0xFF) {
             case SQLITE_CORRUPT:
-            case SQLITE_NOTADB: r = EstadoArchivo::Dañado; break;
+            case SQLITE_NOTADB: r = EstadoArchivo::Danado; break;
             default: r = EstadoArchivo::SinVerificar; break;
             }
         }
@@ -195,38 +195,38 @@ EstadoArchivo VerificoArchivo(const QString& ruta) {
     return estado;
 }
 
-bool ArchivoDañado(const QString& ruta) { return VerificoArchivo(ruta) == EstadoArchivo::Dañado; }
+bool ArchivoDanado(const QString& ruta) { return VerificoArchivo(ruta) == EstadoArchivo::Danado; }
 
-QString MensajeFallaArchivo(int código, const QString& ruta) {
-    if (código != kArchivoFaltante && (código & 0xFF) == SQLITE_CORRUPT && !ruta.isEmpty()) {
+QString MensajeFallaArchivo(int codigo, const QString& ruta) {
+    if (codigo != kArchivoFaltante && (codigo & 0xFF) == SQLITE_CORRUPT && !ruta.isEmpty()) {
         switch (VerificoArchivo(ruta)) {
         case EstadoArchivo::Sano: return kArchivoSanoConFalla.arg(QLatin1Char('"') + ruta + QLatin1Char('"'));
         case EstadoArchivo::SinVerificar: return kArchivoSinVerificar.arg(QLatin1Char('"') + ruta + QLatin1Char('"'));
-        case EstadoArchivo::Dañado: break;
+        case EstadoArchivo::Danado: break;
         }
     }
-    return MensajeFallaMotor(código, ruta);
+    return MensajeFallaMotor(codigo, ruta);
 }
 
-bool EsFallaDeArchivo(const ErrorBD& e) { return !MensajeFallaMotor(e.Número(), QString()).isEmpty(); }
+bool EsFallaDeArchivo(const ErrorBD& e) { return !MensajeFallaMotor(e.Numero(), QString()).isEmpty(); }
 
 namespace {
 // The four paths, as the session last fixed them.
 QString rutas[4];
 }  // namespace
 
-void FijoRutasBases(const QString& principal, const QString& módulo, const QString& auditoría, const QString& temporal) {
+void FijoRutasBases(const QString& principal, const QString& modulo, const QString& auditoria, const QString& temporal) {
     rutas[0] = principal;
-    rutas[1] = módulo;
-    rutas[2] = auditoría;
+    rutas[1] = modulo;
+    rutas[2] = auditoria;
     rutas[3] = temporal;
 }
 
 QString RutaDe(BD bd) {
     switch (bd) {
     case BD::Principal: return rutas[0];
-    case BD::Módulo: return rutas[1];
-    case BD::Auditoría: return rutas[2];
+    case BD::Modulo: return rutas[1];
+    case BD::Auditoria: return rutas[2];
     case BD::Temporal: return rutas[3];
     }
     return {};
@@ -290,7 +290,7 @@ const std::vector<char16_t>& PlegadosSinAcento() {
 // texts equal there are ordered by their folded form, so two texts compare
 // equal only when they differ in case alone (PEÑA is not PENA, ÁVILA is not
 // AVILA). Weights are code units doubled, which leaves room for ñ after n.
-constexpr char32_t kPesoEñe = char32_t('n') * 2 + 1;
+constexpr char32_t kPesoEnie = char32_t('n') * 2 + 1;
 
 using Pesos = QVarLengthArray<char32_t, 64>;
 
@@ -302,12 +302,12 @@ void PesosPrimarios(const QString& plegado, Pesos& pesos) {
             continue;
         }
         if (u == 0x00F1) {  // ñ
-            pesos.append(kPesoEñe);
+            pesos.append(kPesoEnie);
             continue;
         }
         if (c.category() == QChar::Mark_NonSpacing) {
             // A text stored decomposed: n followed by a combining tilde is ñ.
-            if (u == 0x0303 && !pesos.isEmpty() && pesos.back() == char32_t('n') * 2) pesos.back() = kPesoEñe;
+            if (u == 0x0303 && !pesos.isEmpty() && pesos.back() == char32_t('n') * 2) pesos.back() = kPesoEnie;
             continue;
         }
         QChar base = c;
@@ -320,7 +320,7 @@ void PesosPrimarios(const QString& plegado, Pesos& pesos) {
     }
 }
 
-int CompararEspañol(const QString& a, const QString& b) {
+int CompararEspanol(const QString& a, const QString& b) {
     const QString pa = a.toCaseFolded(), pb = b.toCaseFolded();
     Pesos wa, wb;
     PesosPrimarios(pa, wa);
@@ -336,13 +336,13 @@ int CompararEspañol(const QString& a, const QString& b) {
 }
 
 // ASCII in lower case, byte by byte: how an ASCII text folds.
-struct TablaMinúsculas {
+struct TablaMinusculas {
     unsigned char t[256];
-    constexpr TablaMinúsculas() : t() {
+    constexpr TablaMinusculas() : t() {
         for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
     }
 };
-constexpr TablaMinúsculas kMinúsculas;
+constexpr TablaMinusculas kMinusculas;
 
 // What each code point of the basic plane takes in that order, read once
 // through the same QString folding. From the bytes: its weight (`peso`)
@@ -392,7 +392,7 @@ const char32_t* PesosUnidades() {
             if (u < 0x80) {
                 t[u] = u * 2;
             } else if (u == 0x00F1) {
-                t[u] = kPesoEñe;
+                t[u] = kPesoEnie;
             } else if (c.category() == QChar::Mark_NonSpacing) {
                 t[u] = u == 0x0303 ? kPesoTilde : kPesoMarca;
             } else {
@@ -477,7 +477,7 @@ class LadoOrden {
 public:
     LadoOrden(const unsigned char* t, int n, int desde) : t_(t), n_(n), pos_(desde) {}
 
-    bool Leído() const { return pos_ == n_; }
+    bool Leido() const { return pos_ == n_; }
     // The weights that nothing still to read can change.
     int Firmes() const {
         int k = int(pesos_.size()) - ip_;
@@ -510,14 +510,14 @@ public:
     int Leo(bool conUnidades) {
         int fin = int(std::min<qint64>(n_, qint64(pos_) + trozo_));
         while (fin < n_ && !CorteLimpio(t_, n_, pos_, fin)) ++fin;
-        trozo_ = std::min(trozo_ * 2, kTrozoMáximo);
-        const int leídos = fin - pos_;
+        trozo_ = std::min(trozo_ * 2, kTrozoMaximo);
+        const int leidos = fin - pos_;
         // Code point by code point from the tables while each folds to one
         // unit of the plane; a chunk with anything else (a bad byte, a
         // letter whose folding takes two units, one past the plane) is read
         // again whole through QString.
         const std::size_t pesosAntes = pesos_.size(), unidadesAntes = unidades_.size();
-        const char32_t últimoAntes = pesosAntes > 0 ? pesos_.back() : 0;
+        const char32_t ultimoAntes = pesosAntes > 0 ? pesos_.back() : 0;
         const LetraOrden* letras = LetrasOrden();
         bool directo = true;
         for (int k = pos_; k < fin;) {
@@ -535,14 +535,14 @@ public:
         }
         if (!directo) {
             pesos_.resize(pesosAntes);
-            if (pesosAntes > 0) pesos_.back() = últimoAntes;
+            if (pesosAntes > 0) pesos_.back() = ultimoAntes;
             unidades_.resize(unidadesAntes);
             const char32_t* pesos = PesosUnidades();
             const QString plegado = TextoTrozo(t_, pos_, fin).toCaseFolded();
             for (QChar c : plegado) Tomo(c.unicode(), pesos[c.unicode()], conUnidades);
         }
         pos_ = fin;
-        return leídos;
+        return leidos;
     }
 
 private:
@@ -552,12 +552,12 @@ private:
         if (w == kPesoMarca) return;
         if (w == kPesoTilde) {
             // Only a weight not compared yet can be the n before it (see Firmes).
-            if (int(pesos_.size()) > ip_ && pesos_.back() == kPesoEne) pesos_.back() = kPesoEñe;
+            if (int(pesos_.size()) > ip_ && pesos_.back() == kPesoEne) pesos_.back() = kPesoEnie;
             return;
         }
         pesos_.push_back(w);
     }
-    static constexpr int kTrozoMáximo = 64 * 1024;
+    static constexpr int kTrozoMaximo = 64 * 1024;
     const unsigned char* t_;
     int n_;
     int pos_;
@@ -592,22 +592,22 @@ constexpr qint64 kBytesEntrePreguntas = 64 * 1024;
 // ends as interrupted and is rolled back) and answers 0, which nothing keeps.
 int CompararPorTrozos(sqlite3* h, const unsigned char* a, int n1, int i, const unsigned char* b, int n2, int j, int desempate) {
     LadoOrden x(a, n1, i), y(b, n2, j);
-    qint64 leídos = 0, pregunta = kBytesEntrePreguntas;
+    qint64 leidos = 0, pregunta = kBytesEntrePreguntas;
     auto leo = [&](LadoOrden& l) {
-        if (leídos >= pregunta) {
+        if (leidos >= pregunta) {
             if (ParadaFunciones::Pedida()) return false;
-            pregunta = leídos + kBytesEntrePreguntas;
+            pregunta = leidos + kBytesEntrePreguntas;
         }
-        leídos += l.Leo(desempate == 0);
+        leidos += l.Leo(desempate == 0);
         return true;
     };
     for (;;) {
-        while (x.Firmes() == 0 && !x.Leído())
+        while (x.Firmes() == 0 && !x.Leido())
             if (!leo(x)) {
                 if (h) sqlite3_interrupt(h);
                 return 0;
             }
-        while (y.Firmes() == 0 && !y.Leído())
+        while (y.Firmes() == 0 && !y.Leido())
             if (!leo(y)) {
                 if (h) sqlite3_interrupt(h);
                 return 0;
@@ -637,7 +637,7 @@ int CompararPorTrozos(sqlite3* h, const unsigned char* a, int n1, int i, const u
 }  // namespace
 
 int CompararSinCasoCompleto(void*, int n1, const void* t1, int n2, const void* t2) {
-    return CompararEspañol(QString::fromUtf8(static_cast<const char*>(t1), n1), QString::fromUtf8(static_cast<const char*>(t2), n2));
+    return CompararEspanol(QString::fromUtf8(static_cast<const char*>(t1), n1), QString::fromUtf8(static_cast<const char*>(t2), n2));
 }
 
 int CompararSinCasoPorTrozos(void* h, int n1, const void* t1, int n2, const void* t2) {
@@ -658,7 +658,7 @@ int CompararSinCasoPorTrozos(void* h, int n1, const void* t1, int n2, const void
 int CompararSinCaso(void* h, int n1, const void* t1, int n2, const void* t2) {
     const auto* a = static_cast<const unsigned char*>(t1);
     const auto* b = static_cast<const unsigned char*>(t2);
-    const unsigned char* minúsculas = kMinúsculas.t;
+    const unsigned char* minusculas = kMinusculas.t;
     const LetraOrden* letras = nullptr;
     int i = 0, j = 0, desempate = 0;
     // Where the last pair taken began on each side, and the tie before it.
@@ -687,7 +687,7 @@ int CompararSinCaso(void* h, int n1, const void* t1, int n2, const void* t2) {
             ud = desempate;
         }
         while (i < n1 && j < n2 && (a[i] | b[j]) < 0x80) {
-            const unsigned char x = minúsculas[a[i]], y = minúsculas[b[j]];
+            const unsigned char x = minusculas[a[i]], y = minusculas[b[j]];
             if (x != y) return x < y ? -1 : 1;
             ui = i++;
             uj = j++;
@@ -739,32 +739,32 @@ namespace {
 
 // A character of a LIKE's text or pattern once folded: its code point (or
 // what SQLite read, past U+10FFFF), or a wildcard of the pattern.
-using Carácter = std::int64_t;
-constexpr Carácter kUno = -1;     // "_": any one character
-constexpr Carácter kVarios = -2;  // "%": any run, the empty one too
-constexpr Carácter kNada = -3;    // a character that folds to nothing (a combining accent)
+using Caracter = std::int64_t;
+constexpr Caracter kUno = -1;     // "_": any one character
+constexpr Caracter kVarios = -2;  // "%": any run, the empty one too
+constexpr Caracter kNada = -3;    // a character that folds to nothing (a combining accent)
 
 // An ASCII text seen as its folded form without copying it.
 struct TextoAscii {
     const unsigned char* d;
     int n;
     int size() const { return n; }
-    Carácter operator[](int i) const { return kMinúsculas.t[d[i]]; }
+    Caracter operator[](int i) const { return kMinusculas.t[d[i]]; }
     // The first position from `desde` before `hasta` that holds the unit `u`,
     // else `hasta`. Eight bytes are looked at together: a letter's byte with
     // bit 0x20 set is its lower case, any other byte folds only to itself.
-    int Busco(int desde, int hasta, Carácter u) const {
+    int Busco(int desde, int hasta, Caracter u) const {
         if (u >= 0x80) return hasta;
-        const std::uint64_t mayúsculas = u >= 'a' && u <= 'z' ? 0x2020202020202020ull : 0;
+        const std::uint64_t mayusculas = u >= 'a' && u <= 'z' ? 0x2020202020202020ull : 0;
         const std::uint64_t buscado = 0x0101010101010101ull * std::uint64_t(u);
         while (desde + 8 <= hasta) {
             std::uint64_t w;
             std::memcpy(&w, d + desde, sizeof w);
-            const std::uint64_t x = (w | mayúsculas) ^ buscado;  // a zero byte where the unit stands
+            const std::uint64_t x = (w | mayusculas) ^ buscado;  // a zero byte where the unit stands
             if ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) break;
             desde += 8;
         }
-        while (desde < hasta && kMinúsculas.t[d[desde]] != u) ++desde;
+        while (desde < hasta && kMinusculas.t[d[desde]] != u) ++desde;
         return desde;
     }
 };
@@ -774,7 +774,7 @@ struct TextoAscii {
 // continuation byte is a character of its own, and what comes out below
 // U+0080, a surrogate, U+FFFE or U+FFFF is U+FFFD. So "_" takes what
 // SQLite's own LIKE takes for one character, on any bytes.
-char32_t CarácterSQLite(const unsigned char*& p, const unsigned char* fin) {
+char32_t CaracterSQLite(const unsigned char*& p, const unsigned char* fin) {
     char32_t c = *p++;
     if (c < 0xC0) return c;
     static constexpr unsigned char kPrimero[64] = {
@@ -790,8 +790,8 @@ char32_t CarácterSQLite(const unsigned char*& p, const unsigned char* fin) {
 
 // A character folded (as QChar::toCaseFolded folds a code point) and
 // without its accent; kNada for a combining accent.
-Carácter PlegadoLike(char32_t c) {
-    if (c < 0x80) return kMinúsculas.t[c];
+Caracter PlegadoLike(char32_t c) {
+    if (c < 0x80) return kMinusculas.t[c];
     if (c < 0x10000) {
         const char16_t u = PlegadosSinAcento()[c];
         if (u == kSinLetra) return kNada;
@@ -812,25 +812,25 @@ int HastaNulo(const unsigned char* t, int n) {
 
 // A text that is not plain ASCII, read character by character as SQLite's
 // LIKE reads it, each character folded without its accent.
-using Caracteres = std::vector<Carácter>;
+using Caracteres = std::vector<Caracter>;
 
 void PlegadoSQLite(const unsigned char* t, int n, Caracteres& salida) {
     salida.clear();
     salida.reserve(std::size_t(n));
     const unsigned char* fin = t + n;
     while (t < fin) {
-        const Carácter c = t[0] < 0x80 ? Carácter(kMinúsculas.t[*t++]) : PlegadoLike(CarácterSQLite(t, fin));
+        const Caracter c = t[0] < 0x80 ? Caracter(kMinusculas.t[*t++]) : PlegadoLike(CaracterSQLite(t, fin));
         if (c != kNada) salida.push_back(c);
     }
 }
 
 // The folded characters seen as a text.
 struct TextoCaracteres {
-    const Carácter* d;
+    const Caracter* d;
     int n;
     int size() const { return n; }
-    Carácter operator[](int i) const { return d[i]; }
-    int Busco(int desde, int hasta, Carácter u) const {
+    Caracter operator[](int i) const { return d[i]; }
+    int Busco(int desde, int hasta, Caracter u) const {
         while (desde < hasta && d[desde] != u) ++desde;
         return desde;
     }
@@ -839,32 +839,32 @@ struct TextoCaracteres {
 // A LIKE pattern read once: each element a folded character to find as
 // it is, or a wildcard. A character after the escape is a literal
 // whatever it is; a run of "%" is one.
-struct PatrónLike {
+struct PatronLike {
     char32_t escape = 0;
     bool conEscape = false;
-    bool válido = true;  // false: the pattern ends with its escape, which SQLite matches with nothing
-    std::vector<Carácter> elementos;
+    bool valido = true;  // false: the pattern ends with its escape, which SQLite matches with nothing
+    std::vector<Caracter> elementos;
 };
 
-PatrónLike LeoPatrón(const unsigned char* t, int n, char32_t escape, bool conEscape) {
-    PatrónLike r;
+PatronLike LeoPatron(const unsigned char* t, int n, char32_t escape, bool conEscape) {
+    PatronLike r;
     r.escape = escape;
     r.conEscape = conEscape;
     const unsigned char* fin = t + n;
     auto literal = [&r](char32_t c) {
-        if (const Carácter p = PlegadoLike(c); p != kNada) r.elementos.push_back(p);
+        if (const Caracter p = PlegadoLike(c); p != kNada) r.elementos.push_back(p);
     };
     while (t < fin) {
-        const char32_t c = CarácterSQLite(t, fin);
+        const char32_t c = CaracterSQLite(t, fin);
         if (conEscape && c == escape) {
             if (t >= fin) {
-                r.válido = false;
+                r.valido = false;
                 return r;
             }
-            literal(CarácterSQLite(t, fin));
+            literal(CaracterSQLite(t, fin));
         } else if (c == '%' || c == '_') {
-            const Carácter comodín = c == '%' ? kVarios : kUno;
-            if (comodín != kVarios || r.elementos.empty() || r.elementos.back() != kVarios) r.elementos.push_back(comodín);
+            const Caracter comodin = c == '%' ? kVarios : kUno;
+            if (comodin != kVarios || r.elementos.empty() || r.elementos.back() != kVarios) r.elementos.push_back(comodin);
         } else {
             literal(c);
         }
@@ -872,7 +872,7 @@ PatrónLike LeoPatrón(const unsigned char* t, int n, char32_t escape, bool conE
     return r;
 }
 
-enum class Coincidencia { No, Sí, Detenida };
+enum class Coincidencia { No, Si, Detenida };
 
 // LIKE over a folded text, with one point to go back to: the last "%" seen
 // and the text position it was tried at. An element that fails goes back
@@ -885,7 +885,7 @@ enum class Coincidencia { No, Sí, Detenida };
 // next unit equal to it would each fail at once too: they are skipped, still
 // counted as one step each, and the stop is asked at the same steps.
 template <class Texto>
-Coincidencia Coincide(const std::vector<Carácter>& p, const Texto& t) {
+Coincidencia Coincide(const std::vector<Caracter>& p, const Texto& t) {
     constexpr unsigned kCadaPasos = 0x1000;
     const int m = int(p.size()), n = t.size();
     int ip = 0, it = 0, estrella = -1, marca = 0;
@@ -893,9 +893,9 @@ Coincidencia Coincide(const std::vector<Carácter>& p, const Texto& t) {
     while (it < n) {
         if ((++pasos & (kCadaPasos - 1)) == 0 && ParadaFunciones::Pedida()) return Coincidencia::Detenida;
         if (ip < m) {
-            const Carácter e = p[ip];
+            const Caracter e = p[ip];
             if (e == kVarios) {
-                if (++ip == m) return Coincidencia::Sí;  // a "%" at the end takes the rest
+                if (++ip == m) return Coincidencia::Si;  // a "%" at the end takes the rest
                 estrella = ip;
                 marca = it;
                 continue;
@@ -920,10 +920,10 @@ Coincidencia Coincide(const std::vector<Carácter>& p, const Texto& t) {
         it = ++marca;
     }
     while (ip < m && p[ip] == kVarios) ++ip;
-    return ip == m ? Coincidencia::Sí : Coincidencia::No;
+    return ip == m ? Coincidencia::Si : Coincidencia::No;
 }
 
-void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+void FuncionLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // like(patrón, texto [, escape]): Null with a Null argument, as SQLite's own.
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
@@ -949,19 +949,19 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = CarácterSQLite(e, fin);
+        escape = CaracterSQLite(e, fin);
         conEscape = true;
     }
     // The pattern is the same on every row of a statement: read it once.
-    PatrónLike leído;
-    const PatrónLike* patrón = static_cast<const PatrónLike*>(sqlite3_get_auxdata(ctx, 0));
-    if (!patrón || patrón->conEscape != conEscape || patrón->escape != escape) {
+    PatronLike leido;
+    const PatronLike* patron = static_cast<const PatronLike*>(sqlite3_get_auxdata(ctx, 0));
+    if (!patron || patron->conEscape != conEscape || patron->escape != escape) {
         const unsigned char* p = sqlite3_value_text(argv[0]);
-        leído = LeoPatrón(p, HastaNulo(p, sqlite3_value_bytes(argv[0])), escape, conEscape);
-        patrón = &leído;
-        sqlite3_set_auxdata(ctx, 0, new PatrónLike(leído), [](void* p) { delete static_cast<PatrónLike*>(p); });
+        leido = LeoPatron(p, HastaNulo(p, sqlite3_value_bytes(argv[0])), escape, conEscape);
+        patron = &leido;
+        sqlite3_set_auxdata(ctx, 0, new PatronLike(leido), [](void* p) { delete static_cast<PatronLike*>(p); });
     }
-    if (!patrón->válido) {
+    if (!patron->valido) {
         sqlite3_result_int(ctx, 0);
         return;
     }
@@ -971,14 +971,14 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // folded into a buffer, character by character as SQLite reads them.
     Coincidencia c;
     if (EsAscii(crudo, bytes)) {
-        c = Coincide(patrón->elementos, TextoAscii{crudo, bytes});
+        c = Coincide(patron->elementos, TextoAscii{crudo, bytes});
     } else {
         Caracteres plegado;
         PlegadoSQLite(crudo, bytes, plegado);
-        c = Coincide(patrón->elementos, TextoCaracteres{plegado.data(), int(plegado.size())});
+        c = Coincide(patron->elementos, TextoCaracteres{plegado.data(), int(plegado.size())});
     }
     if (c == Coincidencia::Detenida) sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
-    else sqlite3_result_int(ctx, c == Coincidencia::Sí ? 1 : 0);
+    else sqlite3_result_int(ctx, c == Coincidencia::Si ? 1 : 0);
 }
 
 // replace(texto, buscado, reemplazo) as SQLite's own gives it, byte for
@@ -988,7 +988,7 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 // from left to right, refused as too big past the connection's length
 // limit. Over a long text it asks the thread's stop every 64 kB and, told
 // to stop, ends its statement as interrupted.
-void FunciónReemplazo(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void FuncionReemplazo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const unsigned char* texto = sqlite3_value_text(argv[0]);
     if (!texto) return;
     const qint64 n = sqlite3_value_bytes(argv[0]);
@@ -1002,7 +1002,7 @@ void FunciónReemplazo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const unsigned char* reemplazo = sqlite3_value_text(argv[2]);
     if (!reemplazo) return;
     const qint64 nr = sqlite3_value_bytes(argv[2]);
-    const qint64 límite = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    const qint64 limite = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
     std::string salida;
     salida.reserve(std::size_t(n));
     qint64 largo = n;  // the result's length so far, counting what is still to copy
@@ -1029,7 +1029,7 @@ void FunciónReemplazo(sqlite3_context* ctx, int, sqlite3_value** argv) {
         }
         if (nr > nb) {
             largo += nr - nb;
-            if (largo > límite) {
+            if (largo > limite) {
                 sqlite3_result_error_toobig(ctx);
                 return;
             }
@@ -1053,24 +1053,24 @@ QString ArchivosDe(const QSqlDatabase& db) {
     return db.databaseName();
 }
 
-QString DescripciónError(const QSqlError& e, const QSqlDatabase& db) {
-    const int código = e.nativeErrorCode().toInt();
+QString DescripcionError(const QSqlError& e, const QSqlDatabase& db) {
+    const int codigo = e.nativeErrorCode().toInt();
     const QString archivo = ArchivosDe(db);
     QString m;
-    if (db.connectionName().startsWith(kConjunta) && (código & 0xFF) == SQLITE_CORRUPT) {
+    if (db.connectionName().startsWith(kConjunta) && (codigo & 0xFF) == SQLITE_CORRUPT) {
         // Damaged only when the check of one of the two files says so; not
         // checked when either check could not run to its end.
         const QStringList rutas = db.connectionName().mid(kConjunta.size()).split(QLatin1Char('|'));
-        bool dañado = false, sinVerificar = false;
+        bool danado = false, sinVerificar = false;
         for (const QString& r : rutas) {
             const EstadoArchivo estado = VerificoArchivo(r);
-            dañado = dañado || estado == EstadoArchivo::Dañado;
+            danado = danado || estado == EstadoArchivo::Danado;
             sinVerificar = sinVerificar || estado == EstadoArchivo::SinVerificar;
         }
         const QString f = QLatin1Char('"') + archivo + QLatin1Char('"');
-        m = dañado ? MensajeFallaMotor(código, archivo) : sinVerificar ? kArchivoSinVerificar.arg(f) : kArchivoSanoConFalla.arg(f);
+        m = danado ? MensajeFallaMotor(codigo, archivo) : sinVerificar ? kArchivoSinVerificar.arg(f) : kArchivoSanoConFalla.arg(f);
     } else {
-        m = MensajeFallaArchivo(código, archivo);
+        m = MensajeFallaArchivo(codigo, archivo);
     }
     if (!m.isEmpty()) return m;
     QString d = e.databaseText();
@@ -1079,7 +1079,7 @@ QString DescripciónError(const QSqlError& e, const QSqlDatabase& db) {
 }
 
 [[noreturn]] void Lanzar(const QSqlError& e, const QSqlDatabase& db) {
-    throw ErrorBD(DescripciónError(e, db), e.nativeErrorCode().toInt());
+    throw ErrorBD(DescripcionError(e, db), e.nativeErrorCode().toInt());
 }
 
 QString Uri(const QString& ruta) {
@@ -1106,7 +1106,7 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
         throw ErrorBD(d, e.nativeErrorCode().toInt());
     }
     try {
-        PreparoConexión(db);
+        PreparoConexion(db);
         // A file that is not a database shows here, at its first read.
         Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const ErrorBD& e) {
@@ -1114,23 +1114,23 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
         if (EsFallaDeArchivo(e)) throw;
-        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.Descripción()), e.Número());
+        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.Descripcion()), e.Numero());
     }
     return db;
 }
 
 }  // namespace
 
-void PreparoConexión(QSqlDatabase& db) {
+void PreparoConexion(QSqlDatabase& db) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
     // The handle goes to the order, which interrupts its statement when the thread's stop asks.
     sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, h, CompararSinCaso, nullptr);
     // LIKE has no side effect: a view or index may use it on a connection that trusts no schema function.
-    sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FuncionLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FuncionLike, nullptr, nullptr, nullptr);
     // The program's replace(), SQLite's own that a stop reaches inside a long text.
-    sqlite3_create_function_v2(h, "replace", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónReemplazo, nullptr, nullptr,
+    sqlite3_create_function_v2(h, "replace", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FuncionReemplazo, nullptr, nullptr,
                                nullptr);
     // A file another program keeps in WAL stays so (its mode is stored in the
     // file and that program chose it); any other file is written with a
@@ -1157,8 +1157,8 @@ QString ModoDiario(QSqlDatabase db, const QString& esquema) {
     return Valor(db, QStringLiteral("PRAGMA \"%1\".journal_mode").arg(esquema), {}, QString()).toString().toLower();
 }
 
-bool EscrituraConjuntaAtómica(QSqlDatabase db) {
-    return ModoDiario(db, kEsquemaPrincipal) != QLatin1String("wal") && ModoDiario(db, kEsquemaMódulo) != QLatin1String("wal");
+bool EscrituraConjuntaAtomica(QSqlDatabase db) {
+    return ModoDiario(db, kEsquemaPrincipal) != QLatin1String("wal") && ModoDiario(db, kEsquemaModulo) != QLatin1String("wal");
 }
 
 void CompruebaEscrituraConjunta(QSqlDatabase db) {
@@ -1169,14 +1169,14 @@ void CompruebaEscrituraConjunta(QSqlDatabase db) {
     // (a document already written, a stock entry without its record). The
     // other way round, the module file in WAL beside a main file that is not,
     // is refused: the module file's writes would be the one kept.
-    if (ModoDiario(db, kEsquemaMódulo) == QLatin1String("wal") && ModoDiario(db, kEsquemaPrincipal) != QLatin1String("wal"))
+    if (ModoDiario(db, kEsquemaModulo) == QLatin1String("wal") && ModoDiario(db, kEsquemaPrincipal) != QLatin1String("wal"))
         throw ErrorBD(QStringLiteral("La base de datos \"%1\" está en modo WAL: otro programa la mantiene abierta en ese modo, "
                                      "y así no puede guardarse junto con \"%2\" sin riesgo de que un cierre inesperado deje la "
                                      "operación a medias. Por favor cierre ese programa y repita la operación.")
-                          .arg(RutaDe(BD::Módulo), RutaDe(BD::Principal)));
+                          .arg(RutaDe(BD::Modulo), RutaDe(BD::Principal)));
 }
 
-QSqlDatabase Conexión(const QString& ruta) {
+QSqlDatabase Conexion(const QString& ruta) {
     const QString nombre = kPrefijo + ruta;
     if (QSqlDatabase::contains(nombre)) {
         QSqlDatabase db = QSqlDatabase::database(nombre, false);
@@ -1187,24 +1187,24 @@ QSqlDatabase Conexión(const QString& ruta) {
     return AbrirUri(nombre, ruta);
 }
 
-QSqlDatabase Conexión(BD bd) { return Conexión(RutaDe(bd)); }
+QSqlDatabase Conexion(BD bd) { return Conexion(RutaDe(bd)); }
 
-QSqlDatabase ConexiónConjunta() {
+QSqlDatabase ConexionConjunta() {
     const QString principal = RutaDe(BD::Principal);
-    const QString módulo = RutaDe(BD::Módulo);
-    const QString nombre = kConjunta + principal + QLatin1Char('|') + módulo;
+    const QString modulo = RutaDe(BD::Modulo);
+    const QString nombre = kConjunta + principal + QLatin1Char('|') + modulo;
     if (QSqlDatabase::contains(nombre)) {
         QSqlDatabase db = QSqlDatabase::database(nombre, false);
         if (db.isOpen()) return db;
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
     }
-    ComprobarArchivo(módulo);
+    ComprobarArchivo(modulo);
     QSqlDatabase db = AbrirUri(nombre, principal);
     try {
-        Ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + kEsquemaMódulo, {Uri(módulo)});
-        if (ModoDiario(db, kEsquemaMódulo) != QLatin1String("wal"))
-            Ejecutar(db, QStringLiteral("PRAGMA ") + kEsquemaMódulo + QStringLiteral(".journal_mode=DELETE"));
+        Ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + kEsquemaModulo, {Uri(modulo)});
+        if (ModoDiario(db, kEsquemaModulo) != QLatin1String("wal"))
+            Ejecutar(db, QStringLiteral("PRAGMA ") + kEsquemaModulo + QStringLiteral(".journal_mode=DELETE"));
     } catch (const ErrorBD& e) {
         db.close();
         db = QSqlDatabase();
@@ -1225,11 +1225,11 @@ void CerrarConexiones() {
     }
 }
 
-QSqlDatabase ConexiónNueva(const QString& ruta, const QString& nombre) {
+QSqlDatabase ConexionNueva(const QString& ruta, const QString& nombre) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
     db.setDatabaseName(ruta);
     if (!db.open()) throw ErrorBD(db.lastError().text());
-    PreparoConexión(db);
+    PreparoConexion(db);
     return db;
 }
 
@@ -1273,15 +1273,15 @@ namespace {
 
 // A failure as Qt's SQLite driver reports it (its texts through the
 // program's translations), thrown as Lanzar throws the driver's own.
-[[noreturn]] void LanzarComoDriver(QSqlDatabase& db, const char* qué, const QString& motor, QSqlError::ErrorType tipo,
-                                   const QString& código) {
-    Lanzar(QSqlError(QCoreApplication::translate("QSQLiteResult", qué), motor, tipo, código), db);
+[[noreturn]] void LanzarComoDriver(QSqlDatabase& db, const char* que, const QString& motor, QSqlError::ErrorType tipo,
+                                   const QString& codigo) {
+    Lanzar(QSqlError(QCoreApplication::translate("QSQLiteResult", que), motor, tipo, codigo), db);
 }
 
 QString TextoMotor(sqlite3* h) { return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))); }
 
-[[noreturn]] void LanzarMotor(QSqlDatabase& db, sqlite3* h, const char* qué, QSqlError::ErrorType tipo, int código) {
-    LanzarComoDriver(db, qué, TextoMotor(h), tipo, QString::number(código));
+[[noreturn]] void LanzarMotor(QSqlDatabase& db, sqlite3* h, const char* que, QSqlError::ErrorType tipo, int codigo) {
+    LanzarComoDriver(db, que, TextoMotor(h), tipo, QString::number(codigo));
 }
 
 // A connection whose engine handle cannot be had (closed, or not SQLite):
@@ -1477,9 +1477,9 @@ QString EscapoLike(const QString& texto) {
     return r;
 }
 
-QString PatrónContiene(const QString& texto) { return QLatin1Char('%') + EscapoLike(texto) + QLatin1Char('%'); }
+QString PatronContiene(const QString& texto) { return QLatin1Char('%') + EscapoLike(texto) + QLatin1Char('%'); }
 
-Transacción::Transacción(QSqlDatabase db) : db_(db) {
+Transaccion::Transaccion(QSqlDatabase db) : db_(db) {
     sqlite3* h = ManejadorSQLite(db_);
     if (h && !sqlite3_get_autocommit(h)) {
         static int contador = 0;
@@ -1491,13 +1491,13 @@ Transacción::Transacción(QSqlDatabase db) : db_(db) {
     abierta_ = true;
 }
 
-void Transacción::Confirmar() {
+void Transaccion::Confirmar() {
     if (!abierta_) return;
     Ejecutar(db_, savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
     abierta_ = false;
 }
 
-Transacción::~Transacción() {
+Transaccion::~Transaccion() {
     if (!abierta_) return;
     try {
         if (savepoint_.isEmpty()) {

@@ -15,13 +15,13 @@
 // A failure of the database engine or of a file, with a description for the user.
 class ErrorBD : public std::runtime_error {
 public:
-    explicit ErrorBD(const QString& descripción, int número = 0);
-    const QString& Descripción() const { return descripción_; }
-    int Número() const { return número_; }
+    explicit ErrorBD(const QString& descripcion, int numero = 0);
+    const QString& Descripcion() const { return descripcion_; }
+    int Numero() const { return numero_; }
 
 private:
-    QString descripción_;
-    int número_;
+    QString descripcion_;
+    int numero_;
 };
 
 // The failures of the engine or of a file that a user can meet (locked,
@@ -30,14 +30,14 @@ private:
 // says what to do; empty for any other code. Codes are SQLite's result codes
 // (extended ones too); a missing file has its own code.
 inline constexpr int kArchivoFaltante = 1000;
-QString MensajeFallaMotor(int código, const QString& ruta);
+QString MensajeFallaMotor(int codigo, const QString& ruta);
 // The same message for a failure the engine met on the file at ruta, but a
 // file the engine reports damaged is called damaged only when SQLite's own
 // integrity check of the file, on a read-only connection of its own,
 // confirms it; a file that passes the check gets kArchivoSanoConFalla (a
 // connection that read a schema changed under it, not a damaged file), and
 // one the check could not finish gets kArchivoSinVerificar.
-QString MensajeFallaArchivo(int código, const QString& ruta);
+QString MensajeFallaArchivo(int codigo, const QString& ruta);
 inline const QString kArchivoSanoConFalla = QStringLiteral(
     "No se pudo completar la operación en la base de datos %1, aunque la verificación del archivo no encontró daños. "
     "Por favor cierre el programa y vuelva a abrirlo; si el problema continúa, consulte con el Administrador del Sistema.");
@@ -52,10 +52,10 @@ inline const QString kArchivoSinVerificar = QStringLiteral(
 // end: busy, locked, interrupted, the file could not be opened). The check
 // runs on a read-only connection of its own, on a thread of its own; called
 // from the window's thread it keeps the windows painting meanwhile.
-enum class EstadoArchivo { Sano, Dañado, SinVerificar };
+enum class EstadoArchivo { Sano, Danado, SinVerificar };
 EstadoArchivo VerificoArchivo(const QString& ruta);
 // Whether the check ran to its end and found the file damaged.
-bool ArchivoDañado(const QString& ruta);
+bool ArchivoDanado(const QString& ruta);
 // True when the error is one of those failures (the file cannot be used),
 // not a fault of a statement or of the data.
 bool EsFallaDeArchivo(const ErrorBD& e);
@@ -66,23 +66,23 @@ bool EsFallaDeArchivo(const ErrorBD& e);
 // the engine gave. A text that is not one of the engine's comes back as it
 // is, unless `soloMotor` says it came from the engine, which then gives a
 // Spanish sentence with the code instead of the English.
-QString DescripciónMotor(const QString& texto, int código = 0, bool soloMotor = false);
+QString DescripcionMotor(const QString& texto, int codigo = 0, bool soloMotor = false);
 
 // The four files by role; their paths are those the session fixed (FijoRutas).
-enum class BD { Principal, Módulo, Auditoría, Temporal };
-void FijoRutasBases(const QString& principal, const QString& módulo, const QString& auditoría, const QString& temporal);
+enum class BD { Principal, Modulo, Auditoria, Temporal };
+void FijoRutasBases(const QString& principal, const QString& modulo, const QString& auditoria, const QString& temporal);
 QString RutaDe(BD bd);
 
 // The cached connection of a file. A missing or unreadable file throws ErrorBD
 // with a clear message and nothing is created.
-QSqlDatabase Conexión(const QString& ruta);
-QSqlDatabase Conexión(BD bd);
+QSqlDatabase Conexion(const QString& ruta);
+QSqlDatabase Conexion(BD bd);
 
 // One connection over the main file with the module file attached, for
 // changes that span both files atomically. Qualify names with these schemas.
 inline const QString kEsquemaPrincipal = QStringLiteral("main");
-inline const QString kEsquemaMódulo = QStringLiteral("modulo");
-QSqlDatabase ConexiónConjunta();
+inline const QString kEsquemaModulo = QStringLiteral("modulo");
+QSqlDatabase ConexionConjunta();
 
 // The journal mode a file of a connection really has ("delete", "wal"...,
 // in lower case). Another program may keep the main file in WAL; the
@@ -90,7 +90,7 @@ QSqlDatabase ConexiónConjunta();
 QString ModoDiario(QSqlDatabase db, const QString& esquema = QStringLiteral("main"));
 // On the joint connection: whether neither file is in WAL, so that one
 // transaction commits both files or neither.
-bool EscrituraConjuntaAtómica(QSqlDatabase db);
+bool EscrituraConjuntaAtomica(QSqlDatabase db);
 // On the joint connection, before a write that changes both files: refuses
 // (ErrorBD naming the file) the one arrangement whose crash would keep the
 // module file's writes and lose the main file's, the module file in WAL beside a main
@@ -102,12 +102,12 @@ void CompruebaEscrituraConjunta(QSqlDatabase db);
 void CerrarConexiones();
 
 // Opens a connection that may create the file (only the creation command uses it).
-QSqlDatabase ConexiónNueva(const QString& ruta, const QString& nombre);
+QSqlDatabase ConexionNueva(const QString& ruta, const QString& nombre);
 // Registers the program's collation and LIKE on an open connection. The
 // collation (under the name NOCASE) sorts in Spanish order and ignores case
 // alone; LIKE, the typed searches' match, ignores case and accents ("alv"
 // finds "ÁLVAREZ", "pena" finds "PEÑA").
-void PreparoConexión(QSqlDatabase& db);
+void PreparoConexion(QSqlDatabase& db);
 
 // The stop of the program's own SQL functions on this thread. LIKE matches
 // in time proportional to the text's length times the pattern's at worst;
@@ -150,17 +150,17 @@ bool ExisteTabla(QSqlDatabase db, const QString& nombre, const QString& esquema 
 // Escapes "%", "_" and "\" of a typed text for LIKE ... ESCAPE '\'.
 QString EscapoLike(const QString& texto);
 // A LIKE value that finds the typed text anywhere: "%" + escaped + "%".
-QString PatrónContiene(const QString& texto);
+QString PatronContiene(const QString& texto);
 
 // A transaction that rolls back unless committed. BEGIN IMMEDIATE, so counters
 // read inside it are not taken by another writer meanwhile; inside an open
 // transaction of the same connection it becomes a savepoint.
-class Transacción {
+class Transaccion {
 public:
-    explicit Transacción(QSqlDatabase db);
-    ~Transacción();
-    Transacción(const Transacción&) = delete;
-    Transacción& operator=(const Transacción&) = delete;
+    explicit Transaccion(QSqlDatabase db);
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
     void Confirmar();
     QSqlDatabase& Base() { return db_; }
 
@@ -190,7 +190,7 @@ void CreoConsulta(const QString& ruta, const QString& nombre, const QString& sql
 // read-only connection of its own guarded as above. Throws ErrorBD.
 void CompruebaConsulta(const QString& ruta, const QString& texto);
 // The refusal of a saved query's text, naming what was refused.
-QString ConsultaNoPermitida(const QString& qué);
+QString ConsultaNoPermitida(const QString& que);
 
 // Field type codes of AgregoCampo.
 constexpr std::int16_t dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5,

@@ -10,8 +10,8 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 
-ErrorDatos::ErrorDatos(int número, const QString& descripción)
-    : std::runtime_error(descripción.toStdString()), número_(número), descripción_(descripción) {}
+ErrorDatos::ErrorDatos(int numero, const QString& descripcion)
+    : std::runtime_error(descripcion.toStdString()), numero_(numero), descripcion_(descripcion) {}
 
 namespace {
 
@@ -24,7 +24,7 @@ QString Texto(const char* c) { return c ? QString::fromUtf8(c) : QString(); }
 
 struct InfoColumna {
     QString tipo;
-    bool síNo = false;
+    bool siNo = false;
     int pk = 0;
 };
 
@@ -52,7 +52,7 @@ QHash<QString, InfoColumna> ColumnasDeTabla(QSqlDatabase& db, const QString& esq
         const QString nombre = texto(0);
         i.tipo = texto(1);
         const bool entero = i.tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-        i.síNo = entero && sqlite3_column_int(st, 2) == 1 && texto(3).trimmed() == QLatin1String("0");
+        i.siNo = entero && sqlite3_column_int(st, 2) == 1 && texto(3).trimmed() == QLatin1String("0");
         i.pk = sqlite3_column_int(st, 4);
         if (i.pk > 0) pks.push_back({i.pk, nombre});
         r.insert(nombre.toCaseFolded(), i);
@@ -65,7 +65,7 @@ QHash<QString, InfoColumna> ColumnasDeTabla(QSqlDatabase& db, const QString& esq
     return r;
 }
 
-bool EsNumérico(const QString& tipo) {
+bool EsNumerico(const QString& tipo) {
     const QString t = tipo.toUpper();
     return t.contains(QLatin1String("INT")) || t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
            t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC")) ||
@@ -145,23 +145,23 @@ MetadatosConsulta LeoMetadatos(QSqlDatabase db, const QString& sql, const QStrin
     // Declared types and Yes/No fields of every table read.
     QHash<QString, QHash<QString, InfoColumna>> tablas;
     QStringList clave;
-    bool claveLeída = false;  // the key comes with the base table's columns when the source reads it
+    bool claveLeida = false;  // the key comes with the base table's columns when the source reads it
     for (int i = 0; i < m.columnas.size(); ++i) {
         ColumnaConsulta& c = m.columnas[i];
         if (c.tabla.isEmpty()) continue;
         const QString k = esquemas[i] + QLatin1Char('.') + c.tabla.toCaseFolded();
         if (!tablas.contains(k)) {
-            const bool esBase = !base.isEmpty() && !claveLeída && esquemas[i] == esquemaBase &&
+            const bool esBase = !base.isEmpty() && !claveLeida && esquemas[i] == esquemaBase &&
                                 c.tabla.compare(base, Qt::CaseInsensitive) == 0;
             tablas.insert(k, ColumnasDeTabla(db, esquemas[i], c.tabla, esBase ? &clave : nullptr));
-            claveLeída = claveLeída || esBase;
+            claveLeida = claveLeida || esBase;
         }
         const InfoColumna info = tablas[k].value(c.origen.toCaseFolded());
         if (c.tipo.isEmpty()) c.tipo = info.tipo;
-        c.síNo = info.síNo;
+        c.siNo = info.siNo;
     }
     if (base.isEmpty()) return m;
-    if (!claveLeída) ColumnasDeTabla(db, esquemaBase, base, &clave);
+    if (!claveLeida) ColumnasDeTabla(db, esquemaBase, base, &clave);
     if (clave.size() != 1) return m;
     m.tablaBase = base;
     m.esquema = esquemaBase;
@@ -176,7 +176,7 @@ MetadatosConsulta LeoMetadatos(QSqlDatabase db, const QString& sql, const QStrin
 }
 
 QVariant ValorParaColumna(const ColumnaConsulta& c, const QVariant& valor) {
-    if (valor.typeId() != QMetaType::QString || !EsNumérico(c.tipo)) return valor;
+    if (valor.typeId() != QMetaType::QString || !EsNumerico(c.tipo)) return valor;
     const QString t = valor.toString().trimmed();
     if (t.isEmpty()) return QVariant();
     const QString tipo = c.tipo.toUpper();
@@ -192,10 +192,10 @@ QVariant ValorParaColumna(const ColumnaConsulta& c, const QVariant& valor) {
         bool ok = false;
         double d = 0;
         if (simple.match(t).hasMatch()) d = t.toDouble(&ok);
-        if (!ok) d = LeoNúmero(t, &ok);
+        if (!ok) d = LeoNumero(t, &ok);
         if (ok) return d;
     }
-    throw ErrorDatos(kErrConversión, QStringLiteral("El valor \"%1\" no es válido para el campo %2. Por favor verifique.")
+    throw ErrorDatos(kErrConversion, QStringLiteral("El valor \"%1\" no es válido para el campo %2. Por favor verifique.")
                                          .arg(valor.toString(), c.nombre));
 }
 

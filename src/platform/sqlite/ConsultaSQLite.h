@@ -16,20 +16,20 @@
 // A failure of a data control, with the number and text shown to the user.
 class ErrorDatos : public std::runtime_error {
 public:
-    ErrorDatos(int número, const QString& descripción);
-    int Número() const { return número_; }
-    const QString& Descripción() const { return descripción_; }
+    ErrorDatos(int numero, const QString& descripcion);
+    int Numero() const { return numero_; }
+    const QString& Descripcion() const { return descripcion_; }
 
 private:
-    int número_;
-    QString descripción_;
+    int numero_;
+    QString descripcion_;
 };
 
 // Numbers of the failures the data controls raise themselves.
 constexpr int kErrSinRegistro = 3021;       // no current record
-constexpr int kErrSinEdición = 3020;        // Update without AddNew or Edit
+constexpr int kErrSinEdicion = 3020;        // Update without AddNew or Edit
 constexpr int kErrNoActualizable = 3027;    // the result cannot be written
-constexpr int kErrConversión = 3421;        // a value does not fit its field
+constexpr int kErrConversion = 3421;        // a value does not fit its field
 constexpr int kErrMotor = 3000;             // the database engine refused
 constexpr int kErrCambiadoAfuera = 3197;    // the row changed elsewhere since it was read
 constexpr int kErrRepetido = 3022;          // the new row repeats a value its rules keep unique:
@@ -58,8 +58,8 @@ QVariant ValorColumna(sqlite3_stmt* st, int i);
 // The bound of the rows a data control or the database tool reads into
 // memory at once: at most this many rows, and about this many bytes of
 // their values; a result with more is cut there and says so.
-inline constexpr int kFilasMáximasLeídas = 50000;
-inline constexpr qint64 kMegasFilasLeídas = 64;
+inline constexpr int kFilasMaximasLeidas = 50000;
+inline constexpr qint64 kMegasFilasLeidas = 64;
 // What a row read costs against that bound: each value's slot and its bytes.
 qint64 BytesFila(const QVector<QVariant>& valores);
 
@@ -76,7 +76,7 @@ struct ColumnaConsulta {
     QString tabla;        // table it comes from; empty for a computed value
     QString origen;       // the column's name in that table
     QString tipo;         // declared type ("INTEGER", "REAL", "TEXT"...)
-    bool síNo = false;    // a Yes/No field (INTEGER NOT NULL DEFAULT 0)
+    bool siNo = false;    // a Yes/No field (INTEGER NOT NULL DEFAULT 0)
     bool escribible = false;
 };
 

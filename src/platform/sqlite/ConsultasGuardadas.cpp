@@ -30,9 +30,9 @@ namespace {
 // connection the program works with. Closed by default like the database
 // tool's: defensive mode, no schema function trusted, no FTS3 tokenizer, no
 // extension, no other file.
-class ConexiónPropia {
+class ConexionPropia {
 public:
-    ConexiónPropia(const QString& ruta, bool soloLectura) : ruta_(ruta) {
+    ConexionPropia(const QString& ruta, bool soloLectura) : ruta_(ruta) {
         const QFileInfo fi(ruta);
         if (!fi.exists() || !fi.isFile()) throw ErrorBD(MensajeFallaMotor(kArchivoFaltante, ruta), kArchivoFaltante);
         const QByteArray uri = "file:" + QUrl::toPercentEncoding(ruta, "/") + (soloLectura ? "?mode=ro" : "?mode=rw");
@@ -50,18 +50,18 @@ public:
         sqlite3_db_config(h_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
         sqlite3_limit(h_, SQLITE_LIMIT_ATTACHED, 0);
     }
-    ~ConexiónPropia() { sqlite3_close_v2(h_); }
-    ConexiónPropia(const ConexiónPropia&) = delete;
-    ConexiónPropia& operator=(const ConexiónPropia&) = delete;
+    ~ConexionPropia() { sqlite3_close_v2(h_); }
+    ConexionPropia(const ConexionPropia&) = delete;
+    ConexionPropia& operator=(const ConexionPropia&) = delete;
 
     sqlite3* h() const { return h_; }
 
     // The engine's last failure, in the program's words.
     ErrorBD Falla() const {
-        const int código = sqlite3_extended_errcode(h_);
-        const QString deArchivo = MensajeFallaArchivo(código, ruta_);
-        if (!deArchivo.isEmpty()) return ErrorBD(deArchivo, código);
-        return ErrorBD(DescripciónMotor(QString::fromUtf8(sqlite3_errmsg(h_)), código, true), código);
+        const int codigo = sqlite3_extended_errcode(h_);
+        const QString deArchivo = MensajeFallaArchivo(codigo, ruta_);
+        if (!deArchivo.isEmpty()) return ErrorBD(deArchivo, codigo);
+        return ErrorBD(DescripcionMotor(QString::fromUtf8(sqlite3_errmsg(h_)), codigo, true), codigo);
     }
 
     void Ejecuto(const QString& sql) {
@@ -81,13 +81,13 @@ struct SoloLectura {
 
 bool Es(const char* nombre, const char* otro) { return nombre && qstricmp(nombre, otro) == 0; }
 
-int AutorizoLectura(void* datos, int acción, const char* a1, const char* a2, const char*, const char*) {
+int AutorizoLectura(void* datos, int accion, const char* a1, const char* a2, const char*, const char*) {
     auto* g = static_cast<SoloLectura*>(datos);
-    auto niega = [g](const QString& qué) {
-        if (g->rechazo.isEmpty()) g->rechazo = qué;
+    auto niega = [g](const QString& que) {
+        if (g->rechazo.isEmpty()) g->rechazo = que;
         return SQLITE_DENY;
     };
-    switch (acción) {
+    switch (accion) {
     case SQLITE_SELECT:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
@@ -107,8 +107,8 @@ int AutorizoLectura(void* datos, int acción, const char* a1, const char* a2, co
 
 // What the connection that writes a saved query may do: drop and create a
 // view (and the schema rows that go with it), in one transaction.
-int AutorizoConsultas(void*, int acción, const char* a1, const char* a2, const char*, const char*) {
-    switch (acción) {
+int AutorizoConsultas(void*, int accion, const char* a1, const char* a2, const char*, const char*) {
+    switch (accion) {
     case SQLITE_SELECT:
     case SQLITE_READ:
     case SQLITE_RECURSIVE:
@@ -122,7 +122,7 @@ int AutorizoConsultas(void*, int acción, const char* a1, const char* a2, const 
         // Dropping a view asks for the view itself and the schema row.
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
-        return acción == SQLITE_DELETE || Es(a1, "sqlite_master") || Es(a1, "sqlite_schema") ? SQLITE_OK : SQLITE_DENY;
+        return accion == SQLITE_DELETE || Es(a1, "sqlite_master") || Es(a1, "sqlite_schema") ? SQLITE_OK : SQLITE_DENY;
     default:
         return SQLITE_DENY;
     }
@@ -134,7 +134,7 @@ bool SoloBlancos(const QString& t) { return FinBlancosSQL(t, 0, true) == t.size(
 }  // namespace
 
 void CompruebaConsulta(const QString& ruta, const QString& texto) {
-    ConexiónPropia c(ruta, true);
+    ConexionPropia c(ruta, true);
     SoloLectura guardia;
     sqlite3_set_authorizer(c.h(), AutorizoLectura, &guardia);
     const QByteArray t = texto.toUtf8();
@@ -161,18 +161,18 @@ void CompruebaConsulta(const QString& ruta, const QString& texto) {
 namespace {
 
 // A connection of its own that writes saved queries and nothing else.
-struct ConexiónConsultas : ConexiónPropia {
-    explicit ConexiónConsultas(const QString& ruta) : ConexiónPropia(ruta, false) {
+struct ConexionConsultas : ConexionPropia {
+    explicit ConexionConsultas(const QString& ruta) : ConexionPropia(ruta, false) {
         sqlite3_set_authorizer(h(), AutorizoConsultas, nullptr);
     }
 };
 
 }  // namespace
 
-QString ConsultaNoPermitida(const QString& qué) {
+QString ConsultaNoPermitida(const QString& que) {
     return QStringLiteral("El texto de una consulta guardada debe ser una sola instrucción SELECT que solo lea datos: "
                           "no se permite %1.")
-        .arg(qué);
+        .arg(que);
 }
 
 void ReemplazoConsulta(const QString& ruta, const QString& nombre, const QString& sql1, const QString& sql2,
@@ -181,7 +181,7 @@ void ReemplazoConsulta(const QString& ruta, const QString& nombre, const QString
     // SQLite does not check a view's tables when it is created: a text the
     // engine cannot run is refused here, before the view is replaced.
     CompruebaConsulta(ruta, texto);
-    ConexiónConsultas c(ruta);
+    ConexionConsultas c(ruta);
     c.Ejecuto(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         c.Ejecuto(QStringLiteral("DROP VIEW ") + IdentificadorSQL(nombre));
@@ -194,27 +194,27 @@ void ReemplazoConsulta(const QString& ruta, const QString& nombre, const QString
 }
 
 void EliminoConsulta(const QString& ruta, const QString& nombre) {
-    ConexiónConsultas(ruta).Ejecuto(QStringLiteral("DROP VIEW ") + IdentificadorSQL(nombre));
+    ConexionConsultas(ruta).Ejecuto(QStringLiteral("DROP VIEW ") + IdentificadorSQL(nombre));
 }
 
 void CreoConsulta(const QString& ruta, const QString& nombre, const QString& sql1, const QString& sql2,
                   const QString& sql3) {
     const QString texto = sql1 + sql2 + sql3;
     CompruebaConsulta(ruta, texto);
-    ConexiónConsultas(ruta).Ejecuto(QStringLiteral("CREATE VIEW ") + IdentificadorSQL(nombre) + QStringLiteral(" AS ") + texto);
+    ConexionConsultas(ruta).Ejecuto(QStringLiteral("CREATE VIEW ") + IdentificadorSQL(nombre) + QStringLiteral(" AS ") + texto);
 }
 
 void AgregoCampo(const QString& ruta, const QString& tabla, const QString& campo, std::int16_t tipo) {
-    QString declaración;
+    QString declaracion;
     switch (tipo) {
-    case dbBoolean: declaración = QStringLiteral("INTEGER NOT NULL DEFAULT 0"); break;
+    case dbBoolean: declaracion = QStringLiteral("INTEGER NOT NULL DEFAULT 0"); break;
     case dbByte:
     case dbInteger:
-    case dbLong: declaración = QStringLiteral("INTEGER"); break;
+    case dbLong: declaracion = QStringLiteral("INTEGER"); break;
     case dbCurrency:
     case dbSingle:
-    case dbDouble: declaración = QStringLiteral("REAL"); break;
-    default: declaración = QStringLiteral("TEXT"); break;
+    case dbDouble: declaracion = QStringLiteral("REAL"); break;
+    default: declaracion = QStringLiteral("TEXT"); break;
     }
-    Ejecutar(Conexión(ruta), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(IdentificadorSQL(tabla), IdentificadorSQL(campo), declaración));
+    Ejecutar(Conexion(ruta), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(IdentificadorSQL(tabla), IdentificadorSQL(campo), declaracion));
 }

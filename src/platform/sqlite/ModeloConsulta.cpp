@@ -19,10 +19,10 @@ const SentenciasFilas& Sentencias() {
     return *Fijadas();
 }
 
-bool OperadorVálido(const QString& o) {
-    static const QStringList válidos{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral("<="),
+bool OperadorValido(const QString& o) {
+    static const QStringList validos{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral("<="),
                                      QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("LIKE")};
-    return válidos.contains(o);
+    return validos.contains(o);
 }
 
 }  // namespace
@@ -32,8 +32,8 @@ void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias) { F
 ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent) {}
 
 void ModeloConsulta::FijarOrigen(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
-                                 int límite) {
-    límite_ = std::max(0, límite);
+                                 int limite) {
+    limite_ = std::max(0, limite);
     ruta_ = ruta;
     sql_ = sql;
     valores_ = valores;
@@ -44,18 +44,18 @@ void ModeloConsulta::FijarOrigen(const QString& ruta, const QString& sql, const 
 }
 
 void ModeloConsulta::AbrirOrigen(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
-                                 int límite) {
+                                 int limite) {
     const QString rutaAntes = ruta_, sqlAntes = sql_, tablaAntes = tablaBase_;
-    const int límiteAntes = límite_;
+    const int limiteAntes = limite_;
     const QVariantList valoresAntes = valores_;
     const auto ordenAntes = orden_;
     const auto filtrosAntes = filtros_;
     const auto formatosAntes = formatos_;
-    FijarOrigen(ruta, sql, valores, tablaBase, límite);
+    FijarOrigen(ruta, sql, valores, tablaBase, limite);
     try {
         Refresh();
     } catch (...) {
-        límite_ = límiteAntes;
+        limite_ = limiteAntes;
         ruta_ = rutaAntes;
         sql_ = sqlAntes;
         valores_ = valoresAntes;
@@ -77,53 +77,53 @@ PedidoFilas ModeloConsulta::Pedido(QVariantList& valores, const QVector<Filtro>*
     const QVector<Filtro>& filtros = filtrosDados ? *filtrosDados : filtros_;
     PedidoFilas p;
     p.origen = SinPuntoYComa(sql_);
-    p.límite = límite_;
+    p.limite = limite_;
     valores = valores_;
     for (const Filtro& f : filtros) {
         p.condiciones.push_back({meta_.columnas[f.columna].nombre, f.operador, f.valor.typeId() == QMetaType::QString});
         valores << f.valor;
     }
     p.orden = orden_;
-    if (PáginasPorClave()) p.clave = meta_.columnas[meta_.clave].nombre;
+    if (PaginasPorClave()) p.clave = meta_.columnas[meta_.clave].nombre;
     return p;
 }
 
-bool ModeloConsulta::PáginasPorClave() const {
+bool ModeloConsulta::PaginasPorClave() const {
     return orden_.isEmpty() && meta_.clave >= 0 && meta_.clave < meta_.columnas.size() &&
            meta_.columnas[meta_.clave].tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
            !Sentencias().OrdenPropio(sql_);
 }
 
-QVector<QVector<QVariant>> ModeloConsulta::LeoPágina(int página) const {
+QVector<QVector<QVariant>> ModeloConsulta::LeoPagina(int pagina) const {
     QSqlDatabase db = AbroBase(ruta_);
     QVariantList v;
     const PedidoFilas pedido = Pedido(v);
     QString sql;
-    bool alRevés = false;
-    const int primera = página * kPágina;
+    bool alReves = false;
+    const int primera = pagina * kPagina;
     if (pedido.clave.isEmpty()) {
-        sql = Sentencias().Página(pedido, PáginaFilas::Desplazada);
-        v << kPágina << primera;
+        sql = Sentencias().Pagina(pedido, PaginaFilas::Desplazada);
+        v << kPagina << primera;
     } else {
-        const auto antes = páginas_.constFind(página - 1), después = páginas_.constFind(página + 1);
-        if (antes != páginas_.cend() && antes->size() == kPágina) {
+        const auto antes = paginas_.constFind(pagina - 1), despues = paginas_.constFind(pagina + 1);
+        if (antes != paginas_.cend() && antes->size() == kPagina) {
             // The page after one already read: the rows past its last key.
-            sql = Sentencias().Página(pedido, PáginaFilas::TrasClave);
-            v << antes->back().value(meta_.clave) << kPágina;
-        } else if (después != páginas_.cend() && !después->isEmpty()) {
+            sql = Sentencias().Pagina(pedido, PaginaFilas::TrasClave);
+            v << antes->back().value(meta_.clave) << kPagina;
+        } else if (despues != paginas_.cend() && !despues->isEmpty()) {
             // The page before one already read: the rows below its first key, read backwards.
-            sql = Sentencias().Página(pedido, PáginaFilas::AntesDeClave);
-            v << después->front().value(meta_.clave) << kPágina;
-            alRevés = true;
+            sql = Sentencias().Pagina(pedido, PaginaFilas::AntesDeClave);
+            v << despues->front().value(meta_.clave) << kPagina;
+            alReves = true;
         } else if (primera <= total_ / 2) {
-            sql = Sentencias().Página(pedido, PáginaFilas::PrimerasPorClave);
-            v << kPágina << primera;
+            sql = Sentencias().Pagina(pedido, PaginaFilas::PrimerasPorClave);
+            v << kPagina << primera;
         } else {
             // Nearer the end: counted from the last row backwards.
-            const int n = std::min(kPágina, total_ - primera);
-            sql = Sentencias().Página(pedido, PáginaFilas::ÚltimasPorClave);
+            const int n = std::min(kPagina, total_ - primera);
+            sql = Sentencias().Pagina(pedido, PaginaFilas::UltimasPorClave);
             v << n << total_ - primera - n;
-            alRevés = true;
+            alReves = true;
         }
     }
     QVector<QVector<QVariant>> filas;
@@ -136,7 +136,7 @@ QVector<QVector<QVariant>> ModeloConsulta::LeoPágina(int página) const {
         filas.push_back(std::move(f));
     }
     q.finish();
-    if (alRevés) std::reverse(filas.begin(), filas.end());
+    if (alReves) std::reverse(filas.begin(), filas.end());
     return filas;
 }
 
@@ -158,11 +158,11 @@ void ModeloConsulta::Refresh() {
     beginResetModel();
     meta_ = std::move(meta);
     total_ = total;
-    páginas_.clear();
-    usoPáginas_.clear();
+    paginas_.clear();
+    usoPaginas_.clear();
     filaPendiente_ = -1;
     pendientes_.clear();
-    leídaPendiente_.clear();
+    leidaPendiente_.clear();
     clavePendiente_.clear();
     marcas_.clear();
     endResetModel();
@@ -185,7 +185,7 @@ void ModeloConsulta::Ordenar(int columna, bool descendente) {
 void ModeloConsulta::Filtrar(int columna, const QString& operador, const QString& valor) {
     if (columna < 0 || columna >= meta_.columnas.size()) return;
     const QString op = operador.toUpper();
-    if (!OperadorVálido(op)) throw ErrorDatos(kErrMotor, QStringLiteral("Operador de filtro no válido."));
+    if (!OperadorValido(op)) throw ErrorDatos(kErrMotor, QStringLiteral("Operador de filtro no válido."));
     QVariant v = valor;
     if (op != QLatin1String("LIKE")) {
         try {
@@ -219,7 +219,7 @@ void ModeloConsulta::FijarFormato(int columna, FormatoColumna formato) {
 QString ModeloConsulta::TextoValor(int columna, const QVariant& v) const {
     if (v.isNull() || !v.isValid()) return {};
     switch (Formato(columna)) {
-    case FormatoColumna::SíNo: return v.toDouble() != 0 ? QStringLiteral("Sí") : QStringLiteral("No");
+    case FormatoColumna::SiNo: return v.toDouble() != 0 ? QStringLiteral("Sí") : QStringLiteral("No");
     case FormatoColumna::Monto: {
         bool ok = false;
         const double d = v.toDouble(&ok);
@@ -237,23 +237,23 @@ QString ModeloConsulta::TextoValor(int columna, const QVariant& v) const {
 
 const QVector<QVariant>* ModeloConsulta::Fila(int fila) const {
     if (fila < 0 || fila >= total_) return nullptr;
-    const int página = fila / kPágina;
-    auto it = páginas_.find(página);
-    if (it == páginas_.end()) {
+    const int pagina = fila / kPagina;
+    auto it = paginas_.find(pagina);
+    if (it == paginas_.end()) {
         QVector<QVector<QVariant>> filas;
         try {
-            filas = LeoPágina(página);
+            filas = LeoPagina(pagina);
         } catch (const ErrorDatos& e) {
             qWarning("ModeloConsulta: %s", e.what());
         }
-        if (usoPáginas_.size() >= kPáginasGuardadas) {
-            páginas_.remove(usoPáginas_.front());
-            usoPáginas_.removeFirst();
+        if (usoPaginas_.size() >= kPaginasGuardadas) {
+            paginas_.remove(usoPaginas_.front());
+            usoPaginas_.removeFirst();
         }
-        it = páginas_.insert(página, std::move(filas));
-        usoPáginas_.push_back(página);
+        it = paginas_.insert(pagina, std::move(filas));
+        usoPaginas_.push_back(pagina);
     }
-    const int dentro = fila - página * kPágina;
+    const int dentro = fila - pagina * kPagina;
     return dentro < it->size() ? &(*it)[dentro] : nullptr;
 }
 
@@ -281,8 +281,8 @@ QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
     if (!i.isValid()) return {};
     // The pending row shows its copy (the row as read, or as stored at the
     // last refusal) under what the clerk typed.
-    const bool pendiente = i.row() == filaPendiente_ && i.row() < total_ && !leídaPendiente_.isEmpty();
-    const auto guardado = [&] { return pendiente ? leídaPendiente_.value(i.column()) : Valor(i.row(), i.column()); };
+    const bool pendiente = i.row() == filaPendiente_ && i.row() < total_ && !leidaPendiente_.isEmpty();
+    const auto guardado = [&] { return pendiente ? leidaPendiente_.value(i.column()) : Valor(i.row(), i.column()); };
     if (rol == kRolGuardadoAjeno) return i.row() == filaPendiente_ && marcas_.contains(i.column()) ? QVariant(marcas_.value(i.column())) : QVariant();
     if (rol == Qt::ToolTipRole) {
         // The whole text of a cell, which a narrow column may cut.
@@ -292,7 +292,7 @@ QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
     }
     if (rol != Qt::DisplayRole && rol != Qt::EditRole) {
         if (rol == Qt::TextAlignmentRole && Formato(i.column()) != FormatoColumna::Normal &&
-            Formato(i.column()) != FormatoColumna::SíNo)
+            Formato(i.column()) != FormatoColumna::SiNo)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
@@ -303,10 +303,10 @@ QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
     return TextoValor(i.column(), v);
 }
 
-QVariant ModeloConsulta::headerData(int sección, Qt::Orientation o, int rol) const {
+QVariant ModeloConsulta::headerData(int seccion, Qt::Orientation o, int rol) const {
     if (rol != Qt::DisplayRole) return {};
-    if (o == Qt::Horizontal) return sección >= 0 && sección < meta_.columnas.size() ? meta_.columnas[sección].nombre : QVariant();
-    return sección == total_ ? QStringLiteral("*") : QVariant();
+    if (o == Qt::Horizontal) return seccion >= 0 && seccion < meta_.columnas.size() ? meta_.columnas[seccion].nombre : QVariant();
+    return seccion == total_ ? QStringLiteral("*") : QVariant();
 }
 
 Qt::ItemFlags ModeloConsulta::flags(const QModelIndex& i) const {
@@ -327,7 +327,7 @@ bool ModeloConsulta::setData(const QModelIndex& i, const QVariant& valor, int ro
     if (filaPendiente_ < 0 && i.row() < total_) {
         // The row as it was shown when its first change was typed: what its rules compare with.
         const QVector<QVariant>* f = Fila(i.row());
-        leídaPendiente_ = f ? *f : QVector<QVariant>();
+        leidaPendiente_ = f ? *f : QVector<QVariant>();
         clavePendiente_ = Clave(i.row());
     }
     filaPendiente_ = i.row();
@@ -340,7 +340,7 @@ void ModeloConsulta::DescartarFila() {
     const int fila = filaPendiente_;
     filaPendiente_ = -1;
     pendientes_.clear();
-    leídaPendiente_.clear();
+    leidaPendiente_.clear();
     clavePendiente_.clear();
     marcas_.clear();
     if (fila >= 0 && fila < rowCount()) emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
@@ -369,9 +369,9 @@ void ModeloConsulta::ConfirmarFila() {
         QMap<int, QVariant> cambios;
         for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it)
             cambios.insert(it.key(), ValorParaColumna(meta_.columnas[it.key()], it.value()));
-        const QVector<QVariant> leída = leídaPendiente_;
+        const QVector<QVariant> leida = leidaPendiente_;
         try {
-            guardado_(leída, cambios);
+            guardado_(leida, cambios);
         } catch (const FilaCambiadaAfuera& e) {
             // Changed elsewhere: the typed cells stay over the row as stored
             // now. Deleted, or out of the source now: the rows are read again.
@@ -414,8 +414,8 @@ bool ModeloConsulta::TomoGuardada() {
     const int fila = filaPendiente_;
     const std::optional<QVector<QVariant>> ahora = LeoFilaPorClave(clavePendiente_);
     if (!ahora) return false;
-    const QVector<QVariant> antes = leídaPendiente_;
-    leídaPendiente_ = *ahora;
+    const QVector<QVariant> antes = leidaPendiente_;
+    leidaPendiente_ = *ahora;
     for (int c = 0; c < ahora->size(); ++c) {
         const QString guardado = TextoValor(c, ahora->value(c));
         // A typed cell that now holds what is stored is no longer a change.
@@ -424,8 +424,8 @@ bool ModeloConsulta::TomoGuardada() {
         if (antes.value(c) != ahora->value(c)) marcas_.insert(c, guardado);
     }
     // The cached page shows the row as stored now too (what a discard leaves).
-    if (auto pág = páginas_.find(fila / kPágina); pág != páginas_.end() && fila % kPágina < pág->size())
-        (*pág)[fila % kPágina] = *ahora;
+    if (auto pag = paginas_.find(fila / kPagina); pag != paginas_.end() && fila % kPagina < pag->size())
+        (*pag)[fila % kPagina] = *ahora;
     emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
     return true;
 }
@@ -434,12 +434,12 @@ void ModeloConsulta::OlvidoFila(int fila) {
     // The row is read again from the file: what was written, or what another station wrote.
     filaPendiente_ = -1;
     pendientes_.clear();
-    leídaPendiente_.clear();
+    leidaPendiente_.clear();
     clavePendiente_.clear();
     marcas_.clear();
-    const int página = fila / kPágina;
-    páginas_.remove(página);
-    usoPáginas_.removeAll(página);
+    const int pagina = fila / kPagina;
+    paginas_.remove(pagina);
+    usoPaginas_.removeAll(pagina);
     emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
 }
 

@@ -29,22 +29,22 @@ inline constexpr int kRolGuardadoAjeno = Qt::UserRole + 1;
 // source's, the conditions', then the page's.
 struct PedidoFilas {
     QString origen;
-    int límite = 0;  // above 0: the source's first rows only, that many
-    struct Condición {
+    int limite = 0;  // above 0: the source's first rows only, that many
+    struct Condicion {
         QString columna;
         QString operador;    // "=", "<>", "<", "<=", ">", ">=", "LIKE" (with "\" as escape)
         bool texto = false;  // compared without letter case
     };
-    QVector<Condición> condiciones;
+    QVector<Condicion> condiciones;
     QVector<QPair<int, bool>> orden;  // column (from 0) and descending; the first decides
     QString clave;                    // the key column when pages go by it (no other order)
 };
-enum class PáginaFilas {
+enum class PaginaFilas {
     Desplazada,        // LIMIT ? OFFSET ? over every row in order
     TrasClave,         // the rows past a key: key, count
     AntesDeClave,      // the rows below a key, last first: key, count
     PrimerasPorClave,  // by key from the start: count, offset
-    ÚltimasPorClave,   // by key from the end, last first: count, offset
+    UltimasPorClave,   // by key from the end, last first: count, offset
 };
 class SentenciasFilas {
 public:
@@ -52,7 +52,7 @@ public:
     // Every row, filtered and sorted (by the key when pages go by it).
     virtual QString Filas(const PedidoFilas& p) const = 0;
     virtual QString Cuenta(const PedidoFilas& p) const = 0;
-    virtual QString Página(const PedidoFilas& p, PáginaFilas modo) const = 0;
+    virtual QString Pagina(const PedidoFilas& p, PaginaFilas modo) const = 0;
     // Whether the source sets an order of its own.
     virtual bool OrdenPropio(const QString& origen) const = 0;
 };
@@ -60,7 +60,7 @@ public:
 void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias);
 
 // How a column's values are shown.
-enum class FormatoColumna { Normal, SíNo, Monto, Cantidad };
+enum class FormatoColumna { Normal, SiNo, Monto, Cantidad };
 
 class ModeloConsulta : public QAbstractTableModel {
 public:
@@ -71,12 +71,12 @@ public:
     // A límite above 0 shows only the source's first rows, that many (a saved
     // query the clerk typed may have no end).
     void FijarOrigen(const QString& ruta, const QString& sql, const QVariantList& valores = {},
-                     const QString& tablaBase = QString(), int límite = 0);
+                     const QString& tablaBase = QString(), int limite = 0);
     // Sets a new source and reads it; when it fails, throws and keeps the
     // earlier source and rows.
     void AbrirOrigen(const QString& ruta, const QString& sql, const QVariantList& valores = {},
-                     const QString& tablaBase = QString(), int límite = 0);
-    int Límite() const { return límite_; }
+                     const QString& tablaBase = QString(), int limite = 0);
+    int Limite() const { return limite_; }
     QString DatabaseName() const { return ruta_; }
     QString RecordSource() const { return sql_; }
     bool TieneOrigen() const { return !sql_.trimmed().isEmpty(); }
@@ -132,7 +132,7 @@ public:
     // rules the row as stored now with the typed cells. A row deleted
     // meanwhile (or no longer in the source) leaves the rows. A new row is
     // not handed over.
-    using Guardado = std::function<bool(const QVector<QVariant>& leída, const QMap<int, QVariant>& cambios)>;
+    using Guardado = std::function<bool(const QVector<QVariant>& leida, const QMap<int, QVariant>& cambios)>;
     void FijarGuardado(Guardado guardado) { guardado_ = std::move(guardado); }
     // Whether a cell of the pending row holds a value another station stored
     // since the row was read; `guardado` gets that value as the cell shows it.
@@ -147,7 +147,7 @@ public:
     int rowCount(const QModelIndex& padre = QModelIndex()) const override;
     int columnCount(const QModelIndex& padre = QModelIndex()) const override;
     QVariant data(const QModelIndex& i, int rol) const override;
-    QVariant headerData(int sección, Qt::Orientation o, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
     Qt::ItemFlags flags(const QModelIndex& i) const override;
     bool setData(const QModelIndex& i, const QVariant& valor, int rol) override;
 
@@ -171,8 +171,8 @@ private:
     // sort of the user's, none in the source), so a page is found by the key
     // of a page beside it, or counted from the nearer end, instead of making
     // SQLite step over every row before it.
-    bool PáginasPorClave() const;
-    QVector<QVector<QVariant>> LeoPágina(int página) const;
+    bool PaginasPorClave() const;
+    QVector<QVector<QVariant>> LeoPagina(int pagina) const;
     const QVector<QVariant>* Fila(int fila) const;
     QVariant Clave(int fila) const;
 
@@ -180,19 +180,19 @@ private:
     QString sql_;
     QVariantList valores_;
     QString tablaBase_;
-    int límite_ = 0;
+    int limite_ = 0;
     MetadatosConsulta meta_;
     int total_ = 0;
     QVector<QPair<int, bool>> orden_;  // newest first
     QVector<Filtro> filtros_;
     QHash<int, FormatoColumna> formatos_;
-    static constexpr int kPágina = 256;
-    static constexpr int kPáginasGuardadas = 64;
-    mutable QHash<int, QVector<QVector<QVariant>>> páginas_;
-    mutable QVector<int> usoPáginas_;
+    static constexpr int kPagina = 256;
+    static constexpr int kPaginasGuardadas = 64;
+    mutable QHash<int, QVector<QVector<QVariant>>> paginas_;
+    mutable QVector<int> usoPaginas_;
     int filaPendiente_ = -1;
     QMap<int, QVariant> pendientes_;
-    QVector<QVariant> leídaPendiente_;  // the pending row as it was shown (or stored at the last refusal)
+    QVector<QVariant> leidaPendiente_;  // the pending row as it was shown (or stored at the last refusal)
     QVariant clavePendiente_;
     QHash<int, QString> marcas_;  // cells of the pending row whose stored value moved: that value's text
     Escritor escritor_;

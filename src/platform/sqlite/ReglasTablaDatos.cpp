@@ -20,9 +20,9 @@ const EscrituraDatos& LaEscrituraDatos() {
 
 bool ValoresIguales(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    auto numérico = [](const QVariant& v) { return EsNúmero(v) || v.typeId() == QMetaType::Bool; };
-    if (numérico(a) && numérico(b)) return a.toDouble() == b.toDouble();
-    if (numérico(a) || numérico(b)) {
+    auto numerico = [](const QVariant& v) { return EsNumero(v) || v.typeId() == QMetaType::Bool; };
+    if (numerico(a) && numerico(b)) return a.toDouble() == b.toDouble();
+    if (numerico(a) || numerico(b)) {
         bool ok1 = false, ok2 = false;
         const double x = a.toString().trimmed().toDouble(&ok1);
         const double y = b.toString().trimmed().toDouble(&ok2);

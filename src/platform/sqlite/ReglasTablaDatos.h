@@ -35,9 +35,9 @@ public:
     virtual QVariant Alta(const QString& tabla, const QVariantMap& valores) = 0;
     // Writes `cambios` on the row `clave` when it still holds `leída` (the
     // fields the window showed and those it writes, as read).
-    virtual void Cambio(const QString& tabla, const QVariant& clave, const QVariantMap& leída, const QVariantMap& cambios) = 0;
+    virtual void Cambio(const QString& tabla, const QVariant& clave, const QVariantMap& leida, const QVariantMap& cambios) = 0;
     // Deletes the row `clave` when it still holds `leída` and nothing uses it.
-    virtual void Baja(const QString& tabla, const QVariant& clave, const QVariantMap& leída) = 0;
+    virtual void Baja(const QString& tabla, const QVariant& clave, const QVariantMap& leida) = 0;
 };
 
 // The writes of a row of the one table a query reads from (MetadatosConsulta:
@@ -60,7 +60,7 @@ public:
     // those it writes, as read); otherwise writes nothing and throws
     // FilaCambiadaAfuera with the one refusal text naming every changed
     // field, and the row as stored now (nothing when it is gone).
-    virtual void Cambio(QSqlDatabase db, const MetadatosConsulta& m, const QVariant& clave, const QVariantMap& leída,
+    virtual void Cambio(QSqlDatabase db, const MetadatosConsulta& m, const QVariant& clave, const QVariantMap& leida,
                         const QVariantMap& cambios) const = 0;
     virtual void Baja(QSqlDatabase db, const MetadatosConsulta& m, const QVariant& clave) const = 0;
     // The row `clave` as the source `origen` (its values bound) shows it or,
