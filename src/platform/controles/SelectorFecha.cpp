@@ -144,7 +144,7 @@ void SelectorFecha::MuestroFecha() {
 
 bool SelectorFecha::TerminoTecleo() {
     if (porPartes_) {
-        // The date the parts make, taken or refused whole.
+        // The date the day, month and year make, taken or refused whole.
         porPartes_ = false;
         if (!digitosParte_.isEmpty()) partes_[parte_] = parte_ < 2 ? digitosParte_.rightJustified(2, QLatin1Char('0')) : digitosParte_;
         digitosParte_.clear();

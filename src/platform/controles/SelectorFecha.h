@@ -20,7 +20,7 @@ public:
     // Digits typed over one selected part (the day, the month or the year)
     // go into that part and the others stay: "13" over the selected day of
     // 05/03/2024 makes 13/03/2024. A part is done when it is full or with
-    // "/", and the next part is then selected; the date made of the parts
+    // "/", and the next field is then selected; the date made of the fields
     // is taken (or refused whole) as a typed date is.
     // An invalid or incomplete date is refused with a message and the date
     // stays as it was; no other date is ever taken. Returns whether it was taken.
@@ -49,17 +49,17 @@ private:
     // Digits and "/" typed since the box last showed a date; while it is not
     // empty the box shows it instead of the date.
     QString tecleado_;
-    // Typing part by part: the parts as they stand (day, month, year), the
+    // Typing field by field: the fields as they stand (day, month, year), the
     // part being typed (0 to 2) and its digits so far.
     bool porPartes_ = false;
     QStringList partes_;
     int parte_ = 0;
     QString digitosParte_;
-    // The part wholly selected in the box now, or -1.
+    // The field wholly selected in the box now, or -1.
     int ParteSeleccionada() const;
-    // The parts with the one being typed in its place; `marcar` selects it.
+    // Day, month and year with the one being typed in its place; `marcar` selects it.
     void MuestroPartes(bool marcar);
-    // The digits typed into the part are put in it, and the next part is selected.
+    // The digits typed into the field are put in it, and the next field is selected.
     void CierroParte();
     void MuestroTecleado();
     void MuestroFecha();
