@@ -281,9 +281,13 @@ private slots:
         QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM ConfiguraciónLocal")).toInt(), 1);
     }
 
+    // Each new plant gets a password of its own (made here, not through the
+    // tests' copies of one made plant).
     void contrasenasDistintas() {
-        CarpetaPrueba a, b;
-        QVERIFY(a.Contrasena() != b.Contrasena());
+        CarpetaPrueba c(false);
+        QTemporaryDir a, b;
+        QVERIFY(a.isValid() && b.isValid());
+        QVERIFY(CrearBases(a.path()).contrasena != CrearBases(b.path()).contrasena);
     }
 
     void codigoBorradoNoSeReusa() {
