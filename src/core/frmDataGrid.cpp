@@ -190,6 +190,7 @@ bool frmDataGrid::CorroAparte(const QString& que, const std::function<std::optio
     control_ = &control;
     // The window's commands and grid wait; the panel says what is read and since when.
     const bool botones = picButtons->isEnabled(), grilla = grdDataGrid->isEnabled();
+    const QPointer<QWidget> foco = focusWidget();
     picButtons->setEnabled(false);
     grdDataGrid->setEnabled(false);
     const QString inicio = Ahora().time().toString(QStringLiteral("HH:mm:ss"));
@@ -227,7 +228,7 @@ bool frmDataGrid::CorroAparte(const QString& que, const std::function<std::optio
     picTrabajo->hide();
     picButtons->setEnabled(botones);
     grdDataGrid->setEnabled(grilla);
-    grdDataGrid->setFocus();
+    if (foco) foco->setFocus();
     if (cerrarAlTerminar_) {
         cerrarAlTerminar_ = false;
         QTimer::singleShot(0, this, [this] { close(); });
