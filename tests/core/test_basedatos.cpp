@@ -866,6 +866,13 @@ private slots:
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
             return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
         };
+        // The order's tables are made at its first long comparison, not counted.
+        {
+            QByteArray a(64, '\x80'), b(64, '\x80');
+            a[32] = 'a';
+            b[32] = 'b';
+            QCOMPARE(CompararSinCaso(nullptr, 64, a.constData(), 64, b.constData()), -1);
+        }
         qInfo("bytes;primera diferencia;comparaciones;microsegundos de CPU por comparación");
         for (const int n : {1 << 10, 16 << 10, 256 << 10, 1 << 20, 8 << 20}) {
             for (const int p : {0, 1 << 10, n / 2, n - 1}) {
