@@ -105,7 +105,7 @@ void PreparoArchivo() {
 // the other by the row: the accent-blind order reads a pair of rows of
 // different phase whole) and 12 texts of 8 MB of bad bytes, apart only at
 // their end, in `malos` (the accent-blind order reads each pair whole, the
-// long way: an index over them outlasts the time bound in any build). Made once per program, apart from the smaller file
+// long way). Made once per program, apart from the smaller file
 // the other cases copy.
 void PreparoGrandes() {
     static QTemporaryDir guardado;
@@ -499,9 +499,12 @@ private slots:
         QTest::addColumn<int>("parada");
         const QString malos = QStringLiteral("INSERT INTO mia ") + kSinFin +
                               QStringLiteral(" SELECT x.t < y.t COLLATE NOCASE FROM malos x, malos y, r WHERE x.n = 1 AND y.n = 2");
-        // The index over `big` may end before the bound in a fast build (its
-        // pairs of one phase are read the short way): the bound is shown on
-        // the index over `malos`, whose every pair is read whole the long way.
+        // The index over `big` ends before the time bound in a fast build
+        // (some 1,2 s in Release): the bound is shown on the same sort, one
+        // long step of 11 or 12 keys of 8 MB, repeated without end.
+        const QString ordenSinFin = QStringLiteral(
+            "INSERT INTO mia WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM r) "
+            "SELECT (SELECT group_concat(n) FROM (SELECT n FROM big WHERE n <> r.k ORDER BY x COLLATE NOCASE)) FROM r");
         const struct {
             const char* nombre;
             QString sentencia;
@@ -510,7 +513,7 @@ private slots:
         } sentencias[] = {
             {"índice de 16 replace() anidados", QStringLiteral("CREATE INDEX mi ON big (length(%1))").arg(ReemplazosAnidados()), true, true},
             {"índice sin caso de 12 textos de 8 MB", QStringLiteral("CREATE INDEX mi ON big (x COLLATE NOCASE)"), true, false},
-            {"índice sin caso de 12 textos de 8 MB de bytes malos", QStringLiteral("CREATE INDEX mi ON malos (t COLLATE NOCASE)"), false, true},
+            {"orden sin caso de 12 textos de 8 MB, sin fin", ordenSinFin, false, true},
             {"16 replace() anidados sobre 8 MB", QStringLiteral("INSERT INTO mia SELECT length(%1) FROM big").arg(ReemplazosAnidados()), true, true},
             {"comparación sin caso de 8 MB de bytes malos", malos, true, true}};
         for (const auto& o : sentencias) {
@@ -576,16 +579,15 @@ private slots:
     // The grid viewer reads a new sort apart from the window, as the tool
     // runs its statements: its sort of 12 texts of 8 MB of bad bytes (a
     // column in the accent-blind order, every pair read whole) is stopped
-    // by "Cancelar", by Esc or by the time bound while the window paints,
-    // the rows stay as they were, and another station that writes every
-    // 100 ms meanwhile never fails. Then the window goes on: "=" against
-    // the long texts is decided at the typed text's end, and a plain
-    // filter and sort work.
+    // by "Cancelar" or by Esc while the window paints, the rows stay as
+    // they were, and another station that writes every 100 ms meanwhile
+    // never fails. Then the window goes on: "=" against the long texts is
+    // decided at the typed text's end, and a plain filter and sort work.
+    // The same read past its time bound (here none at all) stops as such.
     void visorDetenido_data() {
         QTest::addColumn<int>("parada");
         QTest::newRow("Cancelar") << int(PorCancelar);
         QTest::newRow("Esc") << int(PorEsc);
-        QTest::newRow("límite de tiempo") << int(PorLimite);
     }
     void visorDetenido() {
         QFETCH(int, parada);
@@ -609,7 +611,7 @@ private slots:
         QElapsedTimer reloj;
         qint64 pedida = -1;
         Escritor otra(Modulo());
-        AlCumplirse detiene([&] { return parada != PorLimite && v.Trabajando() && pintadas.cuenta >= 2; },
+        AlCumplirse detiene([&] { return v.Trabajando() && pintadas.cuenta >= 2; },
                             [&] {
                                 pedida = reloj.elapsed();
                                 if (parada == PorCancelar)
@@ -626,14 +628,13 @@ private slots:
         QVERIFY2(pintadas.cuenta >= 1, qPrintable(QString::number(pintadas.cuenta)));
         // A machine so busy that the clerk's stop came only once the bound could have passed: the bound's.
         const bool tarde = !detiene.hecho || pedida >= kMilisegundosBloqueo;
-        if (parada != PorLimite && tarde && m.mensajes == QStringList{kLecturaDetenidaPorTiempo})
+        if (tarde && m.mensajes == QStringList{kLecturaDetenidaPorTiempo})
             qInfo("%s: el límite llegó antes que la parada", QTest::currentDataTag());
         else
-            QCOMPARE(m.mensajes, parada == PorLimite ? QStringList{kLecturaDetenidaPorTiempo} : QStringList());
-        const qint64 desde = parada == PorLimite ? kMilisegundosBloqueo : pedida;
-        qInfo("visor, %s: terminó a los %lld ms, %lld ms después de %s; la otra estación escribió %d filas, su mayor espera %lld ms",
-              QTest::currentDataTag(), fin, fin - desde, parada == PorLimite ? "su límite" : "pedir que se detuviera", otra.escritas(),
-              otra.mayorEspera());
+            QCOMPARE(m.mensajes, QStringList());
+        qInfo("visor, %s: terminó a los %lld ms, %lld ms después de pedir que se detuviera; la otra estación escribió %d filas, su "
+              "mayor espera %lld ms",
+              QTest::currentDataTag(), fin, fin - pedida, otra.escritas(), otra.mayorEspera());
         QCOMPARE(otra.fallas(), QStringList());
         QVERIFY(otra.escritas() > 0);
         // The rows as they were, in their key's order, with no sort shown.
@@ -665,6 +666,12 @@ private slots:
         elijo(0, QString(), QString(), true);
         QCOMPARE(claves(), (QList<int>{12, 11, 10}));
         QCOMPARE(m.mensajes, QStringList());
+        std::optional<ModeloConsulta::Lectura> lectura = v.Data1->ConOrden(1, false);
+        QVERIFY(lectura);
+        ControlSentencia control;
+        control.FijarMilisegundosBloqueo(0);
+        QVERIFY_THROWS_EXCEPTION(ErrorDatos, lectura->Leer(control));
+        QCOMPARE(control.Motivo(), Detencion::Tiempo);
         CerrarConexiones();
     }
 
