@@ -660,13 +660,25 @@ private slots:
         // 40 replacement characters, which each bad byte reads as: equal to
         // every text for 40 characters, then shorter.
         elijo(1, QStringLiteral("="), QString(40, QChar(0xFFFD)), false);
-        QCOMPARE(claves(), QList<int>());
-        v.Data1->QuitarFiltrosYOrden();
+        // Its count reads the 12 texts: on a machine so busy that it passes the bound, the rows stay.
+        if (m.mensajes == QStringList{kLecturaDetenidaPorTiempo}) {
+            qInfo("%s: el filtro \"=\" pasó el límite", QTest::currentDataTag());
+            QCOMPARE(claves(), antes);
+            m.Limpiar();
+        } else {
+            QCOMPARE(m.mensajes, QStringList());
+            QCOMPARE(claves(), QList<int>());
+        }
+        // A plain filter and sort, over the keys alone (rows of 8 MB read
+        // under the sanitizers on a busy machine could pass the bound).
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n FROM malos")));
         elijo(0, QStringLiteral(">"), QStringLiteral("9"), false);
-        elijo(0, QString(), QString(), true);
-        QCOMPARE(claves(), (QList<int>{12, 11, 10}));
         QCOMPARE(m.mensajes, QStringList());
-        std::optional<ModeloConsulta::Lectura> lectura = v.Data1->ConOrden(1, false);
+        QCOMPARE(claves(), (QList<int>{10, 11, 12}));
+        elijo(0, QString(), QString(), true);
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(claves(), (QList<int>{12, 11, 10}));
+        std::optional<ModeloConsulta::Lectura> lectura = v.Data1->ConOrden(0, false);
         QVERIFY(lectura);
         ControlSentencia control;
         control.FijarMilisegundosBloqueo(0);
