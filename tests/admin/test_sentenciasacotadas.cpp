@@ -293,6 +293,7 @@ void Abro(frmAdministradorBaseDeDatos& f) {
 
 enum Accion { Sentencia, Abrir };
 enum Parada { PorCancelar, PorEsc, PorLimite };
+constexpr int kCerrarVisor = 3;  // the viewer's window closed while it reads
 
 }  // namespace
 
@@ -579,7 +580,8 @@ private slots:
     // The grid viewer reads a new sort apart from the window, as the tool
     // runs its statements: its sort of 12 texts of 8 MB of bad bytes (a
     // column in the accent-blind order, every pair read whole) is stopped
-    // by "Cancelar" or by Esc while the window paints, the rows stay as
+    // by "Cancelar", by Esc or by closing the window (which then closes)
+    // while the window paints, the rows stay as
     // they were, and another station that writes every 100 ms meanwhile
     // never fails. Then the window goes on: "=" against the long texts is
     // decided at the typed text's end, and a plain filter and sort work.
@@ -588,6 +590,7 @@ private slots:
         QTest::addColumn<int>("parada");
         QTest::newRow("Cancelar") << int(PorCancelar);
         QTest::newRow("Esc") << int(PorEsc);
+        QTest::newRow("cerrar la ventana") << kCerrarVisor;
     }
     void visorDetenido() {
         QFETCH(int, parada);
@@ -616,8 +619,10 @@ private slots:
                                 pedida = reloj.elapsed();
                                 if (parada == PorCancelar)
                                     v.cmdCancelar->click();
-                                else
+                                else if (parada == PorEsc)
                                     QTest::keyClick(v.focusWidget() ? v.focusWidget() : &v, Qt::Key_Escape);
+                                else
+                                    QVERIFY(!v.close());
                             });
         reloj.start();
         v.OrdenoPorEncabezado(1);
@@ -641,6 +646,11 @@ private slots:
         QCOMPARE(claves(), antes);
         QVERIFY(!v.grdDataGrid->horizontalHeader()->isSortIndicatorShown());
         QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
+        // Closed while it read: the window closes once the read has stopped.
+        if (parada == kCerrarVisor) {
+            QTRY_VERIFY(!v.isVisible());
+            return;
+        }
 
         m.Limpiar();
         auto elijo = [&v](int campo, const QString& operador, const QString& valor, bool descendente) {
