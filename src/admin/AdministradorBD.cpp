@@ -565,102 +565,6 @@ bool EsCompactar(const QString& sql) {
     return EsPalabra(sql, i, "VACUUM");
 }
 
-using Reloj = std::chrono::steady_clock;
-
-// How many instructions of the engine run between two questions of the
-// progress handler: a few, so that a statement of few but long steps is
-// asked at each of them.
-constexpr int kPasosEntrePreguntas = 8;
-constexpr int kPasosTrabajando = 1000;
-
-// The stop and the time bound of one statement of the tool's connection,
-// while it runs: the engine asks the progress handler every few
-// instructions whether to go on, the program's own SQL functions ask the
-// same between their units of work (a LIKE over a long text is one
-// instruction), and the busy handler whether to wait on for a lock another
-// station holds; an instruction that runs long (one of the engine's own
-// functions over megabytes) is interrupted from the window's thread
-// (ControlSentencia). The time bound counts from the end of the waits the
-// statement met before it began to work (when it got the lock); a wait
-// after that, for the lock its commit needs, is holding the file too.
-class Vigilancia {
-public:
-    Vigilancia(sqlite3* h, ControlSentencia& control, bool conLimiteTiempo)
-        : h_(h), control_(control), conLimite_(conLimiteTiempo), desde_(Reloj::now()),
-          funciones_([this] { return Progreso(this) != 0; }) {
-        FijoFinLimite();
-        sqlite3_busy_handler(h_, &Vigilancia::Ocupado, this);
-        sqlite3_progress_handler(h_, kPasosEntrePreguntas, &Vigilancia::Progreso, this);
-    }
-    ~Vigilancia() {
-        sqlite3_progress_handler(h_, 0, nullptr, nullptr);
-        sqlite3_busy_timeout(h_, kMilisegundosEsperaBloqueo);
-    }
-    Vigilancia(const Vigilancia&) = delete;
-    Vigilancia& operator=(const Vigilancia&) = delete;
-    // Whether the statement was asked to stop or has passed its time bound
-    // (the control then says why).
-    bool Detenida() { return Progreso(this) != 0; }
-
-private:
-    static int Progreso(void* p) {
-        auto* v = static_cast<Vigilancia*>(p);
-        // Working once it holds the write lock, or once a thousand
-        // instructions ran (the waits for a lock come before): from then on
-        // a wait holds the file too.
-        if (!v->trabajando_ && (++v->preguntas_ >= kPasosTrabajando / kPasosEntrePreguntas ||
-                                sqlite3_txn_state(v->h_, "main") == SQLITE_TXN_WRITE)) {
-            v->trabajando_ = true;
-            v->control_.FijarFase(FaseSentencia::Trabajando);
-        }
-        if (v->control_.Cancelada()) {
-            v->control_.FijarMotivo(Detencion::Cancelada);
-            return 1;
-        }
-        if (v->conLimite_ && v->control_.PasoLimite()) {
-            v->control_.FijarMotivo(Detencion::Tiempo);
-            return 1;
-        }
-        return 0;
-    }
-    void FijoFinLimite() {
-        control_.FijarFinLimite(conLimite_ ? desde_ + std::chrono::milliseconds(control_.MilisegundosBloqueo())
-                                           : Reloj::time_point::max());
-    }
-    static int Ocupado(void* p, int veces) {
-        auto* v = static_cast<Vigilancia*>(p);
-        const auto ahora = Reloj::now();
-        if (veces == 0) v->esperaDesde_ = ahora;
-        if (v->control_.Cancelada()) {
-            v->control_.FijarMotivo(Detencion::Cancelada);
-            return 0;
-        }
-        if (v->trabajando_ && v->conLimite_ && v->control_.PasoLimite()) {
-            v->control_.FijarMotivo(Detencion::Tiempo);
-            return 0;
-        }
-        if (!v->trabajando_) v->control_.FijarFase(FaseSentencia::Esperando);
-        if (ahora - v->esperaDesde_ >= std::chrono::milliseconds(kMilisegundosEsperaBloqueo)) return 0;
-        sqlite3_sleep(10);
-        // Waiting is not holding: a wait before the statement began to work
-        // moves the start of its time bound.
-        if (!v->trabajando_) {
-            v->desde_ = Reloj::now();
-            v->FijoFinLimite();
-        }
-        return 1;
-    }
-
-    sqlite3* h_;
-    ControlSentencia& control_;
-    bool conLimite_;
-    bool trabajando_ = false;
-    int preguntas_ = 0;
-    Reloj::time_point desde_;
-    Reloj::time_point esperaDesde_;
-    ParadaFunciones funciones_;
-};
-
 // Runs one statement of the program's own on the tool's connection, past its guard.
 int SinGuardia(sqlite3* h, const char* sql, qint64* valor = nullptr) {
     sqlite3_set_authorizer(h, nullptr, nullptr);
@@ -711,29 +615,6 @@ ErrorBD FallaVigilada(sqlite3* h, const Guardia& g, int rc, ControlSentencia& co
 }
 
 }  // namespace
-
-void ControlSentencia::Cancelar() {
-    cancelada_.store(true);
-    const std::lock_guard<std::mutex> l(conexion_);
-    if (!h_) return;
-    Detencion ninguna = Detencion::Ninguna;
-    motivo_.compare_exchange_strong(ninguna, Detencion::Cancelada);
-    sqlite3_interrupt(h_);
-}
-
-void ControlSentencia::Vigilo() {
-    if (!PasoLimite()) return;
-    const std::lock_guard<std::mutex> l(conexion_);
-    if (!h_) return;
-    Detencion ninguna = Detencion::Ninguna;
-    motivo_.compare_exchange_strong(ninguna, Detencion::Tiempo);
-    sqlite3_interrupt(h_);
-}
-
-void ControlSentencia::Conecto(sqlite3* h) {
-    const std::lock_guard<std::mutex> l(conexion_);
-    h_ = h;
-}
 
 QString TextoDetencion(Detencion motivo) {
     switch (motivo) {
@@ -809,7 +690,7 @@ void SesionHerramienta::Ejecuto(const QString& sql, const QVariantList& valores,
     } guardada{*c_, h};
     // VACUUM and REINDEX hold the file as long as its size asks: the window
     // warns before them, and they can be cancelled, but not timed out.
-    Vigilancia vigilancia(h, ctl, ClaseDe(sql) == ClaseSentencia::Otra);
+    VigilanciaSentencia vigilancia(h, ctl, ClaseDe(sql) == ClaseSentencia::Otra);
     if (const int rc = LimitoCrecimiento(h); rc != SQLITE_OK) {
         c_->Vigila(nullptr);
         throw FallaVigilada(h, guardia, rc, ctl);
@@ -903,7 +784,7 @@ FilasLeidas SesionHerramienta::Leo(const QString& origen, int maximo, ControlSen
         ConexionHerramienta& c;
         ~Restauro() { c.Vigila(nullptr); }
     } restauro{*c_};
-    Vigilancia vigilancia(h, ctl, true);
+    VigilanciaSentencia vigilancia(h, ctl, true);
     const QByteArray texto = SentenciaLectura(origen).toUtf8();
     sqlite3_stmt* st = nullptr;
     if (const int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, nullptr); rc != SQLITE_OK || !st) {

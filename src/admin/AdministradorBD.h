@@ -6,11 +6,10 @@
 #include <QString>
 #include <QVariantList>
 #include <QVector>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
+
+#include "platform/sqlite/SentenciaVigilada.h"
 
 struct sqlite3;
 
@@ -51,63 +50,12 @@ void CreoConsultaNueva(const QString& ruta, const QString& nombre);
 // the query's own text. The whole text when it cannot be read so.
 QString CuerpoVista(const QString& sqlCreacion);
 
-// Why a statement of the tool stopped before its end.
-enum class Detencion { Ninguna, Cancelada, Tiempo, Crecimiento };
-
-// The bounds of what the tool runs, so that the other stations meet at worst
-// the wait they meet when a station writes: the program's writes wait 5 s
-// for a lock, so a statement of the tool holds the file (the write lock, or
-// the read lock that keeps the others from committing) at most 3 s, counted
-// from the moment it got the lock, leaving 2 s for its stop and rollback (an
-// index over keys of megabytes, stopped at its bound, ended 1,2 s after it on
-// a busy machine); and it
-// may grow the file by at most kMegasCrecimiento. VACUUM and REINDEX, which
-// hold the file as long as its size asks, are warned and have no time bound.
-inline constexpr int kMilisegundosBloqueo = 3000;
-inline constexpr int kMilisegundosEsperaBloqueo = 5000;
+// The tool's statements run under the stop and the time bound of
+// SentenciaVigilada.h (ControlSentencia, kMilisegundosBloqueo); a
+// statement of the tool may also grow the file by at most
+// kMegasCrecimiento. VACUUM and REINDEX, which hold the file as long as its
+// size asks, are warned and have no time bound.
 inline constexpr qint64 kMegasCrecimiento = 128;
-
-// Where a statement of the tool is: not begun yet, waiting for a lock
-// another station holds before it began to work, or working (from then on,
-// until it ends).
-enum class FaseSentencia { Preparando, Esperando, Trabajando };
-
-// Shared by the window's thread, which asks a running statement to stop,
-// and the thread that runs it, which says where it is and why it stopped.
-// While the statement's steps run, its connection is known here, so that
-// the stop and the time bound reach a step that runs long (one call of a
-// function of the engine over megabytes, a sort): Cancelar and Vigilo
-// interrupt it (sqlite3_interrupt), and it ends as stopped.
-class ControlSentencia {
-public:
-    void Cancelar();
-    bool Cancelada() const { return cancelada_.load(); }
-    // From the window's timer: a statement past its time bound is
-    // interrupted now, not only when the engine next asks.
-    void Vigilo();
-    // The running statement's connection while its steps run (nullptr
-    // after them), and the moment its time bound ends (none: max()).
-    void Conecto(sqlite3* h);
-    void FijarFinLimite(std::chrono::steady_clock::time_point fin) { finLimite_.store(fin.time_since_epoch().count()); }
-    bool PasoLimite() const { return std::chrono::steady_clock::now().time_since_epoch().count() > finLimite_.load(); }
-    Detencion Motivo() const { return motivo_.load(); }
-    void FijarMotivo(Detencion d) { motivo_.store(d); }
-    FaseSentencia Fase() const { return fase_.load(); }
-    void FijarFase(FaseSentencia f) { fase_.store(f); }
-    // How long the statement may hold the file: kMilisegundosBloqueo unless
-    // the caller set otherwise before it runs.
-    int MilisegundosBloqueo() const { return milisegundosBloqueo_; }
-    void FijarMilisegundosBloqueo(int ms) { milisegundosBloqueo_ = ms; }
-
-private:
-    std::atomic<bool> cancelada_{false};
-    std::atomic<Detencion> motivo_{Detencion::Ninguna};
-    std::atomic<FaseSentencia> fase_{FaseSentencia::Preparando};
-    int milisegundosBloqueo_ = kMilisegundosBloqueo;
-    std::mutex conexion_;
-    sqlite3* h_ = nullptr;  // under conexión_
-    std::atomic<std::chrono::steady_clock::rep> finLimite_{std::chrono::steady_clock::time_point::max().time_since_epoch().count()};
-};
 
 // The texts of a statement stopped before its end. Nothing was changed.
 inline const QString kSentenciaCancelada = QStringLiteral("Se canceló la instrucción. No se modificó la base de datos.");

@@ -8,8 +8,13 @@
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
 #include "platform/serie/Reloj.h"
+#include "platform/sqlite/SentenciaVigilada.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -47,6 +54,11 @@ FormatoColumna FormatoPorTipo(const ColumnaConsulta& c) {
 }
 
 }  // namespace
+
+const QString kLecturaDetenidaPorTiempo = QStringLiteral(
+    "La lectura de los registros se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás estaciones no "
+    "pueden esperar más para guardar sus datos. Se muestran los registros anteriores.")
+                                                .arg(kMilisegundosBloqueo / 1000);
 
 QString TextoErrorVisor(int numero, const QString& descripcion) {
     return QStringLiteral("Error:") + QString::number(numero) + QLatin1Char(' ') + descripcion;
@@ -105,12 +117,24 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
     barra->setSpacing(0);
     for (QPushButton* b : {cmdRefresh, cmdSort, cmdFilter, Command1, cmdClose}) barra->addWidget(b);
     barra->addStretch(1);
+    picTrabajo = new QWidget(this);
+    picTrabajo->setObjectName(QStringLiteral("picTrabajo"));
+    lblTrabajo = new QLabel(picTrabajo);
+    lblTrabajo->setObjectName(QStringLiteral("lblTrabajo"));
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), picTrabajo);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+    auto* trabajo = new QHBoxLayout(picTrabajo);
+    trabajo->addWidget(lblTrabajo, 1);
+    trabajo->addWidget(cmdCancelar);
+    picTrabajo->hide();
     grdDataGrid = new GrillaDatos(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
     Data1 = grdDataGrid->Modelo();
     auto* todo = new QVBoxLayout(this);
     todo->setContentsMargins(0, 0, 0, 0);
     todo->addWidget(picButtons);
+    todo->addWidget(picTrabajo);
     todo->addWidget(grdDataGrid, 1);
 
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
@@ -118,6 +142,7 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
     connect(cmdFilter, &QPushButton::clicked, this, [this] { cmdFilter_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     connect(grdDataGrid, &GrillaDatos::HeaderClick, this, [this](int c) { OrdenoPorEncabezado(c); });
     connect(grdDataGrid, &GrillaDatos::Error, this, [this](int n, const QString& d) { MuestroError(n, d); });
     connect(grdDataGrid, &GrillaDatos::BeforeDelete, this, [](bool* cancelar) {
@@ -142,17 +167,89 @@ bool frmDataGrid::ConfirmoFila() {
     return grdDataGrid->ConfirmarCambios() || Data1->FilaPendiente() < 0;
 }
 
-void frmDataGrid::CorroConEspera(const std::function<void()>& accion) {
-    if (!ConfirmoFila()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+frmDataGrid::~frmDataGrid() {
+    // What reads stops; its thread is joined where it was started.
+    Cancelar();
+}
+
+void frmDataGrid::Cancelar() {
+    if (control_) control_->Cancelar();
+}
+
+bool frmDataGrid::CorroAparte(const QString& que, const std::function<std::optional<ModeloConsulta::Lectura>()>& prepara) {
+    if (Trabajando() || !ConfirmoFila()) return false;
+    std::optional<ModeloConsulta::Lectura> lectura;
     try {
-        accion();
+        lectura = prepara();
     } catch (const ErrorDatos& e) {
-        QApplication::restoreOverrideCursor();
         MuestroError(e.Numero(), e.Descripcion());
-        return;
+        return false;
     }
-    QApplication::restoreOverrideCursor();
+    if (!lectura) return false;
+    ControlSentencia control;
+    control_ = &control;
+    // The window's commands and grid wait; the panel says what is read and since when.
+    const bool botones = picButtons->isEnabled(), grilla = grdDataGrid->isEnabled();
+    const QPointer<QWidget> foco = focusWidget();
+    picButtons->setEnabled(false);
+    grdDataGrid->setEnabled(false);
+    const QString inicio = Ahora().time().toString(QStringLiteral("HH:mm:ss"));
+    QElapsedTimer cronometro;
+    cronometro.start();
+    auto muestro = [this, que, inicio, &cronometro] {
+        lblTrabajo->setText(QStringLiteral("%1 desde las %2 (%3 s). Puede detenerlo con \"Cancelar\".")
+                                .arg(que, inicio,
+                                     QString::number(double(cronometro.elapsed() / 100) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
+    };
+    muestro();
+    picTrabajo->show();
+    cmdCancelar->setFocus();
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, this, muestro);
+    // A step of the read that runs past its time bound is interrupted from here.
+    connect(&reloj, &QTimer::timeout, this, [&control] { control.Vigilo(); });
+    reloj.start(100);
+    std::exception_ptr falla;
+    QEventLoop bucle;
+    std::thread hilo([&] {
+        try {
+            lectura->Leer(control);
+        } catch (...) {
+            falla = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
+    });
+    const QPointer<frmDataGrid> yo(this);
+    bucle.exec();
+    hilo.join();
+    if (!yo) return false;
+    reloj.stop();
+    control_ = nullptr;
+    picTrabajo->hide();
+    picButtons->setEnabled(botones);
+    grdDataGrid->setEnabled(grilla);
+    if (foco) foco->setFocus();
+    if (cerrarAlTerminar_) {
+        cerrarAlTerminar_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+        return false;
+    }
+    if (falla) {
+        try {
+            std::rethrow_exception(falla);
+        } catch (const ErrorDatos& e) {
+            // Stopped by the clerk: the rows stay as they were, nothing to say.
+            if (control.Motivo() == Detencion::Cancelada) return false;
+            if (control.Motivo() == Detencion::Tiempo) {
+                MsgBox(kLecturaDetenidaPorTiempo);
+                return false;
+            }
+            MuestroError(e.Numero(), e.Descripcion());
+            return false;
+        }
+    }
+    Data1->Aplicar(std::move(*lectura));
+    return true;
 }
 
 bool frmDataGrid::FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
@@ -183,29 +280,22 @@ void frmDataGrid::PrimeraActivacion() {
 }
 
 void frmDataGrid::cmdRefresh_Click() {
-    if (!ConfirmoFila()) return;
-    try {
-        Data1->Refresh();
-    } catch (const ErrorDatos& e) {
-        MuestroError(e.Numero(), e.Descripcion());
-    }
+    CorroAparte(QStringLiteral("Leyendo los registros"), [this] { return std::optional<ModeloConsulta::Lectura>(Data1->DeNuevo()); });
 }
 
 void frmDataGrid::OrdenoPorEncabezado(int columna) {
     const bool descendente = grdDataGrid->ModificadoresUltimoClic() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (descendente) grdDataGrid->OlvidarModificadores();
-    CorroConEspera([&] {
-        Data1->Ordenar(columna, descendente);
-        grdDataGrid->horizontalHeader()->setSortIndicatorShown(true);
-        grdDataGrid->horizontalHeader()->setSortIndicator(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
-    });
+    if (!CorroAparte(QStringLiteral("Ordenando los registros"), [&] { return Data1->ConOrden(columna, descendente); })) return;
+    grdDataGrid->horizontalHeader()->setSortIndicatorShown(true);
+    grdDataGrid->horizontalHeader()->setSortIndicator(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void frmDataGrid::cmdSort_Click() {
     if (Data1->columnCount() == 0) return;
     frmOrdenFiltro d(frmOrdenFiltro::Orden, Data1->Campos(), this);
     if (MostrarModal(d) != QDialog::Accepted || d.Campo->currentIndex() < 0) return;
-    CorroConEspera([&] { Data1->Ordenar(d.Campo->currentIndex(), d.Descendente->isChecked()); });
+    CorroAparte(QStringLiteral("Ordenando los registros"), [&] { return Data1->ConOrden(d.Campo->currentIndex(), d.Descendente->isChecked()); });
 }
 
 void frmDataGrid::cmdFilter_Click() {
@@ -213,9 +303,9 @@ void frmDataGrid::cmdFilter_Click() {
     frmOrdenFiltro d(frmOrdenFiltro::Filtro, Data1->Campos(), this);
     if (MostrarModal(d) != QDialog::Accepted || d.Campo->currentIndex() < 0 || d.Valor->text().isEmpty()) return;
     const bool contiene = d.Operador->currentText() == QLatin1String("contiene");
-    CorroConEspera([&] {
-        Data1->Filtrar(d.Campo->currentIndex(), contiene ? QStringLiteral("LIKE") : d.Operador->currentText(),
-                       contiene ? PatronContiene(d.Valor->text()) : d.Valor->text());
+    CorroAparte(QStringLiteral("Filtrando los registros"), [&] {
+        return Data1->ConFiltro(d.Campo->currentIndex(), contiene ? QStringLiteral("LIKE") : d.Operador->currentText(),
+                                contiene ? PatronContiene(d.Valor->text()) : d.Valor->text());
     });
 }
 
@@ -237,6 +327,13 @@ QString frmDataGrid::Command1_Click() {
 void frmDataGrid::cmdClose_Click() { close(); }
 
 void frmDataGrid::closeEvent(QCloseEvent* e) {
+    // Closed while it reads: the read stops, and the window closes once it has ended.
+    if (Trabajando()) {
+        cerrarAlTerminar_ = true;
+        Cancelar();
+        e->ignore();
+        return;
+    }
     if (!ConfirmoFila()) {
         e->ignore();
         return;
@@ -245,6 +342,10 @@ void frmDataGrid::closeEvent(QCloseEvent* e) {
 }
 
 bool frmDataGrid::TeclaPrevia(QKeyEvent* e) {
+    if (Trabajando() && e->key() == Qt::Key_Escape) {
+        Cancelar();
+        return true;
+    }
     if (e->key() == Qt::Key_F1 && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         MuestroAyuda(0);
         return true;

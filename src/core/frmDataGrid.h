@@ -4,12 +4,14 @@
 // with a chosen column), takes cell edits, and exports to a CSV file in the
 // program folder.
 #include "platform/controles/Ventana.h"
+#include "platform/sqlite/ModeloConsulta.h"
 
 #include <functional>
+#include <optional>
 
 class ControlDatos;
+class ControlSentencia;
 class GrillaDatos;
-class ModeloConsulta;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -33,6 +35,7 @@ public:
 class frmDataGrid : public Ventana {
 public:
     explicit frmDataGrid(QWidget* parent = nullptr);
+    ~frmDataGrid() override;
 
     // Hands the viewer its rows: a database file and a query (a program
     // constant, or the database tool's own), with bound values. Shows
@@ -56,6 +59,14 @@ public:
     QPushButton* cmdClose;
     ModeloConsulta* Data1;
     GrillaDatos* grdDataGrid;
+    // Shown while the rows are read again for a sort, a filter or Renovar:
+    // what is read and since when, and "Cancelar" (Esc too), which stops
+    // it and leaves the rows as they were.
+    QWidget* picTrabajo;
+    QLabel* lblTrabajo;
+    QPushButton* cmdCancelar;
+    bool Trabajando() const { return control_ != nullptr; }
+    void Cancelar();
 
     void cmdRefresh_Click();
     void cmdSort_Click();
@@ -75,10 +86,18 @@ private:
     void MuestroError(int numero, const QString& descripcion);
     // Writes the pending row; false when it was refused and stays pending.
     bool ConfirmoFila();
-    // Sort and filter: pending cell edits written, the hourglass while the
-    // rows are read again, a failure shown as "Error:".
-    void CorroConEspera(const std::function<void()>& accion);
+    // Sort, filter and Renovar: pending cell edits written, the rows read
+    // again on a thread of their own under the stop and the time bound of
+    // the database tool's statements (a read holds the file against the
+    // other stations' commits), the window painting meanwhile; taken only
+    // when the read reached its end. A failure is shown as "Error:".
+    // True when the rows were taken.
+    bool CorroAparte(const QString& que, const std::function<std::optional<ModeloConsulta::Lectura>()>& prepara);
+    ControlSentencia* control_ = nullptr;  // while a read runs
+    bool cerrarAlTerminar_ = false;
 };
 
+// What the viewer says when a read of its rows passed the time bound.
+extern const QString kLecturaDetenidaPorTiempo;
 // The message shown for a failure of the viewer: "Error:", number, blank, text.
 QString TextoErrorVisor(int numero, const QString& descripcion);

@@ -16,11 +16,13 @@
 #include "support/Partes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,8 +103,9 @@ void PreparoArchivo() {
 // The module file as PreparoArchivo leaves it, with 12 texts of 8 MB in
 // `big` (letters of two bytes, composed and loose by turns, in one phase or
 // the other by the row: the accent-blind order reads a pair of rows of
-// different phase whole) and two texts of 8 MB of bad bytes, apart only at
-// their end, in `malos`. Made once per program, apart from the smaller file
+// different phase whole) and 12 texts of 8 MB of bad bytes, apart only at
+// their end, in `malos` (the accent-blind order reads each pair whole, the
+// long way). Made once per program, apart from the smaller file
 // the other cases copy.
 void PreparoGrandes() {
     static QTemporaryDir guardado;
@@ -124,10 +127,11 @@ void PreparoGrandes() {
             x += QByteArray::number(n).rightJustified(10, '0');
             Ejecutar(db, QStringLiteral("INSERT INTO big (n, x) VALUES (?, CAST(? AS TEXT))"), {n, x});
         }
-        Ejecutar(db, QStringLiteral("CREATE TABLE malos (n INTEGER PRIMARY KEY, t TEXT)"));
+        // The column sorts in the accent-blind order, as the grid viewer sorts it.
+        Ejecutar(db, QStringLiteral("CREATE TABLE malos (n INTEGER PRIMARY KEY, t TEXT COLLATE NOCASE)"));
         const QByteArray malos(7999999, '\x80');
-        Ejecutar(db, QStringLiteral("INSERT INTO malos (n, t) VALUES (1, CAST(? AS TEXT)), (2, CAST(? AS TEXT))"),
-                 {malos + "a", malos + "b"});
+        for (int n = 1; n <= 12; ++n)
+            Ejecutar(db, QStringLiteral("INSERT INTO malos (n, t) VALUES (?, CAST(? AS TEXT))"), {n, malos + char('a' + n - 1)});
         t.Confirmar();
     }
     CerrarConexiones();
@@ -289,6 +293,7 @@ void Abro(frmAdministradorBaseDeDatos& f) {
 
 enum Accion { Sentencia, Abrir };
 enum Parada { PorCancelar, PorEsc, PorLimite };
+constexpr int kCerrarVisor = 3;  // the viewer's window closed while it reads
 
 }  // namespace
 
@@ -495,17 +500,29 @@ private slots:
         QTest::addColumn<int>("parada");
         const QString malos = QStringLiteral("INSERT INTO mia ") + kSinFin +
                               QStringLiteral(" SELECT x.t < y.t COLLATE NOCASE FROM malos x, malos y, r WHERE x.n = 1 AND y.n = 2");
+        // The index over `big` ends before the time bound in a fast build
+        // (some 1,2 s in Release): the bound is shown on the same sort, one
+        // long step of 11 or 12 keys of 8 MB, repeated without end.
+        const QString ordenSinFin = QStringLiteral(
+            "INSERT INTO mia WITH RECURSIVE r(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM r) "
+            "SELECT (SELECT group_concat(n) FROM (SELECT n FROM big WHERE n <> r.k ORDER BY x COLLATE NOCASE)) FROM r");
         const struct {
             const char* nombre;
             QString sentencia;
-        } sentencias[] = {{"índice de 16 replace() anidados", QStringLiteral("CREATE INDEX mi ON big (length(%1))").arg(ReemplazosAnidados())},
-                          {"índice sin caso de 12 textos de 8 MB", QStringLiteral("CREATE INDEX mi ON big (x COLLATE NOCASE)")},
-                          {"16 replace() anidados sobre 8 MB", QStringLiteral("INSERT INTO mia SELECT length(%1) FROM big").arg(ReemplazosAnidados())},
-                          {"comparación sin caso de 8 MB de bytes malos", malos}};
+            bool porParada;  // stopped by Cancelar and Esc
+            bool porLimite;  // stopped by the time bound
+        } sentencias[] = {
+            {"índice de 16 replace() anidados", QStringLiteral("CREATE INDEX mi ON big (length(%1))").arg(ReemplazosAnidados()), true, true},
+            {"índice sin caso de 12 textos de 8 MB", QStringLiteral("CREATE INDEX mi ON big (x COLLATE NOCASE)"), true, false},
+            {"orden sin caso de 12 textos de 8 MB, sin fin", ordenSinFin, false, true},
+            {"16 replace() anidados sobre 8 MB", QStringLiteral("INSERT INTO mia SELECT length(%1) FROM big").arg(ReemplazosAnidados()), true, true},
+            {"comparación sin caso de 8 MB de bytes malos", malos, true, true}};
         for (const auto& o : sentencias) {
-            QTest::addRow("%s, Cancelar", o.nombre) << o.sentencia << int(PorCancelar);
-            QTest::addRow("%s, Esc", o.nombre) << o.sentencia << int(PorEsc);
-            QTest::addRow("%s, límite de tiempo", o.nombre) << o.sentencia << int(PorLimite);
+            if (o.porParada) {
+                QTest::addRow("%s, Cancelar", o.nombre) << o.sentencia << int(PorCancelar);
+                QTest::addRow("%s, Esc", o.nombre) << o.sentencia << int(PorEsc);
+            }
+            if (o.porLimite) QTest::addRow("%s, límite de tiempo", o.nombre) << o.sentencia << int(PorLimite);
         }
     }
     void pasosLargos() {
@@ -557,6 +574,126 @@ private slots:
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM mia")).toInt(), 2000);
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'mi'")).toInt(), 0);
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), lugares + otra.escritas());
+        CerrarConexiones();
+    }
+
+    // The grid viewer reads a new sort apart from the window, as the tool
+    // runs its statements: its sort of 12 texts of 8 MB of bad bytes (a
+    // column in the accent-blind order, every pair read whole) is stopped
+    // by "Cancelar", by Esc or by closing the window (which then closes)
+    // while the window paints, the rows stay as
+    // they were, and another station that writes every 100 ms meanwhile
+    // never fails. Then the window goes on: "=" against the long texts is
+    // decided at the typed text's end, and a plain filter and sort work.
+    // The same read past its time bound (here none at all) stops as such.
+    void visorDetenido_data() {
+        QTest::addColumn<int>("parada");
+        QTest::newRow("Cancelar") << int(PorCancelar);
+        QTest::newRow("Esc") << int(PorEsc);
+        QTest::newRow("cerrar la ventana") << kCerrarVisor;
+    }
+    void visorDetenido() {
+        QFETCH(int, parada);
+        CarpetaPrueba c;
+        PreparoGrandes();
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t FROM malos")));
+        // The texts of 8 MB are not painted: what is looked at is the read.
+        v.grdDataGrid->setColumnHidden(1, true);
+        v.show();
+        auto claves = [&v] {
+            QList<int> r;
+            for (int i = 0; i < v.Data1->RecordCount(); ++i) r << v.Data1->Valor(i, 0).toInt();
+            return r;
+        };
+        const QList<int> antes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        QCOMPARE(claves(), antes);
+        Pintadas pintadas(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        Escritor otra(Modulo());
+        AlCumplirse detiene([&] { return v.Trabajando() && pintadas.cuenta >= 2; },
+                            [&] {
+                                pedida = reloj.elapsed();
+                                if (parada == PorCancelar)
+                                    v.cmdCancelar->click();
+                                else if (parada == PorEsc)
+                                    QTest::keyClick(v.focusWidget() ? v.focusWidget() : &v, Qt::Key_Escape);
+                                else
+                                    QVERIFY(!v.close());
+                            });
+        reloj.start();
+        v.OrdenoPorEncabezado(1);
+        const qint64 fin = reloj.elapsed();
+        otra.Paro();
+        QVERIFY(!v.Trabajando());
+        QVERIFY(!v.picTrabajo->isVisible());
+        QVERIFY2(pintadas.cuenta >= 1, qPrintable(QString::number(pintadas.cuenta)));
+        // A machine so busy that the clerk's stop came only once the bound could have passed: the bound's.
+        const bool tarde = !detiene.hecho || pedida >= kMilisegundosBloqueo;
+        if (tarde && m.mensajes == QStringList{kLecturaDetenidaPorTiempo})
+            qInfo("%s: el límite llegó antes que la parada", QTest::currentDataTag());
+        else
+            QCOMPARE(m.mensajes, QStringList());
+        qInfo("visor, %s: terminó a los %lld ms, %lld ms después de pedir que se detuviera; la otra estación escribió %d filas, su "
+              "mayor espera %lld ms",
+              QTest::currentDataTag(), fin, fin - pedida, otra.escritas(), otra.mayorEspera());
+        QCOMPARE(otra.fallas(), QStringList());
+        QVERIFY(otra.escritas() > 0);
+        // The rows as they were, in their key's order, with no sort shown.
+        QCOMPARE(claves(), antes);
+        QVERIFY(!v.grdDataGrid->horizontalHeader()->isSortIndicatorShown());
+        QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
+        // Closed while it read: the window closes once the read has stopped.
+        if (parada == kCerrarVisor) {
+            QTRY_VERIFY(!v.isVisible());
+            return;
+        }
+
+        m.Limpiar();
+        auto elijo = [&v](int campo, const QString& operador, const QString& valor, bool descendente) {
+            ModalGuionado modal([&](QDialog& d) {
+                auto* f = dynamic_cast<frmOrdenFiltro*>(&d);
+                f->Campo->setCurrentIndex(campo);
+                f->Operador->setCurrentText(operador);
+                f->Valor->setText(valor);
+                f->Descendente->setChecked(descendente);
+                return int(QDialog::Accepted);
+            });
+            if (operador.isEmpty())
+                v.cmdSort_Click();
+            else
+                v.cmdFilter_Click();
+        };
+        // 40 replacement characters, which each bad byte reads as: equal to
+        // every text for 40 characters, then shorter.
+        elijo(1, QStringLiteral("="), QString(40, QChar(0xFFFD)), false);
+        // Its count reads the 12 texts: on a machine so busy that it passes the bound, the rows stay.
+        if (m.mensajes == QStringList{kLecturaDetenidaPorTiempo}) {
+            qInfo("%s: el filtro \"=\" pasó el límite", QTest::currentDataTag());
+            QCOMPARE(claves(), antes);
+            m.Limpiar();
+        } else {
+            QCOMPARE(m.mensajes, QStringList());
+            QCOMPARE(claves(), QList<int>());
+        }
+        // A plain filter and sort, over the keys alone (rows of 8 MB read
+        // under the sanitizers on a busy machine could pass the bound).
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n FROM malos")));
+        elijo(0, QStringLiteral(">"), QStringLiteral("9"), false);
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(claves(), (QList<int>{10, 11, 12}));
+        elijo(0, QString(), QString(), true);
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(claves(), (QList<int>{12, 11, 10}));
+        std::optional<ModeloConsulta::Lectura> lectura = v.Data1->ConOrden(0, false);
+        QVERIFY(lectura);
+        ControlSentencia control;
+        control.FijarMilisegundosBloqueo(0);
+        QVERIFY_THROWS_EXCEPTION(ErrorDatos, lectura->Leer(control));
+        QCOMPARE(control.Motivo(), Detencion::Tiempo);
         CerrarConexiones();
     }
 

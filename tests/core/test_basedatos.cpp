@@ -17,6 +17,7 @@
 #include <random>
 #include <tuple>
 #include <sqlite3.h>
+#include <ctime>
 
 namespace {
 
@@ -852,6 +853,44 @@ private slots:
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
         Ejecutar(db, QStringLiteral("INSERT INTO T SELECT ? < ? COLLATE NOCASE"), {uno, otro});
         QCOMPARE(Valor(db, QStringLiteral("SELECT x FROM T")).toInt(), 1);
+    }
+
+    // The order over texts of bad bytes costs what their first difference
+    // costs: two texts of 1 kB to 8 MB of bad bytes with one letter apart
+    // (a before b) at their start, at 1 kB, in their middle or at their
+    // end, each compared both ways (the sign checked). The CPU time of this
+    // thread per comparison goes to the log as a table, asserted on nothing.
+    void ordenMalosCuestaLaPrimeraDiferencia() {
+        const auto cpu = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+        };
+        // The order's tables are made at its first long comparison, not counted.
+        {
+            QByteArray a(64, '\x80'), b(64, '\x80');
+            a[32] = 'a';
+            b[32] = 'b';
+            QCOMPARE(CompararSinCaso(nullptr, 64, a.constData(), 64, b.constData()), -1);
+        }
+        qInfo("bytes;primera diferencia;comparaciones;microsegundos de CPU por comparación");
+        for (const int n : {1 << 10, 16 << 10, 256 << 10, 1 << 20, 8 << 20}) {
+            for (const int p : {0, 1 << 10, n / 2, n - 1}) {
+                if (p >= n) continue;
+                QByteArray a(n, '\x80'), b(n, '\x80');
+                a[p] = 'a';
+                b[p] = 'b';
+                // Repeated up to some 20 ms of CPU, so that a short one is measured too.
+                int veces = 0;
+                const qint64 desde = cpu();
+                do {
+                    QCOMPARE(CompararSinCaso(nullptr, n, a.constData(), n, b.constData()), -1);
+                    QCOMPARE(CompararSinCaso(nullptr, n, b.constData(), n, a.constData()), 1);
+                    veces += 2;
+                } while (cpu() - desde < 20000000);
+                qInfo("%d;%d;%d;%.1f", n, p, veces, double(cpu() - desde) / 1000.0 / veces);
+            }
+        }
     }
 
     // The files declare no collation of the program: any SQLite tool reads

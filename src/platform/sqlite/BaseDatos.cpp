@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
@@ -1128,6 +1129,18 @@ QSqlDatabase Conexion(const QString& ruta) {
 }
 
 QSqlDatabase Conexion(BD bd) { return Conexion(RutaDe(bd)); }
+
+ConexionAparte::ConexionAparte(const QString& ruta) {
+    static std::atomic<int> contador = 0;
+    nombre_ = QStringLiteral("halvenda-aparte:%1:").arg(++contador) + ruta;
+    db_ = AbrirUri(nombre_, ruta);
+}
+
+ConexionAparte::~ConexionAparte() {
+    if (db_.isOpen()) db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nombre_);
+}
 
 QSqlDatabase ConexionConjunta() {
     const QString principal = RutaDe(BD::Principal);

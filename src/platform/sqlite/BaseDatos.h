@@ -78,6 +78,23 @@ QString RutaDe(BD bd);
 QSqlDatabase Conexion(const QString& ruta);
 QSqlDatabase Conexion(BD bd);
 
+// A connection of the calling thread's own to the file at ruta, opened as
+// the cached ones are (never creating the file, with the program's
+// collation and LIKE), for a read on a thread of its own; closed and
+// forgotten when it goes. Throws ErrorBD.
+class ConexionAparte {
+public:
+    explicit ConexionAparte(const QString& ruta);
+    ~ConexionAparte();
+    ConexionAparte(const ConexionAparte&) = delete;
+    ConexionAparte& operator=(const ConexionAparte&) = delete;
+    QSqlDatabase& Base() { return db_; }
+
+private:
+    QString nombre_;
+    QSqlDatabase db_;
+};
+
 // One connection over the main file with the module file attached, for
 // changes that span both files atomically. Qualify names with these schemas.
 inline const QString kEsquemaPrincipal = QStringLiteral("main");

@@ -1,7 +1,9 @@
 #include "platform/sqlite/ModeloConsulta.h"
 
 #include "platform/numeros/Numeros.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/ReglasTablaDatos.h"
+#include "platform/sqlite/SentenciaVigilada.h"
 
 #include <algorithm>
 #include <QSqlError>
@@ -74,23 +76,29 @@ QStringList ModeloConsulta::Campos() const {
 }
 
 PedidoFilas ModeloConsulta::Pedido(QVariantList& valores, const QVector<Filtro>* filtrosDados) const {
-    const QVector<Filtro>& filtros = filtrosDados ? *filtrosDados : filtros_;
+    return PedidoDe(meta_, filtrosDados ? *filtrosDados : filtros_, orden_, valores);
+}
+
+PedidoFilas ModeloConsulta::PedidoDe(const MetadatosConsulta& meta, const QVector<Filtro>& filtros,
+                                     const QVector<QPair<int, bool>>& orden, QVariantList& valores) const {
     PedidoFilas p;
     p.origen = SinPuntoYComa(sql_);
     p.limite = limite_;
     valores = valores_;
     for (const Filtro& f : filtros) {
-        p.condiciones.push_back({meta_.columnas[f.columna].nombre, f.operador, f.valor.typeId() == QMetaType::QString});
+        p.condiciones.push_back({meta.columnas[f.columna].nombre, f.operador, f.valor.typeId() == QMetaType::QString});
         valores << f.valor;
     }
-    p.orden = orden_;
-    if (PaginasPorClave()) p.clave = meta_.columnas[meta_.clave].nombre;
+    p.orden = orden;
+    if (PaginasPorClave(meta, orden)) p.clave = meta.columnas[meta.clave].nombre;
     return p;
 }
 
-bool ModeloConsulta::PaginasPorClave() const {
-    return orden_.isEmpty() && meta_.clave >= 0 && meta_.clave < meta_.columnas.size() &&
-           meta_.columnas[meta_.clave].tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
+bool ModeloConsulta::PaginasPorClave() const { return PaginasPorClave(meta_, orden_); }
+
+bool ModeloConsulta::PaginasPorClave(const MetadatosConsulta& meta, const QVector<QPair<int, bool>>& orden) const {
+    return orden.isEmpty() && meta.clave >= 0 && meta.clave < meta.columnas.size() &&
+           meta.columnas[meta.clave].tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
            !Sentencias().OrdenPropio(sql_);
 }
 
@@ -182,8 +190,8 @@ void ModeloConsulta::Ordenar(int columna, bool descendente) {
     }
 }
 
-void ModeloConsulta::Filtrar(int columna, const QString& operador, const QString& valor) {
-    if (columna < 0 || columna >= meta_.columnas.size()) return;
+std::optional<ModeloConsulta::Filtro> ModeloConsulta::FiltroDe(int columna, const QString& operador, const QString& valor) const {
+    if (columna < 0 || columna >= meta_.columnas.size()) return std::nullopt;
     const QString op = operador.toUpper();
     if (!OperadorValido(op)) throw ErrorDatos(kErrMotor, QStringLiteral("Operador de filtro no válido."));
     QVariant v = valor;
@@ -195,14 +203,131 @@ void ModeloConsulta::Filtrar(int columna, const QString& operador, const QString
             v = valor;  // not a number: compared as a text
         }
     }
+    return Filtro{columna, op, v};
+}
+
+void ModeloConsulta::Filtrar(int columna, const QString& operador, const QString& valor) {
+    const std::optional<Filtro> f = FiltroDe(columna, operador, valor);
+    if (!f) return;
     const auto antes = filtros_;
-    filtros_.push_back({columna, op, v});
+    filtros_.push_back(*f);
     try {
         Refresh();
     } catch (...) {
         filtros_ = antes;
         throw;
     }
+}
+
+ModeloConsulta::Lectura ModeloConsulta::LecturaDe(MetadatosConsulta meta, QVector<Filtro> filtros,
+                                                  QVector<QPair<int, bool>> orden) const {
+    Lectura l;
+    l.ruta = ruta_;
+    if (TieneOrigen()) {
+        QVariantList v;
+        const PedidoFilas p = PedidoDe(meta, filtros, orden, v);
+        l.sqlCuenta = Sentencias().Cuenta(p);
+        l.valoresCuenta = v;
+        // The first page as LeoPagina reads it with no page beside it.
+        l.sqlPagina = Sentencias().Pagina(p, p.clave.isEmpty() ? PaginaFilas::Desplazada : PaginaFilas::PrimerasPorClave);
+        l.valoresPagina = v;
+        l.valoresPagina << kPagina << 0;
+    }
+    l.meta = std::move(meta);
+    l.filtros = std::move(filtros);
+    l.orden = std::move(orden);
+    return l;
+}
+
+std::optional<ModeloConsulta::Lectura> ModeloConsulta::ConFiltro(int columna, const QString& operador, const QString& valor) const {
+    const std::optional<Filtro> f = FiltroDe(columna, operador, valor);
+    if (!f) return std::nullopt;
+    QVector<Filtro> filtros = filtros_;
+    filtros.push_back(*f);
+    return LecturaDe(meta_, std::move(filtros), orden_);
+}
+
+std::optional<ModeloConsulta::Lectura> ModeloConsulta::ConOrden(int columna, bool descendente) const {
+    if (columna < 0 || columna >= meta_.columnas.size()) return std::nullopt;
+    QVector<QPair<int, bool>> orden = orden_;
+    for (int i = orden.size() - 1; i >= 0; --i)
+        if (orden[i].first == columna) orden.removeAt(i);
+    orden.prepend({columna, descendente});
+    return LecturaDe(meta_, filtros_, std::move(orden));
+}
+
+ModeloConsulta::Lectura ModeloConsulta::DeNuevo() const {
+    MetadatosConsulta meta;
+    if (TieneOrigen()) {
+        QSqlDatabase db = AbroBase(ruta_);
+        meta = LeoMetadatos(db, sql_, tablaBase_);
+    }
+    return LecturaDe(std::move(meta), filtros_, orden_);
+}
+
+void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
+    if (sqlCuenta.isEmpty()) return;
+    try {
+        ConexionAparte c(ruta);
+        QSqlDatabase& db = c.Base();
+        sqlite3* h = ManejadorSQLite(db);
+        VigilanciaSentencia vigilancia(h, control, true);
+        // The connection is known to the control only while the statements run.
+        struct Conectada {
+            ControlSentencia& ctl;
+            Conectada(ControlSentencia& c, sqlite3* h) : ctl(c) { ctl.Conecto(h); }
+            ~Conectada() { ctl.Conecto(nullptr); }
+        } conectada(control, h);
+        auto detenida = [&] {
+            if (vigilancia.Detenida()) throw ErrorDatos(kErrMotor, QStringLiteral("Se detuvo la lectura."));
+        };
+        detenida();
+        try {
+            {
+                QSqlQuery q = Correr(db, sqlCuenta, valoresCuenta);
+                if (q.next()) total = q.value(0).toInt();
+                if (q.lastError().isValid()) FallaMotor(q);
+                q.finish();
+            }
+            QSqlQuery q = Correr(db, sqlPagina, valoresPagina);
+            const int n = meta.columnas.size();
+            while (q.next()) {
+                QVector<QVariant> f;
+                f.reserve(n);
+                for (int i = 0; i < n; ++i) f.push_back(q.value(i));
+                primera.push_back(std::move(f));
+            }
+            if (q.lastError().isValid()) FallaMotor(q);
+            q.finish();
+        } catch (const ErrorDatos&) {
+            // Interrupted by the stop or the bound: said as stopped.
+            detenida();
+            throw;
+        }
+        detenida();
+    } catch (const ErrorBD& e) {
+        throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
+    }
+}
+
+void ModeloConsulta::Aplicar(Lectura&& l) {
+    beginResetModel();
+    meta_ = std::move(l.meta);
+    filtros_ = std::move(l.filtros);
+    orden_ = std::move(l.orden);
+    total_ = l.total;
+    paginas_.clear();
+    usoPaginas_.clear();
+    if (!l.sqlCuenta.isEmpty()) {
+        paginas_.insert(0, std::move(l.primera));
+        usoPaginas_.push_back(0);
+    }
+    filaPendiente_ = -1;
+    pendientes_.clear();
+    leidaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
+    endResetModel();
 }
 
 void ModeloConsulta::QuitarFiltrosYOrden() {

@@ -62,7 +62,15 @@ void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias);
 // How a column's values are shown.
 enum class FormatoColumna { Normal, SiNo, Monto, Cantidad };
 
+class ControlSentencia;
+
 class ModeloConsulta : public QAbstractTableModel {
+    struct Filtro {
+        int columna;
+        QString operador;
+        QVariant valor;
+    };
+
 public:
     explicit ModeloConsulta(QObject* parent = nullptr);
 
@@ -96,6 +104,41 @@ public:
     void Filtrar(int columna, const QString& operador, const QString& valor);
     void QuitarFiltrosYOrden();
     int Filtros() const { return filtros_.size(); }
+
+    // ---- The same, read apart: a reading of the rows is made here on the
+    // window's thread, read on another (Leer, which the window can stop),
+    // and taken (Aplicar) only once it read to its end, so that a read
+    // stopped or failed leaves the rows, their filters and sort as they were.
+    class Lectura {
+    public:
+        // Counts the rows and reads the first page on a connection of the
+        // calling thread's own to the file, under the stop and the time
+        // bound of `control` (the comparisons of the program's order
+        // inside them too). Throws ErrorDatos; a stopped read throws it as
+        // well, and the control says why.
+        void Leer(ControlSentencia& control);
+
+    private:
+        friend class ModeloConsulta;
+        QString ruta;
+        MetadatosConsulta meta;
+        QVector<Filtro> filtros;
+        QVector<QPair<int, bool>> orden;
+        QString sqlCuenta;  // empty: no source, no rows
+        QVariantList valoresCuenta;
+        QString sqlPagina;
+        QVariantList valoresPagina;
+        int total = 0;
+        QVector<QVector<QVariant>> primera;
+    };
+    // The rows with one more filter (as Filtrar takes it) or sort (as
+    // Ordenar), or as they are (Refresh: the columns read again now);
+    // nothing for a column the rows do not have. Throws ErrorDatos.
+    std::optional<Lectura> ConFiltro(int columna, const QString& operador, const QString& valor) const;
+    std::optional<Lectura> ConOrden(int columna, bool descendente) const;
+    Lectura DeNuevo() const;
+    // Shows what a reading read: its rows, filters and sort.
+    void Aplicar(Lectura&& lectura);
 
     // ---- Display.
     void FijarFormato(int columna, FormatoColumna formato);
@@ -152,14 +195,15 @@ public:
     bool setData(const QModelIndex& i, const QVariant& valor, int rol) override;
 
 private:
-    struct Filtro {
-        int columna;
-        QString operador;
-        QVariant valor;
-    };
     // What is asked of the source (with the values to bind), with these
     // filters in place of the grid's own when given.
     PedidoFilas Pedido(QVariantList& valores, const QVector<Filtro>* filtros = nullptr) const;
+    // The same over the given columns, filters and sort.
+    PedidoFilas PedidoDe(const MetadatosConsulta& meta, const QVector<Filtro>& filtros, const QVector<QPair<int, bool>>& orden,
+                         QVariantList& valores) const;
+    // The filter as Filtrar keeps it; nothing for a column the rows do not have.
+    std::optional<Filtro> FiltroDe(int columna, const QString& operador, const QString& valor) const;
+    Lectura LecturaDe(MetadatosConsulta meta, QVector<Filtro> filtros, QVector<QPair<int, bool>> orden) const;
     // The row of the source (sort and filters kept) whose key is `clave`;
     // nothing when the source no longer has it.
     std::optional<QVector<QVariant>> LeoFilaPorClave(const QVariant& clave) const;
@@ -172,6 +216,7 @@ private:
     // of a page beside it, or counted from the nearer end, instead of making
     // SQLite step over every row before it.
     bool PaginasPorClave() const;
+    bool PaginasPorClave(const MetadatosConsulta& meta, const QVector<QPair<int, bool>>& orden) const;
     QVector<QVector<QVariant>> LeoPagina(int pagina) const;
     const QVector<QVariant>* Fila(int fila) const;
     QVariant Clave(int fila) const;

@@ -1,0 +1,102 @@
+#include "platform/sqlite/SentenciaVigilada.h"
+
+#include "platform/sqlite/BaseDatos.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// How many instructions of the engine run between two questions of the
+// progress handler: a few, so that a statement of few but long steps is
+// asked at each of them.
+constexpr int kPasosEntrePreguntas = 8;
+constexpr int kPasosTrabajando = 1000;
+
+}  // namespace
+
+void ControlSentencia::Cancelar() {
+    cancelada_.store(true);
+    const std::lock_guard<std::mutex> l(conexion_);
+    if (!h_) return;
+    Detencion ninguna = Detencion::Ninguna;
+    motivo_.compare_exchange_strong(ninguna, Detencion::Cancelada);
+    sqlite3_interrupt(h_);
+}
+
+void ControlSentencia::Vigilo() {
+    if (!PasoLimite()) return;
+    const std::lock_guard<std::mutex> l(conexion_);
+    if (!h_) return;
+    Detencion ninguna = Detencion::Ninguna;
+    motivo_.compare_exchange_strong(ninguna, Detencion::Tiempo);
+    sqlite3_interrupt(h_);
+}
+
+void ControlSentencia::Conecto(sqlite3* h) {
+    const std::lock_guard<std::mutex> l(conexion_);
+    h_ = h;
+}
+
+VigilanciaSentencia::VigilanciaSentencia(sqlite3* h, ControlSentencia& control, bool conLimiteTiempo)
+    : h_(h), control_(control), conLimite_(conLimiteTiempo), desde_(Reloj::now()),
+      funciones_(std::make_unique<ParadaFunciones>([this] { return Progreso(this) != 0; })) {
+    FijoFinLimite();
+    sqlite3_busy_handler(h_, &VigilanciaSentencia::Ocupado, this);
+    sqlite3_progress_handler(h_, kPasosEntrePreguntas, &VigilanciaSentencia::Progreso, this);
+}
+
+VigilanciaSentencia::~VigilanciaSentencia() {
+    sqlite3_progress_handler(h_, 0, nullptr, nullptr);
+    sqlite3_busy_timeout(h_, kMilisegundosEsperaBloqueo);
+}
+
+bool VigilanciaSentencia::Detenida() { return Progreso(this) != 0; }
+
+int VigilanciaSentencia::Progreso(void* p) {
+    auto* v = static_cast<VigilanciaSentencia*>(p);
+    // Working once it holds the write lock, or once a thousand
+    // instructions ran (the waits for a lock come before): from then on
+    // a wait holds the file too.
+    if (!v->trabajando_ && (++v->preguntas_ >= kPasosTrabajando / kPasosEntrePreguntas ||
+                            sqlite3_txn_state(v->h_, "main") == SQLITE_TXN_WRITE)) {
+        v->trabajando_ = true;
+        v->control_.FijarFase(FaseSentencia::Trabajando);
+    }
+    if (v->control_.Cancelada()) {
+        v->control_.FijarMotivo(Detencion::Cancelada);
+        return 1;
+    }
+    if (v->conLimite_ && v->control_.PasoLimite()) {
+        v->control_.FijarMotivo(Detencion::Tiempo);
+        return 1;
+    }
+    return 0;
+}
+
+void VigilanciaSentencia::FijoFinLimite() {
+    control_.FijarFinLimite(conLimite_ ? desde_ + std::chrono::milliseconds(control_.MilisegundosBloqueo()) : Reloj::time_point::max());
+}
+
+int VigilanciaSentencia::Ocupado(void* p, int veces) {
+    auto* v = static_cast<VigilanciaSentencia*>(p);
+    const auto ahora = Reloj::now();
+    if (veces == 0) v->esperaDesde_ = ahora;
+    if (v->control_.Cancelada()) {
+        v->control_.FijarMotivo(Detencion::Cancelada);
+        return 0;
+    }
+    if (v->trabajando_ && v->conLimite_ && v->control_.PasoLimite()) {
+        v->control_.FijarMotivo(Detencion::Tiempo);
+        return 0;
+    }
+    if (!v->trabajando_) v->control_.FijarFase(FaseSentencia::Esperando);
+    if (ahora - v->esperaDesde_ >= std::chrono::milliseconds(kMilisegundosEsperaBloqueo)) return 0;
+    sqlite3_sleep(10);
+    // Waiting is not holding: a wait before the statement began to work
+    // moves the start of its time bound.
+    if (!v->trabajando_) {
+        v->desde_ = Reloj::now();
+        v->FijoFinLimite();
+    }
+    return 1;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// A statement that can be stopped and has a time bound: the clerk's stop
+// (from the window's thread) and the bound reach it between the engine's
+// steps, inside the program's own SQL functions and order, and inside one
+// long step of the engine. The database tool runs the statements the clerk
+// types so; the grid viewer reads its filtered and sorted rows so.
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+struct sqlite3;
+
+// Why a statement stopped before its end.
+enum class Detencion { Ninguna, Cancelada, Tiempo, Crecimiento };
+
+// The bounds of what runs so, so that the other stations meet at worst the
+// wait they meet when a station writes: the program's writes wait 5 s for a
+// lock, so a statement holds the file (the write lock, or the read lock that
+// keeps the others from committing) at most 3 s, counted from the moment it
+// got the lock, leaving 2 s for its stop and rollback (an index over keys of
+// megabytes, stopped at its bound, ended 1,2 s after it on a busy machine).
+inline constexpr int kMilisegundosBloqueo = 3000;
+inline constexpr int kMilisegundosEsperaBloqueo = 5000;
+
+// Where a statement is: not begun yet, waiting for a lock another station
+// holds before it began to work, or working (from then on, until it ends).
+enum class FaseSentencia { Preparando, Esperando, Trabajando };
+
+// Shared by the window's thread, which asks a running statement to stop,
+// and the thread that runs it, which says where it is and why it stopped.
+// While the statement's steps run, its connection is known here, so that
+// the stop and the time bound reach a step that runs long (one call of a
+// function of the engine over megabytes, a sort): Cancelar and Vigilo
+// interrupt it (sqlite3_interrupt), and it ends as stopped.
+class ControlSentencia {
+public:
+    void Cancelar();
+    bool Cancelada() const { return cancelada_.load(); }
+    // From the window's timer: a statement past its time bound is
+    // interrupted now, not only when the engine next asks.
+    void Vigilo();
+    // The running statement's connection while its steps run (nullptr
+    // after them), and the moment its time bound ends (none: max()).
+    void Conecto(sqlite3* h);
+    void FijarFinLimite(std::chrono::steady_clock::time_point fin) { finLimite_.store(fin.time_since_epoch().count()); }
+    bool PasoLimite() const { return std::chrono::steady_clock::now().time_since_epoch().count() > finLimite_.load(); }
+    Detencion Motivo() const { return motivo_.load(); }
+    void FijarMotivo(Detencion d) { motivo_.store(d); }
+    FaseSentencia Fase() const { return fase_.load(); }
+    void FijarFase(FaseSentencia f) { fase_.store(f); }
+    // How long the statement may hold the file: kMilisegundosBloqueo unless
+    // the caller set otherwise before it runs.
+    int MilisegundosBloqueo() const { return milisegundosBloqueo_; }
+    void FijarMilisegundosBloqueo(int ms) { milisegundosBloqueo_ = ms; }
+
+private:
+    std::atomic<bool> cancelada_{false};
+    std::atomic<Detencion> motivo_{Detencion::Ninguna};
+    std::atomic<FaseSentencia> fase_{FaseSentencia::Preparando};
+    int milisegundosBloqueo_ = kMilisegundosBloqueo;
+    std::mutex conexion_;
+    sqlite3* h_ = nullptr;  // under conexion_
+    std::atomic<std::chrono::steady_clock::rep> finLimite_{std::chrono::steady_clock::time_point::max().time_since_epoch().count()};
+};
+
+class ParadaFunciones;
+
+// The stop and the time bound of the statements of one connection while
+// this lives, on the thread that runs them: the engine asks the progress
+// handler every few instructions whether to go on, the program's own SQL
+// functions and its order ask the same inside their work (ParadaFunciones),
+// and the busy handler whether to wait on for a lock another station holds
+// (at most kMilisegundosEsperaBloqueo); an instruction that runs long is
+// interrupted from the window's thread (ControlSentencia). The time bound
+// counts from the end of the waits the statement met before it began to
+// work (when it got the write lock, or ran a thousand instructions); a wait
+// after that, for the lock its commit needs, is holding the file too.
+// Gone, it leaves the connection with a busy timeout of
+// kMilisegundosEsperaBloqueo and no progress handler.
+class VigilanciaSentencia {
+public:
+    VigilanciaSentencia(sqlite3* h, ControlSentencia& control, bool conLimiteTiempo);
+    ~VigilanciaSentencia();
+    VigilanciaSentencia(const VigilanciaSentencia&) = delete;
+    VigilanciaSentencia& operator=(const VigilanciaSentencia&) = delete;
+    // Whether the statement was asked to stop or has passed its time bound
+    // (the control then says why).
+    bool Detenida();
+
+private:
+    using Reloj = std::chrono::steady_clock;
+    static int Progreso(void* p);
+    static int Ocupado(void* p, int veces);
+    void FijoFinLimite();
+
+    sqlite3* h_;
+    ControlSentencia& control_;
+    bool conLimite_;
+    bool trabajando_ = false;
+    int preguntas_ = 0;
+    Reloj::time_point desde_;
+    Reloj::time_point esperaDesde_;
+    std::unique_ptr<ParadaFunciones> funciones_;
+};
