@@ -576,6 +576,56 @@ private slots:
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("17/05/2024"));
     }
 
+    // An order's day stored in another shape than the program's (with a
+    // time, day first) is listed by the day it holds, shows that day, and an
+    // edit that leaves the day keeps the stored text byte for byte.
+    void fechaEnOtraForma_data() {
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<bool>("listado");
+        QTest::newRow("del programa") << "2024-05-20" << true;
+        QTest::newRow("con hora") << "2024-05-20 08:30:00" << true;
+        QTest::newRow("con T") << "2024-05-20T08:30:00" << true;
+        QTest::newRow("día primero") << "20/05/2024" << true;
+        QTest::newRow("día primero con hora") << "20/05/2024 08:30" << true;
+        QTest::newRow("día siguiente, día primero") << "21/05/2024" << false;
+        QTest::newRow("otro mes, día primero") << "20/04/2024" << false;
+        QTest::newRow("otro año, día primero") << "20/05/2023 10:00" << false;
+    }
+    void fechaEnOtraForma() {
+        QFETCH(QString, fecha);
+        QFETCH(bool, listado);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int p = AgregarPedido({.numero = 77, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 2)}});
+        const int otro = AgregarPedido({.numero = 78});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Fecha = ? WHERE Código = ?"), {fecha, p});
+        auto w = Selector(1);
+        QCOMPARE(Listados(*w), listado ? QList<int>{otro, p} : QList<int>{otro});
+        if (!listado) return;
+        QCOMPARE(w->Grid1->TextMatrix(2, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
+        QDate mostrada;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            mostrada = v->Fecha->date();
+            v->Observacion->setPlainText(QStringLiteral("SOLO ESTO"));
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            return 1;
+        });
+        DobleClic(*w, p);
+        QCOMPARE(mostrada, QDate(2024, 5, 20));
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
+        const auto o = Fila(Conexion(BD::Modulo),
+                            QStringLiteral("SELECT quote(Fecha), quote(FechaAnterior), Observación FROM PedidoCliente WHERE Código = ?"), {p});
+        const QString citada = QLatin1Char('\'') + fecha + QLatin1Char('\'');
+        QCOMPARE(o->value(0).toString(), citada);
+        QCOMPARE(o->value(1).toString(), citada);
+        QCOMPARE(o->value(2).toString(), QStringLiteral("SOLO ESTO"));
+        QCOMPARE(w->Grid1->TextMatrix(2, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
+    }
+
     // A second station changes one thing the edit window shows (a box, a
     // line's cell, a line added or removed; one row per column) between the
     // window's read and "Aceptar", while the clerk changed the date. The
@@ -590,7 +640,8 @@ private slots:
         auto cabecera = [&](const char* set) { return pedido.arg(QString::fromUtf8(set), QStringLiteral("%1")); };
         const QString sacos = QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = 3, CantidadDecimal = 120 WHERE Pedido = %1 AND Cantidad > 0");
         const QString granel = QStringLiteral("UPDATE PedidoClienteDetalle SET %1 WHERE Pedido = %2 AND Cantidad = 0");
-        QTest::newRow("cliente") << QStringList{cabecera("Cliente = %2")} << QStringList{"su cliente"};
+        QTest::newRow("cliente") << QStringList{cabecera("Cliente = %2")} << QStringList{"su cliente (ahora OTRO CLIENTE)"};
+        QTest::newRow("sin cliente") << QStringList{cabecera("Cliente = 0")} << QStringList{"su cliente (ahora ninguno)"};
         QTest::newRow("fecha") << QStringList{cabecera("Fecha = '2024-05-18'")} << QStringList{"su fecha (ahora 18/05/2024)"};
         QTest::newRow("observación") << QStringList{cabecera("Observación = 'LLAMAR ANTES'")} << QStringList{"su observación"};
         QTest::newRow("sacos de una línea") << QStringList{sacos}
@@ -610,7 +661,7 @@ private slots:
                                              << QStringList{"su observación", "la cantidad de sacos de su línea 1 (ahora 3)",
                                                             "el peso de su línea 1 (ahora 120 kg)"};
         QTest::newRow("cliente y fecha") << QStringList{cabecera("Cliente = %2, Fecha = '2024-05-18'")}
-                                         << QStringList{"su cliente", "su fecha (ahora 18/05/2024)"};
+                                         << QStringList{"su cliente (ahora OTRO CLIENTE)", "su fecha (ahora 18/05/2024)"};
     }
     void edicionTrasCambioAfuera() {
         QFETCH(QStringList, cambio);
