@@ -137,8 +137,9 @@ void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno
             return {};
         },
         [uno, cero, alMostrar](const QVariant& v) {
-            if (v.isNull() || v.toString().isEmpty()) return;
-            (v.toInt() != 0 ? uno : cero)->setChecked(true);
+            // NULL or '' shows as 0, as the window shows a record: so shown,
+            // the stored value counts as untouched and is not written.
+            (!v.isNull() && v.toInt() != 0 ? uno : cero)->setChecked(true);
             if (alMostrar) alMostrar();
         });
     e->SetDataSource(datos);
@@ -148,8 +149,8 @@ void EnlazoPosicion(ControlDatos* datos, const QString& campo, QComboBox* combo)
     auto* e = new EnlazadoPor(
         combo, campo, [combo]() -> QVariant { return combo->currentIndex() < 0 ? QVariant() : QVariant(combo->currentIndex()); },
         [combo](const QVariant& v) {
-            if (v.isNull() || v.toString().isEmpty()) return;
-            const int n = v.toInt();
+            // NULL or '' selects nothing (never the entry of the record shown before).
+            const int n = v.isNull() || v.toString().isEmpty() ? -1 : v.toInt();
             combo->setCurrentIndex(n >= 0 && n < combo->count() ? n : -1);
         });
     e->SetDataSource(datos);
