@@ -1,5 +1,7 @@
 #include "orders/OperacionesBuscarPedido.h"
 
+#include "platform/numeros/ValoresCaja.h"
+
 #include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
@@ -106,7 +108,7 @@ PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 codigoPedido) {
             d.insert(QStringLiteral("ElVehiculo"), QString::number(v->codigo));
             d.insert(QStringLiteral("Vehiculos"), DescripcionVehiculo(*v));
         }
-        d.insert(QStringLiteral("PesoInicial"), NumeroPlano(static_cast<double>(p.gramosIniciales) / 1000.0));
+        d.insert(QStringLiteral("PesoInicial"), TextoDeValor(p.pesoInicial, ClaseValor::Cantidad));
         d.insert(QStringLiteral("FechaCarga"), p.fechaCargar);
     }
     return r;

@@ -128,6 +128,7 @@ Fila DeRegistro(const QSqlRecord& r) {
     f.chofer = v("Chofer").toLongLong();
     f.vehiculo = v("Vehiculo").toLongLong();
     f.gramosIniciales = Gramos(v("PesoInicial"));
+    f.pesoInicial = v("PesoInicial");
     f.gramosFinales = Gramos(v("PesoFinal"));
     f.guia = v("GuiaTraslado").toString();
     f.contadorItemPesado = v("ContadorItemPesado").toLongLong();
@@ -202,15 +203,24 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
 }
 
 void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leida, const Autorizacion& a) {
-    Compruebo(db, esquema, leida, ColumnasAutorizacion());
+    const Fila actual = Compruebo(db, esquema, leida, ColumnasAutorizacion());
     const QString momento = TextoMomento(a.momento);
     QString sql = QStringLiteral(
                       "UPDATE %1 SET Chofer = ?, Vehiculo = ?, Autorizado = 1, \"UsuarioAutorización\" = ?, "
-                      "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, FechaCargar = ?, PesoInicial = ?, PesoFinal = ?, "
-                      "HoraInicial = ?, HoraFinal = ?")
+                      "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, HoraInicial = ?, HoraFinal = ?")
                       .arg(Tabla(esquema));
-    QVariantList valores = {a.chofer, a.vehiculo, a.usuario, TextoDia(a.momento.date()), momento, Dia(a.fechaCarga),
-                            Kilos(a.gramosIniciales), Kilos(a.gramosIniciales), momento, momento};
+    QVariantList valores = {a.chofer, a.vehiculo, a.usuario, TextoDia(a.momento.date()), momento, momento, momento};
+    // The same loading day leaves the stored date as it is (its shape, a time it holds).
+    if (!a.fechaCarga.isValid() || a.fechaCarga != actual.fechaCargar) {
+        sql += QStringLiteral(", FechaCargar = ?");
+        valores << Dia(a.fechaCarga);
+    }
+    if (a.gramosIniciales) {
+        sql += QStringLiteral(", PesoInicial = ?, PesoFinal = ?");
+        valores << Kilos(*a.gramosIniciales) << Kilos(*a.gramosIniciales);
+    } else {
+        sql += QStringLiteral(", PesoFinal = PesoInicial");
+    }
     Actualizo(db, sql, valores, QStringLiteral("GuiaTraslado"), a.guia, leida.codigo);
 }
 
@@ -453,11 +463,16 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
                       "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
                       "WHERE ")
                       .arg(kEsquemaModulo, kEsquemaPrincipal) +
-                  f.condicion + QStringLiteral(" AND ((P.Fecha >= ? AND P.Fecha < ?)");
+                  f.condicion;
+    // The orders of the days listed, by the date index: the days stored as
+    // the program writes them (maybe with a time) in one range; a day stored
+    // as "dd/MM/yyyy" (maybe with a time) by the day it holds, one range per
+    // day of the month the window covers (the texts beginning "dd/"), each
+    // row checked by its day. Each range is its own branch, so that every
+    // one is an index search.
+    const QString rango = QStringLiteral("SELECT \"Código\" FROM %1.PedidoCliente WHERE Fecha >= ? AND Fecha < ?").arg(kEsquemaModulo);
+    sql += QStringLiteral(" AND P.\"Código\" IN (") + rango;
     QVariantList valores{TextoDia(f.desde), TextoDia(f.hasta.addDays(1))};
-    // A day stored as "dd/MM/yyyy" (maybe with a time) is listed by the day
-    // it holds: one range of the date index per day of the month the window
-    // covers (the texts beginning "dd/"), each row checked by its day.
     QList<int> dias;
     if (f.desde.isValid() && f.hasta.isValid() && f.desde.daysTo(f.hasta) >= 30) {
         for (int d = 1; d <= 31; ++d) dias << d;
@@ -467,9 +482,9 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     }
     for (const int d : dias) {
         const QString dd = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
-        sql += QStringLiteral(
-            " OR (P.Fecha >= ? AND P.Fecha < ? AND substr(P.Fecha, 6, 1) = '/' "
-            "AND substr(P.Fecha, 7, 4) || '-' || substr(P.Fecha, 4, 2) || '-' || substr(P.Fecha, 1, 2) BETWEEN ? AND ?)");
+        sql += QStringLiteral(" UNION ALL ") + rango + QStringLiteral(
+                             " AND substr(Fecha, 6, 1) = '/' "
+                             "AND substr(Fecha, 7, 4) || '-' || substr(Fecha, 4, 2) || '-' || substr(Fecha, 1, 2) BETWEEN ? AND ?");
         valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(f.desde) << TextoDia(f.hasta);
     }
     sql += QLatin1Char(')');

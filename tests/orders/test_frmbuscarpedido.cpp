@@ -604,6 +604,17 @@ private slots:
         QCOMPARE(Listados(*w), listado ? QList<int>{otro, p} : QList<int>{otro});
         if (!listado) return;
         QCOMPARE(w->Grid1->TextMatrix(2, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
+        // Every column as sqlite3's quote() gives it.
+        auto citado = [&] {
+            QMap<QString, QString> r;
+            for (const QSqlRecord& col : Filas(Conexion(BD::Modulo), QStringLiteral("PRAGMA table_info(PedidoCliente)"))) {
+                const QString n = col.value(1).toString();
+                r.insert(n, Valor(Conexion(BD::Modulo), QStringLiteral("SELECT quote(\"%1\") FROM PedidoCliente WHERE Código = ?").arg(n), {p})
+                                .toString());
+            }
+            return r;
+        };
+        const QMap<QString, QString> antes = citado();
         QDate mostrada;
         ModalGuionado guion([&](QDialog& d) {
             auto* v = dynamic_cast<frmPedidos*>(&d);
@@ -624,6 +635,11 @@ private slots:
         QCOMPARE(o->value(1).toString(), citada);
         QCOMPARE(o->value(2).toString(), QStringLiteral("SOLO ESTO"));
         QCOMPARE(w->Grid1->TextMatrix(2, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
+        // Nothing else moved but what an edit writes by design (who, when, the former client and day).
+        const QMap<QString, QString> despues = citado();
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            if (!QStringList{"Observación", "FechaAnterior", "ClienteAnterior", "ModificadoEl", "UsuarioModificado"}.contains(it.key()))
+                QCOMPARE(it.key() + QLatin1Char('=') + despues.value(it.key()), it.key() + QLatin1Char('=') + it.value());
     }
 
     // A second station changes one thing the edit window shows (a box, a
