@@ -425,10 +425,12 @@ private slots:
         QCOMPARE(Muestra(credito), QStringLiteral("1.234.567,89"));
     }
 
-    // Option buttons and position lists whose stored value is NULL, shown
-    // after a record holding values: each shows as a record of 0 (a list
-    // selects nothing), nothing counts as changed, and a save of another box
-    // (and the save again after a refusal) leaves them NULL.
+    // Option buttons and position lists whose stored value is empty (the
+    // option columns are NOT NULL: '' is their empty value; the list's
+    // column takes NULL), shown after a record holding values: each shows
+    // as a record of 0 (a list selects nothing), nothing counts as changed,
+    // and a save of another box (and the save again after a refusal) leaves
+    // them as stored.
     void opcionesNulas_data() {
         QTest::addColumn<QString>("ventana");
         QTest::addColumn<QString>("otros");  // the other record's values
@@ -450,7 +452,7 @@ private slots:
         qint64 codigo = 0;
         QStringList antes{QStringLiteral("UPDATE \"%1\" SET JurídicoNatural = 1, DomiciliadoResidente = 1%2 WHERE Código <> %3")
                               .arg(tabla, otros, QStringLiteral("%1")),
-                          QStringLiteral("UPDATE \"%1\" SET JurídicoNatural = NULL, DomiciliadoResidente = NULL%2 WHERE Código = %3")
+                          QStringLiteral("UPDATE \"%1\" SET JurídicoNatural = '', DomiciliadoResidente = ''%2 WHERE Código = %3")
                               .arg(tabla, otros.isEmpty() ? QString() : QStringLiteral(", TipoContribuyente = NULL"), QStringLiteral("%1"))};
         auto w = Abro(ventana, codigo, antes);
         w->Data1->MoveLast();
@@ -463,7 +465,8 @@ private slots:
         if (auto* tipo = w->findChild<QComboBox*>(QStringLiteral("Combo2")); tipo && !otros.isEmpty()) QCOMPARE(tipo->currentIndex(), -1);
         QWidget* telefono = Caja(*w, QStringLiteral("Teléfono"));
         const QMap<QString, QString> guardado = Citado(m, codigo);
-        QCOMPARE(guardado.value(QStringLiteral("JurídicoNatural")), QStringLiteral("NULL"));
+        QCOMPARE(guardado.value(QStringLiteral("JurídicoNatural")), QStringLiteral("''"));
+        if (!otros.isEmpty()) QCOMPARE(guardado.value(QStringLiteral("TipoContribuyente")), QStringLiteral("NULL"));
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
         EscriboEnCaja(telefono, QStringLiteral("0999"), false);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);

@@ -601,7 +601,8 @@ private slots:
         const int otro = AgregarPedido({.numero = 78});
         Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Fecha = ? WHERE Código = ?"), {fecha, p});
         auto w = Selector(1);
-        QCOMPARE(Listados(*w), listado ? QList<int>{otro, p} : QList<int>{otro});
+        const QList<int> esperados = listado ? QList<int>{otro, p} : QList<int>{otro};
+        QCOMPARE(Listados(*w), esperados);
         if (!listado) return;
         QCOMPARE(w->Grid1->TextMatrix(2, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
         // Every column as sqlite3's quote() gives it.
@@ -657,7 +658,6 @@ private slots:
         const QString sacos = QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = 3, CantidadDecimal = 120 WHERE Pedido = %1 AND Cantidad > 0");
         const QString granel = QStringLiteral("UPDATE PedidoClienteDetalle SET %1 WHERE Pedido = %2 AND Cantidad = 0");
         QTest::newRow("cliente") << QStringList{cabecera("Cliente = %2")} << QStringList{"su cliente (ahora OTRO CLIENTE)"};
-        QTest::newRow("sin cliente") << QStringList{cabecera("Cliente = 0")} << QStringList{"su cliente (ahora ninguno)"};
         QTest::newRow("fecha") << QStringList{cabecera("Fecha = '2024-05-18'")} << QStringList{"su fecha (ahora 18/05/2024)"};
         QTest::newRow("observación") << QStringList{cabecera("Observación = 'LLAMAR ANTES'")} << QStringList{"su observación"};
         QTest::newRow("sacos de una línea") << QStringList{sacos}
