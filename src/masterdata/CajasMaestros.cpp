@@ -137,6 +137,8 @@ void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno
             return {};
         },
         [uno, cero, alMostrar](const QVariant& v) {
+            // No record shown (none, or a new one): the window sets the options.
+            if (!v.isValid()) return;
             // NULL or '' shows as 0, as the window shows a record: so shown,
             // the stored value counts as untouched and is not written.
             (!v.isNull() && v.toInt() != 0 ? uno : cero)->setChecked(true);
@@ -149,8 +151,8 @@ void EnlazoPosicion(ControlDatos* datos, const QString& campo, QComboBox* combo)
     auto* e = new EnlazadoPor(
         combo, campo, [combo]() -> QVariant { return combo->currentIndex() < 0 ? QVariant() : QVariant(combo->currentIndex()); },
         [combo](const QVariant& v) {
-            // NULL or '' selects nothing (never the entry of the record shown before).
-            const int n = v.isNull() || v.toString().isEmpty() ? -1 : v.toInt();
+            if (v.isNull() || v.toString().isEmpty()) return;
+            const int n = v.toInt();
             combo->setCurrentIndex(n >= 0 && n < combo->count() ? n : -1);
         });
     e->SetDataSource(datos);

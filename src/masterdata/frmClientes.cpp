@@ -421,7 +421,7 @@ void frmClientes::RefrescoRegistro() {
         else
             Option6->setChecked(true);
         const QVariant tipo = Campo(QStringLiteral("TipoContribuyente"));
-        Combo2->setCurrentIndex(!tipo.isNull() && !tipo.toString().isEmpty() && tipo.toInt() >= 0 && tipo.toInt() <= 3 ? tipo.toInt() : -1);
+        if (!tipo.isNull() && !tipo.toString().isEmpty()) Combo2->setCurrentIndex(tipo.toInt() >= 0 && tipo.toInt() <= 3 ? tipo.toInt() : -1);
     }
     // 8. Dates.
     FechasDelCliente();
