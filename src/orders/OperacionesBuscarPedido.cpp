@@ -1,7 +1,5 @@
 #include "orders/OperacionesBuscarPedido.h"
 
-#include "platform/numeros/ValoresCaja.h"
-
 #include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
@@ -9,6 +7,7 @@
 #include "tables/TablaTicketRomana.h"
 #include "orders/ListaPedidos.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 
 #include <limits>
