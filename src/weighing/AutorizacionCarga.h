@@ -56,9 +56,6 @@ struct DatosAutorizacion {
     qint64 chofer = 0;       // ElChofer's Código
     qint64 vehiculo = 0;     // ElVehiculo's Código
     qint64 gramosIniciales = 0;  // the PesoInicial box, in thousandths of a kilogram
-    // An edit whose weight was not taken again: the box is not read, the
-    // stored initial weight stays as stored and the truck's current weight takes it.
-    bool pesoGuardado = false;
     QDate fechaCarga;        // the FechaCarga date picker
     QString guia;            // the Guía box
     QString guiaMostrada;    // what the Guía box showed when the window opened: a
@@ -70,6 +67,9 @@ struct DatosAutorizacion {
     // naming what changed. Nothing: a caller that showed no order (the state
     // checks alone apply).
     std::optional<TablaPedidoCliente::Fila> leida;
+    // An edit whose weight was not taken again: the box is not read, the
+    // stored initial weight stays as stored and the truck's current weight takes it.
+    bool pesoGuardado = false;
 };
 
 // Checks the initial weight against the scale's range, the client, the
