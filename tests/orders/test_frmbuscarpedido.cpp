@@ -576,30 +576,40 @@ private slots:
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("17/05/2024"));
     }
 
-    // An order's day stored in another shape than the program's (with a
-    // time, day first) is listed by the day it holds, shows that day, and an
-    // edit that leaves the day keeps the stored text byte for byte.
-    void fechaEnOtraForma_data() {
-        QTest::addColumn<QString>("fecha");
+    // An order's stored values as a file may hold them: a day in another
+    // shape than the program's (with a time, day first) is listed by the day
+    // it holds and shows that day; an observation NULL, empty or a number
+    // shows as stored. A save of one other box (the observation, or for the
+    // observation's rows the day) leaves every column byte for byte as
+    // stored (sqlite3's quote()) but the box saved and what an edit writes
+    // by design (who, when, the former client and day).
+    void valorGuardado_data() {
+        QTest::addColumn<QString>("asignacion");
         QTest::addColumn<bool>("listado");
-        QTest::newRow("del programa") << "2024-05-20" << true;
-        QTest::newRow("con hora") << "2024-05-20 08:30:00" << true;
-        QTest::newRow("con T") << "2024-05-20T08:30:00" << true;
-        QTest::newRow("día primero") << "20/05/2024" << true;
-        QTest::newRow("día primero con hora") << "20/05/2024 08:30" << true;
-        QTest::newRow("día siguiente, día primero") << "21/05/2024" << false;
-        QTest::newRow("otro mes, día primero") << "20/04/2024" << false;
-        QTest::newRow("otro año, día primero") << "20/05/2023 10:00" << false;
+        QTest::addColumn<QString>("observacion");  // what the observation box shows; empty: the clerk types it
+        QTest::newRow("día del programa") << "Fecha = '2024-05-20'" << true << "";
+        QTest::newRow("día con hora") << "Fecha = '2024-05-20 08:30:00'" << true << "";
+        QTest::newRow("día con T") << "Fecha = '2024-05-20T08:30:00'" << true << "";
+        QTest::newRow("día primero") << "Fecha = '20/05/2024'" << true << "";
+        QTest::newRow("día primero con hora") << "Fecha = '20/05/2024 08:30'" << true << "";
+        QTest::newRow("día siguiente, día primero") << "Fecha = '21/05/2024'" << false << "";
+        QTest::newRow("otro mes, día primero") << "Fecha = '20/04/2024'" << false << "";
+        QTest::newRow("otro año, día primero") << "Fecha = '20/05/2023 10:00'" << false << "";
+        QTest::newRow("observación nula") << "Observación = NULL" << true << "-";
+        QTest::newRow("observación vacía") << "Observación = ''" << true << "-";
+        QTest::newRow("observación número") << "Observación = 12.5" << true << "12.5";
+        QTest::newRow("totales mayores y texto") << "TotalBs = 99999999999.99, TotalDollar = 'ABC', Diferencia = NULL" << true << "";
     }
-    void fechaEnOtraForma() {
-        QFETCH(QString, fecha);
+    void valorGuardado() {
+        QFETCH(QString, asignacion);
         QFETCH(bool, listado);
+        QFETCH(QString, observacion);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
         const int p = AgregarPedido({.numero = 77, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 2)}});
         const int otro = AgregarPedido({.numero = 78});
-        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Fecha = ? WHERE Código = ?"), {fecha, p});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(asignacion), {p});
         auto w = Selector(1);
         const QList<int> esperados = listado ? QList<int>{otro, p} : QList<int>{otro};
         QCOMPARE(Listados(*w), esperados);
@@ -616,30 +626,39 @@ private slots:
             return r;
         };
         const QMap<QString, QString> antes = citado();
+        const bool tecleaObservacion = observacion.isEmpty();
         QDate mostrada;
+        QString mostradaObservacion;
         ModalGuionado guion([&](QDialog& d) {
             auto* v = dynamic_cast<frmPedidos*>(&d);
             if (!v) return 0;
             mostrada = v->Fecha->date();
-            v->Observacion->setPlainText(QStringLiteral("SOLO ESTO"));
+            mostradaObservacion = v->Observacion->toPlainText();
+            if (tecleaObservacion)
+                v->Observacion->setPlainText(QStringLiteral("SOLO ESTO"));
+            else
+                v->Fecha->SetValue(kAhora.date().addDays(1));
             m.Responder({vbYes});
             v->Aceptar_Click();
             return 1;
         });
         DobleClic(*w, p);
         QCOMPARE(mostrada, QDate(2024, 5, 20));
+        if (!tecleaObservacion) QCOMPARE(mostradaObservacion, observacion == QLatin1String("-") ? QString() : observacion);
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
-        const auto o = Fila(Conexion(BD::Modulo),
-                            QStringLiteral("SELECT quote(Fecha), quote(FechaAnterior), Observación FROM PedidoCliente WHERE Código = ?"), {p});
-        const QString citada = QLatin1Char('\'') + fecha + QLatin1Char('\'');
-        QCOMPARE(o->value(0).toString(), citada);
-        QCOMPARE(o->value(1).toString(), citada);
-        QCOMPARE(o->value(2).toString(), QStringLiteral("SOLO ESTO"));
-        QCOMPARE(w->Grid1->TextMatrix(2, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
-        // Nothing else moved but what an edit writes by design (who, when, the former client and day).
         const QMap<QString, QString> despues = citado();
+        // The former day is the stored one, as stored.
+        QCOMPARE(despues.value(QStringLiteral("FechaAnterior")), antes.value(QStringLiteral("Fecha")));
+        if (tecleaObservacion) {
+            QCOMPARE(despues.value(QStringLiteral("Observación")), QStringLiteral("'SOLO ESTO'"));
+            QCOMPARE(w->Grid1->TextMatrix(2, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
+        } else {
+            QCOMPARE(despues.value(QStringLiteral("Fecha")), QStringLiteral("'2024-05-21'"));
+        }
+        const QStringList escritas{tecleaObservacion ? QStringLiteral("Observación") : QStringLiteral("Fecha"), QStringLiteral("FechaAnterior"),
+                                   QStringLiteral("ClienteAnterior"), QStringLiteral("ModificadoEl"), QStringLiteral("UsuarioModificado")};
         for (auto it = antes.cbegin(); it != antes.cend(); ++it)
-            if (!QStringList{"Observación", "FechaAnterior", "ClienteAnterior", "ModificadoEl", "UsuarioModificado"}.contains(it.key()))
+            if (!escritas.contains(it.key()))
                 QCOMPARE(it.key() + QLatin1Char('=') + despues.value(it.key()), it.key() + QLatin1Char('=') + it.value());
     }
 
