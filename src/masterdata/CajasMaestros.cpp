@@ -137,8 +137,11 @@ void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno
             return {};
         },
         [uno, cero, alMostrar](const QVariant& v) {
-            if (v.isNull() || v.toString().isEmpty()) return;
-            (v.toInt() != 0 ? uno : cero)->setChecked(true);
+            // No record shown (none, or a new one): the window sets the options.
+            if (!v.isValid()) return;
+            // NULL or '' shows as 0, as the window shows a record: so shown,
+            // the stored value counts as untouched and is not written.
+            (!v.isNull() && v.toInt() != 0 ? uno : cero)->setChecked(true);
             if (alMostrar) alMostrar();
         });
     e->SetDataSource(datos);

@@ -7,6 +7,7 @@
 #include "tables/TablaTicketRomana.h"
 #include "orders/ListaPedidos.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 
 #include <limits>
@@ -106,7 +107,7 @@ PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 codigoPedido) {
             d.insert(QStringLiteral("ElVehiculo"), QString::number(v->codigo));
             d.insert(QStringLiteral("Vehiculos"), DescripcionVehiculo(*v));
         }
-        d.insert(QStringLiteral("PesoInicial"), NumeroPlano(static_cast<double>(p.gramosIniciales) / 1000.0));
+        d.insert(QStringLiteral("PesoInicial"), TextoDeValor(p.pesoInicial, ClaseValor::Cantidad));
         d.insert(QStringLiteral("FechaCarga"), p.fechaCargar);
     }
     return r;

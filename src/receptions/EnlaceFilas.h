@@ -28,6 +28,15 @@ public:
         return 0;
     }
     qint64 Enlazado() const { return enlazado_; }
+    // Whether the cell of `columna` of the bound row carries the mark of a
+    // value another station changed.
+    bool Marcada(int columna) const {
+        if (columna < 0 || columna >= columnas_ || sinTexto_.contains(columna) || !enlace_.HayFila()) return false;
+        int i = 0;
+        for (int c = 0; c < columna; ++c)
+            if (!sinTexto_.contains(c)) ++i;
+        return i < enlace_.Enlaces() && enlace_.Marcada(i);
+    }
 
     // Binds the cells of grid row `fila` to its listed row. `releer` reads
     // the record's row as stored now (nothing when gone); `alTomar` runs

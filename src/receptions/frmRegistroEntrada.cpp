@@ -9,6 +9,7 @@
 #include "orders/frmPedidos.h"
 #include "platform/controles/Colores.h"
 #include "platform/controles/Grilla.h"
+#include "platform/controles/MarcaCambios.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
 #include "platform/numeros/Numeros.h"
@@ -371,7 +372,10 @@ void frmRegistroEntrada::PintoFila(int fila, qint64 color) {
     }
 }
 
-void frmRegistroEntrada::OcultoCasilla() { Casilla->hide(); }
+void frmRegistroEntrada::OcultoCasilla() {
+    QuitoMarcaCambio(Casilla);
+    Casilla->hide();
+}
 
 // ---------------------------------------------------------------- "+"
 
@@ -605,6 +609,7 @@ void frmRegistroEntrada::AbroCasilla() {
     if (!l) return;
     const bool libre = col == ColRecep::PesoExt ? l->leida.pesoExt == 0 : l->leida.guia.trimmed().isEmpty();
     if (l->leida.PesadaSalida() && !libre && !Sesion.PuedeModificarUbicacion) return;
+    QuitoMarcaCambio(Casilla);
     Casilla->setGeometry(Grid1->RectCeldaEn(this));
     Casilla->setText(col == ColRecep::PesoExt ? QString::number(l->leida.pesoExt) : l->leida.guia);
     Casilla->selectAll();
@@ -659,7 +664,11 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
                 Grid1->SetRow(nueva);
                 Grid1->SetCol(col);
                 AbroCasilla();
-                if (Casilla->isVisible()) Casilla->setText(tecleado);
+                if (Casilla->isVisible()) {
+                    Casilla->setText(tecleado);
+                    // Typed over a cell whose stored value moved: the box carries its mark.
+                    if (enlace_->Marcada(col)) MarcoCambioAjeno(Casilla, Grid1->TextMatrix(nueva, col));
+                }
             }
             break;
         case Escritura::Eliminada:

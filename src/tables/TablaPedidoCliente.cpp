@@ -4,9 +4,11 @@
 #include "tables/ValorGuardado.h"
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/sqlite/RecorridoFilas.h"
 #include "platform/serie/Reloj.h"
 #include "tables/ComparacionLineas.h"
+#include "tables/TablaMaestros.h"
 
 #include <QSqlRecord>
 
@@ -55,6 +57,23 @@ QVector<Col> Cabecera() {
             De(QStringLiteral("su anulación"), &Fila::anulado), De(QStringLiteral("su facturación"), &Fila::facturado)};
 }
 
+// The columns with the client named as the order windows show it, by its
+// name read on the connection's main file (the writes of an order run on
+// the connection over both files): "ninguno" for no client, the code with
+// "(no existe)" for a client no longer listed.
+QVector<Col> ConNombreCliente(QSqlDatabase db, QVector<Col> columnas) {
+    for (Col& c : columnas) {
+        if (c.etiqueta != QStringLiteral("su cliente")) continue;
+        c.texto = [db](const Fila& f) {
+            if (f.cliente == 0) return QStringLiteral("ninguno");
+            const auto cliente = TablaMaestros::LeoClienteCompleto(db, f.cliente);
+            if (!cliente) return QString::number(f.cliente) + QStringLiteral(" (no existe)");
+            return cliente->nombre.isEmpty() ? cliente->nombreRif : cliente->nombre;
+        };
+    }
+    return columnas;
+}
+
 }  // namespace
 
 Comparacion::Columna<Marcas> ColumnaEstado(std::function<QString(const Marcas&)> estado) {
@@ -96,7 +115,7 @@ Fila DeRegistro(const QSqlRecord& r) {
     f.numero = v("Número").toLongLong();
     f.local = Si(v("Local"));
     f.cliente = v("Cliente").toLongLong();
-    f.fecha = DiaDeTexto(v("Fecha").toString());
+    f.fecha = DiaGuardado(v("Fecha"));
     f.observacion = v("Observación").toString();
     f.vendedor = v("Vendedor").toLongLong();
     f.cantidadItems = v("CantidadItems").toLongLong();
@@ -105,10 +124,11 @@ Fila DeRegistro(const QSqlRecord& r) {
     f.anulado = Si(v("Anulado"));
     f.autorizado = Si(v("Autorizado"));
     f.usuarioAutorizacion = v("UsuarioAutorización").toLongLong();
-    f.fechaCargar = DiaDeTexto(v("FechaCargar").toString());
+    f.fechaCargar = DiaGuardado(v("FechaCargar"));
     f.chofer = v("Chofer").toLongLong();
     f.vehiculo = v("Vehiculo").toLongLong();
     f.gramosIniciales = Gramos(v("PesoInicial"));
+    f.pesoInicial = v("PesoInicial");
     f.gramosFinales = Gramos(v("PesoFinal"));
     f.guia = v("GuiaTraslado").toString();
     f.contadorItemPesado = v("ContadorItemPesado").toLongLong();
@@ -164,7 +184,7 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje() {
 }
 
 Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leida, const QVector<Comparacion::Columna<Fila>>& columnas) {
-    return Comparacion::Releo(leida, columnas, [&] { return Leo(db, esquema, leida.codigo); });
+    return Comparacion::Releo(leida, ConNombreCliente(db, columnas), [&] { return Leo(db, esquema, leida.codigo); });
 }
 
 qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
@@ -183,15 +203,24 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
 }
 
 void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leida, const Autorizacion& a) {
-    Compruebo(db, esquema, leida, ColumnasAutorizacion());
+    const Fila actual = Compruebo(db, esquema, leida, ColumnasAutorizacion());
     const QString momento = TextoMomento(a.momento);
     QString sql = QStringLiteral(
                       "UPDATE %1 SET Chofer = ?, Vehiculo = ?, Autorizado = 1, \"UsuarioAutorización\" = ?, "
-                      "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, FechaCargar = ?, PesoInicial = ?, PesoFinal = ?, "
-                      "HoraInicial = ?, HoraFinal = ?")
+                      "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, HoraInicial = ?, HoraFinal = ?")
                       .arg(Tabla(esquema));
-    QVariantList valores = {a.chofer, a.vehiculo, a.usuario, TextoDia(a.momento.date()), momento, Dia(a.fechaCarga),
-                            Kilos(a.gramosIniciales), Kilos(a.gramosIniciales), momento, momento};
+    QVariantList valores = {a.chofer, a.vehiculo, a.usuario, TextoDia(a.momento.date()), momento, momento, momento};
+    // The same loading day leaves the stored date as it is (its shape, a time it holds).
+    if (!a.fechaCarga.isValid() || a.fechaCarga != actual.fechaCargar) {
+        sql += QStringLiteral(", FechaCargar = ?");
+        valores << Dia(a.fechaCarga);
+    }
+    if (a.gramosIniciales) {
+        sql += QStringLiteral(", PesoInicial = ?, PesoFinal = ?");
+        valores << Kilos(*a.gramosIniciales) << Kilos(*a.gramosIniciales);
+    } else {
+        sql += QStringLiteral(", PesoFinal = PesoInicial");
+    }
     Actualizo(db, sql, valores, QStringLiteral("GuiaTraslado"), a.guia, leida.codigo);
 }
 
@@ -200,20 +229,20 @@ void GuardoEdicion(QSqlDatabase db, const QString& esquema, const Fila& leida,
     const auto guardada = Leo(db, esquema, leida.codigo);
     if (!guardada) Comparacion::RefusoEliminado(leida.Registro());
     const Fila& actual = *guardada;
-    Comparacion::ComprueboConLineas(leida.Registro(), ColumnasEdicion(), leida, actual, TablaPedidoClienteDetalle::ColumnasLinea(),
+    Comparacion::ComprueboConLineas(leida.Registro(), ConNombreCliente(db, ColumnasEdicion()), leida, actual, TablaPedidoClienteDetalle::ColumnasLinea(),
                                     TablaPedidoClienteDetalle::kCuentaLineas, leidas,
                                     TablaPedidoClienteDetalle::LeoLineas(db, esquema, leida.codigo));
-    // The same day leaves the stored date as it is (a time it holds too);
-    // the former date is then the stored one, as stored.
+    // The same day leaves the stored date as it is (a time it holds, its
+    // shape); the former date is the stored one, as stored.
     const bool mismoDia = e.fecha.isValid() && e.fecha == actual.fecha;
     QString sql = mismoDia ? QStringLiteral("UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = Fecha, TieneGranel = ?, "
                                             "TieneSacos = ?, ModificadoEl = ?, UsuarioModificado = ?")
                                  .arg(Tabla(esquema))
-                           : QStringLiteral("UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = ?, Fecha = ?, TieneGranel = ?, "
+                           : QStringLiteral("UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = Fecha, Fecha = ?, TieneGranel = ?, "
                                             "TieneSacos = ?, ModificadoEl = ?, UsuarioModificado = ?")
                                  .arg(Tabla(esquema));
     QVariantList valores = {actual.cliente, e.cliente};
-    if (!mismoDia) valores << Dia(actual.fecha) << Dia(e.fecha);
+    if (!mismoDia) valores << Dia(e.fecha);
     valores << (e.tieneGranel ? 1 : 0) << (e.tieneSacos ? 1 : 0) << TextoMomento(e.momento) << e.usuario;
     Actualizo(db, sql, valores, QStringLiteral("Observación"), e.observacion, leida.codigo);
 }
@@ -412,7 +441,7 @@ struct UltimoDia {
     QDate De(const QString& t) {
         if (t != texto) {
             texto = t;
-            dia = DiaDeTexto(t);
+            dia = DiaGuardado(t);
         }
         return dia;
     }
@@ -434,8 +463,31 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
                       "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
                       "WHERE ")
                       .arg(kEsquemaModulo, kEsquemaPrincipal) +
-                  f.condicion + QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ?");
+                  f.condicion;
+    // The orders of the days listed, by the date index: the days stored as
+    // the program writes them (maybe with a time) in one range; a day stored
+    // as "dd/MM/yyyy" (maybe with a time) by the day it holds, one range per
+    // day of the month the window covers (the texts beginning "dd/"), each
+    // row checked by its day. Each range is its own branch, so that every
+    // one is an index search.
+    const QString rango = QStringLiteral("SELECT \"Código\" FROM %1.PedidoCliente WHERE Fecha >= ? AND Fecha < ?").arg(kEsquemaModulo);
+    sql += QStringLiteral(" AND P.\"Código\" IN (") + rango;
     QVariantList valores{TextoDia(f.desde), TextoDia(f.hasta.addDays(1))};
+    QList<int> dias;
+    if (f.desde.isValid() && f.hasta.isValid() && f.desde.daysTo(f.hasta) >= 30) {
+        for (int d = 1; d <= 31; ++d) dias << d;
+    } else if (f.desde.isValid() && f.hasta.isValid()) {
+        for (QDate d = f.desde; d <= f.hasta; d = d.addDays(1))
+            if (!dias.contains(d.day())) dias << d.day();
+    }
+    for (const int d : dias) {
+        const QString dd = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+        sql += QStringLiteral(" UNION ALL ") + rango + QStringLiteral(
+                             " AND substr(Fecha, 6, 1) = '/' "
+                             "AND substr(Fecha, 7, 4) || '-' || substr(Fecha, 4, 2) || '-' || substr(Fecha, 1, 2) BETWEEN ? AND ?");
+        valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(f.desde) << TextoDia(f.hasta);
+    }
+    sql += QLatin1Char(')');
     if (!f.numero.isEmpty()) {
         sql += QStringLiteral(" AND instr(CAST(P.\"Número\" AS TEXT), ?) > 0");
         valores << f.numero;

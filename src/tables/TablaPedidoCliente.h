@@ -45,6 +45,7 @@ struct Fila {
     qint64 chofer = 0;
     qint64 vehiculo = 0;
     qint64 gramosIniciales = 0;   // PesoInicial
+    QVariant pesoInicial;         // PesoInicial as stored (what its box shows)
     qint64 gramosFinales = 0;     // PesoFinal
     QString guia;                 // GuiaTraslado (NULL reads as empty)
     qint64 contadorItemPesado = 0;
@@ -110,8 +111,10 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n);
 struct Autorizacion {
     qint64 chofer = 0;
     qint64 vehiculo = 0;
-    qint64 gramosIniciales = 0;
-    QDate fechaCarga;              // invalid: NULL
+    // Nothing: the stored initial weight stays as stored (an edit that did
+    // not take the weight again) and the truck's current weight takes it.
+    std::optional<qint64> gramosIniciales;
+    QDate fechaCarga;              // invalid: NULL; the stored day stays as stored
     std::optional<QString> guia;   // nothing: the stored guide stays; an empty text clears it
     qint64 usuario = 0;
     QDateTime momento;             // authorization day and time, first and last weighing time

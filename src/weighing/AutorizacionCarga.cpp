@@ -39,7 +39,7 @@ QString RevisoCamposAutorizacion(const LecturaCaja& pesoInicial, const QString& 
 
 QString GuardoAutorizacion(const DatosAutorizacion& d) {
     // The initial weight is one the scale can give (a typed one too).
-    if (d.gramosIniciales <= 0 || d.gramosIniciales > kGramosRomanaMaximos)
+    if (!d.pesoGuardado && (d.gramosIniciales <= 0 || d.gramosIniciales > kGramosRomanaMaximos))
         return PesoFueraDeRango(QStringLiteral("inicial"), static_cast<double>(d.gramosIniciales) / 1000.0);
     try {
         QSqlDatabase db = ConexionConjunta();
@@ -79,7 +79,7 @@ QString GuardoAutorizacion(const DatosAutorizacion& d) {
         TablaPedidoCliente::Autorizacion a;
         a.chofer = d.chofer;
         a.vehiculo = d.vehiculo;
-        a.gramosIniciales = d.gramosIniciales;
+        if (!d.pesoGuardado) a.gramosIniciales = d.gramosIniciales;
         a.fechaCarga = d.fechaCarga;
         // A typed guide is written; an emptied box clears the guide it showed.
         if (!d.guia.isEmpty() || d.guia != d.guiaMostrada) a.guia = d.guia;

@@ -67,6 +67,9 @@ struct DatosAutorizacion {
     // naming what changed. Nothing: a caller that showed no order (the state
     // checks alone apply).
     std::optional<TablaPedidoCliente::Fila> leida;
+    // An edit whose weight was not taken again: the box is not read, the
+    // stored initial weight stays as stored and the truck's current weight takes it.
+    bool pesoGuardado = false;
 };
 
 // Checks the initial weight against the scale's range, the client, the

@@ -174,8 +174,10 @@ void frmAutorizacionCarga::PesoInicial_Click() {
 }
 
 void frmAutorizacionCarga::Aceptar_Click() {
-    // The weight box read once, by the reader of typed numbers.
-    const LecturaCaja peso = LeoCaja(PesoInicial->text(), CajaPesoInicial());
+    // The weight box read once, by the reader of typed numbers; in an edit
+    // whose weight was not taken again it is not read: the stored weight stays.
+    const bool pesoGuardado = FuncionCarga == 2 && Enlace && !Enlace->Cambiada(PesoInicial);
+    const LecturaCaja peso = pesoGuardado ? LecturaCaja{1, FallaCaja::Ninguna, {}} : LeoCaja(PesoInicial->text(), CajaPesoInicial());
     const QString falta = RevisoCamposAutorizacion(peso, Chofer->text(), Vehiculos->text());
     if (!falta.isEmpty()) {
         MsgBox(falta);
@@ -191,6 +193,7 @@ void frmAutorizacionCarga::Aceptar_Click() {
     d.chofer = LeoCaja(ElChofer, codigo).valor;
     d.vehiculo = LeoCaja(ElVehiculo, codigo).valor;
     d.gramosIniciales = peso.valor;
+    d.pesoGuardado = pesoGuardado;
     d.fechaCarga = FechaCarga->Value();
     d.guia = Guia->text();
     d.guiaMostrada = GuiaMostrada;

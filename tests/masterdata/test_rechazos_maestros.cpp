@@ -425,6 +425,68 @@ private slots:
         QCOMPARE(Muestra(credito), QStringLiteral("1.234.567,89"));
     }
 
+    // Option buttons whose stored value is empty (the option columns are
+    // NOT NULL: '' is their empty value) and a position list whose value is
+    // NULL, shown after a record holding values: the options show as a
+    // record of 0, the list keeps the earlier selection; nothing counts as
+    // changed, and a save of another box (and the save again after a
+    // refusal) leaves them as stored.
+    void opcionesNulas_data() {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QString>("otros");  // the other record's values
+        QTest::addColumn<QStringList>("opciones");  // the option buttons that show 0 checked
+        QTest::newRow("cliente") << QStringLiteral("cliente") << QStringLiteral(", TipoContribuyente = 2")
+                                 << QStringList{QStringLiteral("Option3"), QStringLiteral("Option6")};
+        QTest::newRow("proveedor") << QStringLiteral("proveedor") << QString()
+                                   << QStringList{QStringLiteral("Option2"), QStringLiteral("Option4")};
+    }
+    void opcionesNulas() {
+        QFETCH(QString, ventana);
+        QFETCH(QString, otros);
+        QFETCH(QStringList, opciones);
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        const Maestro& m = Maestros()[ventana];
+        const QString tabla = m.tabla;
+        qint64 codigo = 0;
+        QStringList antes{QStringLiteral("UPDATE \"%1\" SET JurídicoNatural = 1, DomiciliadoResidente = 1%2 WHERE Código <> %3")
+                              .arg(tabla, otros, QStringLiteral("%1")),
+                          QStringLiteral("UPDATE \"%1\" SET JurídicoNatural = '', DomiciliadoResidente = ''%2 WHERE Código = %3")
+                              .arg(tabla, otros.isEmpty() ? QString() : QStringLiteral(", TipoContribuyente = NULL"), QStringLiteral("%1"))};
+        auto w = Abro(ventana, codigo, antes);
+        w->Data1->MoveLast();
+        w->Data1->MoveFirst();
+        QCOMPARE(w->Texto(0), QString::number(codigo));
+        for (const QString& o : opciones) {
+            auto* b = w->findChild<QAbstractButton*>(o);
+            QVERIFY2(b && b->isChecked(), qPrintable(o));
+        }
+        QWidget* telefono = Caja(*w, QStringLiteral("Teléfono"));
+        const QMap<QString, QString> guardado = Citado(m, codigo);
+        QCOMPARE(guardado.value(QStringLiteral("JurídicoNatural")), QStringLiteral("''"));
+        if (!otros.isEmpty()) QCOMPARE(guardado.value(QStringLiteral("TipoContribuyente")), QStringLiteral("NULL"));
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        EscriboEnCaja(telefono, QStringLiteral("0999"), false);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QMap<QString, QString> esperado = guardado;
+        esperado[QStringLiteral("Teléfono")] = QStringLiteral("'0999'");
+        QCOMPARE(Movidas(esperado, Citado(m, codigo)), QStringList());
+        // Refused, then saved again untouched.
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        OtraEstacion(m, QStringLiteral("UPDATE \"%1\" SET Email = 'OTRA@ALLA' WHERE Código = %2").arg(tabla).arg(codigo));
+        EscriboEnCaja(telefono, QStringLiteral("0888"), false);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        mensajes.Limpiar();
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        esperado[QStringLiteral("Teléfono")] = QStringLiteral("'0888'");
+        esperado[QStringLiteral("Email")] = QStringLiteral("'OTRA@ALLA'");
+        QCOMPARE(Movidas(esperado, Citado(m, codigo)), QStringList());
+    }
+
     // After a refusal, "Cancelar" and moving away and back show the record as stored now.
     void cancelarTrasRechazo() {
         CarpetaPrueba carpeta;

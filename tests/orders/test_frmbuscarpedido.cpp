@@ -576,6 +576,92 @@ private slots:
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("17/05/2024"));
     }
 
+    // An order's stored values as a file may hold them: a day in another
+    // shape than the program's (with a time, day first) is listed by the day
+    // it holds and shows that day; an observation NULL, empty or a number
+    // shows as stored. A save of one other box (the observation, or for the
+    // observation's rows the day) leaves every column byte for byte as
+    // stored (sqlite3's quote()) but the box saved and what an edit writes
+    // by design (who, when, the former client and day).
+    void valorGuardado_data() {
+        QTest::addColumn<QString>("asignacion");
+        QTest::addColumn<bool>("listado");
+        QTest::addColumn<QString>("observacion");  // what the observation box shows; empty: the clerk types it
+        QTest::newRow("día del programa") << "Fecha = '2024-05-20'" << true << "";
+        QTest::newRow("día con hora") << "Fecha = '2024-05-20 08:30:00'" << true << "";
+        QTest::newRow("día con T") << "Fecha = '2024-05-20T08:30:00'" << true << "";
+        QTest::newRow("día primero") << "Fecha = '20/05/2024'" << true << "";
+        QTest::newRow("día primero con hora") << "Fecha = '20/05/2024 08:30'" << true << "";
+        QTest::newRow("día siguiente, día primero") << "Fecha = '21/05/2024'" << false << "";
+        QTest::newRow("otro mes, día primero") << "Fecha = '20/04/2024'" << false << "";
+        QTest::newRow("otro año, día primero") << "Fecha = '20/05/2023 10:00'" << false << "";
+        QTest::newRow("observación nula") << "Observación = NULL" << true << "-";
+        QTest::newRow("observación vacía") << "Observación = ''" << true << "-";
+        QTest::newRow("observación número") << "Observación = 12.5" << true << "12.5";
+        QTest::newRow("totales mayores y texto") << "TotalBs = 99999999999.99, TotalDollar = 'ABC', Diferencia = NULL" << true << "";
+    }
+    void valorGuardado() {
+        QFETCH(QString, asignacion);
+        QFETCH(bool, listado);
+        QFETCH(QString, observacion);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int p = AgregarPedido({.numero = 77, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 2)}});
+        const int otro = AgregarPedido({.numero = 78});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(asignacion), {p});
+        auto w = Selector(1);
+        const QList<int> esperados = listado ? QList<int>{otro, p} : QList<int>{otro};
+        QCOMPARE(Listados(*w), esperados);
+        if (!listado) return;
+        QCOMPARE(w->Grid1->TextMatrix(2, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
+        // Every column as sqlite3's quote() gives it.
+        auto citado = [&] {
+            QMap<QString, QString> r;
+            for (const QSqlRecord& col : Filas(Conexion(BD::Modulo), QStringLiteral("PRAGMA table_info(PedidoCliente)"))) {
+                const QString n = col.value(1).toString();
+                r.insert(n, Valor(Conexion(BD::Modulo), QStringLiteral("SELECT quote(\"%1\") FROM PedidoCliente WHERE Código = ?").arg(n), {p})
+                                .toString());
+            }
+            return r;
+        };
+        const QMap<QString, QString> antes = citado();
+        const bool tecleaObservacion = observacion.isEmpty();
+        QDate mostrada;
+        QString mostradaObservacion;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            mostrada = v->Fecha->date();
+            mostradaObservacion = v->Observacion->toPlainText();
+            if (tecleaObservacion)
+                v->Observacion->setPlainText(QStringLiteral("SOLO ESTO"));
+            else
+                v->Fecha->SetValue(kAhora.date().addDays(1));
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            return 1;
+        });
+        DobleClic(*w, p);
+        QCOMPARE(mostrada, QDate(2024, 5, 20));
+        if (!tecleaObservacion) QCOMPARE(mostradaObservacion, observacion == QLatin1String("-") ? QString() : observacion);
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
+        const QMap<QString, QString> despues = citado();
+        // The former day is the stored one, as stored.
+        QCOMPARE(despues.value(QStringLiteral("FechaAnterior")), antes.value(QStringLiteral("Fecha")));
+        if (tecleaObservacion) {
+            QCOMPARE(despues.value(QStringLiteral("Observación")), QStringLiteral("'SOLO ESTO'"));
+            QCOMPARE(w->Grid1->TextMatrix(2, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
+        } else {
+            QCOMPARE(despues.value(QStringLiteral("Fecha")), QStringLiteral("'2024-05-21'"));
+        }
+        const QStringList escritas{tecleaObservacion ? QStringLiteral("Observación") : QStringLiteral("Fecha"), QStringLiteral("FechaAnterior"),
+                                   QStringLiteral("ClienteAnterior"), QStringLiteral("ModificadoEl"), QStringLiteral("UsuarioModificado")};
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            if (!escritas.contains(it.key()))
+                QCOMPARE(it.key() + QLatin1Char('=') + despues.value(it.key()), it.key() + QLatin1Char('=') + it.value());
+    }
+
     // A second station changes one thing the edit window shows (a box, a
     // line's cell, a line added or removed; one row per column) between the
     // window's read and "Aceptar", while the clerk changed the date. The
@@ -590,7 +676,7 @@ private slots:
         auto cabecera = [&](const char* set) { return pedido.arg(QString::fromUtf8(set), QStringLiteral("%1")); };
         const QString sacos = QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = 3, CantidadDecimal = 120 WHERE Pedido = %1 AND Cantidad > 0");
         const QString granel = QStringLiteral("UPDATE PedidoClienteDetalle SET %1 WHERE Pedido = %2 AND Cantidad = 0");
-        QTest::newRow("cliente") << QStringList{cabecera("Cliente = %2")} << QStringList{"su cliente"};
+        QTest::newRow("cliente") << QStringList{cabecera("Cliente = %2")} << QStringList{"su cliente (ahora OTRO CLIENTE)"};
         QTest::newRow("fecha") << QStringList{cabecera("Fecha = '2024-05-18'")} << QStringList{"su fecha (ahora 18/05/2024)"};
         QTest::newRow("observación") << QStringList{cabecera("Observación = 'LLAMAR ANTES'")} << QStringList{"su observación"};
         QTest::newRow("sacos de una línea") << QStringList{sacos}
@@ -610,7 +696,7 @@ private slots:
                                              << QStringList{"su observación", "la cantidad de sacos de su línea 1 (ahora 3)",
                                                             "el peso de su línea 1 (ahora 120 kg)"};
         QTest::newRow("cliente y fecha") << QStringList{cabecera("Cliente = %2, Fecha = '2024-05-18'")}
-                                         << QStringList{"su cliente", "su fecha (ahora 18/05/2024)"};
+                                         << QStringList{"su cliente (ahora OTRO CLIENTE)", "su fecha (ahora 18/05/2024)"};
     }
     void edicionTrasCambioAfuera() {
         QFETCH(QStringList, cambio);

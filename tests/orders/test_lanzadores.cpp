@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(d.value("Chofer").toString(), QStringLiteral("JUAN PEREZ"));
         QCOMPARE(d.value("ElVehiculo").toString(), QString::number(vehiculo));
         QCOMPARE(d.value("Vehiculos").toString(), QStringLiteral("AB123CD  CAMION  MACK  GRANITE Cap: 30000"));
-        QCOMPARE(d.value("PesoInicial").toString(), QStringLiteral("9000,5"));
+        QCOMPARE(d.value("PesoInicial").toString(), QStringLiteral("9.000,5"));
         QCOMPARE(d.value("FechaCarga").toDate(), kAhora.date());
     }
 

@@ -2,6 +2,7 @@
 #include "platform/controles/Espera.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "support/Apoyo.h"
 #include "weighing/Pesaje.h"
 
@@ -287,6 +288,31 @@ private slots:
         nada.cero = false;
         QCOMPARE(LeoCaja(QStringLiteral("0,00"), nada).mensaje, QStringLiteral("\"Monto Base\" debe ser mayor que cero."));
         QCOMPARE(LeoCaja(QStringLiteral("-0"), CajaMonto(QStringLiteral("M"))).falla, FallaCaja::Signo);
+    }
+
+    // The day a stored date holds, in each shape a file may keep it; any
+    // other value holds none.
+    void diaGuardado_data() {
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<QDate>("dia");
+        const QDate d(2026, 12, 14);
+        QTest::newRow("del programa") << QVariant(QStringLiteral("2026-12-14")) << d;
+        QTest::newRow("con hora") << QVariant(QStringLiteral("2026-12-14 08:30:00")) << d;
+        QTest::newRow("con T") << QVariant(QStringLiteral("2026-12-14T08:30:00")) << d;
+        QTest::newRow("día primero") << QVariant(QStringLiteral("14/12/2026")) << d;
+        QTest::newRow("día primero con hora") << QVariant(QStringLiteral("14/12/2026 08:30")) << d;
+        QTest::newRow("nulo") << QVariant(QMetaType::fromType<QString>()) << QDate();
+        QTest::newRow("vacío") << QVariant(QString()) << QDate();
+        QTest::newRow("texto") << QVariant(QStringLiteral("MAÑANA")) << QDate();
+        QTest::newRow("número") << QVariant(46000.5) << QDate();
+        QTest::newRow("día imposible") << QVariant(QStringLiteral("31/02/2026")) << QDate();
+        QTest::newRow("seguido de otra cosa") << QVariant(QStringLiteral("2026-12-14X")) << QDate();
+        QTest::newRow("un dígito") << QVariant(QStringLiteral("4/12/2026")) << QDate();
+    }
+    void diaGuardado() {
+        QFETCH(QVariant, guardado);
+        QFETCH(QDate, dia);
+        QCOMPARE(DiaGuardado(guardado), dia);
     }
 
     void numeroDocumento() {

@@ -12,6 +12,7 @@
 #include "core/frmMostrarItems.h"
 #include "orders/frmPedidos.h"
 #include "platform/controles/Grilla.h"
+#include "platform/controles/MarcaCambios.h"
 #include "platform/controles/SelectorFecha.h"
 #include "receptions/Recepciones.h"
 #include "receptions/RegistroRecepciones.h"
@@ -437,6 +438,9 @@ private slots:
         }
         QVERIFY(r.w.Casilla->isVisible());
         QCOMPARE(r.w.Casilla->text(), QStringLiteral("G-9"));
+        // The typed box carries the mark when its own stored value moved.
+        QCOMPARE(MarcadaCambioAjeno(r.w.Casilla), columnas.contains(ColRecep::Guia));
+        if (columnas.contains(ColRecep::Guia)) QCOMPARE(r.w.Casilla->toolTip(), TextoMarcaCambio(ahora->celdas[ColRecep::Guia]));
         // Enter again: the typed guide over the stored row, the other station's change kept.
         msg->Limpiar();
         QTest::keyClick(r.w.Casilla, Qt::Key_Return);
@@ -450,6 +454,7 @@ private slots:
         }
         QVERIFY(msg->mensajes.isEmpty());
         QVERIFY(!r.w.Casilla->isVisible());
+        QVERIFY(!MarcadaCambioAjeno(r.w.Casilla));
         QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G-9"));
         const QSqlRecord escrita = Rec(rec);
         for (int i = 0; i < escrita.count(); ++i)

@@ -29,6 +29,16 @@ QSqlRecord Pedido(int p) { return *Fila(M(), QStringLiteral("SELECT * FROM Pedid
 
 const QDateTime kMomento(QDate(2024, 3, 15), QTime(9, 30));
 
+// Every column of the order as sqlite3's quote() gives it.
+QMap<QString, QString> Citado(int p) {
+    QMap<QString, QString> r;
+    for (const QSqlRecord& c : Filas(M(), QStringLiteral("PRAGMA table_info(PedidoCliente)"))) {
+        const QString col = c.value(1).toString();
+        r.insert(col, Valor(M(), QStringLiteral("SELECT quote(\"%1\") FROM PedidoCliente WHERE Código = ?").arg(col), {p}).toString());
+    }
+    return r;
+}
+
 // The map the order picker passes for a row.
 QVariantMap Datos(int pedido, int funcion) {
     const QSqlRecord o = Pedido(pedido);
@@ -261,7 +271,7 @@ private slots:
                 QTest::newRow(qPrintable(modo + QString::fromUtf8(nombre))) << funcion << QString::fromUtf8(cambio) << mensajeCambio;
             };
             fila("número", "Número = 483", QStringLiteral("cambió su número"));
-            fila("cliente", "Cliente = %3", QStringLiteral("cambió su cliente"));
+            fila("cliente", "Cliente = %3", QStringLiteral("cambió su cliente (ahora OTRO CLIENTE)"));
             fila("fecha", "Fecha = '2024-03-13'", QStringLiteral("cambió su fecha (ahora 13/03/2024)"));
             fila("chofer", "Chofer = %1", QStringLiteral("cambió su chofer"));
             fila("vehículo", "Vehiculo = %2", QStringLiteral("cambió su vehículo"));
@@ -360,6 +370,79 @@ private slots:
         } else {
             for (const char* c : {"Chofer", "Vehiculo", "FechaCargar", "GuiaTraslado"})
                 QCOMPARE(d.value(QString::fromUtf8(c)), otra.value(QString::fromUtf8(c)));
+        }
+    }
+
+    // "Editar Peso Inicial" over the largest and oddest stored values: the
+    // weight box shows the stored weight whole in the office's format (a
+    // text as stored, NULL empty), the loading day the day it holds; a save
+    // of the guide alone, and the same save again after a refusal, leaves
+    // every column as stored byte for byte but those the authorization
+    // writes anew (its user, day and times) and the truck's current weight,
+    // which takes the stored initial weight as stored.
+    void valorGuardado_data() {
+        QTest::addColumn<QString>("asignacion");
+        QTest::addColumn<QString>("peso");   // what the weight box shows
+        QTest::addColumn<QDate>("carga");    // what the loading date box shows
+        const QDate dia(2024, 3, 10);
+        QTest::newRow("peso mayor") << "PesoInicial = 99999999999.99" << "99.999.999.999,99" << dia;
+        QTest::newRow("peso con miles") << "PesoInicial = 1234567.89" << "1.234.567,89" << dia;
+        QTest::newRow("peso redondo") << "PesoInicial = 2000000" << "2.000.000" << dia;
+        QTest::newRow("peso de tres decimales") << "PesoInicial = 12.345" << "12,345" << dia;
+        QTest::newRow("peso texto") << "PesoInicial = 'ABC'" << "ABC" << dia;
+        QTest::newRow("peso nulo") << "PesoInicial = NULL" << "" << dia;
+        QTest::newRow("peso vacío") << "PesoInicial = ''" << "" << dia;
+        QTest::newRow("carga día primero") << "FechaCargar = '14/12/2026'" << "9.000" << QDate(2026, 12, 14);
+        QTest::newRow("carga con hora") << "FechaCargar = '2026-12-14 08:30:00'" << "9.000" << QDate(2026, 12, 14);
+    }
+    void valorGuardado() {
+        QFETCH(QString, asignacion);
+        QFETCH(QString, peso);
+        QFETCH(QDate, carga);
+        const int otroChofer = AgregarChofer(QStringLiteral("OTRO CHOFER"), QStringLiteral("V-9"));
+        const int p = AgregarPedido({.numero = 482, .autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
+                                     .pesoInicial = 9000, .guia = QStringLiteral("G-1")});
+        Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET FechaCargar = '2024-03-10', %1 WHERE Código = ?").arg(asignacion), {p});
+        // Written anew by every authorization, the current weight from the initial one.
+        const QStringList nuevas{QStringLiteral("GuiaTraslado"), QStringLiteral("PesoFinal"), QStringLiteral("HoraInicial"),
+                                 QStringLiteral("HoraFinal"), QStringLiteral("HoraAutorización"), QStringLiteral("FechaAutorización"),
+                                 QStringLiteral("UsuarioAutorización"), QStringLiteral("Chofer")};
+        auto comparo = [&](const QMap<QString, QString>& antes, const QString& guia) {
+            const QMap<QString, QString> ahora = Citado(p);
+            for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+                if (!nuevas.contains(it.key())) QCOMPARE(it.key() + QLatin1Char('=') + ahora.value(it.key()), it.key() + QLatin1Char('=') + it.value());
+            QCOMPARE(ahora.value(QStringLiteral("PesoFinal")), antes.value(QStringLiteral("PesoInicial")));
+            QCOMPARE(ahora.value(QStringLiteral("GuiaTraslado")), guia);
+        };
+
+        for (const bool rechazo : {false, true}) {
+            msg->Limpiar();
+            const PreparacionAutorizacion a = PreparoAutorizacion(7, p);
+            QCOMPARE(a.error, QString());
+            auto w = Abierta(a.datos);
+            QCOMPARE(w->PesoInicial->text(), peso);
+            QCOMPARE(w->FechaCarga->date(), carga);
+            const QMap<QString, QString> antes = Citado(p);
+            const QString guia = rechazo ? QStringLiteral("G-3") : QStringLiteral("G-2");
+            w->Guia->setText(guia);
+            if (rechazo)
+                OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE PedidoCliente SET Chofer = %1 WHERE Código = %2").arg(otroChofer).arg(p)});
+            const QMap<QString, QString> guardado = Citado(p);
+            msg->Responder({vbYes});
+            w->Aceptar_Click();
+            if (rechazo) {
+                QCOMPARE(msg->mensajes.size(), 1);
+                QVERIFY2(msg->mensajes[0].contains(QStringLiteral("cambió su chofer")), qPrintable(msg->mensajes[0]));
+                QCOMPARE(Citado(p), guardado);
+                QCOMPARE(w->PesoInicial->text(), peso);
+                QCOMPARE(w->FechaCarga->date(), carga);
+                msg->Limpiar();
+                msg->Responder({vbYes});
+                w->Aceptar_Click();
+            }
+            QCOMPARE(msg->mensajes, QStringList{QStringLiteral("Pedido 482 autorizado con éxito.")});
+            comparo(antes, QLatin1Char('\'') + guia + QLatin1Char('\''));
+            if (rechazo) QCOMPARE(Pedido(p).value(QStringLiteral("Chofer")).toInt(), otroChofer);
         }
     }
 

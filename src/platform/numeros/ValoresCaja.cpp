@@ -19,7 +19,37 @@ QString Miles(const QString& digitos) {
     return r;
 }
 
+// The number of the digits at [desde, desde + n), or -1 when one is not a digit.
+int Digitos(const QString& t, int desde, int n) {
+    int v = 0;
+    for (int i = desde; i < desde + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
 }  // namespace
+
+QDate DiaGuardado(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return {};
+    const QString t = valor.toString();
+    // What follows the day, if anything, is a time: it starts with a blank or a "T".
+    if (t.size() < 10 || (t.size() > 10 && t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T'))) return {};
+    int a = -1, m = -1, d = -1;
+    if (t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        a = Digitos(t, 0, 4);
+        m = Digitos(t, 5, 2);
+        d = Digitos(t, 8, 2);
+    } else if (t[2] == QLatin1Char('/') && t[5] == QLatin1Char('/')) {
+        d = Digitos(t, 0, 2);
+        m = Digitos(t, 3, 2);
+        a = Digitos(t, 6, 4);
+    }
+    if (a < 0 || m < 0 || d < 0) return {};
+    return QDate(a, m, d);
+}
 
 QString TextoNumeroEntero(const QVariant& valor, int decimales, bool miles) {
     QString plano;

@@ -5,6 +5,7 @@
 // 12,345 shows "12,345" in a box of two decimals); a value that is not of the
 // column's kind (a text in a number column) shows as stored. What the box
 // shows is only read back when the clerk typed in it.
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -30,3 +31,8 @@ QString TextoNumeroEntero(const QVariant& valor, int decimales, bool miles);
 // becomes the plain number ("1.234,5" gives "1234.5"), the form every number
 // column takes; any other text goes as typed, so the column's own check names it.
 QVariant ValorDeTexto(const QString& texto, ClaseValor clase);
+
+// The day a stored date holds: "yyyy-MM-dd" or "dd/MM/yyyy", each alone or
+// followed by a time ("2026-12-14 08:30:00", "14/12/2026 08:30"); an invalid
+// day for any other value (NULL, '', a text that is no date).
+QDate DiaGuardado(const QVariant& valor);
