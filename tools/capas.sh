@@ -47,7 +47,7 @@ sondas() {
     fi
 }
 # With the widget header a rule stops on that header.
-sondas sonda_regla_con_ventana 'QWidget: No such file or directory' sonda_regla_sin_ventana \
+sondas sonda_regla_con_ventana "QWidget(: No such file or directory|' file not found)" sonda_regla_sin_ventana \
     "Una regla que incluye <QWidget> no se detuvo en esa cabecera:" "La misma regla sin <QWidget> no compila:"
 # A static rule calling a window helper does not link.
 sondas sonda_llamada_con_ventana_enlace 'undefined (reference|symbol).*Lugar' sonda_llamada_sin_ventana_enlace \

@@ -290,7 +290,7 @@ private slots:
             const QString despues = segunda.Clave();
             QVERIFY(antes != despues);
             preparo(segundo, despues);
-            const auto deCorrida = [&](const QString& corrida) {
+            const auto deCorrida = [&, etiqueta = etiqueta](const QString& corrida) {
                 return Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 = ?"),
                              {etiqueta, corrida}).toInt();
             };

@@ -541,7 +541,7 @@ private slots:
         RomanaSimulada par(1, QStringLiteral("15230"), 100, {QStringLiteral("--estado"), QStringLiteral("kg ERR kg")});
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         FijoRomana(QStringLiteral("1"));
-        const auto dejaAbierto = [&msg] {
+        const auto dejaAbierto = [] {
             auto d = Dialogo(1);
             d->Command1->click();
             return d;
