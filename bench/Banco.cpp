@@ -23,7 +23,9 @@
 #include <set>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -564,6 +566,40 @@ int Instrucciones(const std::string& operacion) {
         cuento(l->second, "programa", "primera");
         const auto sql = LadosSql().find(operacion);
         if (sql != LadosSql().end()) cuento(sql->second, "SQL", nullptr);
+    } catch (const ErrorBD& e) {
+        std::fprintf(stderr, "%s\n", e.Descripcion().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+int CpuPorLlamada(const std::string& operacion, int veces) {
+    const auto l = LadosPrograma().find(operacion);
+    if (l == LadosPrograma().end()) {
+        std::fprintf(stderr, "No hay operación \"%s\".\n", operacion.c_str());
+        return 2;
+    }
+    // The process's user and system time and its page faults served without
+    // the disk, before and after each call; its set-up and undoing outside.
+    auto uso = [] {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        return r;
+    };
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    try {
+        for (int vez = 1; vez <= veces; ++vez) {
+            if (l->second.antes) l->second.antes();
+            const rusage a = uso();
+            QElapsedTimer reloj;
+            reloj.start();
+            l->second.medir();
+            const double wall = reloj.nsecsElapsed() / 1e6;
+            const rusage b = uso();
+            if (l->second.despues) l->second.despues();
+            std::printf("%d\t%.1f\t%.1f\t%.1f\t%ld\t%.1f\n", vez, ms(b.ru_utime) - ms(a.ru_utime), ms(b.ru_stime) - ms(a.ru_stime), wall,
+                        b.ru_minflt - a.ru_minflt, PicoMB());
+        }
     } catch (const ErrorBD& e) {
         std::fprintf(stderr, "%s\n", e.Descripcion().toUtf8().constData());
         return 1;
