@@ -25,6 +25,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -587,6 +588,16 @@ int CpuPorLlamada(const std::string& operacion, int veces) {
         return r;
     };
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    // The resident set before the first call and after each call's undoing
+    // (a window closed): what a call leaves held.
+    auto residente = [] {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly)) return -1.0;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        return -1.0;
+    };
+    std::printf("0\t-\t-\t-\t-\t-\t%.1f\n", residente());
     try {
         for (int vez = 1; vez <= veces; ++vez) {
             if (l->second.antes) l->second.antes();
@@ -597,8 +608,11 @@ int CpuPorLlamada(const std::string& operacion, int veces) {
             const double wall = reloj.nsecsElapsed() / 1e6;
             const rusage b = uso();
             if (l->second.despues) l->second.despues();
-            std::printf("%d\t%.1f\t%.1f\t%.1f\t%ld\t%.1f\n", vez, ms(b.ru_utime) - ms(a.ru_utime), ms(b.ru_stime) - ms(a.ru_stime), wall,
-                        b.ru_minflt - a.ru_minflt, PicoMB());
+            // Events the closing posted (deferred deletes) run before the reading.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            std::printf("%d\t%.1f\t%.1f\t%.1f\t%ld\t%.1f\t%.1f\n", vez, ms(b.ru_utime) - ms(a.ru_utime), ms(b.ru_stime) - ms(a.ru_stime),
+                        wall, b.ru_minflt - a.ru_minflt, PicoMB(), residente());
         }
     } catch (const ErrorBD& e) {
         std::fprintf(stderr, "%s\n", e.Descripcion().toUtf8().constData());

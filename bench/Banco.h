@@ -117,7 +117,9 @@ int PicoPropio(const std::string& operacion);
 int Instrucciones(const std::string& operacion);
 // Runs the program side of one operation `veces` times in this process and
 // prints, a line per call, "call<TAB>user ms<TAB>system ms<TAB>wall ms<TAB>
-// minor page faults<TAB>peak MB": the first call apart from the later ones.
+// minor page faults<TAB>peak MB<TAB>resident MB after the call's undoing":
+// the first call apart from the later ones; a line "0" gives the resident
+// set before the first call.
 int CpuPorLlamada(const std::string& operacion, int veces);
 // The peaks measured in processes of their own, "operation<TAB>MB" per
 // line; the table shows them instead of the in-process ones.
