@@ -8,9 +8,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <vector>
 
 namespace {
@@ -51,6 +53,48 @@ Qt::Alignment Alineacion(int a, const Celda& x) {
         return (x.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
 }
+
+// Paints a cell as the style does (its background, its picture at the left,
+// its text, the focus frame of the current cell) but lays its text out once:
+// the style's own painting of a view's item lays every text out twice (once
+// to elide it, once to draw it), most of a screen of cells' first paint. A
+// text wider than its column is cut at the column's edge, as the grid cuts
+// it; the whole text is the cell's tooltip. The current cell, which carries
+// the focus frame, is painted by the style itself.
+class DelegadoGrilla : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
+        QStyleOptionViewItem o = opcion;
+        initStyleOption(&o, i);
+        if (o.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+            QStyledItemDelegate::paint(p, opcion, i);
+            return;
+        }
+        const QWidget* w = o.widget;
+        const QStyle* estilo = w ? w->style() : nullptr;
+        const int margen = (estilo ? estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) : 1) + 1;
+        if (o.backgroundBrush.style() != Qt::NoBrush) p->fillRect(o.rect, o.backgroundBrush);
+        QRect texto = o.rect.adjusted(margen, 0, -margen, 0);
+        if (o.features & QStyleOptionViewItem::HasDecoration) {
+            const QPixmap imagen = qvariant_cast<QPixmap>(i.data(Qt::DecorationRole));
+            if (!imagen.isNull()) {
+                const QSize s = imagen.deviceIndependentSize().toSize();
+                p->drawPixmap(QRect(QPoint(o.rect.left() + margen, o.rect.top() + (o.rect.height() - s.height()) / 2), s), imagen);
+                texto.setLeft(o.rect.left() + s.width() + 3 * margen);
+            }
+        }
+        if (o.text.isEmpty() || texto.width() <= 0) return;
+        const QPalette::ColorGroup grupo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (o.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+        p->save();
+        p->setFont(o.font);
+        p->setPen(o.palette.color(grupo, QPalette::Text));
+        p->drawText(texto, int(o.displayAlignment) | Qt::TextSingleLine, o.text);
+        p->restore();
+    }
+};
 
 }  // namespace
 
@@ -190,6 +234,7 @@ private:
 
 Grilla::Grilla(QWidget* parent) : QTableView(parent), modelo_(std::make_unique<ModeloGrilla>(this)) {
     setModel(modelo_.get());
+    setItemDelegate(new DelegadoGrilla(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
