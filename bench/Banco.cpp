@@ -7,6 +7,7 @@
 #include "platform/controles/Espera.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
+#include "platform/controles/Ventana.h"
 #include "platform/reportes/Pantalla.h"
 #include "platform/serie/Reloj.h"
 
@@ -27,6 +28,8 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -574,7 +577,7 @@ int Instrucciones(const std::string& operacion) {
     return 0;
 }
 
-int CpuPorLlamada(const std::string& operacion, int veces) {
+int CpuPorLlamada(const std::string& operacion, int veces, bool reposo) {
     const auto l = LadosPrograma().find(operacion);
     if (l == LadosPrograma().end()) {
         std::fprintf(stderr, "No hay operación \"%s\".\n", operacion.c_str());
@@ -611,6 +614,12 @@ int CpuPorLlamada(const std::string& operacion, int veces) {
             // Events the closing posted (deferred deletes) run before the reading.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
+            if (reposo) {
+                // The rest after which the windows give memory back.
+                QEventLoop espera;
+                QTimer::singleShot(kReposoMemoriaMs + 1000, &espera, &QEventLoop::quit);
+                espera.exec();
+            }
             std::printf("%d\t%.1f\t%.1f\t%.1f\t%ld\t%.1f\t%.1f\n", vez, ms(b.ru_utime) - ms(a.ru_utime), ms(b.ru_stime) - ms(a.ru_stime),
                         wall, b.ru_minflt - a.ru_minflt, PicoMB(), residente());
         }

@@ -119,8 +119,10 @@ int Instrucciones(const std::string& operacion);
 // prints, a line per call, "call<TAB>user ms<TAB>system ms<TAB>wall ms<TAB>
 // minor page faults<TAB>peak MB<TAB>resident MB after the call's undoing":
 // the first call apart from the later ones; a line "0" gives the resident
-// set before the first call.
-int CpuPorLlamada(const std::string& operacion, int veces);
+// set before the first call. With `reposo` the process rests after each
+// call until the windows' memory trim has run, and the resident set is
+// read then.
+int CpuPorLlamada(const std::string& operacion, int veces, bool reposo = false);
 // The peaks measured in processes of their own, "operation<TAB>MB" per
 // line; the table shows them instead of the in-process ones.
 void LeoPicos(const QString& ruta);

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <vector>
 
 namespace {
@@ -58,9 +59,9 @@ Qt::Alignment Alineacion(int a, const Celda& x) {
 // its text, the focus frame of the current cell) but lays its text out once:
 // the style's own painting of a view's item lays every text out twice (once
 // to elide it, once to draw it), most of a screen of cells' first paint. A
-// text wider than its column is cut at the column's edge, as the grid cuts
-// it; the whole text is the cell's tooltip. The current cell, which carries
-// the focus frame, is painted by the style itself.
+// text wider than its column ends in "…" (measured again only then); the
+// whole text is the cell's tooltip. The current cell, which carries the
+// focus frame, is painted by the style itself.
 class DelegadoGrilla : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -88,10 +89,37 @@ public:
         const QPalette::ColorGroup grupo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (o.state & QStyle::State_Active)  ? QPalette::Normal
                                                                                : QPalette::Inactive;
+        QString t = o.text;
+        if (t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator)) {
+            t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            t.replace(QChar::LineSeparator, QLatin1Char(' '));
+        }
+        // One line laid out in the cell's width, aligned there; it is drawn
+        // as laid out when it fits, the common case.
+        QTextLayout capa(t, o.font, p->device());
+        QTextOption forma(o.displayAlignment & Qt::AlignHorizontal_Mask);
+        forma.setWrapMode(QTextOption::NoWrap);
+        forma.setTextDirection(o.direction);
+        capa.setTextOption(forma);
+        capa.beginLayout();
+        QTextLine linea = capa.createLine();
+        linea.setLineWidth(texto.width());
+        capa.endLayout();
         p->save();
-        p->setFont(o.font);
         p->setPen(o.palette.color(grupo, QPalette::Text));
-        p->drawText(texto, int(o.displayAlignment) | Qt::TextSingleLine, o.text);
+        if (linea.naturalTextWidth() <= texto.width()) {
+            const qreal y = texto.top() + (o.displayAlignment & Qt::AlignTop      ? 0.0
+                                           : o.displayAlignment & Qt::AlignBottom ? texto.height() - linea.height()
+                                                                                  : (texto.height() - linea.height()) / 2);
+            if (linea.height() > texto.height()) p->setClipRect(o.rect, Qt::IntersectClip);
+            capa.draw(p, QPointF(texto.left(), qRound(y)));
+        } else {
+            // Too wide for its column: cut with "…" (at the end the view
+            // names), so the clerk sees the text goes on.
+            p->setFont(o.font);
+            p->drawText(texto, int(o.displayAlignment) | Qt::TextSingleLine,
+                        QFontMetrics(o.font, p->device()).elidedText(t, o.textElideMode, texto.width()));
+        }
         p->restore();
     }
 };
