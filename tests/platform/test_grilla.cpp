@@ -375,7 +375,10 @@ private slots:
                 g->SetTextMatrix(1, x.otra, QString());
                 QVERIFY(celda(x.otra) != celda(x.propia));
             } else {
+                // Whole in its column with its "…" (a text merely cut at the
+                // column's edge matches only a start too wide for it).
                 QVERIFY2(k > 0 && k < x.texto.size(), qPrintable(x.texto));
+                QVERIFY2(g->fontMetrics().horizontalAdvance(x.texto.left(k) + QChar(0x2026)) <= g->columnWidth(x.propia), qPrintable(x.texto));
             }
         }
     }

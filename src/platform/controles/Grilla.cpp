@@ -107,21 +107,34 @@ public:
         capa.endLayout();
         p->save();
         p->setPen(o.palette.color(grupo, QPalette::Text));
+        const qreal y = qRound(texto.top() + (o.displayAlignment & Qt::AlignTop      ? 0.0
+                                              : o.displayAlignment & Qt::AlignBottom ? texto.height() - linea.height()
+                                                                                     : (texto.height() - linea.height()) / 2));
+        if (linea.height() > texto.height()) p->setClipRect(o.rect, Qt::IntersectClip);
         if (linea.naturalTextWidth() <= texto.width()) {
-            const qreal y = texto.top() + (o.displayAlignment & Qt::AlignTop      ? 0.0
-                                           : o.displayAlignment & Qt::AlignBottom ? texto.height() - linea.height()
-                                                                                  : (texto.height() - linea.height()) / 2);
-            if (linea.height() > texto.height()) p->setClipRect(o.rect, Qt::IntersectClip);
-            capa.draw(p, QPointF(texto.left(), qRound(y)));
+            capa.draw(p, QPointF(texto.left(), y));
         } else {
-            // Too wide for its column: cut with "…" (at the end the view
-            // names), so the clerk sees the text goes on.
+            // Too wide for its column: cut, by the layout already made,
+            // after the last character that leaves room for "…", and drawn
+            // with "…" as the cell aligns a text; the clerk sees it goes on.
             p->setFont(o.font);
-            p->drawText(texto, int(o.displayAlignment) | Qt::TextSingleLine,
-                        QFontMetrics(o.font, p->device()).elidedText(t, o.textElideMode, texto.width()));
+            if (anchoPuntos_ < 0 || !(fuentePuntos_ == o.font)) {
+                fuentePuntos_ = o.font;
+                anchoPuntos_ = QFontMetricsF(o.font, p->device()).horizontalAdvance(kPuntos);
+            }
+            const qreal inicio = linea.cursorToX(0), limite = texto.width() - anchoPuntos_;
+            int corte = linea.xToCursor(inicio + limite, QTextLine::CursorBetweenCharacters);
+            while (corte > 0 && linea.cursorToX(corte) - inicio > limite) corte = capa.previousCursorPosition(corte);
+            p->drawText(texto, int(o.displayAlignment) | Qt::TextSingleLine, t.left(corte) + kPuntos);
         }
         p->restore();
     }
+
+private:
+    inline static const QString kPuntos = QString(QChar(0x2026));
+    // The width of "…" in the last font it was measured in.
+    mutable QFont fuentePuntos_;
+    mutable qreal anchoPuntos_ = -1;
 };
 
 }  // namespace
