@@ -114,18 +114,37 @@ public:
         if (linea.naturalTextWidth() <= texto.width()) {
             capa.draw(p, QPointF(texto.left(), y));
         } else {
-            // Too wide for its column: cut, by the layout already made,
-            // after the last character that leaves room for "…", and drawn
-            // with "…" as the cell aligns a text; the clerk sees it goes on.
+            // Too wide for its column: the same layout cut after the last
+            // character that leaves room for "…", then "…", the two placed
+            // as the cell aligns a text; the clerk sees the text goes on.
             p->setFont(o.font);
             if (anchoPuntos_ < 0 || !(fuentePuntos_ == o.font)) {
                 fuentePuntos_ = o.font;
                 anchoPuntos_ = QFontMetricsF(o.font, p->device()).horizontalAdvance(kPuntos);
             }
-            const qreal inicio = linea.cursorToX(0), limite = texto.width() - anchoPuntos_;
+            const Qt::Alignment h = QStyle::visualAlignment(o.direction, o.displayAlignment);
+            // Where the text starts in the line (a text aligned to the left
+            // starts at its start).
+            const qreal inicio = o.direction == Qt::LeftToRight && (h & Qt::AlignLeft) ? 0.0 : linea.cursorToX(0);
+            const qreal limite = texto.width() - anchoPuntos_;
             int corte = linea.xToCursor(inicio + limite, QTextLine::CursorBetweenCharacters);
-            while (corte > 0 && linea.cursorToX(corte) - inicio > limite) corte = capa.previousCursorPosition(corte);
-            p->drawText(texto, int(o.displayAlignment) | Qt::TextSingleLine, t.left(corte) + kPuntos);
+            qreal prefijo = linea.cursorToX(corte) - inicio;
+            while (corte > 0 && prefijo > limite) {
+                corte = capa.previousCursorPosition(corte);
+                prefijo = linea.cursorToX(corte) - inicio;
+            }
+            prefijo = std::max<qreal>(0, prefijo);
+            const qreal ancho = prefijo + anchoPuntos_;
+            const qreal x = texto.left() + (h & Qt::AlignRight     ? texto.width() - ancho
+                                            : h & Qt::AlignHCenter ? (texto.width() - ancho) / 2
+                                                                   : 0.0);
+            if (prefijo > 0) {
+                p->save();
+                p->setClipRect(QRectF(x, o.rect.top(), prefijo, o.rect.height()), Qt::IntersectClip);
+                capa.draw(p, QPointF(x - inicio, y));
+                p->restore();
+            }
+            p->drawText(QPointF(x + prefijo, y + linea.ascent()), kPuntos);
         }
         p->restore();
     }
