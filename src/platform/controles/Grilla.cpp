@@ -114,37 +114,27 @@ public:
         if (linea.naturalTextWidth() <= texto.width()) {
             capa.draw(p, QPointF(texto.left(), y));
         } else {
-            // Too wide for its column: the same layout cut after the last
-            // character that leaves room for "…", then "…", the two placed
-            // as the cell aligns a text; the clerk sees the text goes on.
-            p->setFont(o.font);
+            // Too wide for its column: cut after the last character that
+            // leaves room for "…" (found on the layout already made, from
+            // where the average character would put it) and drawn with
+            // "…" as the cell aligns a text; the clerk sees it goes on.
             if (anchoPuntos_ < 0 || !(fuentePuntos_ == o.font)) {
                 fuentePuntos_ = o.font;
                 anchoPuntos_ = QFontMetricsF(o.font, p->device()).horizontalAdvance(kPuntos);
             }
             const Qt::Alignment h = QStyle::visualAlignment(o.direction, o.displayAlignment);
-            // Where the text starts in the line (a text aligned to the left
+            // Where the text starts in the line (one aligned to the left
             // starts at its start).
             const qreal inicio = o.direction == Qt::LeftToRight && (h & Qt::AlignLeft) ? 0.0 : linea.cursorToX(0);
             const qreal limite = texto.width() - anchoPuntos_;
-            int corte = linea.xToCursor(inicio + limite, QTextLine::CursorBetweenCharacters);
-            qreal prefijo = linea.cursorToX(corte) - inicio;
-            while (corte > 0 && prefijo > limite) {
-                corte = capa.previousCursorPosition(corte);
-                prefijo = linea.cursorToX(corte) - inicio;
-            }
-            prefijo = std::max<qreal>(0, prefijo);
-            const qreal ancho = prefijo + anchoPuntos_;
-            const qreal x = texto.left() + (h & Qt::AlignRight     ? texto.width() - ancho
-                                            : h & Qt::AlignHCenter ? (texto.width() - ancho) / 2
-                                                                   : 0.0);
-            if (prefijo > 0) {
-                p->save();
-                p->setClipRect(QRectF(x, o.rect.top(), prefijo, o.rect.height()), Qt::IntersectClip);
-                capa.draw(p, QPointF(x - inicio, y));
-                p->restore();
-            }
-            p->drawText(QPointF(x + prefijo, y + linea.ascent()), kPuntos);
+            const int n = int(t.size());
+            int corte = std::clamp(int(n * limite / linea.naturalTextWidth()), 0, n);
+            if (!capa.isValidCursorPosition(corte)) corte = capa.previousCursorPosition(corte);
+            while (corte > 0 && linea.cursorToX(corte) - inicio > limite) corte = capa.previousCursorPosition(corte);
+            for (int siguiente; corte < n && linea.cursorToX(siguiente = capa.nextCursorPosition(corte)) - inicio <= limite;)
+                corte = siguiente;
+            p->setFont(o.font);
+            p->drawText(texto, int(o.displayAlignment) | Qt::TextSingleLine, t.left(corte) + kPuntos);
         }
         p->restore();
     }
