@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <algorithm>
 #include <QHash>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -120,7 +121,12 @@ public:
             // "…" as the cell aligns a text; the clerk sees it goes on.
             if (anchoPuntos_ < 0 || !(fuentePuntos_ == o.font)) {
                 fuentePuntos_ = o.font;
-                anchoPuntos_ = QFontMetricsF(o.font, p->device()).horizontalAdvance(kPuntos);
+                QTextLayout l(kPuntos, o.font, p->device());
+                l.beginLayout();
+                QTextLine una = l.createLine();
+                l.endLayout();
+                anchoPuntos_ = una.naturalTextWidth();
+                puntos_ = l.glyphRuns();
             }
             const Qt::Alignment h = QStyle::visualAlignment(o.direction, o.displayAlignment);
             // Where the text starts in the line (one aligned to the left
@@ -133,17 +139,24 @@ public:
             while (corte > 0 && linea.cursorToX(corte) - inicio > limite) corte = capa.previousCursorPosition(corte);
             for (int siguiente; corte < n && linea.cursorToX(siguiente = capa.nextCursorPosition(corte)) - inicio <= limite;)
                 corte = siguiente;
-            p->setFont(o.font);
-            p->drawText(texto, int(o.displayAlignment) | Qt::TextSingleLine, t.left(corte) + kPuntos);
+            const qreal prefijo = corte > 0 ? linea.cursorToX(corte) - inicio : 0.0, ancho = prefijo + anchoPuntos_;
+            const qreal x = texto.left() + (h & Qt::AlignRight     ? texto.width() - ancho
+                                            : h & Qt::AlignHCenter ? (texto.width() - ancho) / 2
+                                                                   : 0.0);
+            // The glyphs already shaped, then those of "…" (shaped once a font).
+            if (corte > 0)
+                for (const QGlyphRun& r : capa.glyphRuns(0, corte)) p->drawGlyphRun(QPointF(x - inicio, y), r);
+            for (const QGlyphRun& r : puntos_) p->drawGlyphRun(QPointF(x + prefijo, y), r);
         }
         p->restore();
     }
 
 private:
     inline static const QString kPuntos = QString(QChar(0x2026));
-    // The width of "…" in the last font it was measured in.
+    // "…" in the last font it was shaped in: its width and glyphs.
     mutable QFont fuentePuntos_;
     mutable qreal anchoPuntos_ = -1;
+    mutable QList<QGlyphRun> puntos_;
 };
 
 }  // namespace
