@@ -60,8 +60,8 @@ Qt::Alignment Alineacion(int a, const Celda& x) {
 // its text, the focus frame of the current cell) but lays its text out once:
 // the style's own painting of a view's item lays every text out twice (once
 // to elide it, once to draw it), most of a screen of cells' first paint. A
-// text wider than its column ends in "…" (measured again only then); the
-// whole text is the cell's tooltip. The current cell, which carries the
+// text wider than its column is cut on that same layout and ends in "…";
+// the whole text is the cell's tooltip. The current cell, which carries the
 // focus frame, is painted by the style itself.
 class DelegadoGrilla : public QStyledItemDelegate {
 public:
