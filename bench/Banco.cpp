@@ -7,6 +7,7 @@
 #include "platform/controles/Espera.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
+#include "platform/controles/Ventana.h"
 #include "platform/reportes/Pantalla.h"
 #include "platform/serie/Reloj.h"
 
@@ -23,7 +24,12 @@
 #include <set>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -564,6 +570,59 @@ int Instrucciones(const std::string& operacion) {
         cuento(l->second, "programa", "primera");
         const auto sql = LadosSql().find(operacion);
         if (sql != LadosSql().end()) cuento(sql->second, "SQL", nullptr);
+    } catch (const ErrorBD& e) {
+        std::fprintf(stderr, "%s\n", e.Descripcion().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+int CpuPorLlamada(const std::string& operacion, int veces, bool reposo) {
+    const auto l = LadosPrograma().find(operacion);
+    if (l == LadosPrograma().end()) {
+        std::fprintf(stderr, "No hay operación \"%s\".\n", operacion.c_str());
+        return 2;
+    }
+    // The process's user and system time and its page faults served without
+    // the disk, before and after each call; its set-up and undoing outside.
+    auto uso = [] {
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        return r;
+    };
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    // The resident set before the first call and after each call's undoing
+    // (a window closed): what a call leaves held.
+    auto residente = [] {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly)) return -1.0;
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        return -1.0;
+    };
+    std::printf("0\t-\t-\t-\t-\t-\t%.1f\n", residente());
+    try {
+        for (int vez = 1; vez <= veces; ++vez) {
+            if (l->second.antes) l->second.antes();
+            const rusage a = uso();
+            QElapsedTimer reloj;
+            reloj.start();
+            l->second.medir();
+            const double wall = reloj.nsecsElapsed() / 1e6;
+            const rusage b = uso();
+            if (l->second.despues) l->second.despues();
+            // Events the closing posted (deferred deletes) run before the reading.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+            if (reposo) {
+                // The rest after which the windows give memory back.
+                QEventLoop espera;
+                QTimer::singleShot(kReposoMemoriaMs + 1000, &espera, &QEventLoop::quit);
+                espera.exec();
+            }
+            std::printf("%d\t%.1f\t%.1f\t%.1f\t%ld\t%.1f\t%.1f\n", vez, ms(b.ru_utime) - ms(a.ru_utime), ms(b.ru_stime) - ms(a.ru_stime),
+                        wall, b.ru_minflt - a.ru_minflt, PicoMB(), residente());
+        }
     } catch (const ErrorBD& e) {
         std::fprintf(stderr, "%s\n", e.Descripcion().toUtf8().constData());
         return 1;

@@ -115,6 +115,14 @@ int PicoPropio(const std::string& operacion);
 // process runs under `valgrind --tool=callgrind --instr-atstart=no`: one
 // dump of the program's call ("programa") and one of the bare SQL's ("SQL").
 int Instrucciones(const std::string& operacion);
+// Runs the program side of one operation `veces` times in this process and
+// prints, a line per call, "call<TAB>user ms<TAB>system ms<TAB>wall ms<TAB>
+// minor page faults<TAB>peak MB<TAB>resident MB after the call's undoing":
+// the first call apart from the later ones; a line "0" gives the resident
+// set before the first call. With `reposo` the process rests after each
+// call until the windows' memory trim has run, and the resident set is
+// read then.
+int CpuPorLlamada(const std::string& operacion, int veces, bool reposo = false);
 // The peaks measured in processes of their own, "operation<TAB>MB" per
 // line; the table shows them instead of the in-process ones.
 void LeoPicos(const QString& ruta);

@@ -1,11 +1,15 @@
 // halvenda-bench --datos CARPETA [--tabla ARCHIVO.md] [--picos ARCHIVO] [opciones de Google Benchmark]
-// halvenda-bench --trabajo CARPETA --lista | --pico OPERACIÓN | --instrucciones OPERACIÓN
+// halvenda-bench --trabajo CARPETA --lista | --pico OPERACIÓN | --instrucciones OPERACIÓN | --cpu OPERACIÓN
 //
 // --lista prints the operations; --pico runs one operation's program call
 // once in this process and prints the process's peak memory; --picos gives
 // the table those peaks, one "operation<TAB>MB" a line. --instrucciones, run
 // under `valgrind --tool=callgrind --instr-atstart=no`, dumps the instructions
 // of one warm call of the program's side ("programa") and of the bare SQL's.
+// --cpu runs the program's side four times in this process and prints each
+// call's user and system time, wall time and page faults, the first apart;
+// with --reposo the process rests after each call as long as the windows
+// wait before giving memory back, and the resident set is read after it.
 //
 // Runs the benchmarks over a working copy of the files generated in CARPETA
 // (by generar-datos) and prints, after Google Benchmark's own table, the
@@ -34,8 +38,8 @@ void RegistrarOrdenLargo();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QString datos, tabla, trabajo, pico, picos, instrucciones;
-    bool lista = false;
+    QString datos, tabla, trabajo, pico, picos, instrucciones, cpu;
+    bool lista = false, reposo = false;
     std::vector<char*> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -45,9 +49,11 @@ int main(int argc, char** argv) {
                            : a == QLatin1String("--pico")    ? &pico
                            : a == QLatin1String("--picos")   ? &picos
                            : a == QLatin1String("--instrucciones") ? &instrucciones
+                           : a == QLatin1String("--cpu")     ? &cpu
                                                              : nullptr;
         if (destino && i + 1 < argc) *destino = QString::fromLocal8Bit(argv[++i]);
         else if (a == QLatin1String("--lista")) lista = true;
+        else if (a == QLatin1String("--reposo")) reposo = true;
         else resto.push_back(argv[i]);
     }
     // --trabajo: a working copy made beforehand is used as it is (the runs of
@@ -81,6 +87,7 @@ int main(int argc, char** argv) {
     }
     if (!pico.isEmpty()) return PicoPropio(pico.toStdString());
     if (!instrucciones.isEmpty()) return Instrucciones(instrucciones.toStdString());
+    if (!cpu.isEmpty()) return CpuPorLlamada(cpu.toStdString(), 4, reposo);
     if (!picos.isEmpty()) LeoPicos(picos);
     return CorroBancos(n, resto.data(), tabla, datos);
 }

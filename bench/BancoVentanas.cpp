@@ -36,6 +36,22 @@ long long Muestro(VentanaCatalogo* v) {
 
 void Cierro() { Abierta().reset(); }
 
+// A fleet's vehicles: every vehicle of one type, make and model (their
+// plates are of one format already), as the clerk of a plant that hauls
+// with its own trucks has them. Written over the working copy before the
+// call and put back after it, outside the time, so no other row sees them.
+void VehiculosDeFlota() {
+    SqlDesnudo& s = SqlDesnudo::Modulo();
+    s.Ejecutar("CREATE TEMP TABLE IF NOT EXISTS vehiculos_antes (Código INTEGER PRIMARY KEY, Tipo, Marca, Modelo); "
+               "INSERT OR IGNORE INTO vehiculos_antes SELECT Código, Tipo, Marca, Modelo FROM Vehículos");
+    s.Ejecutar("UPDATE Vehículos SET Tipo = 'GANDOLA GRANELERA', Marca = 'MACK', Modelo = 'GRANITE'");
+}
+void VehiculosComoEran() {
+    SqlDesnudo& s = SqlDesnudo::Modulo();
+    s.Ejecutar("UPDATE Vehículos SET Tipo = a.Tipo, Marca = a.Marca, Modelo = a.Modelo FROM vehiculos_antes a "
+               "WHERE a.Código = Vehículos.Código");
+}
+
 long long Desnudo(SqlDesnudo& s, const OrigenDatos& o) {
     std::vector<ValorSQL> v;
     for (const QVariant& x : o.valores) v.emplace_back(x.toString());
@@ -66,6 +82,15 @@ void RegistrarVentanas() {
         {[] { return Muestro(new frmVehiculos); }, {}, Cierro},
         {[] { return Desnudo(SqlDesnudo::Modulo(), OrigenVehiculosInicial()); }},
         nota + " Its list is every vehicle (`OrigenVehículosInicial`).");
+    Par("Vehicle window (frmVehiculos): opening, a fleet's names",
+        {[] { return Muestro(new frmVehiculos); }, VehiculosDeFlota, [] {
+             Cierro();
+             VehiculosComoEran();
+         }},
+        {[] { return Desnudo(SqlDesnudo::Modulo(), OrigenVehiculosInicial()); }, VehiculosDeFlota, VehiculosComoEran},
+        nota + " Its list is every vehicle, each of one type, make and model (\"GANDOLA GRANELERA\", \"MACK\", "
+               "\"GRANITE\") with plates of one format, as a fleet has them: every entry about as wide as the widest. "
+               "The names are written before each call and put back after it, outside the time.");
     Par("Driver window (frmChoferes): opening",
         {[] {
              // As the menu opens it: the drivers' table, its caption and heading, then the search with no text.

@@ -532,6 +532,17 @@ QString CreceCon(double tiempo, double resultado, double archivo) {
     return QStringLiteral("the period");
 }
 
+// Copies a file and waits until the copy is on the disk. A copy still in
+// the system's cache is written out by the first commit on it, which then
+// waits for the whole file (a ten-year file several times longer than a
+// one-year one): that wait is the copy's, not the action's.
+bool CopioAlDisco(const QString& origen, const QString& destino) {
+    if (!QFile::copy(origen, destino)) return false;
+    QFile f(destino);
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    return ::fsync(f.handle()) == 0;
+}
+
 // Every action over every folder (only the actions `solo` names, printed and
 // not written to the table, when it names any).
 int Todas(const QString& programa, const QString& raiz, const QString& tabla, int vueltas, const QStringList& solo) {
@@ -549,7 +560,7 @@ int Todas(const QString& programa, const QString& raiz, const QString& tabla, in
     for (const QString& a : anos) {
         QTemporaryDir copia;
         for (BD bd : {BD::Principal, BD::Modulo, BD::Auditoria, BD::Temporal})
-            QFile::copy(QDir(raiz).filePath(a + QLatin1Char('/') + NombreArchivo(bd)), copia.filePath(NombreArchivo(bd)));
+            CopioAlDisco(QDir(raiz).filePath(a + QLatin1Char('/') + NombreArchivo(bd)), copia.filePath(NombreArchivo(bd)));
         {
             // The working copy brought to today's layout once, as the first
             // start of the program would; then every action runs over it.

@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,7 +242,16 @@ void frmCuentasPorCobrar::LlenoCuentas() {
     Tapa->Mostrar(Grid1);
     const OpcionesLibro o{ClienteActual, Check1->isChecked(), Check2->isChecked() && Sesion.PuedeFacturarLocal, Hoy()};
     try {
-        MontoCuentasPorCobrar(Libro, o, [this](int hechos, int total) {
+        // The ledger tells of every row; the bar moves and the window
+        // handles its events at most every 250 ms (the bar repaints at once
+        // whenever its percentage changes).
+        constexpr qint64 kAvanceMs = 250;
+        QElapsedTimer reloj;
+        bool primera = true;
+        MontoCuentasPorCobrar(Libro, o, [this, &reloj, &primera](int hechos, int total) {
+            if (!primera && reloj.elapsed() < kAvanceMs) return;
+            primera = false;
+            reloj.start();
             Tapa->Barra->setMaximum(std::max(total, 1));
             Tapa->Barra->setValue(hechos);
             QCoreApplication::processEvents();

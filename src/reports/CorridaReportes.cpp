@@ -11,6 +11,7 @@
 #include "platform/serie/Reloj.h"
 #include "reports/LibroVentas.h"
 #include "reports/PreparoCuentasPorCobrar.h"
+#include "reports/Preparacion.h"
 #include "reports/PreparoPeriodo.h"
 #include "reports/ValoresVentas.h"
 
@@ -233,7 +234,15 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
             QSqlDatabase conjunta = ConexionConjunta();
             Transaccion t(conjunta);
             PreparoReporte(*entrada, e, ambito, avance, corrida);
-            preparadas = TablaUsosMultiples::CuentoDeCorrida(conjunta, QStringLiteral("modulo.UsosMúltiples"), Plantilla(*entrada), corrida);
+            {
+                // Counting a year's staged rows: the full bar is told again
+                // while it runs and once it is done, so the count and the
+                // commit after it are not one long stretch without painting.
+                const AvanceStaging lleno = !avance ? AvanceStaging() : [avance](int, int) { avance(1, 1); };
+                AvanceSQLite s(conjunta, lleno);
+                preparadas = TablaUsosMultiples::CuentoDeCorrida(conjunta, QStringLiteral("modulo.UsosMúltiples"), Plantilla(*entrada), corrida);
+                if (lleno) lleno(1, 1);
+            }
             t.Confirmar();
         } else {
             PreparoReporte(*entrada, e, ambito, avance, corrida);
@@ -264,8 +273,17 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
             // run whose rows were removed meanwhile (by a program that does
             // not heed the runs in course) is told, never shown short.
             const QString tabla = QStringLiteral("UsosMúltiples"), etiqueta = Plantilla(*entrada);
-            control->LecturaTerminada = [tabla, etiqueta, corrida, preparadas] {
-                return TablaUsosMultiples::CuentoDeCorrida(Conexion(BD::Modulo), tabla, etiqueta, corrida) == preparadas;
+            // The count of a year's rows runs with the bar told where the
+            // reading stands, so the window keeps painting.
+            control->LecturaTerminada = [tabla, etiqueta, corrida, preparadas, avanceCorrida] {
+                QSqlDatabase modulo = Conexion(BD::Modulo);
+                const AvanceStaging leidas = !avanceCorrida ? AvanceStaging() : [avanceCorrida, preparadas](int, int) {
+                    avanceCorrida(FaseCorrida::Lectura, preparadas, 0);
+                };
+                AvanceSQLite s(modulo, leidas);
+                const bool todas = TablaUsosMultiples::CuentoDeCorrida(modulo, tabla, etiqueta, corrida) == preparadas;
+                if (leidas) leidas(0, 0);
+                return todas;
             };
         }
         r = entrada->clase == ClaseReporte::Periodo ? CorroConPeriodo(*control, e.desde, e.hasta) : control->Action(kAccionVistaPrevia);

@@ -132,7 +132,13 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     QSqlDatabase db = ConexionConjunta();
     FuncionesStaging(db);
     Transaccion t(db);
-    const int total = Valor(db, conteo, valoresConteo, 0).toInt();
+    // Counting a year's rows takes a tenth of a second or more: the bar
+    // moves (a busy bar) while it runs, so the window keeps painting.
+    int total = 0;
+    {
+        AvanceSQLite s(db, avance);
+        total = Valor(db, conteo, valoresConteo, 0).toInt();
+    }
     AvanceFilas a(db, total, avance);
     // The new rows go in first and the run before's rows (those up to the
     // table's last row now) go after them, in the same transaction: the new

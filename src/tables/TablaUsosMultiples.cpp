@@ -54,6 +54,16 @@ int Bloqueo(const QString& archivo, bool crear, sqlite3** h) {
     return rc;
 }
 
+// Whether some run holds its lease now: every lease file in the folder of
+// runs tried (one found free is removed, as EnCurso does).
+bool AlgunaEnCurso() {
+    bool alguna = false;
+    const QStringList archivos = QDir(CarpetaCorridas()).entryList({QStringLiteral("*.corrida")}, QDir::Files | QDir::Hidden);
+    for (const QString& a : archivos)
+        if (EnCurso(a.chopped(int(qstrlen(".corrida"))))) alguna = true;
+    return alguna;
+}
+
 }  // namespace
 
 QString CarpetaCorridas() {
@@ -135,6 +145,30 @@ int BorroTerminadas(QSqlDatabase db, const QStringList& etiquetas) {
             valores << e;
         }
         donde = QStringLiteral(" AND %1 IN (%2)").arg(kColumnaEtiqueta, marcas.join(QLatin1Char(',')));
+    }
+    // The removed rows are not overwritten with zeros (a staging's rows are
+    // copies of what the files hold): the start-up does not write them out.
+    const QString pragma = QStringLiteral("PRAGMA main.secure_delete");
+    struct Vuelta {
+        QSqlDatabase db;
+        QString pragma;
+        int antes;
+        ~Vuelta() {
+            try {
+                Ejecutar(db, pragma + QStringLiteral(" = ") + QString::number(antes));
+            } catch (const ErrorBD&) {
+            }
+        }
+    } vuelta{db, pragma, Valor(db, pragma).toInt()};
+    Ejecutar(db, pragma + QStringLiteral(" = 0"));
+    // With no lease held anywhere every row in question belongs to a run
+    // that ended: they go in one statement, without reading them (with no
+    // condition SQLite frees the table's pages whole). The caller's write
+    // lock is taken before the leases are looked at, so a run that takes
+    // its lease after that cannot write its rows until these are gone.
+    if (!AlgunaEnCurso()) {
+        if (etiquetas.isEmpty()) return Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples"));
+        return Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE ") + donde.mid(5), valores);
     }
     QStringList terminadas;
     for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT %1 FROM UsosMúltiples WHERE %1 IS NOT NULL%2").arg(kColumnaCorrida, donde),

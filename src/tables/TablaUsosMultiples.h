@@ -70,7 +70,8 @@ int CuentoDeCorrida(QSqlDatabase db, const QString& tabla, const QString& etique
 // At start-up: deletes the rows of every run no longer in course in the
 // connection's UsosMúltiples, of every tag, or of `etiquetas` alone when
 // given (a file other programs stage in too), those without a key included.
-// Returns how many went.
+// When no lease is held at all they go in one statement, whatever their
+// number. Call it inside a write transaction. Returns how many went.
 int BorroTerminadas(QSqlDatabase db, const QStringList& etiquetas = {});
 
 // One staged row: the columns it sets (names of the table's own columns,

@@ -331,6 +331,58 @@ private slots:
         QCOMPARE(m->index(799, 0).data().toString(), QStringLiteral("lejos"));
     }
 
+    // A text too wide for its column is painted cut with "…" at its end, a
+    // right-aligned number too; a text that fits is painted whole.
+    void textoCortadoConPuntos() {
+        QWidget ventana;
+        auto* g = new Grilla(&ventana);
+        g->setGeometry(0, 0, 500, 200);
+        g->SetCols(4);
+        g->SetRows(3);
+        for (int c = 0; c < 4; ++c) g->setColumnWidth(c, 70);
+        g->SetColAlignment(1, flexAlignLeftCenter);
+        g->SetColAlignment(3, flexAlignRightCenter);
+        g->SetRow(2);
+        g->SetCol(0);
+        ventana.resize(520, 220);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const auto celda = [&](int c) { return g->viewport()->grab(g->visualRect(g->model()->index(0, c))).toImage(); };
+        // How many characters of `texto` precede "…" in the cell that paints
+        // as column `propia` does; -1 when no start of it followed by "…" does.
+        const auto cortadoEn = [&](const QString& texto, int propia, int otra) {
+            const QImage pintada = celda(propia);
+            for (int k = 0; k <= texto.size(); ++k) {
+                g->SetTextMatrix(1, otra, texto.left(k) + QChar(0x2026));
+                if (celda(otra) == pintada) return k;
+            }
+            return -1;
+        };
+        const QString largo = QStringLiteral("Alimento balanceado para ganado lechero"), numero = QStringLiteral("1.234.567.890,12");
+        struct Caso {
+            QString texto;
+            int propia, otra;
+            bool cabe;
+        };
+        for (const Caso& x : {Caso{largo, 0, 1, false}, Caso{numero, 2, 3, false}, Caso{QStringLiteral("Maíz"), 0, 1, true},
+                              Caso{QStringLiteral("12,50"), 2, 3, true}}) {
+            g->SetTextMatrix(1, x.propia, x.texto);
+            const int k = cortadoEn(x.texto, x.propia, x.otra);
+            if (x.cabe) {
+                QCOMPARE(k, -1);
+                g->SetTextMatrix(1, x.otra, x.texto);
+                QCOMPARE(celda(x.otra), celda(x.propia));
+                g->SetTextMatrix(1, x.otra, QString());
+                QVERIFY(celda(x.otra) != celda(x.propia));
+            } else {
+                // Whole in its column with its "…" (a text merely cut at the
+                // column's edge matches only a start too wide for it).
+                QVERIFY2(k > 0 && k < x.texto.size(), qPrintable(x.texto));
+                QVERIFY2(g->fontMetrics().horizontalAdvance(x.texto.left(k) + QChar(0x2026)) <= g->columnWidth(x.propia), qPrintable(x.texto));
+            }
+        }
+    }
+
     void muchasFilas() {
         // Ten thousand rows in one model, no widget per cell.
         Grilla g;

@@ -528,6 +528,40 @@ private slots:
         QVERIFY(!QFileInfo::exists(archivo));
     }
 
+    // With no lease held the start-up removes, in the module file, the rows
+    // of every tag and every run (those without a key, of a key of another
+    // form, of a crashed run whose lease file was left), and in the main
+    // file those of the tag the program stages there alone; the lease file
+    // left goes too, and the connection's settings stay as they were.
+    void sinCorridasSeBorraTodoAlArrancar() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const QString caida = QStringLiteral("fedcba9876543210fedcba9876543210");
+        QVERIFY(QDir().mkpath(CarpetaCorridas()));
+        const QString archivo = CarpetaCorridas() + QStringLiteral("/") + caida + QStringLiteral(".corrida");
+        {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString otraEtiqueta = QStringLiteral("repotra.rpt");
+        for (const QVariant& clave : {QVariant(caida), QVariant(QStringLiteral("20240308140509-00000000f00d-1")), QVariant()})
+            for (const QString& etiqueta : {kPedidos, otraEtiqueta, kEtiquetaAbonoPrevio}) {
+                Fijo(QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11, CampoTexto09) VALUES (1, ?, ?)"), {etiqueta, clave});
+                Ejecutar(Conexion(BD::Principal),
+                         QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11, CampoTexto09) VALUES (1, ?, ?)"), {etiqueta, clave});
+            }
+        const QVariant seguro = Valor(Mod(), QStringLiteral("PRAGMA secure_delete"));
+        BorroCorridasTerminadas();
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples")).toInt(), 0);
+        QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"),
+                       {kEtiquetaAbonoPrevio})
+                     .toInt(),
+                 0);
+        QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("SELECT count(*) FROM UsosMúltiples")).toInt(), 6);
+        QVERIFY(!QFileInfo::exists(archivo));
+        QCOMPARE(Valor(Mod(), QStringLiteral("PRAGMA secure_delete")), seguro);
+    }
+
     // A report that reads the stored period (the payments of a period)
     // while another station stores its own period between this run's and
     // its reading: the run prints its own period's payments alone.

@@ -5,12 +5,16 @@
 #include <QAbstractTableModel>
 #include <algorithm>
 #include <QHash>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <vector>
 
 namespace {
@@ -51,6 +55,109 @@ Qt::Alignment Alineacion(int a, const Celda& x) {
         return (x.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
 }
+
+// Paints a cell as the style does (its background, its picture at the left,
+// its text, the focus frame of the current cell) but lays its text out once:
+// the style's own painting of a view's item lays every text out twice (once
+// to elide it, once to draw it), most of a screen of cells' first paint. A
+// text wider than its column is cut on that same layout and ends in "…";
+// the whole text is the cell's tooltip. The current cell, which carries the
+// focus frame, is painted by the style itself.
+class DelegadoGrilla : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
+        QStyleOptionViewItem o = opcion;
+        initStyleOption(&o, i);
+        if (o.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+            QStyledItemDelegate::paint(p, opcion, i);
+            return;
+        }
+        const QWidget* w = o.widget;
+        const QStyle* estilo = w ? w->style() : nullptr;
+        const int margen = (estilo ? estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) : 1) + 1;
+        if (o.backgroundBrush.style() != Qt::NoBrush) p->fillRect(o.rect, o.backgroundBrush);
+        QRect texto = o.rect.adjusted(margen, 0, -margen, 0);
+        if (o.features & QStyleOptionViewItem::HasDecoration) {
+            const QPixmap imagen = qvariant_cast<QPixmap>(i.data(Qt::DecorationRole));
+            if (!imagen.isNull()) {
+                const QSize s = imagen.deviceIndependentSize().toSize();
+                p->drawPixmap(QRect(QPoint(o.rect.left() + margen, o.rect.top() + (o.rect.height() - s.height()) / 2), s), imagen);
+                texto.setLeft(o.rect.left() + s.width() + 3 * margen);
+            }
+        }
+        if (o.text.isEmpty() || texto.width() <= 0) return;
+        const QPalette::ColorGroup grupo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (o.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+        QString t = o.text;
+        if (t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator)) {
+            t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            t.replace(QChar::LineSeparator, QLatin1Char(' '));
+        }
+        // One line laid out in the cell's width, aligned there; it is drawn
+        // as laid out when it fits, the common case.
+        QTextLayout capa(t, o.font, p->device());
+        QTextOption forma(o.displayAlignment & Qt::AlignHorizontal_Mask);
+        forma.setWrapMode(QTextOption::NoWrap);
+        forma.setTextDirection(o.direction);
+        capa.setTextOption(forma);
+        capa.beginLayout();
+        QTextLine linea = capa.createLine();
+        linea.setLineWidth(texto.width());
+        capa.endLayout();
+        p->save();
+        p->setPen(o.palette.color(grupo, QPalette::Text));
+        const qreal y = qRound(texto.top() + (o.displayAlignment & Qt::AlignTop      ? 0.0
+                                              : o.displayAlignment & Qt::AlignBottom ? texto.height() - linea.height()
+                                                                                     : (texto.height() - linea.height()) / 2));
+        if (linea.height() > texto.height()) p->setClipRect(o.rect, Qt::IntersectClip);
+        if (linea.naturalTextWidth() <= texto.width()) {
+            capa.draw(p, QPointF(texto.left(), y));
+        } else {
+            // Too wide for its column: cut after the last character that
+            // leaves room for "…" (found on the layout already made, from
+            // where the average character would put it) and drawn with
+            // "…" as the cell aligns a text; the clerk sees it goes on.
+            if (anchoPuntos_ < 0 || !(fuentePuntos_ == o.font)) {
+                fuentePuntos_ = o.font;
+                QTextLayout l(kPuntos, o.font, p->device());
+                l.beginLayout();
+                QTextLine una = l.createLine();
+                l.endLayout();
+                anchoPuntos_ = una.naturalTextWidth();
+                puntos_ = l.glyphRuns();
+            }
+            const Qt::Alignment h = QStyle::visualAlignment(o.direction, o.displayAlignment);
+            // Where the text starts in the line (one aligned to the left
+            // starts at its start).
+            const qreal inicio = o.direction == Qt::LeftToRight && (h & Qt::AlignLeft) ? 0.0 : linea.cursorToX(0);
+            const qreal limite = texto.width() - anchoPuntos_;
+            const int n = int(t.size());
+            int corte = std::clamp(int(n * limite / linea.naturalTextWidth()), 0, n);
+            if (!capa.isValidCursorPosition(corte)) corte = capa.previousCursorPosition(corte);
+            while (corte > 0 && linea.cursorToX(corte) - inicio > limite) corte = capa.previousCursorPosition(corte);
+            for (int siguiente; corte < n && linea.cursorToX(siguiente = capa.nextCursorPosition(corte)) - inicio <= limite;)
+                corte = siguiente;
+            const qreal prefijo = corte > 0 ? linea.cursorToX(corte) - inicio : 0.0, ancho = prefijo + anchoPuntos_;
+            const qreal x = texto.left() + (h & Qt::AlignRight     ? texto.width() - ancho
+                                            : h & Qt::AlignHCenter ? (texto.width() - ancho) / 2
+                                                                   : 0.0);
+            // The glyphs already shaped, then those of "…" (shaped once a font).
+            if (corte > 0)
+                for (const QGlyphRun& r : capa.glyphRuns(0, corte)) p->drawGlyphRun(QPointF(x - inicio, y), r);
+            for (const QGlyphRun& r : puntos_) p->drawGlyphRun(QPointF(x + prefijo, y), r);
+        }
+        p->restore();
+    }
+
+private:
+    inline static const QString kPuntos = QString(QChar(0x2026));
+    // "…" in the last font it was shaped in: its width and glyphs.
+    mutable QFont fuentePuntos_;
+    mutable qreal anchoPuntos_ = -1;
+    mutable QList<QGlyphRun> puntos_;
+};
 
 }  // namespace
 
@@ -190,6 +297,7 @@ private:
 
 Grilla::Grilla(QWidget* parent) : QTableView(parent), modelo_(std::make_unique<ModeloGrilla>(this)) {
     setModel(modelo_.get());
+    setItemDelegate(new DelegadoGrilla(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -121,24 +121,37 @@ void ColocoVentana(QWidget* w) {
     if (p != marco.topLeft()) w->setGeometry(QRect(p + QPoint(m.left(), m.top()), cliente.size()));
 }
 
-void DevuelvoMemoriaPronto() {
+namespace {
+
+// The timer of the trim: started again by every window that goes, and by
+// every window that opens while it runs.
+QTimer* Reposo() {
+    static QPointer<QTimer> t;
+    if (!t && QCoreApplication::instance()) {
+        t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        t->setInterval(kReposoMemoriaMs);
 #ifdef __GLIBC__
-    static bool pendiente = false;
-    if (pendiente || !QCoreApplication::instance()) return;
-    pendiente = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        pendiente = false;
-        malloc_trim(0);
-    });
+        QObject::connect(t, &QTimer::timeout, [] { malloc_trim(0); });
 #endif
+    }
+    return t;
+}
+
+}  // namespace
+
+void DevuelvoMemoriaEnReposo() {
+    if (QTimer* t = Reposo()) t->start();
 }
 
 Ventana::Ventana(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     VigiloColocacion();
     // The rows a window held (a month of tickets, a ledger) go back to the
-    // system once it is gone, not when a later run happens to trim.
-    connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaPronto(); });
+    // system once the program has rested after it is gone; a window opened
+    // meanwhile puts the trim off, so it finds the freed memory still there.
+    if (QTimer* t = Reposo(); t && t->isActive()) t->start();
+    connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaEnReposo(); });
 }
 
 void Ventana::Activar() {

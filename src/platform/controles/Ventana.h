@@ -14,10 +14,14 @@
 void ColocoVentana(QWidget* ventana);
 void VigiloColocacion();
 
-// Gives the allocator's free pages back to the system once the events in
-// hand are done (a window closed now is deleted by then). Every window does
-// it when it goes; glibc alone gives back only the top of its main heap.
-void DevuelvoMemoriaPronto();
+// Gives the allocator's free pages back to the system once the program has
+// rested kReposoMemoriaMs with no window opened or closed. Every window asks
+// for it when it goes; glibc alone gives back only the top of its main heap.
+// Not at once: a trim hands back the pages a list just freed, and the next
+// opening of a large list takes them again from the system, page by page,
+// about as long again as the opening itself.
+inline constexpr int kReposoMemoriaMs = 30'000;
+void DevuelvoMemoriaEnReposo();
 
 // Whether an event of a pick box (a locked box that opens a pick dialog)
 // asks for its pick: a left click released on it, or from the keyboard as a

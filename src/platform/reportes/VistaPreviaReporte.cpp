@@ -93,8 +93,9 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
     d_->frente = std::make_unique<FrenteAlCerrar>(dueno);
     setObjectName(QStringLiteral("VistaPreviaReporte"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // The report's pages go back to the system once the preview is gone.
-    connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaPronto(); });
+    // The report's pages go back to the system once the program has rested
+    // after the preview is gone.
+    connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaEnReposo(); });
     setWindowTitle(d_->trabajo->titulo);
 
     auto* barra = new QToolBar(this);
