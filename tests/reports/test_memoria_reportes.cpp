@@ -27,7 +27,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
-#ifdef __SANITIZE_ADDRESS__
+// Built with AddressSanitizer: g++ says so by one macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define CON_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CON_ASAN 1
+#endif
+#endif
+
+#ifdef CON_ASAN
 // AddressSanitizer's count of the bytes its allocator has handed out and not
 // had back (its interface header is not installed with GCC).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -56,7 +65,7 @@ double MemoriaMB(const char* campo) {
 // AddressSanitizer, whose allocator keeps freed memory its own way (glibc's
 // heap settings and trims do not reach it), the bytes still allocated.
 double RetenidaMB() {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef CON_ASAN
     return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
 #else
     return MemoriaMB("VmRSS");
@@ -68,7 +77,7 @@ double RetenidaMB() {
 // files it reads are file pages, shared with the system and loaded once per
 // session); under AddressSanitizer, the bytes still allocated.
 double AnonimaMB() {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef CON_ASAN
     return RetenidaMB();
 #else
     return MemoriaMB("RssAnon");
