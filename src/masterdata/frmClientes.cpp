@@ -11,6 +11,7 @@
 #include "platform/controles/MarcaCambios.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 #include "platform/controles/SelectorFecha.h"
 
@@ -63,8 +64,7 @@ FuentesCliente::Lista ListaDe(int caja) {
 
 // A day stored with a time, or as "14/12/2026", is its day (as the bound date box shows it).
 QDate FechaDe(const QVariant& v) {
-    QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) d = QDate::fromString(v.toString().left(10), QStringLiteral("dd/MM/yyyy"));
+    const QDate d = DiaGuardado(v);
     return d.isValid() ? d : Hoy();
 }
 

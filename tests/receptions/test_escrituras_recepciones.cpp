@@ -266,7 +266,7 @@ private slots:
         QVERIFY(x.escrito());
         // The copy is now the row as written.
         if (escritura != kEliminacion) {
-            const QStringList cambios = Comparacion::Diferencias(TablaRecepciones::Columnas(TablaRecepciones::Escritura::Borrado), leida,
+            const QStringList cambios = Comparacion::Diferencias(TablaRecepciones::Columnas(M(), TablaRecepciones::Escritura::Borrado), leida,
                                                                  *TablaRecepciones::LeoFila(M(), kEsquemaPrincipal, x.codigo));
             QVERIFY2(cambios.isEmpty(), qPrintable(cambios.join(QLatin1Char(','))));
         }
