@@ -84,8 +84,9 @@ frmClientes::frmClientes(QWidget* parent)
     Data6 = NuevaFuente(this, "Data6", FuentesCliente::Grupos);
 
     // Outside the tabs.
-    NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1455, 285), true);
-    BuscarPalabra->setGeometry(Lugar(1620, 120, 2655, 285));
+    // The label as wide as the window's other labels, so its text keeps clear of its frame.
+    NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1695, 285), true);
+    BuscarPalabra->setGeometry(Lugar(1860, 120, 2415, 285));
     Etiqueta(11, QStringLiteral(" Listado de clientes definidos"), Lugar(120, 480, 4155, 300), true);
     DBList1->setGeometry(Lugar(120, 780, 4155, 6945));
     NuevaCaja(0, QString(), 0)->setGeometry(Lugar(9480, 120, 1320, 285));
