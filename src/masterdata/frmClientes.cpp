@@ -106,6 +106,7 @@ frmClientes::frmClientes(QWidget* parent)
     SSTab->addTab(ventas, QStringLiteral("en Ventas"));
     SSTab->addTab(otros, QStringLiteral("Otros    "));
     SSTab->addTab(absorcion, QStringLiteral("Absorción"));
+    TeclasPestanas(this, SSTab);
 
     // Tab "Generales".
     struct Fila {

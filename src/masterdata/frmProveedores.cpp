@@ -63,6 +63,7 @@ frmProveedores::frmProveedores(QWidget* parent)
     SSTab1->addTab(general, QStringLiteral("General"));
     SSTab1->addTab(adicionales, QStringLiteral("Adicionales"));
     SSTab1->addTab(new QWidget, QStringLiteral("Absorción"));
+    TeclasPestanas(this, SSTab1);
 
     // Tab "General".
     struct Fila {
