@@ -203,8 +203,9 @@ frmClientes::frmClientes(QWidget* parent)
     CajaEnlazada* credito = NuevaCaja(kCredito, QStringLiteral("MontoLímiteCrédito"), 9, ventas);
     credito->FijarClase(ClaseValor::Dinero);
     credito->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    credito->setGeometry(Lugar(1380, y, 1440, 285));
-    NuevaEtiqueta(ventas, QStringLiteral("Label15"), QStringLiteral("Bs"), Lugar(2880, y, 375, 255));
+    // Wide enough for the largest stored amounts whole (99.999.999.999,99).
+    credito->setGeometry(Lugar(1380, y, 1860, 285));
+    NuevaEtiqueta(ventas, QStringLiteral("Label15"), QStringLiteral("Bs"), Lugar(3300, y, 375, 255));
     y += 390;
     auto casilla = [&](CasillaEnlazada*& c, const char* nombre, const char* texto, const char* campo, int x, int arriba) {
         c = new CasillaEnlazada(QString::fromUtf8(texto), ventas);
@@ -224,7 +225,8 @@ frmClientes::frmClientes(QWidget* parent)
     CajaEnlazada* facturas = NuevaCaja(kFacturasCredito, QStringLiteral("CantidadFacturasCredito"), 9, ventas);
     facturas->FijarClase(ClaseValor::Cuenta);
     facturas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    facturas->setGeometry(Lugar(3420, y, 1440, 285));
+    // Wide enough for the largest stored count whole (9.223.372.036.854.775.807).
+    facturas->setGeometry(Lugar(3420, y, 2415, 285));
     // The codes the combos stand for, and the price level.
     for (const auto& [caja, campo] : {std::pair{kNivel, "PrecioPorDefecto"}, std::pair{kFormaPago, "TipoPago"},
                                       std::pair{kVendedor, "Vendedor"}, std::pair{kZona, "Zona"}, std::pair{kGrupo, "Grupo"}}) {
