@@ -5,6 +5,7 @@
 #include "platform/controles/FiltroCajas.h"
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/Mensajes.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 #include "platform/controles/SelectorFecha.h"
 
@@ -163,8 +164,7 @@ void EnlazoFecha(ControlDatos* datos, const QString& campo, SelectorFecha* fecha
         fecha, campo, [fecha]() -> QVariant { return TextoDia(fecha->Value()); },
         [fecha](const QVariant& v) {
             // A day stored with a time, or as "14/12/2026", shows its day.
-            QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-            if (!d.isValid()) d = QDate::fromString(v.toString().left(10), QStringLiteral("dd/MM/yyyy"));
+            const QDate d = DiaGuardado(v);
             fecha->SetValue(d.isValid() ? d : Hoy());
         });
     e->SetDataSource(datos);

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <utility>
 
 void AplicoEstiloMaestro(QWidget* ventana, int ancho, int alto) {
     ventana->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
@@ -72,5 +75,23 @@ void AgrupoOpciones(std::initializer_list<QGroupBox*> marcos) {
     for (QGroupBox* g : marcos) {
         auto* grupo = new QButtonGroup(g);
         for (QRadioButton* o : g->findChildren<QRadioButton*>()) grupo->addButton(o);
+    }
+}
+
+void TeclasPestanas(QWidget* ventana, QTabWidget* pestanas) {
+    auto paso = [pestanas](int sentido) {
+        const int n = pestanas->count();
+        for (int i = 1; i < n; ++i) {
+            const int p = ((pestanas->currentIndex() + sentido * i) % n + n) % n;
+            if (pestanas->isTabVisible(p) && pestanas->isTabEnabled(p)) {
+                pestanas->setCurrentIndex(p);
+                return;
+            }
+        }
+    };
+    for (const auto& [tecla, sentido] : {std::pair{Qt::CTRL | Qt::Key_PageDown, 1}, std::pair{Qt::CTRL | Qt::Key_PageUp, -1}}) {
+        auto* atajo = new QShortcut(QKeySequence(tecla), ventana);
+        atajo->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(atajo, &QShortcut::activated, ventana, [paso, sentido] { paso(sentido); });
     }
 }

@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class QWidget;
 
 // Fixed size in twips, font Arial 8.25, light grey background, fixed border.
@@ -28,3 +29,7 @@ QComboBox* NuevoTipoContribuyente(QWidget* padre, const char* nombre, const QRec
 QGroupBox* NuevoMarco(QWidget* padre, const char* nombre, const QString& titulo, const QRect& lugar);
 // The option buttons in each frame exclude one another.
 void AgrupoOpciones(std::initializer_list<QGroupBox*> marcos);
+// Ctrl+PgDown and Ctrl+PgUp anywhere in the window show the next and the
+// previous visible page of `pestanas`, as a click on its tab does (the tab
+// widget alone takes them only while a box of its own has the focus).
+void TeclasPestanas(QWidget* ventana, QTabWidget* pestanas);

@@ -11,6 +11,7 @@
 #include "platform/controles/MarcaCambios.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 #include "platform/controles/SelectorFecha.h"
 
@@ -63,8 +64,7 @@ FuentesCliente::Lista ListaDe(int caja) {
 
 // A day stored with a time, or as "14/12/2026", is its day (as the bound date box shows it).
 QDate FechaDe(const QVariant& v) {
-    QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) d = QDate::fromString(v.toString().left(10), QStringLiteral("dd/MM/yyyy"));
+    const QDate d = DiaGuardado(v);
     return d.isValid() ? d : Hoy();
 }
 
@@ -84,8 +84,9 @@ frmClientes::frmClientes(QWidget* parent)
     Data6 = NuevaFuente(this, "Data6", FuentesCliente::Grupos);
 
     // Outside the tabs.
-    NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1455, 285), true);
-    BuscarPalabra->setGeometry(Lugar(1620, 120, 2655, 285));
+    // The label as wide as the window's other labels, so its text keeps clear of its frame.
+    NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1695, 285), true);
+    BuscarPalabra->setGeometry(Lugar(1860, 120, 2415, 285));
     Etiqueta(11, QStringLiteral(" Listado de clientes definidos"), Lugar(120, 480, 4155, 300), true);
     DBList1->setGeometry(Lugar(120, 780, 4155, 6945));
     NuevaCaja(0, QString(), 0)->setGeometry(Lugar(9480, 120, 1320, 285));
@@ -105,6 +106,7 @@ frmClientes::frmClientes(QWidget* parent)
     SSTab->addTab(ventas, QStringLiteral("en Ventas"));
     SSTab->addTab(otros, QStringLiteral("Otros    "));
     SSTab->addTab(absorcion, QStringLiteral("Absorción"));
+    TeclasPestanas(this, SSTab);
 
     // Tab "Generales".
     struct Fila {
@@ -201,8 +203,9 @@ frmClientes::frmClientes(QWidget* parent)
     CajaEnlazada* credito = NuevaCaja(kCredito, QStringLiteral("MontoLímiteCrédito"), 9, ventas);
     credito->FijarClase(ClaseValor::Dinero);
     credito->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    credito->setGeometry(Lugar(1380, y, 1440, 285));
-    NuevaEtiqueta(ventas, QStringLiteral("Label15"), QStringLiteral("Bs"), Lugar(2880, y, 375, 255));
+    // Wide enough for the largest stored amounts whole (99.999.999.999,99).
+    credito->setGeometry(Lugar(1380, y, 1860, 285));
+    NuevaEtiqueta(ventas, QStringLiteral("Label15"), QStringLiteral("Bs"), Lugar(3300, y, 375, 255));
     y += 390;
     auto casilla = [&](CasillaEnlazada*& c, const char* nombre, const char* texto, const char* campo, int x, int arriba) {
         c = new CasillaEnlazada(QString::fromUtf8(texto), ventas);
@@ -222,7 +225,8 @@ frmClientes::frmClientes(QWidget* parent)
     CajaEnlazada* facturas = NuevaCaja(kFacturasCredito, QStringLiteral("CantidadFacturasCredito"), 9, ventas);
     facturas->FijarClase(ClaseValor::Cuenta);
     facturas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    facturas->setGeometry(Lugar(3420, y, 1440, 285));
+    // Wide enough for the largest stored count whole (9.223.372.036.854.775.807).
+    facturas->setGeometry(Lugar(3420, y, 2415, 285));
     // The codes the combos stand for, and the price level.
     for (const auto& [caja, campo] : {std::pair{kNivel, "PrecioPorDefecto"}, std::pair{kFormaPago, "TipoPago"},
                                       std::pair{kVendedor, "Vendedor"}, std::pair{kZona, "Zona"}, std::pair{kGrupo, "Grupo"}}) {

@@ -38,8 +38,9 @@ frmProveedores::frmProveedores(QWidget* parent)
     Data1->SetRecordSource(todos.sql, todos.valores);
     Data1->setGeometry(Lugar(0, 9600, 1110, 345));
 
-    NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1455, 285), true);
-    BuscarPalabra->setGeometry(Lugar(1620, 120, 2655, 285));
+    // The label as wide as the window's other labels, so its text keeps clear of its frame.
+    NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1695, 285), true);
+    BuscarPalabra->setGeometry(Lugar(1860, 120, 2415, 285));
     // The caption is wider than the list: it takes two lines.
     Etiqueta(11, QStringLiteral(" Listado de proveedores de mercancías e insumos definidos"), Lugar(120, 450, 4155, 420), true)
         ->setWordWrap(true);
@@ -62,6 +63,7 @@ frmProveedores::frmProveedores(QWidget* parent)
     SSTab1->addTab(general, QStringLiteral("General"));
     SSTab1->addTab(adicionales, QStringLiteral("Adicionales"));
     SSTab1->addTab(new QWidget, QStringLiteral("Absorción"));
+    TeclasPestanas(this, SSTab1);
 
     // Tab "General".
     struct Fila {

@@ -267,7 +267,7 @@ void EliminoProduccion(qint64 codigo, const TablaProduccion::Fila* leida) {
     auto compruebo = [&] {
         if (!leida) return;
         if (leida->codigo != codigo) RefusoSinProduccion(codigo);
-        TablaProduccion::Compruebo(db, kEsquemaModulo, *leida, TablaProduccion::ColumnasRegistro());
+        TablaProduccion::Compruebo(db, kEsquemaModulo, *leida, TablaProduccion::ColumnasRegistro(db));
     };
     // With the main file in WAL the entry's deletion is committed first: a
     // note, committed before (module file alone), lets the start-up check

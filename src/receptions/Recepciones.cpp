@@ -33,7 +33,7 @@ FilaLeida Comparo(QSqlDatabase db, const QString& esquema, qint64 recepcion, con
     const auto r = TablaRecepciones::LeoFila(db, esquema, recepcion);
     if (!r && leida) Comparacion::RefusoEliminado(leida->Registro());
     if (!r) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
-    if (leida) Comparacion::Compruebo(leida->Registro(), TablaRecepciones::Columnas(escritura), *leida, *r);
+    if (leida) Comparacion::Compruebo(leida->Registro(), TablaRecepciones::Columnas(db, escritura), *leida, *r);
     if (r->anulado) throw RecepcionCambiada(MensajeRecepcion::Cambiada(*r, kAnulacion));
     return *r;
 }

@@ -467,27 +467,48 @@ struct DatosApuntado {
     BD archivo;
     const char16_t* tabla;
     const char16_t* nombre;
+    const char16_t* campoNombre;
 };
-// Per Apuntado, in its order: its table, the file that holds it and how a
-// refusal names it.
-constexpr DatosApuntado kApuntados[] = {{BD::Principal, u"Clientes", u"El cliente seleccionado"},
-                                        {BD::Principal, u"Vendedor", u"El vendedor del cliente"},
-                                        {BD::Modulo, u"Choferes", u"El chofer seleccionado"},
-                                        {BD::Modulo, u"Vehículos", u"El vehículo seleccionado"},
-                                        {BD::Principal, u"Proveedores", u"El proveedor seleccionado"},
-                                        {BD::Modulo, u"Lugares", u"El lugar seleccionado"},
-                                        {BD::Principal, u"Productos", u"El producto seleccionado"},
-                                        {BD::Modulo, u"Operador", u"El operador seleccionado"},
-                                        {BD::Modulo, u"Máquinas", u"La máquina seleccionada"},
-                                        {BD::Principal, u"Formas_Pago", u"La forma de pago seleccionada"},
-                                        {BD::Principal, u"Usuarios", u"El usuario seleccionado"}};
+// Per Apuntado, in its order: its table, the file that holds it, how a
+// refusal names it and the field that names one of its rows.
+constexpr DatosApuntado kApuntados[] = {{BD::Principal, u"Clientes", u"El cliente seleccionado", u"Nombre"},
+                                        {BD::Principal, u"Vendedor", u"El vendedor del cliente", u"Nombre"},
+                                        {BD::Modulo, u"Choferes", u"El chofer seleccionado", u"Nombre"},
+                                        {BD::Modulo, u"Vehículos", u"El vehículo seleccionado", u"Placas"},
+                                        {BD::Principal, u"Proveedores", u"El proveedor seleccionado", u"Nombre"},
+                                        {BD::Modulo, u"Lugares", u"El lugar seleccionado", u"Nombre"},
+                                        {BD::Principal, u"Productos", u"El producto seleccionado", u"Nombre"},
+                                        {BD::Modulo, u"Operador", u"El operador seleccionado", u"Nombre"},
+                                        {BD::Modulo, u"Máquinas", u"La máquina seleccionada", u"Nombre"},
+                                        {BD::Principal, u"Formas_Pago", u"La forma de pago seleccionada", u"Nombre"},
+                                        {BD::Principal, u"Usuarios", u"El usuario seleccionado", u"Nombre"}};
+
+Maestro MaestroDe(Apuntado apuntado) {
+    const DatosApuntado& a = kApuntados[static_cast<int>(apuntado)];
+    return {a.archivo, QString::fromUtf16(a.tabla), {}, QString::fromUtf16(a.campoNombre)};
+}
 
 }  // namespace
 
 bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 codigo) {
-    const DatosApuntado& a = kApuntados[static_cast<int>(apuntado)];
-    const Maestro m{a.archivo, QString::fromUtf16(a.tabla), {}, {}};
-    return Fila(db, QStringLiteral("SELECT 1 FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {codigo}).has_value();
+    return Fila(db, QStringLiteral("SELECT 1 FROM %1 WHERE \"Código\" = ?").arg(Tabla(MaestroDe(apuntado))), {codigo}).has_value();
+}
+
+QString NombreApuntado(QSqlDatabase db, Apuntado apuntado, qint64 codigo) {
+    if (codigo == 0) return QStringLiteral("ninguno");
+    const Maestro m = MaestroDe(apuntado);
+    // On the joint connection by its schema; on one file's own connection its
+    // own masters in its transaction, the other file's masters on that file's connection.
+    QString tabla = Tabla(m);
+    if (db.connectionName() != ConexionConjunta().connectionName()) {
+        const QSqlDatabase propia = Conexion(m.archivo);
+        if (db.connectionName() != propia.connectionName()) db = propia;
+        tabla = IdentificadorSQL(m.tabla);
+    }
+    const auto f = Fila(db, QStringLiteral("SELECT %1 FROM %2 WHERE \"Código\" = ?").arg(IdentificadorSQL(m.campoNombre), tabla), {codigo});
+    if (!f) return QString::number(codigo) + QStringLiteral(" (no existe)");
+    const QString nombre = f->value(0).toString().trimmed();
+    return nombre.isEmpty() ? QString::number(codigo) : nombre;
 }
 
 QString NoExiste(Apuntado apuntado) {

@@ -306,6 +306,8 @@ std::optional<RifDireccion> LeoRifDireccionCliente(QSqlDatabase db, qint64 clien
 
 }  // namespace TablaMaestros
 
+#include "tables/Comparacion.h"
+
 // ---- The master records a save points at (an order's client and seller, a
 // load authorization's driver and vehicle, an invoice's payment form, the
 // account whose rights are written), looked up again inside the save's
@@ -319,6 +321,19 @@ namespace TablaMaestros {
 using Apuntado = MaestroApuntado;
 // Whether the row `código` of that master is stored.
 bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 codigo);
+// How a refusal names the row `código` of that master as stored now, read
+// on the write's connection inside its transaction (the joint connection,
+// or one file's own, which reads the other file's masters on that file's
+// connection): its name (a vehicle's plates; the code when it has none),
+// "ninguno" for code 0, the code with " (no existe)" for a row not stored.
+QString NombreApuntado(QSqlDatabase db, Apuntado apuntado, qint64 codigo);
+// A column of a row that points at a master row, compared by code and shown
+// in a refusal by the pointed row's name (NombreApuntado on `db`).
+template <class Fila>
+Comparacion::Columna<Fila> ColumnaApuntada(QSqlDatabase db, const QString& etiqueta, Apuntado apuntado, qint64 Fila::*miembro) {
+    return {etiqueta, [miembro](const Fila& a, const Fila& b) { return a.*miembro == b.*miembro; },
+            [db, apuntado, miembro](const Fila& f) { return NombreApuntado(db, apuntado, f.*miembro); }};
+}
 // The refusal that names it when it is gone: "El chofer seleccionado no
 // existe. Por favor verifique."
 QString NoExiste(Apuntado apuntado);

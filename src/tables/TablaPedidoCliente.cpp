@@ -50,28 +50,13 @@ void Actualizo(QSqlDatabase db, QString sql, QVariantList valores, const QString
     Ejecutar(db, sql, valores);
 }
 
-// The columns every compare names: the order's identity and state.
-QVector<Col> Cabecera() {
+// The columns every compare names: the order's identity and state, the
+// client by its name as stored now on `db`.
+QVector<Col> Cabecera(QSqlDatabase db) {
     return {De(QStringLiteral("su número"), &Fila::numero), De(QStringLiteral("su serie"), &Fila::local),
-            De(QStringLiteral("su cliente"), &Fila::cliente), De(QStringLiteral("su fecha"), &Fila::fecha, TextoFecha),
-            De(QStringLiteral("su anulación"), &Fila::anulado), De(QStringLiteral("su facturación"), &Fila::facturado)};
-}
-
-// The columns with the client named as the order windows show it, by its
-// name read on the connection's main file (the writes of an order run on
-// the connection over both files): "ninguno" for no client, the code with
-// "(no existe)" for a client no longer listed.
-QVector<Col> ConNombreCliente(QSqlDatabase db, QVector<Col> columnas) {
-    for (Col& c : columnas) {
-        if (c.etiqueta != QStringLiteral("su cliente")) continue;
-        c.texto = [db](const Fila& f) {
-            if (f.cliente == 0) return QStringLiteral("ninguno");
-            const auto cliente = TablaMaestros::LeoClienteCompleto(db, f.cliente);
-            if (!cliente) return QString::number(f.cliente) + QStringLiteral(" (no existe)");
-            return cliente->nombre.isEmpty() ? cliente->nombreRif : cliente->nombre;
-        };
-    }
-    return columnas;
+            TablaMaestros::ColumnaApuntada(db, QStringLiteral("su cliente"), MaestroApuntado::Cliente, &Fila::cliente),
+            De(QStringLiteral("su fecha"), &Fila::fecha, TextoFecha), De(QStringLiteral("su anulación"), &Fila::anulado),
+            De(QStringLiteral("su facturación"), &Fila::facturado)};
 }
 
 }  // namespace
@@ -151,40 +136,35 @@ std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) 
     return DeRegistro(*r);
 }
 
-const QVector<Comparacion::Columna<Fila>>& ColumnasAutorizacion() {
-    static const QVector<Col> c = [] {
-        QVector<Col> r = Cabecera();
-        r << De(QStringLiteral("su autorización"), &Fila::autorizado) << De(QStringLiteral("su chofer"), &Fila::chofer)
-          << De(QStringLiteral("su vehículo"), &Fila::vehiculo)
-          << De(QStringLiteral("su peso inicial"), &Fila::gramosIniciales, TextoPeso)
-          << De(QStringLiteral("su fecha de carga"), &Fila::fechaCargar, TextoFecha)
-          << De(QStringLiteral("su guía"), &Fila::guia) << De(QStringLiteral("su pesaje"), &Fila::pesado)
-          << De(QStringLiteral("su pesaje"), &Fila::pesadoGranel) << De(QStringLiteral("su pesaje"), &Fila::pesadoSacos)
-          << De(QStringLiteral("su pesaje"), &Fila::contadorItemPesado);
-        return r;
-    }();
-    return c;
+QVector<Comparacion::Columna<Fila>> ColumnasAutorizacion(QSqlDatabase db) {
+    QVector<Col> r = Cabecera(db);
+    r << De(QStringLiteral("su autorización"), &Fila::autorizado)
+      << TablaMaestros::ColumnaApuntada(db, QStringLiteral("su chofer"), MaestroApuntado::Chofer, &Fila::chofer)
+      << TablaMaestros::ColumnaApuntada(db, QStringLiteral("su vehículo"), MaestroApuntado::Vehiculo, &Fila::vehiculo)
+      << De(QStringLiteral("su peso inicial"), &Fila::gramosIniciales, TextoPeso)
+      << De(QStringLiteral("su fecha de carga"), &Fila::fechaCargar, TextoFecha)
+      << De(QStringLiteral("su guía"), &Fila::guia) << De(QStringLiteral("su pesaje"), &Fila::pesado)
+      << De(QStringLiteral("su pesaje"), &Fila::pesadoGranel) << De(QStringLiteral("su pesaje"), &Fila::pesadoSacos)
+      << De(QStringLiteral("su pesaje"), &Fila::contadorItemPesado);
+    return r;
 }
 
-const QVector<Comparacion::Columna<Fila>>& ColumnasEdicion() {
-    static const QVector<Col> c = [] {
-        QVector<Col> r = Cabecera();
-        r << De(QStringLiteral("su observación"), &Fila::observacion);
-        return r;
-    }();
-    return c;
+QVector<Comparacion::Columna<Fila>> ColumnasEdicion(QSqlDatabase db) {
+    QVector<Col> r = Cabecera(db);
+    r << De(QStringLiteral("su observación"), &Fila::observacion);
+    return r;
 }
 
-const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje() {
-    static const QVector<Col> c = {De(QStringLiteral("su cliente"), &Fila::cliente), De(QStringLiteral("su chofer"), &Fila::chofer),
-                                   De(QStringLiteral("su vehículo"), &Fila::vehiculo),
-                                   De(QStringLiteral("el peso del vehículo"), &Fila::gramosFinales),
-                                   De(QStringLiteral("su guía de traslado"), &Fila::guia)};
-    return c;
+QVector<Comparacion::Columna<Fila>> ColumnasPesaje(QSqlDatabase db) {
+    return {TablaMaestros::ColumnaApuntada(db, QStringLiteral("su cliente"), MaestroApuntado::Cliente, &Fila::cliente),
+            TablaMaestros::ColumnaApuntada(db, QStringLiteral("su chofer"), MaestroApuntado::Chofer, &Fila::chofer),
+            TablaMaestros::ColumnaApuntada(db, QStringLiteral("su vehículo"), MaestroApuntado::Vehiculo, &Fila::vehiculo),
+            De(QStringLiteral("el peso del vehículo"), &Fila::gramosFinales),
+            De(QStringLiteral("su guía de traslado"), &Fila::guia)};
 }
 
 Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leida, const QVector<Comparacion::Columna<Fila>>& columnas) {
-    return Comparacion::Releo(leida, ConNombreCliente(db, columnas), [&] { return Leo(db, esquema, leida.codigo); });
+    return Comparacion::Releo(leida, columnas, [&] { return Leo(db, esquema, leida.codigo); });
 }
 
 qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
@@ -203,7 +183,7 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
 }
 
 void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leida, const Autorizacion& a) {
-    const Fila actual = Compruebo(db, esquema, leida, ColumnasAutorizacion());
+    const Fila actual = Compruebo(db, esquema, leida, ColumnasAutorizacion(db));
     const QString momento = TextoMomento(a.momento);
     QString sql = QStringLiteral(
                       "UPDATE %1 SET Chofer = ?, Vehiculo = ?, Autorizado = 1, \"UsuarioAutorización\" = ?, "
@@ -229,7 +209,7 @@ void GuardoEdicion(QSqlDatabase db, const QString& esquema, const Fila& leida,
     const auto guardada = Leo(db, esquema, leida.codigo);
     if (!guardada) Comparacion::RefusoEliminado(leida.Registro());
     const Fila& actual = *guardada;
-    Comparacion::ComprueboConLineas(leida.Registro(), ConNombreCliente(db, ColumnasEdicion()), leida, actual, TablaPedidoClienteDetalle::ColumnasLinea(),
+    Comparacion::ComprueboConLineas(leida.Registro(), ColumnasEdicion(db), leida, actual, TablaPedidoClienteDetalle::ColumnasLinea(db),
                                     TablaPedidoClienteDetalle::kCuentaLineas, leidas,
                                     TablaPedidoClienteDetalle::LeoLineas(db, esquema, leida.codigo));
     // The same day leaves the stored date as it is (a time it holds, its
@@ -256,7 +236,7 @@ std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 
     Marcas m;
     m.numero = f->value(0).toLongLong();
     m.local = Si(f->value(1));
-    m.fecha = DiaDeTexto(f->value(2).toString());
+    m.fecha = DiaGuardado(f->value(2));
     m.facturado = Si(f->value(3));
     m.pesado = Si(f->value(4));
     m.anulado = Si(f->value(5));
@@ -422,7 +402,7 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
     a.nombreRif = o.value(cNombreRif).toString();
     a.numero = o.value(cNumero).toLongLong();
     a.local = Si(o.value(cLocal));
-    a.fecha = DiaDeTexto(o.value(cFecha).toString());
+    a.fecha = DiaGuardado(o.value(cFecha));
     a.guia = o.value(cGuia).toString();
     return a;
 }
@@ -446,6 +426,35 @@ struct UltimoDia {
         return dia;
     }
 };
+
+// The orders of the days from `desde` to `hasta` by the date index, as the
+// condition " AND <alias>."Código" IN (...)", its values added to `valores`:
+// the days stored as the program writes them (alone, with a time or with a
+// "T") in one range; a day stored as "dd/MM/yyyy" (alone or with a time) by
+// the day it holds, one range per day of the month the days cover (the texts
+// beginning "dd/"), each row checked by its day. Each range is its own branch,
+// so that every one is an index search. A listed row's day is read by
+// DiaGuardado, which reads the same shapes.
+QString CodigosDeDias(const QString& alias, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    const QString rango = QStringLiteral("SELECT \"Código\" FROM %1.PedidoCliente WHERE Fecha >= ? AND Fecha < ?").arg(kEsquemaModulo);
+    QString sql = QStringLiteral(" AND %1.\"Código\" IN (").arg(alias) + rango;
+    valores << TextoDia(desde) << TextoDia(hasta.addDays(1));
+    QList<int> dias;
+    if (desde.isValid() && hasta.isValid() && desde.daysTo(hasta) >= 30) {
+        for (int d = 1; d <= 31; ++d) dias << d;
+    } else if (desde.isValid() && hasta.isValid()) {
+        for (QDate d = desde; d <= hasta; d = d.addDays(1))
+            if (!dias.contains(d.day())) dias << d.day();
+    }
+    for (const int d : dias) {
+        const QString dd = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+        sql += QStringLiteral(" UNION ALL ") + rango + QStringLiteral(
+                             " AND substr(Fecha, 6, 1) = '/' "
+                             "AND substr(Fecha, 7, 4) || '-' || substr(Fecha, 4, 2) || '-' || substr(Fecha, 1, 2) BETWEEN ? AND ?");
+        valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(desde) << TextoDia(hasta);
+    }
+    return sql + QLatin1Char(')');
+}
 }  // namespace
 
 void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido) {
@@ -464,30 +473,8 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
                       "WHERE ")
                       .arg(kEsquemaModulo, kEsquemaPrincipal) +
                   f.condicion;
-    // The orders of the days listed, by the date index: the days stored as
-    // the program writes them (maybe with a time) in one range; a day stored
-    // as "dd/MM/yyyy" (maybe with a time) by the day it holds, one range per
-    // day of the month the window covers (the texts beginning "dd/"), each
-    // row checked by its day. Each range is its own branch, so that every
-    // one is an index search.
-    const QString rango = QStringLiteral("SELECT \"Código\" FROM %1.PedidoCliente WHERE Fecha >= ? AND Fecha < ?").arg(kEsquemaModulo);
-    sql += QStringLiteral(" AND P.\"Código\" IN (") + rango;
-    QVariantList valores{TextoDia(f.desde), TextoDia(f.hasta.addDays(1))};
-    QList<int> dias;
-    if (f.desde.isValid() && f.hasta.isValid() && f.desde.daysTo(f.hasta) >= 30) {
-        for (int d = 1; d <= 31; ++d) dias << d;
-    } else if (f.desde.isValid() && f.hasta.isValid()) {
-        for (QDate d = f.desde; d <= f.hasta; d = d.addDays(1))
-            if (!dias.contains(d.day())) dias << d.day();
-    }
-    for (const int d : dias) {
-        const QString dd = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
-        sql += QStringLiteral(" UNION ALL ") + rango + QStringLiteral(
-                             " AND substr(Fecha, 6, 1) = '/' "
-                             "AND substr(Fecha, 7, 4) || '-' || substr(Fecha, 4, 2) || '-' || substr(Fecha, 1, 2) BETWEEN ? AND ?");
-        valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(f.desde) << TextoDia(f.hasta);
-    }
-    sql += QLatin1Char(')');
+    QVariantList valores;
+    sql += CodigosDeDias(QStringLiteral("P"), f.desde, f.hasta, valores);
     if (!f.numero.isEmpty()) {
         sql += QStringLiteral(" AND instr(CAST(P.\"Número\" AS TEXT), ?) > 0");
         valores << f.numero;
@@ -534,11 +521,12 @@ void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function
         "p.NoImprimir, p.Diferencia, c.Código AS ClienteHallado, c.COD_CLI, c.Nombre, c.RIF, c.Dirección "
         "FROM modulo.PedidoCliente p "
         "LEFT JOIN main.\"Consulta Clientes\" c ON p.Cliente > 0 AND c.Código = p.Cliente "
-        "WHERE p.Fecha >= ? AND p.Fecha < ? AND +p.Local = ?");
+        "WHERE +p.Local = ?");
     // "+p.Local": the series is no index key here. With "Anulado = 0" the
     // partial index on (Local, Número) of active orders would otherwise be
     // walked over every active order of the series instead of the date index.
-    QVariantList valores{TextoDia(f.desde), TextoDia(f.hasta.addDays(1)), f.local ? 1 : 0};
+    QVariantList valores{f.local ? 1 : 0};
+    sql += CodigosDeDias(QStringLiteral("p"), f.desde, f.hasta, valores);
     sql += f.condicion;
     if (f.patronNumero) {
         sql += QStringLiteral(" AND printf('%08d', p.Número) LIKE ? ESCAPE '\\'");

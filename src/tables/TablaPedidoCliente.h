@@ -69,18 +69,20 @@ std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo);
 // The columns a load authorization (new or edit of the initial weight)
 // shows or depends on: number and series, client, date, annulled, invoiced,
 // authorized, driver, vehicle, initial weight, load date, guide and the
-// weighing flags.
-const QVector<Comparacion::Columna<Fila>>& ColumnasAutorizacion();
+// weighing flags. The client, driver and vehicle a refusal names by their
+// names as stored now, read on `db` (the write's connection).
+QVector<Comparacion::Columna<Fila>> ColumnasAutorizacion(QSqlDatabase db);
 // The columns the order edit shows of the head: number and series, client,
 // date and observation (its lines, TablaPedidoClienteDetalle::ColumnasLínea,
-// are compared with them as one row).
-const QVector<Comparacion::Columna<Fila>>& ColumnasEdicion();
+// are compared with them as one row); the client named as stored now on `db`.
+QVector<Comparacion::Columna<Fila>> ColumnasEdicion(QSqlDatabase db);
 // The columns the dispatch weighing window shows and its tickets carry:
 // client, driver and vehicle, the truck's running weight a line starts from
 // and the guide it read. The weighing compares the stored row with the same
 // row holding the window's values, so a column the write does not start
-// from is equal on both sides.
-const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje();
+// from is equal on both sides. The client, driver and vehicle named as
+// stored now on `db`.
+QVector<Comparacion::Columna<Fila>> ColumnasPesaje(QSqlDatabase db);
 
 // Re-reads the order inside the caller's transaction and refuses
 // (Comparacion::RegistroModificado, nothing written) when it is gone or

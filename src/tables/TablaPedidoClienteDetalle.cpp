@@ -5,6 +5,7 @@
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "platform/numeros/Numeros.h"
 #include "tables/ComparacionLineas.h"
+#include "tables/TablaMaestros.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -83,13 +84,11 @@ void BorroLineas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE Pedido = ?").arg(Tabla(esquema)), {pedido});
 }
 
-const QVector<Comparacion::Columna<Linea>>& ColumnasLinea() {
+QVector<Comparacion::Columna<Linea>> ColumnasLinea(QSqlDatabase db) {
     using Comparacion::De;
-    static const QVector<Comparacion::Columna<Linea>> c = {
-        De(QStringLiteral("el producto de su línea %1"), &Linea::producto),
-        De(QStringLiteral("la cantidad de sacos de su línea %1"), &Linea::sacos, [](const qint64& s) { return QString::number(s); }),
-        De(QStringLiteral("el peso de su línea %1"), &Linea::gramos, Comparacion::TextoKilos)};
-    return c;
+    return {TablaMaestros::ColumnaApuntada(db, QStringLiteral("el producto de su línea %1"), MaestroApuntado::Producto, &Linea::producto),
+            De(QStringLiteral("la cantidad de sacos de su línea %1"), &Linea::sacos, [](const qint64& s) { return QString::number(s); }),
+            De(QStringLiteral("el peso de su línea %1"), &Linea::gramos, Comparacion::TextoKilos)};
 }
 
 }  // namespace TablaPedidoClienteDetalle
@@ -102,11 +101,10 @@ namespace TablaPedidoClienteDetalle {
 
 // ---- The dispatch weighing's re-reads of the lines.
 
-const QVector<Comparacion::Columna<LineaPesaje>>& ColumnasLineaPesaje() {
+QVector<Comparacion::Columna<LineaPesaje>> ColumnasLineaPesaje(QSqlDatabase db) {
     using Comparacion::De;
-    static const QVector<Comparacion::Columna<LineaPesaje>> c = {De(QStringLiteral("el producto de una línea"), &LineaPesaje::producto),
-                                                                 De(QStringLiteral("el producto de una línea"), &LineaPesaje::sacos)};
-    return c;
+    return {TablaMaestros::ColumnaApuntada(db, QStringLiteral("el producto de una línea"), MaestroApuntado::Producto, &LineaPesaje::producto),
+            De(QStringLiteral("el producto de una línea"), &LineaPesaje::sacos)};
 }
 
 std::optional<LineaPesaje> LeoLineaPesaje(QSqlDatabase db, const QString& esquema, qint64 linea) {

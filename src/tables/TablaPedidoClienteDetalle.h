@@ -41,8 +41,9 @@ void BorroLineas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 // The columns of a line the order window shows, compared with the order's
 // head as one row (Comparacion::ComprueboConLíneas): product, sacks and
 // kilograms (the code of a line is not compared), labelled with the line's
-// number; kCuentaLíneas names a change of their count.
-const QVector<Comparacion::Columna<Linea>>& ColumnasLinea();
+// number; kCuentaLíneas names a change of their count. The product a
+// refusal names by its name as stored now on `db`.
+QVector<Comparacion::Columna<Linea>> ColumnasLinea(QSqlDatabase db);
 inline const QString kCuentaLineas = QStringLiteral("el número de sus líneas");
 
 }  // namespace TablaPedidoClienteDetalle
@@ -62,8 +63,8 @@ struct LineaPesaje {
     double sacos = 0;
 };
 // The columns of a bulk line the weighing window shows: its product, and
-// its sacks (0 on a bulk line).
-const QVector<Comparacion::Columna<LineaPesaje>>& ColumnasLineaPesaje();
+// its sacks (0 on a bulk line); the product named as stored now on `db`.
+QVector<Comparacion::Columna<LineaPesaje>> ColumnasLineaPesaje(QSqlDatabase db);
 // Nothing when there is no such line.
 std::optional<LineaPesaje> LeoLineaPesaje(QSqlDatabase db, const QString& esquema, qint64 linea);
 

@@ -4,6 +4,7 @@
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/sqlite/RecorridoFilas.h"
+#include "tables/TablaMaestros.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -55,13 +56,14 @@ std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) 
                      r->value(10));
 }
 
-const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro() {
-    static const QVector<Col> c{
-        De(QStringLiteral("su máquina"), &Fila::maquina),
-        De(QStringLiteral("su producto"), &Fila::producto),
+QVector<Comparacion::Columna<Fila>> ColumnasRegistro(QSqlDatabase db) {
+    using TablaMaestros::ColumnaApuntada;
+    return {
+        ColumnaApuntada(db, QStringLiteral("su máquina"), MaestroApuntado::Maquina, &Fila::maquina),
+        ColumnaApuntada(db, QStringLiteral("su producto"), MaestroApuntado::Producto, &Fila::producto),
         De(QStringLiteral("su entrada de inventario"), &Fila::entrada),
-        De(QStringLiteral("su operador"), &Fila::operador),
-        De(QStringLiteral("su lugar"), &Fila::lugar),
+        ColumnaApuntada(db, QStringLiteral("su operador"), MaestroApuntado::Operador, &Fila::operador),
+        ColumnaApuntada(db, QStringLiteral("su lugar"), MaestroApuntado::Lugar, &Fila::lugar),
         De(QStringLiteral("su fecha"), &Fila::fecha),
         De(QStringLiteral("su hora"), &Fila::inicial),
         De(QStringLiteral("su hora"), &Fila::final),
@@ -69,7 +71,6 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro() {
         De(QStringLiteral("su peso"), &Fila::kilos, TextoPeso),
         De(QStringLiteral("su orden"), &Fila::orden),
     };
-    return c;
 }
 
 Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leida, const QVector<Comparacion::Columna<Fila>>& columnas) {

@@ -41,8 +41,9 @@ Fila DeValores(qint64 codigo, qint64 maquina, qint64 producto, qint64 entrada, q
 // The whole row; nothing when there is no such record.
 std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
-// Every column the production register shows.
-const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro();
+// Every column the production register shows; the machine, product,
+// operator and place a refusal names by their names as stored now on `db`.
+QVector<Comparacion::Columna<Fila>> ColumnasRegistro(QSqlDatabase db);
 
 // Re-reads the record inside the caller's transaction and refuses
 // (Comparacion::RegistroModificado, nothing written) when it is gone or

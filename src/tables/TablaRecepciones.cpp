@@ -6,6 +6,7 @@
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "tables/ComparacionLineas.h"
 #include "platform/numeros/Numeros.h"
+#include "tables/TablaMaestros.h"
 
 #include <QSqlRecord>
 
@@ -47,30 +48,27 @@ std::optional<Recepcion> Leo(QSqlDatabase db, const QString& esquema, qint64 cod
 
 Comparacion::Registro Recepcion::Registro() const { return {QStringLiteral("La recepción %1").arg(numero), true}; }
 
-const QVector<Comparacion::Columna<Recepcion>>& ColumnasSacos() {
+QVector<Comparacion::Columna<Recepcion>> ColumnasSacos(QSqlDatabase db) {
     using Comparacion::De;
-    static const QVector<Comparacion::Columna<Recepcion>> c = {
-        De(QStringLiteral("su número"), &Recepcion::numero), De(QStringLiteral("su proveedor"), &Recepcion::proveedor),
-        De(QStringLiteral("su anulación"), &Recepcion::anulada),
-        De(QStringLiteral("su pesada de entrada"), &Recepcion::pesadaEntrada),
-        De(QStringLiteral("su pesada de salida"), &Recepcion::pesadaSalida)};
-    return c;
+    return {De(QStringLiteral("su número"), &Recepcion::numero),
+            TablaMaestros::ColumnaApuntada(db, QStringLiteral("su proveedor"), MaestroApuntado::Proveedor, &Recepcion::proveedor),
+            De(QStringLiteral("su anulación"), &Recepcion::anulada),
+            De(QStringLiteral("su pesada de entrada"), &Recepcion::pesadaEntrada),
+            De(QStringLiteral("su pesada de salida"), &Recepcion::pesadaSalida)};
 }
 
-const QVector<Comparacion::Columna<Item>>& ColumnasItem() {
+QVector<Comparacion::Columna<Item>> ColumnasItem(QSqlDatabase db) {
     using Comparacion::De;
-    static const QVector<Comparacion::Columna<Item>> c = {
-        De(QStringLiteral("el producto de su item %1"), &Item::producto),
-        De(QStringLiteral("la cantidad de sacos de su item %1"), &Item::sacos, [](const qint64& s) { return QString::number(s); }),
-        De(QStringLiteral("el peso de su item %1"), &Item::gramos, Comparacion::TextoKilos)};
-    return c;
+    return {TablaMaestros::ColumnaApuntada(db, QStringLiteral("el producto de su item %1"), MaestroApuntado::Producto, &Item::producto),
+            De(QStringLiteral("la cantidad de sacos de su item %1"), &Item::sacos, [](const qint64& s) { return QString::number(s); }),
+            De(QStringLiteral("el peso de su item %1"), &Item::gramos, Comparacion::TextoKilos)};
 }
 
 Recepcion ReemplazoItems(QSqlDatabase db, const QString& esquema, const Recepcion& leida, const QVector<Item>& nuevos,
                          const QVector<int>& posiciones, qint64 unidades, qint64 producto) {
     const auto ahora = Leo(db, esquema, leida.codigo);
     if (!ahora) Comparacion::RefusoEliminado(leida.Registro());
-    Comparacion::ComprueboConLineas(leida.Registro(), ColumnasSacos(), leida, *ahora, ColumnasItem(), kCuentaItems, leida.items,
+    Comparacion::ComprueboConLineas(leida.Registro(), ColumnasSacos(db), leida, *ahora, ColumnasItem(db), kCuentaItems, leida.items,
                                     ahora->items);
     // Once weighed in, the items are what the exit weighing will book.
     if (!ahora->SacosEditables())
@@ -115,9 +113,13 @@ QVector<Col> Salida() {
             De(QStringLiteral("su pesada de salida"), &FilaRecepcion::pesoFinal),
             De(QStringLiteral("su ticket"), &FilaRecepcion::ticket)};
 }
-QVector<Col> Datos() {
-    return {De(QStringLiteral("su proveedor"), &FilaRecepcion::proveedor), De(QStringLiteral("su chofer"), &FilaRecepcion::chofer),
-            De(QStringLiteral("su vehículo"), &FilaRecepcion::vehiculo), De(QStringLiteral("su producto"), &FilaRecepcion::producto)};
+QVector<Col> Datos(QSqlDatabase db) {
+    using TablaMaestros::ColumnaApuntada;
+    return {ColumnaApuntada(db, QStringLiteral("su proveedor"), MaestroApuntado::Proveedor, &FilaRecepcion::proveedor),
+            ColumnaApuntada(db, QStringLiteral("su chofer"), MaestroApuntado::Chofer, &FilaRecepcion::chofer),
+            ColumnaApuntada(db, QStringLiteral("su vehículo"), MaestroApuntado::Vehiculo, &FilaRecepcion::vehiculo),
+            ColumnaApuntada(db, QStringLiteral("su producto"), MaestroApuntado::Producto, &FilaRecepcion::producto),
+            ColumnaApuntada(db, QStringLiteral("su lugar"), MaestroApuntado::Lugar, &FilaRecepcion::lugar)};
 }
 
 }  // namespace
@@ -160,20 +162,16 @@ std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qi
                      v("FechaInicial"), v("FechaFinal"), n("TicketRomana"), n("Unidades"), n("Anulado") != 0);
 }
 
-const QVector<Comparacion::Columna<FilaRecepcion>>& Columnas(Escritura) {
+QVector<Comparacion::Columna<FilaRecepcion>> Columnas(QSqlDatabase db, Escritura) {
     // Every write of the register stands on the whole row the list shows:
     // a clerk who fixes the guide or picks a driver decides by the truck,
     // supplier and weights in front of him, so a change to any of them
     // meanwhile refuses the write.
-    static const QVector<Col> todo = [] {
-        QVector<Col> r = Identidad();
-        r << Datos() << De(QStringLiteral("su lugar"), &FilaRecepcion::lugar)
-          << De(QStringLiteral("su peso externo"), &FilaRecepcion::pesoExt) << De(QStringLiteral("su guía"), &FilaRecepcion::guia)
-          << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepcion::fecha)
-          << De(QStringLiteral("su tipo"), &FilaRecepcion::tipo) << De(QStringLiteral("sus unidades"), &FilaRecepcion::unidades);
-        return r;
-    }();
-    return todo;
+    QVector<Col> r = Identidad();
+    r << Datos(db) << De(QStringLiteral("su peso externo"), &FilaRecepcion::pesoExt) << De(QStringLiteral("su guía"), &FilaRecepcion::guia)
+      << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepcion::fecha)
+      << De(QStringLiteral("su tipo"), &FilaRecepcion::tipo) << De(QStringLiteral("sus unidades"), &FilaRecepcion::unidades);
+    return r;
 }
 
 qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 numero, const QString& dia, qint64 tipo, qint64 usuario) {
@@ -386,12 +384,11 @@ std::optional<FilaPesaje> LeoPesaje(QSqlDatabase db, const QString& esquema, qin
     return r;
 }
 
-const QVector<Comparacion::Columna<FilaPesaje>>& ColumnasPesaje() {
-    using Comparacion::De;
-    static const QVector<Comparacion::Columna<FilaPesaje>> c = {De(QStringLiteral("su proveedor"), &FilaPesaje::proveedor),
-                                                                De(QStringLiteral("su chofer"), &FilaPesaje::chofer),
-                                                                De(QStringLiteral("su vehículo"), &FilaPesaje::vehiculo)};
-    return c;
+QVector<Comparacion::Columna<FilaPesaje>> ColumnasPesaje(QSqlDatabase db) {
+    using TablaMaestros::ColumnaApuntada;
+    return {ColumnaApuntada(db, QStringLiteral("su proveedor"), MaestroApuntado::Proveedor, &FilaPesaje::proveedor),
+            ColumnaApuntada(db, QStringLiteral("su chofer"), MaestroApuntado::Chofer, &FilaPesaje::chofer),
+            ColumnaApuntada(db, QStringLiteral("su vehículo"), MaestroApuntado::Vehiculo, &FilaPesaje::vehiculo)};
 }
 
 QVector<ItemSacos> LeoItemsSacos(QSqlDatabase db, const QString& esquema, qint64 recepcion) {

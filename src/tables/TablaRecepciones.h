@@ -44,9 +44,10 @@ std::optional<Recepcion> Leo(QSqlDatabase db, const QString& esquema, qint64 cod
 // The columns the received-sacks editor shows or depends on: number,
 // supplier, annulment and weighings; and of each item its product, sacks
 // and kilograms, compared with them as one row (kCuentaÍtems names a change
-// of their count).
-const QVector<Comparacion::Columna<Recepcion>>& ColumnasSacos();
-const QVector<Comparacion::Columna<Item>>& ColumnasItem();
+// of their count). The supplier and the products a refusal names by their
+// names as stored now, read on `db` (the write's connection).
+QVector<Comparacion::Columna<Recepcion>> ColumnasSacos(QSqlDatabase db);
+QVector<Comparacion::Columna<Item>> ColumnasItem(QSqlDatabase db);
 inline const QString kCuentaItems = QStringLiteral("el número de sus items");
 
 // Replaces the items of the reception the window read by `nuevos`
@@ -101,9 +102,10 @@ std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qi
 // The writes of the register: a picked code, the product of a bulk
 // reception, the in-cell editor, the weighings, the deletion and the
 // annulment. Each compares every column the list's row shows. (Names
-// without accents: moc reads this header.)
+// without accents: moc reads this header.) The supplier, driver, vehicle,
+// product and place a refusal names by their names as stored now on `db`.
 enum class Escritura { Proveedor, Chofer, Vehiculo, Lugar, Material, PesoExterno, GuiaTraslado, PesoEntrada, PesoSalida, Borrado, Anulado };
-const QVector<Comparacion::Columna<FilaRecepcion>>& Columnas(Escritura e);
+QVector<Comparacion::Columna<FilaRecepcion>> Columnas(QSqlDatabase db, Escritura e);
 
 // A new empty reception; returns its Código.
 qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 numero, const QString& dia, qint64 tipo, qint64 usuario);
@@ -217,8 +219,8 @@ struct FilaPesaje {
 // Nothing when there is no such reception.
 std::optional<FilaPesaje> LeoPesaje(QSqlDatabase db, const QString& esquema, qint64 codigo);
 // The columns the exit weighing window shows and its tickets carry:
-// supplier, driver and vehicle.
-const QVector<Comparacion::Columna<FilaPesaje>>& ColumnasPesaje();
+// supplier, driver and vehicle, named as stored now on `db`.
+QVector<Comparacion::Columna<FilaPesaje>> ColumnasPesaje(QSqlDatabase db);
 
 // A sack item (Cantidad above 0): its code, product and kilograms as stored.
 struct ItemSacos {

@@ -8,6 +8,7 @@
 #include "tables/ComparacionLineas.h"
 #include "tables/TablaEscriturasEnCurso.h"
 #include "platform/sqlite/RecorridoFilas.h"
+#include "tables/TablaMaestros.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -29,19 +30,15 @@ qint64 Gramos(double kilos) {
 
 double Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
 
-const QVector<Comparacion::Columna<FilaSacos>>& ColumnasSacos(bool recepcion) {
+QVector<Comparacion::Columna<FilaSacos>> ColumnasSacos(QSqlDatabase db, bool recepcion) {
     using Comparacion::De;
-    const auto columnas = [](const QString& fila) {
-        const auto peso = Comparacion::TextoKilos;
-        return QVector<Comparacion::Columna<FilaSacos>>{
+    const QString fila = recepcion ? QStringLiteral("item %1") : QStringLiteral("línea de sacos %1");
+    const auto peso = Comparacion::TextoKilos;
+    // The product first: a changed line or product is named by the product stored now.
+    return {TablaMaestros::ColumnaApuntada(db, QStringLiteral("el producto de su ") + fila, MaestroApuntado::Producto, &FilaSacos::producto),
             De(QStringLiteral("el producto de su ") + fila, &FilaSacos::linea),
-            De(QStringLiteral("el producto de su ") + fila, &FilaSacos::producto),
             De(QStringLiteral("el peso del vehículo antes de su ") + fila, &FilaSacos::gramosEntrada, peso),
             De(QStringLiteral("el peso del vehículo después de su ") + fila, &FilaSacos::gramosSalida, peso)};
-    };
-    static const QVector<Comparacion::Columna<FilaSacos>> pedido = columnas(QStringLiteral("línea de sacos %1"));
-    static const QVector<Comparacion::Columna<FilaSacos>> items = columnas(QStringLiteral("item %1"));
-    return recepcion ? items : pedido;
 }
 
 QString CuentaSacos(bool recepcion) {

@@ -77,7 +77,8 @@ struct FilaSacos {
     qint64 gramosEntrada = 0;
     qint64 gramosSalida = 0;
 };
-const QVector<Comparacion::Columna<FilaSacos>>& ColumnasSacos(bool recepcion);
+// The product a refusal names by its name as stored now on `db`.
+QVector<Comparacion::Columna<FilaSacos>> ColumnasSacos(QSqlDatabase db, bool recepcion);
 QString CuentaSacos(bool recepcion);
 
 }  // namespace TablaTicketRomana

@@ -36,7 +36,7 @@ void UnaFila(int filas, const QString& falta) {
 // (`códigos`), the truck's weight they start from and the guide the window
 // read. Refused (Comparacion::RegistroModificado) naming every column that
 // differs.
-void ComparoPedido(const FilaPedido& actual, const EstadoPesaje& e, bool codigos,
+void ComparoPedido(QSqlDatabase db, const FilaPedido& actual, const EstadoPesaje& e, bool codigos,
                    const std::optional<double>& pesoCamion = std::nullopt, const std::optional<QString>& guia = std::nullopt) {
     FilaPedido ventana = actual;
     if (codigos) {
@@ -46,7 +46,7 @@ void ComparoPedido(const FilaPedido& actual, const EstadoPesaje& e, bool codigos
     }
     if (pesoCamion) ventana.gramosFinales = TablaTicketRomana::Gramos(*pesoCamion);
     if (guia) ventana.guia = *guia;
-    Comparacion::Compruebo(actual.Registro(), TablaPedidoCliente::ColumnasPesaje(), ventana, actual);
+    Comparacion::Compruebo(actual.Registro(), TablaPedidoCliente::ColumnasPesaje(db), ventana, actual);
 }
 
 // The window's sack rows as its tickets would carry them.
@@ -126,7 +126,7 @@ void LineaSinPesar(QSqlDatabase db, qint64 pedido, qint64 linea, qint64 producto
     ventana.producto = producto;
     ventana.sacos = 0;
     if (const auto p = TablaPedidoCliente::Leo(db, kEsquemaPrincipal, pedido))
-        Comparacion::Compruebo(p->Registro(), TablaPedidoClienteDetalle::ColumnasLineaPesaje(), ventana, *fila);
+        Comparacion::Compruebo(p->Registro(), TablaPedidoClienteDetalle::ColumnasLineaPesaje(db), ventana, *fila);
     if (TablaTicketRomana::LineaConTicket(db, kEsquemaPrincipal, pedido, linea)) throw PesajeCambiado(MensajePesaje::ItemYaPesado);
 }
 
@@ -151,7 +151,7 @@ TicketGranel PesoLineaGranel(const EstadoPesaje& e, const LineaGranel& l, const 
     const FilaPedido pedido = PedidoPesable(db, kEsquemaPrincipal, e, true);
     if (GranelConfirmado(pedido)) throw PesajeCambiado(MensajePesaje::NoPesable);
     // The ticket carries the stored codes and starts from the stored truck weight.
-    ComparoPedido(pedido, e, true, l.pesoAnterior);
+    ComparoPedido(db, pedido, e, true, l.pesoAnterior);
     TicketGranel r;
     // The next free ticket number of the order's series (the counter follows it).
     r.numero = Numeracion::TomoNumeroLibre(db, TablaTicketRomana::Serie(kEsquemaPrincipal, e.esLocal));
@@ -236,7 +236,7 @@ ResultadoConfirmacion ConfirmoCarga(const DatosConfirmacion& d) {
             ventana.vehiculo = e.vehiculo;
             if (guiaLeida) ventana.guia = *guiaLeida;
             Comparacion::ComprueboConLineas(
-                fila.Registro(), TablaPedidoCliente::ColumnasPesaje(), ventana, fila, TablaTicketRomana::ColumnasSacos(false),
+                fila.Registro(), TablaPedidoCliente::ColumnasPesaje(db), ventana, fila, TablaTicketRomana::ColumnasSacos(db, false),
                 TablaTicketRomana::CuentaSacos(false), FilasVentana(d.filas),
                 FilasGuardadas(TablaPedidoClienteDetalle::LeoLineasSacos(db, kEsquemaModulo, e.pedido), d.filas, false,
                                TablaTicketRomana::Kilos(fila.gramosFinales)));
@@ -254,7 +254,7 @@ ResultadoConfirmacion ConfirmoCarga(const DatosConfirmacion& d) {
         const bool completo = d.esGranel ? (!fila.tieneSacos || fila.pesadoSacos) : (!fila.tieneGranel || fila.pesadoGranel);
         r.pedidoFuePesado = completo;
         r.pesadoParcial = !completo;
-        if (!sacos) ComparoPedido(fila, e, false, std::nullopt, guiaLeida);
+        if (!sacos) ComparoPedido(db, fila, e, false, std::nullopt, guiaLeida);
         UnaFila(TablaPedidoCliente::MarcoPesado(db, kEsquemaModulo, e.pedido, r.controlPesado, d.esGranel, completo, d.guia),
                 kSinPedido);
     }
@@ -271,7 +271,7 @@ ResultadoConfirmacion ConfirmoCarga(const DatosConfirmacion& d) {
             ventana.chofer = e.chofer;
             ventana.vehiculo = e.vehiculo;
             Comparacion::ComprueboConLineas(
-                recepcion.Registro(), TablaRecepciones::ColumnasPesaje(), ventana, recepcion, TablaTicketRomana::ColumnasSacos(true),
+                recepcion.Registro(), TablaRecepciones::ColumnasPesaje(db), ventana, recepcion, TablaTicketRomana::ColumnasSacos(db, true),
                 TablaTicketRomana::CuentaSacos(true), FilasVentana(d.filas),
                 FilasGuardadas(TablaRecepciones::LeoItemsSacos(db, kEsquemaModulo, e.pedido), d.filas, true,
                                RedondeoPar(recepcion.kilosIniciales)));

@@ -205,6 +205,28 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList());
     }
 
+    // The pages' tabs by key from anywhere in the window, the list too:
+    // Ctrl+PgDown and Ctrl+PgUp show the next and previous visible page.
+    void pestanasPorTeclado() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        auto w = Abro();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->DBList1->setFocus();
+        QTRY_VERIFY(w->DBList1->hasFocus());
+        QTest::keyClick(w->DBList1, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w->SSTab->currentIndex(), 1);
+        // The hidden pages are passed over.
+        QTest::keyClick(w->DBList1, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w->SSTab->currentIndex(), 0);
+        QTest::keyClick(w->DBList1, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(w->SSTab->currentIndex(), 1);
+        QCOMPARE(mensajes.mensajes, QStringList());
+    }
+
     // A new client takes the defaults of the window.
     void nuevoCliente() {
         CarpetaPrueba carpeta;

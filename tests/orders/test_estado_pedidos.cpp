@@ -97,6 +97,49 @@ private slots:
         QVERIFY(ListaImpresionPedidos(kImprimirPedido, viejo).isEmpty());
     }
 
+    // An order's day stored in another shape than the program's (with a
+    // time, with a "T", day first) is listed by the day it holds in the
+    // printing and status lists, over a few days and over a month, and
+    // shows that day; a day outside the range is not listed.
+    void fechaEnOtraForma_data() {
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<int>("diasAtras");
+        const QDate ayer = kHoy.addDays(-1);
+        QTest::newRow("del programa") << "2024-03-09" << ayer << 2;
+        QTest::newRow("con hora") << "2024-03-09 08:30:00" << ayer << 2;
+        QTest::newRow("con T") << "2024-03-09T08:30:00" << ayer << 2;
+        QTest::newRow("día primero") << "09/03/2024" << ayer << 2;
+        QTest::newRow("día primero con hora") << "09/03/2024 08:30" << ayer << 2;
+        QTest::newRow("día primero, hoy") << "10/03/2024" << kHoy << 0;
+        QTest::newRow("día primero, antes del rango") << "07/03/2024" << QDate(2024, 3, 7) << 2;
+        QTest::newRow("día primero, otro mes") << "09/04/2024" << QDate(2024, 4, 9) << 2;
+        QTest::newRow("día primero, otro año") << "09/03/2023 10:00" << QDate(2023, 3, 9) << 2;
+        QTest::newRow("día primero, un mes") << "15/02/2024" << QDate(2024, 2, 15) << 30;
+        QTest::newRow("día primero, antes del mes") << "05/02/2024" << QDate(2024, 2, 5) << 30;
+        QTest::newRow("con hora, un mes") << "2024-02-15 23:59:59" << QDate(2024, 2, 15) << 30;
+    }
+    void fechaEnOtraForma() {
+        QFETCH(QString, fecha);
+        QFETCH(QDate, dia);
+        QFETCH(int, diasAtras);
+        CarpetaPrueba c;
+        RelojFijo reloj(QDateTime(kHoy, QTime(10, 0)));
+        const int p = AgregarPedido({.numero = 77});
+        const int otro = AgregarPedido({.numero = 78});
+        Marcar(p, QStringLiteral("Fecha = ?"), {fecha});
+        const FiltroListaPedidos f = Rango(diasAtras);
+        // The status list lists the range; the printing list its last four days.
+        const bool enEstado = dia >= f.desde && dia <= f.hasta;
+        const bool enImpresion = enEstado && dia >= kHoy.addDays(-4);
+        const auto estado = ListaEstadoPedidos(f);
+        const auto impresion = ListaImpresionPedidos(kImprimirPedido, f);
+        QCOMPARE(Codigos(estado), enEstado ? (QList<qint64>{otro, p}) : QList<qint64>{otro});
+        QCOMPARE(Codigos(impresion), enImpresion ? (QList<qint64>{otro, p}) : QList<qint64>{otro});
+        if (enEstado) QCOMPARE(CeldasEstado(estado.last())[1], dia.toString(QStringLiteral("dd/MM/yyyy")));
+        if (enImpresion) QCOMPARE(CeldasImpresion(impresion.last())[1], dia.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
     // The cells of the printing list: number, client code or "Varios",
     // totals as plain numbers, the difference flag beyond 30 kg.
     void celdasImpresion() {

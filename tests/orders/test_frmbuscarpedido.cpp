@@ -684,7 +684,7 @@ private slots:
         QTest::newRow("kilos de una línea") << QStringList{granel.arg(QStringLiteral("CantidadDecimal = 600"), QStringLiteral("%1"))}
                                             << QStringList{"el peso de su línea 2 (ahora 600 kg)"};
         QTest::newRow("producto de una línea") << QStringList{granel.arg(QStringLiteral("Producto = %3"), QStringLiteral("%1"))}
-                                               << QStringList{"el producto de su línea 2"};
+                                               << QStringList{"el producto de su línea 2 (ahora MAIZ)"};
         QTest::newRow("línea agregada")
             << QStringList{QStringLiteral("INSERT INTO PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal, DetalleVenta) "
                                           "VALUES (%1, %3, 0, 250, 0)")}

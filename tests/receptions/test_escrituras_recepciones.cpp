@@ -119,25 +119,25 @@ private slots:
         auto fila = [&](const char* nombre, Escritura e, const QString& cambio, const QString& mensaje) {
             QTest::newRow(nombre) << int(e) << set.arg(QStringLiteral("%1"), cambio) << rec + mensaje + nada;
         };
-        fila("proveedor", kProveedor, QStringLiteral("Proveedor = Proveedor + 10"), QStringLiteral("cambió su proveedor"));
-        fila("chofer", kChofer, QStringLiteral("Chofer = Chofer + 10"), QStringLiteral("cambió su chofer"));
-        fila("vehículo", kVehiculo, QStringLiteral("Vehículo = Vehículo + 10"), QStringLiteral("cambió su vehículo"));
-        fila("lugar", kLugar, QStringLiteral("Lugar = Lugar + 10"), QStringLiteral("cambió su lugar"));
-        fila("material", kMaterial, QStringLiteral("Producto = Producto + 10"), QStringLiteral("cambió su producto"));
+        fila("proveedor", kProveedor, QStringLiteral("Proveedor = Proveedor + 10"), QStringLiteral("cambió su proveedor (ahora 11 (no existe))"));
+        fila("chofer", kChofer, QStringLiteral("Chofer = Chofer + 10"), QStringLiteral("cambió su chofer (ahora 11 (no existe))"));
+        fila("vehículo", kVehiculo, QStringLiteral("Vehículo = Vehículo + 10"), QStringLiteral("cambió su vehículo (ahora 11 (no existe))"));
+        fila("lugar", kLugar, QStringLiteral("Lugar = Lugar + 10"), QStringLiteral("cambió su lugar (ahora 11 (no existe))"));
+        fila("material", kMaterial, QStringLiteral("Producto = Producto + 10"), QStringLiteral("cambió su producto (ahora 11 (no existe))"));
         fila("peso externo", kPesoExt, QStringLiteral("PesoExt = 12"), QStringLiteral("cambió su peso externo"));
         fila("guía", kGuia, QStringLiteral("GuiaTraslado = 'G-1'"), QStringLiteral("cambió su guía"));
         // A cell's write stands on the whole row the list shows, not only on its own column.
         fila("guía: vehículo y peso externo", kGuia, QStringLiteral("Vehículo = Vehículo + 10, PesoExt = 12"),
-             QStringLiteral("cambiaron su vehículo y su peso externo"));
-        fila("chofer: proveedor", kChofer, QStringLiteral("Proveedor = Proveedor + 10"), QStringLiteral("cambió su proveedor"));
-        fila("pesada de entrada: chofer", kEntrada, QStringLiteral("Chofer = Chofer + 10"), QStringLiteral("cambió su chofer"));
+             QStringLiteral("cambiaron su vehículo (ahora 11 (no existe)) y su peso externo"));
+        fila("chofer: proveedor", kChofer, QStringLiteral("Proveedor = Proveedor + 10"), QStringLiteral("cambió su proveedor (ahora 11 (no existe))"));
+        fila("pesada de entrada: chofer", kEntrada, QStringLiteral("Chofer = Chofer + 10"), QStringLiteral("cambió su chofer (ahora 11 (no existe))"));
         fila("pesada de salida: peso de entrada", kSalida, QStringLiteral("PesoInicial = 21000"),
              QStringLiteral("cambió su pesada de entrada (ahora 21.000)"));
         fila("pesada de salida: proveedor y vehículo", kSalida, QStringLiteral("Proveedor = Proveedor + 10, Vehículo = Vehículo + 10"),
-             QStringLiteral("cambiaron su proveedor y su vehículo"));
+             QStringLiteral("cambiaron su proveedor (ahora 11 (no existe)) y su vehículo (ahora 11 (no existe))"));
         fila("eliminación: pesada en otra estación", kEliminacion,
              QStringLiteral("FechaInicial = '2024-03-15 10:05:00', PesoInicial = 20000"), QStringLiteral("cambió su pesada de entrada"));
-        fila("anulación: lugar", kAnulacion, QStringLiteral("Lugar = Lugar + 10"), QStringLiteral("cambió su lugar"));
+        fila("anulación: lugar", kAnulacion, QStringLiteral("Lugar = Lugar + 10"), QStringLiteral("cambió su lugar (ahora 11 (no existe))"));
         QTest::newRow("anulación: eliminada") << int(kAnulacion) << QStringLiteral("DELETE FROM Recepciones WHERE Código = %1")
                                               << QStringLiteral("La recepción %1 ya no existe: fue eliminada desde otra estación") + nada;
         QTest::newRow("producción: sacos") << int(kProduccion) << QStringLiteral("UPDATE Producción SET Cantidad = 9 WHERE Código = %1")
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(x.escrito());
         // The copy is now the row as written.
         if (escritura != kEliminacion) {
-            const QStringList cambios = Comparacion::Diferencias(TablaRecepciones::Columnas(TablaRecepciones::Escritura::Borrado), leida,
+            const QStringList cambios = Comparacion::Diferencias(TablaRecepciones::Columnas(M(), TablaRecepciones::Escritura::Borrado), leida,
                                                                  *TablaRecepciones::LeoFila(M(), kEsquemaPrincipal, x.codigo));
             QVERIFY2(cambios.isEmpty(), qPrintable(cambios.join(QLatin1Char(','))));
         }

@@ -379,12 +379,16 @@ private slots:
         QTest::newRow("Num") << "Número = 999" << C{ColRecep::Numero} << "cambió su número" << true;
         QTest::newRow("Romana") << "TicketRomana = %6" << C{ColRecep::Romana, ColRecep::Ticket} << "cambió su ticket" << true;
         QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColRecep::Fecha} << "cambió su fecha" << true;
-        QTest::newRow("Proveedor") << "Proveedor = %1" << C{ColRecep::Proveedor, ColRecep::NombreProveedor} << "cambió su proveedor"
-                                   << true;
-        QTest::newRow("Chofer") << "Chofer = %2" << C{ColRecep::Chofer, ColRecep::NombreChofer} << "cambió su chofer" << true;
-        QTest::newRow("Vehiculo") << "Vehículo = %3" << C{ColRecep::Vehiculo, ColRecep::Placas} << "cambió su vehículo" << true;
-        QTest::newRow("Producto") << "Producto = %4" << C{ColRecep::Producto, ColRecep::NombreProducto} << "cambió su producto" << true;
-        QTest::newRow("Ubicación") << "Lugar = %5" << C{ColRecep::Lugar, ColRecep::NombreLugar} << "cambió su lugar" << true;
+        QTest::newRow("Proveedor") << "Proveedor = %1" << C{ColRecep::Proveedor, ColRecep::NombreProveedor}
+                                   << "cambió su proveedor (ahora LLANO VERDE)" << true;
+        QTest::newRow("Chofer") << "Chofer = %2" << C{ColRecep::Chofer, ColRecep::NombreChofer} << "cambió su chofer (ahora JUAN RIOS)" << true;
+        QTest::newRow("Chofer: ninguno") << "Chofer = 0" << C{ColRecep::Chofer, ColRecep::NombreChofer} << "cambió su chofer (ahora ninguno)"
+                                         << true;
+        QTest::newRow("Chofer: no existe") << "Chofer = 9999" << C{ColRecep::Chofer, ColRecep::NombreChofer}
+                                           << "cambió su chofer (ahora 9999 (no existe))" << true;
+        QTest::newRow("Vehiculo") << "Vehículo = %3" << C{ColRecep::Vehiculo, ColRecep::Placas} << "cambió su vehículo (ahora XY987ZW)" << true;
+        QTest::newRow("Producto") << "Producto = %4" << C{ColRecep::Producto, ColRecep::NombreProducto} << "cambió su producto (ahora SORGO)" << true;
+        QTest::newRow("Ubicación") << "Lugar = %5" << C{ColRecep::Lugar, ColRecep::NombreLugar} << "cambió su lugar (ahora GALPON 9)" << true;
         QTest::newRow("P. Ext") << "PesoExt = 321" << C{ColRecep::PesoExt} << "cambió su peso externo" << true;
         QTest::newRow("Guía") << "GuiaTraslado = 'G-1'" << C{ColRecep::Guia} << "cambió su guía" << true;
         QTest::newRow("LLegada") << "FechaInicial = '2024-03-15 07:45:00'" << C{ColRecep::Llegada, ColRecep::HoraLlegada}
@@ -400,7 +404,7 @@ private slots:
         QTest::newRow("Estado") << "Anulado = 1" << C{ColRecep::Estado} << "cambió su anulación" << false;
         QTest::newRow("dos columnas") << "Proveedor = %1, Chofer = %2"
                                       << C{ColRecep::Proveedor, ColRecep::NombreProveedor, ColRecep::Chofer, ColRecep::NombreChofer}
-                                      << "cambiaron su proveedor y su chofer" << true;
+                                      << "cambiaron su proveedor (ahora LLANO VERDE) y su chofer (ahora JUAN RIOS)" << true;
     }
     void cambioDeOtraEstacion() {
         QFETCH(QString, otra);
@@ -475,8 +479,9 @@ private slots:
         QTest::addColumn<int>("movida");    // the name cell that shows it
         QTest::addColumn<QString>("cambio");
         QTest::newRow("proveedor") << int(ColRecep::NombreProveedor) << "Proveedor = %1" << int(ColRecep::NombreProveedor)
-                                   << "cambió su proveedor";
-        QTest::newRow("pesada de salida") << int(ColRecep::Salida) << "Vehículo = %2" << int(ColRecep::Placas) << "cambió su vehículo";
+                                   << "cambió su proveedor (ahora LLANO VERDE)";
+        QTest::newRow("pesada de salida") << int(ColRecep::Salida) << "Vehículo = %2" << int(ColRecep::Placas)
+                                          << "cambió su vehículo (ahora XY987ZW)";
     }
     void accionesTrasCambio() {
         QFETCH(int, columna);
@@ -796,12 +801,12 @@ private slots:
         QTest::newRow("sacos de un item") << "UPDATE RecepcionesDetalle SET Cantidad = 12, CantidadDecimal = 480 WHERE Producto = %2"
                                           << QStringList{"la cantidad de sacos de su item 1 (ahora 12)", "el peso de su item 1 (ahora 480 kg)"};
         QTest::newRow("producto de un item") << "UPDATE RecepcionesDetalle SET Producto = %4 WHERE Producto = %3"
-                                             << QStringList{"el producto de su item 2"};
+                                             << QStringList{"el producto de su item 2 (ahora CONEJO)"};
         QTest::newRow("item agregado") << "INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                           "VALUES (%1, %4, 2, 60)"
                                        << QStringList{"el número de sus items (ahora 3)"};
         QTest::newRow("item quitado") << "DELETE FROM RecepcionesDetalle WHERE Producto = %3" << QStringList{"el número de sus items (ahora 1)"};
-        QTest::newRow("proveedor") << "UPDATE Recepciones SET Proveedor = %5 WHERE Código = %1" << QStringList{"su proveedor"};
+        QTest::newRow("proveedor") << "UPDATE Recepciones SET Proveedor = %5 WHERE Código = %1" << QStringList{"su proveedor (ahora AGRO NORTE)"};
     }
     void sacosEditorTrasCambioAfuera() {
         QFETCH(QString, cambio);
@@ -1158,9 +1163,9 @@ private slots:
         QTest::addColumn<QStringList>("cambio");  // what the refusal names
         for (bool antes : {true, false}) {
             const char* cuando = antes ? "antes de abrir" : "con la ventana abierta";
-            QTest::addRow("proveedor %s", cuando) << "Proveedor" << antes << QStringList{"su proveedor"};
-            QTest::addRow("chofer %s", cuando) << "Chofer" << antes << QStringList{"su chofer"};
-            QTest::addRow("vehículo %s", cuando) << "Vehículo" << antes << QStringList{"su vehículo"};
+            QTest::addRow("proveedor %s", cuando) << "Proveedor" << antes << QStringList{"su proveedor (ahora AGRO NORTE)"};
+            QTest::addRow("chofer %s", cuando) << "Chofer" << antes << QStringList{"su chofer (ahora JUAN LOPEZ)"};
+            QTest::addRow("vehículo %s", cuando) << "Vehículo" << antes << QStringList{"su vehículo (ahora ZZ999ZZ)"};
         }
         QTest::newRow("kilos de un item") << "CantidadDecimal" << false
                                           << QStringList{"el peso del vehículo después de su item 1 (ahora 16.900 kg)"};

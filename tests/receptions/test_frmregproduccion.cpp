@@ -308,10 +308,10 @@ private slots:
         QTest::addColumn<QString>("cambio");
         using C = QList<int>;
         QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColProd::Fecha} << "cambió su fecha";
-        QTest::newRow("Máquina") << "Máquina = %1" << C{ColProd::Maquina, ColProd::NombreMaquina} << "cambió su máquina";
-        QTest::newRow("Operador") << "Operador = %2" << C{ColProd::Operador, ColProd::NombreOperador} << "cambió su operador";
-        QTest::newRow("Ubicación") << "Lugar = %3" << C{ColProd::Lugar, ColProd::NombreLugar} << "cambió su lugar";
-        QTest::newRow("Producto") << "Producto = %4" << C{ColProd::Producto, ColProd::NombreProducto} << "cambió su producto";
+        QTest::newRow("Máquina") << "Máquina = %1" << C{ColProd::Maquina, ColProd::NombreMaquina} << "cambió su máquina (ahora MOLINO 2)";
+        QTest::newRow("Operador") << "Operador = %2" << C{ColProd::Operador, ColProd::NombreOperador} << "cambió su operador (ahora JUAN RIOS)";
+        QTest::newRow("Ubicación") << "Lugar = %3" << C{ColProd::Lugar, ColProd::NombreLugar} << "cambió su lugar (ahora GALPON 9)";
+        QTest::newRow("Producto") << "Producto = %4" << C{ColProd::Producto, ColProd::NombreProducto} << "cambió su producto (ahora SORGO)";
         QTest::newRow("Inicio") << "MomentoInicial = '2024-03-15 06:00:00'" << C{ColProd::Inicio} << "cambió su hora";
         QTest::newRow("Final") << "MomentoFinal = '2024-03-15 06:30:00'" << C{ColProd::Final} << "cambió su hora";
         QTest::newRow("Peso") << "CantidadDecimal = 95" << C{13, 15, ColProd::Peso} << "cambió su peso (ahora 95)";

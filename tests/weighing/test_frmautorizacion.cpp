@@ -273,17 +273,18 @@ private slots:
             fila("número", "Número = 483", QStringLiteral("cambió su número"));
             fila("cliente", "Cliente = %3", QStringLiteral("cambió su cliente (ahora OTRO CLIENTE)"));
             fila("fecha", "Fecha = '2024-03-13'", QStringLiteral("cambió su fecha (ahora 13/03/2024)"));
-            fila("chofer", "Chofer = %1", QStringLiteral("cambió su chofer"));
-            fila("vehículo", "Vehiculo = %2", QStringLiteral("cambió su vehículo"));
+            fila("chofer", "Chofer = %1", QStringLiteral("cambió su chofer (ahora OTRO CHOFER)"));
+            fila("vehículo", "Vehiculo = %2", QStringLiteral("cambió su vehículo (ahora ZZ999ZZ)"));
             fila("peso inicial", "PesoInicial = 17500", QStringLiteral("cambió su peso inicial (ahora 17.500)"));
             fila("fecha de carga", "FechaCargar = '2024-03-12'", QStringLiteral("cambió su fecha de carga (ahora 12/03/2024)"));
             fila("guía", "GuiaTraslado = 'G-OTRA'", QStringLiteral("cambió su guía"));
             fila("chofer, peso y guía", "Chofer = %1, PesoInicial = 17500, GuiaTraslado = 'G-OTRA'",
-                 QStringLiteral("cambiaron su chofer, su peso inicial (ahora 17.500) y su guía"));
+                 QStringLiteral("cambiaron su chofer (ahora OTRO CHOFER), su peso inicial (ahora 17.500) y su guía"));
         }
         QTest::newRow("tomar: autorizado afuera")
             << 1 << "Autorizado = 1, Chofer = %1, Vehiculo = %2, PesoInicial = 20000"
-            << QStringLiteral("cambiaron su autorización, su chofer, su vehículo y su peso inicial (ahora 20.000)");
+            << QStringLiteral("cambiaron su autorización, su chofer (ahora OTRO CHOFER), su vehículo (ahora ZZ999ZZ) y su peso inicial "
+                              "(ahora 20.000)");
     }
     void cambioAfuera() {
         QFETCH(int, funcion);
@@ -432,7 +433,7 @@ private slots:
             w->Aceptar_Click();
             if (rechazo) {
                 QCOMPARE(msg->mensajes.size(), 1);
-                QVERIFY2(msg->mensajes[0].contains(QStringLiteral("cambió su chofer")), qPrintable(msg->mensajes[0]));
+                QVERIFY2(msg->mensajes[0].contains(QStringLiteral("cambió su chofer (ahora OTRO CHOFER)")), qPrintable(msg->mensajes[0]));
                 QCOMPARE(Citado(p), guardado);
                 QCOMPARE(w->PesoInicial->text(), peso);
                 QCOMPARE(w->FechaCarga->date(), carga);

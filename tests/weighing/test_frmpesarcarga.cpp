@@ -334,15 +334,15 @@ private slots:
         QTest::addColumn<bool>("granel");
         QTest::addColumn<QString>("cambio");  // %1 the order, %2 another driver, %3 another vehicle, %4 another product
         QTest::addColumn<QStringList>("que");  // what the refusal names
-        QTest::newRow("granel: chofer") << true << "UPDATE PedidoCliente SET Chofer = %2 WHERE Código = %1" << QStringList{"su chofer"};
+        QTest::newRow("granel: chofer") << true << "UPDATE PedidoCliente SET Chofer = %2 WHERE Código = %1" << QStringList{"su chofer (ahora OTRO CHOFER)"};
         QTest::newRow("granel: peso del vehículo") << true << "UPDATE PedidoCliente SET PesoFinal = 10500 WHERE Código = %1"
                                                    << QStringList{"el peso del vehículo"};
         QTest::newRow("granel: producto de la línea")
-            << true << "UPDATE PedidoClienteDetalle SET Producto = %4 WHERE Pedido = %1" << QStringList{"el producto de una línea"};
+            << true << "UPDATE PedidoClienteDetalle SET Producto = %4 WHERE Pedido = %1" << QStringList{"el producto de una línea (ahora OTRO PRODUCTO)"};
         QTest::newRow("sacos: vehículo") << false << "UPDATE PedidoCliente SET Vehiculo = %3 WHERE Código = %1"
-                                         << QStringList{"su vehículo"};
+                                         << QStringList{"su vehículo (ahora ZZ999ZZ)"};
         QTest::newRow("sacos: chofer y vehículo") << false << "UPDATE PedidoCliente SET Chofer = %2, Vehiculo = %3 WHERE Código = %1"
-                                                  << QStringList{"su chofer", "su vehículo"};
+                                                  << QStringList{"su chofer (ahora OTRO CHOFER)", "su vehículo (ahora ZZ999ZZ)"};
         QTest::newRow("sacos: peso del vehículo")
             << false << "UPDATE PedidoCliente SET PesoFinal = 10500 WHERE Código = %1"
             << QStringList{"el peso del vehículo antes de su línea de sacos 1 (ahora 10.500 kg)",
@@ -360,7 +360,7 @@ private slots:
         const int p = Autorizado({granel ? Granel(0, 5000) : Sacos(0, 100)}, 10000, false, 12);
         const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER"));
         const int vehiculo = AgregarVehiculo({.placas = QStringLiteral("ZZ999ZZ")});
-        const int producto = AgregarProducto();
+        const int producto = AgregarProducto({.nombre = QStringLiteral("OTRO PRODUCTO")});
         Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET GuiaTraslado = 'G-1' WHERE Código = ?"), {p});
         auto w = Abierta(p, granel);
         OtraEstacion(Sesion.RutaBDModulo, {cambio.arg(p).arg(chofer).arg(vehiculo).arg(producto)});

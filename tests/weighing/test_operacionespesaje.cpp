@@ -801,14 +801,17 @@ private slots:
         auto p = [](const char* set) {
             return QStringList{QStringLiteral("UPDATE PedidoCliente SET ") + QString::fromUtf8(set) + QStringLiteral(" WHERE Código = %1")};
         };
-        QTest::newRow("línea: cliente") << "línea" << p("Cliente = %4") << "cambió su cliente";
-        QTest::newRow("línea: chofer y vehículo") << "línea" << p("Chofer = %2, Vehiculo = %3") << "cambiaron su chofer y su vehículo";
+        QTest::newRow("línea: cliente") << "línea" << p("Cliente = %4") << "cambió su cliente (ahora OTRO CLIENTE)";
+        QTest::newRow("línea: chofer y vehículo") << "línea" << p("Chofer = %2, Vehiculo = %3")
+                                                  << "cambiaron su chofer (ahora OTRO CHOFER) y su vehículo (ahora ZZ999ZZ)";
+        QTest::newRow("línea: sin chofer") << "línea" << p("Chofer = 0") << "cambió su chofer (ahora ninguno)";
+        QTest::newRow("línea: vehículo que no existe") << "línea" << p("Vehiculo = 9999") << "cambió su vehículo (ahora 9999 (no existe))";
         QTest::newRow("línea: peso del vehículo") << "línea" << p("PesoFinal = 10500") << "cambió el peso del vehículo";
         QTest::newRow("línea: guía, no la lleva") << "línea" << p("GuiaTraslado = 'G-9'") << "";
         QTest::newRow("línea: nada") << "línea" << QStringList{} << "";
-        QTest::newRow("sacos: vehículo") << "sacos" << p("Vehiculo = %3") << "cambió su vehículo";
+        QTest::newRow("sacos: vehículo") << "sacos" << p("Vehiculo = %3") << "cambió su vehículo (ahora ZZ999ZZ)";
         QTest::newRow("sacos: cliente y guía") << "sacos" << p("Cliente = %4, GuiaTraslado = 'G-9'")
-                                               << "cambiaron su cliente y su guía de traslado";
+                                               << "cambiaron su cliente (ahora OTRO CLIENTE) y su guía de traslado";
         // The sack lines are compared with the head as one row: a line's
         // change is named beside the head's.
         const QString kilosSacos = QStringLiteral("UPDATE PedidoClienteDetalle SET CantidadDecimal = 450 WHERE Pedido = %1 AND Cantidad > 0");
@@ -816,7 +819,7 @@ private slots:
                                                   << "cambió el peso del vehículo después de su línea de sacos 1 (ahora 10.450 kg)";
         QTest::newRow("sacos: vehículo y kilos de la línea")
             << "sacos" << (p("Vehiculo = %3") << kilosSacos)
-            << "cambiaron su vehículo y el peso del vehículo después de su línea de sacos 1 (ahora 10.450 kg)";
+            << "cambiaron su vehículo (ahora ZZ999ZZ) y el peso del vehículo después de su línea de sacos 1 (ahora 10.450 kg)";
         QTest::newRow("sacos: otra línea de sacos")
             << "sacos"
             << QStringList{QStringLiteral("INSERT INTO PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal, DetalleVenta) "
@@ -829,13 +832,15 @@ private slots:
         auto r = [](const char* set) {
             return QStringList{QStringLiteral("UPDATE Recepciones SET ") + QString::fromUtf8(set) + QStringLiteral(" WHERE Código = %1")};
         };
-        QTest::newRow("recepción: proveedor") << "recepción" << r("Proveedor = %4") << "cambió su proveedor";
+        QTest::newRow("recepción: proveedor") << "recepción" << r("Proveedor = %4") << "cambió su proveedor (ahora OTRO PROVEEDOR)";
         QTest::newRow("recepción: chofer y vehículo") << "recepción" << r("Chofer = %2, Vehículo = %3")
-                                                      << "cambiaron su chofer y su vehículo";
+                                                      << "cambiaron su chofer (ahora OTRO CHOFER) y su vehículo (ahora ZZ999ZZ)";
+        QTest::newRow("recepción: proveedor que no existe") << "recepción" << r("Proveedor = 9999")
+                                                            << "cambió su proveedor (ahora 9999 (no existe))";
         QTest::newRow("recepción: proveedor y kilos del item")
             << "recepción"
             << (r("Proveedor = %4") << QStringLiteral("UPDATE RecepcionesDetalle SET CantidadDecimal = 2500 WHERE Recepción = %1"))
-            << "cambiaron su proveedor y el peso del vehículo después de su item 1 (ahora 17.500 kg)";
+            << "cambiaron su proveedor (ahora OTRO PROVEEDOR) y el peso del vehículo después de su item 1 (ahora 17.500 kg)";
         QTest::newRow("recepción: nada") << "recepción" << QStringList{} << "";
     }
     void escrituraComparada() {
@@ -880,8 +885,9 @@ private slots:
                     ConfirmoCarga(d);
                 };
         }
-        const int otro = esRecepcion ? AgregarProveedor() : AgregarCliente();
-        const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER")), vehiculo = AgregarVehiculo();
+        const int otro = esRecepcion ? AgregarProveedor({.nombre = QStringLiteral("OTRO PROVEEDOR")})
+                                     : AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE")});
+        const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER")), vehiculo = AgregarVehiculo({.placas = QStringLiteral("ZZ999ZZ")});
         QStringList sentencias;
         for (QString c : cambio) {
             const int valores[] = {clave, chofer, vehiculo, otro};
