@@ -92,6 +92,6 @@ void TeclasPestanas(QWidget* ventana, QTabWidget* pestanas) {
     for (const auto& [tecla, sentido] : {std::pair{Qt::CTRL | Qt::Key_PageDown, 1}, std::pair{Qt::CTRL | Qt::Key_PageUp, -1}}) {
         auto* atajo = new QShortcut(QKeySequence(tecla), ventana);
         atajo->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(atajo, &QShortcut::activated, ventana, [paso, sentido] { paso(sentido); });
+        QObject::connect(atajo, &QShortcut::activated, ventana, [paso, sentido = sentido] { paso(sentido); });
     }
 }
