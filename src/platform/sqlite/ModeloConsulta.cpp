@@ -268,7 +268,9 @@ ModeloConsulta::Lectura ModeloConsulta::DeNuevo() const {
 void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
     if (sqlCuenta.isEmpty()) return;
     try {
-        ConexionAparte c(ruta);
+        // Opened without a read: its first reads (the journal mode, the
+        // schema) may wait for a lock, and run under the stop as the rest.
+        ConexionAparte c(ruta, false);
         QSqlDatabase& db = c.Base();
         sqlite3* h = ManejadorSQLite(db);
         VigilanciaSentencia vigilancia(h, control, true);
@@ -283,6 +285,12 @@ void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
         };
         detenida();
         try {
+            try {
+                c.Preparar();
+            } catch (const ErrorBD& e) {
+                detenida();
+                throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
+            }
             {
                 QSqlQuery q = Correr(db, sqlCuenta, valoresCuenta);
                 if (q.next()) total = q.value(0).toInt();
