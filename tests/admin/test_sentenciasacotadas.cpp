@@ -1133,6 +1133,38 @@ private slots:
         }
         QCOMPARE(VerificoArchivo(Modulo()), EstadoArchivo::Danado);
     }
+
+    // The viewer's read apart opens its connection under the stop: while
+    // another program holds the file, the first read of the opening waits
+    // for the lock, and "Cancelar" ends that wait at once (the read stops
+    // as stopped, not as a lock that lasted its 5 s).
+    void lecturaAparteEsperandoSeDetiene() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        CerrarConexiones();
+        ModeloConsulta modelo;
+        modelo.AbrirOrigen(Modulo(), QStringLiteral("SELECT x FROM mia"));
+        std::optional<ModeloConsulta::Lectura> lectura = modelo.ConOrden(0, true);
+        QVERIFY(lectura);
+        CerrarConexiones();
+        OtroProceso otra(Modulo());
+        QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN EXCLUSIVE;")), QString());
+        ControlSentencia control;
+        std::atomic<bool> detenida{false};
+        std::thread hilo([&] {
+            try {
+                lectura->Leer(control);
+            } catch (const ErrorDatos&) {
+                detenida.store(true);
+            }
+        });
+        QTRY_COMPARE(control.Fase(), FaseSentencia::Esperando);
+        control.Cancelar();
+        hilo.join();
+        QVERIFY(detenida.load());
+        QCOMPARE(control.Motivo(), Detencion::Cancelada);
+        QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
+    }
 };
 
 QTEST_MAIN(PruebaSentenciasAcotadas)
