@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -58,6 +59,11 @@ FormatoColumna FormatoPorTipo(const ColumnaConsulta& c) {
 const QString kLecturaDetenidaPorTiempo = QStringLiteral(
     "La lectura de los registros se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás estaciones no "
     "pueden esperar más para guardar sus datos. Se muestran los registros anteriores.")
+                                                .arg(kMilisegundosBloqueo / 1000);
+
+const QString kPaginaDetenidaPorTiempo = QStringLiteral(
+    "La lectura de los registros se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás estaciones no "
+    "pueden esperar más para guardar sus datos. Esas filas se muestran vacías; puede leerlas de nuevo con \"Renovar\".")
                                                 .arg(kMilisegundosBloqueo / 1000);
 
 QString TextoErrorVisor(int numero, const QString& descripcion) {
@@ -144,6 +150,8 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     connect(grdDataGrid, &GrillaDatos::HeaderClick, this, [this](int c) { OrdenoPorEncabezado(c); });
+    // Pages past the first are read apart as the clerk moves through the rows.
+    Data1->FijarPaginasAparte([this](int pagina) { LeoPaginaAparte(pagina); });
     connect(grdDataGrid, &GrillaDatos::Error, this, [this](int n, const QString& d) { MuestroError(n, d); });
     connect(grdDataGrid, &GrillaDatos::BeforeDelete, this, [](bool* cancelar) {
         *cancelar = MsgBoxSiNo(QStringLiteral("¿Desea eliminar la fila actual?")) != vbYes;
@@ -186,6 +194,37 @@ bool frmDataGrid::CorroAparte(const QString& que, const std::function<std::optio
         return false;
     }
     if (!lectura) return false;
+    const QPointer<frmDataGrid> yo(this);
+    const bool leida = Corro(que, *lectura, kLecturaDetenidaPorTiempo);
+    if (!yo || !leida) return false;
+    Data1->Aplicar(std::move(*lectura));
+    // The pages asked meanwhile are asked again as the grid shows them.
+    for (int p : std::exchange(enEspera_, {})) Data1->OlvidarPedida(p);
+    return true;
+}
+
+void frmDataGrid::LeoPaginaAparte(int pagina) {
+    if (Trabajando()) {
+        enEspera_ << pagina;
+        return;
+    }
+    std::optional<ModeloConsulta::Lectura> lectura;
+    try {
+        lectura = Data1->PaginaAparte(pagina);
+    } catch (const ErrorDatos& e) {
+        MuestroError(e.Numero(), e.Descripcion());
+        return;
+    }
+    if (!lectura) return;
+    const QPointer<frmDataGrid> yo(this);
+    const bool leida = Corro(QStringLiteral("Leyendo los registros"), *lectura, kPaginaDetenidaPorTiempo);
+    if (!yo) return;
+    if (leida) Data1->TomarPagina(std::move(*lectura));
+    for (int p : std::exchange(enEspera_, {})) Data1->OlvidarPedida(p);
+    grdDataGrid->viewport()->update();
+}
+
+bool frmDataGrid::Corro(const QString& que, ModeloConsulta::Lectura& lectura, const QString& porTiempo) {
     ControlSentencia control;
     control_ = &control;
     // The window's commands and grid wait; the panel says what is read and since when.
@@ -213,7 +252,7 @@ bool frmDataGrid::CorroAparte(const QString& que, const std::function<std::optio
     QEventLoop bucle;
     std::thread hilo([&] {
         try {
-            lectura->Leer(control);
+            lectura.Leer(control);
         } catch (...) {
             falla = std::current_exception();
         }
@@ -241,14 +280,13 @@ bool frmDataGrid::CorroAparte(const QString& que, const std::function<std::optio
             // Stopped by the clerk: the rows stay as they were, nothing to say.
             if (control.Motivo() == Detencion::Cancelada) return false;
             if (control.Motivo() == Detencion::Tiempo) {
-                MsgBox(kLecturaDetenidaPorTiempo);
+                MsgBox(porTiempo);
                 return false;
             }
             MuestroError(e.Numero(), e.Descripcion());
             return false;
         }
     }
-    Data1->Aplicar(std::move(*lectura));
     return true;
 }
 

@@ -93,11 +93,19 @@ private:
     // when the read reached its end. A failure is shown as "Error:".
     // True when the rows were taken.
     bool CorroAparte(const QString& que, const std::function<std::optional<ModeloConsulta::Lectura>()>& prepara);
+    // The same for a page past the first that the grid shows (asked by
+    // the rows' model): read apart under the same stop and bound, the
+    // pending row left as it is; a page stopped stays empty.
+    void LeoPaginaAparte(int pagina);
+    bool Corro(const QString& que, ModeloConsulta::Lectura& lectura, const QString& porTiempo);
     ControlSentencia* control_ = nullptr;  // while a read runs
     bool cerrarAlTerminar_ = false;
+    QList<int> enEspera_;  // pages asked while another read ran
 };
 
 // What the viewer says when a read of its rows passed the time bound.
 extern const QString kLecturaDetenidaPorTiempo;
+// The same for a page of rows read while the clerk moves through them.
+extern const QString kPaginaDetenidaPorTiempo;
 // The message shown for a failure of the viewer: "Error:", number, blank, text.
 QString TextoErrorVisor(int numero, const QString& descripcion);

@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <thread>
 #include <mutex>
 #include <chrono>
@@ -100,16 +101,12 @@ void PreparoArchivo() {
     QVERIFY(QFile::copy(Modulo(), copia));
 }
 
-// The module file as PreparoArchivo leaves it, with 12 texts of 8 MB in
-// `big` (letters of two bytes, composed and loose by turns, in one phase or
-// the other by the row: the accent-blind order reads a pair of rows of
-// different phase whole) and 12 texts of 8 MB of bad bytes, apart only at
-// their end, in `malos` (the accent-blind order reads each pair whole, the
-// long way). Made once per program, apart from the smaller file
-// the other cases copy.
-void PreparoGrandes() {
-    static QTemporaryDir guardado;
-    const QString copia = guardado.filePath(QStringLiteral("grandes.dba"));
+// The module file as PreparoArchivo leaves it with one table more, which
+// `llena` writes: made once per program in a file of its own (`archivo`
+// in `guardado`), apart from the smaller file the other cases copy, and
+// copied for each case that needs that table (a file of 100 MB each).
+void PreparoConTabla(QTemporaryDir& guardado, const QString& archivo, const std::function<void(QSqlDatabase&)>& llena) {
+    const QString copia = guardado.filePath(archivo);
     PreparoArchivo();
     CerrarConexiones();
     if (QFileInfo::exists(copia)) {
@@ -120,6 +117,20 @@ void PreparoGrandes() {
     {
         QSqlDatabase db = Conexion(BD::Modulo);
         Transaccion t(db);
+        llena(db);
+        t.Confirmar();
+    }
+    CerrarConexiones();
+    QVERIFY(guardado.isValid());
+    QVERIFY(QFile::copy(Modulo(), copia));
+}
+
+// 12 texts of 8 MB in `big`: letters of two bytes, composed and loose by
+// turns, in one phase or the other by the row (the accent-blind order
+// reads a pair of rows of different phase whole).
+void PreparoGrandes() {
+    static QTemporaryDir guardado;
+    PreparoConTabla(guardado, QStringLiteral("grandes.dba"), [](QSqlDatabase& db) {
         Ejecutar(db, QStringLiteral("CREATE TABLE big (n INTEGER PRIMARY KEY, x TEXT)"));
         const QByteArray par = QByteArray("\xC3\xA9") + "e\xCC\x81", parAlReves = QByteArray("e\xCC\x81") + "\xC3\xA9";
         for (int n = 1; n <= 12; ++n) {
@@ -127,16 +138,20 @@ void PreparoGrandes() {
             x += QByteArray::number(n).rightJustified(10, '0');
             Ejecutar(db, QStringLiteral("INSERT INTO big (n, x) VALUES (?, CAST(? AS TEXT))"), {n, x});
         }
+    });
+}
+
+// 12 texts of 8 MB of bad bytes, apart only at their end, in `malos` (the
+// accent-blind order reads each pair whole, the long way).
+void PreparoMalos() {
+    static QTemporaryDir guardado;
+    PreparoConTabla(guardado, QStringLiteral("malos.dba"), [](QSqlDatabase& db) {
         // The column sorts in the accent-blind order, as the grid viewer sorts it.
         Ejecutar(db, QStringLiteral("CREATE TABLE malos (n INTEGER PRIMARY KEY, t TEXT COLLATE NOCASE)"));
         const QByteArray malos(7999999, '\x80');
         for (int n = 1; n <= 12; ++n)
             Ejecutar(db, QStringLiteral("INSERT INTO malos (n, t) VALUES (?, CAST(? AS TEXT))"), {n, malos + char('a' + n - 1)});
-        t.Confirmar();
-    }
-    CerrarConexiones();
-    QVERIFY(guardado.isValid());
-    QVERIFY(QFile::copy(Modulo(), copia));
+    });
 }
 
 // 16 replace() nested over `big`'s text, each over all of it: é and ë by turns.
@@ -529,7 +544,10 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(int, parada);
         CarpetaPrueba c;
-        PreparoGrandes();
+        if (texto.contains(QLatin1String("FROM malos")))
+            PreparoMalos();
+        else
+            PreparoGrandes();
         const int lugares = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt();
         CerrarConexiones();
         MensajesGuionados m;
@@ -595,7 +613,7 @@ private slots:
     void visorDetenido() {
         QFETCH(int, parada);
         CarpetaPrueba c;
-        PreparoGrandes();
+        PreparoMalos();
         CerrarConexiones();
         MensajesGuionados m;
         frmDataGrid v;
@@ -694,6 +712,84 @@ private slots:
         control.FijarMilisegundosBloqueo(0);
         QVERIFY_THROWS_EXCEPTION(ErrorDatos, lectura->Leer(control));
         QCOMPARE(control.Motivo(), Detencion::Tiempo);
+        CerrarConexiones();
+    }
+
+    // A page past the first, read as the clerk moves down the rows, is read
+    // apart as a sort is: a page whose rows never end (a column computed
+    // without end past row 256) is stopped by "Cancelar", by Esc or by its
+    // bound while the window paints, and another station that writes
+    // every 100 ms meanwhile never fails. Its rows show empty and are not
+    // asked again until the rows are read again; a page that ends shows.
+    void visorPaginaDetenida_data() {
+        QTest::addColumn<int>("parada");
+        QTest::newRow("Cancelar") << int(PorCancelar);
+        QTest::newRow("Esc") << int(PorEsc);
+        QTest::newRow("límite de tiempo") << int(PorLimite);
+    }
+    void visorPaginaDetenida() {
+        QFETCH(int, parada);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("CREATE TABLE pasos (n INTEGER PRIMARY KEY)"));
+            Ejecutar(db, QStringLiteral("INSERT INTO pasos ") + kSinFin.left(kSinFin.size() - 1) + QStringLiteral(" WHERE x < 300) SELECT x FROM r"));
+        }
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, CASE WHEN n > 256 THEN (") + kSinFin +
+                                               QStringLiteral(" SELECT count(*) FROM r) END AS lenta FROM pasos")));
+        v.show();
+        QCOMPARE(v.Data1->RecordCount(), 300);
+        QCOMPARE(v.Data1->index(0, 0).data().toString(), QStringLiteral("1"));
+        Pintadas pintadas(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        Escritor otra(Modulo());
+        AlCumplirse detiene([&] { return parada != PorLimite && v.Trabajando() && pintadas.cuenta >= 2; },
+                            [&] {
+                                pedida = reloj.elapsed();
+                                if (parada == PorCancelar)
+                                    v.cmdCancelar->click();
+                                else
+                                    QTest::keyClick(v.focusWidget() ? v.focusWidget() : &v, Qt::Key_Escape);
+                            });
+        reloj.start();
+        // The last row: empty until its page is read.
+        QCOMPARE(v.Data1->index(299, 0).data().toString(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1 && !v.Trabajando(), 60000);
+        const qint64 fin = reloj.elapsed();
+        otra.Paro();
+        QVERIFY(!v.picTrabajo->isVisible());
+        QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
+        const bool tarde = parada != PorLimite && (!detiene.hecho || pedida >= kMilisegundosBloqueo);
+        if (parada == PorLimite || (tarde && m.mensajes == QStringList{kPaginaDetenidaPorTiempo})) {
+            QCOMPARE(m.mensajes, QStringList{kPaginaDetenidaPorTiempo});
+            if (parada != PorLimite) qInfo("%s: el límite llegó antes que la parada", QTest::currentDataTag());
+        } else {
+            QCOMPARE(m.mensajes, QStringList());
+        }
+        const qint64 desde = parada == PorLimite ? kMilisegundosBloqueo : pedida;
+        qInfo("página del visor, %s: terminó a los %lld ms, %lld ms después de %s; la otra estación escribió %d filas, su mayor espera "
+              "%lld ms",
+              QTest::currentDataTag(), fin, fin - desde, parada == PorLimite ? "su límite" : "pedir que se detuviera", otra.escritas(),
+              otra.mayorEspera());
+        QCOMPARE(otra.fallas(), QStringList());
+        QVERIFY(otra.escritas() > 0);
+        // The page stopped shows empty and is not read again (a read
+        // asked again would end only at the bound, and say so).
+        m.Limpiar();
+        QCOMPARE(v.Data1->index(299, 0).data().toString(), QString());
+        QCoreApplication::processEvents();
+        QVERIFY(!v.Trabajando());
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(v.Data1->index(0, 0).data().toString(), QStringLiteral("1"));
+        // A page that ends is read apart and shows.
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n FROM pasos")));
+        QTRY_COMPARE(v.Data1->index(299, 0).data().toString(), QStringLiteral("300"));
+        QCOMPARE(m.mensajes, QStringList());
         CerrarConexiones();
     }
 
@@ -1036,6 +1132,38 @@ private slots:
             f.write(QByteArray(8192, 'x'));
         }
         QCOMPARE(VerificoArchivo(Modulo()), EstadoArchivo::Danado);
+    }
+
+    // The viewer's read apart opens its connection under the stop: while
+    // another program holds the file, the first read of the opening waits
+    // for the lock, and "Cancelar" ends that wait at once (the read stops
+    // as stopped, not as a lock that lasted its 5 s).
+    void lecturaAparteEsperandoSeDetiene() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        CerrarConexiones();
+        ModeloConsulta modelo;
+        modelo.AbrirOrigen(Modulo(), QStringLiteral("SELECT x FROM mia"));
+        std::optional<ModeloConsulta::Lectura> lectura = modelo.ConOrden(0, true);
+        QVERIFY(lectura);
+        CerrarConexiones();
+        OtroProceso otra(Modulo());
+        QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN EXCLUSIVE;")), QString());
+        ControlSentencia control;
+        std::atomic<bool> detenida{false};
+        std::thread hilo([&] {
+            try {
+                lectura->Leer(control);
+            } catch (const ErrorDatos&) {
+                detenida.store(true);
+            }
+        });
+        QTRY_COMPARE(control.Fase(), FaseSentencia::Esperando);
+        control.Cancelar();
+        hilo.join();
+        QVERIFY(detenida.load());
+        QCOMPARE(control.Motivo(), Detencion::Cancelada);
+        QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
     }
 };
 

@@ -875,7 +875,7 @@ private slots:
         }
         qInfo("bytes;primera diferencia;comparaciones;microsegundos de CPU por comparación");
         for (const int n : {1 << 10, 16 << 10, 256 << 10, 1 << 20, 8 << 20}) {
-            for (const int p : {0, 1 << 10, n / 2, n - 1}) {
+            for (const int p : {0, 1 << 10, 3 << 10, 4 << 10, n / 2, n - 1}) {
                 if (p >= n) continue;
                 QByteArray a(n, '\x80'), b(n, '\x80');
                 a[p] = 'a';

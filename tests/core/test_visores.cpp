@@ -465,7 +465,8 @@ private slots:
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         QCOMPARE(v.Data1->RecordCount(), 500000);
-        QCOMPARE(v.Data1->index(499999, 1).data().toString(), QStringLiteral("fila 500000"));
+        // A page past the first is read apart, and shows once read.
+        QTRY_COMPARE(v.Data1->index(499999, 1).data().toString(), QStringLiteral("fila 500000"));
         // The export streams every row.
         MensajesGuionados mensajes;
         const QString ruta = v.Command1_Click();

@@ -475,9 +475,51 @@ QString TextoTrozo(const unsigned char* t, int desde, int fin) {
 // weighed with PesosUnidades. The weights not compared yet wait in pesos_
 // (the last one is not firm while an n may still take a tilde), and the
 // folded units in unidades_ while the folded forms may still break a tie.
+// The buffers of the two sides, kept by the thread from one comparison to
+// the next: made afresh for each, their growth and their return to the
+// system cost more than the reading of a text that differs early.
+struct BufferesOrden {
+    std::vector<char32_t> pesos[2];
+    std::vector<char16_t> unidades[2];
+    bool enUso = false;
+};
+
+// The thread's buffers while a comparison uses them, emptied after it; one
+// grown past kGuardados units is given back (a comparison reads at most
+// some chunks of kTrozoMaximo ahead, so this is rare).
+class BufferesDelHilo {
+public:
+    BufferesDelHilo() : b_(Propios().enUso ? otros_ : Propios()) { b_.enUso = true; }
+    ~BufferesDelHilo() {
+        for (int i = 0; i < 2; ++i) {
+            Vacio(b_.pesos[i]);
+            Vacio(b_.unidades[i]);
+        }
+        b_.enUso = false;
+    }
+    BufferesDelHilo(const BufferesDelHilo&) = delete;
+    BufferesDelHilo& operator=(const BufferesDelHilo&) = delete;
+    BufferesOrden& operator*() { return b_; }
+
+private:
+    static constexpr std::size_t kGuardados = std::size_t(1) << 20;
+    static BufferesOrden& Propios() {
+        thread_local BufferesOrden b;
+        return b;
+    }
+    template <typename V>
+    static void Vacio(V& v) {
+        if (v.capacity() > kGuardados) V().swap(v);
+        else v.clear();
+    }
+    BufferesOrden otros_;  // a comparison inside another on the same thread
+    BufferesOrden& b_;
+};
+
 class LadoOrden {
 public:
-    LadoOrden(const unsigned char* t, int n, int desde) : t_(t), n_(n), pos_(desde) {}
+    LadoOrden(const unsigned char* t, int n, int desde, std::vector<char32_t>& pesos, std::vector<char16_t>& unidades)
+        : t_(t), n_(n), pos_(desde), pesos_(pesos), unidades_(unidades) {}
 
     bool Leido() const { return pos_ == n_; }
     // The weights that nothing still to read can change.
@@ -515,9 +557,9 @@ public:
         trozo_ = std::min(trozo_ * 2, kTrozoMaximo);
         const int leidos = fin - pos_;
         // Code point by code point from the tables while each folds to one
-        // unit of the plane; a chunk with anything else (a bad byte, a
-        // letter whose folding takes two units, one past the plane) is read
-        // again whole through QString.
+        // unit of the plane (a bad byte too); a chunk with anything else (a
+        // letter whose folding takes two units, one past the plane, a
+        // byte-order mark) is read again whole through QString.
         const std::size_t pesosAntes = pesos_.size(), unidadesAntes = unidades_.size();
         const char32_t ultimoAntes = pesosAntes > 0 ? pesos_.back() : 0;
         const LetraOrden* letras = LetrasOrden();
@@ -527,7 +569,16 @@ public:
             int largo = 1;
             if (cp >= 0x80) {
                 largo = PuntoUtf8(t_ + k, fin - k, cp);
-                if (largo == 0 || cp >= kLetrasOrden || letras[cp].unidad == kSinLetra) {
+                if (largo == 0) {
+                    // A bad byte reads on its own as U+FFFD, as QString
+                    // reads it; a byte-order mark goes the long way.
+                    if (fin - k >= 3 && t_[k] == 0xEF && t_[k + 1] == 0xBB && t_[k + 2] == 0xBF) {
+                        directo = false;
+                        break;
+                    }
+                    cp = 0xFFFD;
+                    largo = 1;
+                } else if (cp >= kLetrasOrden || letras[cp].unidad == kSinLetra) {
                     directo = false;
                     break;
                 }
@@ -564,9 +615,9 @@ private:
     int n_;
     int pos_;
     int trozo_ = 32;
-    std::vector<char32_t> pesos_;
+    std::vector<char32_t>& pesos_;
     int ip_ = 0;
-    std::vector<char16_t> unidades_;
+    std::vector<char16_t>& unidades_;
     int iu_ = 0;
 };
 
@@ -592,7 +643,8 @@ using FuncionesSQL::kBytesEntrePreguntas;
 // chunks; told to stop, it interrupts the statement of `h` (which then
 // ends as interrupted and is rolled back) and answers 0, which nothing keeps.
 int CompararPorTrozos(sqlite3* h, const unsigned char* a, int n1, int i, const unsigned char* b, int n2, int j, int desempate) {
-    LadoOrden x(a, n1, i), y(b, n2, j);
+    BufferesDelHilo bufferes;
+    LadoOrden x(a, n1, i, (*bufferes).pesos[0], (*bufferes).unidades[0]), y(b, n2, j, (*bufferes).pesos[1], (*bufferes).unidades[1]);
     qint64 leidos = 0, pregunta = kBytesEntrePreguntas;
     auto leo = [&](LadoOrden& l) {
         if (leidos >= pregunta) {
@@ -1033,7 +1085,9 @@ void ComprobarArchivo(const QString& ruta) {
     if (!fi.isReadable()) throw ErrorBD(MensajeFallaMotor(SQLITE_CANTOPEN, ruta), SQLITE_CANTOPEN);
 }
 
-QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
+// Opens the file without reading it (the engine reads it at the first
+// statement); throws ErrorBD and forgets the connection when it fails.
+QSqlDatabase AbroSinLeer(const QString& nombre, const QString& ruta) {
     ComprobarArchivo(ruta);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
@@ -1046,16 +1100,30 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
         QSqlDatabase::removeDatabase(nombre);
         throw ErrorBD(d, e.nativeErrorCode().toInt());
     }
+    return db;
+}
+
+// The program's collation and functions, the journal mode, and the first
+// read, where a file that is not a database shows.
+void PreparoYLeo(QSqlDatabase& db, const QString& ruta) {
     try {
         PreparoConexion(db);
-        // A file that is not a database shows here, at its first read.
         Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const ErrorBD& e) {
+        if (EsFallaDeArchivo(e)) throw;
+        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.Descripcion()), e.Numero());
+    }
+}
+
+QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
+    QSqlDatabase db = AbroSinLeer(nombre, ruta);
+    try {
+        PreparoYLeo(db, ruta);
+    } catch (const ErrorBD&) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
-        if (EsFallaDeArchivo(e)) throw;
-        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.Descripcion()), e.Numero());
+        throw;
     }
     return db;
 }
@@ -1130,11 +1198,13 @@ QSqlDatabase Conexion(const QString& ruta) {
 
 QSqlDatabase Conexion(BD bd) { return Conexion(RutaDe(bd)); }
 
-ConexionAparte::ConexionAparte(const QString& ruta) {
+ConexionAparte::ConexionAparte(const QString& ruta, bool preparar) : ruta_(ruta) {
     static std::atomic<int> contador = 0;
     nombre_ = QStringLiteral("halvenda-aparte:%1:").arg(++contador) + ruta;
-    db_ = AbrirUri(nombre_, ruta);
+    db_ = preparar ? AbrirUri(nombre_, ruta) : AbroSinLeer(nombre_, ruta);
 }
+
+void ConexionAparte::Preparar() { PreparoYLeo(db_, ruta_); }
 
 ConexionAparte::~ConexionAparte() {
     if (db_.isOpen()) db_.close();

@@ -81,16 +81,21 @@ QSqlDatabase Conexion(BD bd);
 // A connection of the calling thread's own to the file at ruta, opened as
 // the cached ones are (never creating the file, with the program's
 // collation and LIKE), for a read on a thread of its own; closed and
-// forgotten when it goes. Throws ErrorBD.
+// forgotten when it goes. Throws ErrorBD. Opened without `preparar`, the
+// file is not read yet: the caller sets the stop of what it runs on the
+// handle first (the first read may wait for a lock another station holds)
+// and then calls Preparar, which may throw.
 class ConexionAparte {
 public:
-    explicit ConexionAparte(const QString& ruta);
+    explicit ConexionAparte(const QString& ruta, bool preparar = true);
+    void Preparar();
     ~ConexionAparte();
     ConexionAparte(const ConexionAparte&) = delete;
     ConexionAparte& operator=(const ConexionAparte&) = delete;
     QSqlDatabase& Base() { return db_; }
 
 private:
+    QString ruta_;
     QString nombre_;
     QSqlDatabase db_;
 };

@@ -102,12 +102,10 @@ bool ModeloConsulta::PaginasPorClave(const MetadatosConsulta& meta, const QVecto
            !Sentencias().OrdenPropio(sql_);
 }
 
-QVector<QVector<QVariant>> ModeloConsulta::LeoPagina(int pagina) const {
-    QSqlDatabase db = AbroBase(ruta_);
-    QVariantList v;
+void ModeloConsulta::PedidoPagina(int pagina, QString& sql, QVariantList& v, bool& alReves) const {
+    v.clear();
     const PedidoFilas pedido = Pedido(v);
-    QString sql;
-    bool alReves = false;
+    alReves = false;
     const int primera = pagina * kPagina;
     if (pedido.clave.isEmpty()) {
         sql = Sentencias().Pagina(pedido, PaginaFilas::Desplazada);
@@ -134,6 +132,14 @@ QVector<QVector<QVariant>> ModeloConsulta::LeoPagina(int pagina) const {
             alReves = true;
         }
     }
+}
+
+QVector<QVector<QVariant>> ModeloConsulta::LeoPagina(int pagina) const {
+    QSqlDatabase db = AbroBase(ruta_);
+    QString sql;
+    QVariantList v;
+    bool alReves = false;
+    PedidoPagina(pagina, sql, v, alReves);
     QVector<QVector<QVariant>> filas;
     QSqlQuery q = Correr(db, sql, v);
     const int n = meta_.columnas.size();
@@ -168,6 +174,8 @@ void ModeloConsulta::Refresh() {
     total_ = total;
     paginas_.clear();
     usoPaginas_.clear();
+    pedidas_.clear();
+    ++generacion_;
     filaPendiente_ = -1;
     pendientes_.clear();
     leidaPendiente_.clear();
@@ -266,9 +274,11 @@ ModeloConsulta::Lectura ModeloConsulta::DeNuevo() const {
 }
 
 void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
-    if (sqlCuenta.isEmpty()) return;
+    if (sqlPagina.isEmpty()) return;
     try {
-        ConexionAparte c(ruta);
+        // Opened without a read: its first reads (the journal mode, the
+        // schema) may wait for a lock, and run under the stop as the rest.
+        ConexionAparte c(ruta, false);
         QSqlDatabase& db = c.Base();
         sqlite3* h = ManejadorSQLite(db);
         VigilanciaSentencia vigilancia(h, control, true);
@@ -283,7 +293,13 @@ void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
         };
         detenida();
         try {
-            {
+            try {
+                c.Preparar();
+            } catch (const ErrorBD& e) {
+                detenida();
+                throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
+            }
+            if (!sqlCuenta.isEmpty()) {
                 QSqlQuery q = Correr(db, sqlCuenta, valoresCuenta);
                 if (q.next()) total = q.value(0).toInt();
                 if (q.lastError().isValid()) FallaMotor(q);
@@ -299,6 +315,7 @@ void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
             }
             if (q.lastError().isValid()) FallaMotor(q);
             q.finish();
+            if (alReves) std::reverse(primera.begin(), primera.end());
         } catch (const ErrorDatos&) {
             // Interrupted by the stop or the bound: said as stopped.
             detenida();
@@ -318,6 +335,8 @@ void ModeloConsulta::Aplicar(Lectura&& l) {
     total_ = l.total;
     paginas_.clear();
     usoPaginas_.clear();
+    pedidas_.clear();
+    ++generacion_;
     if (!l.sqlCuenta.isEmpty()) {
         paginas_.insert(0, std::move(l.primera));
         usoPaginas_.push_back(0);
@@ -360,26 +379,66 @@ QString ModeloConsulta::TextoValor(int columna, const QVariant& v) const {
     return v.toString();
 }
 
-const QVector<QVariant>* ModeloConsulta::Fila(int fila) const {
+void ModeloConsulta::GuardoPagina(int pagina, QVector<QVector<QVariant>>&& filas) const {
+    if (paginas_.remove(pagina)) usoPaginas_.removeAll(pagina);
+    if (usoPaginas_.size() >= kPaginasGuardadas) {
+        paginas_.remove(usoPaginas_.front());
+        usoPaginas_.removeFirst();
+    }
+    paginas_.insert(pagina, std::move(filas));
+    usoPaginas_.push_back(pagina);
+}
+
+const QVector<QVariant>* ModeloConsulta::Fila(int fila, bool aparte) const {
     if (fila < 0 || fila >= total_) return nullptr;
     const int pagina = fila / kPagina;
     auto it = paginas_.find(pagina);
     if (it == paginas_.end()) {
+        if (aparte && pagina > 0 && pedirPagina_) {
+            // Asked once, from the event loop: the viewer reads it apart.
+            if (!pedidas_.contains(pagina)) {
+                pedidas_.insert(pagina);
+                QMetaObject::invokeMethod(
+                    const_cast<ModeloConsulta*>(this), [this, pagina, g = generacion_] {
+                        if (g == generacion_ && pedirPagina_ && !paginas_.contains(pagina)) pedirPagina_(pagina);
+                    },
+                    Qt::QueuedConnection);
+            }
+            return nullptr;
+        }
         QVector<QVector<QVariant>> filas;
         try {
             filas = LeoPagina(pagina);
         } catch (const ErrorDatos& e) {
             qWarning("ModeloConsulta: %s", e.what());
         }
-        if (usoPaginas_.size() >= kPaginasGuardadas) {
-            paginas_.remove(usoPaginas_.front());
-            usoPaginas_.removeFirst();
-        }
-        it = paginas_.insert(pagina, std::move(filas));
-        usoPaginas_.push_back(pagina);
+        GuardoPagina(pagina, std::move(filas));
+        it = paginas_.find(pagina);
     }
     const int dentro = fila - pagina * kPagina;
     return dentro < it->size() ? &(*it)[dentro] : nullptr;
+}
+
+std::optional<ModeloConsulta::Lectura> ModeloConsulta::PaginaAparte(int pagina) const {
+    if (!TieneOrigen() || pagina < 0 || pagina * kPagina >= total_ || paginas_.contains(pagina)) return std::nullopt;
+    Lectura l;
+    l.ruta = ruta_;
+    l.meta = meta_;
+    PedidoPagina(pagina, l.sqlPagina, l.valoresPagina, l.alReves);
+    l.pagina = pagina;
+    l.generacion = generacion_;
+    return l;
+}
+
+void ModeloConsulta::OlvidarPedida(int pagina) { pedidas_.remove(pagina); }
+
+void ModeloConsulta::TomarPagina(Lectura&& l) {
+    if (l.generacion != generacion_ || l.sqlPagina.isEmpty()) return;
+    const int pagina = l.pagina;
+    pedidas_.remove(pagina);
+    GuardoPagina(pagina, std::move(l.primera));
+    const int desde = pagina * kPagina, hasta = std::min(total_, desde + kPagina) - 1;
+    if (hasta >= desde) emit dataChanged(index(desde, 0), index(hasta, columnCount() - 1));
 }
 
 QVariant ModeloConsulta::Valor(int fila, int columna) const {
@@ -407,7 +466,11 @@ QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
     // The pending row shows its copy (the row as read, or as stored at the
     // last refusal) under what the clerk typed.
     const bool pendiente = i.row() == filaPendiente_ && i.row() < total_ && !leidaPendiente_.isEmpty();
-    const auto guardado = [&] { return pendiente ? leidaPendiente_.value(i.column()) : Valor(i.row(), i.column()); };
+    const auto guardado = [&] {
+        if (pendiente) return leidaPendiente_.value(i.column());
+        const QVector<QVariant>* f = Fila(i.row(), true);
+        return f ? f->value(i.column()) : QVariant();
+    };
     if (rol == kRolGuardadoAjeno) return i.row() == filaPendiente_ && marcas_.contains(i.column()) ? QVariant(marcas_.value(i.column())) : QVariant();
     if (rol == Qt::ToolTipRole) {
         // The whole text of a cell, which a narrow column may cut.

@@ -14,6 +14,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,12 +125,17 @@ public:
         MetadatosConsulta meta;
         QVector<Filtro> filtros;
         QVector<QPair<int, bool>> orden;
-        QString sqlCuenta;  // empty: no source, no rows
+        QString sqlCuenta;  // empty: no count (no source, or one page alone)
         QVariantList valoresCuenta;
-        QString sqlPagina;
+        QString sqlPagina;  // empty too: no source, no rows
         QVariantList valoresPagina;
         int total = 0;
-        QVector<QVector<QVariant>> primera;
+        QVector<QVector<QVariant>> primera;  // the page read
+        // One page alone (PaginaAparte): which, whether it was read last
+        // row first, and the rows it belongs to.
+        int pagina = 0;
+        bool alReves = false;
+        int generacion = 0;
     };
     // The rows with one more filter (as Filtrar takes it) or sort (as
     // Ordenar), or as they are (Refresh: the columns read again now);
@@ -139,6 +145,23 @@ public:
     Lectura DeNuevo() const;
     // Shows what a reading read: its rows, filters and sort.
     void Aplicar(Lectura&& lectura);
+
+    // ---- Pages past the first read apart (the grid viewer's): with a
+    // function set, such a page not read yet shows its rows empty and is
+    // asked of it once, from the event loop (never inside data()); it reads
+    // PaginaAparte on another thread (Lectura::Leer, under the stop and the
+    // time bound) and hands what it read to TomarPagina. A page it could
+    // not read stays empty until the rows are read again (Refresh, Aplicar).
+    // Valor reads a page on the calling thread as before.
+    void FijarPaginasAparte(std::function<void(int pagina)> pedir) { pedirPagina_ = std::move(pedir); }
+    // The page as it would be read now; nothing when it is read already or
+    // has no rows.
+    std::optional<Lectura> PaginaAparte(int pagina) const;
+    // Takes a page read apart, unless the rows were read again since.
+    void TomarPagina(Lectura&& lectura);
+    // A page asked but not read (the viewer was reading something else):
+    // asked again when its rows are next shown.
+    void OlvidarPedida(int pagina);
 
     // ---- Display.
     void FijarFormato(int columna, FormatoColumna formato);
@@ -217,8 +240,14 @@ private:
     // SQLite step over every row before it.
     bool PaginasPorClave() const;
     bool PaginasPorClave(const MetadatosConsulta& meta, const QVector<QPair<int, bool>>& orden) const;
+    // What reads a page: its statement, values, and whether it reads the
+    // last row first.
+    void PedidoPagina(int pagina, QString& sql, QVariantList& valores, bool& alReves) const;
     QVector<QVector<QVariant>> LeoPagina(int pagina) const;
-    const QVector<QVariant>* Fila(int fila) const;
+    void GuardoPagina(int pagina, QVector<QVector<QVariant>>&& filas) const;
+    // The row when its page is read; `aparte`: a page past the first not
+    // read yet is asked of the viewer's function instead of read here.
+    const QVector<QVariant>* Fila(int fila, bool aparte = false) const;
     QVariant Clave(int fila) const;
 
     QString ruta_;
@@ -235,6 +264,9 @@ private:
     static constexpr int kPaginasGuardadas = 64;
     mutable QHash<int, QVector<QVector<QVariant>>> paginas_;
     mutable QVector<int> usoPaginas_;
+    std::function<void(int)> pedirPagina_;
+    mutable QSet<int> pedidas_;  // pages asked apart and not taken since the rows were read
+    int generacion_ = 0;         // counts the times the rows were read again
     int filaPendiente_ = -1;
     QMap<int, QVariant> pendientes_;
     QVector<QVariant> leidaPendiente_;  // the pending row as it was shown (or stored at the last refusal)
