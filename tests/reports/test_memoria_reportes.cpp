@@ -283,7 +283,14 @@ private slots:
                                    .arg(sinPdf_, 0, 'f', 1)
                                    .arg(conPdf, 0, 'f', 1);
         qInfo().noquote() << cifras;
+#ifndef CON_ASAN
+        // Under AddressSanitizer the resident memory holds the allocator's
+        // regions and their shadow for every block size the PDF's writing
+        // used, kept or given back as the runtime's version decides (clang
+        // 14's kept 53 MB over the first run's peak); the bytes still
+        // allocated, below, are the check there.
         QVERIFY2(residente <= picoPrimera + 50, qPrintable(cifras));
+#endif
         // Five runs after the PDF hold what the five runs without it held
         // (the test before, in this process): the writing left the allocator
         // as it found it and gave back the heap it freed.
