@@ -18,9 +18,15 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -287,6 +293,7 @@ frmClientes::frmClientes(QWidget* parent)
         connect(b.combo, &ComboEnlazado::Change, this, [this, b] { EligoBuscado(b.combo, b.datos, b.caja); });
     }
     connect(Option4, &QRadioButton::toggled, this, [this] { RotuloDomicilio(); });
+    for (ComboEnlazado* c : {DBCombo1, DBCombo2, DBCombo3, DBCombo4}) connect(c, &ComboEnlazado::Change, this, [this] { AnchoBuscados(); });
 
     // The load: the price levels, the first tab, the data sources (the
     // lookups before the clients, whose first row runs the refresh).
@@ -358,6 +365,37 @@ void frmClientes::MuestroCodigos() {
         MarcoCambioAjeno(Combo1, Combo1->currentText());
     else
         QuitoMarcaCambio(Combo1);
+}
+
+void frmClientes::AnchoBuscados() {
+    int falta = 0;
+    for (ComboEnlazado* c : {DBCombo1, DBCombo2, DBCombo3, DBCombo4}) {
+        QStyleOptionComboBox opcion;
+        opcion.initFrom(c);
+        opcion.editable = true;
+        opcion.frame = c->hasFrame();
+        const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxEditField, c);
+        // The edit line's own margins and its cursor.
+        const int libre = campo.width() - 6;
+        falta = std::max(falta, c->fontMetrics().horizontalAdvance(c->currentText()) - libre);
+    }
+    if (falta <= 0) return;
+    // Within the screen's free width.
+    if (const QScreen* pantalla = screen()) {
+        const int frame = std::max(0, frameGeometry().width() - width());
+        falta = std::min(falta, pantalla->availableGeometry().width() - frame - width());
+    }
+    if (falta <= 0) return;
+    for (ComboEnlazado* c : {DBCombo1, DBCombo2, DBCombo3, DBCombo4}) c->resize(c->width() + falta, c->height());
+    SSTab->resize(SSTab->width() + falta, SSTab->height());
+    setFixedSize(width() + falta, height());
+    // Inside the main window its frame grows with it.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) marco->resize(marco->width() + falta, marco->height());
+    // A shown window that now passes the screen's right edge moves left.
+    if (const QScreen* pantalla = screen(); pantalla && isVisible() && isWindow()) {
+        const int sobra = frameGeometry().right() - pantalla->availableGeometry().right();
+        if (sobra > 0) move(x() - sobra, y());
+    }
 }
 
 void frmClientes::QuitoMarcasCodigos() {
@@ -490,6 +528,20 @@ void frmClientes::cmdAdd_Click() {
     Option5->setChecked(true);
     for (int i = kNit; i <= 10; ++i) FijoTexto(i, QStringLiteral("-"));
     FijoTexto(kCredito, QStringLiteral("0"));
+}
+
+void frmClientes::CmdModificar_Click() {
+    VentanaPersona::CmdModificar_Click();
+    if (!Edicion.Editando()) return;
+    // The first control of the shown page the clerk can reach with Tab.
+    QWidget* pagina = SSTab->currentWidget();
+    for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain()) {
+        if (!pagina->isAncestorOf(w)) continue;
+        if (w->isEnabled() && w->isVisibleTo(pagina) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void frmClientes::Cancel_Click() {

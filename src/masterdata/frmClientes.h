@@ -50,6 +50,8 @@ public:
 
     void RefrescoRegistro() override;
     void cmdAdd_Click() override;
+    // The edit opens with the focus in the first box of the page shown.
+    void CmdModificar_Click() override;
     void Cancel_Click() override;
     void cmdUpdate_Click() override;
 
@@ -66,6 +68,9 @@ private:
     // The lists and the price level as their hidden code boxes hold them, marked where those are.
     void MuestroCodigos();
     void QuitoMarcasCodigos();
+    // The lookup lists, the tab and the window grow (never shrink) so that
+    // the text a list shows fits whole (a long name, "(inhabilitado)").
+    void AnchoBuscados();
     void FechasDelCliente();
     void EstadoControles(bool navegando) override;
 };

@@ -364,8 +364,20 @@ void frmBuscarPedido::EditoODevuelvo() {
     ventana.setEnabled(true);
     MostrarModal(ventana);
 
+    // Closed without a save (a refusal included: another station may have
+    // changed or deleted the order): the list is read again and shows the
+    // order as stored now, on its row when the filters still admit it.
+    if (!ventana.PedidoFueEditado) {
+        const qint64 codigo = p.pedido;
+        MontoLista();
+        for (int r = 1; r < pedidos_.size(); ++r)
+            if (pedidos_[r].codigo == codigo) {
+                Grid1->SetRow(r);
+                break;
+            }
+        return;
+    }
     // A saved edit shows in the row; the number stays as it was.
-    if (!ventana.PedidoFueEditado) return;
     const int r = Grid1->Row();
     if (r >= 1 && r < pedidos_.size()) {
         pedidos_[r].cliente = ventana.ElNombreCliente;

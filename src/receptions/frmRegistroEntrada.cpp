@@ -710,6 +710,15 @@ bool frmRegistroEntrada::eventFilter(QObject* objeto, QEvent* evento) {
     return Ventana::eventFilter(objeto, evento);
 }
 
+void frmRegistroEntrada::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        close();
+        return;
+    }
+    Ventana::keyPressEvent(e);
+}
+
 void frmRegistroEntrada::mouseMoveEvent(QMouseEvent* e) {
     OcultoCasilla();
     Ventana::mouseMoveEvent(e);

@@ -88,6 +88,9 @@ public:
 protected:
     void PrimeraActivacion() override;
     void resizeEvent(QResizeEvent* e) override;
+    // Esc closes the register as the title bar's close button does (Esc in
+    // the in-cell editor closes only the editor, dropping what was typed).
+    void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

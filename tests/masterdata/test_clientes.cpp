@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolTip>
@@ -227,6 +228,26 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList());
     }
 
+    // "Modificar" puts the focus in the first box of the page shown, not on the buttons.
+    void focoAlModificar() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        AgregarCliente({.nombre = QStringLiteral("ALFA"), .codCli = QStringLiteral("A1")});
+        auto w = Abro();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        QVERIFY(w->Edicion.Editando());
+        QTRY_VERIFY(w->txtFields[1]->hasFocus());
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        w->SSTab->setCurrentIndex(1);
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        QTRY_VERIFY(w->Combo1->hasFocus());
+        QCOMPARE(mensajes.mensajes, QStringList());
+    }
+
     // A new client takes the defaults of the window.
     void nuevoCliente() {
         CarpetaPrueba carpeta;
@@ -399,6 +420,36 @@ private slots:
         QCOMPARE(w->Combo1->currentText(), QStringLiteral("Precio Adicional 3"));
         QCOMPARE(w->DBCombo2->Text(), QStringLiteral("ZACARIAS (inhabilitado)"));
         QCOMPARE(w->Texto(0), QString::number(beta));
+    }
+
+    // A disabled seller's long name with its mark shows whole in its list:
+    // the list, its tab and the window grow to fit it, inside the screen.
+    void vendedorInhabilitadoEntero() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const QString nombre = QStringLiteral("HERNÁNDEZ RODRÍGUEZ ALEJANDRO");
+        const int vendedor = AgregarVendedor(nombre);
+        AgregarCliente({.nombre = QStringLiteral("ALFA"), .codCli = QStringLiteral("A1"), .vendedor = vendedor});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Vendedor SET Inhabilitado = 1 WHERE Código = ?"), {vendedor});
+        auto w = Abro();
+        const int anchoAntes = w->DBCombo2->width();
+        w->SSTab->setCurrentIndex(1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QString texto = nombre + QStringLiteral(" (inhabilitado)");
+        QCOMPARE(w->DBCombo2->Text(), texto);
+        QLineEdit* linea = w->DBCombo2->lineEdit();
+        const int ancho = linea->fontMetrics().horizontalAdvance(texto);
+        QVERIFY2(ancho > anchoAntes - 40, "el nombre ya cabía en la lista");
+        QVERIFY2(linea->width() - 4 >= ancho, qPrintable(QStringLiteral("%1 < %2").arg(linea->width()).arg(ancho)));
+        // Every list keeps inside its page, and the window inside the screen.
+        for (QWidget* c : std::initializer_list<QWidget*>{w->DBCombo1, w->DBCombo2, w->DBCombo3, w->DBCombo4})
+            QVERIFY(c->geometry().right() < c->parentWidget()->width());
+        QVERIFY(w->SSTab->geometry().right() < w->width());
+        QVERIFY(w->frameGeometry().width() <= w->screen()->availableGeometry().width());
+        // The stored code stays.
+        QCOMPARE(w->Texto(16), QString::number(vendedor));
+        QCOMPARE(mensajes.mensajes, QStringList());
     }
 
     // The unbound controls follow the current client.

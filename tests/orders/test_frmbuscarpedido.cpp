@@ -784,6 +784,45 @@ private slots:
         QCOMPARE(despues.fecha, tecleada);
     }
 
+    // An edit refused because another station changed the order's client,
+    // then closed unsaved: back in the picker, the row shows the order as
+    // stored now, and it is still the current row.
+    void rechazoCerradoMuestraLoGuardado() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int ana = AgregarCliente({.nombre = QStringLiteral("ANA"), .rif = QStringLiteral("V-1")});
+        const int otro = AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE"), .rif = QStringLiteral("V-2")});
+        const int p = AgregarPedido({.cliente = ana, .numero = 492, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 2)}});
+        AgregarPedido({.cliente = ana, .numero = 493, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 3)}});
+        auto w = Selector(1);
+        auto fila = [&] {
+            for (int f = 1; f < w->Grid1->Rows(); ++f)
+                if (w->Grid1->TextMatrix(f, ColBuscar::CodigoRegistro).toInt() == p) return f;
+            return -1;
+        };
+        QCOMPARE(w->Grid1->TextMatrix(fila(), ColBuscar::Cliente), QStringLiteral("ANA (V-1)"));
+        bool rechazado = false;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            v->Fecha->SetValue(QDate(2024, 5, 21));
+            OtraEstacion(Sesion.RutaBDModulo,
+                         {QStringLiteral("UPDATE PedidoCliente SET Cliente = %1 WHERE Código = %2").arg(otro).arg(p)});
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            rechazado = !v->PedidoFueEditado;
+            return 0;
+        });
+        DobleClic(*w, p);
+        QVERIFY(rechazado);
+        QCOMPARE(m.mensajes.size(), 1);
+        QCOMPARE(w->Grid1->Row(), fila());
+        QCOMPARE(w->Grid1->TextMatrix(fila(), ColBuscar::Cliente), QStringLiteral("OTRO CLIENTE (V-2)"));
+        QCOMPARE(w->PedidoActual().cliente, QStringLiteral("OTRO CLIENTE (V-2)"));
+        QCOMPARE(w->Grid1->TextMatrix(fila(), ColBuscar::Fecha), QStringLiteral("20/05/2024"));
+    }
+
     // The order deleted by another station while the edit window is open:
     // the window says so, offers to close and closes; nothing is written.
     void edicionDePedidoEliminado() {

@@ -649,6 +649,29 @@ private slots:
         QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G'1"));
     }
 
+    // Esc closes the register from the grid or a date box, as its close
+    // button does; in the in-cell editor it closes only the editor.
+    void escCierra_data() {
+        QTest::addColumn<int>("control");
+        QTest::newRow("grilla") << 0;
+        QTest::newRow("desde") << 1;
+        QTest::newRow("hasta") << 2;
+    }
+    void escCierra() {
+        QFETCH(int, control);
+        AgregarRecepcion({.tipo = 1});
+        Registro r(1);
+        r.Clic(1, ColRecep::Guia);
+        QVERIFY(r.w.Casilla->isVisible());
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("G1"));
+        QTest::keyClick(r.w.Casilla, Qt::Key_Escape);
+        QVERIFY(!r.w.Casilla->isVisible());
+        QVERIFY(r.w.isVisible());
+        QWidget* donde = control == 0 ? static_cast<QWidget*>(r.w.Grid1) : control == 1 ? r.w.FF : r.w.FFF;
+        QTest::keyClick(donde, Qt::Key_Escape);
+        QVERIFY(!r.w.isVisible());
+    }
+
     // What a clerk types or pastes into "P. Ext": the reception holds exactly
     // the typed weight, or nothing is stored, the box stays open and the
     // message names the box.
