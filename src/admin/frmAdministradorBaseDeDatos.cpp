@@ -8,12 +8,10 @@
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/GrillaDatos.h"
 #include "platform/controles/Mensajes.h"
+#include "platform/controles/TrabajoAparte.h"
 #include "platform/numeros/Numeros.h"
-#include "platform/serie/Reloj.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -28,7 +26,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
-#include <thread>
 
 namespace {
 
@@ -338,45 +335,14 @@ void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& que, const std::
         habilitados.append({w, w->isEnabled()});
         w->setEnabled(false);
     }
-    const QString inicio = Ahora().time().toString(QStringLiteral("HH:mm:ss"));
-    QElapsedTimer cronometro;
-    cronometro.start();
-    auto muestro = [this, que, inicio, &cronometro] {
-        // Tenths of a second, so that the clerk sees it move.
-        lblTrabajo->setText(QStringLiteral("%1 desde las %2 (%3 s). Puede detenerlo con \"Cancelar\".")
-                                .arg(que, inicio,
-                                     QString::number(double(cronometro.elapsed() / 100) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
-    };
-    muestro();
     Picture2->show();
     Picture2->raise();
     cmdCancelar->setFocus();
-    QTimer reloj;
-    connect(&reloj, &QTimer::timeout, this, muestro);
-    // A step of the statement that runs past its time bound is interrupted from here.
-    connect(&reloj, &QTimer::timeout, this, [&control] { control.Vigilo(); });
-    reloj.start(100);
-
     std::exception_ptr falla;
-    QEventLoop bucle;
-    std::thread hilo([&] {
-        try {
-            trabajo(control);
-        } catch (...) {
-            falla = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
-    });
-    // Other windows of the program keep working meanwhile; the statement
-    // stops itself at its bounds whatever they do.
-    const QPointer<frmAdministradorBaseDeDatos> yo(this);
-    bucle.exec();
-    hilo.join();
-    if (!yo) {
+    if (!CorroEnOtroHilo(this, lblTrabajo, que, control, trabajo, falla)) {
         if (falla) std::rethrow_exception(falla);
         return;
     }
-    reloj.stop();
     control_ = nullptr;
     Picture2->hide();
     for (const auto& [w, antes] : habilitados)

@@ -7,12 +7,11 @@
 #include "platform/controles/GrillaDatos.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
+#include "platform/controles/TrabajoAparte.h"
 #include "platform/serie/Reloj.h"
 #include "platform/sqlite/SentenciaVigilada.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QCheckBox>
@@ -27,7 +26,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <exception>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -232,37 +230,10 @@ bool frmDataGrid::Corro(const QString& que, ModeloConsulta::Lectura& lectura, co
     const QPointer<QWidget> foco = focusWidget();
     picButtons->setEnabled(false);
     grdDataGrid->setEnabled(false);
-    const QString inicio = Ahora().time().toString(QStringLiteral("HH:mm:ss"));
-    QElapsedTimer cronometro;
-    cronometro.start();
-    auto muestro = [this, que, inicio, &cronometro] {
-        lblTrabajo->setText(QStringLiteral("%1 desde las %2 (%3 s). Puede detenerlo con \"Cancelar\".")
-                                .arg(que, inicio,
-                                     QString::number(double(cronometro.elapsed() / 100) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
-    };
-    muestro();
     picTrabajo->show();
     cmdCancelar->setFocus();
-    QTimer reloj;
-    connect(&reloj, &QTimer::timeout, this, muestro);
-    // A step of the read that runs past its time bound is interrupted from here.
-    connect(&reloj, &QTimer::timeout, this, [&control] { control.Vigilo(); });
-    reloj.start(100);
     std::exception_ptr falla;
-    QEventLoop bucle;
-    std::thread hilo([&] {
-        try {
-            lectura.Leer(control);
-        } catch (...) {
-            falla = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
-    });
-    const QPointer<frmDataGrid> yo(this);
-    bucle.exec();
-    hilo.join();
-    if (!yo) return false;
-    reloj.stop();
+    if (!CorroEnOtroHilo(this, lblTrabajo, que, control, [&lectura](ControlSentencia& c) { lectura.Leer(c); }, falla)) return false;
     control_ = nullptr;
     picTrabajo->hide();
     picButtons->setEnabled(botones);

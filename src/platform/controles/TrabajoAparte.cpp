@@ -1,0 +1,43 @@
+#include "platform/controles/TrabajoAparte.h"
+
+#include "platform/serie/Reloj.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+#include <thread>
+
+bool CorroEnOtroHilo(QWidget* ventana, QLabel* etiqueta, const QString& que, ControlSentencia& control,
+                 const std::function<void(ControlSentencia&)>& trabajo, std::exception_ptr& falla) {
+    const QString inicio = Ahora().time().toString(QStringLiteral("HH:mm:ss"));
+    QElapsedTimer cronometro;
+    cronometro.start();
+    auto muestro = [etiqueta, que, inicio, &cronometro] {
+        etiqueta->setText(QStringLiteral("%1 desde las %2 (%3 s). Puede detenerlo con \"Cancelar\".")
+                              .arg(que, inicio,
+                                   QString::number(double(cronometro.elapsed() / 100) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
+    };
+    muestro();
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, etiqueta, muestro);
+    QObject::connect(&reloj, &QTimer::timeout, etiqueta, [&control] { control.Vigilo(); });
+    reloj.start(100);
+    QEventLoop bucle;
+    std::thread hilo([&] {
+        try {
+            trabajo(control);
+        } catch (...) {
+            falla = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
+    });
+    // Other windows of the program keep working meanwhile; the work stops
+    // itself at its bounds whatever they do.
+    const QPointer<QWidget> sigue(ventana);
+    bucle.exec();
+    hilo.join();
+    return !sigue.isNull();
+}
