@@ -267,20 +267,7 @@ void AvanceFilas::Fin() {
 void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila) {
     const int punto = tabla.indexOf(QLatin1Char('.'));
-    const QString pragma = QStringLiteral("PRAGMA %1.secure_delete").arg(Nombre(punto < 0 ? QStringLiteral("main") : tabla.left(punto)));
-    // The connection's setting goes back as it was, also when the delete fails.
-    struct Vuelta {
-        QSqlDatabase db;
-        QString pragma;
-        int antes;
-        ~Vuelta() {
-            try {
-                Ejecutar(db, pragma + QStringLiteral(" = ") + QString::number(antes));
-            } catch (const ErrorBD&) {
-            }
-        }
-    } vuelta{db, pragma, Valor(db, pragma).toInt()};
-    Ejecutar(db, pragma + QStringLiteral(" = 0"));
+    const SinBorradoSeguro sinCeros(db, Nombre(punto < 0 ? QStringLiteral("main") : tabla.left(punto)));
     AvanceSQLite a(db, latido);
     const RemplazoCorrida r = FilasRemplazadas(db, tabla, etiqueta, corrida);
     if (hastaFila)

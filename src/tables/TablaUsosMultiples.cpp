@@ -148,19 +148,7 @@ int BorroTerminadas(QSqlDatabase db, const QStringList& etiquetas) {
     }
     // The removed rows are not overwritten with zeros (a staging's rows are
     // copies of what the files hold): the start-up does not write them out.
-    const QString pragma = QStringLiteral("PRAGMA main.secure_delete");
-    struct Vuelta {
-        QSqlDatabase db;
-        QString pragma;
-        int antes;
-        ~Vuelta() {
-            try {
-                Ejecutar(db, pragma + QStringLiteral(" = ") + QString::number(antes));
-            } catch (const ErrorBD&) {
-            }
-        }
-    } vuelta{db, pragma, Valor(db, pragma).toInt()};
-    Ejecutar(db, pragma + QStringLiteral(" = 0"));
+    const SinBorradoSeguro sinCeros(db, QStringLiteral("main"));
     // With no lease held anywhere every row in question belongs to a run
     // that ended: they go in one statement, without reading them (with no
     // condition SQLite frees the table's pages whole). The caller's write

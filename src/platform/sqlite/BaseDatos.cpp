@@ -1502,6 +1502,18 @@ QString EscapoLike(const QString& texto) {
 
 QString PatronContiene(const QString& texto) { return QLatin1Char('%') + EscapoLike(texto) + QLatin1Char('%'); }
 
+SinBorradoSeguro::SinBorradoSeguro(QSqlDatabase db, const QString& esquema)
+    : db_(db), pragma_(QStringLiteral("PRAGMA %1.secure_delete").arg(esquema)), antes_(Valor(db, pragma_).toInt()) {
+    Ejecutar(db_, pragma_ + QStringLiteral(" = 0"));
+}
+
+SinBorradoSeguro::~SinBorradoSeguro() {
+    try {
+        Ejecutar(db_, pragma_ + QStringLiteral(" = ") + QString::number(antes_));
+    } catch (const ErrorBD&) {
+    }
+}
+
 Transaccion::Transaccion(QSqlDatabase db) : db_(db) {
     sqlite3* h = ManejadorSQLite(db_);
     if (h && !sqlite3_get_autocommit(h)) {

@@ -192,6 +192,23 @@ private:
     bool abierta_ = false;
 };
 
+// While it lives, the connection's deletes in the schema `esquema` (a
+// quoted name) do not overwrite the removed rows with zeros: for the rows of
+// a staging, copies of what the files hold. The setting goes back as it was,
+// also when the delete fails.
+class SinBorradoSeguro {
+public:
+    SinBorradoSeguro(QSqlDatabase db, const QString& esquema);
+    ~SinBorradoSeguro();
+    SinBorradoSeguro(const SinBorradoSeguro&) = delete;
+    SinBorradoSeguro& operator=(const SinBorradoSeguro&) = delete;
+
+private:
+    QSqlDatabase db_;
+    QString pragma_;
+    int antes_;
+};
+
 // Where the blanks and SQL comments ("--" to the line's end, "/* */") that
 // start at i end in a statement's text; with puntoYComa, ";" counts as blank.
 int FinBlancosSQL(const QString& t, int i, bool puntoYComa = false);
