@@ -62,16 +62,25 @@ constexpr int kBytesGrande = 8000000;
 // now and then, one that never gives one) and the texts. Made once per
 // program (its texts of megabytes took a good part of each case's time
 // with the sanitizers) and copied over the fresh module file of each test.
-void PreparoArchivo() {
-    static QTemporaryDir guardado;
-    const QString copia = guardado.filePath(QStringLiteral("preparado.dba"));
+// The module file copied from `copia` when it was made before in this
+// program; made by `hago` and kept there otherwise.
+void CopioOHago(QTemporaryDir& guardado, const QString& copia, const std::function<void()>& hago) {
     CerrarConexiones();
     if (QFileInfo::exists(copia)) {
         QVERIFY(QFile::remove(Modulo()));
         QVERIFY(QFile::copy(copia, Modulo()));
         return;
     }
-    {
+    hago();
+    CerrarConexiones();
+    QVERIFY(guardado.isValid());
+    QVERIFY(!QFileInfo::exists(Modulo() + QStringLiteral("-wal")));
+    QVERIFY(QFile::copy(Modulo(), copia));
+}
+
+void PreparoArchivo() {
+    static QTemporaryDir guardado;
+    CopioOHago(guardado, guardado.filePath(QStringLiteral("preparado.dba")), [] {
         QSqlDatabase db = Conexion(BD::Modulo);
         Ejecutar(db, QStringLiteral("CREATE TABLE mia (x)"));
         Ejecutar(db, QStringLiteral("INSERT INTO mia ") + kSinFin.left(kSinFin.size() - 1) +
@@ -94,11 +103,7 @@ void PreparoArchivo() {
         Ejecutar(db, QStringLiteral("CREATE TABLE cortos (n INTEGER PRIMARY KEY, t TEXT)"));
         Ejecutar(db, QStringLiteral("INSERT INTO cortos (n, t) VALUES (1, ?), (2, ?), (3, ?)"),
                  {corto + QLatin1Char('b'), corto + QLatin1Char('a'), corto + QLatin1Char('c')});
-    }
-    CerrarConexiones();
-    QVERIFY(guardado.isValid());
-    QVERIFY(!QFileInfo::exists(Modulo() + QStringLiteral("-wal")));
-    QVERIFY(QFile::copy(Modulo(), copia));
+    });
 }
 
 // The module file as PreparoArchivo leaves it with one table more, which
@@ -106,23 +111,13 @@ void PreparoArchivo() {
 // in `guardado`), apart from the smaller file the other cases copy, and
 // copied for each case that needs that table (a file of 100 MB each).
 void PreparoConTabla(QTemporaryDir& guardado, const QString& archivo, const std::function<void(QSqlDatabase&)>& llena) {
-    const QString copia = guardado.filePath(archivo);
     PreparoArchivo();
-    CerrarConexiones();
-    if (QFileInfo::exists(copia)) {
-        QVERIFY(QFile::remove(Modulo()));
-        QVERIFY(QFile::copy(copia, Modulo()));
-        return;
-    }
-    {
+    CopioOHago(guardado, guardado.filePath(archivo), [&llena] {
         QSqlDatabase db = Conexion(BD::Modulo);
         Transaccion t(db);
         llena(db);
         t.Confirmar();
-    }
-    CerrarConexiones();
-    QVERIFY(guardado.isValid());
-    QVERIFY(QFile::copy(Modulo(), copia));
+    });
 }
 
 // 12 texts of 8 MB in `big`: letters of two bytes, composed and loose by

@@ -27,6 +27,18 @@ bool OperadorValido(const QString& o) {
     return validos.contains(o);
 }
 
+// The rows a query gives, `n` columns each, read to its end.
+QVector<QVector<QVariant>> FilasDeConsulta(QSqlQuery& q, int n) {
+    QVector<QVector<QVariant>> filas;
+    while (q.next()) {
+        QVector<QVariant> f;
+        f.reserve(n);
+        for (int i = 0; i < n; ++i) f.push_back(q.value(i));
+        filas.push_back(std::move(f));
+    }
+    return filas;
+}
+
 }  // namespace
 
 void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias) { Fijadas() = std::move(sentencias); }
@@ -140,15 +152,8 @@ QVector<QVector<QVariant>> ModeloConsulta::LeoPagina(int pagina) const {
     QVariantList v;
     bool alReves = false;
     PedidoPagina(pagina, sql, v, alReves);
-    QVector<QVector<QVariant>> filas;
     QSqlQuery q = Correr(db, sql, v);
-    const int n = meta_.columnas.size();
-    while (q.next()) {
-        QVector<QVariant> f;
-        f.reserve(n);
-        for (int i = 0; i < n; ++i) f.push_back(q.value(i));
-        filas.push_back(std::move(f));
-    }
+    QVector<QVector<QVariant>> filas = FilasDeConsulta(q, meta_.columnas.size());
     q.finish();
     if (alReves) std::reverse(filas.begin(), filas.end());
     return filas;
@@ -306,13 +311,7 @@ void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
                 q.finish();
             }
             QSqlQuery q = Correr(db, sqlPagina, valoresPagina);
-            const int n = meta.columnas.size();
-            while (q.next()) {
-                QVector<QVariant> f;
-                f.reserve(n);
-                for (int i = 0; i < n; ++i) f.push_back(q.value(i));
-                primera.push_back(std::move(f));
-            }
+            primera = FilasDeConsulta(q, meta.columnas.size());
             if (q.lastError().isValid()) FallaMotor(q);
             q.finish();
             if (alReves) std::reverse(primera.begin(), primera.end());
