@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace {
@@ -85,8 +86,29 @@ void AgregoRegistro(ContratoEdicion& v, int n) {
         MuestroFalla(e);
         return;
     }
-    if (v.txtFields.size() > 1 && v.txtFields[1]) v.txtFields[1]->setFocus();
     v.Data1->hide();
+}
+
+void EnfocoPrimeraCaja(const ContratoEdicion& v) {
+    if (!v.Editando()) return;
+    QWidget* primera = v.txtFields.value(1);
+    if (!primera) return;
+    auto alcanzable = [](QWidget* w, QWidget* dentro) {
+        return w->isEnabled() && w->isVisibleTo(dentro) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    };
+    // The record on pages: the first control of the page shown, in Tab order.
+    for (QWidget* w = primera->parentWidget(); w; w = w->parentWidget()) {
+        auto* paginas = qobject_cast<QTabWidget*>(w);
+        if (!paginas || !paginas->currentWidget()) continue;
+        QWidget* pagina = paginas->currentWidget();
+        for (QWidget* c = pagina->nextInFocusChain(); c && c != pagina; c = c->nextInFocusChain())
+            if (pagina->isAncestorOf(c) && alcanzable(c, pagina)) {
+                c->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        break;
+    }
+    primera->setFocus(Qt::TabFocusReason);
 }
 
 void ModificoRegistro(ContratoEdicion& v, int n) {

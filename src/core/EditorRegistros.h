@@ -53,6 +53,11 @@ void AgregoRegistro(ContratoEdicion& v, int n);
 void ModificoRegistro(ContratoEdicion& v, int n);
 // Abandon the add or modify; a cancelled add returns to the earlier record.
 void CanceloEdicion(ContratoEdicion& v, int n);
+// Once an add or a modification began (the window's own steps done): the
+// focus in the first control of the record the clerk can reach with Tab. On
+// a window whose record lies on pages, the first of the page shown; else
+// the first record box.
+void EnfocoPrimeraCaja(const ContratoEdicion& v);
 // Save the record being added or modified. The record is written first; the
 // window goes back to browsing only when the write succeeded (cmdUpdate still
 // enabled afterwards means the save was refused and the edit is still open).

@@ -63,8 +63,16 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
     Edicion.Cancel = Cancel;
     Edicion.cmdRefresh = cmdRefresh;
 
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(CmdModificar, &QPushButton::clicked, this, [this] { CmdModificar_Click(); });
+    // After the window's own steps of an add or a modification (which
+    // enable its controls), the focus goes to the record's first box.
+    connect(cmdAdd, &QPushButton::clicked, this, [this] {
+        cmdAdd_Click();
+        EnfocoPrimeraCaja(Edicion);
+    });
+    connect(CmdModificar, &QPushButton::clicked, this, [this] {
+        CmdModificar_Click();
+        EnfocoPrimeraCaja(Edicion);
+    });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });

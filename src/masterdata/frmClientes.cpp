@@ -530,19 +530,6 @@ void frmClientes::cmdAdd_Click() {
     FijoTexto(kCredito, QStringLiteral("0"));
 }
 
-void frmClientes::CmdModificar_Click() {
-    VentanaPersona::CmdModificar_Click();
-    if (!Edicion.Editando()) return;
-    // The first control of the shown page the clerk can reach with Tab.
-    QWidget* pagina = SSTab->currentWidget();
-    for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain()) {
-        if (!pagina->isAncestorOf(w)) continue;
-        if (w->isEnabled() && w->isVisibleTo(pagina) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
 
 void frmClientes::Cancel_Click() {
     CanceloEdicion(Edicion, kCampos);

@@ -50,8 +50,6 @@ public:
 
     void RefrescoRegistro() override;
     void cmdAdd_Click() override;
-    // The edit opens with the focus in the first box of the page shown.
-    void CmdModificar_Click() override;
     void Cancel_Click() override;
     void cmdUpdate_Click() override;
 

@@ -115,6 +115,9 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
 
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
+    // The planned widths are the least: a longer name, plate, guide or
+    // weight widens its column, and the grid scrolls sideways past the window.
+    Grid1->SetAnchoPorContenido(true);
     Grid1->setGeometry(PixelesDeTwips(120), PixelesDeTwips(360), PixelesDeTwips(14775), PixelesDeTwips(8055));
     Label1 = new QLabel(QStringLiteral("Desde"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

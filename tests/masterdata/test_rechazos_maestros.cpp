@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabWidget>
+#include <utility>
 #include <QtTest>
 
 namespace {
@@ -514,6 +516,46 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList());
         QCOMPARE(Guardado(m, QStringLiteral("Teléfono"), codigo), QStringLiteral("0424"));
         QCOMPARE(Guardado(m, QStringLiteral("Cédula"), codigo), QStringLiteral("V-9"));
+    }
+
+    // "Agregar" (Alt+G) and "Modificar" (Alt+M) of every master window put
+    // the focus in the record's first box, from the list: where the record
+    // lies on pages, the first control of the page shown.
+    void focoAlEditar_data() {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("caja");  // the control's name; empty: the first record box
+        for (const QString& v : Maestros().keys()) {
+            for (const auto& [boton, tecla] : {std::pair{"Agregar", Qt::Key_G}, std::pair{"Modificar", Qt::Key_M}}) {
+                QTest::addRow("%s, %s", qPrintable(v), boton) << v << int(tecla) << 0 << QString();
+                if (v == QLatin1String("cliente"))
+                    QTest::addRow("%s, %s, en Ventas", qPrintable(v), boton) << v << int(tecla) << 1 << QStringLiteral("Combo1");
+            }
+        }
+    }
+    void focoAlEditar() {
+        QFETCH(QString, ventana);
+        QFETCH(int, tecla);
+        QFETCH(int, pagina);
+        QFETCH(QString, caja);
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        qint64 codigo = 0;
+        auto w = Abro(ventana, codigo);
+        if (pagina > 0) w->findChild<QTabWidget*>()->setCurrentIndex(pagina);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->DBList1->setFocus();
+        QTRY_VERIFY(w->DBList1->hasFocus());
+        QTest::keyClick(w->DBList1, Qt::Key(tecla), Qt::AltModifier);
+        QVERIFY(w->Edicion.Editando());
+        QWidget* esperada = caja.isEmpty() ? w->txtFields[1] : w->findChild<QWidget*>(caja);
+        QVERIFY(esperada);
+        QCOMPARE(QApplication::focusWidget(), esperada);
+        QCOMPARE(mensajes.mensajes, QStringList());
     }
 
     // A deletion refused because the other station changed the record while

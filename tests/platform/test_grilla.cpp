@@ -3,6 +3,8 @@
 #include "platform/controles/Imagenes.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -381,6 +383,60 @@ private slots:
                 QVERIFY2(g->fontMetrics().horizontalAdvance(x.texto.left(k) + QChar(0x2026)) <= g->columnWidth(x.propia), qPrintable(x.texto));
             }
         }
+    }
+
+    // Columns that follow what they show: a long name, a figure and a
+    // header widen their column while ColWidth keeps the width asked for and
+    // a hidden column stays hidden; of many rows only those in sight and a
+    // sample are measured, a row scrolled into sight or a cell written later
+    // widens its column, and turned off the asked widths come back.
+    void anchoPorContenido() {
+        QWidget ventana;
+        auto* g = new Grilla(&ventana);
+        g->setGeometry(0, 0, 400, 200);
+        g->SetCols(4);
+        g->SetRows(1001);
+        for (int c = 0; c < 4; ++c) g->SetColWidth(c, 600);
+        g->SetColWidth(3, 0);
+        const QString cabecera = QStringLiteral("Encabezado de una columna angosta");
+        const QString nombre = QStringLiteral("AGROPECUARIA MONTEVERDE DEL LLANO, C.A.");
+        const QString peso = QStringLiteral("99999999999,99");
+        g->SetRedraw(false);
+        g->SetTextMatrix(0, 0, cabecera);
+        for (int r = 1; r <= 1000; ++r)
+            for (int c = 0; c < 4; ++c) g->SetTextMatrix(r, c, QString::number(r % 10));
+        g->SetTextMatrix(2, 1, nombre);
+        g->SetTextMatrix(3, 3, nombre);
+        // Neither in sight nor among the sampled rows (773 and 781).
+        g->SetTextMatrix(777, 2, peso);
+        g->SetRedraw(true);
+        ventana.resize(420, 220);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        const auto cortada = [&](int r, int c) { return !g->model()->index(r - 1, c).data(Qt::ToolTipRole).isNull(); };
+        const auto cabeceraCabe = [&] {
+            const int margen = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, g->horizontalHeader());
+            return g->horizontalHeader()->fontMetrics().horizontalAdvance(cabecera) + margen <= g->columnWidth(0);
+        };
+        QVERIFY(cortada(2, 1));
+        QVERIFY(!cabeceraCabe());
+
+        g->SetAnchoPorContenido(true);
+        QVERIFY(!cortada(2, 1));
+        QVERIFY(cabeceraCabe());
+        QCOMPARE(g->ColWidth(1), 600);
+        QVERIFY(g->isColumnHidden(3));
+        QVERIFY(cortada(777, 2));
+        // Wider than the grid: it scrolls sideways.
+        QVERIFY(g->horizontalScrollBar()->maximum() > 0);
+        g->SetTopRow(777);
+        QVERIFY(!cortada(777, 2));
+        g->SetTextMatrix(778, 1, nombre + nombre);
+        QTRY_VERIFY(!cortada(778, 1));
+
+        g->SetAnchoPorContenido(false);
+        QCOMPARE(g->columnWidth(1), PixelesDeTwips(600));
+        QVERIFY(cortada(2, 1));
     }
 
     void muchasFilas() {

@@ -35,6 +35,9 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QtTest>
 #include <optional>
@@ -223,6 +226,72 @@ private slots:
         QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Numero), 1000);
         QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Reimprimir), 300);
         QVERIFY(r.w.Grid1->ColWidth(ColRecep::NombreProveedor) > 2000);
+    }
+
+    // At 1366 x 768 with the largest values (names, plates and guides longer
+    // than any stored in the sample plant, weights of 99.999.999.999,99, the
+    // newest number and a large count), every shown column holds its header
+    // and each cell whole, in every mode; past the window the grid scrolls
+    // sideways, and a cell an operation rewrites longer widens its column.
+    void valoresMayoresEnteros_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::newRow("materia prima") << 1;
+        QTest::newRow("sacos") << 3;
+        QTest::newRow("anulación") << 4;
+    }
+    void valoresMayoresEnteros() {
+        QFETCH(int, funcion);
+        const int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGROPECUARIA Y DISTRIBUIDORA DE MATERIAS PRIMAS MONTEVERDE WM, C.A.")});
+        const int chofer = AgregarChofer(QStringLiteral("MAXIMILIANO WENCESLAO MONTENEGRO WALDHEIM"), QStringLiteral("V-99999999"));
+        const int vehiculo = AgregarVehiculo({.placas = QStringLiteral("WWM999WWMW")});
+        const int producto = AgregarProducto({.nombre = QStringLiteral("HARINA DE SOYA DESGRASADA 48% PROTEINA MOLIDA FINA GRADO MW PREMIUM"), .categoria = 1});
+        const int lugar = AgregarLugar(QStringLiteral("GALPON NORTE WM 99 SILO MWMWMW"));
+        FijoContador("NúmeroRecepción", 99999990);
+        for (int i = 0; i < 3; ++i) {
+            const int rec = AgregarRecepcion({.tipo = funcion == 4 ? 1 : funcion, .proveedor = proveedor, .producto = i == 1 && funcion == 3 ? 0 : producto,
+                                              .chofer = chofer, .vehiculo = vehiculo, .lugar = lugar, .pesoInicial = 99999999999.99,
+                                              .pesoFinal = i == 2 ? 0 : 0.01, .ticket = funcion == 4 ? 1 : 0});
+            Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoExt = ?, GuiaTraslado = ?, Unidades = ? WHERE Código = ?"),
+                     {99999999999.99, QStringLiteral("GT-9999999999-MWMWMW-2024"), 999999999, rec});
+        }
+        Registro r(funcion);
+        r.w.setWindowState(Qt::WindowNoState);
+        r.w.resize(1366, 740);
+        QCOMPARE(r.w.Grid1->Rows(), 4);
+        Grilla* g = r.w.Grid1;
+        const auto cortadas = [&] {
+            QStringList fallas;
+            const int margen = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            const int margenCabecera = 2 * g->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, g->horizontalHeader());
+            for (int c = 0; c < g->Cols(); ++c) {
+                if (g->isColumnHidden(c)) continue;
+                const int ancho = g->columnWidth(c);
+                const QString cabecera = g->TextMatrix(0, c);
+                if (g->horizontalHeader()->fontMetrics().horizontalAdvance(cabecera) + margenCabecera > ancho)
+                    fallas << QStringLiteral("cabecera %1 \"%2\"").arg(c).arg(cabecera);
+                for (int f = 1; f < g->Rows(); ++f) {
+                    const QString texto = g->TextMatrix(f, c);
+                    if (texto.isEmpty()) continue;
+                    const QPixmap imagen = g->CellPicture(f, c);
+                    const int falta = g->fontMetrics().horizontalAdvance(texto) + margen + 1 +
+                                      (imagen.isNull() ? 0 : int(imagen.deviceIndependentSize().width()) + 4);
+                    if (falta > ancho || !g->model()->index(f - 1, c).data(Qt::ToolTipRole).isNull())
+                        fallas << QStringLiteral("fila %1 columna %2 \"%3\": %4 px de %5").arg(f).arg(c).arg(texto).arg(ancho).arg(falta);
+                }
+            }
+            return fallas;
+        };
+        QTRY_COMPARE(cortadas(), QStringList());
+        QVERIFY(r.Celda(1, ColRecep::PesoExt).startsWith(QStringLiteral("99999999999")));
+        // Wider than the window: the grid scrolls sideways to its last column.
+        int total = 0;
+        for (int c = 0; c < g->Cols(); ++c)
+            if (!g->isColumnHidden(c)) total += g->columnWidth(c);
+        QVERIFY(total > g->viewport()->width());
+        QVERIFY(g->horizontalScrollBar()->maximum() >= total - g->viewport()->width());
+        // A cell rewritten longer by an operation.
+        g->SetTextMatrix(2, ColRecep::Guia, QStringLiteral("GT-9999999999-MWMWMW-2024-WMWMWMWMWMWMWM"));
+        QTRY_COMPARE(cortadas(), QStringList());
     }
 
     // ---------------------------------------------------------------- list and "+"

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -237,10 +238,17 @@ public:
     bool Cortada(const Celda& x, int c) const {
         if (x.texto.trimmed().isEmpty()) return false;
         QFont f = g_->font();
-        if (x.negrita) f.setBold(true);
-        const int margen = 2 * (g_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g_) + 1);
+        f.setBold(true);
+        return AnchoCelda(x, QFontMetrics(g_->font()), QFontMetrics(f), MargenCelda()) > g_->columnWidth(c);
+    }
+    int MargenCelda() const { return 2 * (g_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g_) + 1); }
+    // The pixels a data cell needs to show its text whole: the text in its
+    // letter, the picture before it, the margins and the grid line. A cell
+    // without text needs nothing.
+    int AnchoCelda(const Celda& x, const QFontMetrics& normal, const QFontMetrics& negrita, int margen) const {
+        if (x.texto.trimmed().isEmpty()) return 0;
         const int imagen = x.imagen > 0 ? int(imagenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
-        return QFontMetrics(f).horizontalAdvance(x.texto) + margen + imagen > g_->columnWidth(c) - 1;
+        return (x.negrita ? negrita : normal).horizontalAdvance(x.texto) + margen + imagen + 1;
     }
 
     Celda& En(int r, int c) { return celdas[size_t(r)][size_t(c)]; }
@@ -253,6 +261,7 @@ public:
             pendiente = true;
             return;
         }
+        g_->PidoMedida();
         if (r < fijas)
             emit headerDataChanged(Qt::Horizontal, c, c);
         else {
@@ -321,6 +330,10 @@ Grilla::Grilla(QWidget* parent) : QTableView(parent), modelo_(std::make_unique<M
     h->setFixedHeight(PixelesDeTwips(kAltoDefecto));
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+    // Rows that come into sight are measured: a wider text widens its column.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (porContenido_) MidoColumnas(false);
+    });
 
     // Two rows (header and one data row) and two columns, as a fresh grid has.
     SetCols(2);
@@ -386,6 +399,7 @@ void Grilla::SetRows(int n) {
     sincronizando_ = false;
     if (fila_ >= Rows()) fila_ = std::max(0, Rows() - 1);
     MostrarActual();
+    PidoMedida();
 }
 
 void Grilla::SetCols(int n) {
@@ -443,9 +457,92 @@ void Grilla::AplicarAnchos() {
             setColumnHidden(c, true);
         } else {
             setColumnHidden(c, false);
-            setColumnWidth(c, PixelesDeTwips(w < 0 ? kAnchoDefecto : w));
+            setColumnWidth(c, AnchoVista(c));
         }
     }
+}
+
+int Grilla::AnchoVista(int col) const {
+    const int w = modelo_->anchos[size_t(col)];
+    const int pedido = PixelesDeTwips(w < 0 ? kAnchoDefecto : w);
+    return porContenido_ && size_t(col) < contenido_.size() ? std::max(pedido, contenido_[size_t(col)]) : pedido;
+}
+
+void Grilla::SetAnchoPorContenido(bool si) {
+    if (si == porContenido_) return;
+    porContenido_ = si;
+    contenido_.clear();
+    if (si) MidoColumnas(true);
+    else AplicarAnchos();
+}
+
+void Grilla::PidoMedida() {
+    if (!porContenido_ || medidaPedida_) return;
+    medidaPedida_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            medidaPedida_ = false;
+            MidoColumnas(true);
+        },
+        Qt::QueuedConnection);
+}
+
+void Grilla::MidoColumnas(bool muestra) {
+    ModeloGrilla& m = *modelo_;
+    // A fill is measured when it ends.
+    if (!porContenido_ || m.llenando) return;
+    const std::vector<int> antes = contenido_;
+    if (muestra) contenido_.assign(size_t(m.cols), 0);
+    else contenido_.resize(size_t(m.cols), 0);
+    QFont negrita = font();
+    negrita.setBold(true);
+    const QFontMetrics normal(font()), fmNegrita(negrita);
+    const int margen = m.MargenCelda();
+    auto mido = [&](int r) {
+        for (int c = 0; c < m.cols; ++c)
+            if (m.anchos[size_t(c)] != 0)
+                contenido_[size_t(c)] = std::max(contenido_[size_t(c)], m.AnchoCelda(m.En(r, c), normal, fmNegrita, margen));
+    };
+    if (m.fijas >= 1 && !m.celdas.empty()) {
+        QFont cabecera = horizontalHeader()->font();
+        QFont cabeceraNegrita = cabecera;
+        cabeceraNegrita.setBold(true);
+        const QFontMetrics fc(cabecera), fcNegrita(cabeceraNegrita);
+        const int margenCabecera = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+        for (int c = 0; c < m.cols; ++c) {
+            const Celda& x = m.En(0, c);
+            if (m.anchos[size_t(c)] == 0 || x.texto.trimmed().isEmpty()) continue;
+            const int a = (x.negrita ? fcNegrita : fc).horizontalAdvance(x.texto) + margenCabecera + 1;
+            contenido_[size_t(c)] = std::max(contenido_[size_t(c)], a);
+        }
+    }
+    const int filas = m.Filas();
+    if (filas > 0) {
+        // The rows in sight: from the top one to the bottom one, or to the
+        // last row when the rows end above the bottom.
+        const int primera = std::max(0, rowAt(0));
+        int ultima = rowAt(std::max(0, viewport()->height() - 1));
+        if (ultima < 0) ultima = filas - 1;
+        ultima = std::min({ultima, filas - 1, primera + viewport()->height()});
+        for (int r = primera; r <= ultima; ++r) mido(r + m.fijas);
+        if (muestra) {
+            const int n = std::min(filas, kMuestraAnchos);
+            for (int k = 0; k < n; ++k) mido(int(qint64(k) * filas / n) + m.fijas);
+        }
+    }
+    if (contenido_ != antes) AplicarAnchos();
+}
+
+void Grilla::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) PidoMedida();
+}
+
+void Grilla::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    // Taller, more rows come into sight.
+    if (porContenido_) MidoColumnas(false);
 }
 
 void Grilla::AplicarAlturas() {
@@ -587,12 +684,15 @@ void Grilla::SetColWidth(int col, int twips) {
         qWarning("Grilla: columna fuera de rango (%d)", col);
         return;
     }
+    const bool mostrada = modelo_->anchos[size_t(col)] != 0;
     modelo_->anchos[size_t(col)] = twips < 0 ? -1 : twips;
     if (twips == 0) {
         setColumnHidden(col, true);
     } else {
         setColumnHidden(col, false);
-        setColumnWidth(col, PixelesDeTwips(twips < 0 ? kAnchoDefecto : twips));
+        setColumnWidth(col, AnchoVista(col));
+        // A column shown again was not measured while hidden.
+        if (!mostrada) PidoMedida();
     }
 }
 
@@ -792,6 +892,7 @@ void Grilla::AgregoFila(const QStringList& partes, int index) {
     m.endInsertRows();
     sincronizando_ = false;
     MostrarActual();
+    PidoMedida();
 }
 
 void Grilla::RemoveItem(int index) {
@@ -815,6 +916,7 @@ void Grilla::RemoveItem(int index) {
     sincronizando_ = false;
     if (fila_ >= Rows()) fila_ = std::max(0, Rows() - 1);
     MostrarActual();
+    PidoMedida();
 }
 
 void Grilla::Clear() {
@@ -829,6 +931,7 @@ void Grilla::Clear() {
     }
     if (m.rowCount() > 0 && m.cols > 0) emit m.dataChanged(m.index(0, 0), m.index(m.rowCount() - 1, m.cols - 1));
     if (m.cols > 0) emit m.headerDataChanged(Qt::Horizontal, 0, m.cols - 1);
+    PidoMedida();
 }
 
 void Grilla::SetRedraw(bool dibujar) {
@@ -845,6 +948,7 @@ void Grilla::SetRedraw(bool dibujar) {
         Volcar();
         m.llenando = false;
         MostrarActual();
+        MidoColumnas(true);
     }
     setUpdatesEnabled(true);
     viewport()->update();

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QTableView>
 #include <memory>
+#include <vector>
 
 class ModeloGrilla;
 
@@ -82,6 +83,15 @@ public:
     void SetRowHeight(int row, int twips);
     int ColAlignment(int col) const;
     void SetColAlignment(int col, int alineacion);
+    // Columns as wide as what they show (off by default). On, a shown column
+    // is laid out at least as wide as its header and as the widest text, with
+    // its picture, of the rows in sight and of a sample of at most
+    // kMuestraAnchos rows spread over the rest (never every row: rows that
+    // come into sight by scrolling widen it as they show). ColWidth keeps the
+    // width asked for; past the grid's width it scrolls sideways.
+    static constexpr int kMuestraAnchos = 128;
+    bool AnchoPorContenido() const { return porContenido_; }
+    void SetAnchoPorContenido(bool si);
 
     // ---- Format of the current cell (Row, Col) and of any cell.
     // Colours are BGR numbers (blue × 65536 + green × 256 + red). A cell
@@ -172,6 +182,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -180,6 +192,15 @@ private:
     bool Valida(int row, int col) const;
     void AplicarAlturas();
     void AplicarAnchos();
+    // The width in pixels column `col` is laid out at.
+    int AnchoVista(int col) const;
+    // Measures the header and the rows in sight and, `muestra`, the sample:
+    // from nothing (a column may narrow) or, without the sample, only
+    // widening. Shown columns then follow.
+    void MidoColumnas(bool muestra);
+    // A measure from nothing when the events in hand are done: many writes,
+    // one measure.
+    void PidoMedida();
     void MostrarActual();
     void Volcar();
     void RatonEn(const QPoint& posViewport);
@@ -197,4 +218,7 @@ private:
     bool sincronizando_ = false;
     bool trasDobleClic_ = false;
     bool presionado_ = false;
+    bool porContenido_ = false;
+    bool medidaPedida_ = false;
+    std::vector<int> contenido_;  // pixels each column's shown texts need
 };
