@@ -5,6 +5,7 @@
 #include "platform/controles/Imagenes.h"
 #include "platform/controles/SelectorFecha.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -13,7 +14,9 @@ QPushButton* BotonNuevo(QWidget* padre, const QString& ayuda) {
     b->setObjectName(QStringLiteral("Command1"));
     b->setIcon(Icono(Figura::Agregar));
     b->setIconSize(QSize(13, 13));
-    b->setToolTip(ayuda);
+    // Its key: Insert, anywhere in the window.
+    b->setShortcut(QKeySequence(Qt::Key_Insert));
+    b->setToolTip(ayuda + QStringLiteral(" (Ins)"));
     b->setAccessibleName(ayuda);
     b->setAutoDefault(false);
     QPalette azul = b->palette();
@@ -46,6 +49,10 @@ void ConectoRegistro(QWidget* ventana, const ControlesRegistro& c, const Accione
             return;
         }
         a.clickFila();
+    });
+    // Enter on a data row acts on its current cell as a click on it does.
+    QObject::connect(grilla, &Grilla::KeyPress, ventana, [grilla, a](int tecla) {
+        if (tecla == 13 && grilla->Row() >= 1 && grilla->Row() < grilla->Rows()) a.clickFila();
     });
     QObject::connect(grilla, &Grilla::Scroll, ventana, a.ocultoCasilla);
     QObject::connect(c.nuevo, &QPushButton::clicked, ventana, a.clickNuevo);

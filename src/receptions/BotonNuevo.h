@@ -11,7 +11,7 @@ class QWidget;
 class SelectorFecha;
 
 // The light blue "+" button named Command1 (a green plus picture), with its
-// tool tip, never the default button.
+// tool tip, never the default button; Insert presses it.
 QPushButton* BotonNuevo(QWidget* padre, const QString& ayuda);
 
 // The look of a register window: a resizable dialog with the minimize and
@@ -36,6 +36,7 @@ struct AccionesRegistro {
     std::function<void()> monto;
 };
 // Sends the keys of the edit box and dates to `ventana`'s event filter; a
-// click on the header row acts on no row (it only hides the edit box), a
-// scroll hides it, and Enter in a date lists again.
+// click on the header row acts on no row (it only hides the edit box), Enter
+// on a data row acts as a click on its current cell, a scroll hides the edit
+// box, and Enter in a date lists again.
 void ConectoRegistro(QWidget* ventana, const ControlesRegistro& c, const AccionesRegistro& a);

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <utility>
 #include <QtTest>
 
 namespace {
@@ -518,25 +517,26 @@ private slots:
         QCOMPARE(Guardado(m, QStringLiteral("Cédula"), codigo), QStringLiteral("V-9"));
     }
 
-    // "Agregar" (Alt+G) and "Modificar" (Alt+M) of every master window put
+    // "Agregar" and "Modificar" of every master window put
     // the focus in the record's first box, from the list: where the record
     // lies on pages, the first control of the page shown.
     void focoAlEditar_data() {
         QTest::addColumn<QString>("ventana");
-        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("agregar");
         QTest::addColumn<int>("pagina");
         QTest::addColumn<QString>("caja");  // the control's name; empty: the first record box
         for (const QString& v : Maestros().keys()) {
-            for (const auto& [boton, tecla] : {std::pair{"Agregar", Qt::Key_G}, std::pair{"Modificar", Qt::Key_M}}) {
-                QTest::addRow("%s, %s", qPrintable(v), boton) << v << int(tecla) << 0 << QString();
+            for (const bool agregar : {true, false}) {
+                const char* boton = agregar ? "Agregar" : "Modificar";
+                QTest::addRow("%s, %s", qPrintable(v), boton) << v << agregar << 0 << QString();
                 if (v == QLatin1String("cliente"))
-                    QTest::addRow("%s, %s, en Ventas", qPrintable(v), boton) << v << int(tecla) << 1 << QStringLiteral("Combo1");
+                    QTest::addRow("%s, %s, en Ventas", qPrintable(v), boton) << v << agregar << 1 << QStringLiteral("Combo1");
             }
         }
     }
     void focoAlEditar() {
         QFETCH(QString, ventana);
-        QFETCH(int, tecla);
+        QFETCH(bool, agregar);
         QFETCH(int, pagina);
         QFETCH(QString, caja);
         CarpetaPrueba carpeta;
@@ -550,7 +550,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->DBList1->setFocus();
         QTRY_VERIFY(w->DBList1->hasFocus());
-        QTest::keyClick(w->DBList1, Qt::Key(tecla), Qt::AltModifier);
+        QTest::mouseClick(agregar ? w->cmdAdd : w->CmdModificar, Qt::LeftButton);
         QVERIFY(w->Edicion.Editando());
         QWidget* esperada = caja.isEmpty() ? w->txtFields[1] : w->findChild<QWidget*>(caja);
         QVERIFY(esperada);

@@ -428,7 +428,7 @@ private slots:
         QVERIFY(g->isColumnHidden(3));
         QVERIFY(cortada(777, 2));
         // Wider than the grid: it scrolls sideways.
-        QVERIFY(g->horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(g->horizontalScrollBar()->maximum() > 0);
         g->SetTopRow(777);
         QVERIFY(!cortada(777, 2));
         g->SetTextMatrix(778, 1, nombre + nombre);

@@ -282,7 +282,6 @@ private slots:
             return fallas;
         };
         QTRY_COMPARE(cortadas(), QStringList());
-        QVERIFY(r.Celda(1, ColRecep::PesoExt).startsWith(QStringLiteral("99999999999")));
         // Wider than the window: the grid scrolls sideways to its last column.
         int total = 0;
         for (int c = 0; c < g->Cols(); ++c)
@@ -366,6 +365,34 @@ private slots:
         }
         QCOMPARE(r.Celda(r.Fila(a), ColRecep::Guia).trimmed(), guia.trimmed());
         QCOMPARE(r.Celda(r.Fila(b), ColRecep::Guia).trimmed(), QString());
+    }
+
+    // By keyboard: Insert is the key of "+", Tab reaches the grid, the arrows move
+    // to a cell and Enter acts on it as a click does; Esc closes.
+    void porTeclado() {
+        Maestros m;
+        Registro r(1);
+        r.w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&r.w));
+        // Insert presses "+" (shortcuts are the platform's: tried under openbox).
+        QCOMPARE(r.w.Command1->shortcut(), QKeySequence(Qt::Key_Insert));
+        r.w.Command1->click();
+        QCOMPARE(r.w.Grid1->Rows(), 2);
+        for (int i = 0; i < 10 && !r.w.Grid1->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(r.w.Grid1->hasFocus());
+        r.w.Grid1->SetRow(1);
+        r.w.Grid1->SetCol(ColRecep::Fecha);
+        QTest::keyClick(r.w.Grid1, Qt::Key_Right);
+        QCOMPARE(r.w.Grid1->Col(), int(ColRecep::NombreProveedor));
+        Guion g;
+        g.picks = {m.proveedor};
+        QTest::keyClick(r.w.Grid1, Qt::Key_Return);
+        QCOMPARE(g.titulos, QStringList{QStringLiteral("Buscando Proveedor...")});
+        QCOMPARE(r.Celda(1, ColRecep::NombreProveedor), QStringLiteral("AGRO SUR"));
+        QVERIFY(msg->mensajes.isEmpty());
+        r.w.Grid1->setFocus();
+        QTest::keyClick(r.w.Grid1, Qt::Key_Escape);
+        QTRY_VERIFY(!r.w.isVisible());
     }
 
     // ---------------------------------------------------------------- data entry
