@@ -550,7 +550,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->DBList1->setFocus();
         QTRY_VERIFY(w->DBList1->hasFocus());
-        QTest::mouseClick(agregar ? w->cmdAdd : w->CmdModificar, Qt::LeftButton);
+        // As its key (Alt+G, Alt+M) presses it: the focus stays in the list.
+        (agregar ? w->cmdAdd : w->CmdModificar)->click();
         QVERIFY(w->Edicion.Editando());
         QWidget* esperada = caja.isEmpty() ? w->txtFields[1] : w->findChild<QWidget*>(caja);
         QVERIFY(esperada);
