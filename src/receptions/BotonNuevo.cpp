@@ -43,16 +43,25 @@ void ConectoRegistro(QWidget* ventana, const ControlesRegistro& c, const Accione
     c.desde->installEventFilter(ventana);
     c.hasta->installEventFilter(ventana);
     Grilla* grilla = c.grilla;
-    QObject::connect(grilla, &Grilla::Click, ventana, [grilla, a] {
+    QLineEdit* casilla = c.casilla;
+    // The operation of a row disables the grid while it runs, which sends
+    // the focus to the dates: it comes back to the grid unless the edit box
+    // took it.
+    auto accion = [grilla, casilla, a] {
+        a.clickFila();
+        if (grilla->isEnabled() && grilla->isVisible() && !casilla->isVisible())
+            grilla->setFocus(Qt::OtherFocusReason);
+    };
+    QObject::connect(grilla, &Grilla::Click, ventana, [grilla, a, accion] {
         if (grilla->MouseRow() < 1) {
             a.ocultoCasilla();
             return;
         }
-        a.clickFila();
+        accion();
     });
     // Enter on a data row acts on its current cell as a click on it does.
-    QObject::connect(grilla, &Grilla::KeyPress, ventana, [grilla, a](int tecla) {
-        if (tecla == 13 && grilla->Row() >= 1 && grilla->Row() < grilla->Rows()) a.clickFila();
+    QObject::connect(grilla, &Grilla::KeyPress, ventana, [grilla, accion](int tecla) {
+        if (tecla == 13 && grilla->Row() >= 1 && grilla->Row() < grilla->Rows()) accion();
     });
     QObject::connect(grilla, &Grilla::Scroll, ventana, a.ocultoCasilla);
     QObject::connect(c.nuevo, &QPushButton::clicked, ventana, a.clickNuevo);

@@ -367,8 +367,9 @@ private slots:
         QCOMPARE(r.Celda(r.Fila(b), ColRecep::Guia).trimmed(), QString());
     }
 
-    // By keyboard: Insert is the key of "+", Tab reaches the grid, the arrows move
-    // to a cell and Enter acts on it as a click does; Esc closes.
+    // By keyboard: Insert is the key of "+", Tab reaches the grid, the arrows
+    // move to a cell, Enter acts on it as a click does and the focus comes
+    // back to the grid; Esc closes.
     void porTeclado() {
         Maestros m;
         Registro r(1);
@@ -390,7 +391,8 @@ private slots:
         QCOMPARE(g.titulos, QStringList{QStringLiteral("Buscando Proveedor...")});
         QCOMPARE(r.Celda(1, ColRecep::NombreProveedor), QStringLiteral("AGRO SUR"));
         QVERIFY(msg->mensajes.isEmpty());
-        r.w.Grid1->setFocus();
+        // The grid disabled while the pick ran: the focus comes back to it.
+        QTRY_VERIFY(r.w.Grid1->hasFocus());
         QTest::keyClick(r.w.Grid1, Qt::Key_Escape);
         QTRY_VERIFY(!r.w.isVisible());
     }

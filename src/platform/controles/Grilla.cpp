@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -239,16 +240,26 @@ public:
         if (x.texto.trimmed().isEmpty()) return false;
         QFont f = g_->font();
         f.setBold(true);
-        return AnchoCelda(x, QFontMetrics(g_->font()), QFontMetrics(f), MargenCelda()) > g_->columnWidth(c);
+        return AnchoCelda(x, g_->font(), f, MargenCelda()) > g_->columnWidth(c);
     }
     int MargenCelda() const { return 2 * (g_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g_) + 1); }
-    // The pixels a data cell needs to show its text whole: the text in its
-    // letter, the picture before it, the margins and the grid line. A cell
-    // without text needs nothing.
-    int AnchoCelda(const Celda& x, const QFontMetrics& normal, const QFontMetrics& negrita, int margen) const {
+    // The pixels a data cell needs to show its text whole: the text laid out
+    // in its letter on the screen as the cells paint it, the picture before
+    // it, the margins and the grid line. A cell without text needs nothing.
+    int AnchoCelda(const Celda& x, const QFont& normal, const QFont& negrita, int margen) const {
         if (x.texto.trimmed().isEmpty()) return 0;
         const int imagen = x.imagen > 0 ? int(imagenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
-        return (x.negrita ? negrita : normal).horizontalAdvance(x.texto) + margen + imagen + 1;
+        QString t = x.texto;
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        t.replace(QChar::LineSeparator, QLatin1Char(' '));
+        QTextLayout capa(t, x.negrita ? negrita : normal, g_->viewport());
+        QTextOption forma;
+        forma.setWrapMode(QTextOption::NoWrap);
+        capa.setTextOption(forma);
+        capa.beginLayout();
+        const QTextLine linea = capa.createLine();
+        capa.endLayout();
+        return int(std::ceil(linea.naturalTextWidth())) + margen + imagen + 1;
     }
 
     Celda& En(int r, int c) { return celdas[size_t(r)][size_t(c)]; }
@@ -495,14 +506,14 @@ void Grilla::MidoColumnas(bool muestra) {
     const std::vector<int> antes = contenido_;
     if (muestra) contenido_.assign(size_t(m.cols), 0);
     else contenido_.resize(size_t(m.cols), 0);
-    QFont negrita = font();
+    const QFont normal = font();
+    QFont negrita = normal;
     negrita.setBold(true);
-    const QFontMetrics normal(font()), fmNegrita(negrita);
     const int margen = m.MargenCelda();
     auto mido = [&](int r) {
         for (int c = 0; c < m.cols; ++c)
             if (m.anchos[size_t(c)] != 0)
-                contenido_[size_t(c)] = std::max(contenido_[size_t(c)], m.AnchoCelda(m.En(r, c), normal, fmNegrita, margen));
+                contenido_[size_t(c)] = std::max(contenido_[size_t(c)], m.AnchoCelda(m.En(r, c), normal, negrita, margen));
     };
     if (m.fijas >= 1 && !m.celdas.empty()) {
         QFont cabecera = horizontalHeader()->font();
