@@ -7,6 +7,7 @@
 #include "platform/controles/ControlDatos.h"
 
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
@@ -28,9 +29,13 @@ struct Campo {
 
 void Armo(VentanaCatalogo* v, const DisenoCatalogo& d, const QVector<Campo>& campos) {
     AplicoEstiloMaestro(v, d.ancho, d.alto);
-    v->Etiqueta(11, QString(), Lugar(120, 120, 6375, 300), true);
+    const QRect encabezado = Lugar(120, 120, 6375, 300);
+    v->Etiqueta(11, QString(), encabezado, true);
     v->BuscarPalabra->setGeometry(Lugar(3120, 120, 3375, 285));
-    v->DBList1->setGeometry(d.lista);
+    // The list starts below its heading (a list laid under it had its first row covered).
+    QRect lista = d.lista;
+    lista.setTop(std::max(lista.top(), encabezado.bottom() + 1));
+    v->DBList1->setGeometry(lista);
     for (int i = 0; i < campos.size(); ++i) {
         v->Etiqueta(i, QString::fromUtf8(campos[i].etiqueta), Lugar(120, d.arribaEtiquetas[i], 1815, 255));
         CajaEnlazada* c = v->NuevaCaja(i, QString::fromUtf8(campos[i].campo), campos[i].maximo);

@@ -45,10 +45,10 @@ frmProveedores::frmProveedores(QWidget* parent)
     Etiqueta(11, QStringLiteral(" Listado de proveedores de mercancías e insumos definidos"), Lugar(120, 450, 4155, 420), true)
         ->setWordWrap(true);
     DBList1->setGeometry(Lugar(120, 900, 4155, 6030));
-    Command1 = NuevoBoton(this, "Command1", QStringLiteral("Replicar"),
+    Command1 = NuevoBoton(this, "Command1", QStringLiteral("&Replicar"),
                           QStringLiteral("Haga click aquí para agregar un registro idéntico en las otras definiciones de proveedores"));
     Command1->setGeometry(Lugar(120, 7080, 975, 300));
-    Command2 = NuevoBoton(this, "Command2", QStringLiteral("es Cliente"),
+    Command2 = NuevoBoton(this, "Command2", QStringLiteral("es Clien&te"),
                           QStringLiteral("Haga click aquí para enviar este proveedor a la lista de clientes"));
     Command2->setGeometry(Lugar(1200, 7080, 975, 300));
     ColocoBotones(2280, 7080);
