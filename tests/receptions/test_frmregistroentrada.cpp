@@ -38,6 +38,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
+#include <cmath>
 #include <QGuiApplication>
 #include <QtTest>
 #include <optional>
@@ -273,7 +275,12 @@ private slots:
                     const QString texto = g->TextMatrix(f, c);
                     if (texto.isEmpty()) continue;
                     const QPixmap imagen = g->CellPicture(f, c);
-                    const int falta = g->fontMetrics().horizontalAdvance(texto) + margen + 1 +
+                    // The text laid out on the grid's screen, as the cells paint it.
+                    QTextLayout capa(texto, g->font(), g->viewport());
+                    capa.beginLayout();
+                    const QTextLine linea = capa.createLine();
+                    capa.endLayout();
+                    const int falta = int(std::ceil(linea.naturalTextWidth())) + margen + 1 +
                                       (imagen.isNull() ? 0 : int(imagen.deviceIndependentSize().width()) + 4);
                     if (falta > ancho || !g->model()->index(f - 1, c).data(Qt::ToolTipRole).isNull())
                         fallas << QStringLiteral("fila %1 columna %2 \"%3\": %4 px de %5").arg(f).arg(c).arg(texto).arg(ancho).arg(falta);
