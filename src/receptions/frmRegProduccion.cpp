@@ -50,6 +50,9 @@ frmRegProduccion::frmRegProduccion(QWidget* parent)
 
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
+    // As in the reception register: the planned widths are the least, a
+    // longer name or figure widens its column and the grid scrolls sideways.
+    Grid1->SetAnchoPorContenido(true);
     Label1 = new QLabel(QStringLiteral("Desde"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     FF = new SelectorFecha(this);
