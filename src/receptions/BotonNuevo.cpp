@@ -59,10 +59,6 @@ void ConectoRegistro(QWidget* ventana, const ControlesRegistro& c, const Accione
         }
         accion();
     });
-    // Enter on a data row acts on its current cell as a click on it does.
-    QObject::connect(grilla, &Grilla::KeyPress, ventana, [grilla, accion](int tecla) {
-        if (tecla == 13 && grilla->Row() >= 1 && grilla->Row() < grilla->Rows()) accion();
-    });
     QObject::connect(grilla, &Grilla::Scroll, ventana, a.ocultoCasilla);
     QObject::connect(c.nuevo, &QPushButton::clicked, ventana, a.clickNuevo);
     for (SelectorFecha* f : {c.desde, c.hasta}) {

@@ -456,8 +456,10 @@ private slots:
         w.Grid1->SetCol(2);
         w.ColocoCasilla1();
         QVERIFY(w.Casilla->isHidden());
+        // Enter on a cell in the grid places the editor as a click does.
         w.Grid1->SetCol(4);
-        w.ColocoCasilla1();
+        w.Grid1->setFocus();
+        QTest::keyClick(w.Grid1, Qt::Key_Return);
         QVERIFY(!w.Casilla->isHidden());
         QCOMPARE(w.Casilla->text(), QStringLiteral("100,00"));
         w.Casilla->setText(QStringLiteral("80"));

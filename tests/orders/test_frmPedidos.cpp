@@ -254,6 +254,12 @@ private slots:
         v.Clic(1, 4);
         v.w.Observacion->setFocus();
         QVERIFY(!v.w.Casilla->isVisible());
+        // Enter on the cell in the grid opens the editor as the click does.
+        v.w.Grid1->setFocus();
+        v.w.Grid1->SetRow(1);
+        v.w.Grid1->SetCol(4);
+        QTest::keyClick(v.w.Grid1, Qt::Key_Return);
+        QVERIFY(v.w.Casilla->isVisible());
     }
 
     void totalesRedondeanEnCadaPaso() {

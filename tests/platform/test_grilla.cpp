@@ -226,20 +226,28 @@ private slots:
         QCOMPARE(g->Row(), 3);
 
         // Keys move the current cell; Enter is reported and kept by the grid,
-        // and on a data row does what a double click on it does.
+        // and on a data row does what a double click on its cell does: a
+        // click, then the double click, on the current cell.
         g->setFocus();
         QSignalSpy tecla(g, &Grilla::KeyPress);
         QTest::keyClick(g, Qt::Key_Down);
+        QTest::keyClick(g, Qt::Key_Right);
         QCOMPARE(g->Row(), 4);
+        const int clics = clic.count();
+        QList<QString> orden;
+        QObject::connect(g, &Grilla::Click, g, [&] { orden << QStringLiteral("clic %1,%2").arg(g->MouseRow()).arg(g->MouseCol()); });
+        QObject::connect(g, &Grilla::DblClick, g, [&] { orden << QStringLiteral("doble %1,%2").arg(g->MouseRow()).arg(g->MouseCol()); });
         QTest::keyClick(g, Qt::Key_Return);
         QCOMPARE(tecla.count(), 1);
         QCOMPARE(tecla.at(0).at(0).toInt(), 13);
+        QCOMPARE(clic.count(), clics + 1);
         QCOMPARE(doble.count(), 2);
-        QCOMPARE(g->MouseRow(), 4);
+        QCOMPARE(orden, (QList<QString>{QStringLiteral("clic 4,2"), QStringLiteral("doble 4,2")}));
         // On the header row Enter opens nothing.
         g->SetRow(0);
         QTest::keyClick(g, Qt::Key_Enter);
         QCOMPARE(tecla.count(), 2);
+        QCOMPARE(clic.count(), clics + 1);
         QCOMPARE(doble.count(), 2);
 
         // Geometry of the current cell for an editor laid over it.

@@ -417,6 +417,24 @@ private slots:
         QVERIFY(w->isEnabled());
     }
 
+    // Enter on a cell does what a click on it does: it marks the invoice
+    // and, pressed again, takes the mark away.
+    void marcaPorTeclado() {
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});
+        Abro(c);
+        w->Grid1->setFocus();
+        w->Grid1->SetRow(1);
+        w->Grid1->SetCol(ColCxC::Estado);
+        QTest::keyClick(w->Grid1, Qt::Key_Return);
+        QCOMPARE(w->Grid1->TextMatrix(1, ColCxC::Marca), QStringLiteral("1"));
+        QCOMPARE(w->Grid1->CellPicture(1, ColCxC::Estado).cacheKey(), w->ImageList1(ImagenCxC::Marcada).cacheKey());
+        w->Grid1->SetRow(1);
+        w->Grid1->SetCol(ColCxC::Estado);
+        QTest::keyClick(w->Grid1, Qt::Key_Return);
+        QVERIFY(w->Grid1->TextMatrix(1, ColCxC::Marca) != QStringLiteral("1"));
+    }
+
     void pagoDesdeMas() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77, .control = 88});

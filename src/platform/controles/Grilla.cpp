@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -1050,11 +1051,16 @@ void Grilla::keyPressEvent(QKeyEvent* e) {
     if (codigo == 13) {
         // The grid takes Enter, as the original did; it never presses a default button.
         e->accept();
-        // Enter on a data row does what a double click on it does, so a
-        // window that opens a record on a double click opens it by keyboard.
+        // Enter on a data row does what a double click on its current cell
+        // does (a click, then the double click), so whatever a window does on
+        // a click or a double click on a cell it also does by keyboard.
         if (Row() >= FixedRows() && Row() < Rows()) {
+            QPointer<Grilla> yo(this);
             filaRaton_ = Row();
             columnaRaton_ = Col();
+            emit Click();
+            // The click may have closed the window or moved the current cell.
+            if (!yo || filaRaton_ < FixedRows() || filaRaton_ >= Rows()) return;
             emit DblClick();
         }
         return;

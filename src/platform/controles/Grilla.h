@@ -170,8 +170,10 @@ signals:
     // The current cell changed (by code, click or keys).
     void RowColChange();
     // A character key typed in the grid (Enter is 13, Esc 27, Backspace 8).
-    // Enter on a data row is also reported as DblClick, after KeyPress, with
-    // MouseRow and MouseCol the current cell's.
+    // Enter on a data row is also reported, after KeyPress, as a click on the
+    // current cell and then as DblClick, as a double click on it would be,
+    // with MouseRow and MouseCol the current cell's: whatever a click or a
+    // double click on a cell does, Enter does by keyboard.
     void KeyPress(int keyAscii);
     // The grid scrolled.
     void Scroll();
