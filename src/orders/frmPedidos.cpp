@@ -1072,26 +1072,18 @@ bool frmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
             Grid1->setFocus();
             return true;
         }
-    } else if (objeto == Cliente && tipo == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            Cliente_KeyPress(13);
-            return true;
-        }
-    } else if (tipo == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton &&
-               static_cast<QWidget*>(objeto)->rect().contains(static_cast<QMouseEvent*>(evento)->position().toPoint())) {
-        if (objeto == Cliente) {
+    } else if ((objeto == Cliente || objeto == Pedido || objeto == Maquina) && PideEleccion(evento) &&
+               (tipo != QEvent::MouseButtonRelease ||
+                static_cast<QWidget*>(objeto)->rect().contains(static_cast<QMouseEvent*>(evento)->position().toPoint()))) {
+        // The client, place and machine boxes open their pick on a click and
+        // on the keys of every pick box (Enter, F4, Alt+Down, Space).
+        if (objeto == Cliente)
             Cliente_Click();
-            return true;
-        }
-        if (objeto == Pedido) {
+        else if (objeto == Pedido)
             Pedido_Click();
-            return true;
-        }
-        if (objeto == Maquina) {
+        else
             Maquina_Click();
-            return true;
-        }
+        return true;
     } else if (tipo == QEvent::FocusIn && (objeto == Fecha || objeto == Observacion)) {
         OcultoCasilla();
     }

@@ -1124,10 +1124,11 @@ private slots:
         Ventana1 v(3);
         v.w.Label5->show();
         v.w.Maquina->show();
-        v.w.Pedido_Click();
-        v.w.Cliente_Click();  // the operator pick goes on to the product
+        // Each pick box opens by keyboard, as by a click: F4, Enter, Alt+Down.
+        QTest::keyClick(v.w.Pedido, Qt::Key_F4);
+        QTest::keyClick(v.w.Cliente, Qt::Key_Return);  // the operator pick goes on to the product
         v.Teclear(QStringLiteral("5"));
-        v.w.Maquina_Click();
+        QTest::keyClick(v.w.Maquina, Qt::Key_Down, Qt::AltModifier);
         QCOMPARE(picks.titulos, (QStringList{QStringLiteral("Buscando Ubicación..."), QStringLiteral("Buscando Operador..."),
                                              QStringLiteral("Buscando Producto..."), QStringLiteral("Buscando Producto..."),
                                              QStringLiteral("Buscando Máquina...")}));
