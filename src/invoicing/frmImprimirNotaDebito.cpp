@@ -47,7 +47,7 @@ frmImprimirNotaDebito::frmImprimirNotaDebito(QWidget* parent) : Ventana(parent) 
             if (tecla == 13) MontoNotas();
         });
     QObject::connect(DBList1, &ListaEnlazada::Click, this, [this] { DBList1_Click(); });
-    DBList1->viewport()->installEventFilter(this);
+    QObject::connect(DBList1, &ListaEnlazada::DblClick, this, [this] { DBList1_DblClick(); });
 
     // Form_Load.
     move(PixelesDeTwips(100), PixelesDeTwips(100));
@@ -111,14 +111,6 @@ void frmImprimirNotaDebito::Command1_Click() {
         MontoNotas();
     }
     --imprimiendo_;
-}
-
-bool frmImprimirNotaDebito::eventFilter(QObject* objeto, QEvent* evento) {
-    if (DBList1 && objeto == DBList1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
-        DBList1_DblClick();
-        return true;
-    }
-    return Ventana::eventFilter(objeto, evento);
 }
 
 bool frmImprimirNotaDebito::TeclaPrevia(QKeyEvent* e) {

@@ -39,7 +39,6 @@ public:
 
 protected:
     bool TeclaPrevia(QKeyEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -64,7 +64,7 @@ frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
         QObject::connect(f, &SelectorFecha::Aviso, this, [this] { MontoFacturas(); });
     }
     QObject::connect(DBList1, &ListaEnlazada::Click, this, [this] { DBList1_Click(); });
-    DBList1->viewport()->installEventFilter(this);
+    QObject::connect(DBList1, &ListaEnlazada::DblClick, this, [this] { DBList1_Click(); });
 
     // Form_Load.
     ModeloReporte = 0;
@@ -168,14 +168,6 @@ void frmReplicadorFactura::Command2_Click() {
     MontoFacturas();
     MsgBox(QStringLiteral("Listo, operación realizada con éxito."));
     accept();
-}
-
-bool frmReplicadorFactura::eventFilter(QObject* objeto, QEvent* evento) {
-    if (DBList1 && objeto == DBList1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
-        DBList1_Click();
-        return true;
-    }
-    return Ventana::eventFilter(objeto, evento);
 }
 
 bool frmReplicadorFactura::TeclaPrevia(QKeyEvent* e) {

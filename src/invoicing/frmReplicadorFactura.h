@@ -47,5 +47,4 @@ public:
 protected:
     void PrimeraActivacion() override;
     bool TeclaPrevia(QKeyEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 };

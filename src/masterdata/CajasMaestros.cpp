@@ -43,19 +43,6 @@ private:
     FiltroTeclas tipo_;
 };
 
-class Soltar : public QObject {
-public:
-    Soltar(QObject* padre, std::function<void(int)> f) : QObject(padre), f_(std::move(f)) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-            f_(static_cast<QKeyEvent*>(e)->key());
-        return false;
-    }
-
-private:
-    std::function<void(int)> f_;
-};
-
 }  // namespace
 
 CajaBuscar::CajaBuscar(QWidget* parent) : QLineEdit(kBuscar, parent) {
@@ -127,7 +114,6 @@ bool TeclaNumerica(const QKeyEvent& e, const QString& extra) {
     return true;
 }
 
-void AlSoltarTecla(QWidget* w, std::function<void(int)> f) { w->installEventFilter(new Soltar(w, std::move(f))); }
 
 void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno, QRadioButton* cero, std::function<void()> alMostrar) {
     auto* e = new EnlazadoPor(

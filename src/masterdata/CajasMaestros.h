@@ -44,10 +44,6 @@ void FiltroCaja(QWidget* caja, FiltroTeclas filtro);
 // always pass.
 bool TeclaNumerica(const QKeyEvent& e, const QString& extra = QString());
 
-// Runs a function when a key is released in a widget (the list follows the
-// keyboard as it follows a click).
-void AlSoltarTecla(QWidget* w, std::function<void(int tecla)> f);
-
 // Fields a master window shows in its own way, bound to its data control
 // like its boxes: shown with the record, written when the clerk changed them,
 // and after a refused save kept when typed or showing the record as stored.

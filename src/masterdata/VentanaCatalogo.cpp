@@ -77,18 +77,8 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    // A click or a key that moves the list's current entry shows its record.
     connect(DBList1, &ListaEnlazada::Click, this, [this] { DBList1_Click(); });
-    AlSoltarTecla(DBList1, [this](int tecla) {
-        switch (tecla) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End: DBList1_Click(); break;
-        default: break;
-        }
-    });
 
     // Data-control events.
     connect(Data1, &ControlDatos::Error, this, [](int, const QString& descripcion, int* respuesta) {

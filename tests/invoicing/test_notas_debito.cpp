@@ -484,6 +484,16 @@ private slots:
         QCOMPARE(e.g.marcadas.last(), QList<int>{n2});
         QVERIFY(NotasMarcadas().isEmpty());
         QCOMPARE(w.Anillo().ContadorCr, 3);
+        // By keyboard: the arrow chooses the note "Vista Previa" prints; Enter
+        // prints the one chosen.
+        QTest::keyClick(w.DBList1, Qt::Key_Down);
+        w.Command1_Click();
+        QCOMPARE(e.g.corridas.size(), 4);
+        QCOMPARE(e.g.marcadas.last(), QList<int>{n1});
+        QTest::keyClick(w.DBList1, Qt::Key_Up);
+        QTest::keyClick(w.DBList1, Qt::Key_Return);
+        QCOMPARE(e.g.corridas.size(), 5);
+        QCOMPARE(e.g.marcadas.last(), QList<int>{n2});
 
         // Dates: nothing until Enter; From after To lists nothing.
         w.FF->SetValue(kHoy.addDays(2));
@@ -495,7 +505,7 @@ private slots:
         w.DBList1_DblClick();
         w.Command1_Click();
         QCOMPARE(e.m.mensajes.last(), QStringLiteral("Seleccione una factura."));
-        QCOMPARE(e.g.corridas.size(), 3);
+        QCOMPARE(e.g.corridas.size(), 5);
         w.FF->SetValue(kHoy);
         w.FFF->SetValue(kHoy.addDays(1));
         emit w.FFF->Tecla(13);

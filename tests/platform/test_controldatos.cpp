@@ -289,6 +289,37 @@ private slots:
         QCOMPARE(combo.SelectedItem(), -1);
     }
 
+    // The list tells the window of every way its current entry moves: a key
+    // that moves it is a click; Enter is a click and a double click where the
+    // window acts on a double click, and otherwise goes on to the window.
+    void listaPorTeclado() {
+        Fijacion f;
+        QWidget ventana;
+        auto* lista = new ListaEnlazada(&ventana);
+        lista->SetRowSource(&f.data);
+        lista->SetListField(QStringLiteral("Vista1"));
+        QStringList hechos;
+        QObject::connect(lista, &ListaEnlazada::Click, lista, [&] { hechos << QStringLiteral("clic ") + lista->Text(); });
+        lista->SetText(QStringLiteral("AAA CAMION"));
+        QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_End);
+        QTest::keyClick(lista, Qt::Key_End);  // no move, no click
+        QTest::keyClick(lista, Qt::Key_Home);
+        QCOMPARE(hechos, (QStringList{QStringLiteral("clic BBB CAMION"), QStringLiteral("clic CCC CAMION"), QStringLiteral("clic AAA CAMION")}));
+        hechos.clear();
+        QTest::keyClick(lista, Qt::Key_Return);
+        QVERIFY(hechos.isEmpty());
+        QObject::connect(lista, &ListaEnlazada::DblClick, lista, [&] { hechos << QStringLiteral("doble ") + lista->Text(); });
+        QTest::keyClick(lista, Qt::Key_Down);
+        QTest::keyClick(lista, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(hechos, (QStringList{QStringLiteral("clic BBB CAMION"), QStringLiteral("clic BBB CAMION"), QStringLiteral("doble BBB CAMION")}));
+        hechos.clear();
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(2, 0)).center());
+        QVERIFY(hechos.contains(QStringLiteral("doble CCC CAMION")));
+    }
+
     // Every row of a list is as wide as its widest entry among those it
     // samples (every entry of a short list): the widest in pixels, not in
     // characters; one kerning narrows beside one of the same characters'

@@ -12,7 +12,10 @@
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -695,6 +698,26 @@ int ListaEnlazada::SelectedItem() const { return currentIndex().isValid() ? curr
 void ListaEnlazada::mouseReleaseEvent(QMouseEvent* e) {
     QListView::mouseReleaseEvent(e);
     if (e->button() == Qt::LeftButton) emit Click();
+}
+
+void ListaEnlazada::mouseDoubleClickEvent(QMouseEvent* e) {
+    QListView::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid()) emit DblClick();
+}
+
+void ListaEnlazada::keyPressEvent(QKeyEvent* e) {
+    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                       (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && currentIndex().isValid() && isSignalConnected(QMetaMethod::fromSignal(&ListaEnlazada::DblClick))) {
+        e->accept();
+        QPointer<ListaEnlazada> yo(this);
+        emit Click();
+        if (yo && currentIndex().isValid()) emit DblClick();
+        return;
+    }
+    const QPersistentModelIndex antes = currentIndex();
+    QListView::keyPressEvent(e);
+    if (currentIndex().isValid() && currentIndex() != antes) emit Click();
 }
 
 ComboEnlazado::ComboEnlazado(QWidget* parent) : QComboBox(parent), modelo_(new ModeloFilasDatos(this)) {

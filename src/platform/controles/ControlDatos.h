@@ -313,10 +313,19 @@ public:
     int SelectedItem() const;
 
 signals:
+    // A click on the list, and a key that moves its current entry (as the
+    // arrows, pages, Home and End do): the window acts on the entry shown
+    // selected, however it was reached.
     void Click();
+    // A double click on an entry; Enter on the current entry too, after a
+    // Click, where the window acts on a double click (otherwise Enter goes
+    // on to the window, as before).
+    void DblClick();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool viewportEvent(QEvent* e) override;
 
 private:
