@@ -12,6 +12,7 @@
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 #include "platform/controles/SelectorFecha.h"
 
@@ -57,6 +58,16 @@ QString TextoGramos(qint64 gramos) {
 }
 
 QString TextoLote(const LoteProducto& lote) { return lote.conocido ? TextoGramos(lote.milesimas) : QString(); }
+
+// The Sacos and Kilos cells of a stored line: the stored value whole in the
+// plant's format ("1.234.567,89", a text as stored, NULL empty); a line
+// read without its stored values shows its numbers.
+QString TextoSacosLinea(const LineaPedidoEditado& l) {
+    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidad, ClaseValor::Cuenta) : QString::number(l.fila.Sacos);
+}
+QString TextoKilosLinea(const LineaPedidoEditado& l) {
+    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidadDecimal, ClaseValor::Cantidad) : TextoGramos(l.fila.Gramos);
+}
 
 // The readers of the texts a caller writes into the item cells (plain
 // numbers as NúmeroPlano writes them).
@@ -383,6 +394,9 @@ void frmPedidos::PongoLinea(int fila, const FilaPedido& linea, const QString& co
     ValorFila& v = valores_[fila];
     v = ValorFila{};
     v.fila = linea;
+    // The row's numbers are what its cells read; a stored line goes as
+    // stored only while the clerk leaves it (LíneaIntacta).
+    v.fila.guardada.reset();
     v.haySacos = v.hayKilos = true;
     if (Funcion == 4) v.sacosPedido = linea.Sacos;
     Anoto(fila);
@@ -390,7 +404,7 @@ void frmPedidos::PongoLinea(int fila, const FilaPedido& linea, const QString& co
 
 QString frmPedidos::FilasIlegibles() const {
     for (int r = 1; r < Grid1->Rows(); ++r) {
-        if (Grid1->TextMatrix(r, ColPedido::Producto).isEmpty()) continue;
+        if (Grid1->TextMatrix(r, ColPedido::Producto).isEmpty() || LineaIntacta(r)) continue;
         const ValorFila& v = Numeros(r);
         for (const QString& e : v.errores)
             if (!e.isEmpty()) return e;
@@ -754,7 +768,11 @@ int frmPedidos::FilasItem() const {
 
 QVector<FilaPedido> frmPedidos::FilasGrilla() const {
     QVector<FilaPedido> filas;
-    for (int r = 1; r < Grid1->Rows(); ++r) filas.push_back(Numeros(r).fila);
+    for (int r = 1; r < Grid1->Rows(); ++r) {
+        // A stored line the clerk left goes as stored; any other row as its cells read.
+        const std::optional<FilaPedido> intacta = LineaIntacta(r);
+        filas.push_back(intacta ? *intacta : Numeros(r).fila);
+    }
     return filas;
 }
 
@@ -878,14 +896,28 @@ void frmPedidos::EnlazoRegistro(const RegistroMostrado& r, std::function<std::op
         celda(ColPedido::Producto, [](const LineaPedidoEditado& l) { return QString::number(l.fila.Producto); });
         celda(ColPedido::CodigoProducto, [](const LineaPedidoEditado& l) { return l.codProd; });
         celda(ColPedido::Descripcion, [](const LineaPedidoEditado& l) { return l.nombre; });
-        celda(ColPedido::Sacos, [](const LineaPedidoEditado& l) { return QString::number(l.fila.Sacos); });
-        celda(ColPedido::Kilos, [](const LineaPedidoEditado& l) { return TextoGramos(l.fila.Gramos); });
+        celda(ColPedido::Sacos, TextoSacosLinea);
+        celda(ColPedido::Kilos, TextoKilosLinea);
         celda(ColPedido::Lote, [](const LineaPedidoEditado& l) { return TextoLote(l.fila.Lote); });
     }
     e.Releo(std::move(releo));
     e.AlTomar([this](const RegistroMostrado& ahora) { TomoLineas(ahora); });
     e.Leo(r);
     if (r.copia.canConvert<PedidoLeido>()) Leido = r.copia.value<PedidoLeido>();
+    HagoSuma();
+}
+
+std::optional<FilaPedido> frmPedidos::LineaIntacta(int fila) const {
+    if (!enlace_ || !enlace_->HayFila() || fila < 1 || fila >= Grid1->Rows()) return std::nullopt;
+    const QVector<LineaPedidoEditado>& lineas = enlace_->Leida().lineas;
+    bool ok = false;
+    const int k = Grid1->TextMatrix(fila, ColPedido::LineaLeida).toInt(&ok);
+    if (!ok || k < 1 || k > lineas.size() || !lineas[k - 1].fila.guardada) return std::nullopt;
+    const LineaPedidoEditado& l = lineas[k - 1];
+    if (Grid1->TextMatrix(fila, ColPedido::Producto) != QString::number(l.fila.Producto) ||
+        Grid1->TextMatrix(fila, ColPedido::Sacos) != TextoSacosLinea(l) || Grid1->TextMatrix(fila, ColPedido::Kilos) != TextoKilosLinea(l))
+        return std::nullopt;
+    return l.fila;
 }
 
 void frmPedidos::TomoLineas(const RegistroMostrado& p) {
@@ -941,7 +973,8 @@ void frmPedidos::Aceptar_Click() {
         return;
     }
     for (int r = 1; r < Grid1->Rows(); ++r) {
-        if (Grid1->TextMatrix(r, ColPedido::Descripcion).isEmpty()) continue;
+        // A stored line the clerk left is not checked: a NULL shows empty.
+        if (Grid1->TextMatrix(r, ColPedido::Descripcion).isEmpty() || LineaIntacta(r)) continue;
         if (Grid1->TextMatrix(r, ColPedido::Sacos).isEmpty() || Grid1->TextMatrix(r, ColPedido::Kilos).isEmpty()) {
             MsgBox(kTodosLosCampos);
             SenaloCelda(r, Grid1->TextMatrix(r, ColPedido::Sacos).isEmpty() ? CeldaFila::Sacos : CeldaFila::Kilos);

@@ -227,6 +227,10 @@ private:
     // The edited order's binding of boxes and rows (EnlazoPedido).
     std::unique_ptr<EnlaceRegistro<RegistroMostrado>> enlace_;
     int lineasEnlazadas_ = 0;
+    // An edited order's row that shows its stored line as read, the clerk
+    // having changed none of its product, sacks and kilograms: that line
+    // with its stored values (FilaPedido::guardada); nothing otherwise.
+    std::optional<FilaPedido> LineaIntacta(int fila) const;
     // The row showing stored line `línea` (from 1); -1 when none does.
     int FilaDeLinea(int linea) const;
     // After a refusal: the lines stored now beyond the bound rows are added,
