@@ -946,8 +946,9 @@ private slots:
         QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle")).toInt(), 0);
     }
 
-    // A product's lot size changed by another station: the save is refused
-    // naming the row's product, and nothing is written.
+    // A product's lot size changed by another station while the clerk typed
+    // the sacks of its line: the save is refused naming the row's product,
+    // and nothing is written. (A line the clerk left is written as stored.)
     void edicionConLoteCambiado() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
@@ -959,7 +960,11 @@ private slots:
         ModalGuionado guion([&](QDialog& d) {
             auto* v = dynamic_cast<frmPedidos*>(&d);
             if (!v) return 0;
-            v->Fecha->SetValue(kAhora.date().addDays(1));
+            v->Grid1->SetRow(1);
+            v->Grid1->SetCol(ColPedido::Sacos);
+            v->Grid1_Click();
+            v->Casilla->setText(QStringLiteral("3"));
+            v->Casilla_KeyPress(13);
             OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(saco)});
             m.Responder({vbYes});
             v->Aceptar_Click();
