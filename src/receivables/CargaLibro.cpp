@@ -219,9 +219,6 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             if (forma != formas.constEnd()) {
                 libro.SetTextMatrix(f, ColCxC::Vence, TextoFecha(fecha.addDays(forma->dias)));
                 libro.SetTextMatrix(f, ColCxC::Medio, forma->nombre);
-            } else if (!d.formaPagoGuardada.isNull()) {
-                // A payment term no longer stored (or not a code): its stored code, named as such.
-                libro.SetTextMatrix(f, ColCxC::Medio, TextoDeValor(d.formaPagoGuardada, ClaseValor::CodigoRegistro) + QStringLiteral(" (no existe)"));
             }
             libro.SetTextMatrix(f, ColCxC::Referencia, QString());
             libro.SetTextMatrix(f, ColCxC::Banco, QString());

@@ -430,7 +430,6 @@ QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, boo
         d.control = q.value(7).toString();
         if (!q.value(8).isNull()) d.pedido = q.value(8).toString();
         d.formaPago = q.value(9).toLongLong();
-        d.formaPagoGuardada = q.value(9);
         d.observacion = q.value(10).toString();
         d.anulada = Si(q.value(11));
         d.afectada = q.value(12).toString();

@@ -263,7 +263,6 @@ struct DocumentoCobro {
     std::optional<QString> pedido;         // CampoTextoAdic01 (a note's is empty); nothing when Null
     QString afectada;                      // a note's invoice number
     qint64 formaPago = 0;
-    QVariant formaPagoGuardada;            // FormaPago as stored
     QString observacion;
     qint64 modelo = 0;                     // ModeloFactura
     // A note's amounts and tax rate (an invoice's are its totals'); nothing

@@ -572,7 +572,6 @@ private slots:
     //   asignación: the prior payment (%2 its amount) over the invoice: Monto | Aporte; booked.
     //   previo: a prior payment of %2 typed in its dialog: the ledger's Haber of it.
     //   medio: a payment stored on the invoice (%2 its TipoMecanismo): its ledger Medio, after 1,00 paid.
-    //   forma: the invoice's payment term: its ledger Medio, after 1,00 paid.
     void valorGuardado_data() {
         QTest::addColumn<QString>("dialogo");
         QTest::addColumn<double>("precio");     // the invoice's one line of 1 kg, without tax
@@ -597,8 +596,6 @@ private slots:
         QTest::newRow("medio texto") << "medio" << 100.0 << "" << "'CHEQUE'" << "CHEQUE (no existe)";
         QTest::newRow("medio nulo") << "medio" << 100.0 << "" << "NULL" << "";
         QTest::newRow("medio de la lista") << "medio" << 100.0 << "" << "7" << "Transferencia";
-        QTest::newRow("forma de pago fuera de la lista") << "forma" << 100.0 << "FormaPago = 99" << "" << "99 (no existe)";
-        QTest::newRow("forma de pago texto") << "forma" << 100.0 << "FormaPago = 'CONTADO'" << "" << "CONTADO (no existe)";
     }
     void valorGuardado() {
         QFETCH(QString, dialogo);
@@ -668,7 +665,6 @@ private slots:
             const qint64 nuevo = Valor(P(), QStringLiteral("SELECT MAX(Código) FROM AbonoPrevioVenta")).toLongLong();
             visto = w->Grid1->TextMatrix(FilaDe(*w, kFilaAbonoPrevio, nuevo), ColCxC::Haber);
         }
-        if (dialogo == QLatin1String("forma")) visto = w->Grid1->TextMatrix(FilaDocumento(*w, f, "F"), ColCxC::Medio);
         if (dialogo == QLatin1String("medio")) {
             const qint64 guardado = Valor(P(), QStringLiteral("SELECT MIN(Código) FROM AbonosVenta")).toLongLong();
             visto = w->Grid1->TextMatrix(FilaParte(*w, guardado, false), ColCxC::Medio);
