@@ -59,14 +59,20 @@ QString TextoGramos(qint64 gramos) {
 
 QString TextoLote(const LoteProducto& lote) { return lote.conocido ? TextoGramos(lote.milesimas) : QString(); }
 
+// The Sacos and Kilos cells of a row's numbers, as the stored values they
+// are written as show ("1.234", "1.234,5"): one format for what was stored
+// and what the clerk typed.
+QString TextoSacos(qint64 sacos) { return TextoDeValor(QVariant(sacos), ClaseValor::Cuenta); }
+QString TextoKilos(qint64 gramos) { return TextoDeValor(QVariant(static_cast<double>(gramos) / 1000.0), ClaseValor::Cantidad); }
+
 // The Sacos and Kilos cells of a stored line: the stored value whole in the
 // plant's format ("1.234.567,89", a text as stored, NULL empty); a line
 // read without its stored values shows its numbers.
 QString TextoSacosLinea(const LineaPedidoEditado& l) {
-    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidad, ClaseValor::Cuenta) : QString::number(l.fila.Sacos);
+    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidad, ClaseValor::Cuenta) : TextoSacos(l.fila.Sacos);
 }
 QString TextoKilosLinea(const LineaPedidoEditado& l) {
-    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidadDecimal, ClaseValor::Cantidad) : TextoGramos(l.fila.Gramos);
+    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidadDecimal, ClaseValor::Cantidad) : TextoKilos(l.fila.Gramos);
 }
 
 // The readers of the texts a caller writes into the item cells (plain
@@ -193,6 +199,7 @@ frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
                        static_cast<QObject*>(Maquina), static_cast<QObject*>(Fecha),
                        static_cast<QObject*>(Observacion)})
         o->installEventFilter(this);
+    QObject::connect(Casilla, &QLineEdit::textEdited, this, [this] { casillaEditada_ = true; });
     QObject::connect(Grid1, &Grilla::Click, this, [this] { Grid1_Click(); });
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
     QObject::connect(Salir, &QPushButton::clicked, this, [this] { Salir_Click(); });
@@ -359,7 +366,7 @@ void frmPedidos::Anoto(int fila) {
 void frmPedidos::PongoSacos(int fila, std::optional<std::int32_t> sacos) {
     Numeros(fila);
     ValorFila& v = valores_[fila];
-    Grid1->SetTextMatrix(fila, ColPedido::Sacos, sacos ? QString::number(*sacos) : QString());
+    Grid1->SetTextMatrix(fila, ColPedido::Sacos, sacos ? TextoSacos(*sacos) : QString());
     v.fila.Sacos = sacos.value_or(0);
     v.haySacos = sacos.has_value();
     v.errores[1].clear();
@@ -369,7 +376,7 @@ void frmPedidos::PongoSacos(int fila, std::optional<std::int32_t> sacos) {
 void frmPedidos::PongoKilos(int fila, std::optional<qint64> gramos) {
     Numeros(fila);
     ValorFila& v = valores_[fila];
-    Grid1->SetTextMatrix(fila, ColPedido::Kilos, gramos ? TextoGramos(*gramos) : QString());
+    Grid1->SetTextMatrix(fila, ColPedido::Kilos, gramos ? TextoKilos(*gramos) : QString());
     v.fila.Gramos = gramos.value_or(0);
     v.hayKilos = gramos.has_value();
     v.errores[2].clear();
@@ -384,8 +391,8 @@ void frmPedidos::PongoLinea(int fila, const FilaPedido& linea, const QString& co
     Grid1->SetTextMatrix(fila, ColPedido::Descripcion, nombre);
     Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(linea.Lote));
     Grid1->SetCellPicture(fila, ColPedido::Quitar, ImageList1(1));
-    Grid1->SetTextMatrix(fila, ColPedido::Sacos, QString::number(linea.Sacos));
-    Grid1->SetTextMatrix(fila, ColPedido::Kilos, TextoGramos(linea.Gramos));
+    Grid1->SetTextMatrix(fila, ColPedido::Sacos, TextoSacos(linea.Sacos));
+    Grid1->SetTextMatrix(fila, ColPedido::Kilos, TextoKilos(linea.Gramos));
     if (Funcion == 4) {
         Grid1->SetTextMatrix(fila, ColPedido::SacosPedido, QString::number(linea.Sacos));
         Grid1->SetTextMatrix(fila, ColPedido::KilosPedido, TextoGramos(linea.Gramos));
@@ -548,6 +555,7 @@ void frmPedidos::MuestroCasilla() {
     const QRect r = Grid1->RectCeldaEn(this);
     Casilla->setGeometry(r);
     Casilla->setText(Grid1->TextMatrix(Grid1->Row(), Grid1->Col()));
+    casillaEditada_ = false;
     Casilla->show();
     Casilla->raise();
     Casilla->selectAll();
@@ -621,16 +629,25 @@ bool frmPedidos::TomoCantidad(int fila, int col) {
     return true;
 }
 
+bool frmPedidos::CasillaCambiada() const {
+    return casillaEditada_ || Casilla->text() != Grid1->TextMatrix(Grid1->Row(), Grid1->Col());
+}
+
 void frmPedidos::Casilla_KeyPress(int keyAscii) {
     if (keyAscii != 13) return;
     const int fila = Grid1->Row();
     const int col = Grid1->Col();
-    if (col == ColPedido::Sacos || col == ColPedido::Kilos) {
-        if (!TomoCantidad(fila, col)) return;
-    } else {
-        Grid1->SetTextMatrix(fila, col, Casilla->text());
+    // The cell takes the editor's text only when the clerk changed it: a
+    // text left as it showed is neither read again nor rewritten, so a
+    // stored line stays as stored; Enter still moves on.
+    if (CasillaCambiada()) {
+        if (col == ColPedido::Sacos || col == ColPedido::Kilos) {
+            if (!TomoCantidad(fila, col)) return;
+        } else {
+            Grid1->SetTextMatrix(fila, col, Casilla->text());
+        }
+        filasSinGuardar_ = true;
     }
-    filasSinGuardar_ = true;
     OcultoCasilla();
     if (col == ColPedido::CodigoProducto || col == ColPedido::Descripcion || col == ColPedido::Sacos) {
         const ValorFila& v = Numeros(fila);

@@ -219,6 +219,13 @@ private:
     // The rules of the Sacos and Kilos cells in this mode.
     ReglaCaja ReglaSacos() const;
     ReglaCaja ReglaKilos() const;
+    // The clerk changed the cell editor's text: typed or pasted in it since
+    // it opened (the same text typed again counts: retyped sacks take the
+    // lot size as stored now), or it holds a text other than its cell's.
+    // Only then does Enter put it into the cell; the editor's other ways out
+    // (Esc, a click, the focus elsewhere) drop it.
+    bool CasillaCambiada() const;
+    bool casillaEditada_ = false;  // typed or pasted in since the editor opened
     // Enter in Sacos or Kilos: the editor's text read once; false (and the
     // refusal shown, the editor left open) when it is not taken.
     bool TomoCantidad(int fila, int col);

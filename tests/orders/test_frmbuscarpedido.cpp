@@ -666,13 +666,18 @@ private slots:
     // cells never take (four decimals, the largest values, a text, NULL,
     // ''). Its cells show the stored value whole in the plant's format; a
     // save of another box (the observation; after another station's change
-    // refused the first "Aceptar", the other line's kilograms, and "Aceptar"
-    // again) writes that line back byte for byte (sqlite3's quote()).
+    // refused the first "Aceptar", the other line's kilograms typed, shown
+    // in the plant's format, and "Aceptar" again) writes that line back byte
+    // for byte (sqlite3's quote()). So does a save after the clerk opened
+    // the line's cells in the editor and left each as it showed, with Enter
+    // or Esc (the same text typed again is a change: retyped sacks take the
+    // lot size).
     void lineaGuardadaIntacta_data() {
         QTest::addColumn<QString>("asignacion");  // on the sack line
         QTest::addColumn<QString>("sacos");       // what its cells show
         QTest::addColumn<QString>("kilos");
         QTest::addColumn<bool>("rechazo");
+        QTest::addColumn<QString>("celdas");      // "", "Enter" or "Esc"
         const char* const casos[][4] = {
             {"kilos con cuatro decimales", "CantidadDecimal = 80.1234", "2", "80,1234"},
             {"kilos mayores", "CantidadDecimal = 99999999999.99", "2", "99.999.999.999,99"},
@@ -686,16 +691,23 @@ private slots:
             {"sacos texto", "Cantidad = 'DOS'", "DOS", "80"},
             {"sacos nulos", "Cantidad = NULL", "", "80"},
         };
-        for (const auto& c : casos)
-            for (const bool rechazo : {false, true})
-                QTest::addRow("%s%s", c[0], rechazo ? " tras rechazo" : "")
-                    << QString::fromUtf8(c[1]) << QString::fromUtf8(c[2]) << QString::fromUtf8(c[3]) << rechazo;
+        for (const auto& c : casos) {
+            const auto fila = [&](const char* nombre, bool rechazo, const char* celdas) {
+                QTest::addRow("%s%s", c[0], nombre)
+                    << QString::fromUtf8(c[1]) << QString::fromUtf8(c[2]) << QString::fromUtf8(c[3]) << rechazo << QString::fromUtf8(celdas);
+            };
+            fila("", false, "");
+            fila(" tras rechazo", true, "");
+            fila(" tras Enter", false, "Enter");
+            fila(" tras Esc", false, "Esc");
+        }
     }
     void lineaGuardadaIntacta() {
         QFETCH(QString, asignacion);
         QFETCH(QString, sacos);
         QFETCH(QString, kilos);
         QFETCH(bool, rechazo);
+        QFETCH(QString, celdas);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
@@ -715,18 +727,29 @@ private slots:
         const QString antes = citada();
         auto w = Selector(1);
         QString sacosVistos, kilosVistos, tecleada;
-        QStringList mensajes;
+        QStringList mensajes, abiertas;
         ModalGuionado guion([&](QDialog& d) {
             auto* v = dynamic_cast<frmPedidos*>(&d);
             if (!v) return 0;
             sacosVistos = v->Grid1->TextMatrix(1, ColPedido::Sacos);
             kilosVistos = v->Grid1->TextMatrix(1, ColPedido::Kilos);
-            if (rechazo) {
+            if (!celdas.isEmpty()) {
+                // The sacks open in the editor, and each cell Enter leads to.
+                v->Grid1->SetRow(1);
+                v->Grid1->SetCol(ColPedido::Sacos);
+                v->Grid1_Click();
+                for (int i = 0; i < 3 && !v->Casilla->isHidden(); ++i) {
+                    abiertas << v->Casilla->text();
+                    QTest::keyClick(v->Casilla, celdas == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
+                }
+                if (!v->Casilla->isHidden()) abiertas << QStringLiteral("sigue abierta");
+                v->Observacion->setPlainText(QStringLiteral("SOLO ESTO"));
+            } else if (rechazo) {
                 // The bulk line's kilograms typed; meanwhile the other station moves the date.
                 v->Grid1->SetRow(2);
                 v->Grid1->SetCol(ColPedido::Kilos);
                 v->Grid1_Click();
-                v->Casilla->setText(QStringLiteral("600"));
+                v->Casilla->setText(QStringLiteral("1234"));
                 v->Casilla_KeyPress(13);
                 tecleada = v->Grid1->TextMatrix(2, ColPedido::Kilos);
                 OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE PedidoCliente SET Fecha = '2024-05-18' WHERE Código = %1").arg(p)});
@@ -743,7 +766,11 @@ private slots:
         DobleClic(*w, p);
         QCOMPARE(sacosVistos, sacos);
         QCOMPARE(kilosVistos, kilos);
-        if (rechazo) QCOMPARE(tecleada, QStringLiteral("600"));
+        if (!celdas.isEmpty()) {
+            QCOMPARE(abiertas.value(0), sacos);
+            QVERIFY2(!abiertas.contains(QStringLiteral("sigue abierta")), qPrintable(abiertas.join(QLatin1Char('|'))));
+        }
+        if (rechazo) QCOMPARE(tecleada, QStringLiteral("1.234"));
         QCOMPARE(mensajes.size(), rechazo ? 2 : 1);
         QCOMPARE(mensajes.last(), QStringLiteral("Listo. Edición realizada con éxito."));
         QCOMPARE(citada(), antes);
@@ -752,7 +779,7 @@ private slots:
                                                                 "ORDER BY Código DESC LIMIT 1"),
                            {p})
                          .toString(),
-                     QStringLiteral("600.0"));
+                     QStringLiteral("1234.0"));
     }
 
     // A second station changes one thing the edit window shows (a box, a
