@@ -148,15 +148,18 @@ PreparacionEdicion PreparoEdicion(int funcion, qint64 codigoPedido) {
     constexpr qint64 kMaximo = std::numeric_limits<std::int32_t>::max();
     for (const TablaPedidoClienteDetalle::LineaConProducto& l : TablaPedidoClienteDetalle::LeoLineasConProducto(ConexionConjunta(), p.codigo)) {
         // The stored numbers as the window keeps them: whole sacks, kilograms
-        // to the thousandth.
-        if (!l.sacos || !l.gramos || l.producto < 0 || l.producto > kMaximo || *l.sacos < 0 || *l.sacos > kMaximo) {
+        // to the thousandth. An edit shows and keeps any stored value (the
+        // line's stored columns go with it); a return shows only numbers.
+        const bool cabe = l.sacos && l.gramos && *l.sacos >= 0 && *l.sacos <= kMaximo;
+        if (l.producto < 0 || l.producto > kMaximo || (devolucion && !cabe)) {
             r.error = QStringLiteral("Una línea del pedido no tiene cantidades válidas. Por favor verifique.");
             return r;
         }
         LineaPedidoEditado linea;
         linea.fila.Producto = static_cast<std::int32_t>(l.producto);
-        linea.fila.Sacos = static_cast<std::int32_t>(*l.sacos);
-        linea.fila.Gramos = *l.gramos;
+        linea.fila.Sacos = l.sacos && *l.sacos >= 0 && *l.sacos <= kMaximo ? static_cast<std::int32_t>(*l.sacos) : 0;
+        linea.fila.Gramos = l.gramos.value_or(0);
+        if (!devolucion) linea.fila.guardada = l.guardada;
         linea.productoHallado = l.productoHallado;
         if (linea.productoHallado) {
             linea.codProd = l.codProd;

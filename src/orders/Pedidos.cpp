@@ -60,7 +60,7 @@ QString RevisoLineas(const QVector<FilaPedido>& filas, bool conMaximo, int* fila
     };
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
-        if (f.Producto == 0) continue;
+        if (f.Producto == 0 || f.guardada) continue;
         if (f.Sacos < 0 || f.Gramos < 0) {
             senalo(i, f.Sacos < 0 ? CeldaFila::Sacos : CeldaFila::Kilos);
             return QStringLiteral("La fila %1 tiene una cantidad negativa. Por favor verifique.").arg(i + 1);
@@ -123,7 +123,7 @@ QString RevisoLineasPedido(const QVector<FilaPedido>& filas, int* fila, CeldaFil
 void RevisoLotesActuales(QSqlDatabase db, const QString& main, const QVector<FilaPedido>& filas) {
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
-        if (f.Producto == 0) continue;
+        if (f.Producto == 0 || f.guardada) continue;
         const auto p = TablaPedidoClienteDetalle::LeoProducto(db, main, f.Producto);
         // The kilograms of a sack line were computed from the lot size the
         // row was filled with; a bulk line's kilograms were typed. A product
@@ -148,8 +148,11 @@ BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas) {
     BanderasPedido b;
     for (const FilaPedido& f : filas) {
         if (f.Producto == 0) continue;
-        if (f.Sacos == 0) b.TieneGranel = true;
-        if (f.Sacos > 0) b.TieneSacos = true;
+        // A line kept as stored counts by its stored sacks; one that holds no number, neither.
+        if (f.guardada && !EsNumero(f.guardada->cantidad)) continue;
+        const double sacos = f.guardada ? f.guardada->cantidad.toDouble() : f.Sacos;
+        if (sacos == 0) b.TieneGranel = true;
+        if (sacos > 0) b.TieneSacos = true;
     }
     return b;
 }
@@ -171,7 +174,7 @@ QVector<FilaPedido> Lineas(const QVector<FilaPedido>& filas) {
 // module file on this connection.
 void EscriboLineas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<FilaPedido>& lineas) {
     QVector<TablaPedidoClienteDetalle::LineaNueva> nuevas;
-    for (const FilaPedido& l : lineas) nuevas.push_back({l.Producto, l.Sacos, l.Gramos});
+    for (const FilaPedido& l : lineas) nuevas.push_back({l.Producto, l.Sacos, l.Gramos, l.guardada});
     TablaPedidoClienteDetalle::AgregoLineas(db, esquema, pedido, nuevas);
     TablaPedidoCliente::CuentoLineas(db, esquema, pedido);
 }
@@ -295,7 +298,10 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         const TablaPedidoCliente::Fila& leida = datos.Leido.leido ? datos.Leido.Pedido : *antes;
         QVector<TablaPedidoClienteDetalle::Linea> leidas;
         if (datos.Leido.leido)
-            for (const FilaPedido& f : datos.Leido.Lineas) leidas.push_back({0, f.Producto, f.Sacos, f.Gramos});
+            for (const FilaPedido& f : datos.Leido.Lineas)
+                leidas.push_back(f.guardada ? TablaPedidoClienteDetalle::Linea{0, f.Producto, f.guardada->cantidad, f.guardada->cantidadDecimal}
+                                            : TablaPedidoClienteDetalle::Linea{0, f.Producto, qint64{f.Sacos},
+                                                                                static_cast<double>(f.Gramos) / 1000.0});
         else
             leidas = TablaPedidoClienteDetalle::LeoLineas(db, kEsquemaModulo, pedido);
         TablaPedidoCliente::Edicion e;

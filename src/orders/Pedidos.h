@@ -5,6 +5,7 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "tables/Numeracion.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaPedidoClienteDetalle.h"
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -51,6 +52,10 @@ struct FilaPedido {
     std::int32_t Sacos = 0;     // 0 marks a bulk line
     qint64 Gramos = 0;          // the kilograms, in thousandths
     LoteProducto Lote;          // the product's lot size as the row was filled
+    // A stored line the clerk left as it was: written back as stored, not
+    // checked (its numbers above are those of the stored values that fit,
+    // else 0). An order as read keeps its lines' stored values here too.
+    std::optional<TablaPedidoClienteDetalle::Valores> guardada;
 };
 
 // The cell of an item row that a refusal names.

@@ -12,6 +12,7 @@
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 #include "platform/controles/SelectorFecha.h"
 
@@ -57,6 +58,22 @@ QString TextoGramos(qint64 gramos) {
 }
 
 QString TextoLote(const LoteProducto& lote) { return lote.conocido ? TextoGramos(lote.milesimas) : QString(); }
+
+// The Sacos and Kilos cells of a row's numbers, as the stored values they
+// are written as show ("1.234", "1.234,5"): one format for what was stored
+// and what the clerk typed.
+QString TextoSacos(qint64 sacos) { return TextoDeValor(QVariant(sacos), ClaseValor::Cuenta); }
+QString TextoKilos(qint64 gramos) { return TextoDeValor(QVariant(static_cast<double>(gramos) / 1000.0), ClaseValor::Cantidad); }
+
+// The Sacos and Kilos cells of a stored line: the stored value whole in the
+// plant's format ("1.234.567,89", a text as stored, NULL empty); a line
+// read without its stored values shows its numbers.
+QString TextoSacosLinea(const LineaPedidoEditado& l) {
+    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidad, ClaseValor::Cuenta) : TextoSacos(l.fila.Sacos);
+}
+QString TextoKilosLinea(const LineaPedidoEditado& l) {
+    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidadDecimal, ClaseValor::Cantidad) : TextoKilos(l.fila.Gramos);
+}
 
 // The readers of the texts a caller writes into the item cells (plain
 // numbers as NúmeroPlano writes them).
@@ -182,6 +199,7 @@ frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
                        static_cast<QObject*>(Maquina), static_cast<QObject*>(Fecha),
                        static_cast<QObject*>(Observacion)})
         o->installEventFilter(this);
+    QObject::connect(Casilla, &QLineEdit::textEdited, this, [this] { casillaEditada_ = true; });
     QObject::connect(Grid1, &Grilla::Click, this, [this] { Grid1_Click(); });
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
     QObject::connect(Salir, &QPushButton::clicked, this, [this] { Salir_Click(); });
@@ -348,7 +366,7 @@ void frmPedidos::Anoto(int fila) {
 void frmPedidos::PongoSacos(int fila, std::optional<std::int32_t> sacos) {
     Numeros(fila);
     ValorFila& v = valores_[fila];
-    Grid1->SetTextMatrix(fila, ColPedido::Sacos, sacos ? QString::number(*sacos) : QString());
+    Grid1->SetTextMatrix(fila, ColPedido::Sacos, sacos ? TextoSacos(*sacos) : QString());
     v.fila.Sacos = sacos.value_or(0);
     v.haySacos = sacos.has_value();
     v.errores[1].clear();
@@ -358,7 +376,7 @@ void frmPedidos::PongoSacos(int fila, std::optional<std::int32_t> sacos) {
 void frmPedidos::PongoKilos(int fila, std::optional<qint64> gramos) {
     Numeros(fila);
     ValorFila& v = valores_[fila];
-    Grid1->SetTextMatrix(fila, ColPedido::Kilos, gramos ? TextoGramos(*gramos) : QString());
+    Grid1->SetTextMatrix(fila, ColPedido::Kilos, gramos ? TextoKilos(*gramos) : QString());
     v.fila.Gramos = gramos.value_or(0);
     v.hayKilos = gramos.has_value();
     v.errores[2].clear();
@@ -373,8 +391,8 @@ void frmPedidos::PongoLinea(int fila, const FilaPedido& linea, const QString& co
     Grid1->SetTextMatrix(fila, ColPedido::Descripcion, nombre);
     Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(linea.Lote));
     Grid1->SetCellPicture(fila, ColPedido::Quitar, ImageList1(1));
-    Grid1->SetTextMatrix(fila, ColPedido::Sacos, QString::number(linea.Sacos));
-    Grid1->SetTextMatrix(fila, ColPedido::Kilos, TextoGramos(linea.Gramos));
+    Grid1->SetTextMatrix(fila, ColPedido::Sacos, TextoSacos(linea.Sacos));
+    Grid1->SetTextMatrix(fila, ColPedido::Kilos, TextoKilos(linea.Gramos));
     if (Funcion == 4) {
         Grid1->SetTextMatrix(fila, ColPedido::SacosPedido, QString::number(linea.Sacos));
         Grid1->SetTextMatrix(fila, ColPedido::KilosPedido, TextoGramos(linea.Gramos));
@@ -383,6 +401,9 @@ void frmPedidos::PongoLinea(int fila, const FilaPedido& linea, const QString& co
     ValorFila& v = valores_[fila];
     v = ValorFila{};
     v.fila = linea;
+    // The row's numbers are what its cells read; a stored line goes as
+    // stored only while the clerk leaves it (LíneaIntacta).
+    v.fila.guardada.reset();
     v.haySacos = v.hayKilos = true;
     if (Funcion == 4) v.sacosPedido = linea.Sacos;
     Anoto(fila);
@@ -390,7 +411,7 @@ void frmPedidos::PongoLinea(int fila, const FilaPedido& linea, const QString& co
 
 QString frmPedidos::FilasIlegibles() const {
     for (int r = 1; r < Grid1->Rows(); ++r) {
-        if (Grid1->TextMatrix(r, ColPedido::Producto).isEmpty()) continue;
+        if (Grid1->TextMatrix(r, ColPedido::Producto).isEmpty() || LineaIntacta(r)) continue;
         const ValorFila& v = Numeros(r);
         for (const QString& e : v.errores)
             if (!e.isEmpty()) return e;
@@ -534,6 +555,7 @@ void frmPedidos::MuestroCasilla() {
     const QRect r = Grid1->RectCeldaEn(this);
     Casilla->setGeometry(r);
     Casilla->setText(Grid1->TextMatrix(Grid1->Row(), Grid1->Col()));
+    casillaEditada_ = false;
     Casilla->show();
     Casilla->raise();
     Casilla->selectAll();
@@ -607,16 +629,25 @@ bool frmPedidos::TomoCantidad(int fila, int col) {
     return true;
 }
 
+bool frmPedidos::CasillaCambiada() const {
+    return casillaEditada_ || Casilla->text() != Grid1->TextMatrix(Grid1->Row(), Grid1->Col());
+}
+
 void frmPedidos::Casilla_KeyPress(int keyAscii) {
     if (keyAscii != 13) return;
     const int fila = Grid1->Row();
     const int col = Grid1->Col();
-    if (col == ColPedido::Sacos || col == ColPedido::Kilos) {
-        if (!TomoCantidad(fila, col)) return;
-    } else {
-        Grid1->SetTextMatrix(fila, col, Casilla->text());
+    // The cell takes the editor's text only when the clerk changed it: a
+    // text left as it showed is neither read again nor rewritten, so a
+    // stored line stays as stored; Enter still moves on.
+    if (CasillaCambiada()) {
+        if (col == ColPedido::Sacos || col == ColPedido::Kilos) {
+            if (!TomoCantidad(fila, col)) return;
+        } else {
+            Grid1->SetTextMatrix(fila, col, Casilla->text());
+        }
+        filasSinGuardar_ = true;
     }
-    filasSinGuardar_ = true;
     OcultoCasilla();
     if (col == ColPedido::CodigoProducto || col == ColPedido::Descripcion || col == ColPedido::Sacos) {
         const ValorFila& v = Numeros(fila);
@@ -754,7 +785,11 @@ int frmPedidos::FilasItem() const {
 
 QVector<FilaPedido> frmPedidos::FilasGrilla() const {
     QVector<FilaPedido> filas;
-    for (int r = 1; r < Grid1->Rows(); ++r) filas.push_back(Numeros(r).fila);
+    for (int r = 1; r < Grid1->Rows(); ++r) {
+        // A stored line the clerk left goes as stored; any other row as its cells read.
+        const std::optional<FilaPedido> intacta = LineaIntacta(r);
+        filas.push_back(intacta ? *intacta : Numeros(r).fila);
+    }
     return filas;
 }
 
@@ -878,14 +913,28 @@ void frmPedidos::EnlazoRegistro(const RegistroMostrado& r, std::function<std::op
         celda(ColPedido::Producto, [](const LineaPedidoEditado& l) { return QString::number(l.fila.Producto); });
         celda(ColPedido::CodigoProducto, [](const LineaPedidoEditado& l) { return l.codProd; });
         celda(ColPedido::Descripcion, [](const LineaPedidoEditado& l) { return l.nombre; });
-        celda(ColPedido::Sacos, [](const LineaPedidoEditado& l) { return QString::number(l.fila.Sacos); });
-        celda(ColPedido::Kilos, [](const LineaPedidoEditado& l) { return TextoGramos(l.fila.Gramos); });
+        celda(ColPedido::Sacos, TextoSacosLinea);
+        celda(ColPedido::Kilos, TextoKilosLinea);
         celda(ColPedido::Lote, [](const LineaPedidoEditado& l) { return TextoLote(l.fila.Lote); });
     }
     e.Releo(std::move(releo));
     e.AlTomar([this](const RegistroMostrado& ahora) { TomoLineas(ahora); });
     e.Leo(r);
     if (r.copia.canConvert<PedidoLeido>()) Leido = r.copia.value<PedidoLeido>();
+    HagoSuma();
+}
+
+std::optional<FilaPedido> frmPedidos::LineaIntacta(int fila) const {
+    if (!enlace_ || !enlace_->HayFila() || fila < 1 || fila >= Grid1->Rows()) return std::nullopt;
+    const QVector<LineaPedidoEditado>& lineas = enlace_->Leida().lineas;
+    bool ok = false;
+    const int k = Grid1->TextMatrix(fila, ColPedido::LineaLeida).toInt(&ok);
+    if (!ok || k < 1 || k > lineas.size() || !lineas[k - 1].fila.guardada) return std::nullopt;
+    const LineaPedidoEditado& l = lineas[k - 1];
+    if (Grid1->TextMatrix(fila, ColPedido::Producto) != QString::number(l.fila.Producto) ||
+        Grid1->TextMatrix(fila, ColPedido::Sacos) != TextoSacosLinea(l) || Grid1->TextMatrix(fila, ColPedido::Kilos) != TextoKilosLinea(l))
+        return std::nullopt;
+    return l.fila;
 }
 
 void frmPedidos::TomoLineas(const RegistroMostrado& p) {
@@ -941,7 +990,8 @@ void frmPedidos::Aceptar_Click() {
         return;
     }
     for (int r = 1; r < Grid1->Rows(); ++r) {
-        if (Grid1->TextMatrix(r, ColPedido::Descripcion).isEmpty()) continue;
+        // A stored line the clerk left is not checked: a NULL shows empty.
+        if (Grid1->TextMatrix(r, ColPedido::Descripcion).isEmpty() || LineaIntacta(r)) continue;
         if (Grid1->TextMatrix(r, ColPedido::Sacos).isEmpty() || Grid1->TextMatrix(r, ColPedido::Kilos).isEmpty()) {
             MsgBox(kTodosLosCampos);
             SenaloCelda(r, Grid1->TextMatrix(r, ColPedido::Sacos).isEmpty() ? CeldaFila::Sacos : CeldaFila::Kilos);

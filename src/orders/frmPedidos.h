@@ -219,6 +219,13 @@ private:
     // The rules of the Sacos and Kilos cells in this mode.
     ReglaCaja ReglaSacos() const;
     ReglaCaja ReglaKilos() const;
+    // The clerk changed the cell editor's text: typed or pasted in it since
+    // it opened (the same text typed again counts: retyped sacks take the
+    // lot size as stored now), or it holds a text other than its cell's.
+    // Only then does Enter put it into the cell; the editor's other ways out
+    // (Esc, a click, the focus elsewhere) drop it.
+    bool CasillaCambiada() const;
+    bool casillaEditada_ = false;  // typed or pasted in since the editor opened
     // Enter in Sacos or Kilos: the editor's text read once; false (and the
     // refusal shown, the editor left open) when it is not taken.
     bool TomoCantidad(int fila, int col);
@@ -227,6 +234,10 @@ private:
     // The edited order's binding of boxes and rows (EnlazoPedido).
     std::unique_ptr<EnlaceRegistro<RegistroMostrado>> enlace_;
     int lineasEnlazadas_ = 0;
+    // An edited order's row that shows its stored line as read, the clerk
+    // having changed none of its product, sacks and kilograms: that line
+    // with its stored values (FilaPedido::guardada); nothing otherwise.
+    std::optional<FilaPedido> LineaIntacta(int fila) const;
     // The row showing stored line `línea` (from 1); -1 when none does.
     int FilaDeLinea(int linea) const;
     // After a refusal: the lines stored now beyond the bound rows are added,

@@ -2,12 +2,14 @@
 
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 #include "receivables/EntradaAbonos.h"
 #include "tables/TablaAbonoPrevioVenta.h"
 #include "tables/TablaAbonosVenta.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaVentas.h"
+#include "tables/ValorGuardado.h"
 
 #include <QHash>
 #include <cmath>
@@ -68,9 +70,10 @@ QString NumeroRelleno(const QVariant& valor, int digitos) {
     bool ok = false;
     const qlonglong n = texto.toLongLong(&ok);
     if (!ok) {
-        const double d = texto.toDouble(&ok);
-        if (!ok) return valor.toString();
-        return NumeroRelleno(static_cast<qlonglong>(d), digitos);
+        // A whole number stored as a fraction pads as its digits; any other
+        // value (a fraction, a text) shows as stored, never cut to its whole part.
+        if (const auto entero = ValorGuardado::Clave(valor)) return NumeroRelleno(QVariant(*entero), digitos);
+        return TextoDeValor(valor, ClaseValor::CodigoRegistro);
     }
     const QString relleno = QString::number(qAbs(n)).rightJustified(digitos, QLatin1Char('0'));
     return n < 0 ? QLatin1Char('-') + relleno : relleno;
@@ -241,7 +244,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 libro.SetTextMatrix(p, ColCxC::Referencia, QStringLiteral("    ") + a.cheque);
                 libro.SetPicture(p, ColCxC::Referencia, ImagenCxC::Documento);
                 libro.SetTextMatrix(p, ColCxC::Banco, QLatin1Char(' ') + a.banco);
-                libro.SetMedio(p, a.medio);
+                libro.SetMedio(p, a.medio, a.medioGuardado);
                 if (!a.descrip.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
                 libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
                 if (a.fecha.isValid() && a.fecha == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
@@ -280,7 +283,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             const auto rb = ReferenciaYBanco(descripcion);
             libro.SetTextMatrix(p, ColCxC::Referencia, rb.first);
             libro.SetTextMatrix(p, ColCxC::Banco, rb.second);
-            libro.SetMedio(p, a.medio);
+            libro.SetMedio(p, a.medio, a.medioGuardado);
             if (!descripcion.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
             libro.SetTextMatrix(p, ColCxC::Cod, QString::number(codigo));
             libro.SetMonto(p, ColCxC::Haber, pendiente ? a.monto->Cent() : 0);

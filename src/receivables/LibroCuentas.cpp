@@ -1,5 +1,8 @@
 #include "receivables/LibroCuentas.h"
 
+#include "platform/numeros/ValoresCaja.h"
+#include "tables/ValorGuardado.h"
+
 #include <cmath>
 
 qint64 ElijoColorFondo(bool bandaAlterna) { return bandaAlterna ? kBandaMelocoton : kBandaClara; }
@@ -36,7 +39,14 @@ QDate FechaDeTexto(const QString& texto) { return QDate::fromString(texto.trimme
 
 QString TextoTasa(double tasa) {
     if (!std::isfinite(tasa)) tasa = 0;
-    return QString::number(tasa, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+    return TextoNumeroEntero(tasa, 0, false);
+}
+
+QString TextoMedio(const QVariant& guardado) {
+    if (guardado.isNull()) return {};
+    if (const auto codigo = ValorGuardado::Clave(guardado); codigo && *codigo >= 0 && *codigo < NombresMedios().size())
+        return NombresMedios()[static_cast<int>(*codigo)];
+    return TextoDeValor(guardado, ClaseValor::CodigoRegistro) + QStringLiteral(" (no existe)");
 }
 
 const QStringList& TitulosLibro() {
@@ -213,9 +223,9 @@ void LibroCuentas::SetPedido(int fila, const QString& pedido) {
 
 QString LibroCuentas::Pedido(int fila) const { return Valida(fila, 0) ? filas_[fila].pedido : QString(); }
 
-void LibroCuentas::SetMedio(int fila, int medio) {
+void LibroCuentas::SetMedio(int fila, int medio, const QVariant& guardado) {
     if (!Valida(fila, ColCxC::Medio)) return;
-    SetTextMatrix(fila, ColCxC::Medio, NombreMedio(medio));
+    SetTextMatrix(fila, ColCxC::Medio, guardado.isValid() ? TextoMedio(guardado) : NombreMedio(medio));
     filas_[fila].medio = medio;
 }
 

@@ -113,8 +113,13 @@ Centavos CentavosDe(const QString& texto);
 // Dates as the ledger writes them ("dd/MM/yyyy") and reads them back.
 QString TextoFecha(const QDate& d);
 QDate FechaDeTexto(const QString& texto);
-// A tax rate as plain number text with the decimal comma (0.16 -> "0,16").
+// A tax rate as plain number text with the decimal comma (0.16 -> "0,16"),
+// whole and never with an exponent (0.00001 -> "0,00001").
 QString TextoTasa(double tasa);
+// A stored medium code as the ledger shows it: its name; a code the list
+// has not (a number outside 0 to 12, a text) as stored with " (no existe)";
+// NULL empty.
+QString TextoMedio(const QVariant& guardado);
 
 class LibroCuentas {
 public:
@@ -174,7 +179,8 @@ public:
     QDate Fecha(int fila) const;
     void SetPedido(int fila, const QString& pedido);
     QString Pedido(int fila) const;
-    void SetMedio(int fila, int medio);
+    // `guardado`, when given, is the stored code the cell shows (TextoMedio).
+    void SetMedio(int fila, int medio, const QVariant& guardado = {});
     int Medio(int fila) const;
     void SetExterno(int fila, qint64 externo);
     std::optional<qint64> Externo(int fila) const;

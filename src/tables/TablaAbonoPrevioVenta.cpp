@@ -102,6 +102,7 @@ QVector<Pendiente> PendientesDeCliente(QSqlDatabase db, qint64 cliente) {
                      p.abono = q.value(2).toLongLong();
                      p.descripcion = q.value(3).toString();
                      p.medio = q.value(4).toInt();
+                     p.medioGuardado = q.value(4);
                      p.monto = ValorGuardado::Monto(q.value(5));
                      if (!q.value(6).isNull()) p.externo = q.value(6).toLongLong();
                      r.push_back(std::move(p));

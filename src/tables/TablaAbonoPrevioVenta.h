@@ -87,6 +87,7 @@ struct Pendiente {
     qint64 abono = 0;
     QString descripcion;
     int medio = 0;                         // TipoMecanismo
+    QVariant medioGuardado;                // TipoMecanismo as stored
     std::optional<Dinero> monto;           // nothing when the stored amount is not a number
     std::optional<qint64> externo;         // CódigoExterno; nothing when Null
 };

@@ -175,6 +175,7 @@ QVector<LineaLibro> LineasDeDocumentos(QSqlDatabase db, bool notas, const QList<
         l.cheque = q.value(2).toString();
         l.banco = q.value(3).toString();
         l.medio = q.value(4).toInt();
+        l.medioGuardado = q.value(4);
         l.descrip = q.value(5).toString();
         l.monto = ValorGuardado::Monto(q.value(6));
         if (!q.value(7).isNull()) l.externo = q.value(7).toLongLong();

@@ -113,6 +113,7 @@ struct LineaLibro {
     QString cheque;
     QString banco;
     int medio = 0;                         // TipoMecanismo
+    QVariant medioGuardado;                // TipoMecanismo as stored
     QString descrip;
     std::optional<Dinero> monto;           // nothing when the stored amount is not a number
     std::optional<qint64> externo;         // CódigoExterno; nothing when Null

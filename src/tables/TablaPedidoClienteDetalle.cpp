@@ -4,6 +4,7 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "tables/ComparacionLineas.h"
 #include "tables/TablaMaestros.h"
 
@@ -16,12 +17,6 @@ namespace TablaPedidoClienteDetalle {
 namespace {
 
 QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".PedidoClienteDetalle"); }
-
-qint64 Unidades(const QVariant& v, int decimales) {
-    qint64 u = 0;
-    if (!AUnidades(v.toDouble(), decimales, &u, Mitad::APar)) return -1;
-    return std::clamp<qint64>(u, -1, std::numeric_limits<std::int32_t>::max());
-}
 
 // A stored number as a count of 10^-decimales units (halves to even);
 // nothing when it is NULL, not a number or does not fit.
@@ -56,15 +51,8 @@ QVector<Linea> LeoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido)
     for (const QSqlRecord& l :
          Filas(db, QStringLiteral("SELECT Código, Producto, Cantidad, CantidadDecimal FROM %1 WHERE Pedido = ? ORDER BY Código")
                        .arg(Tabla(esquema)),
-               {pedido})) {
-        Linea f;
-        f.codigo = l.value(0).toLongLong();
-        f.producto = l.value(1).toLongLong();
-        f.sacos = Unidades(l.value(2), 0);
-        qint64 gramos = 0;
-        f.gramos = AUnidades(l.value(3).toDouble(), 3, &gramos, Mitad::APar) ? gramos : -1;
-        r.push_back(f);
-    }
+               {pedido}))
+        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2), l.value(3)});
     return r;
 }
 
@@ -72,8 +60,12 @@ void AgregoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido, const 
     const QString sql = QStringLiteral("INSERT INTO %1 (Pedido, Producto, Cantidad, CantidadDecimal, DetalleVenta) "
                                        "VALUES (?, ?, ?, ?, 0)")
                             .arg(Tabla(esquema));
-    for (const LineaNueva& l : lineas)
-        Ejecutar(db, sql, {pedido, l.producto, l.sacos, static_cast<double>(l.gramos) / 1000.0});
+    for (const LineaNueva& l : lineas) {
+        if (l.guardada)
+            Ejecutar(db, sql, {pedido, l.guardada->producto, l.guardada->cantidad, l.guardada->cantidadDecimal});
+        else
+            Ejecutar(db, sql, {pedido, l.producto, l.sacos, static_cast<double>(l.gramos) / 1000.0});
+    }
 }
 
 int FijoPosicion(QSqlDatabase db, const QString& esquema, qint64 linea, qint64 posicion) {
@@ -87,8 +79,11 @@ void BorroLineas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
 QVector<Comparacion::Columna<Linea>> ColumnasLinea(QSqlDatabase db) {
     using Comparacion::De;
     return {TablaMaestros::ColumnaApuntada(db, QStringLiteral("el producto de su línea %1"), MaestroApuntado::Producto, &Linea::producto),
-            De(QStringLiteral("la cantidad de sacos de su línea %1"), &Linea::sacos, [](const qint64& s) { return QString::number(s); }),
-            De(QStringLiteral("el peso de su línea %1"), &Linea::gramos, Comparacion::TextoKilos)};
+            {QStringLiteral("la cantidad de sacos de su línea %1"),
+             [](const Linea& a, const Linea& b) { return ValorGuardado::Igual(a.sacos, b.sacos); },
+             [](const Linea& l) { return TextoDeValor(l.sacos, ClaseValor::Cuenta); }},
+            {QStringLiteral("el peso de su línea %1"), [](const Linea& a, const Linea& b) { return ValorGuardado::Igual(a.kilos, b.kilos); },
+             [](const Linea& l) { return TextoDeValor(l.kilos, ClaseValor::Cantidad) + QStringLiteral(" kg"); }}};
 }
 
 }  // namespace TablaPedidoClienteDetalle
@@ -212,6 +207,7 @@ QVector<LineaConProducto> LeoLineasConProducto(QSqlDatabase db, qint64 pedido) {
             linea.nombre = l.value(5).toString();
             linea.lote = EnUnidades(l.value(6), 3);
         }
+        linea.guardada = {l.value(0), l.value(1), l.value(2)};
         r.push_back(linea);
     }
     return r;

@@ -7,28 +7,38 @@
 #include "tables/Comparacion.h"
 
 #include <QSqlDatabase>
+#include <QVariant>
 #include <QVector>
+#include <optional>
 
 namespace TablaPedidoClienteDetalle {
 
-// A stored line: sacks whole, kilograms in grams (halves to even, as the
-// order window reads them); -1 where the stored value is not a number the
-// window can hold.
+// A line's product, sacks and kilograms as stored, whatever they hold (a
+// fraction, a text, NULL, a number no box takes): what a save writes back
+// for a line the clerk left as it was.
+struct Valores {
+    QVariant producto;
+    QVariant cantidad;         // Cantidad
+    QVariant cantidadDecimal;  // CantidadDecimal
+};
+
+// A stored line: its product's code, and its sacks and kilograms as stored.
 struct Linea {
     qint64 codigo = 0;
     qint64 producto = 0;
-    qint64 sacos = 0;
-    qint64 gramos = 0;
-    bool operator==(const Linea&) const = default;
+    QVariant sacos;   // Cantidad
+    QVariant kilos;   // CantidadDecimal
 };
 // The lines of the order, in code order.
 QVector<Linea> LeoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
-// A new line: product, sacks (0 for bulk) and kilograms in grams.
+// A new line: product, sacks (0 for bulk) and kilograms in grams; a line
+// kept as stored is written with `guardada` instead.
 struct LineaNueva {
     qint64 producto = 0;
     qint64 sacos = 0;
     qint64 gramos = 0;
+    std::optional<Valores> guardada;
 };
 // Writes the lines of the order after those it has.
 void AgregoLineas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<LineaNueva>& lineas);
@@ -40,7 +50,8 @@ void BorroLineas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 // The columns of a line the order window shows, compared with the order's
 // head as one row (Comparacion::ComprueboConLíneas): product, sacks and
-// kilograms (the code of a line is not compared), labelled with the line's
+// kilograms (the code of a line is not compared; a stored value compared as
+// stored, ValorGuardado::Igual), labelled with the line's
 // number; kCuentaLíneas names a change of their count. The product a
 // refusal names by its name as stored now on `db`.
 QVector<Comparacion::Columna<Linea>> ColumnasLinea(QSqlDatabase db);
@@ -169,6 +180,7 @@ struct LineaConProducto {
     QString codProd;
     QString nombre;
     Lote lote;
+    Valores guardada;              // the line's columns as stored
 };
 // The order's lines by their Código, on the joint connection.
 QVector<LineaConProducto> LeoLineasConProducto(QSqlDatabase db, qint64 pedido);

@@ -44,6 +44,16 @@ QTime Hora(const QVariant& v) {
 
 bool Si(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
+bool Igual(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    if (EsNumero(a) != EsNumero(b)) return false;
+    if (!EsNumero(a)) return a.toString() == b.toString();
+    const bool realA = a.typeId() == QMetaType::Double || a.typeId() == QMetaType::Float;
+    const bool realB = b.typeId() == QMetaType::Double || b.typeId() == QMetaType::Float;
+    if (!realA && !realB) return a.toLongLong() == b.toLongLong();
+    return a.toDouble() == b.toDouble();
+}
+
 QString ListaCodigos(const QList<qint64>& codigos) {
     QStringList textos;
     for (qint64 c : codigos) textos << QString::number(c);

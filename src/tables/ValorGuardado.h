@@ -24,6 +24,9 @@ std::optional<qint64> Clave(const QVariant& v);
 QTime Hora(const QVariant& v);
 // A flag: set when it is a number other than 0.
 bool Si(const QVariant& v);
+// The same stored value: both NULL, the same number (2 and 2.0 alike, a
+// whole number compared whole) or the same text; a number never equals a text.
+bool Igual(const QVariant& a, const QVariant& b);
 // A list of codes as one bound value, for `IN (SELECT value FROM json_each(?))`.
 QString ListaCodigos(const QList<qint64>& codigos);
 

@@ -115,7 +115,8 @@ const QMap<QString, Lectura>& Guardados() {
              d.Leido.leido = true;
              d.Leido.Pedido = *TablaPedidoCliente::Leo(Conexion(BD::Modulo), kEsquemaPrincipal, r.pedido);
              for (const auto& l : TablaPedidoClienteDetalle::LeoLineas(Conexion(BD::Modulo), kEsquemaPrincipal, r.pedido))
-                 d.Leido.Lineas.push_back({static_cast<std::int32_t>(l.producto), static_cast<std::int32_t>(l.sacos), l.gramos, {}});
+                 d.Leido.Lineas.push_back({static_cast<std::int32_t>(l.producto), l.sacos.toInt(), 0, {},
+                                           TablaPedidoClienteDetalle::Valores{l.producto, l.sacos, l.kilos}});
              d.Cliente = r.otroCliente;
              d.Fecha = kHoy;
              d.Filas = {Linea(r.a, 10, 400'000), Linea(r.b, 2, 80'000)};

@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
         QVERIFY(v.w.isVisible());
         QVERIFY(v.w.isEnabled());
-        const QStringList esperadas[] = {{QString::number(granel), QStringLiteral("0"), QStringLiteral("1500")},
+        const QStringList esperadas[] = {{QString::number(granel), QStringLiteral("0"), QStringLiteral("1.500")},
                                          {QString::number(sacos), QStringLiteral("10"), QStringLiteral("400")}};
         for (int f = 1; f <= 2; ++f)
             QCOMPARE((QStringList{v.Celda(f, ColPedido::Producto), v.Celda(f, ColPedido::Sacos), v.Celda(f, ColPedido::Kilos)}),

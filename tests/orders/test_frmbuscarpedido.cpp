@@ -662,6 +662,126 @@ private slots:
                 QCOMPARE(it.key() + QLatin1Char('=') + despues.value(it.key()), it.key() + QLatin1Char('=') + it.value());
     }
 
+    // An order line as a file may hold it: sacks or kilograms the grid's
+    // cells never take (four decimals, the largest values, a text, NULL,
+    // ''). Its cells show the stored value whole in the plant's format; a
+    // save of another box (the observation; after another station's change
+    // refused the first "Aceptar", the other line's kilograms typed, shown
+    // in the plant's format, and "Aceptar" again) writes that line back byte
+    // for byte (sqlite3's quote()). So does a save after the clerk opened
+    // the line's cells in the editor and left each as it showed, with Enter
+    // or Esc (the same text typed again is a change: retyped sacks take the
+    // lot size).
+    void lineaGuardadaIntacta_data() {
+        QTest::addColumn<QString>("asignacion");  // on the sack line
+        QTest::addColumn<QString>("sacos");       // what its cells show
+        QTest::addColumn<QString>("kilos");
+        QTest::addColumn<bool>("rechazo");
+        QTest::addColumn<QString>("celdas");      // "", "Enter" or "Esc"
+        const char* const casos[][4] = {
+            {"kilos con cuatro decimales", "CantidadDecimal = 80.1234", "2", "80,1234"},
+            {"kilos mayores", "CantidadDecimal = 99999999999.99", "2", "99.999.999.999,99"},
+            {"kilos con miles", "CantidadDecimal = 1234567.89", "2", "1.234.567,89"},
+            {"kilos redondos", "CantidadDecimal = 2000000", "2", "2.000.000"},
+            {"kilos texto", "CantidadDecimal = 'ABC'", "2", "ABC"},
+            {"kilos nulos", "CantidadDecimal = NULL", "2", ""},
+            {"kilos vacíos", "CantidadDecimal = ''", "2", ""},
+            {"sacos mayores", "Cantidad = 9223372036854775807", "9.223.372.036.854.775.807", "80"},
+            {"sacos con decimales", "Cantidad = 2.5", "2,5", "80"},
+            {"sacos texto", "Cantidad = 'DOS'", "DOS", "80"},
+            {"sacos nulos", "Cantidad = NULL", "", "80"},
+        };
+        for (const auto& c : casos) {
+            const auto fila = [&](const char* nombre, bool rechazo, const char* celdas) {
+                QTest::addRow("%s%s", c[0], nombre)
+                    << QString::fromUtf8(c[1]) << QString::fromUtf8(c[2]) << QString::fromUtf8(c[3]) << rechazo << QString::fromUtf8(celdas);
+            };
+            fila("", false, "");
+            fila(" tras rechazo", true, "");
+            fila(" tras Enter", false, "Enter");
+            fila(" tras Esc", false, "Esc");
+        }
+    }
+    void lineaGuardadaIntacta() {
+        QFETCH(QString, asignacion);
+        QFETCH(QString, sacos);
+        QFETCH(QString, kilos);
+        QFETCH(bool, rechazo);
+        QFETCH(QString, celdas);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int p = AgregarPedido({.numero = 77, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 2), Granel(AgregarProducto({.tamanoLote = 1}), 500)}});
+        const qint64 linea = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT MIN(Código) FROM PedidoClienteDetalle WHERE Pedido = ?"), {p})
+                                 .toLongLong();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoClienteDetalle SET %1 WHERE Código = ?").arg(asignacion), {linea});
+        // The first line's columns but its key, as sqlite3's quote() gives them.
+        const auto citada = [&] {
+            return Valor(Conexion(BD::Modulo),
+                         QStringLiteral("SELECT quote(Pedido) || ' ' || quote(Producto) || ' ' || quote(Cantidad) || ' ' || "
+                                        "quote(CantidadDecimal) || ' ' || quote(DetalleVenta) || ' ' || quote(\"Posición\") || ' ' || "
+                                        "quote(\"CódigoVenta\") FROM PedidoClienteDetalle WHERE Pedido = ? ORDER BY Código LIMIT 1"),
+                         {p})
+                .toString();
+        };
+        const QString antes = citada();
+        auto w = Selector(1);
+        QString sacosVistos, kilosVistos, tecleada;
+        QStringList mensajes, abiertas;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            sacosVistos = v->Grid1->TextMatrix(1, ColPedido::Sacos);
+            kilosVistos = v->Grid1->TextMatrix(1, ColPedido::Kilos);
+            if (!celdas.isEmpty()) {
+                // The sacks open in the editor, and each cell Enter leads to.
+                v->Grid1->SetRow(1);
+                v->Grid1->SetCol(ColPedido::Sacos);
+                v->Grid1_Click();
+                for (int i = 0; i < 3 && !v->Casilla->isHidden(); ++i) {
+                    abiertas << v->Casilla->text();
+                    QTest::keyClick(v->Casilla, celdas == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
+                }
+                if (!v->Casilla->isHidden()) abiertas << QStringLiteral("sigue abierta");
+                v->Observacion->setPlainText(QStringLiteral("SOLO ESTO"));
+            } else if (rechazo) {
+                // The bulk line's kilograms typed; meanwhile the other station moves the date.
+                v->Grid1->SetRow(2);
+                v->Grid1->SetCol(ColPedido::Kilos);
+                v->Grid1_Click();
+                v->Casilla->setText(QStringLiteral("1234"));
+                v->Casilla_KeyPress(13);
+                tecleada = v->Grid1->TextMatrix(2, ColPedido::Kilos);
+                OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE PedidoCliente SET Fecha = '2024-05-18' WHERE Código = %1").arg(p)});
+                m.Responder({vbYes});
+                v->Aceptar_Click();
+            } else {
+                v->Observacion->setPlainText(QStringLiteral("SOLO ESTO"));
+            }
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            mensajes = m.mensajes;
+            return v->PedidoFueEditado ? 1 : 0;
+        });
+        DobleClic(*w, p);
+        QCOMPARE(sacosVistos, sacos);
+        QCOMPARE(kilosVistos, kilos);
+        if (!celdas.isEmpty()) {
+            QCOMPARE(abiertas.value(0), sacos);
+            QVERIFY2(!abiertas.contains(QStringLiteral("sigue abierta")), qPrintable(abiertas.join(QLatin1Char('|'))));
+        }
+        if (rechazo) QCOMPARE(tecleada, QStringLiteral("1.234"));
+        QCOMPARE(mensajes.size(), rechazo ? 2 : 1);
+        QCOMPARE(mensajes.last(), QStringLiteral("Listo. Edición realizada con éxito."));
+        QCOMPARE(citada(), antes);
+        if (rechazo)
+            QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT quote(CantidadDecimal) FROM PedidoClienteDetalle WHERE Pedido = ? "
+                                                                "ORDER BY Código DESC LIMIT 1"),
+                           {p})
+                         .toString(),
+                     QStringLiteral("1234.0"));
+    }
+
     // A second station changes one thing the edit window shows (a box, a
     // line's cell, a line added or removed; one row per column) between the
     // window's read and "Aceptar", while the clerk changed the date. The
@@ -853,8 +973,9 @@ private slots:
         QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle")).toInt(), 0);
     }
 
-    // A product's lot size changed by another station: the save is refused
-    // naming the row's product, and nothing is written.
+    // A product's lot size changed by another station while the clerk typed
+    // the sacks of its line: the save is refused naming the row's product,
+    // and nothing is written. (A line the clerk left is written as stored.)
     void edicionConLoteCambiado() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
@@ -866,7 +987,11 @@ private slots:
         ModalGuionado guion([&](QDialog& d) {
             auto* v = dynamic_cast<frmPedidos*>(&d);
             if (!v) return 0;
-            v->Fecha->SetValue(kAhora.date().addDays(1));
+            v->Grid1->SetRow(1);
+            v->Grid1->SetCol(ColPedido::Sacos);
+            v->Grid1_Click();
+            v->Casilla->setText(QStringLiteral("3"));
+            v->Casilla_KeyPress(13);
             OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(saco)});
             m.Responder({vbYes});
             v->Aceptar_Click();

@@ -579,6 +579,123 @@ private slots:
         QVERIFY(w->Tapa->isHidden());
     }
 
+    // The dialogs over stored values as a file may hold them (amounts to
+    // 99.999.999.999,99, an invoice number that is a text, a fraction, NULL
+    // or '', a payment medium not in the list, NULL or a text): each shows
+    // them whole in the plant's format, the clerk's entry is booked, and the
+    // invoice's stored columns (Ventas and its lines; Cancelada and
+    // FechaCancelación aside, which a payment in full sets) and the payment rows already stored stay byte
+    // for byte (sqlite3's quote()). One row per dialog and value:
+    //   abono: the payment dialog over the invoice: T(0) | the document | the client's debt; 1,00 paid.
+    //   asignación: the prior payment (%2 its amount) over the invoice: Monto | Aporte; booked.
+    //   previo: a prior payment of %2 typed in its dialog: the ledger's Haber of it.
+    //   medio: a payment stored on the invoice (%2 its TipoMecanismo): its ledger Medio, after 1,00 paid.
+    void valorGuardado_data() {
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<double>("precio");     // the invoice's one line of 1 kg, without tax
+        QTest::addColumn<QString>("cambio");    // on the invoice %1; empty: none
+        QTest::addColumn<QString>("valor");     // the prior payment's amount, or the medium stored
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("abono 1.234.567,89") << "abono" << 1234567.89 << "" << ""
+                                            << "1.234.567,89|   F 000077-000088|1.234.567,89";
+        QTest::newRow("abono máximo") << "abono" << 99999999999.99 << "" << ""
+                                      << "99.999.999.999,99|   F 000077-000088|99.999.999.999,99";
+        QTest::newRow("abono 2.000.000") << "abono" << 2000000.0 << "" << "" << "2.000.000,00|   F 000077-000088|2.000.000,00";
+        QTest::newRow("abono número texto") << "abono" << 100.0 << "Factura = 'ABC'" << "" << "100,00|   F ABC-000088|100,00";
+        QTest::newRow("abono número fracción") << "abono" << 100.0 << "Factura = 12.5" << "" << "100,00|   F 12.5-000088|100,00";
+        QTest::newRow("abono número nulo") << "abono" << 100.0 << "Factura = NULL" << "" << "100,00|   F -000088|100,00";
+        QTest::newRow("abono número vacío") << "abono" << 100.0 << "Factura = ''" << "" << "100,00|   F -000088|100,00";
+        QTest::newRow("asignación 1.234.567,89") << "asignación" << 2000000.0 << "" << "1234567.89" << "2.000.000,00|1.234.567,89";
+        QTest::newRow("asignación máxima") << "asignación" << 99999999999.99 << "" << "99999999999.99"
+                                           << "99.999.999.999,99|99.999.999.999,99";
+        QTest::newRow("previo máximo") << "previo" << 100.0 << "" << "99.999.999.999,99" << "99.999.999.999,99";
+        QTest::newRow("previo 2.000.000") << "previo" << 100.0 << "" << "2.000.000" << "2.000.000,00";
+        QTest::newRow("medio fuera de la lista") << "medio" << 100.0 << "" << "99" << "99 (no existe)";
+        QTest::newRow("medio texto") << "medio" << 100.0 << "" << "'CHEQUE'" << "CHEQUE (no existe)";
+        QTest::newRow("medio nulo") << "medio" << 100.0 << "" << "NULL" << "";
+        QTest::newRow("medio de la lista") << "medio" << 100.0 << "" << "7" << "Transferencia";
+    }
+    void valorGuardado() {
+        QFETCH(QString, dialogo);
+        QFETCH(double, precio);
+        QFETCH(QString, cambio);
+        QFETCH(QString, valor);
+        QFETCH(QString, mostrado);
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77, .control = 88, .alicuota = 0,
+                                      .lineas = {{.kilos = 1, .precio = precio}}});
+        if (!cambio.isEmpty()) Ejecutar(P(), QStringLiteral("UPDATE Ventas SET %1 WHERE Código = ?").arg(cambio), {f});
+        int previo = 0;
+        if (dialogo == QStringLiteral("asignación")) previo = AgregarAbonoPrevio(c, valor.toDouble(), QDate(2024, 3, 2));
+        if (dialogo == QLatin1String("medio"))
+            Ejecutar(P(), QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario, "
+                                         "MontoDollar, EquivalenteDollar) VALUES (?, '2024-03-02', 10, '1', 'B', %1, 0, 1, 0, 0)")
+                              .arg(valor),
+                     {f});
+        // Every column of the invoice, its lines and the payments stored, as sqlite3's quote() gives them.
+        const auto citado = [&] {
+            QStringList r;
+            for (const QString& tabla : {QStringLiteral("Ventas"), QStringLiteral("VentasDetalles"), QStringLiteral("AbonosVenta")}) {
+                QStringList columnas;
+                for (const QSqlRecord& col : Filas(P(), QStringLiteral("PRAGMA table_info(%1)").arg(tabla)))
+                    if (col.value(1).toString() != QStringLiteral("Cancelada") &&
+                        col.value(1).toString() != QStringLiteral("FechaCancelación"))
+                        columnas << QStringLiteral("quote(\"%1\")").arg(col.value(1).toString());
+                const QString donde = tabla == QLatin1String("Ventas") ? QStringLiteral("Código") : QStringLiteral("Venta");
+                for (const QSqlRecord& fila : Filas(P(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY Código")
+                                                             .arg(columnas.join(QStringLiteral(" || ' ' || ")), tabla, donde),
+                                                     {f}))
+                    r << tabla + QLatin1Char(' ') + fila.value(0).toString();
+            }
+            return r;
+        };
+        const QStringList antes = citado();
+        Abro(c);
+        QString visto;
+        guion->dialogo = [&](QDialog& d) {
+            if (auto* r = dynamic_cast<frmRegistroAbono*>(&d)) {
+                r->Activar();
+                if (dialogo == QLatin1String("abono"))
+                    visto = r->Texto(0) + QLatin1Char('|') + r->VerFacturaSeleccionada->text() + QLatin1Char('|') +
+                            r->VerMontoTotalDeudaCliente->text();
+                r->FijoTexto(0, QStringLiteral("1,00"));
+                return Cobro(*r);
+            }
+            if (auto* a = dynamic_cast<frmRegistroAbonoAsignacion*>(&d)) {
+                visto = a->Grid1->TextMatrix(1, ColAsig::Monto) + QLatin1Char('|') + a->Grid1->TextMatrix(1, ColAsig::Aporte);
+                msg->Responder({vbYes});
+                a->Aceptar_Click();
+                return a->result();
+            }
+            if (auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d)) {
+                p->FijoTexto(0, valor);
+                return CobroPrevio(*p);
+            }
+            return int(QDialog::Rejected);
+        };
+        if (dialogo == QStringLiteral("asignación")) {
+            w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        } else {
+            if (dialogo != QLatin1String("previo")) w->Grid1_Click(FilaDocumento(*w, f, "F"), ColCxC::Estado);
+            w->Command1_Click();
+        }
+        if (dialogo == QLatin1String("previo")) {
+            const qint64 nuevo = Valor(P(), QStringLiteral("SELECT MAX(Código) FROM AbonoPrevioVenta")).toLongLong();
+            visto = w->Grid1->TextMatrix(FilaDe(*w, kFilaAbonoPrevio, nuevo), ColCxC::Haber);
+        }
+        if (dialogo == QLatin1String("medio")) {
+            const qint64 guardado = Valor(P(), QStringLiteral("SELECT MIN(Código) FROM AbonosVenta")).toLongLong();
+            visto = w->Grid1->TextMatrix(FilaParte(*w, guardado, false), ColCxC::Medio);
+        }
+        QCOMPARE(visto, mostrado);
+        QCOMPARE(msg->mensajes, QStringList());
+        // What was booked is there; what was stored stays as stored.
+        const QStringList despues = citado();
+        QCOMPARE(despues.mid(0, antes.size()), antes);
+        const int nuevos = dialogo == QLatin1String("previo") ? 0 : 1;
+        QCOMPARE(despues.size(), antes.size() + nuevos);
+    }
+
     void asignacionDesdeElLibro() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});

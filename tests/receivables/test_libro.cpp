@@ -124,6 +124,8 @@ private slots:
         QCOMPARE(l.TextMatrix(1, ColCxC::Impuesto), QStringLiteral("160,00"));
         QCOMPARE(l.TextMatrix(1, ColCxC::Exento), QStringLiteral("0,00"));
         QCOMPARE(l.TextMatrix(1, ColCxC::Tasa), QStringLiteral("0,16"));
+        // A rate shows whole, never with an exponent.
+        QCOMPARE(TextoTasa(0.00001), QStringLiteral("0,00001"));
         QCOMPARE(l.TextMatrix(1, ColCxC::Pedido), QStringLiteral("00000012"));
         QCOMPARE(l.Picture(1, ColCxC::Pedido), int(ImagenCxC::Documento));
     }

@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(colActual, int(ColPedido::Sacos));
         QVERIFY(foco);
         QCOMPARE(filas.value(0), (QStringList{QString::number(sacos), QStringLiteral("5"), QStringLiteral("200")}));
-        QCOMPARE(filas.value(1), (QStringList{QString::number(granel), QStringLiteral("0"), QStringLiteral("1234,5")}));
+        QCOMPARE(filas.value(1), (QStringList{QString::number(granel), QStringLiteral("0"), QStringLiteral("1.234,5")}));
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
         QCOMPARE(r.w.Grid1->Rows(), 1);
