@@ -252,10 +252,10 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 libro.SetRetenciones(p, RetencionesDeReferencia(a.cheque));
                 if (a.externo) libro.SetExterno(p, *a.externo);
                 abonado += monto;
-                libro.SetMonto(f, ColCxC::Abonado, abonado);
                 libro.PintoFila(p, ElijoColorFondo(libro.BandaAlterna));
                 libro.PintoLetrasFila(p, ElijoColorLetras(cancelada));
             }
+            if (!abonos.isEmpty()) libro.SetMonto(f, ColCxC::Abonado, abonado);
             libro.BandaAlterna = !libro.BandaAlterna;
         }
 

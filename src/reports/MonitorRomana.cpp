@@ -30,6 +30,20 @@ QString Cuatro(qint64 n) {
 
 const QString kSangria = QStringLiteral("   ");
 
+// Whether the name of each code holds the search word: a name repeats down
+// the list and is looked at once.
+class PalabraPorCodigo {
+public:
+    bool En(qint64 codigo, const QString& nombre, const QString& palabra) {
+        auto it = tiene_.constFind(codigo);
+        if (it == tiene_.constEnd()) it = tiene_.insert(codigo, nombre.contains(palabra, Qt::CaseInsensitive));
+        return *it;
+    }
+
+private:
+    QHash<qint64, bool> tiene_;
+};
+
 }  // namespace
 
 const QStringList& EncabezadosMonitor() {
@@ -157,6 +171,8 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     QString ultimaFecha;
     auto peso = [&pesos](double kilos) { return pesos.De(kilos, [kilos] { return Peso(kilos); }); };
     auto codigo = [&codigos](qint64 n) { return codigos.De(n, [n] { return QString::number(n); }); };
+    PalabraPorCodigo enClientes, enProveedores, enChoferes, enVehiculos, enProductos;
+    const bool enAnulado = !palabra.isEmpty() && anuladoTexto.contains(palabra, Qt::CaseInsensitive);
     QVector<FilaMonitor> filas;
     TablaTicketRomana::RecorroMonitor(ConexionConjunta(), inicio, fin, soloGeneral, [&](const TablaTicketRomana::DelMonitor& t) {
         FilaMonitor f;
@@ -250,10 +266,15 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
         }
 
         if (!palabra.isEmpty()) {
-            bool esta = false;
-            for (int c : {ColMonitor::Documento, ColMonitor::Producto, ColMonitor::Vehiculo, ColMonitor::Chofer, ColMonitor::Empresa,
-                          ColMonitor::Ticket})
-                esta = esta || x[c].contains(palabra, Qt::CaseInsensitive);
+            // The document, product, vehicle, driver, company and ticket
+            // texts; a name's answer is kept by its code.
+            const bool esta =
+                x[ColMonitor::Documento].contains(palabra, Qt::CaseInsensitive) ||
+                (t.producto && enProductos.En(t.producto->codigo, x[ColMonitor::Producto], palabra)) ||
+                (t.vehiculo && (anulado ? enAnulado : enVehiculos.En(t.vehiculo->codigo, x[ColMonitor::Vehiculo], palabra))) ||
+                (t.chofer && (anulado ? enAnulado : enChoferes.En(t.chofer->codigo, x[ColMonitor::Chofer], palabra))) ||
+                (parte && (t.cliente ? enClientes : enProveedores).En(parte->codigo, x[ColMonitor::Empresa], palabra)) ||
+                x[ColMonitor::Ticket].contains(palabra, Qt::CaseInsensitive);
             f.oculta = !esta;
         }
         filas.push_back(std::move(f));

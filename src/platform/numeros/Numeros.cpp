@@ -103,11 +103,21 @@ QString FormatoUnidades(qint64 unidades, int decimales) {
     // The magnitude as unsigned, so the most negative count has one too.
     const quint64 magnitud = unidades < 0 ? quint64(0) - quint64(unidades) : quint64(unidades);
     const quint64 escala = static_cast<quint64>(kPotencias[decimales]);
-    QString texto = ConPuntos(QString::number(magnitud / escala));
-    if (decimales > 0)
-        texto += QLatin1Char(',') + QString::number(magnitud % escala).rightJustified(decimales, QLatin1Char('0'));
-    if (unidades < 0) texto.prepend(QLatin1Char('-'));
-    return texto;
+    // Written from the right into one buffer (lists format thousands of
+    // these): the decimals, the comma, the whole part in groups of three
+    // with dots, the sign; one string made at the end.
+    char16_t b[64];
+    int i = 64;
+    quint64 resto = magnitud % escala;
+    for (int d = 0; d < decimales; ++d, resto /= 10) b[--i] = char16_t(u'0' + resto % 10);
+    if (decimales > 0) b[--i] = u',';
+    quint64 enteros = magnitud / escala;
+    for (int n = 0; n == 0 || enteros > 0; ++n, enteros /= 10) {
+        if (n > 0 && n % 3 == 0) b[--i] = u'.';
+        b[--i] = char16_t(u'0' + enteros % 10);
+    }
+    if (unidades < 0) b[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(b + i), 64 - i);
 }
 
 QString FormatoNumero(double valor, int decimales) {
