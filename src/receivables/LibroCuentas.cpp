@@ -127,7 +127,7 @@ Centavos LibroCuentas::Monto(int fila, int col) const { return Valida(fila, col)
 
 void LibroCuentas::SetClave(int fila, int col, qint64 valor) {
     if (!Valida(fila, col)) return;
-    filas_[fila].textos[col] = QString::number(valor);
+    filas_[fila].textos[col] = TextoEntero(valor);
     filas_[fila].valores[col] = valor;
 }
 

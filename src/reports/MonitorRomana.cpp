@@ -170,7 +170,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     std::optional<QDate> ultimoDia;
     QString ultimaFecha;
     auto peso = [&pesos](double kilos) { return pesos.De(kilos, [kilos] { return Peso(kilos); }); };
-    auto codigo = [&codigos](qint64 n) { return codigos.De(n, [n] { return QString::number(n); }); };
+    auto codigo = [&codigos](qint64 n) { return codigos.De(n, [n] { return TextoEntero(n); }); };
     PalabraPorCodigo enClientes, enProveedores, enChoferes, enVehiculos, enProductos;
     const bool enAnulado = !palabra.isEmpty() && anuladoTexto.contains(palabra, Qt::CaseInsensitive);
     QVector<FilaMonitor> filas;
@@ -181,7 +181,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
         const bool anulado = t.anulado;
         const double inicial = t.inicial;
         const double final = t.final;
-        x[ColMonitor::CodigoRegistro] = QString::number(t.codigo);
+        x[ColMonitor::CodigoRegistro] = TextoEntero(t.codigo);
         // Rows come by day: the previous row's day text is reused.
         if (ultimoDia != t.fecha) {
             ultimoDia = t.fecha;
@@ -238,7 +238,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
 
         if (const auto& pe = t.pedido) {
             x[ColMonitor::Documento] = kSangria + QLatin1Char('P') + NumeroDocumento(pe->numero);
-            x[ColMonitor::Venta] = QString::number(pe->venta);
+            x[ColMonitor::Venta] = TextoEntero(pe->venta);
             if (pe->ventaSecundaria && pe->venta > 0) x[ColMonitor::VentaSecundaria] = *pe->ventaSecundaria;
             if (pe->venta > 0 && t.factura) {
                 x[ColMonitor::Factura] = kSangria + Cuatro(t.factura->factura) + QLatin1Char('-') + Cuatro(t.factura->control);
@@ -246,7 +246,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
                 x[ColMonitor::Modelo] = t.factura->modelo;
             }
             f.imagenes[ColMonitor::Documento] = ImagenMonitor::Documento;
-            x[ColMonitor::CodigoDocumento] = QString::number(pe->codigo);
+            x[ColMonitor::CodigoDocumento] = TextoEntero(pe->codigo);
             if (pe->guia) x[ColMonitor::Guia] = *pe->guia;
             if (const double d = pe->diferencia; d != 0) {
                 if (std::fabs(d) > 30) f.imagenes[ColMonitor::Marca] = ImagenMonitor::DiferenciaMayor;
@@ -261,7 +261,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
         if (const auto& re = t.recepcion) {
             x[ColMonitor::Documento] = kSangria + QLatin1Char('R') + NumeroDocumento(re->numero);
             f.imagenes[ColMonitor::Documento] = ImagenMonitor::Documento;
-            x[ColMonitor::CodigoDocumento] = QString::number(re->codigo);
+            x[ColMonitor::CodigoDocumento] = TextoEntero(re->codigo);
             if (re->guia) x[ColMonitor::Guia] = *re->guia;
         }
 

@@ -305,9 +305,32 @@ LecturaCaja LeoCaja(const QString& texto, const ReglaCaja& regla) {
     return l;
 }
 
+namespace {
+
+// The digits of `magnitud` at the end of `b` (which ends at `fin`), at
+// least `minimo` of them with zeros in front, and "-" before them when
+// `menos`; returns where the text starts.
+char16_t* Cifras(char16_t* fin, quint64 magnitud, int minimo, bool menos) {
+    char16_t* i = fin;
+    for (int n = 0; n < minimo || magnitud > 0; ++n, magnitud /= 10) *--i = char16_t(u'0' + magnitud % 10);
+    if (menos) *--i = u'-';
+    return i;
+}
+
+quint64 Magnitud(qint64 n) { return n < 0 ? quint64(0) - quint64(n) : quint64(n); }
+
+}  // namespace
+
 QString NumeroDocumento(qint64 numero, bool local) {
-    QString t = QString::number(std::llabs(numero)).rightJustified(8, QLatin1Char('0'));
-    return local ? QLatin1Char('-') + t : t;
+    char16_t b[24];
+    const char16_t* i = Cifras(b + 24, Magnitud(numero), 8, local);
+    return QString(reinterpret_cast<const QChar*>(i), b + 24 - i);
+}
+
+QString TextoEntero(qint64 n) {
+    char16_t b[24];
+    const char16_t* i = Cifras(b + 24, Magnitud(n), 1, n < 0);
+    return QString(reinterpret_cast<const QChar*>(i), b + 24 - i);
 }
 
 bool EsNumero(const QVariant& v) {
