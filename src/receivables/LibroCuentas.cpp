@@ -98,7 +98,7 @@ void LibroCuentas::SetRows(int n) {
 }
 
 int LibroCuentas::AgregoFila() {
-    filas_.push_back(Fila{});
+    filas_.emplace_back();
     return Rows() - 1;
 }
 

@@ -53,6 +53,20 @@ bool AUnidades(double valor, int decimales, qint64* unidades, Mitad mitad) {
     *unidades = 0;
     if (!std::isfinite(valor) || decimales < 0 || decimales > kMaximoDigitos) return false;
     if (valor == 0) return true;
+    // A value below 2^31 with at most two decimals, scaled, is within 1e-4
+    // of its shortest text scaled: when it is more than 1e-3 from a half
+    // unit both round alike, and the text need not be written (a ledger
+    // reads thousands of amounts).
+    if (decimales <= 2 && std::fabs(valor) < 2147483648.0) {
+        const double x = std::fabs(valor) * double(kPotencias[decimales]);
+        const double abajo = std::floor(x);
+        const double resto = x - abajo;
+        if (std::fabs(resto - 0.5) > 1e-3) {
+            const qint64 n = static_cast<qint64>(abajo) + (resto > 0.5 ? 1 : 0);
+            *unidades = valor < 0 ? -n : n;
+            return true;
+        }
+    }
     // The shortest text that reads back as this value: "d.ddddde±x".
     char texto[64];
     const auto r = std::to_chars(texto, texto + sizeof texto, std::fabs(valor), std::chars_format::scientific);
