@@ -135,7 +135,7 @@ long long Recepciones(int modo) {
     return n;
 }
 
-long long RecepcionesDesnudo(int modo) {
+long long RecepcionesDesnudo(int modo, const QDate& desde) {
     const std::string condicion = modo == 4 ? " AND r.TicketRomana > 0" : " AND r.Anulado = 0 AND r.Tipo = " + std::to_string(modo);
     return SqlDesnudo::Conjunta().Leer(
         "SELECT r.*, p.Nombre, pr.Nombre, ch.Nombre, ve.Placas, l.Nombre, t.Número FROM modulo.Recepciones r "
@@ -143,7 +143,7 @@ long long RecepcionesDesnudo(int modo) {
         "LEFT JOIN modulo.Choferes ch ON ch.Código = r.Chofer LEFT JOIN modulo.Vehículos ve ON ve.Código = r.Vehículo "
         "LEFT JOIN modulo.Lugares l ON l.Código = r.Lugar LEFT JOIN modulo.TicketRomana t ON t.Código = r.TicketRomana "
         "WHERE r.Fecha >= ? AND r.Fecha < ?" + condicion + " ORDER BY r.Código DESC",
-        {Dia(Hoy().addMonths(-1)), Dia(Hoy().addDays(1))});
+        {Dia(desde), Dia(Hoy().addDays(1))});
 }
 
 long long Produccion(const QDate& desde) {
@@ -312,9 +312,9 @@ void RegistrarOficina() {
         "the window opened, \"Incluir Cobradas\" ticked and the client picked: the ledger loaded and shown." + notaVentana);
     Par("Reception register window (frmRegistroEntrada), mode 1",
         {[] { return VentanaRegistro(1); }, {}, CierroVentana},
-        {[] { return RecepcionesDesnudo(1); }},
-        "the window opening in mode 1 over its default period." + notaVentana +
-            " The bare SQL is that of the function's row over the last month.");
+        {[] { return RecepcionesDesnudo(1, Hoy()); }},
+        "the window opening in mode 1 over its default period (today)." + notaVentana +
+            " The bare SQL is that of the function's row over the window's period, today: the window's own rows.");
     Par("Order picker window (frmBuscarPedido), mode 1 (edit)",
         {[] { return VentanaSelector(1); }, {}, CierroVentana},
         {[] {
@@ -333,7 +333,7 @@ void RegistrarOficina() {
     for (int modo = 1; modo <= 4; ++modo)
         Par("Reception register (frmRegistroEntrada), mode " + std::to_string(modo) + ", the last month",
             {[modo] { return Recepciones(modo); }},
-            {[modo] { return RecepcionesDesnudo(modo); }},
+            {[modo] { return RecepcionesDesnudo(modo, Hoy().addMonths(-1)); }},
             "`ListoRecepciones` over the last month (modes 1 to 3 one type, not annulled; 4 every reception with a ticket). "
             "The bare SQL reads the receptions with their names and ticket number in one statement.");
     for (const auto& [nombre, desde] : {std::pair<const char*, QDate>{"the last month", Hoy().addMonths(-1)}, {"the last year", Hoy().addYears(-1)}}) {

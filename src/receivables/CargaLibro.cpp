@@ -223,7 +223,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetTextMatrix(f, ColCxC::Referencia, QString());
             libro.SetTextMatrix(f, ColCxC::Banco, QString());
             if (!d.observacion.isEmpty()) libro.SetPicture(f, ColCxC::Nota, ImagenCxC::Nota);
-            libro.SetTextMatrix(f, ColCxC::Cod, QString::number(codigo));
+            libro.SetTextMatrix(f, ColCxC::Cod, TextoEntero(codigo));
 
             libro.PintoFila(f, ElijoColorFondo(libro.BandaAlterna));
             libro.PintoLetrasFila(f, ElijoColorLetras(cancelada));
@@ -248,17 +248,17 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 if (!a.descrip.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
                 libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
                 if (a.fecha.isValid() && a.fecha == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
-                libro.SetTextMatrix(p, ColCxC::Cod, QString::number(a.codigo));
+                libro.SetTextMatrix(p, ColCxC::Cod, TextoEntero(a.codigo));
                 libro.SetMonto(p, ColCxC::Haber, monto);
                 libro.SetMonto(p, ColCxC::Abonado, 0);
                 libro.SetClave(p, ColCxC::Enlace, libro.Clave(f, ColCxC::Enlace));
                 libro.SetRetenciones(p, RetencionesDeReferencia(a.cheque));
                 if (a.externo) libro.SetExterno(p, *a.externo);
                 abonado += monto;
-                libro.SetMonto(f, ColCxC::Abonado, abonado);
                 libro.PintoFila(p, ElijoColorFondo(libro.BandaAlterna));
                 libro.PintoLetrasFila(p, ElijoColorLetras(cancelada));
             }
+            if (!abonos.isEmpty()) libro.SetMonto(f, ColCxC::Abonado, abonado);
             libro.BandaAlterna = !libro.BandaAlterna;
         }
 
@@ -285,7 +285,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetTextMatrix(p, ColCxC::Banco, rb.second);
             libro.SetMedio(p, a.medio, a.medioGuardado);
             if (!descripcion.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
-            libro.SetTextMatrix(p, ColCxC::Cod, QString::number(codigo));
+            libro.SetTextMatrix(p, ColCxC::Cod, TextoEntero(codigo));
             libro.SetMonto(p, ColCxC::Haber, pendiente ? a.monto->Cent() : 0);
             libro.SetMonto(p, ColCxC::Abonado, 0);
             libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);

@@ -29,11 +29,21 @@ const QStringList& TextosMedios() {
     return t;
 }
 
-QString TextoMonto(Centavos c) { return FormatoMonto(DeCentavos(c)); }
+QString TextoMonto(Centavos c) { return FormatoCentavos(c); }
 
 Centavos CentavosDe(const QString& texto) { return ACentavos(LeoNumero(texto)); }
 
-QString TextoFecha(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString TextoFecha(const QDate& d) {
+    if (!d.isValid()) return QString();
+    int dia = 0, mes = 0, ano = 0;
+    d.getDate(&ano, &mes, &dia);
+    // The digits written straight (the ledger writes one or two dates a
+    // row); a year outside four digits as Qt writes it.
+    if (ano < 1 || ano > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const char16_t t[10] = {char16_t(u'0' + dia / 10), char16_t(u'0' + dia % 10), u'/', char16_t(u'0' + mes / 10), char16_t(u'0' + mes % 10), u'/',
+                            char16_t(u'0' + ano / 1000), char16_t(u'0' + ano / 100 % 10), char16_t(u'0' + ano / 10 % 10), char16_t(u'0' + ano % 10)};
+    return QString(reinterpret_cast<const QChar*>(t), 10);
+}
 
 QDate FechaDeTexto(const QString& texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
@@ -98,7 +108,7 @@ void LibroCuentas::SetRows(int n) {
 }
 
 int LibroCuentas::AgregoFila() {
-    filas_.push_back(Fila{});
+    filas_.emplace_back();
     return Rows() - 1;
 }
 
@@ -127,7 +137,7 @@ Centavos LibroCuentas::Monto(int fila, int col) const { return Valida(fila, col)
 
 void LibroCuentas::SetClave(int fila, int col, qint64 valor) {
     if (!Valida(fila, col)) return;
-    filas_[fila].textos[col] = QString::number(valor);
+    filas_[fila].textos[col] = TextoEntero(valor);
     filas_[fila].valores[col] = valor;
 }
 

@@ -224,8 +224,7 @@ void frmCuentasPorCobrar::MuestroLibro() {
         const qint64 letra = Libro.ForeColor(f) == kLetraPredeterminada ? Grid1->ForeColor() : Libro.ForeColor(f);
         for (int c = 0; c < ColCxC::kColumnas; ++c) {
             Grid1->SetTextMatrix(f, c, Libro.TextMatrix(f, c));
-            const int imagen = Libro.Picture(f, c);
-            Grid1->SetCellPicture(f, c, imagen > 0 ? ImageList1(imagen) : QPixmap());
+            Grid1->SetCellPicture(f, c, ImageList1(Libro.Picture(f, c)));  // 0: none
             Grid1->SetCellBackColor(f, c, fondo);
             Grid1->SetCellForeColor(f, c, letra);
         }

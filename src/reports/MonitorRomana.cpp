@@ -30,6 +30,20 @@ QString Cuatro(qint64 n) {
 
 const QString kSangria = QStringLiteral("   ");
 
+// Whether the name of each code holds the search word: a name repeats down
+// the list and is looked at once.
+class PalabraPorCodigo {
+public:
+    bool En(qint64 codigo, const QString& nombre, const QString& palabra) {
+        auto it = tiene_.constFind(codigo);
+        if (it == tiene_.constEnd()) it = tiene_.insert(codigo, nombre.contains(palabra, Qt::CaseInsensitive));
+        return *it;
+    }
+
+private:
+    QHash<qint64, bool> tiene_;
+};
+
 }  // namespace
 
 const QStringList& EncabezadosMonitor() {
@@ -156,7 +170,9 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     std::optional<QDate> ultimoDia;
     QString ultimaFecha;
     auto peso = [&pesos](double kilos) { return pesos.De(kilos, [kilos] { return Peso(kilos); }); };
-    auto codigo = [&codigos](qint64 n) { return codigos.De(n, [n] { return QString::number(n); }); };
+    auto codigo = [&codigos](qint64 n) { return codigos.De(n, [n] { return TextoEntero(n); }); };
+    PalabraPorCodigo enClientes, enProveedores, enChoferes, enVehiculos, enProductos;
+    const bool enAnulado = !palabra.isEmpty() && anuladoTexto.contains(palabra, Qt::CaseInsensitive);
     QVector<FilaMonitor> filas;
     TablaTicketRomana::RecorroMonitor(ConexionConjunta(), inicio, fin, soloGeneral, [&](const TablaTicketRomana::DelMonitor& t) {
         FilaMonitor f;
@@ -165,7 +181,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
         const bool anulado = t.anulado;
         const double inicial = t.inicial;
         const double final = t.final;
-        x[ColMonitor::CodigoRegistro] = QString::number(t.codigo);
+        x[ColMonitor::CodigoRegistro] = TextoEntero(t.codigo);
         // Rows come by day: the previous row's day text is reused.
         if (ultimoDia != t.fecha) {
             ultimoDia = t.fecha;
@@ -222,7 +238,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
 
         if (const auto& pe = t.pedido) {
             x[ColMonitor::Documento] = kSangria + QLatin1Char('P') + NumeroDocumento(pe->numero);
-            x[ColMonitor::Venta] = QString::number(pe->venta);
+            x[ColMonitor::Venta] = TextoEntero(pe->venta);
             if (pe->ventaSecundaria && pe->venta > 0) x[ColMonitor::VentaSecundaria] = *pe->ventaSecundaria;
             if (pe->venta > 0 && t.factura) {
                 x[ColMonitor::Factura] = kSangria + Cuatro(t.factura->factura) + QLatin1Char('-') + Cuatro(t.factura->control);
@@ -230,7 +246,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
                 x[ColMonitor::Modelo] = t.factura->modelo;
             }
             f.imagenes[ColMonitor::Documento] = ImagenMonitor::Documento;
-            x[ColMonitor::CodigoDocumento] = QString::number(pe->codigo);
+            x[ColMonitor::CodigoDocumento] = TextoEntero(pe->codigo);
             if (pe->guia) x[ColMonitor::Guia] = *pe->guia;
             if (const double d = pe->diferencia; d != 0) {
                 if (std::fabs(d) > 30) f.imagenes[ColMonitor::Marca] = ImagenMonitor::DiferenciaMayor;
@@ -245,15 +261,20 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
         if (const auto& re = t.recepcion) {
             x[ColMonitor::Documento] = kSangria + QLatin1Char('R') + NumeroDocumento(re->numero);
             f.imagenes[ColMonitor::Documento] = ImagenMonitor::Documento;
-            x[ColMonitor::CodigoDocumento] = QString::number(re->codigo);
+            x[ColMonitor::CodigoDocumento] = TextoEntero(re->codigo);
             if (re->guia) x[ColMonitor::Guia] = *re->guia;
         }
 
         if (!palabra.isEmpty()) {
-            bool esta = false;
-            for (int c : {ColMonitor::Documento, ColMonitor::Producto, ColMonitor::Vehiculo, ColMonitor::Chofer, ColMonitor::Empresa,
-                          ColMonitor::Ticket})
-                esta = esta || x[c].contains(palabra, Qt::CaseInsensitive);
+            // The document, product, vehicle, driver, company and ticket
+            // texts; a name's answer is kept by its code.
+            const bool esta =
+                x[ColMonitor::Documento].contains(palabra, Qt::CaseInsensitive) ||
+                (t.producto && enProductos.En(t.producto->codigo, x[ColMonitor::Producto], palabra)) ||
+                (t.vehiculo && (anulado ? enAnulado : enVehiculos.En(t.vehiculo->codigo, x[ColMonitor::Vehiculo], palabra))) ||
+                (t.chofer && (anulado ? enAnulado : enChoferes.En(t.chofer->codigo, x[ColMonitor::Chofer], palabra))) ||
+                (parte && (t.cliente ? enClientes : enProveedores).En(parte->codigo, x[ColMonitor::Empresa], palabra)) ||
+                x[ColMonitor::Ticket].contains(palabra, Qt::CaseInsensitive);
             f.oculta = !esta;
         }
         filas.push_back(std::move(f));

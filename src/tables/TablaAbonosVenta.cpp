@@ -168,18 +168,18 @@ QVector<LineaLibro> LineasDeDocumentos(QSqlDatabase db, bool notas, const QList<
             .arg(ValoresGuardadosVentas::EsFecha(QStringLiteral("Fecha")));
     RecorroFilas(db, sql, {ValorGuardado::ListaCodigos(documentos)}, [&r](const FilaSQL& q) {
         LineaLibro l;
-        l.codigo = q.value(0).toLongLong();
+        l.codigo = q.Entero(0);
         const QVariant fecha = q.value(1);
         if (!fecha.isNull()) l.fechaGuardada = fecha.toString();
-        if (q.value(9).toLongLong() != 0) l.fecha = DiaDeTexto(fecha.toString());
-        l.cheque = q.value(2).toString();
-        l.banco = q.value(3).toString();
+        if (q.Entero(9) != 0) l.fecha = DiaDeTexto(fecha.toString());
+        l.cheque = q.Texto(2);
+        l.banco = q.Texto(3);
         l.medio = q.value(4).toInt();
         l.medioGuardado = q.value(4);
-        l.descrip = q.value(5).toString();
+        l.descrip = q.Texto(5);
         l.monto = ValorGuardado::Monto(q.value(6));
-        if (!q.value(7).isNull()) l.externo = q.value(7).toLongLong();
-        l.documento = q.value(8).toLongLong();
+        if (!q.value(7).isNull()) l.externo = q.Entero(7);
+        l.documento = q.Entero(8);
         r.push_back(std::move(l));
     });
     return r;

@@ -302,43 +302,43 @@ void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, 
                  [&](const FilaSQL& q) {
         auto nombrado = [&q](int columna, TextosRepetidos<qint64>& nombres) -> std::optional<DelMonitor::Nombrado> {
             if (q.isNull(columna)) return std::nullopt;
-            const qint64 codigo = q.value(columna).toLongLong();
-            return DelMonitor::Nombrado{codigo, nombres.De(codigo, [&] { return q.value(columna + 1).toString(); })};
+            const qint64 codigo = q.Entero(columna);
+            return DelMonitor::Nombrado{codigo, nombres.De(codigo, [&] { return q.Texto(columna + 1); })};
         };
-        auto texto = [&q](int columna) { return q.isNull(columna) ? std::nullopt : std::optional<QString>(q.value(columna).toString()); };
+        auto texto = [&q](int columna) { return q.isNull(columna) ? std::nullopt : std::optional<QString>(q.Texto(columna)); };
         DelMonitor t;
-        t.codigo = q.value(kCodigo).toLongLong();
-        const QString fecha = q.value(kFecha).toString();
+        t.codigo = q.Entero(kCodigo);
+        const QString fecha = q.Texto(kFecha);
         if (fecha != diaTexto) {
             diaTexto = fecha;
             dia = DiaDeTexto(fecha);
         }
         t.fecha = dia;
-        t.numero = q.value(kNumero).toLongLong();
-        t.inicial = q.value(kInicial).toDouble();
-        t.final = q.value(kFinal).toDouble();
-        t.local = q.value(kLocal).toLongLong() != 0;
-        t.anulado = q.value(kAnulado).toLongLong() != 0;
+        t.numero = q.Entero(kNumero);
+        t.inicial = q.Real(kInicial);
+        t.final = q.Real(kFinal);
+        t.local = q.Entero(kLocal) != 0;
+        t.anulado = q.Entero(kAnulado) != 0;
         t.proveedor = nombrado(kpCodigo, proveedores);
         t.cliente = nombrado(kcCodigo, clientes);
         t.chofer = nombrado(kchCodigo, choferes);
         t.producto = nombrado(kprCodigo, productos);
         if (!q.isNull(kveCodigo)) {
-            const qint64 codigo = q.value(kveCodigo).toLongLong();
+            const qint64 codigo = q.Entero(kveCodigo);
             auto it = vehiculos.constFind(codigo);
             if (it == vehiculos.constEnd())
-                it = vehiculos.insert(codigo, {codigo, q.value(kveMarca).toString(), q.value(kveModelo).toString(),
-                                               q.value(kveColor).toString(), q.value(kveCapacidad).toString()});
+                it = vehiculos.insert(codigo, {codigo, q.Texto(kveMarca), q.Texto(kveModelo),
+                                               q.Texto(kveColor), q.Texto(kveCapacidad)});
             t.vehiculo = *it;
         }
         if (!q.isNull(kpeCodigo)) {
-            t.pedido = DelMonitor::Pedido{q.value(kpeCodigo).toLongLong(), q.value(kpeNumero).toLongLong(), q.value(kpeVenta).toLongLong(),
-                                          texto(kpeSecundaria), texto(kpeGuia), q.value(kpeDiferencia).toDouble()};
+            t.pedido = DelMonitor::Pedido{q.Entero(kpeCodigo), q.Entero(kpeNumero), q.Entero(kpeVenta),
+                                          texto(kpeSecundaria), texto(kpeGuia), q.Real(kpeDiferencia)};
             if (!q.isNull(kvCodigo))
-                t.factura = DelMonitor::Factura{q.value(kvFactura).toLongLong(), q.value(kvControl).toLongLong(), q.value(kvModelo).toString()};
+                t.factura = DelMonitor::Factura{q.Entero(kvFactura), q.Entero(kvControl), q.Texto(kvModelo)};
         }
         if (!q.isNull(kreCodigo))
-            t.recepcion = DelMonitor::Recepcion{q.value(kreCodigo).toLongLong(), q.value(kreNumero).toLongLong(), texto(kreGuia)};
+            t.recepcion = DelMonitor::Recepcion{q.Entero(kreCodigo), q.Entero(kreNumero), texto(kreGuia)};
         porTicket(t);
     });
 }

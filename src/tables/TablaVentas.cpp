@@ -418,25 +418,25 @@ QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, boo
     QVector<DocumentoCobro> r;
     RecorroFilas(db, sql, {cliente, cliente}, [&r](const FilaSQL& q) {
         DocumentoCobro d;
-        d.factura = q.value(0).toString() == QLatin1String("F");
-        d.codigo = q.value(1).toLongLong();
+        d.factura = q.Texto(0) == QLatin1String("F");
+        d.codigo = q.Entero(1);
         d.local = Si(q.value(2));
-        d.cliente = q.value(3).toLongLong();
+        d.cliente = q.Entero(3);
         d.cancelada = Si(q.value(4));
         const QVariant fecha = q.value(5);
         if (!fecha.isNull()) d.fechaGuardada = fecha.toString();
-        if (q.value(17).toLongLong() != 0) d.fecha = DiaDeTexto(fecha.toString());
-        d.numero = q.value(6).toString();
-        d.control = q.value(7).toString();
-        if (!q.value(8).isNull()) d.pedido = q.value(8).toString();
-        d.formaPago = q.value(9).toLongLong();
-        d.observacion = q.value(10).toString();
+        if (q.Entero(17) != 0) d.fecha = DiaDeTexto(fecha.toString());
+        d.numero = q.Texto(6);
+        d.control = q.Texto(7);
+        if (!q.value(8).isNull()) d.pedido = q.Texto(8);
+        d.formaPago = q.Entero(9);
+        d.observacion = q.Texto(10);
         d.anulada = Si(q.value(11));
-        d.afectada = q.value(12).toString();
+        d.afectada = q.Texto(12);
         d.base = ValorGuardado::Monto(q.value(13));
         d.exento = ValorGuardado::Monto(q.value(14));
         d.tasa = TasaGuardada(q.value(15));
-        d.modelo = q.value(16).toLongLong();
+        d.modelo = q.Entero(16);
         r.push_back(std::move(d));
     });
     return r;
@@ -449,7 +449,7 @@ QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>
                  QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto, Código "
                                 "FROM \"Consulta Ventas Productos Total Act\" WHERE Código IN (SELECT value FROM json_each(?))"),
                  {ValorGuardado::ListaCodigos(codigos)}, [&r](const FilaSQL& q) {
-                     const qint64 codigo = q.value(5).toLongLong();
+                     const qint64 codigo = q.Entero(5);
                      if (r.contains(codigo)) return;
                      r.insert(codigo, {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
                                        ValorGuardado::Monto(q.value(3)), TasaGuardada(q.value(4))});

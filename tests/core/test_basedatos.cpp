@@ -13,6 +13,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QTest>
+#include <bit>
 #include <memory>
 #include <random>
 #include <tuple>
@@ -1100,6 +1101,15 @@ private slots:
             deRecorro.push_back(anoto([&f](int i) { return f.value(i); }, [&f](int i) { return f.isNull(i); }, f.record()));
             QVERIFY(!f.value(-1).isValid());
             QVERIFY(f.isNull(-1));
+            // The typed reads give what the value's own conversions give,
+            // bit for bit, nullness of the text included.
+            for (int i = -1; i <= kColumnas; ++i) {
+                const QVariant v = f.value(i);
+                QCOMPARE(f.Entero(i), v.toLongLong());
+                QCOMPARE(std::bit_cast<quint64>(f.Real(i)), std::bit_cast<quint64>(v.toDouble()));
+                QCOMPARE(f.Texto(i), v.toString());
+                QCOMPARE(f.Texto(i).isNull(), v.toString().isNull());
+            }
         });
         QSqlQuery q(db);
         q.setForwardOnly(true);

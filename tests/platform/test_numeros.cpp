@@ -8,6 +8,7 @@
 
 #include <QTimer>
 #include <QTest>
+#include <random>
 #include <clocale>
 #include <limits>
 
@@ -201,6 +202,21 @@ private slots:
         QCOMPARE(u, unidades);
     }
 
+    // Amounts well away from a half cent, at every size the fast rounding
+    // takes and just beyond it: each reads as the nearest cent.
+    void unidadesLejosDeLaMitad() {
+        std::mt19937_64 azar(77);
+        std::uniform_int_distribution<qint64> centavos(-300000000000LL, 300000000000LL);
+        std::uniform_real_distribution<double> desvio(-0.49, 0.49);
+        for (int i = 0; i < 200000; ++i) {
+            const qint64 c = i % 2 ? centavos(azar) : centavos(azar) % 100000;
+            const double d = i % 3 ? desvio(azar) : 0.0;
+            qint64 u = 0;
+            QVERIFY(AUnidades((double(c) + d) / 100.0, 2, &u));
+            if (u != c) QFAIL(qPrintable(QStringLiteral("%1 + %2").arg(c).arg(d, 0, 'g', 17)));
+        }
+    }
+
     void formatoUnidades() {
         QCOMPARE(FormatoUnidades(123456, 2), QStringLiteral("1.234,56"));
         QCOMPARE(FormatoUnidades(-5, 2), QStringLiteral("-0,05"));
@@ -318,6 +334,13 @@ private slots:
     void numeroDocumento() {
         QCOMPARE(NumeroDocumento(12), QStringLiteral("00000012"));
         QCOMPARE(NumeroDocumento(12, true), QStringLiteral("-00000012"));
+        QCOMPARE(NumeroDocumento(-12), QStringLiteral("00000012"));
+        QCOMPARE(NumeroDocumento(0), QStringLiteral("00000000"));
+        QCOMPARE(NumeroDocumento(123456789, true), QStringLiteral("-123456789"));
+        // Whole numbers written straight, as QString::number writes them, the bounds too.
+        for (qint64 n : {qint64(0), qint64(7), qint64(-7), qint64(10), qint64(-1000), qint64(99999999), qint64(100000000),
+                         std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()})
+            QCOMPARE(TextoEntero(n), QString::number(n));
     }
 
     void mensajesGuionados() {

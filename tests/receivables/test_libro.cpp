@@ -89,6 +89,15 @@ private slots:
         QVERIFY(l.TextMatrix(FilaDe(l, kFilaDocumento, nota), ColCxC::Local).isEmpty());
     }
 
+    // The ledger's dates are written as Qt writes "dd/MM/yyyy", at the
+    // ends of four-digit years and beyond them too.
+    void textoFecha() {
+        for (const QDate& d : {QDate(2024, 3, 5), QDate(1, 1, 1), QDate(9999, 12, 31), QDate(2000, 2, 29), QDate(10000, 1, 1), QDate(-5, 6, 7)})
+            QCOMPARE(TextoFecha(d), d.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(TextoFecha(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+        QVERIFY(TextoFecha(QDate()).isNull());
+    }
+
     void montosYSaldo() {
         const int c = AgregarCliente();
         const int f = FacturaExenta(c, 300, QDate(2024, 3, 1));

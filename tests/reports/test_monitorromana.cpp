@@ -285,6 +285,19 @@ private slots:
         QVERIFY(Fila(FilasMonitor(Filtro(false, QStringLiteral("10400"))), 7)->oculta);
         QVERIFY(!Fila(FilasMonitor(Filtro(false, QStringLiteral("ávila"))), 7)->oculta);
         QVERIFY(!Fila(FilasMonitor(Filtro(false, kBuscarMonitor)), 7)->oculta);
+
+        // A driver's name shows "ANULADO" on an annulled ticket: listed first
+        // (newest), it does not decide the search for the same driver's
+        // other tickets, nor they for it.
+        AgregarTicket({.proveedor = d.proveedor, .chofer = d.chofer, .pesoInicial = 30000, .pesoFinal = 12000, .fecha = kDia,
+                       .numero = 20, .anulado = true});
+        const auto porChofer = FilasMonitor(Filtro(false, QStringLiteral("pedro")));
+        QCOMPARE(Fila(porChofer, 20)->textos[ColMonitor::Chofer], QStringLiteral("   ANULADO"));
+        QVERIFY(Fila(porChofer, 20)->oculta);
+        QVERIFY(!Fila(porChofer, 8)->oculta);
+        const auto porAnulado = FilasMonitor(Filtro(false, QStringLiteral("anulado")));
+        QVERIFY(!Fila(porAnulado, 20)->oculta);
+        QVERIFY(Fila(porAnulado, 8)->oculta);
     }
 
     void anchos_data() {

@@ -363,8 +363,9 @@ int ListaImagenes::Agregar(const QPixmap& imagen) {
 
 int ListaImagenes::Agregar(Figura figura, int lado) { return Agregar(Dibujo(figura, lado)); }
 
-QPixmap ListaImagenes::ListImages(int n) const {
-    if (n < 1 || n > imagenes_.size()) return {};
+const QPixmap& ListaImagenes::ListImages(int n) const {
+    static const QPixmap ninguna;
+    if (n < 1 || n > imagenes_.size()) return ninguna;
     return imagenes_[n - 1];
 }
 

@@ -66,9 +66,10 @@ public:
     int Agregar(const QPixmap& imagen);   // returns its number
     int Agregar(Figura figura, int lado = 16);
     int Count() const { return imagenes_.size(); }
-    // Picture n (1-based); an empty pixmap when n is out of range.
-    QPixmap ListImages(int n) const;
-    QPixmap operator()(int n) const { return ListImages(n); }
+    // Picture n (1-based); an empty pixmap when n is out of range. The
+    // list's own (no copy per cell when a grid is filled).
+    const QPixmap& ListImages(int n) const;
+    const QPixmap& operator()(int n) const { return ListImages(n); }
     // The number of the picture (by cacheKey), 0 when it is not in the list.
     int Indice(const QPixmap& imagen) const;
 

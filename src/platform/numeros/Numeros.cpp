@@ -53,6 +53,20 @@ bool AUnidades(double valor, int decimales, qint64* unidades, Mitad mitad) {
     *unidades = 0;
     if (!std::isfinite(valor) || decimales < 0 || decimales > kMaximoDigitos) return false;
     if (valor == 0) return true;
+    // A value below 2^31 with at most two decimals, scaled, is within 1e-4
+    // of its shortest text scaled: when it is more than 1e-3 from a half
+    // unit both round alike, and the text need not be written (a ledger
+    // reads thousands of amounts).
+    if (decimales <= 2 && std::fabs(valor) < 2147483648.0) {
+        const double x = std::fabs(valor) * double(kPotencias[decimales]);
+        const double abajo = std::floor(x);
+        const double resto = x - abajo;
+        if (std::fabs(resto - 0.5) > 1e-3) {
+            const qint64 n = static_cast<qint64>(abajo) + (resto > 0.5 ? 1 : 0);
+            *unidades = valor < 0 ? -n : n;
+            return true;
+        }
+    }
     // The shortest text that reads back as this value: "d.ddddde±x".
     char texto[64];
     const auto r = std::to_chars(texto, texto + sizeof texto, std::fabs(valor), std::chars_format::scientific);
@@ -103,11 +117,21 @@ QString FormatoUnidades(qint64 unidades, int decimales) {
     // The magnitude as unsigned, so the most negative count has one too.
     const quint64 magnitud = unidades < 0 ? quint64(0) - quint64(unidades) : quint64(unidades);
     const quint64 escala = static_cast<quint64>(kPotencias[decimales]);
-    QString texto = ConPuntos(QString::number(magnitud / escala));
-    if (decimales > 0)
-        texto += QLatin1Char(',') + QString::number(magnitud % escala).rightJustified(decimales, QLatin1Char('0'));
-    if (unidades < 0) texto.prepend(QLatin1Char('-'));
-    return texto;
+    // Written from the right into one buffer (lists format thousands of
+    // these): the decimals, the comma, the whole part in groups of three
+    // with dots, the sign; one string made at the end.
+    char16_t b[64];
+    int i = 64;
+    quint64 resto = magnitud % escala;
+    for (int d = 0; d < decimales; ++d, resto /= 10) b[--i] = char16_t(u'0' + resto % 10);
+    if (decimales > 0) b[--i] = u',';
+    quint64 enteros = magnitud / escala;
+    for (int n = 0; n == 0 || enteros > 0; ++n, enteros /= 10) {
+        if (n > 0 && n % 3 == 0) b[--i] = u'.';
+        b[--i] = char16_t(u'0' + enteros % 10);
+    }
+    if (unidades < 0) b[--i] = u'-';
+    return QString(reinterpret_cast<const QChar*>(b + i), 64 - i);
 }
 
 QString FormatoNumero(double valor, int decimales) {
@@ -295,9 +319,32 @@ LecturaCaja LeoCaja(const QString& texto, const ReglaCaja& regla) {
     return l;
 }
 
+namespace {
+
+// The digits of `magnitud` at the end of `b` (which ends at `fin`), at
+// least `minimo` of them with zeros in front, and "-" before them when
+// `menos`; returns where the text starts.
+char16_t* Cifras(char16_t* fin, quint64 magnitud, int minimo, bool menos) {
+    char16_t* i = fin;
+    for (int n = 0; n < minimo || magnitud > 0; ++n, magnitud /= 10) *--i = char16_t(u'0' + magnitud % 10);
+    if (menos) *--i = u'-';
+    return i;
+}
+
+quint64 Magnitud(qint64 n) { return n < 0 ? quint64(0) - quint64(n) : quint64(n); }
+
+}  // namespace
+
 QString NumeroDocumento(qint64 numero, bool local) {
-    QString t = QString::number(std::llabs(numero)).rightJustified(8, QLatin1Char('0'));
-    return local ? QLatin1Char('-') + t : t;
+    char16_t b[24];
+    const char16_t* i = Cifras(b + 24, Magnitud(numero), 8, local);
+    return QString(reinterpret_cast<const QChar*>(i), b + 24 - i);
+}
+
+QString TextoEntero(qint64 n) {
+    char16_t b[24];
+    const char16_t* i = Cifras(b + 24, Magnitud(n), 1, n < 0);
+    return QString(reinterpret_cast<const QChar*>(i), b + 24 - i);
 }
 
 bool EsNumero(const QVariant& v) {

@@ -128,6 +128,9 @@ ReglaCaja CajaPeso(const QString& nombre, int decimales = 0);  // kilograms, 0 .
 // A document number zero-padded to eight digits, with "-" in front for the
 // local series: 12 -> "00000012", local -> "-00000012".
 QString NumeroDocumento(qint64 numero, bool local = false);
+// A whole number's digits, "-" in front when negative: the text of
+// QString::number(n), written straight (long lists write thousands).
+QString TextoEntero(qint64 n);
 
 // A stored number (a document or control number) as stored, never passed
 // through a double's rounding: a whole number (an integer, a real whose

@@ -1432,6 +1432,33 @@ QVariant FilaSQL::value(int i) const { return i >= 0 && i < columnas_ ? ValorCol
 
 bool FilaSQL::isNull(int i) const { return i < 0 || i >= columnas_ || sqlite3_column_type(st_, i) == SQLITE_NULL; }
 
+qint64 FilaSQL::Entero(int i) const {
+    if (i >= 0 && i < columnas_ && sqlite3_column_type(st_, i) == SQLITE_INTEGER) return sqlite3_column_int64(st_, i);
+    return value(i).toLongLong();
+}
+
+double FilaSQL::Real(int i) const {
+    if (i >= 0 && i < columnas_) {
+        switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_FLOAT: return sqlite3_column_double(st_, i);
+        case SQLITE_INTEGER: return double(sqlite3_column_int64(st_, i));
+        default: break;
+        }
+    }
+    return value(i).toDouble();
+}
+
+QString FilaSQL::Texto(int i) const {
+    if (i >= 0 && i < columnas_) {
+        switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_TEXT: return TextoColumna(st_, i);
+        case SQLITE_NULL: return QString();
+        default: break;
+        }
+    }
+    return value(i).toString();
+}
+
 QSqlRecord FilaSQL::record() const {
     QSqlRecord r;
     for (int i = 0; i < columnas_; ++i) {

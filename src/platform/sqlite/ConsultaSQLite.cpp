@@ -266,12 +266,14 @@ QVariant ValorColumna(sqlite3_stmt* st, int i) {
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-    default: {
-        const unsigned char* u = sqlite3_column_text(st, i);
-        const int n = sqlite3_column_bytes(st, i);
-        if (u && Utf8Llano(u, n)) return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(u), n));
-        const auto* t = static_cast<const QChar*>(sqlite3_column_text16(st, i));
-        return QVariant(QString(t, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar))));
+    default: return QVariant(TextoColumna(st, i));
     }
-    }
+}
+
+QString TextoColumna(sqlite3_stmt* st, int i) {
+    const unsigned char* u = sqlite3_column_text(st, i);
+    const int n = sqlite3_column_bytes(st, i);
+    if (u && Utf8Llano(u, n)) return QString::fromUtf8(reinterpret_cast<const char*>(u), n);
+    const auto* t = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+    return QString(t, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
 }

@@ -54,6 +54,9 @@ int LigoValor(sqlite3_stmt* st, int i, const QVariant& v);
 // as qlonglong, reals as double, texts as QString, blobs as QByteArray, NULL
 // as a null QString.
 QVariant ValorColumna(sqlite3_stmt* st, int i);
+// A column of the current row whose stored type is a text, as ValorColumna
+// gives it.
+QString TextoColumna(sqlite3_stmt* st, int i);
 
 // The bound of the rows a data control or the database tool reads into
 // memory at once: at most this many rows, and about this many bytes of

@@ -26,6 +26,12 @@ public:
     QVariant value(int i) const;
     // Whether column i is NULL (or the row lacks it), as QSqlQuery::isNull says.
     bool isNull(int i) const;
+    // Column i as value(i).toLongLong(), toDouble() and toString() give it,
+    // read without a QVariant when the stored type is the one asked for
+    // (a long list reads tens of thousands of values).
+    qint64 Entero(int i) const;
+    double Real(int i) const;
+    QString Texto(int i) const;
     // The row's columns by name (as the driver names them) with their values.
     QSqlRecord record() const;
 
