@@ -243,7 +243,9 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
                 preparadas = TablaUsosMultiples::CuentoDeCorrida(conjunta, QStringLiteral("modulo.UsosMúltiples"), Plantilla(*entrada), corrida);
                 if (lleno) lleno(1, 1);
             }
-            t.Confirmar();
+            // A year's staged rows written and synced to the disk: the
+            // dialog keeps painting while the commit waits for it.
+            t.ConfirmarAparte();
         } else {
             PreparoReporte(*entrada, e, ambito, avance, corrida);
         }
