@@ -21,8 +21,6 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <functional>
 #include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
@@ -181,41 +179,21 @@ EstadoArchivo CompruebaIntegridad(const QByteArray& ruta) {
 
 }  // namespace
 
-namespace {
-
-bool EnHiloDeVentanas() {
+EstadoArchivo VerificoArchivo(const QString& ruta) {
+    const QByteArray r = ruta.toUtf8();
     QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
-// Runs `trabajo` on a thread of its own while the window's thread keeps
-// turning its event loop (painting, timers), no key or click taken: nothing
-// the clerk does starts other work meanwhile. What it threw is thrown here.
-void AparteSinTeclas(const std::function<void()>& trabajo) {
-    std::exception_ptr falla;
+    if (!app || QThread::currentThread() != app->thread()) return CompruebaIntegridad(r);
+    // On the window's thread: the check on a thread of its own, the windows
+    // painting meanwhile (no key or click is taken: the caller is inside a
+    // statement that failed).
+    EstadoArchivo estado = EstadoArchivo::SinVerificar;
     QEventLoop bucle;
     std::thread hilo([&] {
-        try {
-            trabajo();
-        } catch (...) {
-            falla = std::current_exception();
-        }
+        estado = CompruebaIntegridad(r);
         QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
     });
     bucle.exec(QEventLoop::ExcludeUserInputEvents);
     hilo.join();
-    if (falla) std::rethrow_exception(falla);
-}
-
-}  // namespace
-
-EstadoArchivo VerificoArchivo(const QString& ruta) {
-    const QByteArray r = ruta.toUtf8();
-    if (!EnHiloDeVentanas()) return CompruebaIntegridad(r);
-    // On the window's thread: the check apart, the windows painting
-    // meanwhile (the caller is inside a statement that failed).
-    EstadoArchivo estado = EstadoArchivo::SinVerificar;
-    AparteSinTeclas([&] { estado = CompruebaIntegridad(r); });
     return estado;
 }
 
@@ -1552,12 +1530,6 @@ void Transaccion::Confirmar() {
     if (!abierta_) return;
     Ejecutar(db_, savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
     abierta_ = false;
-}
-
-void Transaccion::ConfirmarAparte() {
-    // A savepoint's release writes nothing to the disk.
-    if (!abierta_ || !savepoint_.isEmpty() || !EnHiloDeVentanas()) return Confirmar();
-    AparteSinTeclas([this] { Confirmar(); });
 }
 
 Transaccion::~Transaccion() {

@@ -184,11 +184,6 @@ public:
     Transaccion(const Transaccion&) = delete;
     Transaccion& operator=(const Transaccion&) = delete;
     void Confirmar();
-    // Commits as Confirmar does; on the window's thread the commit (SQLite
-    // writing the journal and the files and waiting for the disk) runs on a
-    // thread of its own while the windows keep painting. Only painting and
-    // timers run meanwhile, no key or click, so the connection has one user.
-    void ConfirmarAparte();
     QSqlDatabase& Base() { return db_; }
 
 private:
