@@ -248,7 +248,10 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
             // (and waits for other stations' reads of the files to end): the
             // dialog keeps painting meanwhile. If it fails, the rows go back
             // with the transaction here, on this thread.
-            EsperoAparte([&t] { t.Confirmar(); });
+            {
+                const ConexionEnOtroHilo aparte;
+                EsperoAparte([&t] { t.Confirmar(); });
+            }
         } else {
             PreparoReporte(*entrada, e, ambito, avance, corrida);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/controles/CajaNombre.h"
 #include "platform/controles/TextoCajas.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -132,7 +133,10 @@ QTimer* Reposo() {
         t->setSingleShot(true);
         t->setInterval(kReposoMemoriaMs);
 #ifdef __GLIBC__
-        QObject::connect(t, &QTimer::timeout, [] { malloc_trim(0); });
+        QObject::connect(t, &QTimer::timeout, [] {
+            SueltoCachesConexiones();
+            malloc_trim(0);
+        });
 #endif
     }
     return t;
