@@ -618,6 +618,15 @@ int CpuPorLlamada(const std::string& operacion, int veces, bool reposo) {
         return QString::asprintf("%.1f\t%.1f\t%.1f\t%.1f", rss, anon, archivo, enUso).toStdString();
     };
     std::printf("call\tuser_ms\tsys_ms\twall_ms\tminflt\tpeak_mb\trss_mb\tanon_mb\tfile_mb\theap_in_use_mb\n");
+    // With HALVENDA_MAPAS=ARCHIVO the process's maps with their resident
+    // pages go to ARCHIVO.0 before the first call and ARCHIVO.N after call N.
+    const QString mapas = qEnvironmentVariable("HALVENDA_MAPAS");
+    auto copioMapas = [&mapas](int vez) {
+        if (mapas.isEmpty()) return;
+        QFile f(QStringLiteral("/proc/self/smaps")), g(mapas + QLatin1Char('.') + QString::number(vez));
+        if (f.open(QIODevice::ReadOnly) && g.open(QIODevice::WriteOnly)) g.write(f.readAll());
+    };
+    copioMapas(0);
     std::printf("0\t-\t-\t-\t-\t-\t%s\n", residente().c_str());
     try {
         for (int vez = 1; vez <= veces; ++vez) {
@@ -640,6 +649,7 @@ int CpuPorLlamada(const std::string& operacion, int veces, bool reposo) {
             }
             std::printf("%d\t%.1f\t%.1f\t%.1f\t%ld\t%.1f\t%s\n", vez, ms(b.ru_utime) - ms(a.ru_utime), ms(b.ru_stime) - ms(a.ru_stime),
                         wall, b.ru_minflt - a.ru_minflt, PicoMB(), residente().c_str());
+            copioMapas(vez);
         }
     } catch (const ErrorBD& e) {
         std::fprintf(stderr, "%s\n", e.Descripcion().toUtf8().constData());
