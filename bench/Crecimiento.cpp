@@ -164,6 +164,7 @@ long long LecturaDesnuda(int numero) {
 // measures the longest stretch in which the window could not paint.
 std::unique_ptr<frmParametros> g_dialogo;
 double g_congelado = -1;
+QTime g_finTramo;  // the clock when the longest stretch ended
 
 void AbroDialogo(int numero, const QDate& desde) {
     g_dialogo = std::make_unique<frmParametros>();
@@ -184,7 +185,11 @@ long long Dialogo() {
     latido.setTimerType(Qt::PreciseTimer);
     latido.setInterval(2);
     QObject::connect(&latido, &QTimer::timeout, [&] {
-        maximo = std::max(maximo, pulso.nsecsElapsed() / 1e6);
+        const double tramo = pulso.nsecsElapsed() / 1e6;
+        if (tramo > maximo) {
+            maximo = tramo;
+            g_finTramo = QTime::currentTime();
+        }
         pulso.restart();
     });
     pulso.start();
@@ -383,6 +388,8 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     for (const QString& m : MensajesMostrados()) QTextStream(stderr) << "mensaje: " << m << "\n";
     QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << std::max(picoAntes, PicoMB()) << ' '
                         << g_congelado << "\n";
+    // "TRAMO HH:mm:ss.zzz" when the dialog's longest stretch without painting ended
+    if (g_finTramo.isValid()) QTextStream(stdout) << "TRAMO " << g_finTramo.toString(QStringLiteral("HH:mm:ss.zzz")) << "\n";
     // "HILO on-cpu-ms waiting-for-a-cpu-ms blocked-or-idle-ms" of the window's thread during the action
     if (!arranque)
         QTextStream(stdout) << "HILO " << hilo1.first - hilo0.first << ' ' << hilo1.second - hilo0.second << ' '
