@@ -133,6 +133,7 @@ QTimer* Reposo() {
         t->setSingleShot(true);
         t->setInterval(kReposoMemoriaMs);
 #ifdef __GLIBC__
+        // SQLite's pages of the files go first, so their memory goes back too.
         QObject::connect(t, &QTimer::timeout, [] {
             SueltoCachesConexiones();
             malloc_trim(0);
