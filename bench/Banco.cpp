@@ -26,6 +26,9 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -592,15 +595,39 @@ int CpuPorLlamada(const std::string& operacion, int veces, bool reposo) {
     };
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     // The resident set before the first call and after each call's undoing
-    // (a window closed): what a call leaves held.
+    // (a window closed): what a call leaves held. Then its parts: anonymous
+    // memory (the heap, the threads' stacks), pages of files (the libraries'
+    // code, fonts, caches mapped from disk), and the heap's blocks in use
+    // (the allocator's free pages not given back are the anonymous memory
+    // over it).
     auto residente = [] {
+        double rss = -1, anon = -1, archivo = -1;
         QFile f(QStringLiteral("/proc/self/status"));
-        if (!f.open(QIODevice::ReadOnly)) return -1.0;
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        return -1.0;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : f.readAll().split('\n')) {
+                const double mb = l.mid(l.indexOf(':') + 1).trimmed().split(' ').first().toDouble() / 1024.0;
+                if (l.startsWith("VmRSS:")) rss = mb;
+                else if (l.startsWith("RssAnon:")) anon = mb;
+                else if (l.startsWith("RssFile:")) archivo = mb;
+            }
+        double enUso = -1;
+#ifdef __GLIBC__
+        const struct mallinfo2 m = mallinfo2();
+        enUso = double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+#endif
+        return QString::asprintf("%.1f\t%.1f\t%.1f\t%.1f", rss, anon, archivo, enUso).toStdString();
     };
-    std::printf("0\t-\t-\t-\t-\t-\t%.1f\n", residente());
+    std::printf("call\tuser_ms\tsys_ms\twall_ms\tminflt\tpeak_mb\trss_mb\tanon_mb\tfile_mb\theap_in_use_mb\n");
+    // With HALVENDA_MAPAS=ARCHIVO the process's maps with their resident
+    // pages go to ARCHIVO.0 before the first call and ARCHIVO.N after call N.
+    const QString mapas = qEnvironmentVariable("HALVENDA_MAPAS");
+    auto copioMapas = [&mapas](int vez) {
+        if (mapas.isEmpty()) return;
+        QFile f(QStringLiteral("/proc/self/smaps")), g(mapas + QLatin1Char('.') + QString::number(vez));
+        if (f.open(QIODevice::ReadOnly) && g.open(QIODevice::WriteOnly)) g.write(f.readAll());
+    };
+    copioMapas(0);
+    std::printf("0\t-\t-\t-\t-\t-\t%s\n", residente().c_str());
     try {
         for (int vez = 1; vez <= veces; ++vez) {
             if (l->second.antes) l->second.antes();
@@ -620,8 +647,9 @@ int CpuPorLlamada(const std::string& operacion, int veces, bool reposo) {
                 QTimer::singleShot(kReposoMemoriaMs + 1000, &espera, &QEventLoop::quit);
                 espera.exec();
             }
-            std::printf("%d\t%.1f\t%.1f\t%.1f\t%ld\t%.1f\t%.1f\n", vez, ms(b.ru_utime) - ms(a.ru_utime), ms(b.ru_stime) - ms(a.ru_stime),
-                        wall, b.ru_minflt - a.ru_minflt, PicoMB(), residente());
+            std::printf("%d\t%.1f\t%.1f\t%.1f\t%ld\t%.1f\t%s\n", vez, ms(b.ru_utime) - ms(a.ru_utime), ms(b.ru_stime) - ms(a.ru_stime),
+                        wall, b.ru_minflt - a.ru_minflt, PicoMB(), residente().c_str());
+            copioMapas(vez);
         }
     } catch (const ErrorBD& e) {
         std::fprintf(stderr, "%s\n", e.Descripcion().toUtf8().constData());

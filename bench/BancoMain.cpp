@@ -9,7 +9,9 @@
 // --cpu runs the program's side four times in this process and prints each
 // call's user and system time, wall time and page faults, the first apart;
 // with --reposo the process rests after each call as long as the windows
-// wait before giving memory back, and the resident set is read after it.
+// wait before giving memory back, and the resident set is read after it;
+// --veces N makes N calls in place of four; --salida-rapida ends the process
+// at once after them (for heaptrack: what is left allocated is the calls').
 //
 // Runs the benchmarks over a working copy of the files generated in CARPETA
 // (by generar-datos) and prints, after Google Benchmark's own table, the
@@ -19,6 +21,9 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 void RegistrarComunes();
@@ -38,8 +43,8 @@ void RegistrarOrdenLargo();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QString datos, tabla, trabajo, pico, picos, instrucciones, cpu;
-    bool lista = false, reposo = false;
+    QString datos, tabla, trabajo, pico, picos, instrucciones, cpu, veces;
+    bool lista = false, reposo = false, salidaRapida = false;
     std::vector<char*> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -50,10 +55,12 @@ int main(int argc, char** argv) {
                            : a == QLatin1String("--picos")   ? &picos
                            : a == QLatin1String("--instrucciones") ? &instrucciones
                            : a == QLatin1String("--cpu")     ? &cpu
+                           : a == QLatin1String("--veces")   ? &veces
                                                              : nullptr;
         if (destino && i + 1 < argc) *destino = QString::fromLocal8Bit(argv[++i]);
         else if (a == QLatin1String("--lista")) lista = true;
         else if (a == QLatin1String("--reposo")) reposo = true;
+        else if (a == QLatin1String("--salida-rapida")) salidaRapida = true;
         else resto.push_back(argv[i]);
     }
     // --trabajo: a working copy made beforehand is used as it is (the runs of
@@ -87,7 +94,16 @@ int main(int argc, char** argv) {
     }
     if (!pico.isEmpty()) return PicoPropio(pico.toStdString());
     if (!instrucciones.isEmpty()) return Instrucciones(instrucciones.toStdString());
-    if (!cpu.isEmpty()) return CpuPorLlamada(cpu.toStdString(), 4, reposo);
+    if (!cpu.isEmpty()) {
+        const int r = CpuPorLlamada(cpu.toStdString(), veces.isEmpty() ? 4 : std::max(0, veces.toInt()), reposo);
+        // Under heaptrack: what the calls left allocated is what is still
+        // allocated at the end, nothing of it freed by the exit's destructors.
+        if (salidaRapida) {
+            std::fflush(stdout);
+            std::_Exit(r);
+        }
+        return r;
+    }
     if (!picos.isEmpty()) LeoPicos(picos);
     return CorroBancos(n, resto.data(), tabla, datos);
 }

@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -68,6 +69,17 @@ long FaltasMenores() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return r.ru_minflt;
+}
+
+// The window's thread's time on a CPU and its time waiting for one (the
+// machine's load), in ms, from the kernel's scheduler figures: the rest of
+// its wall time it was blocked (the disk, another thread) or idle.
+std::pair<double, double> HiloVentanas() {
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!f.open(QIODevice::ReadOnly)) return {-1, -1};
+    const QList<QByteArray> c = f.readAll().trimmed().split(' ');
+    if (c.size() < 2) return {-1, -1};
+    return {c[0].toDouble() / 1e6, c[1].toDouble() / 1e6};
 }
 
 // The process's resident set now, in MB.
@@ -152,6 +164,7 @@ long long LecturaDesnuda(int numero) {
 // measures the longest stretch in which the window could not paint.
 std::unique_ptr<frmParametros> g_dialogo;
 double g_congelado = -1;
+QTime g_finTramo;  // the clock when the longest stretch ended
 
 void AbroDialogo(int numero, const QDate& desde) {
     g_dialogo = std::make_unique<frmParametros>();
@@ -172,7 +185,11 @@ long long Dialogo() {
     latido.setTimerType(Qt::PreciseTimer);
     latido.setInterval(2);
     QObject::connect(&latido, &QTimer::timeout, [&] {
-        maximo = std::max(maximo, pulso.nsecsElapsed() / 1e6);
+        const double tramo = pulso.nsecsElapsed() / 1e6;
+        if (tramo > maximo) {
+            maximo = tramo;
+            g_finTramo = QTime::currentTime();
+        }
         pulso.restart();
     });
     pulso.start();
@@ -349,6 +366,7 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     QElapsedTimer reloj;
     reloj.start();
     const double cpu0 = CpuMs();
+    const auto hilo0 = HiloVentanas();
     // Under `valgrind --tool=callgrind --instr-atstart=no` the action's
     // instructions (every thread) are dumped on their own.
     CALLGRIND_START_INSTRUMENTATION;
@@ -356,6 +374,7 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     const long long filas = it->correr();
     CALLGRIND_DUMP_STATS_AT("accion");
     double cpu = CpuMs() - cpu0, wall = reloj.nsecsElapsed() / 1e6;
+    const auto hilo1 = HiloVentanas();
     const long faltas = FaltasMenores() - faltasAntes;
     const double picoAccion = PicoMB();
     // The start-up counts the process's own start (the toolkit, the fonts)
@@ -369,6 +388,12 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     for (const QString& m : MensajesMostrados()) QTextStream(stderr) << "mensaje: " << m << "\n";
     QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << std::max(picoAntes, PicoMB()) << ' '
                         << g_congelado << "\n";
+    // "TRAMO HH:mm:ss.zzz" when the dialog's longest stretch without painting ended
+    if (g_finTramo.isValid()) QTextStream(stdout) << "TRAMO " << g_finTramo.toString(QStringLiteral("HH:mm:ss.zzz")) << "\n";
+    // "HILO on-cpu-ms waiting-for-a-cpu-ms blocked-or-idle-ms" of the window's thread during the action
+    if (!arranque)
+        QTextStream(stdout) << "HILO " << hilo1.first - hilo0.first << ' ' << hilo1.second - hilo0.second << ' '
+                            << wall - (hilo1.first - hilo0.first) - (hilo1.second - hilo0.second) << "\n";
     // "MEMORIA page-faults resident-before-MB peak-of-the-action-MB"
     QTextStream(stdout) << "MEMORIA " << faltas << ' ' << residenteAntes << ' ' << picoAccion << "\n";
     return 0;

@@ -6,6 +6,7 @@
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaUsosMultiples.h"
+#include "platform/controles/Espera.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/reportes/PlantillaReporte.h"
 #include "platform/serie/Reloj.h"
@@ -243,7 +244,14 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
                 preparadas = TablaUsosMultiples::CuentoDeCorrida(conjunta, QStringLiteral("modulo.UsosMúltiples"), Plantilla(*entrada), corrida);
                 if (lleno) lleno(1, 1);
             }
-            t.Confirmar();
+            // The commit writes and syncs a year's staged rows to the disk
+            // (and waits for other stations' reads of the files to end): the
+            // dialog keeps painting meanwhile. If it fails, the rows go back
+            // with the transaction here, on this thread.
+            {
+                const ConexionEnOtroHilo aparte;
+                EsperoAparte([&t] { t.Confirmar(); });
+            }
         } else {
             PreparoReporte(*entrada, e, ambito, avance, corrida);
         }

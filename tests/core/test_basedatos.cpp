@@ -77,6 +77,47 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, Conexion(BD::Modulo));
     }
 
+    // The pages SQLite keeps of a file go back when asked, except those of a
+    // connection in a transaction or with a statement under way, and none
+    // while a connection is in use on another thread.
+    void cachesSueltas() {
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (Código INTEGER PRIMARY KEY, Texto TEXT)"));
+        QSqlDatabase db = Conexion(BD::Principal);
+        Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                    "INSERT INTO T SELECT i, hex(randomblob(200)) FROM n"));
+        sqlite3* h = ManejadorSQLite(db);
+        const auto enCache = [h] {
+            int usado = 0, alto = 0;
+            sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &usado, &alto, 0);
+            return usado;
+        };
+        const auto leo = [&db] { return Valor(db, QStringLiteral("SELECT sum(length(Texto)) FROM T")).toLongLong(); };
+        leo();
+        const int lleno = enCache();
+        QVERIFY(lleno > 512 * 1024);
+        {
+            const ConexionEnOtroHilo aparte;
+            SueltoCachesConexiones();
+            QCOMPARE(enCache(), lleno);
+        }
+        {
+            Transaccion t(db);
+            SueltoCachesConexiones();
+            QCOMPARE(enCache(), lleno);
+        }
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT Texto FROM T")));
+            QVERIFY(q.next());
+            SueltoCachesConexiones();
+            QCOMPARE(enCache(), lleno);
+        }
+        SueltoCachesConexiones();
+        QVERIFY2(enCache() < lleno / 4, qPrintable(QString::number(enCache())));
+        QCOMPARE(leo(), 2000LL * 400);
+    }
+
     void compararSinCaso() {
         CarpetaPrueba c(false);
         ArchivoSimple(Sesion.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT)"));

@@ -17,8 +17,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <limits>
 #include <optional>
+#include <sqlite3.h>
 
 using TablaUsosMultiples::CarpetaCorridas;
 using TablaUsosMultiples::EnCurso;
@@ -487,6 +489,64 @@ private slots:
         QCOMPARE(m.mensajes, QStringList{kFilasPerdidas});
         QCOMPARE(r.corridas.size(), 1);
         QCOMPARE(r.corridas[0].resultado.numero, FallaReporte::kLecturaRechazada);
+    }
+
+    // The staging's commit waits for the disk, and for another station's
+    // read of the module file to end, off the window's thread: a timer of
+    // the window's thread runs meanwhile, and here it ends that read, so the
+    // commit goes through. When the read lasts past the wait, the commit's
+    // failure is told to the clerk and nothing of the run stays staged.
+    void confirmacionAparte_data() {
+        QTest::addColumn<bool>("lectorSuelta");
+        QTest::newRow("la lectura termina mientras espera") << true;
+        QTest::newRow("la lectura no termina") << false;
+    }
+    void confirmacionAparte() {
+        QFETCH(bool, lectorSuelta);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200)}});
+        EleccionReporte e;
+        e.numero = 1;
+        e.desde = kDesde;
+        e.hasta = kHasta;
+        // Another station's read of the module file, begun before the
+        // staging: it holds the file's shared lock until it ends.
+        sqlite3* lector = nullptr;
+        const QByteArray ruta = Sesion.RutaBDModulo.toUtf8();
+        QCOMPARE(sqlite3_open_v2(ruta.constData(), &lector, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        const auto termina = [&lector] {
+            sqlite3_close_v2(lector);
+            lector = nullptr;
+        };
+        QCOMPARE(sqlite3_exec(lector, "BEGIN; SELECT count(*) FROM UsosMúltiples;", nullptr, nullptr, nullptr), SQLITE_OK);
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        bool puesto = false;
+        const auto avance = [&](FaseCorrida, int, int) {
+            if (puesto || !lectorSuelta) return;
+            puesto = true;
+            // Runs at the first turn of the window's thread's events: the
+            // staging runs none, so that is while the commit waits.
+            QTimer::singleShot(0, &ventana, termina);
+        };
+        const FinCorrida fin = CorroReporte(e, anillo, avance);
+        if (lector) termina();
+        if (lectorSuelta) {
+            QCOMPARE(fin, FinCorrida::Reporte);
+            QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            QCOMPARE(r.Ultima().filas, 2);
+        } else {
+            QCOMPARE(fin, FinCorrida::Falla);
+            QCOMPARE(m.mensajes.size(), 1);
+            QVERIFY2(m.mensajes[0].startsWith(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13)),
+                     qPrintable(m.mensajes[0]));
+            QVERIFY(r.corridas.isEmpty());
+            QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples")).toInt(), 0);
+        }
     }
 
     // A run that crashed (its process killed while its lease was held, as

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+
+#include <exception>
+#include <thread>
 
 namespace {
 double g_escala = 1.0;
@@ -28,4 +32,23 @@ void Espero(int centesimas) {
         }
         if (ahoraMs() - desde < plazoMs) QThread::usleep(500);
     } while (ahoraMs() - desde < plazoMs);
+}
+
+void EsperoAparte(const std::function<void()>& trabajo) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return trabajo();
+    std::exception_ptr falla;
+    QEventLoop bucle;
+    std::thread hilo([&] {
+        try {
+            trabajo();
+        } catch (...) {
+            falla = std::current_exception();
+        }
+        // Queued: work that ends before the loop starts still ends it.
+        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
+    });
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+    hilo.join();
+    if (falla) std::rethrow_exception(falla);
 }

@@ -3,6 +3,13 @@
 #include <QtGlobal>
 #include <functional>
 
+// Runs `trabajo` on a thread of its own and waits for it while the window's
+// thread keeps processing window events (painting, timers), no key or click
+// taken: nothing the clerk does starts other work meanwhile, so what
+// `trabajo` uses (a connection) has no other user. What it threw is thrown
+// here. Off the window's thread it runs `trabajo` in place.
+void EsperoAparte(const std::function<void()>& trabajo);
+
 // Waits the given hundredths of a second while processing window events.
 // 0 or less returns at once. Measured on a monotonic clock, so a wait that
 // spans midnight still ends.

@@ -1,6 +1,7 @@
 #include "platform/controles/TrabajoAparte.h"
 
 #include "platform/serie/Reloj.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,6 +27,7 @@ bool CorroEnOtroHilo(QWidget* ventana, QLabel* etiqueta, const QString& que, Con
     QObject::connect(&reloj, &QTimer::timeout, etiqueta, [&control] { control.Vigilo(); });
     reloj.start(100);
     QEventLoop bucle;
+    const ConexionEnOtroHilo aparte;
     std::thread hilo([&] {
         try {
             trabajo(control);

@@ -2,6 +2,7 @@
 
 #include "platform/controles/CajaNombre.h"
 #include "platform/controles/TextoCajas.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -132,7 +133,11 @@ QTimer* Reposo() {
         t->setSingleShot(true);
         t->setInterval(kReposoMemoriaMs);
 #ifdef __GLIBC__
-        QObject::connect(t, &QTimer::timeout, [] { malloc_trim(0); });
+        // SQLite's pages of the files go first, so their memory goes back too.
+        QObject::connect(t, &QTimer::timeout, [] {
+            SueltoCachesConexiones();
+            malloc_trim(0);
+        });
 #endif
     }
     return t;

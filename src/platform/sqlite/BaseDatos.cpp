@@ -1248,6 +1248,27 @@ void CerrarConexiones() {
     }
 }
 
+namespace {
+std::atomic<int> g_conexionesAparte{0};
+}  // namespace
+
+ConexionEnOtroHilo::ConexionEnOtroHilo() { ++g_conexionesAparte; }
+ConexionEnOtroHilo::~ConexionEnOtroHilo() { --g_conexionesAparte; }
+
+void SueltoCachesConexiones() {
+    if (g_conexionesAparte.load() > 0) return;
+    for (const QString& nombre : QSqlDatabase::connectionNames()) {
+        if (!nombre.startsWith(kPrefijo) && !nombre.startsWith(kConjunta)) continue;
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        sqlite3* h = db.isOpen() ? ManejadorSQLite(db) : nullptr;
+        if (!h || !sqlite3_get_autocommit(h)) continue;
+        bool enCurso = false;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st && !enCurso; st = sqlite3_next_stmt(h, st))
+            enCurso = sqlite3_stmt_busy(st);
+        if (!enCurso) sqlite3_db_release_memory(h);
+    }
+}
+
 QSqlDatabase ConexionNueva(const QString& ruta, const QString& nombre) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
     db.setDatabaseName(ruta);

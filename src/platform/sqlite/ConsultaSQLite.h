@@ -46,6 +46,22 @@ struct sqlite3;
 struct sqlite3_stmt;
 // SQLite's own handle of an open connection; nullptr when it is not SQLite.
 sqlite3* ManejadorSQLite(QSqlDatabase& db);
+
+// Gives back the pages SQLite keeps in memory for the program's cached
+// connections (the system's file cache still holds the files, and SQLite
+// reads the pages again when it needs them): a connection in a transaction
+// or with a statement under way keeps its pages, and none gives them back
+// while a connection is in use on another thread (ConexionEnOtroHilo).
+void SueltoCachesConexiones();
+// While one lives, a cached connection is in use on another thread: the
+// caches are not touched from this one.
+class ConexionEnOtroHilo {
+public:
+    ConexionEnOtroHilo();
+    ~ConexionEnOtroHilo();
+    ConexionEnOtroHilo(const ConexionEnOtroHilo&) = delete;
+    ConexionEnOtroHilo& operator=(const ConexionEnOtroHilo&) = delete;
+};
 // Binds a value to mark i (from 1) of a statement as Qt's SQLite driver
 // binds it: whole numbers and yes/no as integers, reals as reals, bytes as a
 // blob, anything else as its text. Returns SQLite's result code.
