@@ -30,6 +30,15 @@ namespace {
 const QDateTime kAhora(QDate(2024, 3, 10), QTime(14, 5, 9));
 const QDate kDesde(2024, 3, 1);
 const QDate kHasta(2024, 3, 7);
+
+// The clerk's choice of a report over the test's period.
+EleccionReporte EleccionDelPeriodo(int numero) {
+    EleccionReporte e;
+    e.numero = numero;
+    e.desde = kDesde;
+    e.hasta = kHasta;
+    return e;
+}
 const QString kPedidos = QStringLiteral("repmodpedidosListPedProduc.rpt");
 const QString kDespacho = QStringLiteral("repmodpedidospesonetocliente.rpt");
 const QString kRecepciones = QStringLiteral("repmodpedidospesonetomatprima.rpt");
@@ -406,10 +415,7 @@ private slots:
         AgregarPedido({.fecha = QDate(2024, 3, 5)});
         AgregarPedido({.fecha = QDate(2024, 3, 8), .lineas = {Granel(0, 300), Granel(0, 400)}});
         const EntradaCatalogo& entrada = *EntradaReporte(1);
-        EleccionReporte aqui;
-        aqui.numero = 1;
-        aqui.desde = kDesde;
-        aqui.hasta = kHasta;
+        const EleccionReporte aqui = EleccionDelPeriodo(1);
         EleccionReporte alla = aqui;
         alla.desde = QDate(2024, 3, 8);
         alla.hasta = QDate(2024, 3, 9);
@@ -471,10 +477,7 @@ private slots:
         CarpetaPrueba c;
         CopioPlantillas();
         AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200)}});
-        EleccionReporte e;
-        e.numero = 1;
-        e.desde = kDesde;
-        e.hasta = kHasta;
+        EleccionReporte e = EleccionDelPeriodo(1);
         MensajesGuionados m;
         ReportesGrabados r;
         QObject ventana;
@@ -507,10 +510,7 @@ private slots:
         CarpetaPrueba c;
         CopioPlantillas();
         AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200)}});
-        EleccionReporte e;
-        e.numero = 1;
-        e.desde = kDesde;
-        e.hasta = kHasta;
+        EleccionReporte e = EleccionDelPeriodo(1);
         // Another station's read of the module file, begun before the
         // staging: it holds the file's shared lock until it ends.
         sqlite3* lector = nullptr;
@@ -633,10 +633,7 @@ private slots:
         AgregarAbono({.venta = f, .monto = 10, .fecha = QDate(2024, 3, 2)});
         AgregarAbono({.venta = f, .monto = 20, .fecha = QDate(2024, 3, 3)});
         AgregarAbono({.venta = f, .monto = 40, .fecha = QDate(2024, 3, 8)});
-        EleccionReporte e;
-        e.numero = 30;
-        e.desde = kDesde;
-        e.hasta = kHasta;
+        EleccionReporte e = EleccionDelPeriodo(30);
         MensajesGuionados m;
         ReportesGrabados r;
         QObject ventana;
