@@ -247,21 +247,35 @@ public:
     // The pixels a data cell needs to show its text whole: the text laid out
     // in its letter on the screen as the cells paint it, the picture before
     // it, the margins and the grid line. A cell without text needs nothing.
+    // `normal` is the grid's letter and `negrita` its bold: a text's width
+    // is laid out once and kept (the same texts recur down a column, and a
+    // resize or a scroll measures the rows in sight again).
     int AnchoCelda(const Celda& x, const QFont& normal, const QFont& negrita, int margen) const {
         if (x.texto.trimmed().isEmpty()) return 0;
         const int imagen = x.imagen > 0 ? int(imagenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
-        QString t = x.texto;
-        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        t.replace(QChar::LineSeparator, QLatin1Char(' '));
-        QTextLayout capa(t, x.negrita ? negrita : normal, g_->viewport());
-        QTextOption forma;
-        forma.setWrapMode(QTextOption::NoWrap);
-        capa.setTextOption(forma);
-        capa.beginLayout();
-        const QTextLine linea = capa.createLine();
-        capa.endLayout();
-        return int(std::ceil(linea.naturalTextWidth())) + margen + imagen + 1;
+        QHash<QString, int>& medidos = anchosTexto[x.negrita ? 1 : 0];
+        auto hallado = medidos.constFind(x.texto);
+        if (hallado == medidos.cend()) {
+            // Kept within a bound: a long session fills many grids.
+            if (medidos.size() >= kAnchosGuardados) medidos.clear();
+            QString t = x.texto;
+            t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            t.replace(QChar::LineSeparator, QLatin1Char(' '));
+            QTextLayout capa(t, x.negrita ? negrita : normal, g_->viewport());
+            QTextOption forma;
+            forma.setWrapMode(QTextOption::NoWrap);
+            capa.setTextOption(forma);
+            capa.beginLayout();
+            const QTextLine linea = capa.createLine();
+            capa.endLayout();
+            hallado = medidos.insert(x.texto, int(std::ceil(linea.naturalTextWidth())));
+        }
+        return *hallado + margen + imagen + 1;
     }
+    // The widths of texts laid out, normal and bold, in the grid's letter;
+    // forgotten when the letter changes.
+    static constexpr qsizetype kAnchosGuardados = 8192;
+    mutable QHash<QString, int> anchosTexto[2];
 
     Celda& En(int r, int c) { return celdas[size_t(r)][size_t(c)]; }
     const Celda& En(int r, int c) const { return celdas[size_t(r)][size_t(c)]; }
@@ -548,7 +562,10 @@ void Grilla::MidoColumnas(bool muestra) {
 
 void Grilla::changeEvent(QEvent* e) {
     QTableView::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) PidoMedida();
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        for (QHash<QString, int>& medidos : modelo_->anchosTexto) medidos.clear();
+        PidoMedida();
+    }
 }
 
 void Grilla::resizeEvent(QResizeEvent* e) {
