@@ -150,6 +150,12 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
 
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView_NodeClick(n); });
+    // A node reached with the keys is chosen as a clicked one is, so the
+    // buttons act on the node shown selected however it was reached.
+    connect(TreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) {
+        if (n && teclaArbol_) TreeView_NodeClick(n);
+    });
+    TreeView->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
@@ -177,6 +183,14 @@ bool frmAdministradorBaseDeDatos::TeclaPrevia(QKeyEvent* e) {
 }
 
 bool frmAdministradorBaseDeDatos::eventFilter(QObject* objeto, QEvent* evento) {
+    // A key pressed in the tree, until it is released: the node it moves to
+    // is chosen (not one the tree makes current by itself, as on a refill).
+    if (objeto == TreeView) {
+        if (evento->type() == QEvent::KeyPress)
+            teclaArbol_ = true;
+        else if (evento->type() == QEvent::KeyRelease || evento->type() == QEvent::FocusOut)
+            teclaArbol_ = false;
+    }
     // Enter and Esc are the window's own, seen once where the key is first
     // delivered (its focus widget), also while the window is a child of the
     // main window.

@@ -102,4 +102,5 @@ private:
     ListaImagenes ImageList1;
     ControlSentencia* control_ = nullptr;
     bool cerrarAlTerminar_ = false;
+    bool teclaArbol_ = false;  // a key pressed in the tree, not yet released
 };

@@ -317,6 +317,15 @@ private slots:
         h.Clic(QStringLiteral("C0"));
         QCOMPARE(h.f.Texto->toPlainText(), QStringLiteral("SELECT * FROM Lugares"));
         QCOMPARE(h.f.Consulta(), QStringLiteral("b Lugares"));
+        // The keys choose as the click does: up to "Consultas" (no query),
+        // then down again to the query.
+        h.f.Nodo(QStringLiteral("C0"))->parent()->setExpanded(true);
+        h.f.TreeView->setCurrentItem(h.f.Nodo(QStringLiteral("C0")));
+        QTest::keyClick(h.f.TreeView, Qt::Key_Up);
+        QVERIFY(h.f.Consulta().isEmpty());
+        QTest::keyClick(h.f.TreeView, Qt::Key_Down);
+        QCOMPARE(h.f.Consulta(), QStringLiteral("b Lugares"));
+        QCOMPARE(h.f.Texto->toPlainText(), QStringLiteral("SELECT * FROM Lugares"));
 
         // No: nothing changes, nothing said.
         h.f.Texto->setPlainText(QStringLiteral("SELECT Nombre FROM Lugares"));
