@@ -177,15 +177,7 @@ void ModeloConsulta::Refresh() {
     beginResetModel();
     meta_ = std::move(meta);
     total_ = total;
-    paginas_.clear();
-    usoPaginas_.clear();
-    pedidas_.clear();
-    ++generacion_;
-    filaPendiente_ = -1;
-    pendientes_.clear();
-    leidaPendiente_.clear();
-    clavePendiente_.clear();
-    marcas_.clear();
+    OlvidoLeido();
     endResetModel();
 }
 
@@ -332,20 +324,24 @@ void ModeloConsulta::Aplicar(Lectura&& l) {
     filtros_ = std::move(l.filtros);
     orden_ = std::move(l.orden);
     total_ = l.total;
-    paginas_.clear();
-    usoPaginas_.clear();
-    pedidas_.clear();
-    ++generacion_;
+    OlvidoLeido();
     if (!l.sqlCuenta.isEmpty()) {
         paginas_.insert(0, std::move(l.primera));
         usoPaginas_.push_back(0);
     }
+    endResetModel();
+}
+
+void ModeloConsulta::OlvidoLeido() {
+    paginas_.clear();
+    usoPaginas_.clear();
+    pedidas_.clear();
+    ++generacion_;
     filaPendiente_ = -1;
     pendientes_.clear();
     leidaPendiente_.clear();
     clavePendiente_.clear();
     marcas_.clear();
-    endResetModel();
 }
 
 void ModeloConsulta::QuitarFiltrosYOrden() {

@@ -275,5 +275,8 @@ private:
     Escritor escritor_;
     Guardado guardado_;
     void OlvidoFila(int fila);
+    // Forgets the pages read, those asked for (a later answer is not taken),
+    // the row being edited and the marks: the rows are read anew.
+    void OlvidoLeido();
     void Escribo(const QString& sql, const QVariantList& valores);
 };
