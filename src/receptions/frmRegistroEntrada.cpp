@@ -628,6 +628,12 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
     const int col = Grid1->Col();
     if (KeyAscii == 13) {
         KeyAscii = 0;
+        // A box the clerk did not type in writes nothing: the stored value
+        // stays as it is, whatever its shape.
+        if (!Casilla->isModified()) {
+            OcultoCasilla();
+            return;
+        }
         const int fila = Grid1->Row();
         const qint64 recepcion = Clave(fila);
         const QString tecleado = Casilla->text();
@@ -669,6 +675,8 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
                 AbroCasilla();
                 if (Casilla->isVisible()) {
                     Casilla->setText(tecleado);
+                    // Still the clerk's typing: the next Enter writes it.
+                    Casilla->setModified(true);
                     // Typed over a cell whose stored value moved: the box carries its mark.
                     if (enlace_->Marcada(col)) MarcoCambioAjeno(Casilla, Grid1->TextMatrix(nueva, col));
                 }

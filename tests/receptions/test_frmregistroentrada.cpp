@@ -832,6 +832,32 @@ private slots:
         QCOMPARE(r.Celda(1, ColRecep::PesoExt), QString::number(kilos));
     }
 
+    // Enter in a box the clerk did not type in writes nothing: the stored
+    // value stays byte for byte, even one the box would refuse.
+    void casillaSinTocar_data() {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("guardado");  // SQL literal
+        QTest::newRow("P. Ext 7") << int(ColRecep::PesoExt) << "7";
+        QTest::newRow("P. Ext con decimales") << int(ColRecep::PesoExt) << "1234.5";
+        QTest::newRow("P. Ext máximo") << int(ColRecep::PesoExt) << "99999999999.99";
+        QTest::newRow("guía") << int(ColRecep::Guia) << "'G-123  '";
+    }
+    void casillaSinTocar() {
+        QFETCH(int, columna);
+        QFETCH(QString, guardado);
+        const int rec = AgregarRecepcion({.tipo = 1});
+        const char* campo = columna == ColRecep::PesoExt ? "PesoExt" : "GuiaTraslado";
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET %1 = %2 WHERE Código = ?").arg(QString::fromUtf8(campo), guardado), {rec});
+        const QString antes = CampoRec(rec, columna == ColRecep::PesoExt ? "quote(PesoExt)" : "quote(GuiaTraslado)").toString();
+        Registro r(1);
+        r.Clic(1, columna);
+        QVERIFY(r.w.Casilla->isVisible());
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QVERIFY(msg->mensajes.isEmpty());
+        QVERIFY(!r.w.Casilla->isVisible());
+        QCOMPARE(CampoRec(rec, columna == ColRecep::PesoExt ? "quote(PesoExt)" : "quote(GuiaTraslado)").toString(), antes);
+    }
+
     // ---------------------------------------------------------------- weighings
 
     void pesoEntradaYSalida() {
