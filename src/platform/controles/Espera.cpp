@@ -34,10 +34,7 @@ void Espero(int centesimas) {
     } while (ahoraMs() - desde < plazoMs);
 }
 
-void EsperoAparte(const std::function<void()>& trabajo) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) return trabajo();
-    std::exception_ptr falla;
+void CorroConBucle(const std::function<void()>& trabajo, std::exception_ptr& falla, QEventLoop::ProcessEventsFlags modo) {
     QEventLoop bucle;
     std::thread hilo([&] {
         try {
@@ -48,7 +45,14 @@ void EsperoAparte(const std::function<void()>& trabajo) {
         // Queued: work that ends before the loop starts still ends it.
         QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
     });
-    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+    bucle.exec(modo);
     hilo.join();
+}
+
+void EsperoAparte(const std::function<void()>& trabajo) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return trabajo();
+    std::exception_ptr falla;
+    CorroConBucle(trabajo, falla, QEventLoop::ExcludeUserInputEvents);
     if (falla) std::rethrow_exception(falla);
 }

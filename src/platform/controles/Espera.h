@@ -1,7 +1,13 @@
 #pragma once
 // Busy wait that keeps window events flowing.
+#include <QEventLoop>
 #include <QtGlobal>
+#include <exception>
 #include <functional>
+
+// Runs `trabajo` on a thread of its own while the calling thread runs an
+// event loop of `modo` until it ends; what it threw is left in `falla`.
+void CorroConBucle(const std::function<void()>& trabajo, std::exception_ptr& falla, QEventLoop::ProcessEventsFlags modo);
 
 // Runs `trabajo` on a thread of its own and waits for it while the window's
 // thread keeps processing window events (painting, timers), no key or click

@@ -1,15 +1,13 @@
 #include "platform/controles/TrabajoAparte.h"
 
+#include "platform/controles/Espera.h"
 #include "platform/serie/Reloj.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
-
-#include <thread>
 
 bool CorroEnOtroHilo(QWidget* ventana, QLabel* etiqueta, const QString& que, ControlSentencia& control,
                  const std::function<void(ControlSentencia&)>& trabajo, std::exception_ptr& falla) {
@@ -26,20 +24,10 @@ bool CorroEnOtroHilo(QWidget* ventana, QLabel* etiqueta, const QString& que, Con
     QObject::connect(&reloj, &QTimer::timeout, etiqueta, muestro);
     QObject::connect(&reloj, &QTimer::timeout, etiqueta, [&control] { control.Vigilo(); });
     reloj.start(100);
-    QEventLoop bucle;
     const ConexionEnOtroHilo aparte;
-    std::thread hilo([&] {
-        try {
-            trabajo(control);
-        } catch (...) {
-            falla = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
-    });
     // Other windows of the program keep working meanwhile; the work stops
     // itself at its bounds whatever they do.
     const QPointer<QWidget> sigue(ventana);
-    bucle.exec();
-    hilo.join();
+    CorroConBucle([&] { trabajo(control); }, falla, QEventLoop::AllEvents);
     return !sigue.isNull();
 }
