@@ -19,11 +19,18 @@
 // results as a Markdown table.
 #include "Banco.h"
 
+#include "core/Registro.h"
+#include "core/VentanaPrincipal.h"
+#include "platform/numeros/Idioma.h"
+#include "platform/reportes/Pantalla.h"
+
 #include <QApplication>
+#include <QPixmap>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 void RegistrarComunes();
@@ -68,12 +75,25 @@ int main(int argc, char** argv) {
     if (datos.isEmpty()) datos = trabajo;
     int n = static_cast<int>(resto.size());
     resto.push_back(nullptr);
+    // As the program starts: points at 96 per inch, its letter and language.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(n, resto.data());
     if (datos.isEmpty()) {
         QTextStream(stderr) << "Uso: halvenda-bench --datos CARPETA [--tabla ARCHIVO.md] [--benchmark_filter=...]\n";
         return 2;
     }
     PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS), trabajo.isEmpty());
+    FijarLetraPrograma();
+    FijarIdiomaPrograma();
+    // The clerk opens every window from the main window, built and painted
+    // at start-up (its menus, its status bar: the font database and the
+    // program's letter loaded). It is painted here, not shown, so that its
+    // login does not run; the rows' windows still open as windows of their
+    // own, not inside its area.
+    std::unique_ptr<QWidget> principal = CrearVentanaPrincipal();
+    FijarAreaPrincipal(nullptr);
+    principal->resize(1366, 768);
+    (void)principal->grab();
     RegistrarSelector();
     RegistrarPedidos();
     RegistrarPesaje();
