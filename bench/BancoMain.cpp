@@ -25,6 +25,8 @@
 #include "platform/reportes/Pantalla.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPixmap>
 #include <QTextStream>
 #include <algorithm>
@@ -50,6 +52,19 @@ void RegistrarOrdenLargo();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, the clerk's screen: 1366 x 768 pixels at 96 dots per inch
+    // (the platform's own is 800 x 800), so that a window that maximises
+    // itself is as wide as the clerk sees it, in the same letter.
+    QTemporaryDir carpetaPantalla;
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen") && carpetaPantalla.isValid()) {
+        const QString ruta = carpetaPantalla.filePath(QStringLiteral("pantalla.json"));
+        QFile f(ruta);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(R"({"screens": [{"name": "pantalla", "x": 0, "y": 0, "width": 1366, "height": 768, "dpi": 96, "dpr": 1}]})");
+            f.close();
+            qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + ruta).toLocal8Bit());
+        }
+    }
     QString datos, tabla, trabajo, pico, picos, instrucciones, cpu, veces;
     bool lista = false, reposo = false, salidaRapida = false;
     std::vector<char*> resto{argv[0]};

@@ -69,11 +69,19 @@ void Camion(QPainter& p, qreal x, qreal suelo) {
 
 }  // namespace
 
-QImage FondoPrincipal() {
-    QImage img(2550, 1650, QImage::Format_RGB32);
+QSize TamanoFondoPrincipal() { return {2550, 1650}; }
+
+QImage FondoPrincipal(const QSize& tamano) {
+    // Drawn straight at the size it is shown at, in the picture's own
+    // coordinates (2550 x 1650) scaled: no picture larger than the window is
+    // made or kept.
+    QImage img(tamano, QImage::Format_RGB32);
     img.fill(Qt::white);
+    if (img.isNull()) return img;
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(tamano.width() / 2550.0, tamano.height() / 1650.0);
 
     // Sky fading into the white of the window.
     QLinearGradient cielo(0, 0, 0, 1150);

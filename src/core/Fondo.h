@@ -3,7 +3,9 @@
 #include <QIcon>
 #include <QImage>
 
-// The main window's decorative background (2550 x 1650 pixels).
-QImage FondoPrincipal();
+// The main window's decorative background, drawn at `tamano` (its design is
+// 2550 x 1650 pixels, TamanoFondoPrincipal; shown keeping that proportion).
+QSize TamanoFondoPrincipal();
+QImage FondoPrincipal(const QSize& tamano);
 // The application icon.
 QIcon IconoPrograma();

@@ -44,13 +44,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override {
-        static const QImage fondo = FondoPrincipal();
         QPainter p(viewport());
         p.fillRect(e->rect(), Qt::white);
         const QSize area = viewport()->size();
         if (area.isEmpty()) return;
-        const QSize tamano = fondo.size().scaled(area, Qt::KeepAspectRatio);
-        if (escalado_.size() != tamano) escalado_ = QPixmap::fromImage(fondo.scaled(tamano, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QSize tamano = TamanoFondoPrincipal().scaled(area, Qt::KeepAspectRatio);
+        if (escalado_.size() != tamano) escalado_ = QPixmap::fromImage(FondoPrincipal(tamano));
         p.drawPixmap((area.width() - tamano.width()) / 2, (area.height() - tamano.height()) / 2, escalado_);
     }
 
