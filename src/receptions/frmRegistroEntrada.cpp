@@ -176,8 +176,8 @@ void frmRegistroEntrada::PrimeraActivacion() {
     MontoRecepciones();
     primeraActivacion_ = false;
     setWindowState(windowState() | Qt::WindowMaximized);
-    AjustoAnchos();
     AcomodoControles();
+    AjustoAnchos();
 }
 
 // ---------------------------------------------------------------- layout
@@ -224,17 +224,14 @@ void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {
     Ventana::resizeEvent(e);
     // 7 points at the design width; wider, the letters grow with the columns
     // up to 10 points, so that what fits at the design width fits at any width.
-    // The letter first: the grid laid out below measures its rows in it.
+    // The letter first: the grid resized below measures its rows in it.
     QFont f = Grid1->font();
     const double factor = double(TwipsDePixeles(width())) / kAnchoDiseno;
     f.setPointSizeF(TwipsDePixeles(width()) == kAnchoDiseno ? 7.0 : std::clamp(std::floor(7.0 * factor * 4) / 4, 7.0, 10.0));
     Grid1->setFont(f);
-    // The columns first, then the grid's size: the grid lays its scroll bars
-    // out once, for the widths it will show (resized first, wider than its
-    // old columns, it hid its sideways bar and showed it again).
     if (!isMinimized()) {
-        AjustoAnchos();
         AcomodoControles();
+        AjustoAnchos();
     }
 }
 
