@@ -21,8 +21,6 @@
 #include <memory>
 #include <vector>
 
-class ModeloGrilla;
-
 namespace {
 
 constexpr int kAnchoDefecto = 960;  // twips
