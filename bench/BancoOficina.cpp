@@ -16,6 +16,7 @@
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/Grilla.h"
 #include "platform/serie/Reloj.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "platform/controles/SelectorFecha.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/LibroCuentas.h"
@@ -137,7 +138,11 @@ long long Recepciones(int modo) {
 
 long long RecepcionesDesnudo(int modo, const QDate& desde) {
     const std::string condicion = modo == 4 ? " AND r.TicketRomana > 0" : " AND r.Anulado = 0 AND r.Tipo = " + std::to_string(modo);
-    return SqlDesnudo::Conjunta().Leer(
+    SqlDesnudo& s = SqlDesnudo::Conjunta();
+    // As the list does: whether the period has scale tickets (their numbers
+    // are shown only then), then the receptions.
+    s.Numero("SELECT EXISTS (SELECT 1 FROM modulo.TicketRomana WHERE Fecha >= ? AND Fecha < ?)", {Dia(desde), Dia(Hoy().addDays(1))});
+    return s.Leer(
         "SELECT r.*, p.Nombre, pr.Nombre, ch.Nombre, ve.Placas, l.Nombre, t.Número FROM modulo.Recepciones r "
         "LEFT JOIN Proveedores p ON p.Código = r.Proveedor LEFT JOIN Productos pr ON pr.Código = r.Producto "
         "LEFT JOIN modulo.Choferes ch ON ch.Código = r.Chofer LEFT JOIN modulo.Vehículos ve ON ve.Código = r.Vehículo "
@@ -310,11 +315,15 @@ void RegistrarOficina() {
         {[] { return VentanaLibro(ClienteMayor()); }, [] { ClienteMayor(); }, CierroVentana},
         {[] { return LibroDesnudo(ClienteMayor(), true); }, [] { ClienteMayor(); }},
         "the window opened, \"Incluir Cobradas\" ticked and the client picked: the ledger loaded and shown." + notaVentana);
+    // The program's start-up (its check of writes a crash left half done)
+    // opened the connection to both files the register reads through.
     Par("Reception register window (frmRegistroEntrada), mode 1",
-        {[] { return VentanaRegistro(1); }, {}, CierroVentana},
+        {[] { return VentanaRegistro(1); }, [] { ConexionConjunta(); }, CierroVentana},
         {[] { return RecepcionesDesnudo(1, Hoy()); }},
-        "the window opening in mode 1 over its default period (today)." + notaVentana +
-            " The bare SQL is that of the function's row over the window's period, today: the window's own rows.");
+        "the window opening in mode 1 over its default period (today), the connection to both files open as the "
+        "start-up leaves it." + notaVentana +
+            " The bare SQL is that of the function's row over the window's period, today: what the window reads as it "
+            "opens, whether the period has scale tickets and the receptions with their names and ticket number.");
     Par("Order picker window (frmBuscarPedido), mode 1 (edit)",
         {[] { return VentanaSelector(1); }, {}, CierroVentana},
         {[] {
@@ -335,7 +344,8 @@ void RegistrarOficina() {
             {[modo] { return Recepciones(modo); }},
             {[modo] { return RecepcionesDesnudo(modo, Hoy().addMonths(-1)); }},
             "`ListoRecepciones` over the last month (modes 1 to 3 one type, not annulled; 4 every reception with a ticket). "
-            "The bare SQL reads the receptions with their names and ticket number in one statement.");
+            "The bare SQL looks, as the list does, whether the period has scale tickets, then reads the receptions with "
+            "their names and ticket number in one statement.");
     for (const auto& [nombre, desde] : {std::pair<const char*, QDate>{"the last month", Hoy().addMonths(-1)}, {"the last year", Hoy().addYears(-1)}}) {
         const QDate d = desde;
         Par(std::string("Production register (frmRegProduccion), ") + nombre,

@@ -222,16 +222,17 @@ void frmRegistroEntrada::AcomodoControles() {
 
 void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {
     Ventana::resizeEvent(e);
-    if (!isMinimized()) {
-        AcomodoControles();
-        AjustoAnchos();
-    }
     // 7 points at the design width; wider, the letters grow with the columns
     // up to 10 points, so that what fits at the design width fits at any width.
+    // The letter first: the grid resized below measures its rows in it.
     QFont f = Grid1->font();
     const double factor = double(TwipsDePixeles(width())) / kAnchoDiseno;
     f.setPointSizeF(TwipsDePixeles(width()) == kAnchoDiseno ? 7.0 : std::clamp(std::floor(7.0 * factor * 4) / 4, 7.0, 10.0));
     Grid1->setFont(f);
+    if (!isMinimized()) {
+        AcomodoControles();
+        AjustoAnchos();
+    }
 }
 
 // ---------------------------------------------------------------- the list

@@ -447,6 +447,45 @@ private slots:
         QVERIFY(cortada(2, 1));
     }
 
+    // A grid that measures its columns paints its texts from the layouts it
+    // measured them with: the same pixels as one that lays them out as it
+    // paints, in every alignment, bold, after a picture, with a trailing
+    // space, and again in another letter.
+    void textosMedidosPintanIgual() {
+        QWidget ventana;
+        Grilla* g[2] = {new Grilla(&ventana), new Grilla(&ventana)};
+        const QPixmap impresora = Dibujo(Figura::Impresora);
+        const QStringList textos = {QStringLiteral("Maíz amarillo"), QStringLiteral("1.234,50"), QStringLiteral("Ñame "),
+                                    QStringLiteral("dos\nlíneas"), QStringLiteral("GUÍA 0045"), QStringLiteral("12")};
+        const int alineaciones[] = {flexAlignLeftCenter, flexAlignCenterCenter, flexAlignRightCenter, flexAlignGeneral,
+                                    flexAlignRightTop, flexAlignCenterBottom};
+        for (int k = 0; k < 2; ++k) {
+            g[k]->setGeometry(0, k * 200, 700, 190);
+            g[k]->setFocusPolicy(Qt::NoFocus);
+            g[k]->SetCols(6);
+            g[k]->SetRows(7);
+            for (int c = 0; c < 6; ++c) {
+                g[k]->SetColWidth(c, 1650);
+                g[k]->SetColAlignment(c, alineaciones[c]);
+                for (int r = 1; r < 7; ++r) g[k]->SetTextMatrix(r, c, textos[(r + c) % textos.size()]);
+            }
+            g[k]->SetCellFontBold(2, 1, true);
+            g[k]->SetCellPicture(3, 0, impresora);
+            g[k]->SetRow(0);
+        }
+        g[1]->SetAnchoPorContenido(true);
+        ventana.resize(720, 400);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QCOMPARE(g[1]->columnWidth(0), g[0]->columnWidth(0));
+        QCOMPARE(g[1]->viewport()->grab().toImage(), g[0]->viewport()->grab().toImage());
+        QFont f = g[0]->font();
+        f.setPointSizeF(f.pointSizeF() + 1.5);
+        for (Grilla* x : g) x->setFont(f);
+        QCoreApplication::processEvents();
+        QCOMPARE(g[1]->viewport()->grab().toImage(), g[0]->viewport()->grab().toImage());
+    }
+
     void muchasFilas() {
         // Ten thousand rows in one model, no widget per cell.
         Grilla g;

@@ -294,7 +294,8 @@ private slots:
         for (int c = 0; c < g->Cols(); ++c)
             if (!g->isColumnHidden(c)) total += g->columnWidth(c);
         QVERIFY(total > g->viewport()->width());
-        QVERIFY(g->horizontalScrollBar()->maximum() >= total - g->viewport()->width());
+        // The scroll bar follows the widths when the events in hand are done.
+        QTRY_VERIFY(g->horizontalScrollBar()->maximum() >= total - g->viewport()->width());
         // A cell rewritten longer by an operation.
         g->SetTextMatrix(2, ColRecep::Guia, QStringLiteral("GT-9999999999-MWMWMW-2024-WMWMWMWMWMWMWM"));
         QTRY_COMPARE(cortadas(), QStringList());

@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -59,6 +60,25 @@ Qt::Alignment Alineacion(int a, const Celda& x) {
     }
 }
 
+// The grid's header row. The grid fixes its height, so the view's layout,
+// which asks its size hint at every change of the columns, takes that
+// height: the hint does not measure every caption in the style for a
+// height the view then bounds to the fixed one.
+class CabeceraGrilla : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override { return minimumHeight() == maximumHeight() ? QSize(length(), maximumHeight()) : QHeaderView::sizeHint(); }
+};
+
+// The text of a cell laid out in the grid's letter: its width, the height of
+// its line, and (for the first texts laid out) the layout itself, one line
+// from its start, for the cells to draw it without laying it out again.
+struct TextoMedido {
+    qreal natural = 0;
+    qreal alto = 0;
+    std::shared_ptr<const QTextLayout> capa;
+};
+
 // Paints a cell as the style does (its background, its picture at the left,
 // its text, the focus frame of the current cell) but lays its text out once:
 // the style's own painting of a view's item lays every text out twice (once
@@ -69,90 +89,7 @@ Qt::Alignment Alineacion(int a, const Celda& x) {
 class DelegadoGrilla : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override {
-        QStyleOptionViewItem o = opcion;
-        initStyleOption(&o, i);
-        if (o.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
-            QStyledItemDelegate::paint(p, opcion, i);
-            return;
-        }
-        const QWidget* w = o.widget;
-        const QStyle* estilo = w ? w->style() : nullptr;
-        const int margen = (estilo ? estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) : 1) + 1;
-        if (o.backgroundBrush.style() != Qt::NoBrush) p->fillRect(o.rect, o.backgroundBrush);
-        QRect texto = o.rect.adjusted(margen, 0, -margen, 0);
-        if (o.features & QStyleOptionViewItem::HasDecoration) {
-            const QPixmap imagen = qvariant_cast<QPixmap>(i.data(Qt::DecorationRole));
-            if (!imagen.isNull()) {
-                const QSize s = imagen.deviceIndependentSize().toSize();
-                p->drawPixmap(QRect(QPoint(o.rect.left() + margen, o.rect.top() + (o.rect.height() - s.height()) / 2), s), imagen);
-                texto.setLeft(o.rect.left() + s.width() + 3 * margen);
-            }
-        }
-        if (o.text.isEmpty() || texto.width() <= 0) return;
-        const QPalette::ColorGroup grupo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                           : (o.state & QStyle::State_Active)  ? QPalette::Normal
-                                                                               : QPalette::Inactive;
-        QString t = o.text;
-        if (t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator)) {
-            t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            t.replace(QChar::LineSeparator, QLatin1Char(' '));
-        }
-        // One line laid out in the cell's width, aligned there; it is drawn
-        // as laid out when it fits, the common case.
-        QTextLayout capa(t, o.font, p->device());
-        QTextOption forma(o.displayAlignment & Qt::AlignHorizontal_Mask);
-        forma.setWrapMode(QTextOption::NoWrap);
-        forma.setTextDirection(o.direction);
-        capa.setTextOption(forma);
-        capa.beginLayout();
-        QTextLine linea = capa.createLine();
-        linea.setLineWidth(texto.width());
-        capa.endLayout();
-        p->save();
-        p->setPen(o.palette.color(grupo, QPalette::Text));
-        const qreal y = qRound(texto.top() + (o.displayAlignment & Qt::AlignTop      ? 0.0
-                                              : o.displayAlignment & Qt::AlignBottom ? texto.height() - linea.height()
-                                                                                     : (texto.height() - linea.height()) / 2));
-        if (linea.height() > texto.height()) p->setClipRect(o.rect, Qt::IntersectClip);
-        if (linea.naturalTextWidth() <= texto.width()) {
-            capa.draw(p, QPointF(texto.left(), y));
-        } else {
-            // Too wide for its column: cut after the last character that
-            // leaves room for "…" (found on the layout already made, from
-            // where the average character would put it) and drawn with
-            // "…" as the cell aligns a text; the clerk sees it goes on.
-            if (anchoPuntos_ < 0 || !(fuentePuntos_ == o.font)) {
-                fuentePuntos_ = o.font;
-                QTextLayout l(kPuntos, o.font, p->device());
-                l.beginLayout();
-                QTextLine una = l.createLine();
-                l.endLayout();
-                anchoPuntos_ = una.naturalTextWidth();
-                puntos_ = l.glyphRuns();
-            }
-            const Qt::Alignment h = QStyle::visualAlignment(o.direction, o.displayAlignment);
-            // Where the text starts in the line (one aligned to the left
-            // starts at its start).
-            const qreal inicio = o.direction == Qt::LeftToRight && (h & Qt::AlignLeft) ? 0.0 : linea.cursorToX(0);
-            const qreal limite = texto.width() - anchoPuntos_;
-            const int n = int(t.size());
-            int corte = std::clamp(int(n * limite / linea.naturalTextWidth()), 0, n);
-            if (!capa.isValidCursorPosition(corte)) corte = capa.previousCursorPosition(corte);
-            while (corte > 0 && linea.cursorToX(corte) - inicio > limite) corte = capa.previousCursorPosition(corte);
-            for (int siguiente; corte < n && linea.cursorToX(siguiente = capa.nextCursorPosition(corte)) - inicio <= limite;)
-                corte = siguiente;
-            const qreal prefijo = corte > 0 ? linea.cursorToX(corte) - inicio : 0.0, ancho = prefijo + anchoPuntos_;
-            const qreal x = texto.left() + (h & Qt::AlignRight     ? texto.width() - ancho
-                                            : h & Qt::AlignHCenter ? (texto.width() - ancho) / 2
-                                                                   : 0.0);
-            // The glyphs already shaped, then those of "…" (shaped once a font).
-            if (corte > 0)
-                for (const QGlyphRun& r : capa.glyphRuns(0, corte)) p->drawGlyphRun(QPointF(x - inicio, y), r);
-            for (const QGlyphRun& r : puntos_) p->drawGlyphRun(QPointF(x + prefijo, y), r);
-        }
-        p->restore();
-    }
+    void paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const override;
 
 private:
     inline static const QString kPuntos = QString(QChar(0x2026));
@@ -161,6 +98,116 @@ private:
     mutable qreal anchoPuntos_ = -1;
     mutable QList<QGlyphRun> puntos_;
 };
+
+// The text of a cell as the grid measured it, when it did (nullptr otherwise).
+const TextoMedido* MedidaGuardada(const QModelIndex& i, const QFont& fuente);
+
+void DelegadoGrilla::paint(QPainter* p, const QStyleOptionViewItem& opcion, const QModelIndex& i) const {
+    QStyleOptionViewItem o = opcion;
+    initStyleOption(&o, i);
+    if (o.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+        QStyledItemDelegate::paint(p, opcion, i);
+        return;
+    }
+    const QWidget* w = o.widget;
+    const QStyle* estilo = w ? w->style() : nullptr;
+    const int margen = (estilo ? estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) : 1) + 1;
+    if (o.backgroundBrush.style() != Qt::NoBrush) p->fillRect(o.rect, o.backgroundBrush);
+    QRect texto = o.rect.adjusted(margen, 0, -margen, 0);
+    if (o.features & QStyleOptionViewItem::HasDecoration) {
+        const QPixmap imagen = qvariant_cast<QPixmap>(i.data(Qt::DecorationRole));
+        if (!imagen.isNull()) {
+            const QSize s = imagen.deviceIndependentSize().toSize();
+            p->drawPixmap(QRect(QPoint(o.rect.left() + margen, o.rect.top() + (o.rect.height() - s.height()) / 2), s), imagen);
+            texto.setLeft(o.rect.left() + s.width() + 3 * margen);
+        }
+    }
+    if (o.text.isEmpty() || texto.width() <= 0) return;
+    const QPalette::ColorGroup grupo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (o.state & QStyle::State_Active)  ? QPalette::Normal
+                                                                           : QPalette::Inactive;
+    // A text the grid laid out to measure its column and that fits, the
+    // common case, is drawn from that layout, moved to where a layout of it
+    // in the cell's width would align it: shaped once, not at every paint.
+    // Centred and right-aligned only when no space ends it (the layout
+    // aligns such a text without its trailing spaces).
+    const Qt::Alignment horizontal = o.displayAlignment & Qt::AlignHorizontal_Mask;
+    if (const TextoMedido* m = o.direction == Qt::LeftToRight ? MedidaGuardada(i, o.font) : nullptr;
+        m && m->capa && m->natural <= texto.width() &&
+        ((horizontal & (Qt::AlignRight | Qt::AlignHCenter)) == 0 || !o.text.back().isSpace())) {
+        // In 64ths of a pixel, as the layout aligns a line.
+        const qint64 libre = qint64(texto.width()) * 64 - qRound64(m->natural * 64);
+        const qreal dx = horizontal & Qt::AlignRight ? libre / 64.0 : horizontal & Qt::AlignHCenter ? (libre / 2) / 64.0 : 0.0;
+        const qreal y = qRound(texto.top() + (o.displayAlignment & Qt::AlignTop      ? 0.0
+                                              : o.displayAlignment & Qt::AlignBottom ? texto.height() - m->alto
+                                                                                     : (texto.height() - m->alto) / 2));
+        p->save();
+        p->setPen(o.palette.color(grupo, QPalette::Text));
+        if (m->alto > texto.height()) p->setClipRect(o.rect, Qt::IntersectClip);
+        m->capa->draw(p, QPointF(texto.left() + dx, y));
+        p->restore();
+        return;
+    }
+    QString t = o.text;
+    if (t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator)) {
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        t.replace(QChar::LineSeparator, QLatin1Char(' '));
+    }
+    // One line laid out in the cell's width, aligned there; it is drawn
+    // as laid out when it fits, the common case.
+    QTextLayout capa(t, o.font, p->device());
+    QTextOption forma(o.displayAlignment & Qt::AlignHorizontal_Mask);
+    forma.setWrapMode(QTextOption::NoWrap);
+    forma.setTextDirection(o.direction);
+    capa.setTextOption(forma);
+    capa.beginLayout();
+    QTextLine linea = capa.createLine();
+    linea.setLineWidth(texto.width());
+    capa.endLayout();
+    p->save();
+    p->setPen(o.palette.color(grupo, QPalette::Text));
+    const qreal y = qRound(texto.top() + (o.displayAlignment & Qt::AlignTop      ? 0.0
+                                          : o.displayAlignment & Qt::AlignBottom ? texto.height() - linea.height()
+                                                                                 : (texto.height() - linea.height()) / 2));
+    if (linea.height() > texto.height()) p->setClipRect(o.rect, Qt::IntersectClip);
+    if (linea.naturalTextWidth() <= texto.width()) {
+        capa.draw(p, QPointF(texto.left(), y));
+    } else {
+        // Too wide for its column: cut after the last character that
+        // leaves room for "…" (found on the layout already made, from
+        // where the average character would put it) and drawn with
+        // "…" as the cell aligns a text; the clerk sees it goes on.
+        if (anchoPuntos_ < 0 || !(fuentePuntos_ == o.font)) {
+            fuentePuntos_ = o.font;
+            QTextLayout l(kPuntos, o.font, p->device());
+            l.beginLayout();
+            QTextLine una = l.createLine();
+            l.endLayout();
+            anchoPuntos_ = una.naturalTextWidth();
+            puntos_ = l.glyphRuns();
+        }
+        const Qt::Alignment h = QStyle::visualAlignment(o.direction, o.displayAlignment);
+        // Where the text starts in the line (one aligned to the left
+        // starts at its start).
+        const qreal inicio = o.direction == Qt::LeftToRight && (h & Qt::AlignLeft) ? 0.0 : linea.cursorToX(0);
+        const qreal limite = texto.width() - anchoPuntos_;
+        const int n = int(t.size());
+        int corte = std::clamp(int(n * limite / linea.naturalTextWidth()), 0, n);
+        if (!capa.isValidCursorPosition(corte)) corte = capa.previousCursorPosition(corte);
+        while (corte > 0 && linea.cursorToX(corte) - inicio > limite) corte = capa.previousCursorPosition(corte);
+        for (int siguiente; corte < n && linea.cursorToX(siguiente = capa.nextCursorPosition(corte)) - inicio <= limite;)
+            corte = siguiente;
+        const qreal prefijo = corte > 0 ? linea.cursorToX(corte) - inicio : 0.0, ancho = prefijo + anchoPuntos_;
+        const qreal x = texto.left() + (h & Qt::AlignRight     ? texto.width() - ancho
+                                        : h & Qt::AlignHCenter ? (texto.width() - ancho) / 2
+                                                               : 0.0);
+        // The glyphs already shaped, then those of "…" (shaped once a font).
+        if (corte > 0)
+            for (const QGlyphRun& r : capa.glyphRuns(0, corte)) p->drawGlyphRun(QPointF(x - inicio, y), r);
+        for (const QGlyphRun& r : puntos_) p->drawGlyphRun(QPointF(x + prefijo, y), r);
+    }
+    p->restore();
+}
 
 }  // namespace
 
@@ -253,29 +300,66 @@ public:
     int AnchoCelda(const Celda& x, const QFont& normal, const QFont& negrita, int margen) const {
         if (x.texto.trimmed().isEmpty()) return 0;
         const int imagen = x.imagen > 0 ? int(imagenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
-        QHash<QString, int>& medidos = anchosTexto[x.negrita ? 1 : 0];
-        auto hallado = medidos.constFind(x.texto);
-        if (hallado == medidos.cend()) {
-            // Kept within a bound: a long session fills many grids.
-            if (medidos.size() >= kAnchosGuardados) medidos.clear();
-            QString t = x.texto;
-            t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            t.replace(QChar::LineSeparator, QLatin1Char(' '));
-            QTextLayout capa(t, x.negrita ? negrita : normal, g_->viewport());
-            QTextOption forma;
-            forma.setWrapMode(QTextOption::NoWrap);
-            capa.setTextOption(forma);
-            capa.beginLayout();
-            const QTextLine linea = capa.createLine();
-            capa.endLayout();
-            hallado = medidos.insert(x.texto, int(std::ceil(linea.naturalTextWidth())));
-        }
-        return *hallado + margen + imagen + 1;
+        return int(std::ceil(Medido(x.texto, x.negrita, x.negrita ? negrita : normal).natural)) + margen + imagen + 1;
     }
-    // The widths of texts laid out, normal and bold, in the grid's letter;
-    // forgotten when the letter changes.
+    // A text laid out in the grid's letter, normal or bold (`fuente`): laid
+    // out once and kept, with its glyphs for the cells to draw it.
+    const TextoMedido& Medido(const QString& texto, bool negrita, const QFont& fuente) const {
+        const int k = negrita ? 1 : 0;
+        if (!(fuentesMedidas[k] == fuente)) {
+            medidas[k].clear();
+            capasGuardadas[k] = 0;
+            fuentesMedidas[k] = fuente;
+        }
+        QHash<QString, TextoMedido>& medidos = medidas[k];
+        auto hallado = medidos.constFind(texto);
+        if (hallado != medidos.cend()) return *hallado;
+        // Kept within a bound: a long session fills many grids.
+        if (medidos.size() >= kAnchosGuardados) {
+            medidos.clear();
+            capasGuardadas[k] = 0;
+        }
+        QString t = texto;
+        t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        t.replace(QChar::LineSeparator, QLatin1Char(' '));
+        auto capa = std::make_shared<QTextLayout>(t, fuente, g_->viewport());
+        QTextOption forma;
+        forma.setWrapMode(QTextOption::NoWrap);
+        forma.setTextDirection(Qt::LeftToRight);
+        capa->setTextOption(forma);
+        // Its glyphs kept past the layout, for the cells to draw.
+        capa->setCacheEnabled(true);
+        capa->beginLayout();
+        const QTextLine linea = capa->createLine();
+        capa->endLayout();
+        TextoMedido m{linea.naturalTextWidth(), linea.height(), nullptr};
+        // The layouts weigh more than the widths: fewer are kept.
+        if (capasGuardadas[k] < kCapasGuardadas) {
+            ++capasGuardadas[k];
+            m.capa = std::move(capa);
+        }
+        return *medidos.insert(texto, std::move(m));
+    }
+    // The measure of a data cell's text, when it was measured in `fuente`.
+    const TextoMedido* Guardado(const QModelIndex& i, const QFont& fuente) const {
+        if (!i.isValid() || i.row() + fijas >= int(celdas.size()) || i.column() >= cols) return nullptr;
+        const Celda& x = En(i.row() + fijas, i.column());
+        const int k = x.negrita ? 1 : 0;
+        if (medidas[k].isEmpty() || !(fuentesMedidas[k] == fuente)) return nullptr;
+        auto hallado = medidas[k].constFind(x.texto);
+        return hallado == medidas[k].cend() ? nullptr : &*hallado;
+    }
+    void OlvidoMedidas() {
+        for (QHash<QString, TextoMedido>& m : medidas) m.clear();
+        capasGuardadas[0] = capasGuardadas[1] = 0;
+    }
+    // The texts laid out, normal and bold, and the letter each was laid out
+    // in; forgotten when the grid's letter changes.
     static constexpr qsizetype kAnchosGuardados = 8192;
-    mutable QHash<QString, int> anchosTexto[2];
+    static constexpr int kCapasGuardadas = 2048;
+    mutable QHash<QString, TextoMedido> medidas[2];
+    mutable QFont fuentesMedidas[2];
+    mutable int capasGuardadas[2] = {0, 0};
 
     Celda& En(int r, int c) { return celdas[size_t(r)][size_t(c)]; }
     const Celda& En(int r, int c) const { return celdas[size_t(r)][size_t(c)]; }
@@ -330,7 +414,16 @@ private:
     Grilla* g_;
 };
 
+namespace {
+// The grid's delegate paints only the grid's model.
+const TextoMedido* MedidaGuardada(const QModelIndex& i, const QFont& fuente) {
+    const auto* m = static_cast<const ModeloGrilla*>(i.model());
+    return m ? m->Guardado(i, fuente) : nullptr;
+}
+}  // namespace
+
 Grilla::Grilla(QWidget* parent) : QTableView(parent), modelo_(std::make_unique<ModeloGrilla>(this)) {
+    setHorizontalHeader(new CabeceraGrilla(Qt::Horizontal, this));
     setModel(modelo_.get());
     setItemDelegate(new DelegadoGrilla(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -354,6 +447,15 @@ Grilla::Grilla(QWidget* parent) : QTableView(parent), modelo_(std::make_unique<M
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     h->viewport()->installEventFilter(this);
     h->setFixedHeight(PixelesDeTwips(kAltoDefecto));
+    // A column or row resized repaints the viewport from its edge on at once,
+    // and the scroll bars follow from a zero timer. The table view itself
+    // repaints from that timer too, which may fire after the paint that
+    // follows a resize of the window: a window that lays its columns out as
+    // it opens was painted twice, once more when the timer fired.
+    disconnect(h, &QHeaderView::sectionResized, this, nullptr);
+    disconnect(verticalHeader(), &QHeaderView::sectionResized, this, nullptr);
+    connect(h, &QHeaderView::sectionResized, this, [this](int c) { SeccionCambiada(Qt::Horizontal, c); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int r) { SeccionCambiada(Qt::Vertical, r); });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
     // Rows that come into sight are measured: a wider text widens its column.
@@ -563,7 +665,7 @@ void Grilla::MidoColumnas(bool muestra) {
 void Grilla::changeEvent(QEvent* e) {
     QTableView::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
-        for (QHash<QString, int>& medidos : modelo_->anchosTexto) medidos.clear();
+        modelo_->OlvidoMedidas();
         PidoMedida();
     }
 }
@@ -572,6 +674,35 @@ void Grilla::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
     // Taller, more rows come into sight.
     if (porContenido_) MidoColumnas(false);
+}
+
+void Grilla::SeccionCambiada(Qt::Orientation o, int seccion) {
+    QWidget* v = viewport();
+    // Scrolled to the end, the sections before it move too: all of it.
+    const QScrollBar* barra = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    QRect r = v->rect();
+    if (barra->value() != barra->maximum()) {
+        if (o == Qt::Vertical) {
+            r.setTop(rowViewportPosition(seccion));
+        } else if (isRightToLeft()) {
+            r.setRight(columnViewportPosition(seccion) + columnWidth(seccion));
+        } else {
+            r.setLeft(columnViewportPosition(seccion));
+        }
+    }
+    v->update(r.normalized());
+    // From a zero timer, as the table view does (not a queued call: that
+    // comes after the window's first paint, a timer before it).
+    if (!geometrias_.isActive()) geometrias_.start(0, this);
+}
+
+void Grilla::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == geometrias_.timerId()) {
+        geometrias_.stop();
+        updateGeometries();
+        return;
+    }
+    QTableView::timerEvent(e);
 }
 
 void Grilla::AplicarAlturas() {

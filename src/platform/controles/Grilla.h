@@ -8,6 +8,7 @@
 // It is a model/view table (one model, one view), never one widget per cell.
 // Row and column numbers are those of the windows: row 0 is the header row
 // when FixedRows is 1, and Rows counts it.
+#include <QBasicTimer>
 #include <QPixmap>
 #include <QTableView>
 #include <memory>
@@ -186,6 +187,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
     void currentChanged(const QModelIndex& actual, const QModelIndex& anterior) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -203,6 +205,9 @@ private:
     // A measure from nothing when the events in hand are done: many writes,
     // one measure.
     void PidoMedida();
+    // A section of a header resized: what it moved repainted now, the
+    // scroll bars set from a zero timer (once for many).
+    void SeccionCambiada(Qt::Orientation o, int seccion);
     void MostrarActual();
     void Volcar();
     void RatonEn(const QPoint& posViewport);
@@ -222,5 +227,6 @@ private:
     bool presionado_ = false;
     bool porContenido_ = false;
     bool medidaPedida_ = false;
+    QBasicTimer geometrias_;
     std::vector<int> contenido_;  // pixels each column's shown texts need
 };
