@@ -7,6 +7,7 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/serie/Reloj.h"
+#include "tables/TablaUsosMultiples.h"
 
 #include <sqlite3.h>
 
@@ -264,10 +265,36 @@ void AvanceFilas::Fin() {
     if (estado_->avance) estado_->avance(estado_->total, estado_->total);
 }
 
+namespace {
+// The schema of a staging table's name ("main" when it names none).
+QString EsquemaDe(const QString& tabla) {
+    const int punto = tabla.indexOf(QLatin1Char('.'));
+    return Nombre(punto < 0 ? QStringLiteral("main") : tabla.left(punto));
+}
+}  // namespace
+
+bool VacioStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido) {
+    const QString t = TablaCalificada(tabla), e = TablaUsosMultiples::kColumnaEtiqueta;
+    // The index on the tag finds a row of another tag (or none) at once.
+    if (!Valor(db, QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1)").arg(t)).toBool()) return true;
+    if (Valor(db,
+              QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1 WHERE %2 IS NULL) OR EXISTS(SELECT 1 FROM %1 WHERE %2 < ?) OR "
+                             "EXISTS(SELECT 1 FROM %1 WHERE %2 > ?)")
+                  .arg(t, e),
+              {etiqueta, etiqueta})
+            .toBool())
+        return false;
+    if (TablaUsosMultiples::OtraEnCurso(corrida)) return false;
+    const SinBorradoSeguro sinCeros(db, EsquemaDe(tabla));
+    AvanceSQLite a(db, latido);
+    Ejecutar(db, QStringLiteral("DELETE FROM ") + t);
+    return true;
+}
+
 void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila) {
-    const int punto = tabla.indexOf(QLatin1Char('.'));
-    const SinBorradoSeguro sinCeros(db, Nombre(punto < 0 ? QStringLiteral("main") : tabla.left(punto)));
+    if (!hastaFila && VacioStaging(db, tabla, etiqueta, corrida, latido)) return;
+    const SinBorradoSeguro sinCeros(db, EsquemaDe(tabla));
     AvanceSQLite a(db, latido);
     const RemplazoCorrida r = FilasRemplazadas(db, tabla, etiqueta, corrida);
     if (hastaFila)
