@@ -536,7 +536,7 @@ private slots:
         };
         // The run's own rows, those of its key.
         const QString propias = QStringLiteral("EncabezadoTexto11 = ? AND CampoTexto09 IS NOT NULL AND CampoTexto09 <> ?");
-        const QString otraClave = otra ? otra->Clave() : QString();
+        const QString otraClave = otra ? otra->Clave() : QStringLiteral("-");
         QCOMPARE(cuantas(propias + QStringLiteral(" AND CampoTexto09 <> '0123456789abcdef0123456789abcdef'"), {etiqueta, otraClave}),
                  otraEnCurso || otroReporte ? 2 : 0);
         QCOMPARE(cuantas(QStringLiteral("CampoTexto09 = ?"), {otraClave}), otraEnCurso ? 1 : 0);
