@@ -98,59 +98,6 @@ ResultadoReporte CorroConPeriodo(ControlReporte& control, const QDate& desde, co
     return r;
 }
 
-// The write transaction of a report's staging on the joint connection. A
-// period staging writes the module file alone: its transaction takes that
-// file's write lock alone, first (waiting for another station's as BEGIN
-// IMMEDIATE does), and reads the main file under its shared lock, which
-// keeps what it reads one state of the file as before. Its commit is then
-// the module file's own, as safe, without the super-journal SQLite writes
-// and syncs, with the folder, for a commit over two files (three syncs of
-// six). The other stagings write the main file too: both locks
-// (Transaccion).
-class TransaccionStaging {
-public:
-    TransaccionStaging(QSqlDatabase db, bool soloModulo) : db_(db) {
-        sqlite3* h = ManejadorSQLite(db_);
-        if (!soloModulo || !h || !sqlite3_get_autocommit(h)) {
-            comun_.emplace(db_);
-            return;
-        }
-        Ejecutar(db_, QStringLiteral("BEGIN"));
-        abierta_ = true;
-        try {
-            // Writes nothing; opens the module file's write transaction.
-            Ejecutar(db_, QStringLiteral("DELETE FROM modulo.\"UsosMúltiples\" WHERE 0"));
-        } catch (...) {
-            Deshago();
-            throw;
-        }
-    }
-    ~TransaccionStaging() { Deshago(); }
-    TransaccionStaging(const TransaccionStaging&) = delete;
-    TransaccionStaging& operator=(const TransaccionStaging&) = delete;
-    void Confirmar() {
-        if (comun_) return comun_->Confirmar();
-        if (!abierta_) return;
-        Ejecutar(db_, QStringLiteral("COMMIT"));
-        abierta_ = false;
-    }
-
-private:
-    void Deshago() {
-        if (!abierta_) return;
-        abierta_ = false;
-        try {
-            Ejecutar(db_, QStringLiteral("ROLLBACK"));
-        } catch (...) {
-            // A rollback that fails leaves SQLite to roll back the journal itself.
-        }
-    }
-
-    QSqlDatabase db_;
-    std::optional<Transaccion> comun_;
-    bool abierta_ = false;
-};
-
 // Once a run's rows are read it removes them, when they and the rows its
 // report's next staging would replace are all the table holds (VacioStaging,
 // the table's pages freed whole): that staging then finds the table empty

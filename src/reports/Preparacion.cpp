@@ -304,6 +304,42 @@ void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta
         Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(TablaCalificada(tabla), r.condicion), r.valores);
 }
 
+TransaccionStaging::TransaccionStaging(QSqlDatabase db, bool soloModulo) : db_(db) {
+    sqlite3* h = ManejadorSQLite(db_);
+    if (!soloModulo || !h || !sqlite3_get_autocommit(h)) {
+        comun_ = std::make_unique<Transaccion>(db_);
+        return;
+    }
+    Ejecutar(db_, QStringLiteral("BEGIN"));
+    abierta_ = true;
+    try {
+        // Writes nothing; opens the module file's write transaction.
+        Ejecutar(db_, QStringLiteral("DELETE FROM modulo.\"UsosMúltiples\" WHERE 0"));
+    } catch (...) {
+        Deshago();
+        throw;
+    }
+}
+
+TransaccionStaging::~TransaccionStaging() { Deshago(); }
+
+void TransaccionStaging::Confirmar() {
+    if (comun_) return comun_->Confirmar();
+    if (!abierta_) return;
+    Ejecutar(db_, QStringLiteral("COMMIT"));
+    abierta_ = false;
+}
+
+void TransaccionStaging::Deshago() {
+    if (!abierta_) return;
+    abierta_ = false;
+    try {
+        Ejecutar(db_, QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // A rollback that fails leaves SQLite to roll back the journal itself.
+    }
+}
+
 AvanceStaging RepitoPosicion(const AvanceStaging& avance, std::function<int()> hechos, int total) {
     if (!avance) return {};
     return [avance, hechos = std::move(hechos), total](int, int) { avance(hechos(), total); };

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class Transaccion;
+
 // One staged row: the columns it sets, in the order they were set. Column
 // names come only from the program's constants.
 class FilaUsos {
@@ -112,6 +114,31 @@ void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta
 // leases are looked at can have rows in the table yet. `latido` as in
 // BorroStaging.
 bool VacioStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido);
+
+// The write transaction of a report's staging on the joint connection
+// (ConexionConjunta). A staging that writes the module file alone
+// (`soloModulo`) takes that file's write lock alone, first (waiting for
+// another station's, as BEGIN IMMEDIATE does), and reads the main file under
+// its shared lock, which keeps what it reads one state of the file all the
+// same: its commit is then the module file's own, as safe, without the
+// super-journal SQLite writes and syncs, with the folder, for a commit over
+// two files (three syncs of six). Otherwise, or inside a transaction
+// already open, it is a Transaccion. Gone unconfirmed, it rolls back.
+class TransaccionStaging {
+public:
+    TransaccionStaging(QSqlDatabase db, bool soloModulo);
+    ~TransaccionStaging();
+    TransaccionStaging(const TransaccionStaging&) = delete;
+    TransaccionStaging& operator=(const TransaccionStaging&) = delete;
+    void Confirmar();
+
+private:
+    void Deshago();
+
+    QSqlDatabase db_;
+    std::unique_ptr<Transaccion> comun_;
+    bool abierta_ = false;
+};
 
 // A heartbeat for a long statement (see AvanceSQLite): each call tells
 // `avance` again where the staging stands, (hechos(), total).
