@@ -17,6 +17,7 @@
 #include "reports/ValoresVentas.h"
 
 #include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/SentenciaVigilada.h"
 
 #include <sqlite3.h>
 
@@ -95,6 +96,29 @@ ResultadoReporte CorroConPeriodo(ControlReporte& control, const QDate& desde, co
     const ResultadoReporte r = control.Action(kAccionVistaPrevia);
     confirmo();
     return r;
+}
+
+// Once a run's rows are read it removes them, when they and the rows its
+// report's next staging would replace are all the table holds (VacioStaging,
+// the table's pages freed whole): that staging then finds the table empty
+// and deletes nothing, whichever report it is. Otherwise they stay for that
+// staging (or the next start-up). Nothing waits here for another station:
+// when the file is busy, or anything fails, the rows stay.
+void QuitoCorridaLeida(const QString& etiqueta, const QString& corrida) {
+    try {
+        QSqlDatabase modulo = Conexion(BD::Modulo);
+        sqlite3* h = ManejadorSQLite(modulo);
+        if (!h) return;
+        struct SinEspera {
+            sqlite3* h;
+            ~SinEspera() { sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo); }
+        } sinEspera{h};
+        sqlite3_busy_timeout(h, 0);
+        Transaccion t(modulo);
+        if (VacioStaging(modulo, QStringLiteral("UsosMúltiples"), etiqueta, corrida, {})) t.Confirmar();
+    } catch (const ErrorBD&) {
+        // The rows stay, as any ended run's do until they are replaced.
+    }
 }
 
 QString TextoFechaDialogo(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
@@ -233,7 +257,9 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
     try {
         if (enCurso) {
             QSqlDatabase conjunta = ConexionConjunta();
-            Transaccion t(conjunta);
+            const bool soloModulo = entrada->clase == ClaseReporte::Pedidos || entrada->clase == ClaseReporte::Despacho ||
+                                    entrada->clase == ClaseReporte::Recepciones;
+            TransaccionStaging t(conjunta, soloModulo);
             PreparoReporte(*entrada, e, ambito, avance, corrida);
             {
                 // Counting a year's staged rows: the full bar is told again
@@ -301,6 +327,7 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
     // The control outlives this run (its preview stays open): it tells no one after it.
     control->Avance = {};
     control->LecturaTerminada = {};
+    if (enCurso) QuitoCorridaLeida(Plantilla(*entrada), corrida);
     if (r.numero == FallaReporte::kLecturaRechazada) {
         MsgBox(kFilasPerdidas);
         return FinCorrida::Falla;

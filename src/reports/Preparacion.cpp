@@ -7,6 +7,7 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/serie/Reloj.h"
+#include "tables/TablaUsosMultiples.h"
 
 #include <sqlite3.h>
 
@@ -264,10 +265,36 @@ void AvanceFilas::Fin() {
     if (estado_->avance) estado_->avance(estado_->total, estado_->total);
 }
 
+namespace {
+// The schema of a staging table's name ("main" when it names none).
+QString EsquemaDe(const QString& tabla) {
+    const int punto = tabla.indexOf(QLatin1Char('.'));
+    return Nombre(punto < 0 ? QStringLiteral("main") : tabla.left(punto));
+}
+}  // namespace
+
+bool VacioStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido) {
+    const QString t = TablaCalificada(tabla), e = TablaUsosMultiples::kColumnaEtiqueta;
+    // The index on the tag finds a row of another tag (or none) at once.
+    if (!Valor(db, QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1)").arg(t)).toBool()) return true;
+    if (Valor(db,
+              QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1 WHERE %2 IS NULL) OR EXISTS(SELECT 1 FROM %1 WHERE %2 < ?) OR "
+                             "EXISTS(SELECT 1 FROM %1 WHERE %2 > ?)")
+                  .arg(t, e),
+              {etiqueta, etiqueta})
+            .toBool())
+        return false;
+    if (TablaUsosMultiples::OtraEnCurso(corrida)) return false;
+    const SinBorradoSeguro sinCeros(db, EsquemaDe(tabla));
+    AvanceSQLite a(db, latido);
+    Ejecutar(db, QStringLiteral("DELETE FROM ") + t);
+    return true;
+}
+
 void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila) {
-    const int punto = tabla.indexOf(QLatin1Char('.'));
-    const SinBorradoSeguro sinCeros(db, Nombre(punto < 0 ? QStringLiteral("main") : tabla.left(punto)));
+    if (!hastaFila && VacioStaging(db, tabla, etiqueta, corrida, latido)) return;
+    const SinBorradoSeguro sinCeros(db, EsquemaDe(tabla));
     AvanceSQLite a(db, latido);
     const RemplazoCorrida r = FilasRemplazadas(db, tabla, etiqueta, corrida);
     if (hastaFila)
@@ -275,6 +302,42 @@ void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta
                  r.valores + QVariantList{*hastaFila});
     else
         Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(TablaCalificada(tabla), r.condicion), r.valores);
+}
+
+TransaccionStaging::TransaccionStaging(QSqlDatabase db, bool soloModulo) : db_(db) {
+    sqlite3* h = ManejadorSQLite(db_);
+    if (!soloModulo || !h || !sqlite3_get_autocommit(h)) {
+        comun_ = std::make_unique<Transaccion>(db_);
+        return;
+    }
+    Ejecutar(db_, QStringLiteral("BEGIN"));
+    abierta_ = true;
+    try {
+        // Writes nothing; opens the module file's write transaction.
+        Ejecutar(db_, QStringLiteral("DELETE FROM modulo.\"UsosMúltiples\" WHERE 0"));
+    } catch (...) {
+        Deshago();
+        throw;
+    }
+}
+
+TransaccionStaging::~TransaccionStaging() { Deshago(); }
+
+void TransaccionStaging::Confirmar() {
+    if (comun_) return comun_->Confirmar();
+    if (!abierta_) return;
+    Ejecutar(db_, QStringLiteral("COMMIT"));
+    abierta_ = false;
+}
+
+void TransaccionStaging::Deshago() {
+    if (!abierta_) return;
+    abierta_ = false;
+    try {
+        Ejecutar(db_, QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // A rollback that fails leaves SQLite to roll back the journal itself.
+    }
 }
 
 AvanceStaging RepitoPosicion(const AvanceStaging& avance, std::function<int()> hechos, int total) {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class Transaccion;
+
 // One staged row: the columns it sets, in the order they were set. Column
 // names come only from the program's constants.
 class FilaUsos {
@@ -94,10 +96,49 @@ private:
 // runs', FilasRemplazadas); with `hastaFila`, only those whose rowid is not
 // above it. The rows are copies of records kept
 // elsewhere, so SQLite does not overwrite them with zeros as it does for
-// deleted records (half the time of a year's rows). `latido` is called
-// (0, 0) every tenth of a second while they go (AvanceSQLite).
+// deleted records (half the time of a year's rows). Without `hastaFila`,
+// when they are all the table holds they go in one statement (VacioStaging).
+// `latido` is called (0, 0) every tenth of a second while they go
+// (AvanceSQLite).
 void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila = std::nullopt);
+
+// When every row `tabla` holds is one the run `corrida` replaces for the tag
+// `etiqueta` (FilasRemplazadas: all carry that tag and no other run is in
+// course), deletes them in one statement and returns true; otherwise
+// deletes nothing and returns false. With no condition SQLite frees the
+// table's pages whole, without copying them to its journal first as it
+// must the pages of rows it deletes one by one (a year's rows filled its
+// page cache several times, each time syncing the journal). The caller
+// holds the write transaction, so no run that takes its lease after the
+// leases are looked at can have rows in the table yet. `latido` as in
+// BorroStaging.
+bool VacioStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido);
+
+// The write transaction of a report's staging on the joint connection
+// (ConexionConjunta). A staging that writes the module file alone
+// (`soloModulo`) takes that file's write lock alone, first (waiting for
+// another station's, as BEGIN IMMEDIATE does), and reads the main file under
+// its shared lock, which keeps what it reads one state of the file all the
+// same: its commit is then the module file's own, as safe, without the
+// super-journal SQLite writes and syncs, with the folder, for a commit over
+// two files (three syncs of six). Otherwise, or inside a transaction
+// already open, it is a Transaccion. Gone unconfirmed, it rolls back.
+class TransaccionStaging {
+public:
+    TransaccionStaging(QSqlDatabase db, bool soloModulo);
+    ~TransaccionStaging();
+    TransaccionStaging(const TransaccionStaging&) = delete;
+    TransaccionStaging& operator=(const TransaccionStaging&) = delete;
+    void Confirmar();
+
+private:
+    void Deshago();
+
+    QSqlDatabase db_;
+    std::unique_ptr<Transaccion> comun_;
+    bool abierta_ = false;
+};
 
 // A heartbeat for a long statement (see AvanceSQLite): each call tells
 // `avance` again where the staging stands, (hechos(), total).

@@ -140,19 +140,23 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
         total = Valor(db, conteo, valoresConteo, 0).toInt();
     }
     AvanceFilas a(db, total, avance);
-    // The new rows go in first and the run before's rows (those up to the
-    // table's last row now) go after them, in the same transaction: the new
-    // rows take pages that were free before it started, which SQLite need
-    // not copy to its journal, as it must the pages of rows it deletes.
-    const qlonglong anteriores = Valor(db, QStringLiteral("SELECT IFNULL(max(rowid), 0) FROM modulo.UsosMúltiples")).toLongLong();
-    // With the last rowid taken SQLite picks free ones at random, which may
-    // lie below it: the old rows go first then.
-    const bool antes = anteriores == std::numeric_limits<qlonglong>::max();
     // While a statement works before its next batch of rows (gathering and
     // sorting the period's rows, deleting the old ones) the bar is told
     // again where it stands every tenth of a second, so the window keeps
     // painting.
     const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a.Hechos(); }, total);
+    // When the rows this run replaces are all the table holds (the runs
+    // before of this report, ended), they go first and whole.
+    const bool vaciada = VacioStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido);
+    // Otherwise the new rows go in first and the run before's rows (those up
+    // to the table's last row now) go after them, in the same transaction:
+    // the new rows take pages that were free before it started, which SQLite
+    // need not copy to its journal, as it must the pages of rows it deletes.
+    const qlonglong anteriores =
+        vaciada ? 0 : Valor(db, QStringLiteral("SELECT IFNULL(max(rowid), 0) FROM modulo.UsosMúltiples")).toLongLong();
+    // With the last rowid taken SQLite picks free ones at random, which may
+    // lie below it: the old rows go first then.
+    const bool antes = anteriores == std::numeric_limits<qlonglong>::max();
     if (antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido);
     i.Valor("EncabezadoTexto11", reporte);
     i.Valor(kColumnaCorrida, corrida);
@@ -162,7 +166,7 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
         AvanceSQLite s(db, latido);
         Ejecutar(db, sql, valoresPrefijo + i.valores + valoresResto);
     }
-    if (!antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido, anteriores);
+    if (!vaciada && !antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido, anteriores);
     a.Fin();
     t.Confirmar();
 }

@@ -54,17 +54,17 @@ int Bloqueo(const QString& archivo, bool crear, sqlite3** h) {
     return rc;
 }
 
-// Whether some run holds its lease now: every lease file in the folder of
-// runs tried (one found free is removed, as EnCurso does).
-bool AlgunaEnCurso() {
+}  // namespace
+
+bool OtraEnCurso(const QString& corrida) {
     bool alguna = false;
     const QStringList archivos = QDir(CarpetaCorridas()).entryList({QStringLiteral("*.corrida")}, QDir::Files | QDir::Hidden);
-    for (const QString& a : archivos)
-        if (EnCurso(a.chopped(int(qstrlen(".corrida"))))) alguna = true;
+    for (const QString& a : archivos) {
+        const QString clave = a.chopped(int(qstrlen(".corrida")));
+        if (clave != corrida && EnCurso(clave)) alguna = true;
+    }
     return alguna;
 }
-
-}  // namespace
 
 QString CarpetaCorridas() {
     return QFileInfo(RutaDe(BD::Modulo)).absolutePath() + QStringLiteral("/Corridas en curso");
@@ -154,7 +154,7 @@ int BorroTerminadas(QSqlDatabase db, const QStringList& etiquetas) {
     // condition SQLite frees the table's pages whole). The caller's write
     // lock is taken before the leases are looked at, so a run that takes
     // its lease after that cannot write its rows until these are gone.
-    if (!AlgunaEnCurso()) {
+    if (!OtraEnCurso({})) {
         if (etiquetas.isEmpty()) return Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples"));
         return Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE ") + donde.mid(5), valores);
     }

@@ -54,6 +54,11 @@ QString CarpetaCorridas();
 // file of a lease found free is removed.
 bool EnCurso(const QString& clave);
 
+// Whether a run other than `corrida` holds its lease now, at this station or
+// another: every lease file in the folder of runs tried (one found free is
+// removed, as EnCurso does). With an empty `corrida`, whether any run does.
+bool OtraEnCurso(const QString& corrida);
+
 // The rows of tag `etiqueta` in `tabla` ("UsosMúltiples", or
 // "modulo.UsosMúltiples" on the joint connection) that a run of key
 // `corrida` replaces: those without a key, those of its own key and those of

@@ -494,6 +494,58 @@ private slots:
         QCOMPARE(r.corridas[0].resultado.numero, FallaReporte::kLecturaRechazada);
     }
 
+    // Once a report run has read its rows they are gone, with the rows of
+    // its report that runs before it left (one without a key, one of a run
+    // that ended): the next staging finds the table empty. While another
+    // run is in course, or another report's rows are in the table, the
+    // run's rows stay for its report's next staging, and the others' rows
+    // are left alone.
+    void corridaLeidaSeBorra_data() {
+        QTest::addColumn<bool>("otraEnCurso");
+        QTest::addColumn<bool>("otroReporte");
+        QTest::newRow("sola") << false << false;
+        QTest::newRow("otra corrida en curso") << true << false;
+        QTest::newRow("filas de otro reporte") << false << true;
+    }
+    void corridaLeidaSeBorra() {
+        QFETCH(bool, otraEnCurso);
+        QFETCH(bool, otroReporte);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200)}});
+        const EleccionReporte e = EleccionDelPeriodo(1);
+        const QString etiqueta = Plantilla(*EntradaReporte(1));
+        for (const QVariant& clave : {QVariant(), QVariant(QStringLiteral("0123456789abcdef0123456789abcdef"))})
+            Fijo(QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11, CampoTexto09) VALUES (1, ?, ?)"), {etiqueta, clave});
+        std::optional<CorridaEnCurso> otra;
+        if (otraEnCurso) {
+            otra.emplace();
+            Fijo(QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11, CampoTexto09) VALUES (1, ?, ?)"), {etiqueta, otra->Clave()});
+        }
+        if (otroReporte) Fijo(QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, 'otro.rpt')"), {});
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QCOMPARE(r.Ultima().filas, 2);
+        const auto cuantas = [](const QString& donde, const QVariantList& valores) {
+            return Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE ") + donde, valores).toInt();
+        };
+        // The run's own rows, those of its key.
+        const QString propias = QStringLiteral("EncabezadoTexto11 = ? AND CampoTexto09 IS NOT NULL AND CampoTexto09 <> ?");
+        const QString otraClave = otra ? otra->Clave() : QStringLiteral("-");
+        QCOMPARE(cuantas(propias + QStringLiteral(" AND CampoTexto09 <> '0123456789abcdef0123456789abcdef'"), {etiqueta, otraClave}),
+                 otraEnCurso || otroReporte ? 2 : 0);
+        QCOMPARE(cuantas(QStringLiteral("CampoTexto09 = ?"), {otraClave}), otraEnCurso ? 1 : 0);
+        QCOMPARE(cuantas(QStringLiteral("EncabezadoTexto11 = 'otro.rpt'"), {}), otroReporte ? 1 : 0);
+        // The earlier runs' rows went with the staging.
+        QCOMPARE(cuantas(QStringLiteral("CampoTexto09 IS NULL AND EncabezadoTexto11 = ?"), {etiqueta}), 0);
+        QCOMPARE(cuantas(QStringLiteral("CampoTexto09 = '0123456789abcdef0123456789abcdef'"), {}), 0);
+    }
+
     // The staging's commit waits for the disk, and for another station's
     // read of the module file to end, off the window's thread: a timer of
     // the window's thread runs meanwhile, and here it ends that read, so the
