@@ -457,6 +457,32 @@ QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>
     return r;
 }
 
+QHash<qint64, TotalFactura> TotalesFacturasDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local) {
+    // The totals view's sums, written without its correlated subqueries:
+    // the view repeats each of them for every column built on it (five
+    // passes over an invoice's lines); here one grouped pass over the lines
+    // of the client's invoices gives both sums, and the tax and the total
+    // are made from them as the view makes them. The line totals and the
+    // rate come from the views that hold their rules.
+    const QString sql =
+        QStringLiteral(
+            "SELECT round(Suma + round(Base * PorcentImpuesto, 2), 2), Base, round(Base * PorcentImpuesto, 2), Suma, PorcentImpuesto, "
+            "Código FROM (SELECT v.Código, t.PorcentImpuesto, "
+            "CASE WHEN count(*) = count(d.PrecioTotal) THEN round(sum(d.PrecioTotal), 2) END AS Suma, "
+            "CASE WHEN count(*) = count(d.PrecioTotal) THEN round(sum(CASE WHEN d.ExcentoImpuesto THEN 0 ELSE d.PrecioTotal END), 2) END "
+            "AS Base "
+            "FROM Ventas v JOIN \"Consulta Ventas Tasa\" t ON t.Código = v.Código "
+            "JOIN \"Consulta VentasDetalles Total\" d ON d.Venta = v.Código "
+            "WHERE v.Anulada = 0 AND v.Cliente = ?%1%2 GROUP BY v.Código)")
+            .arg(local ? QString() : QStringLiteral(" AND v.Local = 0"), incluirCobradas ? QString() : QStringLiteral(" AND v.Cancelada = 0"));
+    QHash<qint64, TotalFactura> r;
+    RecorroFilas(db, sql, {cliente}, [&r](const FilaSQL& q) {
+        r.insert(q.Entero(5), {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
+                               ValorGuardado::Monto(q.value(3)), TasaGuardada(q.value(4))});
+    });
+    return r;
+}
+
 }  // namespace TablaVentas
 
 namespace TablaVentas {

@@ -289,6 +289,9 @@ struct TotalFactura {
 // The totals of the listed invoices by code (the first row of each); an
 // invoice without lines has no entry.
 QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& codigos);
+// The same totals, for the invoices DocumentosDeCliente lists with the same
+// client and options, read in one pass over their lines.
+QHash<qint64, TotalFactura> TotalesFacturasDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local);
 
 }  // namespace TablaVentas
 
