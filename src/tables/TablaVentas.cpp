@@ -458,22 +458,23 @@ QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>
 }
 
 QHash<qint64, TotalFactura> TotalesFacturasDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local) {
-    // The totals view's sums, written without its correlated subqueries:
-    // the view repeats each of them for every column built on it (five
-    // passes over an invoice's lines); here one grouped pass over the lines
-    // of the client's invoices gives both sums, and the tax and the total
-    // are made from them as the view makes them. The line totals and the
-    // rate come from the views that hold their rules.
+    // The totals view's sums, without its correlated subqueries: the view
+    // repeats them for every column built on them (five passes over an
+    // invoice's lines). Here each line's total is computed once (the inner
+    // ORDER BY keeps the lines a subquery of their own, in the order the
+    // view sums them: by invoice, then line), both sums are made in one
+    // pass, and the tax and the total from them as the view makes them. The
+    // line totals and the rate come from the views that hold their rules.
     const QString sql =
         QStringLiteral(
             "SELECT round(Suma + round(Base * PorcentImpuesto, 2), 2), Base, round(Base * PorcentImpuesto, 2), Suma, PorcentImpuesto, "
-            "Código FROM (SELECT v.Código, t.PorcentImpuesto, "
-            "CASE WHEN count(*) = count(d.PrecioTotal) THEN round(sum(d.PrecioTotal), 2) END AS Suma, "
-            "CASE WHEN count(*) = count(d.PrecioTotal) THEN round(sum(CASE WHEN d.ExcentoImpuesto THEN 0 ELSE d.PrecioTotal END), 2) END "
-            "AS Base "
+            "Código FROM (SELECT Código, PorcentImpuesto, "
+            "CASE WHEN count(*) = count(p) THEN round(sum(p), 2) END AS Suma, "
+            "CASE WHEN count(*) = count(p) THEN round(sum(CASE WHEN e THEN 0 ELSE p END), 2) END AS Base "
+            "FROM (SELECT v.Código, t.PorcentImpuesto, d.PrecioTotal AS p, d.ExcentoImpuesto AS e "
             "FROM Ventas v JOIN \"Consulta Ventas Tasa\" t ON t.Código = v.Código "
             "JOIN \"Consulta VentasDetalles Total\" d ON d.Venta = v.Código "
-            "WHERE v.Anulada = 0 AND v.Cliente = ?%1%2 GROUP BY v.Código)")
+            "WHERE v.Anulada = 0 AND v.Cliente = ?%1%2 ORDER BY v.Código, d.Renglón) GROUP BY Código)")
             .arg(local ? QString() : QStringLiteral(" AND v.Local = 0"), incluirCobradas ? QString() : QStringLiteral(" AND v.Cancelada = 0"));
     QHash<qint64, TotalFactura> r;
     RecorroFilas(db, sql, {cliente}, [&r](const FilaSQL& q) {

@@ -7,6 +7,7 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include <QSet>
 #include <QTest>
 #include <optional>
 
@@ -387,6 +388,62 @@ private slots:
             QCOMPARE(l.TextMatrix(i + 1, ColCxC::Debe), debe);
         }
         QCOMPARE(l.TextMatrix(1, ColCxC::Impuesto), QStringLiteral("4,80"));
+    }
+
+    // The ledger reads a client's invoice totals grouped, not through the
+    // totals view: both give every invoice the same totals, odd stored
+    // values included, and the ledger's filters pick the same invoices.
+    void totalesComoLaVista() {
+        const int c = AgregarCliente();
+        const int exento = AgregarProducto({.exento = true});
+        QList<qint64> todas;
+        auto factura = [&](DatosFactura d) {
+            d.cliente = c;
+            const int f = AgregarFactura(d);
+            todas << f;
+            return f;
+        };
+        // Sums whose order shows in the last bit, exempt and taxed lines mixed.
+        factura({.lineas = {{.kilos = 0.1, .precio = 0.7}, {.producto = exento, .kilos = 0.2, .precio = 0.35}, {.kilos = 0.3, .precio = 0.1},
+                            {.kilos = 3, .precio = 0.015}, {.producto = exento, .kilos = 1, .precio = 0.125}}});
+        factura({.alicuota = 11, .lineas = {{.kilos = 333.33, .precio = 1.07}, {.kilos = 1, .precio = 0.005}}});
+        factura({.alicuota = 9, .cancelada = true, .lineas = {{.kilos = 2.5, .precio = 1.01}}});
+        factura({.local = true, .lineas = {{.producto = exento, .kilos = 7, .precio = 3}}});
+        factura({.lineas = {{.kilos = 1e12, .precio = 100}, {.kilos = 1, .precio = 1}}});
+        const int textoPrecio = factura({.lineas = {{.kilos = 2}, {.kilos = 3}}});
+        Ejecutar(P(), QStringLiteral("UPDATE VentasDetalles SET Precio = 'abc' WHERE Venta = ? AND CantidadDecimal = 3"), {textoPrecio});
+        const int sinCantidad = factura({.lineas = {{.producto = exento}, {.kilos = 4}}});
+        Ejecutar(P(), QStringLiteral("UPDATE VentasDetalles SET CantidadDecimal = NULL WHERE Venta = ? AND CantidadDecimal = 4"), {sinCantidad});
+        const int tasaTexto = factura({});
+        Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Alícuota = 'x' WHERE Código = ?"), {tasaTexto});
+        const int tasaAlta = factura({});
+        Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Alícuota = 150 WHERE Código = ?"), {tasaAlta});
+        const int sinProducto = factura({.lineas = {{.kilos = 5, .precio = 2}}});
+        Ejecutar(P(), QStringLiteral("UPDATE VentasDetalles SET Producto = 999999 WHERE Venta = ?"), {sinProducto});
+        const int sinLineas = factura({});
+        Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {sinLineas});
+        factura({.anulada = true});
+        AgregarFactura({.cliente = AgregarCliente()});
+
+        const QHash<qint64, TablaVentas::TotalFactura> vista = TablaVentas::TotalesFacturas(P(), todas);
+        QCOMPARE(vista.size(), todas.size() - 1);  // all but the one without lines
+        auto mismo = [](const std::optional<Dinero>& a, const std::optional<Dinero>& b) { return a.has_value() == b.has_value() && (!a || a->Cent() == b->Cent()); };
+        for (const auto& [cobradas, local] : {std::pair{true, true}, {false, false}, {true, false}, {false, true}}) {
+            const QHash<qint64, TablaVentas::TotalFactura> libro = TablaVentas::TotalesFacturasDeCliente(P(), c, cobradas, local);
+            // The ledger's documents (invoices with lines) are the invoices totalled.
+            QSet<qint64> documentos;
+            for (const TablaVentas::DocumentoCobro& d : TablaVentas::DocumentosDeCliente(P(), c, cobradas, local))
+                if (d.factura && vista.contains(d.codigo)) documentos.insert(d.codigo);
+            QCOMPARE(QSet<qint64>(libro.keyBegin(), libro.keyEnd()), documentos);
+            for (auto i = libro.constBegin(); i != libro.constEnd(); ++i) {
+                const TablaVentas::TotalFactura& a = *i;
+                const TablaVentas::TotalFactura& b = vista[i.key()];
+                QVERIFY2(mismo(a.total, b.total) && mismo(a.base, b.base) && mismo(a.impuesto, b.impuesto) && mismo(a.suma, b.suma),
+                         qPrintable(QString::number(i.key())));
+                QCOMPARE(a.tasa.has_value(), b.tasa.has_value());
+                if (a.tasa) QCOMPARE(*a.tasa, *b.tasa);
+            }
+        }
     }
 
     void sinClienteNiDatos() {
