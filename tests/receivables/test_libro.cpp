@@ -446,6 +446,31 @@ private slots:
         }
     }
 
+    // A stored number pads as its value does, whatever its leading zeros;
+    // other texts as stored.
+    void numeroRelleno_data() {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cifras") << QVariant(QStringLiteral("123")) << "000123";
+        QTest::newRow("ceros delante") << QVariant(QStringLiteral("000123")) << "000123";
+        QTest::newRow("más ceros que cifras") << QVariant(QStringLiteral("0000001234")) << "001234";
+        QTest::newRow("cero") << QVariant(QStringLiteral("0")) << "000000";
+        QTest::newRow("ceros") << QVariant(QStringLiteral("0000000")) << "000000";
+        QTest::newRow("más largo") << QVariant(QStringLiteral("1234567")) << "1234567";
+        QTest::newRow("18 cifras") << QVariant(QStringLiteral("999999999999999999")) << "999999999999999999";
+        QTest::newRow("blancos") << QVariant(QStringLiteral(" 12 ")) << "000012";
+        QTest::newRow("negativo") << QVariant(QStringLiteral("-5")) << "-000005";
+        QTest::newRow("entero") << QVariant(qint64(77)) << "000077";
+        QTest::newRow("texto") << QVariant(QStringLiteral("A-7")) << "A-7";
+        QTest::newRow("vacío") << QVariant(QString()) << "";
+        QTest::newRow("nulo") << QVariant() << "";
+    }
+    void numeroRelleno() {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(NumeroRelleno(valor, 6), texto);
+    }
+
     void sinClienteNiDatos() {
         LibroCuentas l;
         l.AgregoFila();
