@@ -77,8 +77,8 @@ LEFT JOIN Productos p ON p.Código = d.Producto)");
 
     // Written without GROUP BY (sums in correlated subqueries) so that a
     // filter or a join on `Código` reaches the index instead of summing
-    // every invoice first. The ledger reads a client's totals with the same
-    // sums grouped (TablaVentas::TotalesFacturasDeCliente): change both.
+    // every invoice first. The ledger reads its invoices' totals with the same
+    // sums grouped (TablaVentas::TotalesFacturas): change both.
     vista("Consulta Ventas Productos Total Act", R"(
 CREATE VIEW "Consulta Ventas Productos Total Act" AS
 SELECT Código,

@@ -136,8 +136,10 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         int hechos = 0;
         const auto abonosFacturas = AbonosDocumentos(db, documentos, false);
         const auto abonosNotas = AbonosDocumentos(db, documentos, true);
-        const QHash<qint64, TablaVentas::TotalFactura> totales =
-            TablaVentas::TotalesFacturasDeCliente(db, o.cliente, o.incluirCobradas, o.local);
+        QList<qint64> facturas;
+        for (const TablaVentas::DocumentoCobro& d : documentos)
+            if (d.factura) facturas << d.codigo;
+        const QHash<qint64, TablaVentas::TotalFactura> totales = TablaVentas::TotalesFacturas(db, facturas);
 
         for (const TablaVentas::DocumentoCobro& d : documentos) {
             ++hechos;

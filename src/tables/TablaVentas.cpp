@@ -445,19 +445,6 @@ QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, boo
 QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& codigos) {
     QHash<qint64, TotalFactura> r;
     if (codigos.isEmpty()) return r;
-    RecorroFilas(db,
-                 QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto, Código "
-                                "FROM \"Consulta Ventas Productos Total Act\" WHERE Código IN (SELECT value FROM json_each(?))"),
-                 {ValorGuardado::ListaCodigos(codigos)}, [&r](const FilaSQL& q) {
-                     const qint64 codigo = q.Entero(5);
-                     if (r.contains(codigo)) return;
-                     r.insert(codigo, {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
-                                       ValorGuardado::Monto(q.value(3)), TasaGuardada(q.value(4))});
-                 });
-    return r;
-}
-
-QHash<qint64, TotalFactura> TotalesFacturasDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local) {
     // The totals view's sums, without its correlated subqueries: the view
     // repeats them for every column built on them (five passes over an
     // invoice's lines). Here each line's total is computed once (the inner
@@ -465,22 +452,19 @@ QHash<qint64, TotalFactura> TotalesFacturasDeCliente(QSqlDatabase db, qint64 cli
     // view sums them: by invoice, then line), both sums are made in one
     // pass, and the tax and the total from them as the view makes them. The
     // line totals and the rate come from the views that hold their rules.
-    const QString sql =
-        QStringLiteral(
-            "SELECT round(Suma + round(Base * PorcentImpuesto, 2), 2), Base, round(Base * PorcentImpuesto, 2), Suma, PorcentImpuesto, "
-            "Código FROM (SELECT Código, PorcentImpuesto, "
-            "CASE WHEN count(*) = count(p) THEN round(sum(p), 2) END AS Suma, "
-            "CASE WHEN count(*) = count(p) THEN round(sum(CASE WHEN e THEN 0 ELSE p END), 2) END AS Base "
-            "FROM (SELECT v.Código, t.PorcentImpuesto, d.PrecioTotal AS p, d.ExcentoImpuesto AS e "
-            "FROM Ventas v JOIN \"Consulta Ventas Tasa\" t ON t.Código = v.Código "
-            "JOIN \"Consulta VentasDetalles Total\" d ON d.Venta = v.Código "
-            "WHERE v.Anulada = 0 AND v.Cliente = ?%1%2 ORDER BY v.Código, d.Renglón) GROUP BY Código)")
-            .arg(local ? QString() : QStringLiteral(" AND v.Local = 0"), incluirCobradas ? QString() : QStringLiteral(" AND v.Cancelada = 0"));
-    QHash<qint64, TotalFactura> r;
-    RecorroFilas(db, sql, {cliente}, [&r](const FilaSQL& q) {
-        r.insert(q.Entero(5), {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
-                               ValorGuardado::Monto(q.value(3)), TasaGuardada(q.value(4))});
-    });
+    RecorroFilas(db,
+                 QStringLiteral(
+                     "SELECT round(Suma + round(Base * PorcentImpuesto, 2), 2), Base, round(Base * PorcentImpuesto, 2), Suma, "
+                     "PorcentImpuesto, Código FROM (SELECT Código, PorcentImpuesto, "
+                     "CASE WHEN count(*) = count(p) THEN round(sum(p), 2) END AS Suma, "
+                     "CASE WHEN count(*) = count(p) THEN round(sum(CASE WHEN e THEN 0 ELSE p END), 2) END AS Base "
+                     "FROM (SELECT t.Código, t.PorcentImpuesto, d.PrecioTotal AS p, d.ExcentoImpuesto AS e "
+                     "FROM \"Consulta Ventas Tasa\" t JOIN \"Consulta VentasDetalles Total\" d ON d.Venta = t.Código "
+                     "WHERE t.Código IN (SELECT value FROM json_each(?)) ORDER BY t.Código, d.Renglón) GROUP BY Código)"),
+                 {ValorGuardado::ListaCodigos(codigos)}, [&r](const FilaSQL& q) {
+                     r.insert(q.Entero(5), {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
+                                            ValorGuardado::Monto(q.value(3)), TasaGuardada(q.value(4))});
+                 });
     return r;
 }
 

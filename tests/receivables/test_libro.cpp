@@ -6,8 +6,10 @@
 #include "receivables/LibroCuentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "tables/ValorGuardado.h"
 
 #include <QSet>
+#include <QSqlRecord>
 #include <QTest>
 #include <optional>
 
@@ -390,9 +392,8 @@ private slots:
         QCOMPARE(l.TextMatrix(1, ColCxC::Impuesto), QStringLiteral("4,80"));
     }
 
-    // The ledger reads a client's invoice totals grouped, not through the
-    // totals view: both give every invoice the same totals, odd stored
-    // values included, and the ledger's filters pick the same invoices.
+    // The invoices' totals are read grouped, not through the totals view:
+    // both give every invoice the same totals, odd stored values included.
     void totalesComoLaVista() {
         const int c = AgregarCliente();
         const int exento = AgregarProducto({.exento = true});
@@ -423,26 +424,27 @@ private slots:
         const int sinLineas = factura({});
         Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {sinLineas});
         factura({.anulada = true});
-        AgregarFactura({.cliente = AgregarCliente()});
+        todas << todas.first();  // a code listed twice
 
-        const QHash<qint64, TablaVentas::TotalFactura> vista = TablaVentas::TotalesFacturas(P(), todas);
-        QCOMPARE(vista.size(), todas.size() - 1);  // all but the one without lines
-        auto mismo = [](const std::optional<Dinero>& a, const std::optional<Dinero>& b) { return a.has_value() == b.has_value() && (!a || a->Cent() == b->Cent()); };
-        for (const auto& [cobradas, local] : {std::pair{true, true}, {false, false}, {true, false}, {false, true}}) {
-            const QHash<qint64, TablaVentas::TotalFactura> libro = TablaVentas::TotalesFacturasDeCliente(P(), c, cobradas, local);
-            // The ledger's documents (invoices with lines) are the invoices totalled.
-            QSet<qint64> documentos;
-            for (const TablaVentas::DocumentoCobro& d : TablaVentas::DocumentosDeCliente(P(), c, cobradas, local))
-                if (d.factura && vista.contains(d.codigo)) documentos.insert(d.codigo);
-            QCOMPARE(QSet<qint64>(libro.keyBegin(), libro.keyEnd()), documentos);
-            for (auto i = libro.constBegin(); i != libro.constEnd(); ++i) {
-                const TablaVentas::TotalFactura& a = *i;
-                const TablaVentas::TotalFactura& b = vista[i.key()];
-                QVERIFY2(mismo(a.total, b.total) && mismo(a.base, b.base) && mismo(a.impuesto, b.impuesto) && mismo(a.suma, b.suma),
-                         qPrintable(QString::number(i.key())));
-                QCOMPARE(a.tasa.has_value(), b.tasa.has_value());
-                if (a.tasa) QCOMPARE(*a.tasa, *b.tasa);
-            }
+        const QHash<qint64, TablaVentas::TotalFactura> leidos = TablaVentas::TotalesFacturas(P(), todas);
+        QCOMPARE(leidos.size(), int(QSet<qint64>(todas.begin(), todas.end()).size()) - 1);  // all but the one without lines
+        QVERIFY(!leidos.contains(sinLineas));
+        auto mismo = [](const std::optional<Dinero>& a, const QVariant& b) {
+            const std::optional<Dinero> v = ValorGuardado::Monto(b);
+            return a.has_value() == v.has_value() && (!a || a->Cent() == v->Cent());
+        };
+        for (auto i = leidos.constBegin(); i != leidos.constEnd(); ++i) {
+            const std::optional<QSqlRecord> vista =
+                Fila(P(), QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto "
+                                         "FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"),
+                     {i.key()});
+            QVERIFY(vista);
+            QVERIFY2(mismo(i->total, vista->value(0)) && mismo(i->base, vista->value(1)) && mismo(i->impuesto, vista->value(2)) &&
+                         mismo(i->suma, vista->value(3)),
+                     qPrintable(QString::number(i.key())));
+            const QVariant tasa = vista->value(4);
+            QCOMPARE(i->tasa.has_value(), !tasa.isNull());
+            if (i->tasa) QCOMPARE(*i->tasa, tasa.toDouble());
         }
     }
 
