@@ -77,7 +77,8 @@ LEFT JOIN Productos p ON p.Código = d.Producto)");
 
     // Written without GROUP BY (sums in correlated subqueries) so that a
     // filter or a join on `Código` reaches the index instead of summing
-    // every invoice first.
+    // every invoice first. TablaVentas::TotalesFacturas (the ledger, the
+    // payments) reads the same sums grouped: change both.
     vista("Consulta Ventas Productos Total Act", R"(
 CREATE VIEW "Consulta Ventas Productos Total Act" AS
 SELECT Código,

@@ -66,6 +66,19 @@ QHash<qint64, QVector<TablaAbonosVenta::LineaLibro>> AbonosDocumentos(QSqlDataba
 
 QString NumeroRelleno(const QVariant& valor, int digitos) {
     if (valor.isNull()) return QString();
+    if (valor.userType() == QMetaType::QString) {
+        // Digits alone, the common stored number: the number's text is them
+        // without their leading zeros, padded as below.
+        const QString t = valor.toString();
+        const qsizetype n = t.size();
+        bool cifras = n > 0 && n <= 18;
+        for (qsizetype i = 0; cifras && i < n; ++i) cifras = t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9');
+        if (cifras) {
+            qsizetype i = 0;
+            while (i < n - 1 && t[i] == QLatin1Char('0')) ++i;
+            return t.mid(i).rightJustified(digitos, QLatin1Char('0'));
+        }
+    }
     const QString texto = valor.toString().trimmed();
     bool ok = false;
     const qlonglong n = texto.toLongLong(&ok);

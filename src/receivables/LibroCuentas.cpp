@@ -4,6 +4,7 @@
 #include "tables/ValorGuardado.h"
 
 #include <cmath>
+#include <cstring>
 
 qint64 ElijoColorFondo(bool bandaAlterna) { return bandaAlterna ? kBandaMelocoton : kBandaClara; }
 
@@ -146,7 +147,12 @@ qint64 LibroCuentas::Clave(int fila, int col) const { return Valida(fila, col) ?
 void LibroCuentas::SetTasa(int fila, double tasa) {
     if (!Valida(fila, ColCxC::Tasa)) return;
     if (!std::isfinite(tasa)) tasa = 0;
-    filas_[fila].textos[ColCxC::Tasa] = TextoTasa(tasa);
+    // The documents of a ledger share a few rates: each one's text is made once.
+    if (std::memcmp(&tasa, &ultimaTasa_, sizeof tasa) != 0 || textoUltimaTasa_.isNull()) {
+        ultimaTasa_ = tasa;
+        textoUltimaTasa_ = TextoTasa(tasa);
+    }
+    filas_[fila].textos[ColCxC::Tasa] = textoUltimaTasa_;
     filas_[fila].tasa = tasa;
 }
 

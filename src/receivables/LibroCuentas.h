@@ -248,6 +248,9 @@ private:
     qint64 Valor(int fila, int col) const { return Valida(fila, col) ? filas_[fila].valores[col] : 0; }
     void FijoValor(int fila, int col, qint64 valor, const QString& texto);
     QVector<Fila> filas_;
+    // The text of the last rate written (SetTasa).
+    double ultimaTasa_ = 0;
+    QString textoUltimaTasa_;
 };
 
 // Header texts and widths (twips) of the 35 columns.

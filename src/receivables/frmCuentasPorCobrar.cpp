@@ -15,6 +15,7 @@
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
 #include "platform/controles/PanelTapa.h"
+#include "platform/reportes/Letra.h"
 #include "platform/serie/Reloj.h"
 #include "platform/controles/SelectorFecha.h"
 #include "receivables/BusquedaClienteCuentas.h"
@@ -102,9 +103,7 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     setObjectName(QStringLiteral("frmCuentasPorCobrar"));
     setWindowTitle(QStringLiteral("Cuentas por Cobrar"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
+    setFont(LetraPrograma());
     // Wider than its first design: the ledger's columns hold eleven-digit
     // amounts, eight-digit codes, bank names and the longest payment medium.
     setFixedSize(PixelesDeTwips(kAnchoVentana), PixelesDeTwips(9600));
@@ -218,13 +217,19 @@ bool frmCuentasPorCobrar::eventFilter(QObject* objeto, QEvent* evento) {
 
 void frmCuentasPorCobrar::MuestroLibro() {
     Grid1->SetRedraw(false);
+    // Rows the grid adds come empty, with no picture: their empty texts and
+    // missing pictures need no writing.
+    const int nuevas = Grid1->Rows();
     Grid1->SetRows(Libro.Rows());
     for (int f = 1; f < Libro.Rows(); ++f) {
         const qint64 fondo = Libro.BackColor(f);
         const qint64 letra = Libro.ForeColor(f) == kLetraPredeterminada ? Grid1->ForeColor() : Libro.ForeColor(f);
+        const bool nueva = f >= nuevas;
         for (int c = 0; c < ColCxC::kColumnas; ++c) {
-            Grid1->SetTextMatrix(f, c, Libro.TextMatrix(f, c));
-            Grid1->SetCellPicture(f, c, ImageList1(Libro.Picture(f, c)));  // 0: none
+            const QString texto = Libro.TextMatrix(f, c);
+            if (!nueva || !texto.isEmpty()) Grid1->SetTextMatrix(f, c, texto);
+            const int imagen = Libro.Picture(f, c);  // 0: none
+            if (!nueva || imagen != 0) Grid1->SetCellPicture(f, c, ImageList1(imagen));
             Grid1->SetCellBackColor(f, c, fondo);
             Grid1->SetCellForeColor(f, c, letra);
         }

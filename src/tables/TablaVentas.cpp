@@ -445,14 +445,25 @@ QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, boo
 QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& codigos) {
     QHash<qint64, TotalFactura> r;
     if (codigos.isEmpty()) return r;
+    // The totals view's sums, without its correlated subqueries: the view
+    // repeats them for every column built on them (five passes over an
+    // invoice's lines). Here each line's total is computed once (the inner
+    // ORDER BY keeps the lines a subquery of their own, in the order the
+    // view sums them: by invoice, then line), both sums are made in one
+    // pass, and the tax and the total from them as the view makes them. The
+    // line totals and the rate come from the views that hold their rules.
     RecorroFilas(db,
-                 QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto, Código "
-                                "FROM \"Consulta Ventas Productos Total Act\" WHERE Código IN (SELECT value FROM json_each(?))"),
+                 QStringLiteral(
+                     "SELECT round(Suma + round(Base * PorcentImpuesto, 2), 2), Base, round(Base * PorcentImpuesto, 2), Suma, "
+                     "PorcentImpuesto, Código FROM (SELECT Código, PorcentImpuesto, "
+                     "CASE WHEN count(*) = count(p) THEN round(sum(p), 2) END AS Suma, "
+                     "CASE WHEN count(*) = count(p) THEN round(sum(CASE WHEN e THEN 0 ELSE p END), 2) END AS Base "
+                     "FROM (SELECT t.Código, t.PorcentImpuesto, d.PrecioTotal AS p, d.ExcentoImpuesto AS e "
+                     "FROM \"Consulta Ventas Tasa\" t JOIN \"Consulta VentasDetalles Total\" d ON d.Venta = t.Código "
+                     "WHERE t.Código IN (SELECT value FROM json_each(?)) ORDER BY t.Código, d.Renglón) GROUP BY Código)"),
                  {ValorGuardado::ListaCodigos(codigos)}, [&r](const FilaSQL& q) {
-                     const qint64 codigo = q.Entero(5);
-                     if (r.contains(codigo)) return;
-                     r.insert(codigo, {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
-                                       ValorGuardado::Monto(q.value(3)), TasaGuardada(q.value(4))});
+                     r.insert(q.Entero(5), {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
+                                            ValorGuardado::Monto(q.value(3)), TasaGuardada(q.value(4))});
                  });
     return r;
 }

@@ -286,8 +286,8 @@ struct TotalFactura {
     std::optional<Dinero> suma;         // "Suma De PrecioTotal"
     std::optional<double> tasa;         // PorcentImpuesto
 };
-// The totals of the listed invoices by code (the first row of each); an
-// invoice without lines has no entry.
+// The totals of the listed invoices by code, as the view gives them, read in
+// one pass over their lines; an invoice without lines has no entry.
 QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& codigos);
 
 }  // namespace TablaVentas

@@ -6,7 +6,10 @@
 #include "receivables/LibroCuentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "tables/ValorGuardado.h"
 
+#include <QSet>
+#include <QSqlRecord>
 #include <QTest>
 #include <optional>
 
@@ -387,6 +390,87 @@ private slots:
             QCOMPARE(l.TextMatrix(i + 1, ColCxC::Debe), debe);
         }
         QCOMPARE(l.TextMatrix(1, ColCxC::Impuesto), QStringLiteral("4,80"));
+    }
+
+    // The invoices' totals are read grouped, not through the totals view:
+    // both give every invoice the same totals, odd stored values included.
+    void totalesComoLaVista() {
+        const int c = AgregarCliente();
+        const int exento = AgregarProducto({.exento = true});
+        QList<qint64> todas;
+        auto factura = [&](DatosFactura d) {
+            d.cliente = c;
+            const int f = AgregarFactura(d);
+            todas << f;
+            return f;
+        };
+        // Sums whose order shows in the last bit, exempt and taxed lines mixed.
+        factura({.lineas = {{.kilos = 0.1, .precio = 0.7}, {.producto = exento, .kilos = 0.2, .precio = 0.35}, {.kilos = 0.3, .precio = 0.1},
+                            {.kilos = 3, .precio = 0.015}, {.producto = exento, .kilos = 1, .precio = 0.125}}});
+        factura({.alicuota = 11, .lineas = {{.kilos = 333.33, .precio = 1.07}, {.kilos = 1, .precio = 0.005}}});
+        factura({.alicuota = 9, .cancelada = true, .lineas = {{.kilos = 2.5, .precio = 1.01}}});
+        factura({.local = true, .lineas = {{.producto = exento, .kilos = 7, .precio = 3}}});
+        factura({.lineas = {{.kilos = 1e12, .precio = 100}, {.kilos = 1, .precio = 1}}});
+        const int textoPrecio = factura({.lineas = {{.kilos = 2}, {.kilos = 3}}});
+        Ejecutar(P(), QStringLiteral("UPDATE VentasDetalles SET Precio = 'abc' WHERE Venta = ? AND CantidadDecimal = 3"), {textoPrecio});
+        const int sinCantidad = factura({.lineas = {{.producto = exento}, {.kilos = 4}}});
+        Ejecutar(P(), QStringLiteral("UPDATE VentasDetalles SET CantidadDecimal = NULL WHERE Venta = ? AND CantidadDecimal = 4"), {sinCantidad});
+        const int tasaTexto = factura({});
+        Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Alícuota = 'x' WHERE Código = ?"), {tasaTexto});
+        const int tasaAlta = factura({});
+        Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Alícuota = 150 WHERE Código = ?"), {tasaAlta});
+        const int sinProducto = factura({.lineas = {{.kilos = 5, .precio = 2}}});
+        Ejecutar(P(), QStringLiteral("UPDATE VentasDetalles SET Producto = 999999 WHERE Venta = ?"), {sinProducto});
+        const int sinLineas = factura({});
+        Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {sinLineas});
+        factura({.anulada = true});
+        todas << todas.first();  // a code listed twice
+
+        const QHash<qint64, TablaVentas::TotalFactura> leidos = TablaVentas::TotalesFacturas(P(), todas);
+        QCOMPARE(leidos.size(), int(QSet<qint64>(todas.begin(), todas.end()).size()) - 1);  // all but the one without lines
+        QVERIFY(!leidos.contains(sinLineas));
+        auto mismo = [](const std::optional<Dinero>& a, const QVariant& b) {
+            const std::optional<Dinero> v = ValorGuardado::Monto(b);
+            return a.has_value() == v.has_value() && (!a || a->Cent() == v->Cent());
+        };
+        for (auto i = leidos.constBegin(); i != leidos.constEnd(); ++i) {
+            const std::optional<QSqlRecord> vista =
+                Fila(P(), QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto "
+                                         "FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"),
+                     {i.key()});
+            QVERIFY(vista);
+            QVERIFY2(mismo(i->total, vista->value(0)) && mismo(i->base, vista->value(1)) && mismo(i->impuesto, vista->value(2)) &&
+                         mismo(i->suma, vista->value(3)),
+                     qPrintable(QString::number(i.key())));
+            const QVariant tasa = vista->value(4);
+            QCOMPARE(i->tasa.has_value(), !tasa.isNull());
+            if (i->tasa) QCOMPARE(*i->tasa, tasa.toDouble());
+        }
+    }
+
+    // A stored number pads as its value does, whatever its leading zeros;
+    // other texts as stored.
+    void numeroRelleno_data() {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cifras") << QVariant(QStringLiteral("123")) << "000123";
+        QTest::newRow("ceros delante") << QVariant(QStringLiteral("000123")) << "000123";
+        QTest::newRow("más ceros que cifras") << QVariant(QStringLiteral("0000001234")) << "001234";
+        QTest::newRow("cero") << QVariant(QStringLiteral("0")) << "000000";
+        QTest::newRow("ceros") << QVariant(QStringLiteral("0000000")) << "000000";
+        QTest::newRow("más largo") << QVariant(QStringLiteral("1234567")) << "1234567";
+        QTest::newRow("18 cifras") << QVariant(QStringLiteral("999999999999999999")) << "999999999999999999";
+        QTest::newRow("blancos") << QVariant(QStringLiteral(" 12 ")) << "000012";
+        QTest::newRow("negativo") << QVariant(QStringLiteral("-5")) << "-000005";
+        QTest::newRow("entero") << QVariant(qint64(77)) << "000077";
+        QTest::newRow("texto") << QVariant(QStringLiteral("A-7")) << "A-7";
+        QTest::newRow("vacío") << QVariant(QString()) << "";
+        QTest::newRow("nulo") << QVariant() << "";
+    }
+    void numeroRelleno() {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(NumeroRelleno(valor, 6), texto);
     }
 
     void sinClienteNiDatos() {
