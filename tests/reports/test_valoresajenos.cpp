@@ -182,14 +182,17 @@ private slots:
             QVERIFY2(nombrado(mensajes) == nombrar, qPrintable(QString::number(numero) + QLatin1Char(' ') + mensajes));
             if (numero != 25) continue;
             // No document dropped; an amount that cannot be known is empty, never 0.
-            const auto filas = Filas(Conexion(BD::Modulo), QStringLiteral("SELECT Doble01, Doble02, Doble03 FROM UsosMúltiples "
-                                                                          "WHERE EncabezadoTexto11 = ? ORDER BY Registro"),
-                                     {kResumen});
+            // (The rows the report read: the run removes its staged rows once read.)
+            QVector<QSqlRecord> filas;
+            for (const QSqlRecord& x : r.Ultima().registros)
+                if (x.value(QStringLiteral("EncabezadoTexto11")).toString() == kResumen) filas << x;
             QCOMPARE(filas.size(), cero ? 3 : 4);
             bool vacio = false;
             for (const QSqlRecord& x : filas) {
-                QVERIFY(x.value(2).isNull() || x.value(2).toDouble() != 0);
-                for (int i = 0; i < 3; ++i) vacio = vacio || x.value(i).isNull();
+                const QVariant d[3] = {x.value(QStringLiteral("Doble01")), x.value(QStringLiteral("Doble02")),
+                                       x.value(QStringLiteral("Doble03"))};
+                QVERIFY(d[2].isNull() || d[2].toDouble() != 0);
+                for (const QVariant& v : d) vacio = vacio || v.isNull();
             }
             // A payment without a date leaves unknown what is owed today.
             QCOMPARE(vacio, nombrar && (!fecha || tabla == QLatin1String("AbonosVenta")));
