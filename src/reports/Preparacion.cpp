@@ -276,7 +276,6 @@ QString EsquemaDe(const QString& tabla) {
 bool VacioStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido) {
     const QString t = TablaCalificada(tabla), e = TablaUsosMultiples::kColumnaEtiqueta;
     // The index on the tag finds a row of another tag (or none) at once.
-    if (!Valor(db, QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1)").arg(t)).toBool()) return true;
     if (Valor(db,
               QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1 WHERE %2 IS NULL) OR EXISTS(SELECT 1 FROM %1 WHERE %2 < ?) OR "
                              "EXISTS(SELECT 1 FROM %1 WHERE %2 > ?)")

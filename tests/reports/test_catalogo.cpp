@@ -236,14 +236,11 @@ private slots:
         QCOMPARE(CorroReporte(Eleccion(numero, s), anillo), FinCorrida::Reporte);
         const CorridaReporte k = r.Ultima();
         QCOMPARE(k.filas > 0, semana);
-        // The same run, written as a PDF.
-        ControlReporte control;
-        control.ReportFileName = k.plantilla;
-        control.SelectionFormula = k.formula;
-        control.ParametrosSeleccion = k.parametros;
-        control.Formulas = k.formulas;
+        // The same run, written as a PDF from the rows it read (the run removes
+        // its staged rows once read).
+        QVERIFY(anillo.Ultimo());
         const QString texto =
-            TextoPdf(control, CarpetaMuestras() + QStringLiteral("/reporte-%1%2.pdf").arg(numero).arg(semana ? "" : "-vacio"));
+            TextoPdf(*anillo.Ultimo(), CarpetaMuestras() + QStringLiteral("/reporte-%1%2.pdf").arg(numero).arg(semana ? "" : "-vacio"));
         QVERIFY2(texto.contains(periodo), qPrintable(texto));
         if (!semana) return;
         QString previo;
@@ -430,8 +427,8 @@ private slots:
         QVERIFY(anillo.Ultimo()->Vista());
     }
 
-    // A staging that fails shows its failure and runs no report; the rows of
-    // the run before stay.
+    // A staging that fails shows its failure and runs no report, and leaves
+    // the table as it found it.
     void fallaDePreparacion() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -442,8 +439,8 @@ private slots:
         QWidget ventana;
         AnilloReportes anillo(&ventana);
         CorroReporte(Eleccion(25, s), anillo);
-        const int antes = r.Ultima().filas;
-        QVERIFY(antes > 0);
+        QVERIFY(r.Ultima().filas > 0);
+        const int antes = Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = 'repmodpedidoscxcresumen.rpt'")).toInt();
         const QString f = InyectarFalla(Sesion.RutaBDModulo, QStringLiteral("UsosMúltiples"));
         QCOMPARE(CorroReporte(Eleccion(25, s), anillo), FinCorrida::Falla);
         QuitarFalla(Sesion.RutaBDModulo, f);
