@@ -649,10 +649,10 @@ AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avan
 
 // While a run writes pages (a PDF file or a printer), and when it ends. The
 // writers take and free buffers of megabytes for every page, the PDF writer
-// on threads of its own, each with its own heap in glibc; at the end that
-// heap is free but glibc keeps it for the rest of the session, tens of
-// megabytes after a year's report that nothing later reuses: it goes back
-// to the system. A print keeps the page buffers in the process while it
+// on threads of its own (sharing the main heap, FijarMemoriaPrograma); at
+// the end that memory is free but glibc keeps it for the rest of the
+// session, tens of megabytes after a year's report that nothing later
+// reuses: it goes back to the system. A print keeps the page buffers in the process while it
 // writes; the thresholds it sets for that go back to the values glibc starts
 // a process with when it ends (glibc has no way to give back its sliding
 // ones once they were set).
