@@ -62,8 +62,7 @@ MensajesBanco g_mensajes;
 }
 
 void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantillas, bool copiar, bool pasos) {
-    // The allocator as the program sets it, before the first thread of the
-    // measures (offscreen, the application object starts none).
+    // The allocator as the program sets it.
     FijarMemoriaPrograma();
     // The previews the benchmarks open (the libraries are static here).
     InstaloPantalla();

@@ -51,7 +51,7 @@ int CrearBasesDesdeLinea(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Before any thread starts: the threads share the main heap.
+    // The allocator's thresholds, before anything takes memory.
     FijarMemoriaPrograma();
     // The creation command needs no window system (it runs on servers and in CI).
     for (int i = 1; i < argc; ++i)

@@ -8,6 +8,7 @@
 
 void FijarMemoriaPrograma() {
 #ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, kUmbralMapeo);
+    mallopt(M_TRIM_THRESHOLD, kUmbralRecorte);
 #endif
 }

@@ -1,15 +1,19 @@
 #pragma once
-// The allocator's settings of the process, made once at start-up by the
-// program and by the tools that measure it (the same settings, so that what
-// they measure is what the clerk's session does).
+// The allocator's settings of the process, made at start-up by the program
+// and by the tools that measure it (the same settings, so that what they
+// measure is what the clerk's session does).
 //
-// Every thread that allocates gets a heap of its own from glibc (an arena);
-// what the program's own threads free there (the PDF writer's pages, the
-// staging's commit) stays at the top of that heap for the rest of the
-// session, since glibc's trim gives back the top of the main heap only. With
-// one heap for every thread the trims that follow a report or a closed
-// window give all of it back.
-//
-// Call before the program starts any thread (before the application object:
-// the window system's threads take a heap of their own when they start).
+// glibc maps a block of 128 KB or more apart, so that it goes back to the
+// system whole when freed; but it raises that threshold to the largest such
+// block freed (up to 32 MB), and the size of free top it leaves in a heap to
+// twice that. After the first large list or PDF, the blocks under it come
+// from the heaps, and what the PDF writer's threads free stays at the top
+// of their heaps for the rest of the session (the trims the program makes
+// give back the top of the main heap only). Set here at glibc's starting
+// values, the thresholds no longer slide.
 void FijarMemoriaPrograma();
+
+// A block this large or larger is mapped apart; a heap's free top this
+// large goes back to the system.
+inline constexpr int kUmbralMapeo = 128 * 1024;
+inline constexpr int kUmbralRecorte = 128 * 1024;

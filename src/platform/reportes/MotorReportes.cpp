@@ -1,5 +1,6 @@
 #include "platform/reportes/MotorReportes.h"
 
+#include "platform/numeros/Memoria.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/reportes/FormulaSeleccion.h"
 #include "platform/reportes/PdfReporte.h"
@@ -649,13 +650,11 @@ AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avan
 
 // While a run writes pages (a PDF file or a printer), and when it ends. The
 // writers take and free buffers of megabytes for every page, the PDF writer
-// on threads of its own (sharing the main heap, FijarMemoriaPrograma); at
-// the end that memory is free but glibc keeps it for the rest of the
-// session, tens of megabytes after a year's report that nothing later
-// reuses: it goes back to the system. A print keeps the page buffers in the process while it
-// writes; the thresholds it sets for that go back to the values glibc starts
-// a process with when it ends (glibc has no way to give back its sliding
-// ones once they were set).
+// on threads of its own; at the end that memory is free but glibc keeps it
+// for the rest of the session, tens of megabytes after a year's report that
+// nothing later reuses: it goes back to the system. A print keeps the page
+// buffers in the process while it writes; the thresholds it sets for that
+// go back to the program's when it ends (FijarMemoriaPrograma).
 class MemoriaSalida {
 public:
     // `conservar`: the page buffers stay in the process while the run lasts
@@ -686,9 +685,6 @@ public:
 private:
     static constexpr int kUmbralMapeoConservado = 32 * 1024 * 1024;
     static constexpr int kUmbralRecorteConservado = 64 * 1024 * 1024;
-    // glibc's values at a process's start.
-    static constexpr int kUmbralMapeo = 128 * 1024;
-    static constexpr int kUmbralRecorte = 128 * 1024;
     bool conservado_ = false;
 };
 
