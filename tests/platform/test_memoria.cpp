@@ -1,14 +1,16 @@
 // The allocator's settings of the program: a large block is mapped apart and
 // goes back to the system whole when freed, also after a larger one was
 // freed (glibc's own thresholds slide up to the largest block freed, and the
-// blocks under it then come from a heap, where what a thread of the PDF
-// writer freed stays at its top for the rest of the session).
+// blocks under it then come from a heap); and what a thread of the
+// program's own (the PDF writer's) freed goes back when it ends.
 #include "platform/numeros/Memoria.h"
 
+#include <QFile>
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -30,6 +32,15 @@ namespace {
 // Where the blocks are kept while measured, so that the compiler does not
 // leave out a block taken and freed that nothing reads.
 char* volatile g_visto = nullptr;
+
+// The process's anonymous resident memory (its heaps), in megabytes.
+double AnonimaMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("RssAnon:")) return l.mid(8).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
 }  // namespace
 #endif
 
@@ -69,6 +80,33 @@ private slots:
             prueba();
         }
         QVERIFY2(aparte >= size_t(1) << 20, qPrintable(QString::number(aparte)));
+#endif
+    }
+
+    void hiloDevuelveLoQueLibero() {
+#ifndef MIDE_GLIBC
+        QSKIP("Mide el montón de glibc: sin él (AddressSanitizer, otra biblioteca C) no aplica.");
+#else
+        const double antes = AnonimaMB();
+        QVERIFY(antes > 0);
+        // 8 MB of small blocks (a page's texts and their layout) filled and
+        // freed on a thread that then ends as the PDF writer's do; then the
+        // trim the program makes after a report.
+        std::thread hilo([] {
+            constexpr int kBloques = (8 << 20) / 64;
+            std::vector<char*> bloques;
+            bloques.reserve(kBloques);
+            for (int i = 0; i < kBloques; ++i) {
+                bloques.push_back(static_cast<char*>(std::malloc(64)));
+                bloques.back()[0] = 1;
+            }
+            for (char* b : bloques) std::free(b);
+            DevuelvoMemoriaHilo();
+        });
+        hilo.join();
+        malloc_trim(0);
+        const double despues = AnonimaMB();
+        QVERIFY2(despues <= antes + 1, qPrintable(QStringLiteral("antes %1 MB, después %2 MB").arg(antes).arg(despues)));
 #endif
     }
 };

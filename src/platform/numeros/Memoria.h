@@ -13,6 +13,13 @@
 // values, the thresholds no longer slide.
 void FijarMemoriaPrograma();
 
+// At the end of a thread of the program's own (the PDF writer's): the free
+// memory at the top of the thread's heap goes back to the system. glibc
+// gives it back only when a large block is freed there, and the trims the
+// program makes give back the top of the main heap only: the small blocks a
+// thread freed last would stay for the rest of the session.
+void DevuelvoMemoriaHilo();
+
 // A block this large or larger is mapped apart; a heap's free top this
 // large goes back to the system.
 inline constexpr int kUmbralMapeo = 128 * 1024;
