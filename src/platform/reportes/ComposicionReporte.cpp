@@ -363,6 +363,16 @@ QSizeF MedidaAjustada(const QString& texto, const FuenteReporte& fuente, double 
 
 void OlvidoMedidasTextos() { MedidoresHilo() = {}; }
 
+void ReubicoMedidasTextos() {
+    for (Medidor& m : MedidoresHilo().lista) {
+        QHash<QString, QSizeF> copia;
+        copia.reserve(m.medidos.size());
+        for (auto it = m.medidos.cbegin(); it != m.medidos.cend(); ++it)
+            copia.insert(QString(it.key().constData(), it.key().size()), it.value());
+        m.medidos.swap(copia);
+    }
+}
+
 double TamanoAncho(const QString& texto, const FuenteReporte& fuente, double ancho) {
     const double medido = MedidaAjustada(texto, fuente, ancho).width();
     if (medido <= ancho + 1e-6) return fuente.tamano;

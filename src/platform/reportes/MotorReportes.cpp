@@ -392,10 +392,11 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
 // The free heap of every arena back to the system: glibc gives back on its
 // own only the free memory at the top of its main heap, and a block that
 // lives on above the freed rows (a cache a PDF filled) keeps them. The pages
-// SQLite kept of the files the run read go first, and the texts measured.
+// SQLite kept of the files the run read go first, and the texts measured
+// move out of the rows' memory.
 void DevuelvoMemoriaLibre() {
     SueltoCachesConexiones();
-    OlvidoMedidasTextos();
+    ReubicoMedidasTextos();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
