@@ -8,6 +8,7 @@
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
 #include "platform/controles/Ventana.h"
+#include "platform/numeros/Memoria.h"
 #include "platform/reportes/Pantalla.h"
 #include "platform/serie/Reloj.h"
 
@@ -61,6 +62,8 @@ MensajesBanco g_mensajes;
 }
 
 void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantillas, bool copiar, bool pasos) {
+    // The allocator as the program sets it.
+    FijarMemoriaPrograma();
     // The previews the benchmarks open (the libraries are static here).
     InstaloPantalla();
     g_datos = carpetaDatos;

@@ -5,6 +5,7 @@
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
 #include "platform/numeros/Idioma.h"
+#include "platform/numeros/Memoria.h"
 #include "platform/reportes/Pantalla.h"
 
 #include <QApplication>
@@ -50,6 +51,8 @@ int CrearBasesDesdeLinea(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The allocator's thresholds, before anything takes memory.
+    FijarMemoriaPrograma();
     // The creation command needs no window system (it runs on servers and in CI).
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--crear-bases") == 0) {

@@ -903,6 +903,21 @@ private slots:
         faltas += NombresCortados(plantilla, p.pieReporte, QStringLiteral("pie del reporte"));
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }
+
+    // A name measured for a wrapped box stays measured for the next run, but
+    // not in the row's own string once a run's memory goes back: that string
+    // lies among the rows the run frees, and would keep their pages.
+    void medidasFueraDeLasFilas() {
+        const FuenteReporte fuente;
+        const QString fila = QString::fromUtf8("AGROPECUARIA LOS TRES RÍOS DEL LLANO, C.A. (SUCURSAL NORTE)");
+        QVERIFY(fila.isDetached());
+        const double tamano = TamanoAncho(fila, fuente, 30);
+        QVERIFY(!fila.isDetached());
+        ReubicoMedidasTextos();
+        QVERIFY(fila.isDetached());
+        QCOMPARE(TamanoAncho(fila, fuente, 30), tamano);
+        QVERIFY(fila.isDetached());
+    }
 };
 
 QTEST_MAIN(PruebaCifrasPlantillas)

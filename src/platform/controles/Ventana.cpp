@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -133,9 +134,13 @@ QTimer* Reposo() {
         t->setSingleShot(true);
         t->setInterval(kReposoMemoriaMs);
 #ifdef __GLIBC__
-        // SQLite's pages of the files go first, so their memory goes back too.
+        // SQLite's pages of the files go first, so their memory goes back
+        // too, and the pixmaps Qt's style caches as windows paint (new ones
+        // for each window opened, kept up to Qt's 10 MB): each is a small
+        // block left among the rows the window freed, and keeps its pages.
         QObject::connect(t, &QTimer::timeout, [] {
             SueltoCachesConexiones();
+            QPixmapCache::clear();
             malloc_trim(0);
         });
 #endif

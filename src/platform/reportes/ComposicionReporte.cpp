@@ -314,22 +314,31 @@ QFont Fuente(const FuenteReporte& f) {
     return q;
 }
 
+// Names repeat down a report: each is measured once per font and width,
+// with the font's metrics made once for them all. Kept per thread.
+struct Medidor {
+    FuenteReporte fuente;
+    double ancho = 0;
+    std::unique_ptr<QFontMetricsF> medidas;
+    QHash<QString, QSizeF> medidos;
+};
+struct Medidores {
+    std::vector<Medidor> lista;
+    qsizetype guardados = 0;  // texts kept, every font and width
+};
+Medidores& MedidoresHilo() {
+    thread_local Medidores m;
+    return m;
+}
+
 // The size in mm a text needs wrapped at a width in mm. Measured on the
 // screen's resolution a little narrower than the box, so the printer's own
 // line breaks never need more lines than measured.
 QSizeF MedidaAjustada(const QString& texto, const FuenteReporte& fuente, double ancho) {
     // Fonts need the GUI application; without one (a console tool) rows keep their height.
     if (texto.isEmpty() || ancho <= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
-    // Names repeat down a report: each is measured once per font and width,
-    // with the font's metrics made once for them all.
-    struct Medidor {
-        FuenteReporte fuente;
-        double ancho = 0;
-        std::unique_ptr<QFontMetricsF> medidas;
-        QHash<QString, QSizeF> medidos;
-    };
-    thread_local std::vector<Medidor> medidores;
-    thread_local qsizetype guardados = 0;  // texts kept, every font and width
+    std::vector<Medidor>& medidores = MedidoresHilo().lista;
+    qsizetype& guardados = MedidoresHilo().guardados;
     auto m = std::find_if(medidores.begin(), medidores.end(), [&](const Medidor& x) { return x.ancho == ancho && x.fuente == fuente; });
     if (m != medidores.end())
         if (auto it = m->medidos.constFind(texto); it != m->medidos.constEnd()) return *it;
@@ -351,6 +360,18 @@ QSizeF MedidaAjustada(const QString& texto, const FuenteReporte& fuente, double 
 }
 
 }  // namespace
+
+void OlvidoMedidasTextos() { MedidoresHilo() = {}; }
+
+void ReubicoMedidasTextos() {
+    for (Medidor& m : MedidoresHilo().lista) {
+        QHash<QString, QSizeF> copia;
+        copia.reserve(m.medidos.size());
+        for (auto it = m.medidos.cbegin(); it != m.medidos.cend(); ++it)
+            copia.insert(QString(it.key().constData(), it.key().size()), it.value());
+        m.medidos.swap(copia);
+    }
+}
 
 double TamanoAncho(const QString& texto, const FuenteReporte& fuente, double ancho) {
     const double medido = MedidaAjustada(texto, fuente, ancho).width();

@@ -36,6 +36,13 @@ double TamanoAncho(const QString& texto, const FuenteReporte& fuente, double anc
 // TamañoAncho goes for a word wider than the box. A band's boxes do not
 // grow, so a long name, address or description wraps and, if need be, shrinks.
 double TamanoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja);
+// The texts this thread measured for those sizes (a name is measured once
+// per font and width, and the next run finds it measured) are the rows' own,
+// read among the rows a run frees: each would keep its page of memory. They
+// are copied into blocks of their own when a run's memory goes back
+// (ReubicoMedidasTextos), and forgotten by a thread that ends.
+void ReubicoMedidasTextos();
+void OlvidoMedidasTextos();
 
 // One thing drawn on a page; positions in mm from the paper's top left corner.
 struct TrazoReporte {

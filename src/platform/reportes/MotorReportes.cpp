@@ -1,5 +1,6 @@
 #include "platform/reportes/MotorReportes.h"
 
+#include "platform/numeros/Memoria.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/reportes/FormulaSeleccion.h"
 #include "platform/reportes/PdfReporte.h"
@@ -391,9 +392,11 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
 // The free heap of every arena back to the system: glibc gives back on its
 // own only the free memory at the top of its main heap, and a block that
 // lives on above the freed rows (a cache a PDF filled) keeps them. The pages
-// SQLite kept of the files the run read go first.
+// SQLite kept of the files the run read go first, and the texts measured
+// move out of the rows' memory.
 void DevuelvoMemoriaLibre() {
     SueltoCachesConexiones();
+    ReubicoMedidasTextos();
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
@@ -649,13 +652,11 @@ AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avan
 
 // While a run writes pages (a PDF file or a printer), and when it ends. The
 // writers take and free buffers of megabytes for every page, the PDF writer
-// on threads of its own, each with its own heap in glibc; at the end that
-// heap is free but glibc keeps it for the rest of the session, tens of
-// megabytes after a year's report that nothing later reuses: it goes back
-// to the system. A print keeps the page buffers in the process while it
-// writes; the thresholds it sets for that go back to the values glibc starts
-// a process with when it ends (glibc has no way to give back its sliding
-// ones once they were set).
+// on threads of its own; at the end that memory is free but glibc keeps it
+// for the rest of the session, tens of megabytes after a year's report that
+// nothing later reuses: it goes back to the system. A print keeps the page
+// buffers in the process while it writes; the thresholds it sets for that
+// go back to the program's when it ends (FijarMemoriaPrograma).
 class MemoriaSalida {
 public:
     // `conservar`: the page buffers stay in the process while the run lasts
@@ -686,9 +687,6 @@ public:
 private:
     static constexpr int kUmbralMapeoConservado = 32 * 1024 * 1024;
     static constexpr int kUmbralRecorteConservado = 64 * 1024 * 1024;
-    // glibc's values at a process's start.
-    static constexpr int kUmbralMapeo = 128 * 1024;
-    static constexpr int kUmbralRecorte = 128 * 1024;
     bool conservado_ = false;
 };
 

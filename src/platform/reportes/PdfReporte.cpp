@@ -1,6 +1,7 @@
 #include "platform/reportes/PdfReporte.h"
 #include "platform/reportes/FuentesPdf.h"
 #include "platform/reportes/ImagenesPdf.h"
+#include "platform/numeros/Memoria.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -419,7 +420,11 @@ private:
     };
     void Encolo(Pieza pieza) {
         std::unique_lock<std::mutex> cerrojo(mutex_);
-        if (!escritor_.joinable()) escritor_ = std::thread([this] { Escritor(); });
+        if (!escritor_.joinable())
+            escritor_ = std::thread([this] {
+                Escritor();
+                DevuelvoMemoriaHilo();
+            });
         libre_.wait(cerrojo, [this] { return cola_.size() < kEnCola; });
         cola_.push_back(std::move(pieza));
         hay_.notify_one();
@@ -1330,7 +1335,12 @@ private:
 class PaginasAdelantadas {
 public:
     PaginasAdelantadas(int cuantas, const std::function<PaginaReporte(int)>& pagina) {
-        if (cuantas > 0) hilo_ = std::thread([this, cuantas, &pagina] { Hago(cuantas, pagina); });
+        if (cuantas > 0)
+            hilo_ = std::thread([this, cuantas, &pagina] {
+                Hago(cuantas, pagina);
+                OlvidoMedidasTextos();
+                DevuelvoMemoriaHilo();
+            });
     }
     ~PaginasAdelantadas() {
         {
