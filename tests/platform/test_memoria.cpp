@@ -15,14 +15,7 @@
 #include <malloc.h>
 #endif
 
-// Built with AddressSanitizer: g++ says so by one macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define CON_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CON_ASAN 1
-#endif
-#endif
+#include "support/Sanitizadores.h"
 #if !defined(CON_ASAN) && defined(__GLIBC__)
 #define MIDE_GLIBC 1
 #endif

@@ -27,14 +27,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
-// Built with AddressSanitizer: g++ says so by one macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define CON_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CON_ASAN 1
-#endif
-#endif
+#include "support/Sanitizadores.h"
 
 #ifdef CON_ASAN
 // AddressSanitizer's count of the bytes its allocator has handed out and not
