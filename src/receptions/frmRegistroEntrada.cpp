@@ -232,6 +232,7 @@ void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {
     if (!isMinimized()) {
         AcomodoControles();
         AjustoAnchos();
+        Grid1->AcomodoBarras();
     }
 }
 

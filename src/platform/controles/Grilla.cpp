@@ -696,6 +696,12 @@ void Grilla::SeccionCambiada(Qt::Orientation o, int seccion) {
     if (!geometrias_.isActive()) geometrias_.start(0, this);
 }
 
+void Grilla::AcomodoBarras() {
+    if (!geometrias_.isActive()) return;
+    geometrias_.stop();
+    updateGeometries();
+}
+
 void Grilla::timerEvent(QTimerEvent* e) {
     if (e->timerId() == geometrias_.timerId()) {
         geometrias_.stop();

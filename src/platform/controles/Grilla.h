@@ -93,6 +93,10 @@ public:
     static constexpr int kMuestraAnchos = 128;
     bool AnchoPorContenido() const { return porContenido_; }
     void SetAnchoPorContenido(bool si);
+    // Lays the scroll bars out now for widths and heights just changed (they
+    // follow from a zero timer otherwise): a window that lays its columns out
+    // as it is resized calls it last, so it is painted once, with its bars.
+    void AcomodoBarras();
 
     // ---- Format of the current cell (Row, Col) and of any cell.
     // Colours are BGR numbers (blue × 65536 + green × 256 + red). A cell
