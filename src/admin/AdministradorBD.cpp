@@ -681,10 +681,11 @@ void SesionHerramienta::Ejecuto(const QString& sql, const QVariantList& valores,
         ConexionHerramienta& c;
         sqlite3* h;
         ~Guardada() {
-            sqlite3_busy_timeout(h, 0);
-            SinGuardia(h, "PRAGMA main.max_page_count = 4294967294");
-            SinGuardia(h, "PRAGMA temp_store = MEMORY");
-            sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo);
+            {
+                const SinEsperaBloqueo sinEspera(h);
+                SinGuardia(h, "PRAGMA main.max_page_count = 4294967294");
+                SinGuardia(h, "PRAGMA temp_store = MEMORY");
+            }
             c.Vigila(nullptr);
         }
     } guardada{*c_, h};

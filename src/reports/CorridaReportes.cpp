@@ -109,11 +109,7 @@ void QuitoCorridaLeida(const QString& etiqueta, const QString& corrida) {
         QSqlDatabase modulo = Conexion(BD::Modulo);
         sqlite3* h = ManejadorSQLite(modulo);
         if (!h) return;
-        struct SinEspera {
-            sqlite3* h;
-            ~SinEspera() { sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo); }
-        } sinEspera{h};
-        sqlite3_busy_timeout(h, 0);
+        const SinEsperaBloqueo sinEspera(h);
         Transaccion t(modulo);
         if (VacioStaging(modulo, QStringLiteral("UsosMúltiples"), etiqueta, corrida, {})) t.Confirmar();
     } catch (const ErrorBD&) {

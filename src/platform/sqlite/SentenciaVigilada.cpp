@@ -37,6 +37,14 @@ void ControlSentencia::Conecto(sqlite3* h) {
     h_ = h;
 }
 
+SinEsperaBloqueo::SinEsperaBloqueo(sqlite3* h) : h_(h) {
+    if (h_) sqlite3_busy_timeout(h_, 0);
+}
+
+SinEsperaBloqueo::~SinEsperaBloqueo() {
+    if (h_) sqlite3_busy_timeout(h_, kMilisegundosEsperaBloqueo);
+}
+
 VigilanciaSentencia::VigilanciaSentencia(sqlite3* h, ControlSentencia& control, bool conLimiteTiempo)
     : h_(h), control_(control), conLimite_(conLimiteTiempo), desde_(Reloj::now()),
       funciones_(std::make_unique<ParadaFunciones>([this] { return Progreso(this) != 0; })) {

@@ -23,6 +23,21 @@ enum class Detencion { Ninguna, Cancelada, Tiempo, Crecimiento };
 inline constexpr int kMilisegundosBloqueo = 3000;
 inline constexpr int kMilisegundosEsperaBloqueo = 5000;
 
+// While it lives, a statement on the handle that meets another station's
+// lock fails at once (SQLITE_BUSY) instead of waiting for it; the program's
+// wait comes back after. For what is only tried: when the file is busy, it
+// is left for later.
+class SinEsperaBloqueo {
+public:
+    explicit SinEsperaBloqueo(sqlite3* h);
+    ~SinEsperaBloqueo();
+    SinEsperaBloqueo(const SinEsperaBloqueo&) = delete;
+    SinEsperaBloqueo& operator=(const SinEsperaBloqueo&) = delete;
+
+private:
+    sqlite3* h_;
+};
+
 // Where a statement is: not begun yet, waiting for a lock another station
 // holds before it began to work, or working (from then on, until it ends).
 enum class FaseSentencia { Preparando, Esperando, Trabajando };
