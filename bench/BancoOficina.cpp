@@ -210,9 +210,10 @@ long long VentanaLibro(int cliente) {
     return v->Grid1->Rows() - 1;
 }
 
-long long VentanaRegistro(int modo) {
+long long VentanaRegistro(int modo, const QDate& desde) {
     auto* v = new frmRegistroEntrada;
     v->Funcion = modo;
+    v->FF->SetValue(desde);
     v->setWindowTitle(QStringLiteral("Registro de Entradas"));
     Muestro(v);
     return FilasVistas(*v->Grid1);
@@ -318,12 +319,18 @@ void RegistrarOficina() {
     // The program's start-up (its check of writes a crash left half done)
     // opened the connection to both files the register reads through.
     Par("Reception register window (frmRegistroEntrada), mode 1",
-        {[] { return VentanaRegistro(1); }, [] { ConexionConjunta(); }, CierroVentana},
+        {[] { return VentanaRegistro(1, Hoy()); }, [] { ConexionConjunta(); }, CierroVentana},
         {[] { return RecepcionesDesnudo(1, Hoy()); }},
         "the window opening in mode 1 over its default period (today), the connection to both files open as the "
         "start-up leaves it." + notaVentana +
             " The bare SQL is that of the function's row over the window's period, today: what the window reads as it "
             "opens, whether the period has scale tickets and the receptions with their names and ticket number.");
+    Par("Reception register window (frmRegistroEntrada), mode 1, the last month",
+        {[] { return VentanaRegistro(1, Hoy().addMonths(-1)); }, [] { ConexionConjunta(); }, CierroVentana},
+        {[] { return RecepcionesDesnudo(1, Hoy().addMonths(-1)); }},
+        "the window opening in mode 1 with its period's start a month back, as the clerk sets it, the connection to "
+        "both files open as the start-up leaves it." + notaVentana +
+            " The bare SQL is that of the function's row over the same month.");
     Par("Order picker window (frmBuscarPedido), mode 1 (edit)",
         {[] { return VentanaSelector(1); }, {}, CierroVentana},
         {[] {

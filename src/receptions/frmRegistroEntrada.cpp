@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,9 +174,17 @@ void frmRegistroEntrada::PrimeraActivacion() {
     // be listed by no register and only take a number).
     Command1->setVisible(Funcion != 4);
     OcultoCasilla();
+    // Maximised before the rows come, so that they are measured once, in the
+    // letter of the maximised width: in the main area the frame maximises at
+    // once; a window of its own learns its new size later, so its letter is
+    // set now for the screen's free width.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (isWindow() && screen()) {
+        const int marco = frameGeometry().width() - geometry().width();
+        FijoLetra(screen()->availableGeometry().width() - marco);
+    }
     MontoRecepciones();
     primeraActivacion_ = false;
-    setWindowState(windowState() | Qt::WindowMaximized);
     AcomodoControles();
     AjustoAnchos();
 }
@@ -220,15 +229,19 @@ void frmRegistroEntrada::AcomodoControles() {
     Command1->move(Label1->x() - Command1->width() - PixelesDeTwips(200), Command1->y());
 }
 
+// 7 points at the design width; wider, the letters grow with the columns up to
+// 10 points, so that what fits at the design width fits at any width.
+void frmRegistroEntrada::FijoLetra(int ancho) {
+    QFont f = Grid1->font();
+    const double factor = double(TwipsDePixeles(ancho)) / kAnchoDiseno;
+    f.setPointSizeF(TwipsDePixeles(ancho) == kAnchoDiseno ? 7.0 : std::clamp(std::floor(7.0 * factor * 4) / 4, 7.0, 10.0));
+    Grid1->setFont(f);
+}
+
 void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {
     Ventana::resizeEvent(e);
-    // 7 points at the design width; wider, the letters grow with the columns
-    // up to 10 points, so that what fits at the design width fits at any width.
     // The letter first: the grid resized below measures its rows in it.
-    QFont f = Grid1->font();
-    const double factor = double(TwipsDePixeles(width())) / kAnchoDiseno;
-    f.setPointSizeF(TwipsDePixeles(width()) == kAnchoDiseno ? 7.0 : std::clamp(std::floor(7.0 * factor * 4) / 4, 7.0, 10.0));
-    Grid1->setFont(f);
+    FijoLetra(width());
     if (!isMinimized()) {
         AcomodoControles();
         AjustoAnchos();

@@ -63,6 +63,7 @@ public:
     void MontoAnchos();
     void AjustoAnchos();
     void AcomodoControles();
+    void FijoLetra(int ancho);
     void MontoRecepciones();
     void PintoFila(int fila, qint64 color);
     void OcultoCasilla();

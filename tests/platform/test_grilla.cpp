@@ -2,6 +2,7 @@
 #include "platform/controles/Grilla.h"
 #include "platform/controles/Imagenes.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -445,6 +446,51 @@ private slots:
         g->SetAnchoPorContenido(false);
         QCOMPARE(g->columnWidth(1), PixelesDeTwips(600));
         QVERIFY(cortada(2, 1));
+    }
+
+    // Out of sight a sampled text is laid out only when it may be wider than
+    // its column: with the column a few pixels narrower or wider than the
+    // text (kerned pairs, digits, bold, three letter sizes) a sampled row far
+    // down sets the same width as the text in sight.
+    void muestraFueraDeVista() {
+        const QStringList textos = {QStringLiteral("AVAWAVAY"), QStringLiteral("To. LT Yo"), QStringLiteral("I94RX8W"),
+                                    QStringLiteral("1.234.567,89"), QStringLiteral("WWWWWWWWWW"), QStringLiteral("ffi fl 11:11"),
+                                    QStringLiteral("P. Ext  0 ")};
+        const int n = int(textos.size());
+        for (const qreal puntos : {7.0, 9.25, 10.0}) {
+            for (const bool negrita : {false, true}) {
+                QFont letra = QApplication::font();
+                letra.setPointSizeF(puntos);
+                const auto lleno = [&](Grilla& g, int filas, int fila, const std::vector<int>& anchos) {
+                    g.setFont(letra);
+                    g.setGeometry(0, 0, 1800, 120);
+                    g.SetCols(n);
+                    g.SetRows(filas + 1);
+                    g.SetRedraw(false);
+                    for (int c = 0; c < n; ++c) {
+                        g.SetColWidth(c, anchos[size_t(c)] * kTwipsPorPixel);
+                        g.SetTextMatrix(fila, c, textos[c]);
+                        g.SetCellFontBold(fila, c, negrita);
+                    }
+                    g.SetRedraw(true);
+                    g.SetAnchoPorContenido(true);
+                };
+                Grilla enVista;
+                lleno(enVista, 1, 1, std::vector<int>(size_t(n), 1));
+                std::vector<int> exacto;
+                for (int c = 0; c < n; ++c) exacto.push_back(enVista.columnWidth(c));
+                for (int d = -3; d <= 3; ++d) {
+                    std::vector<int> anchos;
+                    for (const int e : exacto) anchos.push_back(e + d);
+                    // 1,280 rows: the tenth rows are the sample; row 641 is one.
+                    Grilla lejos;
+                    lleno(lejos, 1280, 641, anchos);
+                    for (int c = 0; c < n; ++c)
+                        QVERIFY2(lejos.columnWidth(c) == std::max(exacto[size_t(c)], anchos[size_t(c)]),
+                                 qPrintable(QStringLiteral("%1 %2 pt %3 %4").arg(textos[c]).arg(puntos).arg(negrita).arg(d)));
+                }
+            }
+        }
     }
 
     // A grid that measures its columns paints its texts from the layouts it

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <algorithm>
+#include <array>
 #include <QHash>
 #include <QGlyphRun>
 #include <QHeaderView>
@@ -302,6 +303,31 @@ public:
         const int imagen = x.imagen > 0 ? int(imagenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
         return int(std::ceil(Medido(x.texto, x.negrita, x.negrita ? negrita : normal).natural)) + margen + imagen + 1;
     }
+    // At least the pixels AnchoCelda gives the cell, found without laying its
+    // text out: the widths of its characters laid out one by one (kept per
+    // letter) and a pixel more, for a pair the font's kerning may widen;
+    // -1 when a character is not printable ASCII (such a text is laid out).
+    int CotaCelda(const Celda& x, const QFont& normal, const QFont& negrita, int margen) const {
+        const int k = x.negrita ? 1 : 0;
+        const QFont& fuente = x.negrita ? negrita : normal;
+        if (!(fuentesAvances[k] == fuente)) {
+            avances[k].fill(-1.0);
+            fuentesAvances[k] = fuente;
+        }
+        qreal suma = 0;
+        bool vacio = true;
+        for (const QChar ch : x.texto) {
+            const char16_t u = ch.unicode();
+            if (u < 0x20 || u >= 0x7f) return -1;
+            vacio = vacio && u == 0x20;
+            qreal& a = avances[k][size_t(u - 0x20)];
+            if (a < 0) a = Medido(QString(ch), x.negrita, fuente).natural;
+            suma += a;
+        }
+        if (vacio) return 0;
+        const int imagen = x.imagen > 0 ? int(imagenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
+        return int(std::ceil(suma + 1.0)) + margen + imagen + 1;
+    }
     // A text laid out in the grid's letter, normal or bold (`fuente`): laid
     // out once and kept, with its glyphs for the cells to draw it.
     const TextoMedido& Medido(const QString& texto, bool negrita, const QFont& fuente) const {
@@ -358,6 +384,10 @@ public:
     static constexpr qsizetype kAnchosGuardados = 8192;
     static constexpr int kCapasGuardadas = 2048;
     mutable QHash<QString, TextoMedido> medidas[2];
+    // The advances of the printable ASCII characters in each letter (normal
+    // and bold), -1 until asked.
+    mutable std::array<qreal, 0x5f> avances[2];
+    mutable QFont fuentesAvances[2];
     mutable QFont fuentesMedidas[2];
     mutable int capasGuardadas[2] = {0, 0};
 
@@ -655,8 +685,20 @@ void Grilla::MidoColumnas(bool muestra) {
         ultima = std::min({ultima, filas - 1, primera + viewport()->height()});
         for (int r = primera; r <= ultima; ++r) mido(r + m.fijas);
         if (muestra) {
+            // Out of sight a text is laid out only when it may widen its
+            // column (its cell is not painted from that layout).
             const int n = std::min(filas, kMuestraAnchos);
-            for (int k = 0; k < n; ++k) mido(int(qint64(k) * filas / n) + m.fijas);
+            for (int k = 0; k < n; ++k) {
+                const int r = int(qint64(k) * filas / n) + m.fijas;
+                for (int c = 0; c < m.cols; ++c) {
+                    if (m.anchos[size_t(c)] == 0) continue;
+                    const Celda& x = m.En(r, c);
+                    int& ancho = contenido_[size_t(c)];
+                    const int cota = m.CotaCelda(x, normal, negrita, margen);
+                    if (cota >= 0 && cota <= std::max(ancho, AnchoVista(c))) continue;
+                    ancho = std::max(ancho, m.AnchoCelda(x, normal, negrita, margen));
+                }
+            }
         }
     }
     if (contenido_ != antes) AplicarAnchos();
@@ -697,6 +739,9 @@ void Grilla::SeccionCambiada(Qt::Orientation o, int seccion) {
 }
 
 void Grilla::AcomodoBarras() {
+    // A layout the view still has pending (rows or columns changed) is done
+    // now too: left to the paint, it repaints the whole view once more.
+    executeDelayedItemsLayout();
     if (!geometrias_.isActive()) return;
     geometrias_.stop();
     updateGeometries();
@@ -1115,6 +1160,9 @@ void Grilla::SetRedraw(bool dibujar) {
         m.llenando = false;
         MostrarActual();
         MidoColumnas(true);
+        // The new rows laid out now, not from the paint (which then paints
+        // the whole view again).
+        executeDelayedItemsLayout();
     }
     setUpdatesEnabled(true);
     viewport()->update();
