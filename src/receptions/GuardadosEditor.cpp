@@ -8,11 +8,15 @@
 #include "platform/numeros/Numeros.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
+#include "tables/ValorGuardado.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include <limits>
+#include <optional>
 
 void PreparoEditorSacos(frmPedidos& editor, const QString& titulo, const QString& etiqueta1, const QString& texto1,
                         const QString& etiqueta2, const QString& texto2, int funcion) {
@@ -43,20 +47,36 @@ void SenaloRechazo(frmPedidos& w, const ErrorBD& e) {
     if (const auto* r = dynamic_cast<const RechazoFila*>(&e)) w.SenaloCelda(r->Fila(), r->Celda());
 }
 
-// The reception's items as the editor shows them.
+// A stored number as a count of 10^-decimales units (halves to even);
+// nothing when it is NULL, not a number or does not fit.
+std::optional<qint64> EnUnidades(const QVariant& v, int decimales) {
+    const std::optional<double> n = ValorGuardado::Numero(v);
+    qint64 u = 0;
+    if (!n || !AUnidades(*n, decimales, &u, Mitad::APar)) return std::nullopt;
+    return u;
+}
+
+// The reception's items as the editor shows them, each with its stored
+// values, as an edited order's lines: the cells show them whole and an item
+// the clerk leaves goes back as stored (its numbers are those of the stored
+// values that fit, else 0).
 RegistroMostrado MostradoDe(const TablaRecepciones::Recepcion& r, const QVector<ItemRecepcion>& items) {
+    constexpr qint64 kMaximo = std::numeric_limits<std::int32_t>::max();
     RegistroMostrado m;
     m.cliente = r.proveedor;
     for (const ItemRecepcion& i : items) {
         LineaPedidoEditado l;
         l.fila.Producto = static_cast<std::int32_t>(i.producto);
-        l.fila.Sacos = static_cast<std::int32_t>(i.sacos);
-        qint64 gramos = 0;
-        l.fila.Gramos = AUnidades(i.kilos, 3, &gramos, Mitad::APar) ? gramos : 0;
-        l.fila.Lote = LoteProducto::DeCampo(i.tamanoLote.isEmpty() ? QVariant() : QVariant(LeoNumero(i.tamanoLote)));
+        const std::optional<qint64> sacos = EnUnidades(i.guardada.cantidad, 0);
+        l.fila.Sacos = sacos && *sacos >= 0 && *sacos <= kMaximo ? static_cast<std::int32_t>(*sacos) : 0;
+        l.fila.Gramos = EnUnidades(i.guardada.cantidadDecimal, 3).value_or(0);
+        l.fila.guardada = i.guardada;
         l.productoHallado = i.hallado;
-        l.codProd = QLatin1Char(' ') + i.codProd;
-        l.nombre = i.nombre;
+        if (i.hallado) {
+            l.fila.Lote = LoteProducto::DeCampo(i.tamanoLote.isEmpty() ? QVariant() : QVariant(LeoNumero(i.tamanoLote)));
+            l.codProd = QLatin1Char(' ') + i.codProd;
+            l.nombre = i.nombre;
+        }
         m.lineas.push_back(l);
     }
     m.copia = QVariant::fromValue(r);
@@ -67,8 +87,18 @@ RegistroMostrado MostradoDe(const TablaRecepciones::Recepcion& r, const QVector<
 
 void AsocioRecepcionLeida(frmPedidos& editor, const TablaRecepciones::Recepcion& leida, const QVector<ItemRecepcion>& items) {
     const qint64 codigo = leida.codigo;
+    const RegistroMostrado mostrado = MostradoDe(leida, items);
+    // Every item in a row of its own, the last read first, above the empty
+    // entry row; each row marked with the item it shows.
+    const int n = static_cast<int>(mostrado.lineas.size());
+    for (int k = n; k >= 1; --k) {
+        const LineaPedidoEditado& l = mostrado.lineas[k - 1];
+        editor.PongoLinea(n - k + 1, l.fila, l.codProd, l.nombre);
+        editor.Grid1->SetTextMatrix(n - k + 1, ColPedido::LineaLeida, QString::number(k));
+    }
+    editor.Grid1->SetRows(n + 2);
     editor.EnlazoRegistro(
-        MostradoDe(leida, items),
+        mostrado,
         [codigo]() -> std::optional<RegistroMostrado> {
             const auto r = TablaRecepciones::Leo(Conexion(BD::Modulo), QStringLiteral("main"), codigo);
             if (!r) return std::nullopt;

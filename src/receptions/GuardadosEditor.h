@@ -16,11 +16,13 @@ void PreparoEditorSacos(frmPedidos& editor, const QString& titulo, const QString
                         const QString& etiqueta2, const QString& texto2, int funcion);
 
 // The reception as the register read it when it opened the editor over its
-// sacks, with its items (`ítems`, in the same order, each in the editor's
-// row marked with its number): the save compares the stored reception with
-// it, and the editor's rows are bound to its items, so that after a refusal
-// the rows the clerk left show the items as stored now and the typed ones
-// stay.
+// sacks, with its items (`ítems`, in the same order): the editor's rows show
+// every item, the last read first, above an empty entry row, each cell the
+// stored value whole (a product gone shows without its code and name), as
+// an edited order's lines. The save compares the stored reception with it
+// and writes an item the clerk left as stored; the rows are bound to the
+// items, so that after a refusal the rows the clerk left show the items as
+// stored now and the typed ones stay.
 struct ItemRecepcion;
 void AsocioRecepcionLeida(frmPedidos& editor, const TablaRecepciones::Recepcion& leida, const QVector<ItemRecepcion>& items);
 

@@ -27,12 +27,14 @@ struct LineaLeida {
     std::int32_t producto = 0;
     std::int32_t sacos = 0;
     qint64 gramos = 0;
+    std::optional<TablaPedidoClienteDetalle::Valores> guardada;  // a stored item the clerk left
 };
 
 // The rows that hold a product, checked: sacks not negative (whether 0 is
 // taken depends on the product: see RevisoProductos); kilograms a weight as
 // the scale gives one (above 0, at most seven whole digits and three
-// decimals).
+// decimals). A stored item the clerk left goes as stored, its quantities
+// unchecked.
 QVector<LineaLeida> LeoLineas(const QVector<FilaPedido>& filas) {
     QVector<LineaLeida> r;
     for (int i = 0; i < filas.size(); ++i) {
@@ -42,13 +44,17 @@ QVector<LineaLeida> LeoLineas(const QVector<FilaPedido>& filas) {
         const QString fila = QStringLiteral(" (fila %1)").arg(n);
         if (f.Producto < 0)
             throw RechazoFila(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(n), n, CeldaFila::Producto);
+        if (f.guardada) {
+            r.push_back({n, f.Producto, f.Sacos, f.Gramos, f.guardada});
+            continue;
+        }
         if (f.Sacos < 0) throw RechazoFila(QStringLiteral("\"Sacos\" no admite valores negativos.") + fila, n, CeldaFila::Sacos);
         if (f.Gramos < 0) throw RechazoFila(QStringLiteral("\"Kilos\" no admite valores negativos.") + fila, n, CeldaFila::Kilos);
         if (f.Gramos == 0) throw RechazoFila(QStringLiteral("\"Kilos\" debe ser mayor que cero.") + fila, n, CeldaFila::Kilos);
         if (f.Gramos > kGramosRomanaMaximos)
             throw RechazoFila(QStringLiteral("\"Kilos\" no puede ser mayor que %1.").arg(FormatoUnidades(kGramosRomanaMaximos, 3)) + fila,
                               n, CeldaFila::Kilos);
-        r.push_back({i + 1, f.Producto, f.Sacos, f.Gramos});
+        r.push_back({n, f.Producto, f.Sacos, f.Gramos, std::nullopt});
     }
     return r;
 }
@@ -64,7 +70,7 @@ void RevisoProductos(QSqlDatabase db, const QString& main, const QVector<LineaLe
         if (!tamano)
             throw RechazoFila(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(l.fila), l.fila,
                               CeldaFila::Producto);
-        if (l.sacos <= 0 && (conSacos || tamano->toDouble() > 1))
+        if (!l.guardada && l.sacos <= 0 && (conSacos || tamano->toDouble() > 1))
             throw RechazoFila(QStringLiteral("\"Sacos\" debe ser mayor que cero (fila %1).").arg(l.fila), l.fila, CeldaFila::Sacos);
     }
 }
@@ -112,7 +118,7 @@ DetalleGuardado ReemplazoDetalleRecepcion(const TablaRecepciones::Recepcion& lei
     QVector<TablaRecepciones::Item> items;
     QVector<int> posiciones;
     for (const LineaLeida& l : lineas) {
-        items.push_back({l.producto, l.sacos, l.gramos});
+        items.push_back({l.producto, l.sacos, l.gramos, l.guardada});
         posiciones.push_back(l.fila);
         ++g.items;
         g.sacos += l.sacos;

@@ -315,6 +315,7 @@ ItemRecepcion ItemDe(const TablaRecepciones::ItemNombrado& f) {
     i.hallado = f.hallado;
     i.codProd = f.codProd;
     i.nombre = f.nombre;
+    i.guardada = f.guardada;
     return i;
 }
 

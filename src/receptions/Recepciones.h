@@ -169,6 +169,7 @@ struct ItemRecepcion {
     QString codProd;
     QString nombre;
     QString tamanoLote;
+    TablaPedidoClienteDetalle::Valores guardada;  // Producto, Cantidad and CantidadDecimal as stored
 };
 // An item as the reception's table reads it (without the lot size).
 ItemRecepcion ItemDe(const TablaRecepciones::ItemNombrado& f);

@@ -550,12 +550,11 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         return;
     }
     const bool editable = leida.SacosEditables();
-    auto llenoGrilla = [&](Grilla* g, const QPixmap& marca, bool editor) {
+    // The viewer's rows: the items whose product exists; the totals count them all.
+    auto llenoGrilla = [&](Grilla* g, const QPixmap& marca) {
         qint64 sacos = 0;
         double kilos = 0;
-        int k = 0;
         for (const ItemRecepcion& i : items) {
-            ++k;
             if (i.hallado) {
                 // Each item goes above the rows already there.
                 QStringList t;
@@ -567,8 +566,6 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
                 t[ColPedido::Lote] = i.tamanoLote;
                 t[ColPedido::Sacos] = QString::number(i.sacos);
                 t[ColPedido::Kilos] = NumeroPlano(i.kilos);
-                // The editor's row knows the stored item it shows.
-                if (editor) t[ColPedido::LineaLeida] = QString::number(k);
                 g->AgregoFila(t, 1);
                 g->SetCellPicture(1, ColPedido::Quitar, marca);
             }
@@ -583,7 +580,6 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         PreparoEditorSacos(ed, QStringLiteral("Seleccione los Sacos Recibidos"), QStringLiteral("Recepción"), numero,
                            QStringLiteral("Proveedor"), proveedor, 2);
         ed.Recepcion = static_cast<std::int32_t>(recepcion);
-        llenoGrilla(ed.Grid1, ed.ImageList1(1), true);
         AsocioRecepcionLeida(ed, leida, items);
         ed.HagoSuma();
         ed.Grid1->SetCol(0);
@@ -606,7 +602,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         frmMostrarItems v(this);
         v.setWindowTitle(QStringLiteral("Sacos Recibidos"));
         v.Grid1->SetRows(1);
-        const auto [sacos, kilos] = llenoGrilla(v.Grid1, ImageList1(1), false);
+        const auto [sacos, kilos] = llenoGrilla(v.Grid1, ImageList1(1));
         QStringList total;
         for (int c = 0; c <= 5; ++c) total << QString();
         total[3] = QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL");

@@ -6,6 +6,7 @@
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "tables/ComparacionLineas.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "tables/TablaMaestros.h"
 
 #include <QSqlRecord>
@@ -42,7 +43,8 @@ std::optional<Recepcion> Leo(QSqlDatabase db, const QString& esquema, qint64 cod
                                                         "ORDER BY \"Código\"")
                                              .arg(Tabla(esquema, "RecepcionesDetalle")),
                                      {codigo}))
-        r.items.push_back({i.value(0).toLongLong(), i.value(1).toLongLong(), Gramos(i.value(2))});
+        r.items.push_back({i.value(0).toLongLong(), i.value(1).toLongLong(), Gramos(i.value(2)),
+                           TablaPedidoClienteDetalle::Valores{i.value(0), i.value(1), i.value(2)}});
     return r;
 }
 
@@ -58,10 +60,22 @@ QVector<Comparacion::Columna<Recepcion>> ColumnasSacos(QSqlDatabase db) {
 }
 
 QVector<Comparacion::Columna<Item>> ColumnasItem(QSqlDatabase db) {
-    using Comparacion::De;
+    // Items read are compared by their stored values (ValorGuardado::Igual),
+    // which a save writes back for an item the clerk left as it was.
+    using Valores = TablaPedidoClienteDetalle::Valores;
+    const auto igual = [](qint64 Item::*numero, QVariant Valores::*guardado) {
+        return [numero, guardado](const Item& a, const Item& b) {
+            return a.guardada && b.guardada ? ValorGuardado::Igual((*a.guardada).*guardado, (*b.guardada).*guardado)
+                                            : a.*numero == b.*numero;
+        };
+    };
     return {TablaMaestros::ColumnaApuntada(db, QStringLiteral("el producto de su item %1"), MaestroApuntado::Producto, &Item::producto),
-            De(QStringLiteral("la cantidad de sacos de su item %1"), &Item::sacos, [](const qint64& s) { return QString::number(s); }),
-            De(QStringLiteral("el peso de su item %1"), &Item::gramos, Comparacion::TextoKilos)};
+            {QStringLiteral("la cantidad de sacos de su item %1"), igual(&Item::sacos, &Valores::cantidad),
+             [](const Item& i) { return i.guardada ? TextoDeValor(i.guardada->cantidad, ClaseValor::Cuenta) : QString::number(i.sacos); }},
+            {QStringLiteral("el peso de su item %1"), igual(&Item::gramos, &Valores::cantidadDecimal), [](const Item& i) {
+                 return i.guardada ? TextoDeValor(i.guardada->cantidadDecimal, ClaseValor::Cantidad) + QStringLiteral(" kg")
+                                   : Comparacion::TextoKilos(i.gramos);
+             }}};
 }
 
 Recepcion ReemplazoItems(QSqlDatabase db, const QString& esquema, const Recepcion& leida, const QVector<Item>& nuevos,
@@ -75,12 +89,16 @@ Recepcion ReemplazoItems(QSqlDatabase db, const QString& esquema, const Recepcio
         throw ErrorBD(leida.Registro().nombre + QStringLiteral(" ya fue pesada o anulada: sus items no se modifican."));
     const QString detalle = Tabla(esquema, "RecepcionesDetalle");
     Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Recepción\" = ?").arg(detalle), {leida.codigo});
-    for (int i = 0; i < nuevos.size(); ++i)
+    for (int i = 0; i < nuevos.size(); ++i) {
+        // An item the clerk left goes back as stored.
+        const Item& n = nuevos[i];
         Ejecutar(db, QStringLiteral("INSERT INTO %1 (\"Recepción\", Producto, Cantidad, CantidadDecimal, DetalleCompra, \"Posición\", "
                                     "\"CódigoVenta\") VALUES (?, ?, ?, ?, 0, ?, 0)")
                          .arg(detalle),
-                 {leida.codigo, nuevos[i].producto, nuevos[i].sacos, static_cast<double>(nuevos[i].gramos) / 1000.0,
-                  posiciones.value(i)});
+                 {leida.codigo, n.guardada ? n.guardada->producto : QVariant(n.producto),
+                  n.guardada ? n.guardada->cantidad : QVariant(n.sacos),
+                  n.guardada ? n.guardada->cantidadDecimal : QVariant(static_cast<double>(n.gramos) / 1000.0), posiciones.value(i)});
+    }
     Ejecutar(db, QStringLiteral("UPDATE %1 SET Unidades = ?, Producto = ? WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")),
              {unidades, producto, leida.codigo});
     Recepcion r = *ahora;
@@ -246,6 +264,7 @@ QVector<ItemNombrado> LeoItemsNombrados(QSqlDatabase db, qint64 codigo, bool con
         i.codProd = f.value(5).toString();
         i.nombre = f.value(6).toString();
         i.tamanoLote = f.value(7);
+        i.guardada = {f.value(1), f.value(2), f.value(3)};
         r.push_back(i);
     }
     return r;

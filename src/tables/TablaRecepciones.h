@@ -6,6 +6,7 @@
 // connection ("main" on its own connection, kEsquemaMódulo on the joint one).
 #include "platform/sqlite/RecorridoFilas.h"
 #include "tables/Comparacion.h"
+#include "tables/TablaPedidoClienteDetalle.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -15,12 +16,14 @@
 
 namespace TablaRecepciones {
 
-// One sack item: product, sacks and kilograms in grams.
+// One sack item: product, sacks and kilograms in grams. An item read keeps
+// its columns as stored (`guardada`), which it is compared by; a new item
+// that carries them (one the clerk left as it was) is written with them.
 struct Item {
     qint64 producto = 0;
     qint64 sacos = 0;
     qint64 gramos = 0;
-    friend bool operator==(const Item&, const Item&) = default;
+    std::optional<TablaPedidoClienteDetalle::Valores> guardada;
 };
 
 // A reception as a window shows it, with its items in stored order.
@@ -144,6 +147,7 @@ struct ItemNombrado {
     QString codProd;
     QString nombre;
     QVariant tamanoLote;       // the product's lot size (NULL when not found)
+    TablaPedidoClienteDetalle::Valores guardada;  // Producto, Cantidad and CantidadDecimal as stored
 };
 // The items of the reception in the order read (by Código); with
 // `conSacosPorPosición` only those with sacks, by Posición then Código.

@@ -17,6 +17,7 @@
 #include "receptions/Recepciones.h"
 #include "receptions/RegistroRecepciones.h"
 #include "receptions/SalidaSacos.h"
+#include "receptions/Produccion.h"
 #include "receptions/frmRegProduccion.h"
 #include "receptions/frmRegistroEntrada.h"
 #include "support/Apoyo.h"
@@ -1056,6 +1057,111 @@ private slots:
         QVERIFY2(msg->preguntas[0].startsWith(QStringLiteral("La recepción 31 ya no existe")), qPrintable(msg->preguntas[0]));
         QVERIFY(msg->preguntas[0].endsWith(EnlaceCajas::kOfrezcoCerrar));
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle WHERE Recepción = ?"), {rec}), 1);
+    }
+
+    // A sack item as a file may hold it: sacks or kilograms the editor's
+    // cells never take (four decimals, the largest values, a text, NULL), or
+    // a product that is gone. Its cells show the stored value whole in the
+    // plant's format; "Aceptar" (at once; after another station's change
+    // refused the first one; after the clerk went through the item's cells
+    // with Enter, leaving each as it showed) writes that item back as stored
+    // (sqlite3's quote()). An item whose product is gone shows with an empty
+    // name, and the save is refused naming its row: nothing is dropped.
+    void sacosGuardadosIntactos_data() {
+        QTest::addColumn<QString>("asignacion");  // on the first item, the second row of the editor
+        QTest::addColumn<QString>("sacos");       // what its cells show
+        QTest::addColumn<QString>("kilos");
+        QTest::addColumn<QString>("paso");        // "", "rechazo" or "Enter"
+        QTest::addColumn<QString>("rechazo");     // the save's refusal; empty: saved
+        const char* const casos[][4] = {
+            {"ordinario", "Cantidad = 10", "10", "400"},
+            {"kilos con cuatro decimales", "CantidadDecimal = 400.1234", "10", "400,1234"},
+            {"kilos mayores", "CantidadDecimal = 99999999999.99", "10", "99.999.999.999,99"},
+            {"kilos con miles", "CantidadDecimal = 1234567.89", "10", "1.234.567,89"},
+            {"kilos texto", "CantidadDecimal = 'ABC'", "10", "ABC"},
+            {"kilos nulos", "CantidadDecimal = NULL", "10", ""},
+            {"sacos mayores", "Cantidad = 9223372036854775807", "9.223.372.036.854.775.807", "400"},
+            {"sacos con decimales", "Cantidad = 2.5", "2,5", "400"},
+            {"sacos texto", "Cantidad = 'DIEZ'", "DIEZ", "400"},
+            {"sacos nulos", "Cantidad = NULL", "", "400"},
+        };
+        for (const auto& c : casos)
+            for (const char* paso : {"", "rechazo", "Enter"})
+                QTest::addRow("%s%s%s", c[0], *paso ? " tras " : "", paso)
+                    << QString::fromUtf8(c[1]) << QString::fromUtf8(c[2]) << QString::fromUtf8(c[3]) << QString::fromUtf8(paso) << QString();
+        QTest::newRow("producto inexistente") << "Producto = 9999" << "10" << "400" << "" << "El producto de la fila 2 no existe. Por favor verifique.";
+    }
+    void sacosGuardadosIntactos() {
+        QFETCH(QString, asignacion);
+        QFETCH(QString, sacos);
+        QFETCH(QString, kilos);
+        QFETCH(QString, paso);
+        QFETCH(QString, rechazo);
+        Maestros m;
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
+        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
+        const int otroProveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO NORTE")});
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
+                                          .numero = 31});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES "
+                                     "(?, ?, 10, 400), (?, ?, 5, 150)"),
+                 {rec, a, rec, b});
+        const qint64 item = Valor(M(), QStringLiteral("SELECT MIN(Código) FROM RecepcionesDetalle WHERE Recepción = ?"), {rec}).toLongLong();
+        Ejecutar(M(), QStringLiteral("UPDATE RecepcionesDetalle SET %1 WHERE Código = ?").arg(asignacion), {item});
+        // The items' columns the editor shows, as sqlite3's quote() gives them, in stored order.
+        const auto citados = [&] {
+            QStringList l;
+            for (const QSqlRecord& f : Filas(M(), QStringLiteral("SELECT quote(Producto) || ' ' || quote(Cantidad) || ' ' || "
+                                                               "quote(CantidadDecimal) FROM RecepcionesDetalle WHERE Recepción = ? "
+                                                               "ORDER BY Código"),
+                                            {rec}))
+                l << f.value(0).toString();
+            return l;
+        };
+        const QStringList antes = citados();
+        Registro r(3);
+        Guion g;
+        QStringList vistas, abiertas, mensajes;
+        bool listo = false;
+        g.editor = [&](frmPedidos& e) {
+            // The last item read shows first: the odd one is in the second row.
+            vistas << e.Grid1->TextMatrix(2, ColPedido::Producto) << e.Grid1->TextMatrix(2, ColPedido::Sacos)
+                   << e.Grid1->TextMatrix(2, ColPedido::Kilos);
+            if (paso == QLatin1String("Enter")) {
+                e.Grid1->SetRow(2);
+                e.Grid1->SetCol(ColPedido::Sacos);
+                e.Grid1_Click();
+                for (int i = 0; i < 3 && !e.Casilla->isHidden(); ++i) {
+                    abiertas << e.Casilla->text();
+                    QTest::keyClick(e.Casilla, Qt::Key_Return);
+                }
+                if (!e.Casilla->isHidden()) abiertas << QStringLiteral("sigue abierta");
+            } else if (paso == QLatin1String("rechazo")) {
+                OtraEstacion(Sesion.RutaBDModulo,
+                             {QStringLiteral("UPDATE Recepciones SET Proveedor = %1 WHERE Código = %2").arg(otroProveedor).arg(rec)});
+                e.Aceptar_Click();
+            }
+            e.Aceptar_Click();
+            mensajes = msg->mensajes;
+            listo = e.Listo;
+            return e.result();
+        };
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(vistas, (QStringList{QString::number(rechazo.isEmpty() ? a : 9999), sacos, kilos}));
+        if (paso == QLatin1String("Enter")) {
+            QCOMPARE(abiertas.value(0), sacos);
+            QVERIFY2(!abiertas.contains(QStringLiteral("sigue abierta")), qPrintable(abiertas.join(QLatin1Char('|'))));
+        }
+        if (!rechazo.isEmpty()) {
+            QCOMPARE(mensajes, QStringList{kFallaDetalleRecepcion + QChar(13) + rechazo});
+            QVERIFY(!listo);
+            QCOMPARE(citados(), antes);
+            return;
+        }
+        QCOMPARE(mensajes.size(), paso == QLatin1String("rechazo") ? 1 : 0);
+        QVERIFY(listo);
+        // Rewritten in the editor's order: the untouched odd item exactly as it was.
+        QCOMPARE(citados(), (QStringList{antes.value(1), antes.value(0)}));
     }
 
     void sacosEditorYVisor() {
