@@ -1062,16 +1062,18 @@ private slots:
     // A sack item as a file may hold it: sacks or kilograms the editor's
     // cells never take (four decimals, the largest values, a text, NULL), or
     // a product that is gone. Its cells show the stored value whole in the
-    // plant's format; "Aceptar" (at once; after another station's change
-    // refused the first one; after the clerk went through the item's cells
-    // with Enter, leaving each as it showed) writes that item back as stored
-    // (sqlite3's quote()). An item whose product is gone shows with an empty
-    // name, and the save is refused naming its row: nothing is dropped.
+    // plant's format; "Aceptar" (at once; after another station's change of
+    // the supplier, or of the item's kilograms by less than a gram, refused
+    // the first one; after the clerk went through the item's cells with
+    // Enter, leaving each as it showed) writes that item back as stored
+    // (sqlite3's quote()), as stored now after a refusal. An item whose
+    // product is gone shows with an empty name, and the save is refused
+    // naming its row: nothing is dropped.
     void sacosGuardadosIntactos_data() {
         QTest::addColumn<QString>("asignacion");  // on the first item, the second row of the editor
         QTest::addColumn<QString>("sacos");       // what its cells show
         QTest::addColumn<QString>("kilos");
-        QTest::addColumn<QString>("paso");        // "", "rechazo" or "Enter"
+        QTest::addColumn<QString>("paso");        // "", "rechazo", "gramo" or "Enter"
         QTest::addColumn<QString>("rechazo");     // the save's refusal; empty: saved
         const char* const casos[][4] = {
             {"ordinario", "Cantidad = 10", "10", "400"},
@@ -1089,6 +1091,8 @@ private slots:
             for (const char* paso : {"", "rechazo", "Enter"})
                 QTest::addRow("%s%s%s", c[0], *paso ? " tras " : "", paso)
                     << QString::fromUtf8(c[1]) << QString::fromUtf8(c[2]) << QString::fromUtf8(c[3]) << QString::fromUtf8(paso) << QString();
+        QTest::newRow("kilos con cuatro decimales cambiados bajo el gramo")
+            << "CantidadDecimal = 400.1234" << "10" << "400,1234" << "gramo" << QString();
         QTest::newRow("producto inexistente") << "Producto = 9999" << "10" << "400" << "" << "El producto de la fila 2 no existe. Por favor verifique.";
     }
     void sacosGuardadosIntactos() {
@@ -1121,7 +1125,8 @@ private slots:
         const QStringList antes = citados();
         Registro r(3);
         Guion g;
-        QStringList vistas, abiertas, mensajes;
+        QStringList vistas, abiertas, mensajes, trasCambio = antes;
+        QString kilosTrasRechazo;
         bool listo = false;
         g.editor = [&](frmPedidos& e) {
             // The last item read shows first: the odd one is in the second row.
@@ -1140,6 +1145,12 @@ private slots:
                 OtraEstacion(Sesion.RutaBDModulo,
                              {QStringLiteral("UPDATE Recepciones SET Proveedor = %1 WHERE Código = %2").arg(otroProveedor).arg(rec)});
                 e.Aceptar_Click();
+            } else if (paso == QLatin1String("gramo")) {
+                OtraEstacion(Sesion.RutaBDModulo,
+                             {QStringLiteral("UPDATE RecepcionesDetalle SET CantidadDecimal = 400.12341 WHERE Código = %1").arg(item)});
+                trasCambio = citados();
+                e.Aceptar_Click();
+                kilosTrasRechazo = e.Grid1->TextMatrix(2, ColPedido::Kilos);
             }
             e.Aceptar_Click();
             mensajes = msg->mensajes;
@@ -1158,10 +1169,14 @@ private slots:
             QCOMPARE(citados(), antes);
             return;
         }
-        QCOMPARE(mensajes.size(), paso == QLatin1String("rechazo") ? 1 : 0);
+        QCOMPARE(mensajes.size(), paso == QLatin1String("rechazo") || paso == QLatin1String("gramo") ? 1 : 0);
+        if (paso == QLatin1String("gramo")) {
+            QVERIFY2(mensajes[0].contains(QStringLiteral("el peso de su item 1 (ahora 400,12341 kg)")), qPrintable(mensajes[0]));
+            QCOMPARE(kilosTrasRechazo, QStringLiteral("400,12341"));
+        }
         QVERIFY(listo);
-        // Rewritten in the editor's order: the untouched odd item exactly as it was.
-        QCOMPARE(citados(), (QStringList{antes.value(1), antes.value(0)}));
+        // Rewritten in the editor's order: the untouched odd item exactly as stored.
+        QCOMPARE(citados(), (QStringList{trasCambio.value(1), trasCambio.value(0)}));
     }
 
     void sacosEditorYVisor() {
