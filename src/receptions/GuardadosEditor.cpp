@@ -59,14 +59,17 @@ std::optional<qint64> EnUnidades(const QVariant& v, int decimales) {
 // The reception's items as the editor shows them, each with its stored
 // values, as an edited order's lines: the cells show them whole and an item
 // the clerk leaves goes back as stored (its numbers are those of the stored
-// values that fit, else 0).
+// values that fit, else 0). A product code that is no product's key (NULL,
+// a text, a fraction, out of range) reads as -1, which the save refuses as
+// a product gone, naming its row.
 RegistroMostrado MostradoDe(const TablaRecepciones::Recepcion& r, const QVector<ItemRecepcion>& items) {
     constexpr qint64 kMaximo = std::numeric_limits<std::int32_t>::max();
     RegistroMostrado m;
     m.cliente = r.proveedor;
     for (const ItemRecepcion& i : items) {
         LineaPedidoEditado l;
-        l.fila.Producto = static_cast<std::int32_t>(i.producto);
+        const std::optional<qint64> producto = ValorGuardado::Clave(i.guardada.producto);
+        l.fila.Producto = producto && *producto > 0 && *producto <= kMaximo ? static_cast<std::int32_t>(*producto) : -1;
         const std::optional<qint64> sacos = EnUnidades(i.guardada.cantidad, 0);
         l.fila.Sacos = sacos && *sacos >= 0 && *sacos <= kMaximo ? static_cast<std::int32_t>(*sacos) : 0;
         l.fila.Gramos = EnUnidades(i.guardada.cantidadDecimal, 3).value_or(0);

@@ -1093,7 +1093,10 @@ private slots:
                     << QString::fromUtf8(c[1]) << QString::fromUtf8(c[2]) << QString::fromUtf8(c[3]) << QString::fromUtf8(paso) << QString();
         QTest::newRow("kilos con cuatro decimales cambiados bajo el gramo")
             << "CantidadDecimal = 400.1234" << "10" << "400,1234" << "gramo" << QString();
-        QTest::newRow("producto inexistente") << "Producto = 9999" << "10" << "400" << "" << "El producto de la fila 2 no existe. Por favor verifique.";
+        const QString gone = QStringLiteral("El producto de la fila 2 no existe. Por favor verifique.");
+        QTest::newRow("producto inexistente") << "Producto = 9999" << "10" << "400" << "" << gone;
+        QTest::newRow("producto nulo") << "Producto = NULL" << "10" << "400" << "" << gone;
+        QTest::newRow("producto mayor") << "Producto = 4294967297" << "10" << "400" << "" << gone;
     }
     void sacosGuardadosIntactos() {
         QFETCH(QString, asignacion);
@@ -1130,7 +1133,7 @@ private slots:
         bool listo = false;
         g.editor = [&](frmPedidos& e) {
             // The last item read shows first: the odd one is in the second row.
-            vistas << e.Grid1->TextMatrix(2, ColPedido::Producto) << e.Grid1->TextMatrix(2, ColPedido::Sacos)
+            vistas << e.Grid1->TextMatrix(2, ColPedido::Descripcion) << e.Grid1->TextMatrix(2, ColPedido::Sacos)
                    << e.Grid1->TextMatrix(2, ColPedido::Kilos);
             if (paso == QLatin1String("Enter")) {
                 e.Grid1->SetRow(2);
@@ -1158,7 +1161,8 @@ private slots:
             return e.result();
         };
         r.Clic(1, ColRecep::NombreProducto);
-        QCOMPARE(vistas, (QStringList{QString::number(rechazo.isEmpty() ? a : 9999), sacos, kilos}));
+        // A product gone shows without its name.
+        QCOMPARE(vistas, (QStringList{rechazo.isEmpty() ? QStringLiteral("POLLO INICIO") : QString(), sacos, kilos}));
         if (paso == QLatin1String("Enter")) {
             QCOMPARE(abiertas.value(0), sacos);
             QVERIFY2(!abiertas.contains(QStringLiteral("sigue abierta")), qPrintable(abiertas.join(QLatin1Char('|'))));
