@@ -36,6 +36,8 @@ TablaRecepciones::Recepcion LeoRecepcionSacos(qint64 recepcion);
 // product no longer exists, and when the stored reception is no longer the
 // one read (gone, annulled, weighed in, its items or supplier changed):
 // the refusal names the reception and what changed, and nothing is written.
+// A stored item the clerk left (FilaPedido::guardada) is written back as
+// stored, its quantities unchecked; its product is checked as every row's.
 DetalleGuardado ReemplazoDetalleRecepcion(const TablaRecepciones::Recepcion& leida, const QVector<FilaPedido>& filas);
 
 // ---- Production.
