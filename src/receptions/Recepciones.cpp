@@ -10,6 +10,7 @@
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 #include "weighing/Pesaje.h"
 
@@ -153,7 +154,9 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     } else {
         c[ColRecep::Lugar] = QStringLiteral("0");
     }
-    c[ColRecep::PesoExt] = numero(f.pesoExt);
+    // A whole number stored as such shares its text with the codes; any
+    // other value is shown whole as stored.
+    c[ColRecep::PesoExt] = f.pesoExt.typeId() == QMetaType::LongLong ? numero(f.pesoExt.toLongLong()) : TextoPesoExterno(f.pesoExt);
     if (!f.guia.trimmed().isEmpty()) c[ColRecep::Guia] = f.guia;
     x.codigo = f.codigo;
     c[ColRecep::CodigoRegistro] = QString::number(x.codigo);
@@ -283,6 +286,16 @@ void CambioMaterial(qint64 recepcion, qint64 producto, FilaLeida* leida) {
 
 ReglaCaja CajaPesoExterno() { return ReglaCaja{QStringLiteral("P. Ext"), 0, kGramosRomanaMaximos / 1000, false, true}; }
 
+QString TextoPesoExterno(const QVariant& guardado) {
+    // An empty field, NULL or a blank text, shows "0".
+    if (guardado.isNull()) return QStringLiteral("0");
+    if (EsNumero(guardado)) return TextoNumeroEntero(guardado, 0, false);
+    const QString texto = guardado.toString();
+    return texto.trimmed().isEmpty() ? QStringLiteral("0") : texto;
+}
+
+bool SinPesoExterno(const QVariant& guardado) { return TextoPesoExterno(guardado) == QLatin1String("0"); }
+
 void FijoPesoExterno(qint64 recepcion, qint64 peso, FilaLeida* leida) {
     const ReglaCaja regla = CajaPesoExterno();
     if (peso < 0 || peso > regla.maximo)
@@ -290,7 +303,7 @@ void FijoPesoExterno(qint64 recepcion, qint64 peso, FilaLeida* leida) {
     QSqlDatabase db = Conexion(BD::Modulo);
     Transaccion tr(db);
     const FilaLeida r = Comparo(db, kEsquemaPrincipal, recepcion, leida, TablaRecepciones::Escritura::PesoExterno);
-    if (r.PesadaSalida() && r.pesoExt != 0 && !Sesion.PuedeModificarUbicacion)
+    if (r.PesadaSalida() && !SinPesoExterno(r.pesoExt) && !Sesion.PuedeModificarUbicacion)
         throw RecepcionCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
     TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepcion, TablaRecepciones::Campo::PesoExt, peso);
     Confirmo(tr, db, kEsquemaPrincipal, leida);

@@ -152,6 +152,14 @@ void CambioMaterial(qint64 recepcion, qint64 producto, FilaLeida* leida = nullpt
 // The "P. Ext" box: whole kilograms as another scale gives them, at most
 // seven digits, no sign.
 ReglaCaja CajaPesoExterno();
+// "P. Ext" as the list and its box show the stored PesoExt: a number whole,
+// "," before its decimals, no thousands dots ("11373,5", never rounded nor
+// with an exponent); a text as stored; an empty field (NULL, a blank text)
+// as "0".
+QString TextoPesoExterno(const QVariant& guardado);
+// Whether the reception shows no external weight ("0"): after the exit
+// weighing only such a one takes a weight without PuedeModificarUbicación.
+bool SinPesoExterno(const QVariant& guardado);
 // The external weight in whole kilograms (0: none; refused outside the box's
 // range) and the transport guide: until the exit weighing, while unset, or
 // with PuedeModificarUbicación.

@@ -621,11 +621,12 @@ void frmRegistroEntrada::AbroCasilla() {
     const int col = Grid1->Col();
     const FilaRegistro* l = Listada(fila);
     if (!l) return;
-    const bool libre = col == ColRecep::PesoExt ? l->leida.pesoExt == 0 : l->leida.guia.trimmed().isEmpty();
+    const bool libre = col == ColRecep::PesoExt ? SinPesoExterno(l->leida.pesoExt) : l->leida.guia.trimmed().isEmpty();
     if (l->leida.PesadaSalida() && !libre && !Sesion.PuedeModificarUbicacion) return;
     QuitoMarcaCambio(Casilla);
     Casilla->setGeometry(Grid1->RectCeldaEn(this));
-    Casilla->setText(col == ColRecep::PesoExt ? QString::number(l->leida.pesoExt) : l->leida.guia);
+    // The stored value whole, as the cell shows it; read back only when the clerk types.
+    Casilla->setText(col == ColRecep::PesoExt ? TextoPesoExterno(l->leida.pesoExt) : l->leida.guia);
     Casilla->selectAll();
     Casilla->show();
     Casilla->raise();

@@ -145,7 +145,7 @@ QVector<Col> Datos(QSqlDatabase db) {
 Comparacion::Registro FilaRecepcion::Registro() const { return {QStringLiteral("La recepción %1").arg(numero), true}; }
 
 FilaRecepcion DeValores(qint64 codigo, qint64 numero, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
-                        qint64 chofer, qint64 vehiculo, qint64 lugar, qint64 pesoExt, const QVariant& guia, double pesoInicial,
+                        qint64 chofer, qint64 vehiculo, qint64 lugar, const QVariant& pesoExt, const QVariant& guia, double pesoInicial,
                         double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
                         qint64 unidades, bool anulado) {
     FilaRecepcion f;
@@ -176,7 +176,7 @@ std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qi
     auto v = [&](const char* campo) { return r->value(QString::fromUtf8(campo)); };
     auto n = [&](const char* campo) { return v(campo).toLongLong(); };
     return DeValores(codigo, n("Número"), v("Fecha"), n("Tipo"), n("Proveedor"), n("Producto"), n("Chofer"), n("Vehículo"),
-                     n("Lugar"), n("PesoExt"), v("GuiaTraslado"), v("PesoInicial").toDouble(), v("PesoFinal").toDouble(),
+                     n("Lugar"), v("PesoExt"), v("GuiaTraslado"), v("PesoInicial").toDouble(), v("PesoFinal").toDouble(),
                      v("FechaInicial"), v("FechaFinal"), n("TicketRomana"), n("Unidades"), n("Anulado") != 0);
 }
 
@@ -186,7 +186,12 @@ QVector<Comparacion::Columna<FilaRecepcion>> Columnas(QSqlDatabase db, Escritura
     // supplier and weights in front of him, so a change to any of them
     // meanwhile refuses the write.
     QVector<Col> r = Identidad();
-    r << Datos(db) << De(QStringLiteral("su peso externo"), &FilaRecepcion::pesoExt) << De(QStringLiteral("su guía"), &FilaRecepcion::guia)
+    // The external weight compared as stored: a fraction or a text is not
+    // the whole number it would round to.
+    const Col pesoExt{QStringLiteral("su peso externo"),
+                      [](const FilaRecepcion& a, const FilaRecepcion& b) { return ValorGuardado::Igual(a.pesoExt, b.pesoExt); },
+                      {}};
+    r << Datos(db) << pesoExt << De(QStringLiteral("su guía"), &FilaRecepcion::guia)
       << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepcion::fecha)
       << De(QStringLiteral("su tipo"), &FilaRecepcion::tipo) << De(QStringLiteral("sus unidades"), &FilaRecepcion::unidades);
     return r;
@@ -308,7 +313,7 @@ FilaListada Listada(const FilaSQL& f) {
     auto n = [&](int i) { return f.value(i).toLongLong(); };
     FilaListada l;
     l.fila = DeValores(n(kCodigo), n(kNumero), f.value(kFecha), n(kTipo), n(kProveedor), n(kProducto), n(kChofer), n(kVehiculo),
-                       n(kLugar), n(kPesoExt), f.value(kGuia), f.value(kPesoInicial).toDouble(), f.value(kPesoFinal).toDouble(),
+                       n(kLugar), f.value(kPesoExt), f.value(kGuia), f.value(kPesoInicial).toDouble(), f.value(kPesoFinal).toDouble(),
                        f.value(kFechaInicial), f.value(kFechaFinal), n(kTicket), n(kUnidades), n(kAnulado) != 0);
     l.entrada = n(kEntrada);
     l.proveedor = f.value(kxProveedor).toString();

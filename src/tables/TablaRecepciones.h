@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 
@@ -80,7 +81,7 @@ struct FilaRecepcion {
     qint64 chofer = 0;
     qint64 vehiculo = 0;
     qint64 lugar = 0;
-    qint64 pesoExt = 0;
+    QVariant pesoExt;             // PesoExt as stored: NULL, a fraction or a text another program left stays as it is
     QString guia;                 // GuiaTraslado (NULL reads as empty)
     double pesoInicial = 0;       // PesoInicial, kilograms as stored
     double pesoFinal = 0;         // PesoFinal
@@ -96,7 +97,7 @@ struct FilaRecepcion {
 };
 // The row from its stored values (NULL texts read as empty).
 FilaRecepcion DeValores(qint64 codigo, qint64 numero, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
-                        qint64 chofer, qint64 vehiculo, qint64 lugar, qint64 pesoExt, const QVariant& guia, double pesoInicial,
+                        qint64 chofer, qint64 vehiculo, qint64 lugar, const QVariant& pesoExt, const QVariant& guia, double pesoInicial,
                         double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
                         qint64 unidades, bool anulado);
 // The whole row; nothing when there is no such reception.

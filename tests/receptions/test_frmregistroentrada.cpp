@@ -860,6 +860,93 @@ private slots:
         QCOMPARE(CampoRec(rec, columna == ColRecep::PesoExt ? "quote(PesoExt)" : "quote(GuiaTraslado)").toString(), antes);
     }
 
+    // A "P. Ext" another program stored in any shape, on a weighed-out
+    // reception: the cell and the box show it whole ("," decimals, no
+    // thousands dots, a text as stored, an empty field as "0"); the box
+    // opens without the right only while it shows "0"; left without typing
+    // (Enter, Esc, a click elsewhere) it writes nothing, nor does the
+    // guide's write of the row. A value another station stores meanwhile
+    // that a whole-kilogram reading would take for the same refuses the
+    // typed weight; Enter again writes the typed weight whole.
+    void pesoExternoGuardado_data() {
+        QTest::addColumn<QString>("guardado");     // SQL literal
+        QTest::addColumn<QString>("texto");        // the cell and the box
+        QTest::addColumn<bool>("libre");           // opens without the right
+        QTest::addColumn<QString>("otro");         // another station's SQL literal
+        QTest::addColumn<QString>("textoOtro");
+        QTest::newRow("entero") << "15230" << "15230" << false << "15231" << "15231";
+        QTest::newRow("fracción") << "11373.5" << "11373,5" << false << "11374" << "11374";
+        QTest::newRow("fracción bajo 1") << "0.4" << "0,4" << false << "0" << "0";
+        QTest::newRow("enorme") << "1e20" << "100000000000000000000" << false << "2e20" << "200000000000000000000";
+        QTest::newRow("negativo") << "-5" << "-5" << false << "-5.25" << "-5,25";
+        QTest::newRow("negativo con fracción") << "-0.25" << "-0,25" << false << "NULL" << "0";
+        QTest::newRow("texto") << "'pesado'" << "pesado" << false << "0" << "0";
+        QTest::newRow("texto con coma") << "'12,5'" << "12,5" << false << "'12,50'" << "12,50";
+        QTest::newRow("nulo") << "NULL" << "0" << true << "0" << "0";
+        QTest::newRow("texto vacío") << "''" << "0" << true << "NULL" << "0";
+        QTest::newRow("cero") << "0" << "0" << true << "'nada'" << "nada";
+    }
+    void pesoExternoGuardado() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, texto);
+        QFETCH(bool, libre);
+        QFETCH(QString, otro);
+        QFETCH(QString, textoOtro);
+        const int rec = AgregarRecepcion({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000});
+        const int numero = CampoRec(rec, "Número").toInt();
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoExt = %1 WHERE Código = ?").arg(guardado), {rec});
+        const QString antes = CampoRec(rec, "quote(PesoExt)").toString();
+        Registro r(1);
+        QCOMPARE(r.Celda(1, ColRecep::PesoExt), texto);
+        r.Clic(1, ColRecep::PesoExt);
+        QCOMPARE(r.w.Casilla->isVisible(), libre);
+        QTest::keyClick(r.w.Casilla, Qt::Key_Escape);
+        Sesion.PuedeModificarUbicacion = true;
+        for (const char* salida : {"Enter", "Esc", "clic"}) {
+            r.Clic(1, ColRecep::PesoExt);
+            QVERIFY(r.w.Casilla->isVisible());
+            QCOMPARE(r.w.Casilla->text(), texto);
+            QCOMPARE(r.w.Casilla->selectedText(), texto);
+            if (qstrcmp(salida, "Enter") == 0)
+                QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+            else if (qstrcmp(salida, "Esc") == 0)
+                QTest::keyClick(r.w.Casilla, Qt::Key_Escape);
+            else
+                r.Clic(1, ColRecep::Numero);
+            QVERIFY2(!r.w.Casilla->isVisible(), salida);
+            QVERIFY(msg->mensajes.isEmpty());
+            QCOMPARE(CampoRec(rec, "quote(PesoExt)").toString(), antes);
+            QCOMPARE(r.Celda(1, ColRecep::PesoExt), texto);
+        }
+        r.Clic(1, ColRecep::Guia);
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("G-1"));
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G-1"));
+        QCOMPARE(CampoRec(rec, "quote(PesoExt)").toString(), antes);
+
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Recepciones SET PesoExt = %1 WHERE Código = %2").arg(otro).arg(rec)});
+        const QString ahora = CampoRec(rec, "quote(PesoExt)").toString();
+        r.Clic(1, ColRecep::PesoExt);
+        QTest::keyClick(r.w.Casilla, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("2.500"));
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: cambió su peso externo. "
+                                                           "No se guardó nada.")
+                                                    .arg(numero) +
+                                                QChar(13) + Comparacion::kOfrezco});
+        QCOMPARE(CampoRec(rec, "quote(PesoExt)").toString(), ahora);
+        QCOMPARE(r.Celda(1, ColRecep::PesoExt), textoOtro);
+        QVERIFY(r.w.Casilla->isVisible());
+        QCOMPARE(r.w.Casilla->text(), QStringLiteral("2.500"));
+        msg->Limpiar();
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QVERIFY(msg->mensajes.isEmpty());
+        QVERIFY(!r.w.Casilla->isVisible());
+        QCOMPARE(CampoRec(rec, "quote(PesoExt)").toString(), QStringLiteral("2500"));
+        QCOMPARE(r.Celda(1, ColRecep::PesoExt), QStringLiteral("2500"));
+    }
+
     // ---------------------------------------------------------------- weighings
 
     void pesoEntradaYSalida() {

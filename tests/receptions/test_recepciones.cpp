@@ -313,6 +313,37 @@ private slots:
         }
     }
 
+    // After the exit weighing a weight is written without the right only
+    // over a reception that shows no external weight ("0"): a fraction, a
+    // negative or a text another program stored is a weight set, kept as
+    // stored.
+    void pesoExternoTrasSalida_data() {
+        QTest::addColumn<QString>("guardado");  // SQL literal
+        QTest::addColumn<bool>("permitido");
+        QTest::newRow("nulo") << "NULL" << true;
+        QTest::newRow("cero") << "0" << true;
+        QTest::newRow("texto vacío") << "' '" << true;
+        QTest::newRow("fracción bajo 1") << "0.4" << false;
+        QTest::newRow("negativo con fracción") << "-0.25" << false;
+        QTest::newRow("texto") << "'pesado'" << false;
+        QTest::newRow("enorme") << "1e20" << false;
+        QTest::newRow("entero") << "100" << false;
+    }
+    void pesoExternoTrasSalida() {
+        QFETCH(QString, guardado);
+        QFETCH(bool, permitido);
+        const int r = AgregarRecepcion({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoExt = %1 WHERE Código = ?").arg(guardado), {r});
+        const QString antes = CampoRec(r, "quote(PesoExt)").toString();
+        if (permitido) {
+            FijoPesoExterno(r, 2500);
+            QCOMPARE(CampoRec(r, "quote(PesoExt)").toString(), QStringLiteral("2500"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(RecepcionCambiada, FijoPesoExterno(r, 2500));
+            QCOMPARE(CampoRec(r, "quote(PesoExt)").toString(), antes);
+        }
+    }
+
     // A code picked in the register that another workstation deleted before
     // the save (on its own connection): refused with its message, nothing
     // written.
