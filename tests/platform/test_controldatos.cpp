@@ -465,6 +465,7 @@ private slots:
         const int ancho = lista->fontMetrics().horizontalAdvance(largo);
         const int vista = lista->viewport()->width();
         QVERIFY(ancho > 3 * vista);
+        QTRY_VERIFY(barra->maximum() > 0);
         QCOMPARE(barra->value(), 0);
         // Right until the list scrolls no further: the name's end in sight.
         for (int antes = -1, n = 0; barra->value() != antes; ++n) {
