@@ -602,15 +602,16 @@ private slots:
         QCOMPARE(CampoCliente(QStringLiteral("d`a"), "PorcentDesc01").toDouble(), 12.5);
     }
 
-    // A 60-character name listed after short ones (the list sizes its rows
-    // by its widest entry, not its first): reached whole by scrolling the
-    // list sideways, and its row's tooltip is the whole name, above the
-    // list's own hint; a name the list shows whole keeps that hint alone.
+    // A name of the box's most characters listed after short ones (the list
+    // sizes its rows by its widest entry, not its first): reached whole from
+    // the keyboard, Right scrolling the list sideways to its last character,
+    // and its row's tooltip is the whole name, above the list's own hint; a
+    // name the list shows whole keeps that hint alone.
     void nombreLargoEntero() {
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
-        const QString largo = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
-        QCOMPARE(largo.size(), 60);
+        const QString largo = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO Y SUMINISTROS PECUARIOS DEL CENTRO C.A.");
+        QCOMPARE(largo.size(), 100);
         AgregarCliente({.nombre = QStringLiteral("ANA"), .codCli = QStringLiteral("C1")});
         AgregarCliente({.nombre = QStringLiteral("BETO"), .codCli = QStringLiteral("C2")});
         AgregarCliente({.nombre = largo, .codCli = QStringLiteral("C3")});
@@ -622,9 +623,15 @@ private slots:
         const QModelIndex fila = lista->model()->index(2, 0);
         const int ancho = lista->fontMetrics().horizontalAdvance(largo);
         QVERIFY2(ancho > lista->viewport()->width(), "la lista ya muestra el nombre entero");
-        // Sideways: the last character comes into sight.
-        lista->horizontalScrollBar()->setValue(lista->horizontalScrollBar()->maximum());
-        QVERIFY(lista->visualRect(fila).left() + ancho <= lista->viewport()->width());
+        // End selects the long name; Right brings its last character into sight.
+        QTest::keyClick(lista, Qt::Key_End);
+        QCOMPARE(lista->Text(), largo);
+        QCOMPARE(qobject_cast<QLineEdit*>(w->txtFields[1])->text(), largo);
+        for (int n = 0; lista->visualRect(fila).left() + ancho > lista->viewport()->width(); ++n) {
+            QVERIFY2(n < 500, "Derecha no llega al final del nombre");
+            QTest::keyClick(lista, Qt::Key_Right);
+        }
+        QCOMPARE(lista->Text(), largo);
         lista->horizontalScrollBar()->setValue(0);
         // The tooltip of the long name's row, and of a short one's.
         auto ayuda = [&](int f) {

@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QtTest>
@@ -392,6 +394,100 @@ private slots:
         lista.scrollTo(indiceAncha, QAbstractItemView::PositionAtTop);
         QTRY_COMPARE(lista.itemDelegate()->sizeHint(op, lista.model()->index(0, 0)).width(), anchoAncha);
         QTRY_VERIFY(lista.visualRect(indiceAncha).width() >= anchoAncha);
+    }
+
+    // A list of 10.000 names measures, for its width, only the rows in sight
+    // and a sample of at most 128 spread evenly over the rest: every other
+    // name is wider than all of those and leaves the rows as wide as the
+    // widest measured.
+    void listaDeDiezMilMideSoloSuMuestra() {
+        CarpetaPrueba carpeta;
+        constexpr int kFilas = 10000;
+        constexpr int kMuestra = 128;
+        constexpr int kEnVista = 100;  // more rows than a list of 150 pixels shows
+        QSet<int> medidas;
+        for (int k = 0; k < kMuestra; ++k) medidas.insert(int(qint64(k) * kFilas / kMuestra));
+        for (int f = 0; f < kEnVista; ++f) medidas.insert(f);
+        const QString ancha(60, QLatin1Char('W'));
+        QSqlDatabase db = Conexion(BD::Principal);
+        QVERIFY(db.transaction());
+        for (int i = 0; i < kFilas; ++i)
+            AgregarCliente({.nombre = medidas.contains(i) ? QStringLiteral("CLIENTE %1").arg(i, 5, 10, QLatin1Char('0')) : ancha});
+        QVERIFY(db.commit());
+        ControlDatos d;
+        d.SetDatabaseName(Sesion.RutaBDPrincipal);
+        d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
+        d.Refresh();
+        ListaEnlazada lista;
+        lista.resize(200, 150);
+        lista.SetRowSource(&d);
+        lista.SetListField(QStringLiteral("Nombre"));
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        QCOMPARE(lista.model()->rowCount(), kFilas);
+        QStyleOptionViewItem op;
+        op.initFrom(&lista);
+        const QStyledItemDelegate propia;
+        int anchoMedidas = 0;
+        for (int f : medidas) anchoMedidas = std::max(anchoMedidas, propia.sizeHint(op, lista.model()->index(f, 0)).width());
+        const QModelIndex unaAncha = lista.model()->index(kFilas / 2 + 1, 0);
+        QCOMPARE(unaAncha.data().toString(), ancha);
+        QVERIFY(propia.sizeHint(op, unaAncha).width() > anchoMedidas);
+        for (int f : {0, kFilas / 2 + 1, kFilas - 1}) QCOMPARE(lista.itemDelegate()->sizeHint(op, lista.model()->index(f, 0)).width(), anchoMedidas);
+    }
+
+    // A name many times wider than the list is reached whole by the keyboard:
+    // Right scrolls sideways a few characters at a time (no part of the name
+    // is passed over), Ctrl+Right and Ctrl+Left by the list's width, Left back
+    // to the start; none of them moves the current entry.
+    void listaLateralPorTeclado() {
+        CarpetaPrueba carpeta;
+        QString largo;
+        while (largo.size() < 255) largo += QStringLiteral("MÁRQUEZ WOLFENSTEIN DE LA SANTÍSIMA TRINIDAD ");
+        largo.truncate(255);
+        for (const QString& n : {QStringLiteral("ANA"), largo, QStringLiteral("BETO")}) AgregarCliente({.nombre = n});
+        ControlDatos d;
+        d.SetDatabaseName(Sesion.RutaBDPrincipal);
+        d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
+        d.Refresh();
+        QWidget ventana;
+        auto* lista = new ListaEnlazada(&ventana);
+        lista->setGeometry(0, 0, 200, 150);
+        lista->SetRowSource(&d);
+        lista->SetListField(QStringLiteral("Nombre"));
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        lista->SetText(largo);
+        const QModelIndex fila = lista->currentIndex();
+        QCOMPARE(fila.row(), 1);
+        QSignalSpy clics(lista, &ListaEnlazada::Click);
+        QScrollBar* barra = lista->horizontalScrollBar();
+        const int ancho = lista->fontMetrics().horizontalAdvance(largo);
+        const int vista = lista->viewport()->width();
+        QVERIFY(ancho > 3 * vista);
+        QTRY_VERIFY(barra->maximum() > 0);
+        QCOMPARE(barra->value(), 0);
+        // Right until the list scrolls no further: the name's end in sight.
+        for (int antes = -1, n = 0; barra->value() != antes; ++n) {
+            QVERIFY2(n < 1000, "Derecha no llega al final");
+            antes = barra->value();
+            QTest::keyClick(lista, Qt::Key_Right);
+            QVERIFY2(barra->value() - antes < vista, "un paso salta parte del nombre");
+        }
+        QVERIFY(barra->value() > 0);
+        QVERIFY(lista->visualRect(fila).left() + ancho <= vista);
+        const int alFinal = barra->value();
+        QTest::keyClick(lista, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(alFinal - barra->value(), vista);
+        QTest::keyClick(lista, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(barra->value(), alFinal);
+        for (int n = 0; barra->value() > 0; ++n) {
+            QVERIFY2(n < 1000, "Izquierda no vuelve al principio");
+            QTest::keyClick(lista, Qt::Key_Left);
+        }
+        QCOMPARE(lista->visualRect(fila).left(), 0);
+        QCOMPARE(lista->currentIndex(), fila);
+        QCOMPARE(clics.count(), 0);
     }
 
     void casillaEnlazada() {

@@ -624,10 +624,21 @@ ListaEnlazada::ListaEnlazada(QWidget* parent) : QListView(parent), modelo_(new M
     setUniformItemSizes(true);
     setTextElideMode(Qt::ElideNone);
     setItemDelegate(new DelegadoLista(this));
+    FijoPasoLateral();
     // Rows that come into sight are measured: a wider one widens every row.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (MidoFilas(false)) scheduleDelayedItemsLayout();
     });
+}
+
+void ListaEnlazada::FijoPasoLateral() {
+    // A step set here stays: the view no longer sets its own.
+    horizontalScrollBar()->setSingleStep(std::max(1, 3 * fontMetrics().averageCharWidth()));
+}
+
+void ListaEnlazada::changeEvent(QEvent* e) {
+    QListView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) FijoPasoLateral();
 }
 
 bool ListaEnlazada::MidoFilas(bool muestra) {
@@ -713,6 +724,19 @@ void ListaEnlazada::keyPressEvent(QKeyEvent* e) {
         QPointer<ListaEnlazada> yo(this);
         emit Click();
         if (yo && currentIndex().isValid()) emit DblClick();
+        return;
+    }
+    // Left and Right scroll the list sideways (with Ctrl, by the list's
+    // width), as the scroll bar does: the list has one column, so they move
+    // no entry.
+    const Qt::KeyboardModifiers modificadores = e->modifiers() & ~Qt::KeypadModifier;
+    if ((e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) && (modificadores == Qt::NoModifier || modificadores == Qt::ControlModifier)) {
+        e->accept();
+        const bool adelante = (e->key() == Qt::Key_Right) != isRightToLeft();
+        if (modificadores == Qt::ControlModifier)
+            horizontalScrollBar()->triggerAction(adelante ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
+        else
+            horizontalScrollBar()->triggerAction(adelante ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
         return;
     }
     const QPersistentModelIndex antes = currentIndex();

@@ -295,8 +295,10 @@ private:
 class ModeloFilasDatos;
 
 // A list of one field of every row of a data control (the data-bound list).
-// Rows are as wide as the widest name, so the list scrolls sideways to it;
-// a name the list cuts shows whole in its row's tooltip.
+// Rows are as wide as the widest name, so the list scrolls sideways to it:
+// by its scroll bar, and by Left and Right (a few characters at a time) and
+// Ctrl+Left and Ctrl+Right (a list's width at a time); a name the list cuts
+// also shows whole in its row's tooltip.
 class ListaEnlazada : public QListView {
     Q_OBJECT
 public:
@@ -327,8 +329,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    // The sideways step of Left, Right and the scroll bar's arrows: a few
+    // characters of the list's font (the view's own step is a whole row's
+    // width, which passes over the middle of a long name).
+    void FijoPasoLateral();
     // Measures the rows in sight (and a sample of the others when `muestra`);
     // true when one of them is wider than the widest so far.
     bool MidoFilas(bool muestra);
