@@ -5,6 +5,7 @@
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/TablaTicketRomana.h"
+#include "tables/ValorGuardado.h"
 #include "orders/ListaPedidos.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/numeros/ValoresCaja.h"
@@ -150,13 +151,17 @@ PreparacionEdicion PreparoEdicion(int funcion, qint64 codigoPedido) {
         // The stored numbers as the window keeps them: whole sacks, kilograms
         // to the thousandth. An edit shows and keeps any stored value (the
         // line's stored columns go with it); a return shows only numbers.
+        // A product code that is no product's key (NULL, a text, a fraction,
+        // 0) reads as -1 in an edit: the line shows as stored, and a save
+        // refuses it as a product gone, naming its row.
         const bool cabe = l.sacos && l.gramos && *l.sacos >= 0 && *l.sacos <= kMaximo;
         if (l.producto < 0 || l.producto > kMaximo || (devolucion && !cabe)) {
             r.error = QStringLiteral("Una línea del pedido no tiene cantidades válidas. Por favor verifique.");
             return r;
         }
+        const std::optional<qint64> clave = ValorGuardado::Clave(l.guardada.producto);
         LineaPedidoEditado linea;
-        linea.fila.Producto = static_cast<std::int32_t>(l.producto);
+        linea.fila.Producto = devolucion || (clave && *clave > 0) ? static_cast<std::int32_t>(l.producto) : -1;
         linea.fila.Sacos = l.sacos && *l.sacos >= 0 && *l.sacos <= kMaximo ? static_cast<std::int32_t>(*l.sacos) : 0;
         linea.fila.Gramos = l.gramos.value_or(0);
         if (!devolucion) linea.fila.guardada = l.guardada;

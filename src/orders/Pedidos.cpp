@@ -296,10 +296,13 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         // compared as one row. Without the window's copy the order as stored
         // stands for it.
         const TablaPedidoCliente::Fila& leida = datos.Leido.leido ? datos.Leido.Pedido : *antes;
+        // A line read with its stored values is compared by them, its product
+        // read as the stored line's is (a code that is no key shows as -1).
         QVector<TablaPedidoClienteDetalle::Linea> leidas;
         if (datos.Leido.leido)
             for (const FilaPedido& f : datos.Leido.Lineas)
-                leidas.push_back(f.guardada ? TablaPedidoClienteDetalle::Linea{0, f.Producto, f.guardada->cantidad, f.guardada->cantidadDecimal}
+                leidas.push_back(f.guardada ? TablaPedidoClienteDetalle::Linea{0, f.guardada->producto.toLongLong(), f.guardada->cantidad,
+                                                                                f.guardada->cantidadDecimal}
                                             : TablaPedidoClienteDetalle::Linea{0, f.Producto, qint64{f.Sacos},
                                                                                 static_cast<double>(f.Gramos) / 1000.0});
         else

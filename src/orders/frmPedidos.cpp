@@ -65,16 +65,6 @@ QString TextoLote(const LoteProducto& lote) { return lote.conocido ? TextoGramos
 QString TextoSacos(qint64 sacos) { return TextoDeValor(QVariant(sacos), ClaseValor::Cuenta); }
 QString TextoKilos(qint64 gramos) { return TextoDeValor(QVariant(static_cast<double>(gramos) / 1000.0), ClaseValor::Cantidad); }
 
-// The Sacos and Kilos cells of a stored line: the stored value whole in the
-// plant's format ("1.234.567,89", a text as stored, NULL empty); a line
-// read without its stored values shows its numbers.
-QString TextoSacosLinea(const LineaPedidoEditado& l) {
-    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidad, ClaseValor::Cuenta) : TextoSacos(l.fila.Sacos);
-}
-QString TextoKilosLinea(const LineaPedidoEditado& l) {
-    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidadDecimal, ClaseValor::Cantidad) : TextoKilos(l.fila.Gramos);
-}
-
 // The readers of the texts a caller writes into the item cells (plain
 // numbers as NúmeroPlano writes them).
 ReglaCaja CeldaEntera(const QString& nombre) { return {nombre, 0, std::numeric_limits<std::int32_t>::max(), false, true}; }
@@ -115,6 +105,22 @@ QLabel* Total(QWidget* padre, const QString& nombre, const QRect& r) {
 }
 
 }  // namespace
+
+QString TextoSacosLinea(const LineaPedidoEditado& l) {
+    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidad, ClaseValor::Cuenta) : TextoSacos(l.fila.Sacos);
+}
+QString TextoKilosLinea(const LineaPedidoEditado& l) {
+    return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidadDecimal, ClaseValor::Cantidad) : TextoKilos(l.fila.Gramos);
+}
+
+qint64 SacosSumados(const QString& celda) {
+    const LecturaCaja l = LeoCaja(celda, CeldaEntera(QStringLiteral("Sacos")));
+    return l.Ok() ? l.valor : 0;
+}
+qint64 GramosSumados(const QString& celda) {
+    const LecturaCaja l = LeoCaja(celda, CeldaKilos());
+    return l.Ok() ? l.valor : 0;
+}
 
 frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmPedidos"));

@@ -64,6 +64,17 @@ struct RegistroMostrado {
     QVariant copia;
 };
 
+// The Sacos and Kilos cells of a line as read: the stored value whole in the
+// plant's format ("1.234.567,89", a text as stored, NULL empty); a line read
+// without its stored values shows its numbers.
+QString TextoSacosLinea(const LineaPedidoEditado& l);
+QString TextoKilosLinea(const LineaPedidoEditado& l);
+// What a row's Sacos and Kilos cells count for in the window's totals
+// (HagoSuma): whole sacks, and kilograms in thousandths, as the cells take
+// them; 0 for an empty text or one the cells do not take.
+qint64 SacosSumados(const QString& celda);
+qint64 GramosSumados(const QString& celda);
+
 class frmPedidos : public Ventana {
 public:
     explicit frmPedidos(QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/SelectorFecha.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
 #include "tables/ValorGuardado.h"
@@ -56,32 +57,35 @@ std::optional<qint64> EnUnidades(const QVariant& v, int decimales) {
     return u;
 }
 
-// The reception's items as the editor shows them, each with its stored
-// values, as an edited order's lines: the cells show them whole and an item
+// A reception's item as the editor and the viewer show it, with its stored
+// values, as an edited order's line: the cells show them whole and an item
 // the clerk leaves goes back as stored (its numbers are those of the stored
 // values that fit, else 0). A product code that is no product's key (NULL,
 // a text, a fraction, out of range) reads as -1, which the save refuses as
 // a product gone, naming its row.
-RegistroMostrado MostradoDe(const TablaRecepciones::Recepcion& r, const QVector<ItemRecepcion>& items) {
+LineaPedidoEditado LineaDe(const ItemRecepcion& i) {
     constexpr qint64 kMaximo = std::numeric_limits<std::int32_t>::max();
+    LineaPedidoEditado l;
+    const std::optional<qint64> producto = ValorGuardado::Clave(i.guardada.producto);
+    l.fila.Producto = producto && *producto > 0 && *producto <= kMaximo ? static_cast<std::int32_t>(*producto) : -1;
+    const std::optional<qint64> sacos = EnUnidades(i.guardada.cantidad, 0);
+    l.fila.Sacos = sacos && *sacos >= 0 && *sacos <= kMaximo ? static_cast<std::int32_t>(*sacos) : 0;
+    l.fila.Gramos = EnUnidades(i.guardada.cantidadDecimal, 3).value_or(0);
+    l.fila.guardada = i.guardada;
+    l.productoHallado = i.hallado;
+    if (i.hallado) {
+        l.fila.Lote = LoteProducto::DeCampo(i.tamanoLote.isEmpty() ? QVariant() : QVariant(LeoNumero(i.tamanoLote)));
+        l.codProd = QLatin1Char(' ') + i.codProd;
+        l.nombre = i.nombre;
+    }
+    return l;
+}
+
+// The reception's items as the editor shows them.
+RegistroMostrado MostradoDe(const TablaRecepciones::Recepcion& r, const QVector<ItemRecepcion>& items) {
     RegistroMostrado m;
     m.cliente = r.proveedor;
-    for (const ItemRecepcion& i : items) {
-        LineaPedidoEditado l;
-        const std::optional<qint64> producto = ValorGuardado::Clave(i.guardada.producto);
-        l.fila.Producto = producto && *producto > 0 && *producto <= kMaximo ? static_cast<std::int32_t>(*producto) : -1;
-        const std::optional<qint64> sacos = EnUnidades(i.guardada.cantidad, 0);
-        l.fila.Sacos = sacos && *sacos >= 0 && *sacos <= kMaximo ? static_cast<std::int32_t>(*sacos) : 0;
-        l.fila.Gramos = EnUnidades(i.guardada.cantidadDecimal, 3).value_or(0);
-        l.fila.guardada = i.guardada;
-        l.productoHallado = i.hallado;
-        if (i.hallado) {
-            l.fila.Lote = LoteProducto::DeCampo(i.tamanoLote.isEmpty() ? QVariant() : QVariant(LeoNumero(i.tamanoLote)));
-            l.codProd = QLatin1Char(' ') + i.codProd;
-            l.nombre = i.nombre;
-        }
-        m.lineas.push_back(l);
-    }
+    for (const ItemRecepcion& i : items) m.lineas.push_back(LineaDe(i));
     m.copia = QVariant::fromValue(r);
     return m;
 }
@@ -108,6 +112,39 @@ void AsocioRecepcionLeida(frmPedidos& editor, const TablaRecepciones::Recepcion&
             return MostradoDe(*r, LeoItemsRecepcion(codigo));
         },
         false);
+}
+
+void MuestroItemsRecepcion(Grilla* g, const QPixmap& marca, const QVector<ItemRecepcion>& items) {
+    qint64 sacos = 0, gramos = 0;
+    for (const ItemRecepcion& i : items) {
+        const LineaPedidoEditado l = LineaDe(i);
+        // Each item goes above the rows already there.
+        QStringList t;
+        for (int c = 0; c <= ColPedido::Lote; ++c) t << QString();
+        t[ColPedido::Producto] = QString::number(l.fila.Producto);
+        t[ColPedido::Ticket] = QStringLiteral("0");
+        t[ColPedido::CodigoProducto] = l.codProd;
+        t[ColPedido::Descripcion] = l.nombre;
+        t[ColPedido::Lote] = i.tamanoLote;
+        t[ColPedido::Sacos] = TextoSacosLinea(l);
+        t[ColPedido::Kilos] = TextoKilosLinea(l);
+        g->AgregoFila(t, 1);
+        g->SetCellPicture(1, ColPedido::Quitar, marca);
+        // The totals count what the editor's count: each cell as it takes
+        // it (at most 2^31 sacks and 10^12 kilograms), else 0.
+        sacos += SacosSumados(t[ColPedido::Sacos]);
+        gramos += GramosSumados(t[ColPedido::Kilos]);
+    }
+    // The total row in the cells' format, the kilograms to the gram.
+    QString kilos = FormatoUnidades(gramos, 3);
+    while (kilos.endsWith(QLatin1Char('0'))) kilos.chop(1);
+    if (kilos.endsWith(QLatin1Char(','))) kilos.chop(1);
+    QStringList total;
+    for (int c = 0; c <= ColPedido::Kilos; ++c) total << QString();
+    total[ColPedido::Descripcion] = QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL");
+    total[ColPedido::Sacos] = TextoDeValor(QVariant(sacos), ClaseValor::Cuenta);
+    total[ColPedido::Kilos] = kilos;
+    g->AgregoFila(total);
 }
 
 bool GuardoDetalleRecepcion(frmPedidos& w) {

@@ -26,6 +26,15 @@ void PreparoEditorSacos(frmPedidos& editor, const QString& titulo, const QString
 struct ItemRecepcion;
 void AsocioRecepcionLeida(frmPedidos& editor, const TablaRecepciones::Recepcion& leida, const QVector<ItemRecepcion>& items);
 
+// The reception's items as the read-only viewer shows them, in `g` (one row,
+// its header, to start with): every item in a row of its own, the last read
+// first, each with `marca` and its cells as the editor's (the stored value
+// whole, a product gone without its code and name), then the total row of
+// the sacks and kilograms the editor's totals count.
+class Grilla;
+class QPixmap;
+void MuestroItemsRecepcion(Grilla* g, const QPixmap& marca, const QVector<ItemRecepcion>& items);
+
 // Replaces the reception's sack items, when the stored reception is still
 // the one the window holds (a refusal, Comparacion::RegistroModificado, is
 // told by the editor's binding, which shows the reception as it is now and

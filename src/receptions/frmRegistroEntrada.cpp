@@ -550,30 +550,6 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         return;
     }
     const bool editable = leida.SacosEditables();
-    // The viewer's rows: the items whose product exists; the totals count them all.
-    auto llenoGrilla = [&](Grilla* g, const QPixmap& marca) {
-        qint64 sacos = 0;
-        double kilos = 0;
-        for (const ItemRecepcion& i : items) {
-            if (i.hallado) {
-                // Each item goes above the rows already there.
-                QStringList t;
-                for (int c = 0; c <= ColPedido::Lote; ++c) t << QString();
-                t[ColPedido::Producto] = QString::number(i.producto);
-                t[ColPedido::Ticket] = QStringLiteral("0");
-                t[ColPedido::CodigoProducto] = QLatin1Char(' ') + i.codProd;
-                t[ColPedido::Descripcion] = i.nombre;
-                t[ColPedido::Lote] = i.tamanoLote;
-                t[ColPedido::Sacos] = QString::number(i.sacos);
-                t[ColPedido::Kilos] = NumeroPlano(i.kilos);
-                g->AgregoFila(t, 1);
-                g->SetCellPicture(1, ColPedido::Quitar, marca);
-            }
-            sacos += i.sacos;
-            kilos += i.kilos;
-        }
-        return std::pair{sacos, kilos};
-    };
 
     if (editable) {
         frmPedidos ed(this);
@@ -602,13 +578,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         frmMostrarItems v(this);
         v.setWindowTitle(QStringLiteral("Sacos Recibidos"));
         v.Grid1->SetRows(1);
-        const auto [sacos, kilos] = llenoGrilla(v.Grid1, ImageList1(1));
-        QStringList total;
-        for (int c = 0; c <= 5; ++c) total << QString();
-        total[3] = QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL");
-        total[4] = QString::number(sacos);
-        total[5] = NumeroPlano(kilos);
-        v.Grid1->AgregoFila(total);
+        MuestroItemsRecepcion(v.Grid1, ImageList1(1), items);
         v.Grid1->SetCol(0);
         MostrarModal(v);
     }

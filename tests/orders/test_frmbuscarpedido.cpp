@@ -782,6 +782,62 @@ private slots:
                      QStringLiteral("1234.0"));
     }
 
+    // An order line whose stored product is no product's key (NULL, a text,
+    // 0) shows as stored, its name empty as a product gone; a
+    // save of another box is refused naming its row, as for a product gone,
+    // and every line stays as stored: none is dropped.
+    void lineaSinProducto_data() {
+        QTest::addColumn<QString>("producto");
+        QTest::newRow("nulo") << "NULL";
+        QTest::newRow("texto") << "'MAIZ'";
+        QTest::newRow("cero") << "0";
+    }
+    void lineaSinProducto() {
+        QFETCH(QString, producto);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int p = AgregarPedido({.numero = 78, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 2), Granel(AgregarProducto({.tamanoLote = 1}), 500)}});
+        const qint64 linea = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT MIN(Código) FROM PedidoClienteDetalle WHERE Pedido = ?"), {p})
+                                 .toLongLong();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoClienteDetalle SET Producto = %1 WHERE Código = ?").arg(producto), {linea});
+        // The order's lines as sqlite3's quote() gives them.
+        const auto citadas = [&] {
+            QStringList l;
+            for (const QSqlRecord& f : Filas(Conexion(BD::Modulo),
+                                             QStringLiteral("SELECT quote(Código) || ' ' || quote(Producto) || ' ' || quote(Cantidad) || ' ' || "
+                                                            "quote(CantidadDecimal) FROM PedidoClienteDetalle WHERE Pedido = ? ORDER BY Código"),
+                                             {p}))
+                l << f.value(0).toString();
+            return l;
+        };
+        const QStringList antes = citadas();
+        auto w = Selector(1);
+        QStringList vista, mensajes;
+        int filaSenalada = 0;
+        bool editado = true;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            vista << v->Grid1->TextMatrix(1, ColPedido::CodigoProducto) << v->Grid1->TextMatrix(1, ColPedido::Descripcion)
+                  << v->Grid1->TextMatrix(1, ColPedido::Sacos) << v->Grid1->TextMatrix(1, ColPedido::Kilos);
+            v->Observacion->setPlainText(QStringLiteral("SOLO ESTO"));
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            mensajes = m.mensajes;
+            filaSenalada = v->Grid1->Row();
+            editado = v->PedidoFueEditado;
+            return 0;
+        });
+        DobleClic(*w, p);
+        QCOMPARE(vista, (QStringList{QString(), QString(), QStringLiteral("2"), QStringLiteral("80")}));
+        QCOMPARE(mensajes, QStringList{kFallaPedido + QLatin1Char('\r') +
+                                       QStringLiteral("El producto de la fila 1 no existe. Por favor verifique.")});
+        QCOMPARE(filaSenalada, 1);
+        QVERIFY(!editado);
+        QCOMPARE(citadas(), antes);
+    }
+
     // A second station changes one thing the edit window shows (a box, a
     // line's cell, a line added or removed; one row per column) between the
     // window's read and "Aceptar", while the clerk changed the date. The

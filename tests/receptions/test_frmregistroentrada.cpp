@@ -1270,6 +1270,66 @@ private slots:
         QCOMPARE(citados(), (QStringList{trasCambio.value(1), trasCambio.value(0)}));
     }
 
+    // The viewer of a reception already weighed in, over a sack item as a
+    // file may hold it (its odd value on the first item, the second row):
+    // every item shows, its cells as the editor's (the stored value whole in
+    // the plant's format; a product gone without its code and name), and the
+    // total row counts what the editor's totals count (a cell they do not
+    // take counts 0).
+    void sacosGuardadosEnElVisor_data() {
+        QTest::addColumn<QString>("asignacion");
+        QTest::addColumn<QString>("fila");   // code|name|sacks|kilos of the odd item ("P" the product's code)
+        QTest::addColumn<QString>("total");  // sacks|kilos
+        const char* const casos[][4] = {
+            {"kilos con cuatro decimales", "CantidadDecimal = 400.1234", "P|POLLO INICIO|10|400,1234", "15|150"},
+            {"kilos mayores", "CantidadDecimal = 99999999999.99", "P|POLLO INICIO|10|99.999.999.999,99", "15|100.000.000.149,99"},
+            {"kilos con miles", "CantidadDecimal = 1234567.89", "P|POLLO INICIO|10|1.234.567,89", "15|1.234.717,89"},
+            {"kilos texto", "CantidadDecimal = 'ABC'", "P|POLLO INICIO|10|ABC", "15|150"},
+            {"kilos nulos", "CantidadDecimal = NULL", "P|POLLO INICIO|10|", "15|150"},
+            {"sacos mayores", "Cantidad = 9223372036854775807", "P|POLLO INICIO|9.223.372.036.854.775.807|400", "5|550"},
+            {"sacos con decimales", "Cantidad = 2.5", "P|POLLO INICIO|2,5|400", "5|550"},
+            {"sacos texto", "Cantidad = 'DIEZ'", "P|POLLO INICIO|DIEZ|400", "5|550"},
+            {"sacos nulos", "Cantidad = NULL", "P|POLLO INICIO||400", "5|550"},
+            {"sacos y kilos con miles", "Cantidad = 1234, CantidadDecimal = 49360", "P|POLLO INICIO|1.234|49.360", "1.239|49.510"},
+            {"producto inexistente", "Producto = 9999", "||10|400", "15|550"},
+            {"producto nulo", "Producto = NULL", "||10|400", "15|550"},
+            {"producto texto", "Producto = 'MAIZ'", "||10|400", "15|550"},
+        };
+        for (const auto& c : casos)
+            QTest::newRow(c[0]) << QString::fromUtf8(c[1]) << QString::fromUtf8(c[2]) << QString::fromUtf8(c[3]);
+    }
+    void sacosGuardadosEnElVisor() {
+        QFETCH(QString, asignacion);
+        QFETCH(QString, fila);
+        QFETCH(QString, total);
+        Maestros m;
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
+        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
+                                          .numero = 31});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES "
+                                     "(?, ?, 10, 400), (?, ?, 5, 150)"),
+                 {rec, a, rec, b});
+        const qint64 item = Valor(M(), QStringLiteral("SELECT MIN(Código) FROM RecepcionesDetalle WHERE Recepción = ?"), {rec}).toLongLong();
+        Ejecutar(M(), QStringLiteral("UPDATE RecepcionesDetalle SET %1 WHERE Código = ?").arg(asignacion), {item});
+        Registro r(3);
+        Guion g;
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-01 10:00:00' WHERE Código = ?"), {rec});
+        r.w.Grid1->SetTextMatrix(1, ColRecep::Llegada, QStringLiteral("10:00"));
+        QStringList filas;
+        g.visor = [&](frmMostrarItems& v) {
+            for (int i = 1; i < v.Grid1->Rows(); ++i)
+                filas << QStringList{v.Grid1->TextMatrix(i, 2), v.Grid1->TextMatrix(i, 3), v.Grid1->TextMatrix(i, 4),
+                                     v.Grid1->TextMatrix(i, 5)}
+                             .join(QLatin1Char('|'));
+            return int(QDialog::Rejected);
+        };
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(filas, (QStringList{QStringLiteral(" P%1|CERDO ENGORDE|5|150").arg(b),
+                                     fila.startsWith(QLatin1Char('P')) ? QStringLiteral(" P%1").arg(a) + fila.mid(1) : fila,
+                                     QStringLiteral("|") + QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL|") + total}));
+    }
+
     void sacosEditorYVisor() {
         Maestros m;
         const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
@@ -1349,8 +1409,8 @@ private slots:
         r.Clic(1, ColRecep::NombreProducto);
         QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("POLLO INICIO"));
 
-        // Weighed in: the viewer, with a total row over all items, a product
-        // that no longer exists included.
+        // Weighed in: the viewer, every item (one whose product no longer
+        // exists without its name) and a total row over them.
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                      "VALUES (?, 9999, 2, 80)"),
                  {rec});
@@ -1369,7 +1429,7 @@ private slots:
         const int antes = g.ventanas;
         r.Clic(1, ColRecep::NombreProducto);
         QCOMPARE(g.ventanas, antes + 1);
-        QCOMPARE(filas, (QStringList{QStringLiteral("Sacos Recibidos"), QStringLiteral("POLLO INICIO|10|400"),
+        QCOMPARE(filas, (QStringList{QStringLiteral("Sacos Recibidos"), QStringLiteral("|2|80"), QStringLiteral("POLLO INICIO|10|400"),
                                      QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL|12|480")}));
         QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("POLLO INICIO"));
     }
