@@ -20,6 +20,19 @@
 
 namespace {
 
+// A data control over every client, in code order, read.
+void ControlClientes(ControlDatos& d) {
+    d.SetDatabaseName(Sesion.RutaBDPrincipal);
+    d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
+    d.Refresh();
+}
+
+// The list of the names of a data control's rows.
+void NombresDe(ListaEnlazada& lista, ControlDatos& d) {
+    lista.SetRowSource(&d);
+    lista.SetListField(QStringLiteral("Nombre"));
+}
+
 const QString kVehiculos = QStringLiteral(
     "select *, Placas || ' ' || Tipo as Vista1 from [Vehículos] where Placas like ? escape '\\' order by Placas");
 
@@ -340,12 +353,9 @@ private slots:
         for (int i = 0; i < 100; ++i) nombres.insert(i % 7 == 0 ? nombres.size() : 0, QStringLiteral("CLIENTE %1").arg(i));
         for (const QString& n : nombres) AgregarCliente({.nombre = n});
         ControlDatos d;
-        d.SetDatabaseName(Sesion.RutaBDPrincipal);
-        d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
-        d.Refresh();
+        ControlClientes(d);
         ListaEnlazada lista;
-        lista.SetRowSource(&d);
-        lista.SetListField(QStringLiteral("Nombre"));
+        NombresDe(lista, d);
         QCOMPARE(lista.model()->rowCount(), nombres.size());
         QStyleOptionViewItem op;
         op.initFrom(&lista);
@@ -375,13 +385,10 @@ private slots:
         for (int i = 0; i < kFilas; ++i) AgregarCliente({.nombre = i == kAncha ? ancha : QStringLiteral("CLIENTE %1").arg(i, 4, 10, QLatin1Char('0'))});
         QVERIFY(db.commit());
         ControlDatos d;
-        d.SetDatabaseName(Sesion.RutaBDPrincipal);
-        d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
-        d.Refresh();
+        ControlClientes(d);
         ListaEnlazada lista;
         lista.resize(200, 150);
-        lista.SetRowSource(&d);
-        lista.SetListField(QStringLiteral("Nombre"));
+        NombresDe(lista, d);
         lista.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lista));
         QStyleOptionViewItem op;
@@ -415,13 +422,10 @@ private slots:
             AgregarCliente({.nombre = medidas.contains(i) ? QStringLiteral("CLIENTE %1").arg(i, 5, 10, QLatin1Char('0')) : ancha});
         QVERIFY(db.commit());
         ControlDatos d;
-        d.SetDatabaseName(Sesion.RutaBDPrincipal);
-        d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
-        d.Refresh();
+        ControlClientes(d);
         ListaEnlazada lista;
         lista.resize(200, 150);
-        lista.SetRowSource(&d);
-        lista.SetListField(QStringLiteral("Nombre"));
+        NombresDe(lista, d);
         lista.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lista));
         QCOMPARE(lista.model()->rowCount(), kFilas);
@@ -447,14 +451,11 @@ private slots:
         largo.truncate(255);
         for (const QString& n : {QStringLiteral("ANA"), largo, QStringLiteral("BETO")}) AgregarCliente({.nombre = n});
         ControlDatos d;
-        d.SetDatabaseName(Sesion.RutaBDPrincipal);
-        d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
-        d.Refresh();
+        ControlClientes(d);
         QWidget ventana;
         auto* lista = new ListaEnlazada(&ventana);
         lista->setGeometry(0, 0, 200, 150);
-        lista->SetRowSource(&d);
-        lista->SetListField(QStringLiteral("Nombre"));
+        NombresDe(*lista, d);
         ventana.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ventana));
         lista->SetText(largo);

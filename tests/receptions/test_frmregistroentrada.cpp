@@ -139,6 +139,23 @@ struct Maestros {
     int lugar = AgregarLugar(QStringLiteral("SILO 2"));
 };
 
+// A sacks reception of those masters with two stored items, 10 sacks and
+// 400 kg of `a` and 5 sacks and 150 kg of `b`; `item` is the first one's code.
+struct RecepcionSacos : Maestros {
+    int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
+    int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
+    int rec = AgregarRecepcion({.tipo = 3, .proveedor = proveedor, .chofer = chofer, .vehiculo = vehiculo, .numero = 31});
+    qint64 item = Items();
+
+private:
+    qint64 Items() const {
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES "
+                                     "(?, ?, 10, 400), (?, ?, 5, 150)"),
+                 {rec, a, rec, b});
+        return Valor(M(), QStringLiteral("SELECT MIN(Código) FROM RecepcionesDetalle WHERE Recepción = ?"), {rec}).toLongLong();
+    }
+};
+
 }  // namespace
 
 class PruebaFrmRegistroEntrada : public QObject {
@@ -1054,17 +1071,11 @@ private slots:
     void sacosEditorTrasCambioAfuera() {
         QFETCH(QString, cambio);
         QFETCH(QStringList, nombra);
-        Maestros m;
-        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
-        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
+        const RecepcionSacos m;
+        const int a = m.a, b = m.b, rec = m.rec;
         const int c = AgregarProducto({.nombre = QStringLiteral("GALLINA"), .tamanoLote = 100});
         const int otro = AgregarProducto({.nombre = QStringLiteral("CONEJO"), .tamanoLote = 30});
         const int otroProveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO NORTE")});
-        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
-                                          .numero = 31});
-        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES "
-                                     "(?, ?, 10, 400), (?, ?, 5, 150)"),
-                 {rec, a, rec, b});
         Registro r(3);
         Guion g;
         // The stored items, and the editor's rows, as "product|sacks|kilograms", sorted.
@@ -1191,16 +1202,10 @@ private slots:
         QFETCH(QString, kilos);
         QFETCH(QString, paso);
         QFETCH(QString, rechazo);
-        Maestros m;
-        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
-        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
+        const RecepcionSacos m;
+        const int rec = m.rec;
+        const qint64 item = m.item;
         const int otroProveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO NORTE")});
-        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
-                                          .numero = 31});
-        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES "
-                                     "(?, ?, 10, 400), (?, ?, 5, 150)"),
-                 {rec, a, rec, b});
-        const qint64 item = Valor(M(), QStringLiteral("SELECT MIN(Código) FROM RecepcionesDetalle WHERE Recepción = ?"), {rec}).toLongLong();
         Ejecutar(M(), QStringLiteral("UPDATE RecepcionesDetalle SET %1 WHERE Código = ?").arg(asignacion), {item});
         // The items' columns the editor shows, as sqlite3's quote() gives them, in stored order.
         const auto citados = [&] {
@@ -1302,15 +1307,9 @@ private slots:
         QFETCH(QString, asignacion);
         QFETCH(QString, fila);
         QFETCH(QString, total);
-        Maestros m;
-        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
-        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
-        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
-                                          .numero = 31});
-        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES "
-                                     "(?, ?, 10, 400), (?, ?, 5, 150)"),
-                 {rec, a, rec, b});
-        const qint64 item = Valor(M(), QStringLiteral("SELECT MIN(Código) FROM RecepcionesDetalle WHERE Recepción = ?"), {rec}).toLongLong();
+        const RecepcionSacos m;
+        const int a = m.a, b = m.b, rec = m.rec;
+        const qint64 item = m.item;
         Ejecutar(M(), QStringLiteral("UPDATE RecepcionesDetalle SET %1 WHERE Código = ?").arg(asignacion), {item});
         Registro r(3);
         Guion g;
