@@ -96,6 +96,16 @@ QString HoraCompleta(const QTime& t) { return TextoHora(t, true); }
 
 namespace {
 
+// A code or count of the list's row as stored, when not a whole number:
+// NULL as "0" (none, as a new reception shows), a code's number as its
+// plain digits, a count's with "," before its decimals, never rounded nor
+// with an exponent; a text as stored.
+QString TextoGuardado(const QVariant& v, ClaseValor clase) {
+    if (v.isNull()) return QStringLiteral("0");
+    if (!EsNumero(v)) return v.toString();
+    return clase == ClaseValor::CodigoRegistro ? TextoDeValor(v, clase) : TextoNumeroEntero(v, 0, false);
+}
+
 // Makes the list's rows of a register mode from the rows read; codes, counts
 // and days repeat down the list, so their texts are shared.
 class LectorRegistro {
@@ -118,9 +128,18 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     QStringList& c = x.celdas;
     auto numero = [&](qint64 n) { return numeros_.De(n, [n] { return QString::number(n); }); };
     auto peso = [&](double kilos) { return pesos_.De(kilos, [kilos] { return NumeroPlano(kilos); }); };
-    c[ColRecep::Numero] = QString::number(f.numero);
-    c[ColRecep::Proveedor] = numero(f.proveedor);
-    c[ColRecep::Producto] = numero(f.producto);
+    // A code or count stored as a whole number shares its text down the
+    // list; any other value is shown whole as stored.
+    const auto codigo = [&](const QVariant& v) {
+        return v.typeId() == QMetaType::LongLong ? numero(v.toLongLong()) : TextoGuardado(v, ClaseValor::CodigoRegistro);
+    };
+    const auto cuenta = [&](const QVariant& v) {
+        return v.typeId() == QMetaType::LongLong ? numero(v.toLongLong()) : TextoGuardado(v, ClaseValor::Cuenta);
+    };
+    const FilaLeida::Guardados& g = f.guardada;
+    c[ColRecep::Numero] = g.numero.typeId() == QMetaType::LongLong ? QString::number(f.numero) : TextoGuardado(g.numero, ClaseValor::Cuenta);
+    c[ColRecep::Proveedor] = codigo(g.proveedor);
+    c[ColRecep::Producto] = codigo(g.producto);
     c[ColRecep::Entrada] = numero(l.entrada);
     // The ticket number is shown only when the period has tickets at all and
     // the reception's ticket is one of them.
@@ -134,8 +153,8 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
             c[ColRecep::Romana] = MensajeRecepcion::Varios;
         }
     }
-    c[ColRecep::Chofer] = numero(f.chofer);
-    c[ColRecep::Vehiculo] = numero(f.vehiculo);
+    c[ColRecep::Chofer] = codigo(g.chofer);
+    c[ColRecep::Vehiculo] = codigo(g.vehiculo);
     // Rows come by day: the previous row's day text is reused.
     if (f.fecha != ultimoDia_) {
         ultimoDia_ = f.fecha;
@@ -148,19 +167,15 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     c[ColRecep::NombreProducto] = l.producto;
     if (funcion_ == 3 && f.producto <= 0 && f.unidades > 0) c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
     x.nombreProducto = c[ColRecep::NombreProducto];
-    if (f.lugar > 0) {
-        x.nombreLugar = c[ColRecep::NombreLugar] = l.lugar;
-        c[ColRecep::Lugar] = numero(f.lugar);
-    } else {
-        c[ColRecep::Lugar] = QStringLiteral("0");
-    }
+    x.nombreLugar = c[ColRecep::NombreLugar] = l.lugar;
+    c[ColRecep::Lugar] = codigo(g.lugar);
     // A whole number stored as such shares its text with the codes; any
     // other value is shown whole as stored.
     c[ColRecep::PesoExt] = f.pesoExt.typeId() == QMetaType::LongLong ? numero(f.pesoExt.toLongLong()) : TextoPesoExterno(f.pesoExt);
     if (!f.guia.trimmed().isEmpty()) c[ColRecep::Guia] = f.guia;
     x.codigo = f.codigo;
     c[ColRecep::CodigoRegistro] = QString::number(x.codigo);
-    c[ColRecep::Ticket] = numero(f.ticket);
+    c[ColRecep::Ticket] = codigo(g.ticket);
     // A weighing's time, when it has one: hours and minutes, and the whole time.
     const auto hora = [&](const QString& momento, int columnaMinutos, int columnaCompleta) {
         if (momento.isEmpty()) return;
@@ -169,14 +184,19 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
         c[columnaCompleta] = HoraCompleta(t);
     };
     hora(f.fechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
-    if (f.pesoInicial > 0) c[ColRecep::EntraKg] = peso(f.pesoInicial);
+    // A weight shows when above 0; a text another program left, as stored.
+    const auto kilos = [&](const QVariant& v, double kilos, int columna) {
+        if (kilos > 0) c[columna] = peso(kilos);
+        else if (!v.isNull() && !EsNumero(v)) c[columna] = v.toString();
+    };
+    kilos(g.pesoInicial, f.pesoInicial, ColRecep::EntraKg);
     hora(f.fechaFinal, ColRecep::Salida, ColRecep::HoraSalida);
-    if (f.pesoFinal > 0) c[ColRecep::SaleKg] = peso(f.pesoFinal);
+    kilos(g.pesoFinal, f.pesoFinal, ColRecep::SaleKg);
     if (f.pesoInicial > 0 && f.pesoFinal > 0) {
         c[ColRecep::Peso] = NumeroPlano(f.pesoInicial - f.pesoFinal);
         x.reimprimir = true;
     }
-    c[ColRecep::Unidades] = numero(f.unidades);
+    c[ColRecep::Unidades] = cuenta(g.unidades);
     c[ColRecep::Estado] = f.anulado ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
     x.leida = f;
     return x;

@@ -490,6 +490,14 @@ Maestro MaestroDe(Apuntado apuntado) {
 
 }  // namespace
 
+QString NombreGuardado(QSqlDatabase db, Apuntado apuntado, const QVariant& guardado) {
+    // NULL points at none; a value no key matches (a fraction, a text) is
+    // named as stored.
+    if (guardado.isNull()) return NombreApuntado(db, apuntado, 0);
+    if (const auto clave = ValorGuardado::Clave(guardado)) return NombreApuntado(db, apuntado, *clave);
+    return TextoDeValor(guardado, ClaseValor::CodigoRegistro) + QStringLiteral(" (no existe)");
+}
+
 bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 codigo) {
     return Fila(db, QStringLiteral("SELECT 1 FROM %1 WHERE \"Código\" = ?").arg(Tabla(MaestroDe(apuntado))), {codigo}).has_value();
 }

@@ -307,6 +307,7 @@ std::optional<RifDireccion> LeoRifDireccionCliente(QSqlDatabase db, qint64 clien
 }  // namespace TablaMaestros
 
 #include "tables/Comparacion.h"
+#include "tables/ValorGuardado.h"
 
 // ---- The master records a save points at (an order's client and seller, a
 // load authorization's driver and vehicle, an invoice's payment form, the
@@ -333,6 +334,15 @@ template <class Fila>
 Comparacion::Columna<Fila> ColumnaApuntada(QSqlDatabase db, const QString& etiqueta, Apuntado apuntado, qint64 Fila::*miembro) {
     return {etiqueta, [miembro](const Fila& a, const Fila& b) { return a.*miembro == b.*miembro; },
             [db, apuntado, miembro](const Fila& f) { return NombreApuntado(db, apuntado, f.*miembro); }};
+}
+// The same for a column kept as stored (`guardado` gives it): compared
+// exactly (ValorGuardado::Igual: 5 and 5.2, 0 and NULL differ), named by
+// NombreGuardado.
+QString NombreGuardado(QSqlDatabase db, Apuntado apuntado, const QVariant& guardado);
+template <class Fila, class Guardado>
+Comparacion::Columna<Fila> ColumnaApuntadaGuardada(QSqlDatabase db, const QString& etiqueta, Apuntado apuntado, Guardado guardado) {
+    return {etiqueta, [guardado](const Fila& a, const Fila& b) { return ValorGuardado::Igual(guardado(a), guardado(b)); },
+            [db, apuntado, guardado](const Fila& f) { return NombreGuardado(db, apuntado, guardado(f)); }};
 }
 // The refusal that names it when it is gone: "El chofer seleccionado no
 // existe. Por favor verifique."

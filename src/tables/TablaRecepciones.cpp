@@ -114,59 +114,74 @@ namespace TablaRecepciones {
 namespace {
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-QString TextoPeso(const double& kilos) { return FormatoCantidad(kilos); }
+// A weight as a refusal names it: a number in the plant's format, a text as stored.
+QString TextoPeso(const QVariant& kilos) {
+    if (kilos.isNull()) return QStringLiteral("vacío");
+    return EsNumero(kilos) ? FormatoCantidad(kilos.toDouble()) : kilos.toString();
+}
 
 using Comparacion::De;
 using Col = Comparacion::Columna<FilaRecepcion>;
+using Guardados = FilaRecepcion::Guardados;
+
+// A column compared as stored: a fraction, a text or NULL is not the whole
+// number it would read as.
+Col Guardada(const QString& etiqueta, QVariant Guardados::*m, std::function<QString(const QVariant&)> texto = {}) {
+    Col c{etiqueta, [m](const FilaRecepcion& a, const FilaRecepcion& b) { return ValorGuardado::Igual(a.guardada.*m, b.guardada.*m); }, {}};
+    if (texto) c.texto = [m, texto](const FilaRecepcion& f) { return texto(f.guardada.*m); };
+    return c;
+}
 
 QVector<Col> Identidad() {
-    return {De(QStringLiteral("su número"), &FilaRecepcion::numero), De(QStringLiteral("su anulación"), &FilaRecepcion::anulado)};
+    return {Guardada(QStringLiteral("su número"), &Guardados::numero), De(QStringLiteral("su anulación"), &FilaRecepcion::anulado)};
 }
 QVector<Col> Entrada() {
     return {De(QStringLiteral("su pesada de entrada"), &FilaRecepcion::fechaInicial),
-            De(QStringLiteral("su pesada de entrada"), &FilaRecepcion::pesoInicial, TextoPeso)};
+            Guardada(QStringLiteral("su pesada de entrada"), &Guardados::pesoInicial, TextoPeso)};
 }
 QVector<Col> Salida() {
     return {De(QStringLiteral("su pesada de salida"), &FilaRecepcion::fechaFinal),
-            De(QStringLiteral("su pesada de salida"), &FilaRecepcion::pesoFinal),
-            De(QStringLiteral("su ticket"), &FilaRecepcion::ticket)};
+            Guardada(QStringLiteral("su pesada de salida"), &Guardados::pesoFinal),
+            Guardada(QStringLiteral("su ticket"), &Guardados::ticket)};
 }
 QVector<Col> Datos(QSqlDatabase db) {
-    using TablaMaestros::ColumnaApuntada;
-    return {ColumnaApuntada(db, QStringLiteral("su proveedor"), MaestroApuntado::Proveedor, &FilaRecepcion::proveedor),
-            ColumnaApuntada(db, QStringLiteral("su chofer"), MaestroApuntado::Chofer, &FilaRecepcion::chofer),
-            ColumnaApuntada(db, QStringLiteral("su vehículo"), MaestroApuntado::Vehiculo, &FilaRecepcion::vehiculo),
-            ColumnaApuntada(db, QStringLiteral("su producto"), MaestroApuntado::Producto, &FilaRecepcion::producto),
-            ColumnaApuntada(db, QStringLiteral("su lugar"), MaestroApuntado::Lugar, &FilaRecepcion::lugar)};
+    const auto apuntada = [db](const QString& etiqueta, MaestroApuntado apuntado, QVariant Guardados::*m) {
+        return TablaMaestros::ColumnaApuntadaGuardada<FilaRecepcion>(db, etiqueta, apuntado,
+                                                                     [m](const FilaRecepcion& f) -> const QVariant& { return f.guardada.*m; });
+    };
+    return {apuntada(QStringLiteral("su proveedor"), MaestroApuntado::Proveedor, &Guardados::proveedor),
+            apuntada(QStringLiteral("su chofer"), MaestroApuntado::Chofer, &Guardados::chofer),
+            apuntada(QStringLiteral("su vehículo"), MaestroApuntado::Vehiculo, &Guardados::vehiculo),
+            apuntada(QStringLiteral("su producto"), MaestroApuntado::Producto, &Guardados::producto),
+            apuntada(QStringLiteral("su lugar"), MaestroApuntado::Lugar, &Guardados::lugar)};
 }
 
 }  // namespace
 
 Comparacion::Registro FilaRecepcion::Registro() const { return {QStringLiteral("La recepción %1").arg(numero), true}; }
 
-FilaRecepcion DeValores(qint64 codigo, qint64 numero, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
-                        qint64 chofer, qint64 vehiculo, qint64 lugar, const QVariant& pesoExt, const QVariant& guia, double pesoInicial,
-                        double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
-                        qint64 unidades, bool anulado) {
+FilaRecepcion DeValores(qint64 codigo, const QVariant& fecha, const QVariant& pesoExt, const QVariant& guia, const QVariant& fechaInicial,
+                        const QVariant& fechaFinal, bool anulado, const FilaRecepcion::Guardados& guardada) {
     FilaRecepcion f;
     f.codigo = codigo;
-    f.numero = numero;
+    f.numero = guardada.numero.toLongLong();
     f.fecha = Texto(fecha);
-    f.tipo = tipo;
-    f.proveedor = proveedor;
-    f.producto = producto;
-    f.chofer = chofer;
-    f.vehiculo = vehiculo;
-    f.lugar = lugar;
+    f.tipo = guardada.tipo.toLongLong();
+    f.proveedor = guardada.proveedor.toLongLong();
+    f.producto = guardada.producto.toLongLong();
+    f.chofer = guardada.chofer.toLongLong();
+    f.vehiculo = guardada.vehiculo.toLongLong();
+    f.lugar = guardada.lugar.toLongLong();
     f.pesoExt = pesoExt;
     f.guia = guia.isNull() ? QString() : guia.toString();
-    f.pesoInicial = pesoInicial;
-    f.pesoFinal = pesoFinal;
+    f.pesoInicial = guardada.pesoInicial.toDouble();
+    f.pesoFinal = guardada.pesoFinal.toDouble();
     f.fechaInicial = Texto(fechaInicial);
     f.fechaFinal = Texto(fechaFinal);
-    f.ticket = ticket;
-    f.unidades = unidades;
+    f.ticket = guardada.ticket.toLongLong();
+    f.unidades = guardada.unidades.toLongLong();
     f.anulado = anulado;
+    f.guardada = guardada;
     return f;
 }
 
@@ -174,10 +189,9 @@ std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qi
     const auto r = ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {codigo});
     if (!r) return std::nullopt;
     auto v = [&](const char* campo) { return r->value(QString::fromUtf8(campo)); };
-    auto n = [&](const char* campo) { return v(campo).toLongLong(); };
-    return DeValores(codigo, n("Número"), v("Fecha"), n("Tipo"), n("Proveedor"), n("Producto"), n("Chofer"), n("Vehículo"),
-                     n("Lugar"), v("PesoExt"), v("GuiaTraslado"), v("PesoInicial").toDouble(), v("PesoFinal").toDouble(),
-                     v("FechaInicial"), v("FechaFinal"), n("TicketRomana"), n("Unidades"), n("Anulado") != 0);
+    return DeValores(codigo, v("Fecha"), v("PesoExt"), v("GuiaTraslado"), v("FechaInicial"), v("FechaFinal"), v("Anulado").toLongLong() != 0,
+                     {v("Número"), v("Tipo"), v("Proveedor"), v("Producto"), v("Chofer"), v("Vehículo"), v("Lugar"), v("TicketRomana"),
+                      v("Unidades"), v("PesoInicial"), v("PesoFinal")});
 }
 
 QVector<Comparacion::Columna<FilaRecepcion>> Columnas(QSqlDatabase db, Escritura) {
@@ -193,7 +207,7 @@ QVector<Comparacion::Columna<FilaRecepcion>> Columnas(QSqlDatabase db, Escritura
                       {}};
     r << Datos(db) << pesoExt << De(QStringLiteral("su guía"), &FilaRecepcion::guia)
       << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepcion::fecha)
-      << De(QStringLiteral("su tipo"), &FilaRecepcion::tipo) << De(QStringLiteral("sus unidades"), &FilaRecepcion::unidades);
+      << Guardada(QStringLiteral("su tipo"), &Guardados::tipo) << Guardada(QStringLiteral("sus unidades"), &Guardados::unidades);
     return r;
 }
 
@@ -312,9 +326,10 @@ FilaListada Listada(const FilaSQL& f) {
     using namespace ColumnaRegistro;
     auto n = [&](int i) { return f.value(i).toLongLong(); };
     FilaListada l;
-    l.fila = DeValores(n(kCodigo), n(kNumero), f.value(kFecha), n(kTipo), n(kProveedor), n(kProducto), n(kChofer), n(kVehiculo),
-                       n(kLugar), f.value(kPesoExt), f.value(kGuia), f.value(kPesoInicial).toDouble(), f.value(kPesoFinal).toDouble(),
-                       f.value(kFechaInicial), f.value(kFechaFinal), n(kTicket), n(kUnidades), n(kAnulado) != 0);
+    auto v = [&](int i) { return f.value(i); };
+    l.fila = DeValores(n(kCodigo), v(kFecha), v(kPesoExt), v(kGuia), v(kFechaInicial), v(kFechaFinal), n(kAnulado) != 0,
+                       {v(kNumero), v(kTipo), v(kProveedor), v(kProducto), v(kChofer), v(kVehiculo), v(kLugar), v(kTicket), v(kUnidades),
+                        v(kPesoInicial), v(kPesoFinal)});
     l.entrada = n(kEntrada);
     l.proveedor = f.value(kxProveedor).toString();
     l.producto = f.value(kxProducto).toString();

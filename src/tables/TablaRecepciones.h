@@ -90,16 +90,20 @@ struct FilaRecepcion {
     qint64 ticket = 0;            // TicketRomana
     qint64 unidades = 0;
     bool anulado = false;
+    // The numbers above as stored (NULL, a fraction, a text or a number past
+    // 64 bits another program left), which the writes compare exactly and
+    // the list shows whole; the numbers are what lookups and checks read.
+    struct Guardados {
+        QVariant numero, tipo, proveedor, producto, chofer, vehiculo, lugar, ticket, unidades, pesoInicial, pesoFinal;
+    } guardada;
     bool PesadaEntrada() const { return !fechaInicial.isEmpty(); }
     bool PesadaSalida() const { return !fechaFinal.isEmpty(); }
     // "La recepción 194", as refusals name it.
     Comparacion::Registro Registro() const;
 };
 // The row from its stored values (NULL texts read as empty).
-FilaRecepcion DeValores(qint64 codigo, qint64 numero, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
-                        qint64 chofer, qint64 vehiculo, qint64 lugar, const QVariant& pesoExt, const QVariant& guia, double pesoInicial,
-                        double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
-                        qint64 unidades, bool anulado);
+FilaRecepcion DeValores(qint64 codigo, const QVariant& fecha, const QVariant& pesoExt, const QVariant& guia, const QVariant& fechaInicial,
+                        const QVariant& fechaFinal, bool anulado, const FilaRecepcion::Guardados& guardada);
 // The whole row; nothing when there is no such reception.
 std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qint64 codigo);
 

@@ -592,6 +592,82 @@ private slots:
         for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.w.Grid1->CellBackColor(fila, c), colores[c]);
     }
 
+    // A column another program left in an odd shape (a fraction, a text, a
+    // huge number, NULL) where the register reads a code, a count or a
+    // weight: a value that a whole-number reading would take for the one
+    // the clerk saw refuses the write naming the change, the cell shows the
+    // stored value whole, and Enter again writes the guide over it, the
+    // other station's value kept as stored.
+    void columnaGuardadaRara_data() {
+        QTest::addColumn<QString>("antes");   // SET before the register opens ("" none)
+        QTest::addColumn<QString>("otra");    // the other station's SET ("%1" supplier, "%2" driver, "%4" product)
+        QTest::addColumn<int>("columna");     // the cell that shows it (-1: none)
+        QTest::addColumn<QString>("celda");   // "%1" supplier, "%4" product, "%n" number
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("Unid fracción") << "Unidades = 3" << "Unidades = 3.4" << int(ColRecep::Unidades) << "3,4" << "cambiaron sus unidades";
+        QTest::newRow("Unid enorme") << "Unidades = 3" << "Unidades = 1e20" << int(ColRecep::Unidades) << "100000000000000000000"
+                                     << "cambiaron sus unidades";
+        QTest::newRow("Unid nulo") << "Unidades = 0" << "Unidades = NULL" << int(ColRecep::Unidades) << "0" << "cambiaron sus unidades";
+        QTest::newRow("Unid texto") << "Unidades = 0" << "Unidades = 'x'" << int(ColRecep::Unidades) << "x" << "cambiaron sus unidades";
+        QTest::newRow("Proveedor texto") << "" << "Proveedor = '%1x'" << int(ColRecep::Proveedor) << "%1x"
+                                         << "cambió su proveedor (ahora %1x (no existe))";
+        QTest::newRow("Proveedor fracción") << "" << "Proveedor = %1 + 0.2" << int(ColRecep::Proveedor) << "%1.2"
+                                            << "cambió su proveedor (ahora %1.2 (no existe))";
+        QTest::newRow("Chofer nulo") << "Chofer = 0" << "Chofer = NULL" << int(ColRecep::Chofer) << "0" << "cambió su chofer (ahora ninguno)";
+        QTest::newRow("Producto fracción") << "" << "Producto = %4 + 0.4" << int(ColRecep::Producto) << "%4.4"
+                                           << "cambió su producto (ahora %4.4 (no existe))";
+        QTest::newRow("Lugar nulo") << "Lugar = 0" << "Lugar = NULL" << int(ColRecep::Lugar) << "0" << "cambió su lugar (ahora ninguno)";
+        QTest::newRow("Vehículo texto") << "Vehículo = 0" << "Vehículo = 'A1'" << int(ColRecep::Vehiculo) << "A1"
+                                        << "cambió su vehículo (ahora A1 (no existe))";
+        QTest::newRow("Ticket fracción") << "TicketRomana = 12" << "TicketRomana = 12.0001" << int(ColRecep::Ticket) << "12.0001"
+                                         << "cambió su ticket";
+        QTest::newRow("Num fracción") << "" << "Número = Número + 0.4" << int(ColRecep::Numero) << "%n,4" << "cambió su número";
+        QTest::newRow("Tipo fracción") << "" << "Tipo = 1.2" << -1 << "" << "cambió su tipo";
+        QTest::newRow("Entra Kg texto") << "" << "PesoInicial = '20000 kg'" << int(ColRecep::EntraKg) << "20000 kg"
+                                        << "cambió su pesada de entrada (ahora 20000 kg)";
+        QTest::newRow("Sale Kg texto") << "PesoFinal = 0" << "PesoFinal = 'x'" << int(ColRecep::SaleKg) << "x" << "cambió su pesada de salida";
+        QTest::newRow("Sale Kg nulo") << "PesoFinal = 0" << "PesoFinal = NULL" << int(ColRecep::SaleKg) << "" << "cambió su pesada de salida";
+    }
+    void columnaGuardadaRara() {
+        QFETCH(QString, antes);
+        QFETCH(QString, otra);
+        QFETCH(int, columna);
+        QFETCH(QString, celda);
+        QFETCH(QString, cambio);
+        Maestros m;
+        const int rec = Completa(1, m, 20000);
+        if (!antes.isEmpty()) Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = ?").arg(antes), {rec});
+        const int numero = CampoRec(rec, "Número").toInt();
+        for (QString* t : {&otra, &celda, &cambio})
+            t->replace(QStringLiteral("%1"), QString::number(m.proveedor))
+                .replace(QStringLiteral("%2"), QString::number(m.chofer))
+                .replace(QStringLiteral("%4"), QString::number(m.materia))
+                .replace(QStringLiteral("%n"), QString::number(numero));
+        Registro r(1);
+        const int fila = r.Fila(rec);
+        r.Clic(fila, ColRecep::Guia);
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("G-9"));
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
+        const QSqlRecord guardada = Rec(rec);
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
+                                                    .arg(numero)
+                                                    .arg(cambio) +
+                                                QChar(13) + Comparacion::kOfrezco});
+        QCOMPARE(Rec(rec), guardada);
+        if (columna >= 0) QCOMPARE(r.Celda(fila, columna), celda);
+        QVERIFY(r.w.Casilla->isVisible());
+        QCOMPARE(r.w.Casilla->text(), QStringLiteral("G-9"));
+        msg->Limpiar();
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G-9"));
+        const QSqlRecord escrita = Rec(rec);
+        for (int i = 0; i < escrita.count(); ++i)
+            if (escrita.fieldName(i) != QLatin1String("GuiaTraslado")) QCOMPARE(escrita.value(i), guardada.value(i));
+        if (columna >= 0) QCOMPARE(r.Celda(fila, columna), celda);
+    }
+
     // The other writes of the register after another station's change: a
     // pick and the exit weighing are refused naming what changed, the row
     // shows the reception as stored now with the moved cells marked, and
