@@ -10,6 +10,7 @@
 #include "tables/TablaEntrada.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaProductos.h"
+#include "tables/ValorGuardado.h"
 #include "weighing/Pesaje.h"
 
 #include "platform/numeros/Numeros.h"
@@ -205,28 +206,38 @@ private:
 
 FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& l) {
     const TablaProduccion::Fila& f = l.fila;
-    auto nombre = [](const QHash<qint64, QString>& lista, qint64 codigo) { return codigo > 0 ? lista.value(codigo) : QString(); };
+    // A name only for a stored key: a fraction or a text points at no row.
+    auto nombre = [](const QHash<qint64, QString>& lista, const QVariant& guardado) {
+        const auto codigo = ValorGuardado::Clave(guardado);
+        return codigo && *codigo > 0 ? lista.value(*codigo) : QString();
+    };
     auto hora = [](const QString& v) { return v.isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v)); };
     auto numero = [&](qint64 n) { return numeros_.De(n, [n] { return QString::number(n); }); };
+    // A code or count stored as a whole number shares its text down the
+    // list; any other value is shown whole as stored.
+    const auto guardado = [&](const QVariant& v, ClaseValor clase) -> QString {
+        return v.typeId() == QMetaType::LongLong ? numero(v.toLongLong()) : TextoGuardado(v, clase);
+    };
+    const TablaProduccion::Fila::Guardados& g = f.guardada;
     FilaProduccion x;
     x.codigo = f.codigo;
     QStringList& c = x.celdas;
     c = QStringList(ColProd::kColumnas);
     c[ColProd::Numero] = c[ColProd::CodigoRegistro] = x.codigo == 0 ? kAMedias : QString::number(x.codigo);
-    c[ColProd::Maquina] = numero(f.maquina);
-    c[ColProd::Producto] = numero(f.producto);
-    c[ColProd::Entrada] = QString::number(f.entrada);
-    c[ColProd::Operador] = numero(f.operador);
-    c[ColProd::Lugar] = numero(f.lugar);
+    c[ColProd::Maquina] = guardado(g.maquina, ClaseValor::CodigoRegistro);
+    c[ColProd::Producto] = guardado(g.producto, ClaseValor::CodigoRegistro);
+    c[ColProd::Entrada] = g.entrada.typeId() == QMetaType::LongLong ? QString::number(f.entrada) : TextoGuardado(g.entrada, ClaseValor::CodigoRegistro);
+    c[ColProd::Operador] = guardado(g.operador, ClaseValor::CodigoRegistro);
+    c[ColProd::Lugar] = guardado(g.lugar, ClaseValor::CodigoRegistro);
     // Rows come by day: the previous row's day text is reused.
     if (f.fecha != ultimoDia_) {
         ultimoDia_ = f.fecha;
         ultimaFecha_ = TextoDiaLista(DiaDeTexto(f.fecha));
     }
     c[ColProd::Fecha] = ultimaFecha_;
-    c[ColProd::NombreMaquina] = nombre(maquinas_, f.maquina);
-    c[ColProd::NombreOperador] = nombre(operadores_, f.operador);
-    c[ColProd::NombreLugar] = nombre(lugares_, f.lugar);
+    c[ColProd::NombreMaquina] = nombre(maquinas_, g.maquina);
+    c[ColProd::NombreOperador] = nombre(operadores_, g.operador);
+    c[ColProd::NombreLugar] = nombre(lugares_, g.lugar);
     c[ColProd::NombreProducto] = l.nombreProducto;
     c[ColProd::Inicio] = hora(f.inicial);
     c[ColProd::Final] = hora(f.final);
@@ -235,8 +246,11 @@ FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& 
         const QString peso = pesos_.De(kilos, [kilos] { return NumeroPlano(kilos); });
         for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
         x.eliminar = x.codigo != 0;
+    } else if (!g.kilos.isNull() && !EsNumero(g.kilos)) {
+        // A text another program left, as stored.
+        for (int col : {13, 15, int(ColProd::Peso)}) c[col] = g.kilos.toString();
     }
-    c[ColProd::Sacos] = numero(f.sacos);
+    c[ColProd::Sacos] = guardado(g.sacos, ClaseValor::Cuenta);
     c[ColProd::Orden] = f.orden;
     c[20] = QStringLiteral("0");
     x.leida = f;

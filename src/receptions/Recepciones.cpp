@@ -96,16 +96,6 @@ QString HoraCompleta(const QTime& t) { return TextoHora(t, true); }
 
 namespace {
 
-// A code or count of the list's row as stored, when not a whole number:
-// NULL as "0" (none, as a new reception shows), a code's number as its
-// plain digits, a count's with "," before its decimals, never rounded nor
-// with an exponent; a text as stored.
-QString TextoGuardado(const QVariant& v, ClaseValor clase) {
-    if (v.isNull()) return QStringLiteral("0");
-    if (!EsNumero(v)) return v.toString();
-    return clase == ClaseValor::CodigoRegistro ? TextoDeValor(v, clase) : TextoNumeroEntero(v, 0, false);
-}
-
 // Makes the list's rows of a register mode from the rows read; codes, counts
 // and days repeat down the list, so their texts are shared.
 class LectorRegistro {
@@ -312,6 +302,12 @@ QString TextoPesoExterno(const QVariant& guardado) {
     if (EsNumero(guardado)) return TextoNumeroEntero(guardado, 0, false);
     const QString texto = guardado.toString();
     return texto.trimmed().isEmpty() ? QStringLiteral("0") : texto;
+}
+
+QString TextoGuardado(const QVariant& v, ClaseValor clase) {
+    if (v.isNull()) return QStringLiteral("0");
+    if (!EsNumero(v)) return v.toString();
+    return clase == ClaseValor::CodigoRegistro ? TextoDeValor(v, clase) : TextoNumeroEntero(v, 0, false);
 }
 
 bool SinPesoExterno(const QVariant& guardado) { return TextoPesoExterno(guardado) == QLatin1String("0"); }

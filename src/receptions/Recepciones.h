@@ -6,6 +6,7 @@
 // inside its transaction and refuses one that no longer is in the state the
 // register showed (ErrorBD, nothing written); a failure rolls everything back.
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "tables/TablaRecepciones.h"
 
 #include <QDate>
@@ -157,6 +158,11 @@ ReglaCaja CajaPesoExterno();
 // with an exponent); a text as stored; an empty field (NULL, a blank text)
 // as "0".
 QString TextoPesoExterno(const QVariant& guardado);
+// A code or count of a register's row as stored (the lists show a whole
+// number stored as such by its digits): NULL as "0" (none, as a new row
+// shows), a code's number as its plain digits, a count's with "," before its
+// decimals, never rounded nor with an exponent; a text as stored.
+QString TextoGuardado(const QVariant& guardado, ClaseValor clase);
 // Whether the reception shows no external weight ("0"): after the exit
 // weighing only such a one takes a weight without PuedeModificarUbicación.
 bool SinPesoExterno(const QVariant& guardado);

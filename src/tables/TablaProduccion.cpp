@@ -5,6 +5,7 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/sqlite/RecorridoFilas.h"
 #include "tables/TablaMaestros.h"
+#include "tables/ValorGuardado.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,31 +18,44 @@ QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStri
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-QString TextoPeso(const double& kilos) { return FormatoCantidad(kilos); }
+// A weight as a refusal names it: a number in the plant's format, a text as stored.
+QString TextoPeso(const QVariant& kilos) {
+    if (kilos.isNull()) return QStringLiteral("vacío");
+    return EsNumero(kilos) ? FormatoCantidad(kilos.toDouble()) : kilos.toString();
+}
 
 using Comparacion::De;
 using Col = Comparacion::Columna<Fila>;
+using Guardados = Fila::Guardados;
+
+// A column compared as stored: a fraction, a text or NULL is not the whole
+// number it would read as.
+Col Guardada(const QString& etiqueta, QVariant Guardados::*m, std::function<QString(const QVariant&)> texto = {}) {
+    Col c{etiqueta, [m](const Fila& a, const Fila& b) { return ValorGuardado::Igual(a.guardada.*m, b.guardada.*m); }, {}};
+    if (texto) c.texto = [m, texto](const Fila& f) { return texto(f.guardada.*m); };
+    return c;
+}
 
 }  // namespace
 
 Comparacion::Registro Fila::Registro() const { return {QStringLiteral("El registro de producción %1").arg(codigo), false}; }
 
-Fila DeValores(qint64 codigo, qint64 maquina, qint64 producto, qint64 entrada, qint64 operador, qint64 lugar,
-               const QVariant& fecha, const QVariant& inicial, const QVariant& final, qint64 sacos, double kilos,
-               const QVariant& orden) {
+Fila DeValores(qint64 codigo, const QVariant& fecha, const QVariant& inicial, const QVariant& final, const QVariant& orden,
+               const Fila::Guardados& guardada) {
     Fila f;
     f.codigo = codigo;
-    f.maquina = maquina;
-    f.producto = producto;
-    f.entrada = entrada;
-    f.operador = operador;
-    f.lugar = lugar;
+    f.maquina = guardada.maquina.toLongLong();
+    f.producto = guardada.producto.toLongLong();
+    f.entrada = guardada.entrada.toLongLong();
+    f.operador = guardada.operador.toLongLong();
+    f.lugar = guardada.lugar.toLongLong();
     f.fecha = Texto(fecha);
     f.inicial = Texto(inicial);
     f.final = Texto(final);
-    f.sacos = sacos;
-    f.kilos = kilos;
+    f.sacos = guardada.sacos.toLongLong();
+    f.kilos = guardada.kilos.toDouble();
     f.orden = Texto(orden);
+    f.guardada = guardada;
     return f;
 }
 
@@ -51,24 +65,25 @@ std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) 
                                   .arg(Tabla(esquema)),
                           {codigo});
     if (!r) return std::nullopt;
-    auto n = [&](int i) { return r->value(i).toLongLong(); };
-    return DeValores(codigo, n(0), n(1), n(2), n(3), n(4), r->value(5), r->value(6), r->value(7), n(8), r->value(9).toDouble(),
-                     r->value(10));
+    auto v = [&](int i) { return r->value(i); };
+    return DeValores(codigo, v(5), v(6), v(7), v(10), {v(0), v(1), v(2), v(3), v(4), v(8), v(9)});
 }
 
 QVector<Comparacion::Columna<Fila>> ColumnasRegistro(QSqlDatabase db) {
-    using TablaMaestros::ColumnaApuntada;
+    const auto apuntada = [db](const QString& etiqueta, MaestroApuntado apuntado, QVariant Guardados::*m) {
+        return TablaMaestros::ColumnaApuntadaGuardada<Fila>(db, etiqueta, apuntado, [m](const Fila& f) -> const QVariant& { return f.guardada.*m; });
+    };
     return {
-        ColumnaApuntada(db, QStringLiteral("su máquina"), MaestroApuntado::Maquina, &Fila::maquina),
-        ColumnaApuntada(db, QStringLiteral("su producto"), MaestroApuntado::Producto, &Fila::producto),
-        De(QStringLiteral("su entrada de inventario"), &Fila::entrada),
-        ColumnaApuntada(db, QStringLiteral("su operador"), MaestroApuntado::Operador, &Fila::operador),
-        ColumnaApuntada(db, QStringLiteral("su lugar"), MaestroApuntado::Lugar, &Fila::lugar),
+        apuntada(QStringLiteral("su máquina"), MaestroApuntado::Maquina, &Guardados::maquina),
+        apuntada(QStringLiteral("su producto"), MaestroApuntado::Producto, &Guardados::producto),
+        Guardada(QStringLiteral("su entrada de inventario"), &Guardados::entrada),
+        apuntada(QStringLiteral("su operador"), MaestroApuntado::Operador, &Guardados::operador),
+        apuntada(QStringLiteral("su lugar"), MaestroApuntado::Lugar, &Guardados::lugar),
         De(QStringLiteral("su fecha"), &Fila::fecha),
         De(QStringLiteral("su hora"), &Fila::inicial),
         De(QStringLiteral("su hora"), &Fila::final),
-        De(QStringLiteral("sus sacos"), &Fila::sacos),
-        De(QStringLiteral("su peso"), &Fila::kilos, TextoPeso),
+        Guardada(QStringLiteral("sus sacos"), &Guardados::sacos),
+        Guardada(QStringLiteral("su peso"), &Guardados::kilos, TextoPeso),
         De(QStringLiteral("su orden"), &Fila::orden),
     };
 }
@@ -102,9 +117,9 @@ namespace {
 // The listed row from a row read in the columns of ColumnaRegistro.
 FilaListada Listada(const FilaSQL& f) {
     using namespace ColumnaRegistro;
-    auto n = [&](int i) { return f.value(i).toLongLong(); };
-    return {DeValores(n(kCodigo), n(kMaquina), n(kProducto), n(kEntrada), n(kOperador), n(kLugar), f.value(kFecha), f.value(kInicial),
-                      f.value(kFinal), n(kCantidad), f.value(kKilos).toDouble(), f.value(kOrden)),
+    auto v = [&](int i) { return f.value(i); };
+    return {DeValores(f.value(kCodigo).toLongLong(), v(kFecha), v(kInicial), v(kFinal), v(kOrden),
+                      {v(kMaquina), v(kProducto), v(kEntrada), v(kOperador), v(kLugar), v(kCantidad), v(kKilos)}),
             f.value(kxProducto).toString()};
 }
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -31,13 +32,18 @@ struct Fila {
     qint64 sacos = 0;     // Cantidad
     double kilos = 0;     // CantidadDecimal
     QString orden;
+    // The numbers above as stored (NULL, a fraction, a text or a number past
+    // 64 bits another program left), which the deletion compares exactly and
+    // the list shows whole; the numbers are what lookups and checks read.
+    struct Guardados {
+        QVariant maquina, producto, entrada, operador, lugar, sacos, kilos;
+    } guardada;
     // "El registro de producción 12", as refusals name it.
     Comparacion::Registro Registro() const;
 };
 // The row from its stored values (NULL texts read as empty).
-Fila DeValores(qint64 codigo, qint64 maquina, qint64 producto, qint64 entrada, qint64 operador, qint64 lugar,
-               const QVariant& fecha, const QVariant& inicial, const QVariant& final, qint64 sacos, double kilos,
-               const QVariant& orden);
+Fila DeValores(qint64 codigo, const QVariant& fecha, const QVariant& inicial, const QVariant& final, const QVariant& orden,
+               const Fila::Guardados& guardada);
 // The whole row; nothing when there is no such record.
 std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo);
 

@@ -362,6 +362,51 @@ private slots:
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
         QCOMPARE(r.w.Grid1->Rows(), 1);
     }
+    // A column another program left in an odd shape where the register
+    // reads a code, a count or a weight: a value that a whole-number reading
+    // would take for the one listed refuses the deletion naming the change,
+    // and the cell shows the stored value whole.
+    void eliminacionDeGuardadaRara_data() {
+        QTest::addColumn<QString>("otra");   // the other station's SET
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("celda");  // "%m" machine, "%o" operator, "%e" entry
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("Sacos fracción") << "Cantidad = Cantidad + 0.4" << int(ColProd::Sacos) << "2,4" << "cambiaron sus sacos";
+        QTest::newRow("Máquina fracción") << "Máquina = Máquina + 0.2" << int(ColProd::Maquina) << "%m.2"
+                                          << "cambió su máquina (ahora %m.2 (no existe))";
+        QTest::newRow("Operador texto") << "Operador = Operador || 'x'" << int(ColProd::Operador) << "%ox"
+                                        << "cambió su operador (ahora %ox (no existe))";
+        QTest::newRow("Entrada fracción") << "Entrada = Entrada + 0.3" << int(ColProd::Entrada) << "%e.3" << "cambió su entrada de inventario";
+        QTest::newRow("Producto enorme") << "Producto = 1e20" << int(ColProd::Producto) << "100000000000000000000"
+                                         << "cambió su producto (ahora 100000000000000000000 (no existe))";
+        QTest::newRow("Peso texto") << "CantidadDecimal = '80 kg'" << int(ColProd::Peso) << "80 kg" << "cambió su peso (ahora 80 kg)";
+    }
+    void eliminacionDeGuardadaRara() {
+        QFETCH(QString, otra);
+        QFETCH(int, columna);
+        QFETCH(QString, celda);
+        QFETCH(QString, cambio);
+        const int maquina = AgregarMaquina(), operador = AgregarOperador();
+        EscriboProduccion({.operador = operador, .lugar = AgregarLugar(), .maquina = maquina, .filas = {Linea(AgregarProducto(), 2, 80'000)}});
+        Registro r;
+        const qint64 codigo = r.Celda(1, ColProd::CodigoRegistro).toLongLong();
+        const QString entrada = r.Celda(1, ColProd::Entrada);
+        for (QString* t : {&celda, &cambio})
+            t->replace(QStringLiteral("%m"), QString::number(maquina))
+                .replace(QStringLiteral("%o"), QString::number(operador))
+                .replace(QStringLiteral("%e"), entrada);
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Producción SET %1 WHERE Código = %2").arg(otra).arg(codigo)});
+        msg->Responder({vbYes});
+        r.Clic(1, ColProd::Eliminar);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro de producción %1 fue modificado desde otra estación: %2. No se "
+                                                           "guardó nada.")
+                                                    .arg(codigo)
+                                                    .arg(cambio) +
+                                                QChar(13) + Comparacion::kOfrezco});
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+        QCOMPARE(r.Celda(1, columna), celda);
+    }
 };
 
 QTEST_MAIN(PruebaFrmRegProduccion)
