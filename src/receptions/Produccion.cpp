@@ -226,7 +226,8 @@ FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& 
     c[ColProd::Numero] = c[ColProd::CodigoRegistro] = x.codigo == 0 ? kAMedias : QString::number(x.codigo);
     c[ColProd::Maquina] = guardado(g.maquina, ClaseValor::CodigoRegistro);
     c[ColProd::Producto] = guardado(g.producto, ClaseValor::CodigoRegistro);
-    c[ColProd::Entrada] = g.entrada.typeId() == QMetaType::LongLong ? QString::number(f.entrada) : TextoGuardado(g.entrada, ClaseValor::CodigoRegistro);
+    c[ColProd::Entrada] =
+        g.entrada.typeId() == QMetaType::LongLong ? QString::number(f.entrada) : TextoGuardado(g.entrada, ClaseValor::CodigoRegistro);
     c[ColProd::Operador] = guardado(g.operador, ClaseValor::CodigoRegistro);
     c[ColProd::Lugar] = guardado(g.lugar, ClaseValor::CodigoRegistro);
     // Rows come by day: the previous row's day text is reused.

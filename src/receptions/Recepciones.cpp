@@ -127,7 +127,8 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
         return v.typeId() == QMetaType::LongLong ? numero(v.toLongLong()) : TextoGuardado(v, ClaseValor::Cuenta);
     };
     const FilaLeida::Guardados& g = f.guardada;
-    c[ColRecep::Numero] = g.numero.typeId() == QMetaType::LongLong ? QString::number(f.numero) : TextoGuardado(g.numero, ClaseValor::Cuenta);
+    c[ColRecep::Numero] =
+        g.numero.typeId() == QMetaType::LongLong ? QString::number(f.numero) : TextoGuardado(g.numero, ClaseValor::Cuenta);
     c[ColRecep::Proveedor] = codigo(g.proveedor);
     c[ColRecep::Producto] = codigo(g.producto);
     c[ColRecep::Entrada] = numero(l.entrada);

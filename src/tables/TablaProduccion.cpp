@@ -71,7 +71,8 @@ std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) 
 
 QVector<Comparacion::Columna<Fila>> ColumnasRegistro(QSqlDatabase db) {
     const auto apuntada = [db](const QString& etiqueta, MaestroApuntado apuntado, QVariant Guardados::*m) {
-        return TablaMaestros::ColumnaApuntadaGuardada<Fila>(db, etiqueta, apuntado, [m](const Fila& f) -> const QVariant& { return f.guardada.*m; });
+        return TablaMaestros::ColumnaApuntadaGuardada<Fila>(db, etiqueta, apuntado,
+                                                            [m](const Fila& f) -> const QVariant& { return f.guardada.*m; });
     };
     return {
         apuntada(QStringLiteral("su máquina"), MaestroApuntado::Maquina, &Guardados::maquina),

@@ -189,7 +189,8 @@ std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qi
     const auto r = ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {codigo});
     if (!r) return std::nullopt;
     auto v = [&](const char* campo) { return r->value(QString::fromUtf8(campo)); };
-    return DeValores(codigo, v("Fecha"), v("PesoExt"), v("GuiaTraslado"), v("FechaInicial"), v("FechaFinal"), v("Anulado").toLongLong() != 0,
+    return DeValores(codigo, v("Fecha"), v("PesoExt"), v("GuiaTraslado"), v("FechaInicial"), v("FechaFinal"),
+                     v("Anulado").toLongLong() != 0,
                      {v("Número"), v("Tipo"), v("Proveedor"), v("Producto"), v("Chofer"), v("Vehículo"), v("Lugar"), v("TicketRomana"),
                       v("Unidades"), v("PesoInicial"), v("PesoFinal")});
 }
