@@ -120,17 +120,17 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     auto peso = [&](double kilos) { return pesos_.De(kilos, [kilos] { return NumeroPlano(kilos); }); };
     // A code or count stored as a whole number shares its text down the
     // list; any other value is shown whole as stored.
-    const auto codigo = [&](const QVariant& v) {
-        return v.typeId() == QMetaType::LongLong ? numero(v.toLongLong()) : TextoGuardado(v, ClaseValor::CodigoRegistro);
+    const FilaLeida::Guardados* g = f.guardada.get();
+    const auto guardado = [&](QVariant FilaLeida::Guardados::*m, qint64 n, ClaseValor clase) {
+        const QVariant* v = g ? &(g->*m) : nullptr;
+        return !v || v->typeId() == QMetaType::LongLong ? numero(n) : TextoGuardado(*v, clase);
     };
-    const auto cuenta = [&](const QVariant& v) {
-        return v.typeId() == QMetaType::LongLong ? numero(v.toLongLong()) : TextoGuardado(v, ClaseValor::Cuenta);
-    };
-    const FilaLeida::Guardados& g = f.guardada;
-    c[ColRecep::Numero] =
-        g.numero.typeId() == QMetaType::LongLong ? QString::number(f.numero) : TextoGuardado(g.numero, ClaseValor::Cuenta);
-    c[ColRecep::Proveedor] = codigo(g.proveedor);
-    c[ColRecep::Producto] = codigo(g.producto);
+    const auto codigo = [&](QVariant FilaLeida::Guardados::*m, qint64 n) { return guardado(m, n, ClaseValor::CodigoRegistro); };
+    using G = FilaLeida::Guardados;
+    c[ColRecep::Numero] = !g || g->numero.typeId() == QMetaType::LongLong ? QString::number(f.numero)
+                                                                          : TextoGuardado(g->numero, ClaseValor::Cuenta);
+    c[ColRecep::Proveedor] = codigo(&G::proveedor, f.proveedor);
+    c[ColRecep::Producto] = codigo(&G::producto, f.producto);
     c[ColRecep::Entrada] = numero(l.entrada);
     // The ticket number is shown only when the period has tickets at all and
     // the reception's ticket is one of them.
@@ -144,8 +144,8 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
             c[ColRecep::Romana] = MensajeRecepcion::Varios;
         }
     }
-    c[ColRecep::Chofer] = codigo(g.chofer);
-    c[ColRecep::Vehiculo] = codigo(g.vehiculo);
+    c[ColRecep::Chofer] = codigo(&G::chofer, f.chofer);
+    c[ColRecep::Vehiculo] = codigo(&G::vehiculo, f.vehiculo);
     // Rows come by day: the previous row's day text is reused.
     if (f.fecha != ultimoDia_) {
         ultimoDia_ = f.fecha;
@@ -158,15 +158,16 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     c[ColRecep::NombreProducto] = l.producto;
     if (funcion_ == 3 && f.producto <= 0 && f.unidades > 0) c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
     x.nombreProducto = c[ColRecep::NombreProducto];
-    x.nombreLugar = c[ColRecep::NombreLugar] = l.lugar;
-    c[ColRecep::Lugar] = codigo(g.lugar);
+    if (f.lugar > 0) x.nombreLugar = c[ColRecep::NombreLugar] = l.lugar;
+    if (g && g->lugar.typeId() != QMetaType::LongLong) c[ColRecep::Lugar] = TextoGuardado(g->lugar, ClaseValor::CodigoRegistro);
+    else c[ColRecep::Lugar] = f.lugar > 0 ? numero(f.lugar) : QStringLiteral("0");
     // A whole number stored as such shares its text with the codes; any
     // other value is shown whole as stored.
     c[ColRecep::PesoExt] = f.pesoExt.typeId() == QMetaType::LongLong ? numero(f.pesoExt.toLongLong()) : TextoPesoExterno(f.pesoExt);
     if (!f.guia.trimmed().isEmpty()) c[ColRecep::Guia] = f.guia;
     x.codigo = f.codigo;
     c[ColRecep::CodigoRegistro] = QString::number(x.codigo);
-    c[ColRecep::Ticket] = codigo(g.ticket);
+    c[ColRecep::Ticket] = codigo(&G::ticket, f.ticket);
     // A weighing's time, when it has one: hours and minutes, and the whole time.
     const auto hora = [&](const QString& momento, int columnaMinutos, int columnaCompleta) {
         if (momento.isEmpty()) return;
@@ -176,18 +177,18 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     };
     hora(f.fechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
     // A weight shows when above 0; a text another program left, as stored.
-    const auto kilos = [&](const QVariant& v, double kilos, int columna) {
+    const auto kilos = [&](QVariant G::*m, double kilos, int columna) {
         if (kilos > 0) c[columna] = peso(kilos);
-        else if (!v.isNull() && !EsNumero(v)) c[columna] = v.toString();
+        else if (g && !(g->*m).isNull() && !EsNumero(g->*m)) c[columna] = (g->*m).toString();
     };
-    kilos(g.pesoInicial, f.pesoInicial, ColRecep::EntraKg);
+    kilos(&G::pesoInicial, f.pesoInicial, ColRecep::EntraKg);
     hora(f.fechaFinal, ColRecep::Salida, ColRecep::HoraSalida);
-    kilos(g.pesoFinal, f.pesoFinal, ColRecep::SaleKg);
+    kilos(&G::pesoFinal, f.pesoFinal, ColRecep::SaleKg);
     if (f.pesoInicial > 0 && f.pesoFinal > 0) {
         c[ColRecep::Peso] = NumeroPlano(f.pesoInicial - f.pesoFinal);
         x.reimprimir = true;
     }
-    c[ColRecep::Unidades] = cuenta(g.unidades);
+    c[ColRecep::Unidades] = guardado(&G::unidades, f.unidades, ClaseValor::Cuenta);
     c[ColRecep::Estado] = f.anulado ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
     x.leida = f;
     return x;

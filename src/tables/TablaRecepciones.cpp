@@ -127,8 +127,9 @@ using Guardados = FilaRecepcion::Guardados;
 // A column compared as stored: a fraction, a text or NULL is not the whole
 // number it would read as.
 Col Guardada(const QString& etiqueta, QVariant Guardados::*m, std::function<QString(const QVariant&)> texto = {}) {
-    Col c{etiqueta, [m](const FilaRecepcion& a, const FilaRecepcion& b) { return ValorGuardado::Igual(a.guardada.*m, b.guardada.*m); }, {}};
-    if (texto) c.texto = [m, texto](const FilaRecepcion& f) { return texto(f.guardada.*m); };
+    Col c{etiqueta, [m](const FilaRecepcion& a, const FilaRecepcion& b) { return ValorGuardado::Igual(a.Valores().*m, b.Valores().*m); },
+          {}};
+    if (texto) c.texto = [m, texto](const FilaRecepcion& f) { return texto(f.Valores().*m); };
     return c;
 }
 
@@ -147,7 +148,7 @@ QVector<Col> Salida() {
 QVector<Col> Datos(QSqlDatabase db) {
     const auto apuntada = [db](const QString& etiqueta, MaestroApuntado apuntado, QVariant Guardados::*m) {
         return TablaMaestros::ColumnaApuntadaGuardada<FilaRecepcion>(db, etiqueta, apuntado,
-                                                                     [m](const FilaRecepcion& f) -> const QVariant& { return f.guardada.*m; });
+                                                                     [m](const FilaRecepcion& f) { return f.Valores().*m; });
     };
     return {apuntada(QStringLiteral("su proveedor"), MaestroApuntado::Proveedor, &Guardados::proveedor),
             apuntada(QStringLiteral("su chofer"), MaestroApuntado::Chofer, &Guardados::chofer),
@@ -161,7 +162,7 @@ QVector<Col> Datos(QSqlDatabase db) {
 Comparacion::Registro FilaRecepcion::Registro() const { return {QStringLiteral("La recepción %1").arg(numero), true}; }
 
 FilaRecepcion DeValores(qint64 codigo, const QVariant& fecha, const QVariant& pesoExt, const QVariant& guia, const QVariant& fechaInicial,
-                        const QVariant& fechaFinal, bool anulado, const FilaRecepcion::Guardados& guardada) {
+                        const QVariant& fechaFinal, bool anulado, FilaRecepcion::Guardados guardada) {
     FilaRecepcion f;
     f.codigo = codigo;
     f.numero = guardada.numero.toLongLong();
@@ -181,8 +182,19 @@ FilaRecepcion DeValores(qint64 codigo, const QVariant& fecha, const QVariant& pe
     f.ticket = guardada.ticket.toLongLong();
     f.unidades = guardada.unidades.toLongLong();
     f.anulado = anulado;
-    f.guardada = guardada;
+    const auto entero = [](const QVariant& v) { return v.typeId() == QMetaType::LongLong; };
+    const auto real = [](const QVariant& v) { return v.typeId() == QMetaType::Double; };
+    const Guardados& g = guardada;
+    if (!entero(g.numero) || !entero(g.tipo) || !entero(g.proveedor) || !entero(g.producto) || !entero(g.chofer) ||
+        !entero(g.vehiculo) || !entero(g.lugar) || !entero(g.ticket) || !entero(g.unidades) || !real(g.pesoInicial) ||
+        !real(g.pesoFinal))
+        f.guardada = std::make_shared<const Guardados>(std::move(guardada));
     return f;
+}
+
+FilaRecepcion::Guardados FilaRecepcion::Valores() const {
+    if (guardada) return *guardada;
+    return {numero, tipo, proveedor, producto, chofer, vehiculo, lugar, ticket, unidades, pesoInicial, pesoFinal};
 }
 
 std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qint64 codigo) {

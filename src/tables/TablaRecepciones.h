@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 namespace TablaRecepciones {
@@ -90,12 +91,18 @@ struct FilaRecepcion {
     qint64 ticket = 0;            // TicketRomana
     qint64 unidades = 0;
     bool anulado = false;
-    // The numbers above as stored (NULL, a fraction, a text or a number past
-    // 64 bits another program left), which the writes compare exactly and
-    // the list shows whole; the numbers are what lookups and checks read.
+    // The numbers above as stored, which the writes compare exactly and the
+    // list shows whole; the numbers are what lookups and checks read. Kept
+    // only when one is not stored as its plain kind (a whole number for the
+    // codes and counts, a real for the weights): NULL, a fraction, a text or
+    // a number past 64 bits another program left. Otherwise (null) the
+    // numbers are the stored values, and a long list keeps its rows small.
     struct Guardados {
         QVariant numero, tipo, proveedor, producto, chofer, vehiculo, lugar, ticket, unidades, pesoInicial, pesoFinal;
-    } guardada;
+    };
+    std::shared_ptr<const Guardados> guardada;
+    // The stored values, kept or from the numbers.
+    Guardados Valores() const;
     bool PesadaEntrada() const { return !fechaInicial.isEmpty(); }
     bool PesadaSalida() const { return !fechaFinal.isEmpty(); }
     // "La recepción 194", as refusals name it.
@@ -103,7 +110,7 @@ struct FilaRecepcion {
 };
 // The row from its stored values (NULL texts read as empty).
 FilaRecepcion DeValores(qint64 codigo, const QVariant& fecha, const QVariant& pesoExt, const QVariant& guia, const QVariant& fechaInicial,
-                        const QVariant& fechaFinal, bool anulado, const FilaRecepcion::Guardados& guardada);
+                        const QVariant& fechaFinal, bool anulado, FilaRecepcion::Guardados guardada);
 // The whole row; nothing when there is no such reception.
 std::optional<FilaRecepcion> LeoFila(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
