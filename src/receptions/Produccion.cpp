@@ -206,39 +206,40 @@ private:
 
 FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& l) {
     const TablaProduccion::Fila& f = l.fila;
+    const TablaProduccion::Fila::Guardados* g = f.guardada.get();
+    using G = TablaProduccion::Fila::Guardados;
     // A name only for a stored key: a fraction or a text points at no row.
-    auto nombre = [](const QHash<qint64, QString>& lista, const QVariant& guardado) {
-        const auto codigo = ValorGuardado::Clave(guardado);
+    auto nombre = [&](const QHash<qint64, QString>& lista, QVariant G::*m, qint64 n) {
+        const auto codigo = g ? ValorGuardado::Clave(g->*m) : std::optional<qint64>(n);
         return codigo && *codigo > 0 ? lista.value(*codigo) : QString();
     };
     auto hora = [](const QString& v) { return v.isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v)); };
     auto numero = [&](qint64 n) { return numeros_.De(n, [n] { return QString::number(n); }); };
     // A code or count stored as a whole number shares its text down the
     // list; any other value is shown whole as stored.
-    const auto guardado = [&](const QVariant& v, ClaseValor clase) -> QString {
-        return v.typeId() == QMetaType::LongLong ? numero(v.toLongLong()) : TextoGuardado(v, clase);
+    const auto guardado = [&](QVariant G::*m, qint64 n, ClaseValor clase) -> QString {
+        return !g || (g->*m).typeId() == QMetaType::LongLong ? numero(n) : TextoGuardado(g->*m, clase);
     };
-    const TablaProduccion::Fila::Guardados& g = f.guardada;
     FilaProduccion x;
     x.codigo = f.codigo;
     QStringList& c = x.celdas;
     c = QStringList(ColProd::kColumnas);
     c[ColProd::Numero] = c[ColProd::CodigoRegistro] = x.codigo == 0 ? kAMedias : QString::number(x.codigo);
-    c[ColProd::Maquina] = guardado(g.maquina, ClaseValor::CodigoRegistro);
-    c[ColProd::Producto] = guardado(g.producto, ClaseValor::CodigoRegistro);
-    c[ColProd::Entrada] =
-        g.entrada.typeId() == QMetaType::LongLong ? QString::number(f.entrada) : TextoGuardado(g.entrada, ClaseValor::CodigoRegistro);
-    c[ColProd::Operador] = guardado(g.operador, ClaseValor::CodigoRegistro);
-    c[ColProd::Lugar] = guardado(g.lugar, ClaseValor::CodigoRegistro);
+    c[ColProd::Maquina] = guardado(&G::maquina, f.maquina, ClaseValor::CodigoRegistro);
+    c[ColProd::Producto] = guardado(&G::producto, f.producto, ClaseValor::CodigoRegistro);
+    c[ColProd::Entrada] = !g || g->entrada.typeId() == QMetaType::LongLong ? QString::number(f.entrada)
+                                                                           : TextoGuardado(g->entrada, ClaseValor::CodigoRegistro);
+    c[ColProd::Operador] = guardado(&G::operador, f.operador, ClaseValor::CodigoRegistro);
+    c[ColProd::Lugar] = guardado(&G::lugar, f.lugar, ClaseValor::CodigoRegistro);
     // Rows come by day: the previous row's day text is reused.
     if (f.fecha != ultimoDia_) {
         ultimoDia_ = f.fecha;
         ultimaFecha_ = TextoDiaLista(DiaDeTexto(f.fecha));
     }
     c[ColProd::Fecha] = ultimaFecha_;
-    c[ColProd::NombreMaquina] = nombre(maquinas_, g.maquina);
-    c[ColProd::NombreOperador] = nombre(operadores_, g.operador);
-    c[ColProd::NombreLugar] = nombre(lugares_, g.lugar);
+    c[ColProd::NombreMaquina] = nombre(maquinas_, &G::maquina, f.maquina);
+    c[ColProd::NombreOperador] = nombre(operadores_, &G::operador, f.operador);
+    c[ColProd::NombreLugar] = nombre(lugares_, &G::lugar, f.lugar);
     c[ColProd::NombreProducto] = l.nombreProducto;
     c[ColProd::Inicio] = hora(f.inicial);
     c[ColProd::Final] = hora(f.final);
@@ -247,11 +248,11 @@ FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& 
         const QString peso = pesos_.De(kilos, [kilos] { return NumeroPlano(kilos); });
         for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
         x.eliminar = x.codigo != 0;
-    } else if (!g.kilos.isNull() && !EsNumero(g.kilos)) {
+    } else if (g && !g->kilos.isNull() && !EsNumero(g->kilos)) {
         // A text another program left, as stored.
-        for (int col : {13, 15, int(ColProd::Peso)}) c[col] = g.kilos.toString();
+        for (int col : {13, 15, int(ColProd::Peso)}) c[col] = g->kilos.toString();
     }
-    c[ColProd::Sacos] = guardado(g.sacos, ClaseValor::Cuenta);
+    c[ColProd::Sacos] = guardado(&G::sacos, f.sacos, ClaseValor::Cuenta);
     c[ColProd::Orden] = f.orden;
     c[20] = QStringLiteral("0");
     x.leida = f;

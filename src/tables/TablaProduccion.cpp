@@ -31,8 +31,8 @@ using Guardados = Fila::Guardados;
 // A column compared as stored: a fraction, a text or NULL is not the whole
 // number it would read as.
 Col Guardada(const QString& etiqueta, QVariant Guardados::*m, std::function<QString(const QVariant&)> texto = {}) {
-    Col c{etiqueta, [m](const Fila& a, const Fila& b) { return ValorGuardado::Igual(a.guardada.*m, b.guardada.*m); }, {}};
-    if (texto) c.texto = [m, texto](const Fila& f) { return texto(f.guardada.*m); };
+    Col c{etiqueta, [m](const Fila& a, const Fila& b) { return ValorGuardado::Igual(a.Valores().*m, b.Valores().*m); }, {}};
+    if (texto) c.texto = [m, texto](const Fila& f) { return texto(f.Valores().*m); };
     return c;
 }
 
@@ -41,7 +41,7 @@ Col Guardada(const QString& etiqueta, QVariant Guardados::*m, std::function<QStr
 Comparacion::Registro Fila::Registro() const { return {QStringLiteral("El registro de producción %1").arg(codigo), false}; }
 
 Fila DeValores(qint64 codigo, const QVariant& fecha, const QVariant& inicial, const QVariant& final, const QVariant& orden,
-               const Fila::Guardados& guardada) {
+               Fila::Guardados guardada) {
     Fila f;
     f.codigo = codigo;
     f.maquina = guardada.maquina.toLongLong();
@@ -55,8 +55,17 @@ Fila DeValores(qint64 codigo, const QVariant& fecha, const QVariant& inicial, co
     f.sacos = guardada.sacos.toLongLong();
     f.kilos = guardada.kilos.toDouble();
     f.orden = Texto(orden);
-    f.guardada = guardada;
+    const auto entero = [](const QVariant& v) { return v.typeId() == QMetaType::LongLong; };
+    const Guardados& g = guardada;
+    if (!entero(g.maquina) || !entero(g.producto) || !entero(g.entrada) || !entero(g.operador) || !entero(g.lugar) ||
+        !entero(g.sacos) || g.kilos.typeId() != QMetaType::Double)
+        f.guardada = std::make_shared<const Guardados>(std::move(guardada));
     return f;
+}
+
+Fila::Guardados Fila::Valores() const {
+    if (guardada) return *guardada;
+    return {maquina, producto, entrada, operador, lugar, sacos, kilos};
 }
 
 std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) {
@@ -72,7 +81,7 @@ std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) 
 QVector<Comparacion::Columna<Fila>> ColumnasRegistro(QSqlDatabase db) {
     const auto apuntada = [db](const QString& etiqueta, MaestroApuntado apuntado, QVariant Guardados::*m) {
         return TablaMaestros::ColumnaApuntadaGuardada<Fila>(db, etiqueta, apuntado,
-                                                            [m](const Fila& f) -> const QVariant& { return f.guardada.*m; });
+                                                            [m](const Fila& f) { return f.Valores().*m; });
     };
     return {
         apuntada(QStringLiteral("su máquina"), MaestroApuntado::Maquina, &Guardados::maquina),

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace TablaProduccion {
@@ -32,18 +33,24 @@ struct Fila {
     qint64 sacos = 0;     // Cantidad
     double kilos = 0;     // CantidadDecimal
     QString orden;
-    // The numbers above as stored (NULL, a fraction, a text or a number past
-    // 64 bits another program left), which the deletion compares exactly and
+    // The numbers above as stored, which the deletion compares exactly and
     // the list shows whole; the numbers are what lookups and checks read.
+    // Kept only when one is not stored as its plain kind (a whole number for
+    // the codes and sacks, a real for the kilograms): NULL, a fraction, a
+    // text or a number past 64 bits another program left. Otherwise (null)
+    // the numbers are the stored values, and a long list keeps its rows small.
     struct Guardados {
         QVariant maquina, producto, entrada, operador, lugar, sacos, kilos;
-    } guardada;
+    };
+    std::shared_ptr<const Guardados> guardada;
+    // The stored values, kept or from the numbers.
+    Guardados Valores() const;
     // "El registro de producción 12", as refusals name it.
     Comparacion::Registro Registro() const;
 };
 // The row from its stored values (NULL texts read as empty).
 Fila DeValores(qint64 codigo, const QVariant& fecha, const QVariant& inicial, const QVariant& final, const QVariant& orden,
-               const Fila::Guardados& guardada);
+               Fila::Guardados guardada);
 // The whole row; nothing when there is no such record.
 std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo);
 
