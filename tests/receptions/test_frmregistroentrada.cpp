@@ -163,6 +163,23 @@ class PruebaFrmRegistroEntrada : public QObject {
     std::optional<Escena> escena;
     std::unique_ptr<MensajesGuionados> msg;
 
+    // Another station changes the reception (`otra`, a SET clause) while
+    // the box is open; Enter is refused naming `cambio` and writes nothing.
+    // Returns the reception as the other station left it.
+    QSqlRecord EnterRechazado(Registro& r, int rec, int numero, const QString& otra, const QString& cambio) {
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
+        const QSqlRecord guardada = Rec(rec);
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        [&] {
+            QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
+                                                        .arg(numero)
+                                                        .arg(cambio) +
+                                                    QChar(13) + Comparacion::kOfrezco});
+            QCOMPARE(Rec(rec), guardada);
+        }();
+        return guardada;
+    }
+
     int Completa(int tipo, const Maestros& m, double pesoInicial = 0, int producto = -1) {
         return AgregarRecepcion({.tipo = tipo, .proveedor = m.proveedor, .producto = producto < 0 ? m.materia : producto,
                                  .chofer = m.chofer, .vehiculo = m.vehiculo, .lugar = m.lugar, .pesoInicial = pesoInicial});
@@ -549,14 +566,8 @@ private slots:
         QTest::keyClicks(r.w.Casilla, QStringLiteral("G-9"));
         QVector<qint64> colores;
         for (int c = 0; c < ColRecep::kColumnas; ++c) colores << r.w.Grid1->CellBackColor(fila, c);
-        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
-        const QSqlRecord guardada = Rec(rec);
-        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
-        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
-                                                    .arg(numero)
-                                                    .arg(cambio) +
-                                                QChar(13) + Comparacion::kOfrezco});
-        QCOMPARE(Rec(rec), guardada);
+        const QSqlRecord guardada = EnterRechazado(r, rec, numero, otra, cambio);
+        if (QTest::currentTestFailed()) return;
         // As the clerk sees it: the row as stored now, the moved cells marked, the typing kept.
         const auto ahora = LeoFilaRegistro(1, rec, kHoy, kHoy);
         QVERIFY(ahora);
@@ -647,14 +658,8 @@ private slots:
         const int fila = r.Fila(rec);
         r.Clic(fila, ColRecep::Guia);
         QTest::keyClicks(r.w.Casilla, QStringLiteral("G-9"));
-        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
-        const QSqlRecord guardada = Rec(rec);
-        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
-        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
-                                                    .arg(numero)
-                                                    .arg(cambio) +
-                                                QChar(13) + Comparacion::kOfrezco});
-        QCOMPARE(Rec(rec), guardada);
+        const QSqlRecord guardada = EnterRechazado(r, rec, numero, otra, cambio);
+        if (QTest::currentTestFailed()) return;
         if (columna >= 0) QCOMPARE(r.Celda(fila, columna), celda);
         QVERIFY(r.w.Casilla->isVisible());
         QCOMPARE(r.w.Casilla->text(), QStringLiteral("G-9"));

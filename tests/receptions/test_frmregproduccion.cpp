@@ -86,6 +86,21 @@ class PruebaFrmRegProduccion : public QObject {
     std::optional<Escena> escena;
     std::unique_ptr<MensajesGuionados> msg;
 
+    // Another station changes the record (`otra`, a SET clause); its deletion
+    // is refused naming `cambio` and nothing is deleted.
+    void EliminacionRechazada(Registro& r, qint64 codigo, const QString& otra, const QString& cambio) {
+        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Producción SET %1 WHERE Código = %2").arg(otra).arg(codigo)});
+        msg->Responder({vbYes});
+        r.Clic(1, ColProd::Eliminar);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro de producción %1 fue modificado desde otra estación: %2. No se "
+                                                           "guardó nada.")
+                                                    .arg(codigo)
+                                                    .arg(cambio) +
+                                                QChar(13) + Comparacion::kOfrezco});
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+    }
+
 private slots:
     void init() {
         escena.emplace(kMomento, 2);
@@ -335,16 +350,8 @@ private slots:
         const qint64 codigo = r.Celda(1, ColProd::CodigoRegistro).toLongLong();
         QVector<qint64> colores;
         for (int c = 0; c < ColProd::kColumnas; ++c) colores << r.w.Grid1->CellBackColor(1, c);
-        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Producción SET %1 WHERE Código = %2").arg(otra).arg(codigo)});
-        msg->Responder({vbYes});
-        r.Clic(1, ColProd::Eliminar);
-        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro de producción %1 fue modificado desde otra estación: %2. No se "
-                                                           "guardó nada.")
-                                                    .arg(codigo)
-                                                    .arg(cambio) +
-                                                QChar(13) + Comparacion::kOfrezco});
-        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 1);
-        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+        EliminacionRechazada(r, codigo, otra, cambio);
+        if (QTest::currentTestFailed()) return;
         // As the clerk sees it: the row as stored now, the moved cells marked.
         const auto ahora = LeoFilaProduccion(codigo);
         QVERIFY(ahora);
@@ -395,16 +402,8 @@ private slots:
             t->replace(QStringLiteral("%m"), QString::number(maquina))
                 .replace(QStringLiteral("%o"), QString::number(operador))
                 .replace(QStringLiteral("%e"), entrada);
-        OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Producción SET %1 WHERE Código = %2").arg(otra).arg(codigo)});
-        msg->Responder({vbYes});
-        r.Clic(1, ColProd::Eliminar);
-        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro de producción %1 fue modificado desde otra estación: %2. No se "
-                                                           "guardó nada.")
-                                                    .arg(codigo)
-                                                    .arg(cambio) +
-                                                QChar(13) + Comparacion::kOfrezco});
-        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 1);
-        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+        EliminacionRechazada(r, codigo, otra, cambio);
+        if (QTest::currentTestFailed()) return;
         QCOMPARE(r.Celda(1, columna), celda);
     }
 };
