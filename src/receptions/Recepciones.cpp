@@ -300,10 +300,8 @@ ReglaCaja CajaPesoExterno() { return ReglaCaja{QStringLiteral("P. Ext"), 0, kGra
 
 QString TextoPesoExterno(const QVariant& guardado) {
     // An empty field, NULL or a blank text, shows "0".
-    if (guardado.isNull()) return QStringLiteral("0");
-    if (EsNumero(guardado)) return TextoNumeroEntero(guardado, 0, false);
-    const QString texto = guardado.toString();
-    return texto.trimmed().isEmpty() ? QStringLiteral("0") : texto;
+    if (!EsNumero(guardado) && guardado.toString().trimmed().isEmpty()) return QStringLiteral("0");
+    return TextoGuardado(guardado, ClaseValor::Cuenta);
 }
 
 QString TextoGuardado(const QVariant& v, ClaseValor clase) {

@@ -31,4 +31,9 @@ void Comprobacion::Termino() const {
 
 void RefusoEliminado(const Registro& registro) { throw RegistroModificado(registro, {}); }
 
+QString TextoPesoGuardado(const QVariant& kilos) {
+    if (kilos.isNull()) return QStringLiteral("vacío");
+    return EsNumero(kilos) ? FormatoCantidad(kilos.toDouble()) : kilos.toString();
+}
+
 }  // namespace Comparacion

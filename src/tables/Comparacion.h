@@ -20,6 +20,7 @@
 // left as it was, keeps what the clerk typed and shows the one refusal text
 // (followed by kOfrezco), so that Aceptar again writes what the window shows.
 #include "platform/sqlite/BaseDatos.h"
+#include "tables/ValorGuardado.h"
 
 #include <QStringList>
 #include <QVector>
@@ -56,6 +57,19 @@ Columna<Fila> De(const QString& etiqueta, T Fila::*miembro, std::type_identity_t
     if (texto) c.texto = [miembro, texto](const Fila& f) { return texto(f.*miembro); };
     return c;
 }
+
+// A column the row keeps as stored (a member of the row's Valores()),
+// compared exactly (ValorGuardado::Igual: 5 and 5.2, 0 and NULL differ);
+// `texto`, when given, shows the stored value.
+template <class Fila, class Guardados>
+Columna<Fila> Guardada(const QString& etiqueta, QVariant Guardados::*m, std::function<QString(const QVariant&)> texto = {}) {
+    Columna<Fila> c{etiqueta, [m](const Fila& a, const Fila& b) { return ValorGuardado::Igual(a.Valores().*m, b.Valores().*m); }, {}};
+    if (texto) c.texto = [m, texto](const Fila& f) { return texto(f.Valores().*m); };
+    return c;
+}
+// A stored weight as a refusal names it: a number in the plant's format, a
+// text as stored, NULL "vacío".
+QString TextoPesoGuardado(const QVariant& kilos);
 
 // What changed between the two rows, in the columns' order, each label once:
 // the label, with the value as stored now when the column shows one.

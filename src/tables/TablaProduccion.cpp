@@ -18,22 +18,14 @@ QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStri
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// A weight as a refusal names it: a number in the plant's format, a text as stored.
-QString TextoPeso(const QVariant& kilos) {
-    if (kilos.isNull()) return QStringLiteral("vacío");
-    return EsNumero(kilos) ? FormatoCantidad(kilos.toDouble()) : kilos.toString();
-}
 
 using Comparacion::De;
 using Col = Comparacion::Columna<Fila>;
 using Guardados = Fila::Guardados;
 
-// A column compared as stored: a fraction, a text or NULL is not the whole
-// number it would read as.
+// A column kept as stored, compared exactly.
 Col Guardada(const QString& etiqueta, QVariant Guardados::*m, std::function<QString(const QVariant&)> texto = {}) {
-    Col c{etiqueta, [m](const Fila& a, const Fila& b) { return ValorGuardado::Igual(a.Valores().*m, b.Valores().*m); }, {}};
-    if (texto) c.texto = [m, texto](const Fila& f) { return texto(f.Valores().*m); };
-    return c;
+    return Comparacion::Guardada<Fila>(etiqueta, m, std::move(texto));
 }
 
 }  // namespace
@@ -93,7 +85,7 @@ QVector<Comparacion::Columna<Fila>> ColumnasRegistro(QSqlDatabase db) {
         De(QStringLiteral("su hora"), &Fila::inicial),
         De(QStringLiteral("su hora"), &Fila::final),
         Guardada(QStringLiteral("sus sacos"), &Guardados::sacos),
-        Guardada(QStringLiteral("su peso"), &Guardados::kilos, TextoPeso),
+        Guardada(QStringLiteral("su peso"), &Guardados::kilos, Comparacion::TextoPesoGuardado),
         De(QStringLiteral("su orden"), &Fila::orden),
     };
 }

@@ -114,23 +114,14 @@ namespace TablaRecepciones {
 namespace {
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-// A weight as a refusal names it: a number in the plant's format, a text as stored.
-QString TextoPeso(const QVariant& kilos) {
-    if (kilos.isNull()) return QStringLiteral("vacío");
-    return EsNumero(kilos) ? FormatoCantidad(kilos.toDouble()) : kilos.toString();
-}
 
 using Comparacion::De;
 using Col = Comparacion::Columna<FilaRecepcion>;
 using Guardados = FilaRecepcion::Guardados;
 
-// A column compared as stored: a fraction, a text or NULL is not the whole
-// number it would read as.
+// A column kept as stored, compared exactly.
 Col Guardada(const QString& etiqueta, QVariant Guardados::*m, std::function<QString(const QVariant&)> texto = {}) {
-    Col c{etiqueta, [m](const FilaRecepcion& a, const FilaRecepcion& b) { return ValorGuardado::Igual(a.Valores().*m, b.Valores().*m); },
-          {}};
-    if (texto) c.texto = [m, texto](const FilaRecepcion& f) { return texto(f.Valores().*m); };
-    return c;
+    return Comparacion::Guardada<FilaRecepcion>(etiqueta, m, std::move(texto));
 }
 
 QVector<Col> Identidad() {
@@ -138,7 +129,7 @@ QVector<Col> Identidad() {
 }
 QVector<Col> Entrada() {
     return {De(QStringLiteral("su pesada de entrada"), &FilaRecepcion::fechaInicial),
-            Guardada(QStringLiteral("su pesada de entrada"), &Guardados::pesoInicial, TextoPeso)};
+            Guardada(QStringLiteral("su pesada de entrada"), &Guardados::pesoInicial, Comparacion::TextoPesoGuardado)};
 }
 QVector<Col> Salida() {
     return {De(QStringLiteral("su pesada de salida"), &FilaRecepcion::fechaFinal),
