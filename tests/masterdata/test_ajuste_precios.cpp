@@ -11,6 +11,7 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 #include "support/Tecleo.h"
+#include "tables/ValorGuardado.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -87,10 +88,10 @@ CambioCelda Importado(const FilaAjuste& fila, int columna, const QString& entrad
     return l.Ok() ? CambioImportado(fila, columna, l.valor, nivel) : CambioCelda{};
 }
 
-double Producto(int codigo, const char* campo) {
-    return Valor(Principal(), QStringLiteral("SELECT \"%1\" FROM Productos WHERE Código = ?").arg(QString::fromUtf8(campo)), {codigo})
-        .toDouble();
+QVariant Guardado(int codigo, const QString& campo) {
+    return Valor(Principal(), QStringLiteral("SELECT \"%1\" FROM Productos WHERE Código = ?").arg(campo), {codigo});
 }
+double Producto(int codigo, const char* campo) { return Guardado(codigo, QString::fromUtf8(campo)).toDouble(); }
 
 }  // namespace
 
@@ -717,6 +718,173 @@ private slots:
         QVERIFY(mensajes.mensajes.isEmpty());
         QVERIFY(!momento.isNull());
         QVERIFY(Valor(Principal(), QStringLiteral("SELECT ModificadoEl FROM Productos WHERE Código = ?"), {a}).isNull());
+    }
+
+    // A product whose stored cost, price, dollar cost or dollar price is odd
+    // (more decimals than the column shows, huge, negative, a text, Null):
+    // its cell shows it whole, the gain and the prices with VAT come from it,
+    // and neither an entry in another column of its row nor the editor
+    // passing over it by Enter writes it.
+    void valorGuardadoRaro_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("camino");  // "otra columna": 8 typed in it; "otra fila": Enter untouched, 7 typed below
+        QTest::addColumn<QString>("texto");   // its cell
+        QTest::addColumn<Celdas>("celdas");   // the row's recomputed cells after the path
+        const QString fila = QStringLiteral("otra fila"), columna = QStringLiteral("otra columna");
+        const QString mil = QStringLiteral("1.000.000.000.000.000,00");
+        const QVariant nulo;
+        // Cost 10, price 20, lot 40, margin mode; "Mantener la ganancia" off.
+        const struct {
+            const char* campo;
+            QVariant valor;
+            QString texto;
+            Celdas enFila, enColumna;  // nothing in enColumna: the path shows nothing more than the other
+        } casos[] = {
+            {"CostoPrevisto", 12.3456, "12,3456", {{6, "38,27"}, {10, "23,20"}}, {{6, "-54,32"}, {10, "9,28"}, {15, "371,20"}}},
+            {"CostoPrevisto", 0.004, "0,004", {{6, "99,98"}}, {{6, "99,95"}}},
+            {"CostoPrevisto", 1e15, mil, {{6, "-4.999.999.999.999.900,00"}}, {{6, "-12.499.999.999.999.900,00"}}},
+            {"CostoPrevisto", -5.0, "-5,00", {{6, "0,00"}}, {}},
+            {"CostoPrevisto", QStringLiteral("abc"), "abc", {{6, "0,00"}}, {{6, "100,00"}}},
+            {"CostoPrevisto", nulo, "", {{6, "0,00"}}, {{6, "100,00"}}},
+            {"PrecioSugerido", 12.3456, "12,3456", {{6, "19,00"}, {10, "14,32"}, {13, "493,82"}, {15, "572,80"}},
+             {{6, "35,20"}, {10, "14,32"}, {13, "493,82"}, {15, "572,80"}}},
+            {"PrecioSugerido", 0.004, "0,004", {{6, "-249.900,00"}, {10, "0,00"}, {13, "0,16"}, {15, "0,00"}},
+             {{6, "-199.900,00"}, {10, "0,00"}, {13, "0,16"}, {15, "0,00"}}},
+            {"PrecioSugerido", 1e15, mil,
+             {{6, "100,00"}, {10, "1.160.000.000.000.000,00"}, {13, "40.000.000.000.000.000,00"}, {15, "46.400.000.000.000.000,00"}},
+             {{6, "100,00"}, {10, "1.160.000.000.000.000,00"}}},
+            {"PrecioSugerido", -5.0, "-5,00", {{6, "0,00"}, {10, "-5,80"}, {13, "-200,00"}, {15, "-232,00"}}, {}},
+            {"PrecioSugerido", QStringLiteral("abc"), "abc", {{6, "0,00"}, {10, ""}, {13, ""}, {15, ""}},
+             {{6, "0,00"}, {10, ""}, {13, ""}, {15, ""}}},
+            {"PrecioSugerido", nulo, "", {{6, "0,00"}, {10, ""}, {13, ""}, {15, ""}}, {{6, "0,00"}, {10, ""}, {13, ""}, {15, ""}}},
+        };
+        for (const auto& c : casos) {
+            for (const char* dolar : {"", "Costo3", "PrecioADollar"}) {
+                // The dollar columns take the same values, on the imported grid.
+                const bool nacional = !*dolar;
+                if (!nacional && QByteArray(c.campo) == "CostoPrevisto") continue;
+                const QString campo = nacional ? QString::fromUtf8(c.campo) : QString::fromUtf8(dolar);
+                const QString nombre = campo + QLatin1Char(' ') + (c.valor.isNull() ? QStringLiteral("nulo") : c.valor.toString());
+                QTest::newRow(qPrintable(nombre + QStringLiteral(", ") + fila)) << campo << c.valor << fila << c.texto
+                                                                               << (nacional ? c.enFila : Celdas{});
+                if (!c.enColumna.isEmpty())
+                    QTest::newRow(qPrintable(nombre + QStringLiteral(", ") + columna)) << campo << c.valor << columna << c.texto
+                                                                                      << (nacional ? c.enColumna : Celdas{});
+            }
+        }
+    }
+    void valorGuardadoRaro() {
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, camino);
+        QFETCH(QString, texto);
+        QFETCH(Celdas, celdas);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const bool nacional = campo == QLatin1String("CostoPrevisto") || campo == QLatin1String("PrecioSugerido");
+        const int a = AgregarProducto({.nombre = QStringLiteral("A"), .tamanoLote = 40, .precio = 20, .costo = 10, .importado = !nacional});
+        const int b = AgregarProducto({.nombre = QStringLiteral("B"), .tamanoLote = 40, .precio = 20, .costo = 10, .importado = !nacional});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET \"%1\" = ? WHERE Código = ?").arg(campo), {valor, a});
+        // Its column and the other editable one of its grid, with their fields.
+        const QStringList campos = nacional ? QStringList{"CostoPrevisto", "PrecioSugerido"} : QStringList{"Costo3", "PrecioADollar"};
+        const int columna = campos.indexOf(campo) == 0 ? 4 : (nacional ? 8 : 6);
+        const int otra = columna == 4 ? (nacional ? 8 : 6) : 4;
+        const QString otroCampo = campos[1 - campos.indexOf(campo)];
+        frmCambiadorPrecios w;
+        w.show();
+        w.Activar();
+        w.Check4->setChecked(false);
+        w.SSTab1->setCurrentIndex(nacional ? 0 : 1);
+        w.BuscarPalabra->setText(QString());
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        Grilla* g = nacional ? w.Grid1 : w.Grid2;
+        QLineEdit* casilla = nacional ? w.Casilla : w.Casilla2;
+        auto coloco = [&] { nacional ? w.ColocoCasilla1() : w.ColocoCasilla2(); };
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->TextMatrix(1, columna), texto);
+        g->SetRow(1);
+        if (camino == QLatin1String("otra fila")) {
+            g->SetCol(columna);
+            coloco();
+            QCOMPARE(casilla->text(), texto);
+            QTest::keyClick(casilla, Qt::Key_Return);
+            QCOMPARE(mensajes.mensajes, QStringList());
+            QCOMPARE(g->Row(), 2);
+            QVERIFY(!casilla->isHidden());
+            EscriboEnCaja(casilla, QStringLiteral("7"), false);
+            QTest::keyClick(casilla, Qt::Key_Return);
+            QCOMPARE(Guardado(b, campo).toDouble(), 7.0);
+        } else {
+            g->SetCol(otra);
+            coloco();
+            EscriboEnCaja(casilla, QStringLiteral("8"), false);
+            QTest::keyClick(casilla, Qt::Key_Return);
+            QCOMPARE(Guardado(a, otroCampo).toDouble(), 8.0);
+        }
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QVERIFY2(ValorGuardado::Igual(Guardado(a, campo), valor), qPrintable(Guardado(a, campo).toString()));
+        QCOMPARE(g->TextMatrix(1, columna), texto);
+        for (auto c = celdas.cbegin(); c != celdas.cend(); ++c) QCOMPARE(g->TextMatrix(1, c.key()), c.value());
+    }
+
+    // Another station writes a value that reads as the same amount on the
+    // cent (or Null and 0, a text and 0, two set marks): the clerk's entry on
+    // that row is refused naming what changed, the row shows it as stored
+    // now, the editor keeps the typing, and Enter again writes the typing and
+    // nothing over the other station's value.
+    void otraEstacionSinCambioAlCentimo_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("antes");
+        QTest::addColumn<QString>("despues");   // as the other station writes it
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("texto");     // its cell after the refusal, when the grid shows it
+        QTest::newRow("precio") << "PrecioSugerido" << QVariant(12.34) << "12.341" << "su precio" << "12,341";
+        QTest::newRow("costo") << "CostoPrevisto" << QVariant() << "0" << "su costo" << "0,00";
+        QTest::newRow("costo en dólares") << "Costo3" << QVariant(QStringLiteral("abc")) << "0" << "su costo en dólares" << "";
+        QTest::newRow("precio en dólares") << "PrecioADollar" << QVariant(0.001) << "-0.001" << "su precio en dólares" << "";
+        QTest::newRow("IVA reducido") << "Marca01" << QVariant() << "0" << "su marca de IVA reducido" << "";
+        QTest::newRow("exento") << "ExcentoImpuesto" << QVariant(2) << "1" << "su exención de impuesto" << "";
+    }
+    void otraEstacionSinCambioAlCentimo() {
+        QFETCH(QString, campo);
+        QFETCH(QVariant, antes);
+        QFETCH(QString, despues);
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, texto);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarProducto({.nombre = QStringLiteral("A"), .tamanoLote = 40, .precio = 20, .costo = 10});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET \"%1\" = ? WHERE Código = ?").arg(campo), {antes, a});
+        frmCambiadorPrecios w;
+        w.show();
+        w.Activar();
+        w.Check4->setChecked(false);
+        w.BuscarPalabra->setText(QString());
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(w.Grid1->Rows(), 2);
+        OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET \"%1\" = %2 WHERE Código = %3").arg(campo, despues).arg(a)});
+        const QVariant suyo = Guardado(a, campo);
+        // The clerk types a cost where the price changed, else a price.
+        const bool precio = campo == QLatin1String("PrecioSugerido");
+        const QString tecleado = precio ? QStringLiteral("CostoPrevisto") : QStringLiteral("PrecioSugerido");
+        w.Grid1->SetRow(1);
+        w.Grid1->SetCol(precio ? ColNacional::Costo : ColNacional::Precio);
+        w.ColocoCasilla1();
+        EscriboEnCaja(w.Casilla, QStringLiteral("8"), false);
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(mensajes.mensajes, QStringList{QStringLiteral("El producto A fue modificado desde otra estación: cambió ") + etiqueta +
+                                                QStringLiteral(". No se guardó nada.") + QChar(13) + Comparacion::kOfrezco});
+        QCOMPARE(Producto(a, tecleado.toUtf8().constData()), precio ? 10.0 : 20.0);
+        if (!texto.isEmpty())
+            QCOMPARE(w.Grid1->TextMatrix(1, precio ? ColNacional::Precio : ColNacional::Costo), texto);
+        QVERIFY(!w.Casilla->isHidden());
+        QCOMPARE(w.Casilla->text(), QStringLiteral("8"));
+        mensajes.Limpiar();
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QCOMPARE(Producto(a, tecleado.toUtf8().constData()), 8.0);
+        QVERIFY(ValorGuardado::Igual(Guardado(a, campo), suyo));
     }
 
     void entradaDelMenu() {
