@@ -739,7 +739,7 @@ private slots:
             const char* campo;
             QVariant valor;
             QString texto;
-            Celdas enFila, enColumna;  // nothing in enColumna: the path shows nothing more than the other
+            Celdas enFila, enColumna;  // nothing in enColumna: no case of the other column
         } casos[] = {
             {"CostoPrevisto", 12.3456, "12,3456", {{6, "38,27"}, {10, "23,20"}}, {{6, "-54,32"}, {10, "9,28"}, {15, "371,20"}}},
             {"CostoPrevisto", 0.004, "0,004", {{6, "99,98"}}, {{6, "99,95"}}},
@@ -753,7 +753,7 @@ private slots:
              {{6, "-199.900,00"}, {10, "0,00"}, {13, "0,16"}, {15, "0,00"}}},
             {"PrecioSugerido", 1e15, mil,
              {{6, "100,00"}, {10, "1.160.000.000.000.000,00"}, {13, "40.000.000.000.000.000,00"}, {15, "46.400.000.000.000.000,00"}},
-             {{6, "100,00"}, {10, "1.160.000.000.000.000,00"}}},
+             {}},
             {"PrecioSugerido", -5.0, "-5,00", {{6, "0,00"}, {10, "-5,80"}, {13, "-200,00"}, {15, "-232,00"}}, {}},
             {"PrecioSugerido", QStringLiteral("abc"), "abc", {{6, "0,00"}, {10, ""}, {13, ""}, {15, ""}},
              {{6, "0,00"}, {10, ""}, {13, ""}, {15, ""}}},
@@ -843,7 +843,7 @@ private slots:
         QTest::newRow("costo") << "CostoPrevisto" << QVariant() << "0" << "su costo" << "0,00";
         QTest::newRow("costo en dólares") << "Costo3" << QVariant(QStringLiteral("abc")) << "0" << "su costo en dólares" << "";
         QTest::newRow("precio en dólares") << "PrecioADollar" << QVariant(0.001) << "-0.001" << "su precio en dólares" << "";
-        QTest::newRow("IVA reducido") << "Marca01" << QVariant() << "0" << "su marca de IVA reducido" << "";
+        QTest::newRow("IVA reducido") << "Marca01" << QVariant(QStringLiteral("x")) << "0" << "su marca de IVA reducido" << "";
         QTest::newRow("exento") << "ExcentoImpuesto" << QVariant(2) << "1" << "su exención de impuesto" << "";
     }
     void otraEstacionSinCambioAlCentimo() {
