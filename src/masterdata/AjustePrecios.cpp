@@ -4,7 +4,9 @@
 #include "core/Procedimientos.h"
 #include "tables/TablaConfiguracion.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
+#include "tables/ValorGuardado.h"
 
 #include <cmath>
 #include <optional>
@@ -106,18 +108,35 @@ double IVADe(const ProductoAjuste& p) { return p.marca01 ? 0.08 : 0.16; }
 
 namespace {
 
-// The shown value of an amount: rounded on the cent.
+// A stored amount as a number; nothing when it is Null or not a number.
+std::optional<double> Numero(const QVariant& v) {
+    if (!EsNumero(v) || !std::isfinite(v.toDouble())) return std::nullopt;
+    return v.toDouble();
+}
+// The number a formula takes from a cell: what is no number counts 0.
+double Num(const QVariant& v) { return Numero(v).value_or(0); }
+
 Centavos C(double x) { return std::isfinite(x) ? ACentavos(x) : 0; }
-double V(Centavos c) { return DeCentavos(c); }
-QString T(Centavos c) { return FormatoCentavos(c); }
 
 // The gain from a price and a cost; 0 where the formula has no divisor.
-Centavos GananciaC(double precio, double costo, bool markup) {
-    if (markup) return costo == 0 ? 0 : C((precio / costo - 1) * 100);
-    return precio == 0 ? 0 : C((precio - costo) * 100 / precio);
+double GananciaDe(double precio, double costo, bool markup) {
+    const double g = markup ? (costo == 0 ? 0 : (precio / costo - 1) * 100) : (precio == 0 ? 0 : (precio - costo) * 100 / precio);
+    return std::isfinite(g) ? g : 0;
 }
 
-Centavos ConIVAC(double precio, double iva, bool exento) { return C(exento ? precio : precio + precio * iva); }
+// The price with VAT of a row whose price is a number.
+std::optional<double> ConIVA(const QVariant& precio, double iva, bool exento) {
+    const auto p = Numero(precio);
+    if (!p) return std::nullopt;
+    return exento ? *p : *p + *p * iva;
+}
+
+// The number the price cell shows: the stored price whole, a computed one
+// at two decimals.
+std::optional<double> PrecioMostrado(const FilaAjuste& f) {
+    const auto p = Numero(f.precio);
+    return p && f.precioCalculado ? AlCentavo(*p) : p;
+}
 
 // The name an entry's refusal gives its column.
 QString NombreNacional(int columna) {
@@ -140,25 +159,38 @@ QString CostoFueraDeRango(const QString& columna) {
     return QLatin1Char('"') + columna + QStringLiteral("\" no puede ser mayor que 99.999.999,99.");
 }
 
-}  // namespace
-
-namespace {
-
 // The row's key, name and what it read of its product.
 FilaAjuste FilaLeida(const ProductoAjuste& p) {
     FilaAjuste v;
     v.codigo = p.codigo.toLongLong();
     v.nombre = p.nombre;
-    v.leido = {p.costo, p.costo2, p.precio, p.dolar, p.exento, p.marca01};
+    v.leido = p.guardados;
     return v;
 }
 
 // What a written field now holds, in the row's record of its product.
 void Anoto(LeidoAjuste& l, const QString& campo, Dinero valor, int nivel) {
-    if (campo == QLatin1String("CostoPrevisto")) l.costo = valor;
-    else if (campo == kCampoCostoDolar) l.costo2 = valor;
-    else if (campo == CampoPrecioNivel(nivel)) l.precio = valor;
-    else if (campo == CampoDolarNivel(nivel)) l.dolar = valor;
+    if (campo == QLatin1String("CostoPrevisto")) l.costo = valor.Real();
+    else if (campo == kCampoCostoDolar) l.costo2 = valor.Real();
+    else if (campo == CampoPrecioNivel(nivel)) l.precio = valor.Real();
+    else if (campo == CampoDolarNivel(nivel)) l.dolar = valor.Real();
+}
+
+// The text of a computed or edited column of a national row: a stored
+// amount whole, a computed one at two decimals; nothing where it has no value.
+QString TextoNacional(const FilaAjuste& f, int columna) {
+    using namespace ColNacional;
+    switch (columna) {
+    case Costo: return TextoDeValor(f.costo, ClaseValor::Dinero);
+    case Ganancia: return F(f.ganancia);
+    case Precio: return f.precioCalculado ? F(Num(f.precio)) : TextoDeValor(f.precio, ClaseValor::Dinero);
+    case PrecioIVA: return f.precioIVA ? F(*f.precioIVA) : QString();
+    default: break;
+    }
+    // Sack prices, from the numbers the price cells show.
+    const auto precio = PrecioMostrado(f);
+    if (f.lote <= 1 || !precio || !f.precioIVA) return {};
+    return F((columna == BaseSaco ? *precio : AlCentavo(*f.precioIVA)) * f.lote);
 }
 
 }  // namespace
@@ -168,42 +200,36 @@ FilaAjuste ValoresNacional(const ProductoAjuste& p, double tasa, bool markup) {
     v.iva = IVADe(p);
     v.exento = p.exento;
     v.lote = p.lote;
-    v.costo = p.costo.Cent();
-    v.ganancia = p.precio.Cent() > 0 && p.costo.Cent() > 0 ? GananciaC(p.precio.Real(), p.costo.Real(), markup) : 0;
+    v.costo = p.guardados.costo;
+    const auto costo = Numero(p.guardados.costo), precio = Numero(p.guardados.precio), dolar = Numero(p.guardados.dolar);
+    v.ganancia = precio && costo && *precio > 0 && *costo > 0 ? GananciaDe(*precio, *costo, markup) : 0;
     // A product priced in dollars shows its dollar price at the day's rate.
-    const double base = p.importado && p.dolar.Cent() > 0 ? p.dolar.Real() * tasa : p.precio.Real();
-    v.precio = C(base);
-    v.precioIVA = ConIVAC(base, v.iva, p.exento);
+    v.precioCalculado = p.importado && dolar && *dolar > 0;
+    v.precio = v.precioCalculado ? QVariant(*dolar * tasa) : p.guardados.precio;
+    v.precioIVA = ConIVA(v.precio, v.iva, v.exento);
     return v;
 }
 
 FilaAjuste ValoresImportado(const ProductoAjuste& p) {
     FilaAjuste v = FilaLeida(p);
-    v.costo = p.costo2.Cent();
-    v.precio = p.dolar.Cent();
+    v.costo = p.guardados.costo2;
+    v.precio = p.guardados.dolar;
     return v;
 }
 
 ReglaCaja CajaAjuste(const QString& nombre) { return ReglaCaja{nombre, 6, kMontoMaximo * 10'000, false, true}; }
 
 QStringList FilaNacional(const ProductoAjuste& p, double tasa, bool markup) {
+    namespace N = ColNacional;
     const FilaAjuste v = ValoresNacional(p, tasa, markup);
-    QStringList c(ColNacional::Total);
-    c[ColNacional::CodigoRegistro] = p.codigo;
-    c[ColNacional::CodProd] = p.codProd;
-    c[ColNacional::Nombre] = p.nombre;
-    c[ColNacional::Costo] = T(v.costo);
-    c[ColNacional::Ganancia] = T(v.ganancia);
-    c[ColNacional::Precio] = T(v.precio);
-    c[ColNacional::PrecioIVA] = T(v.precioIVA);
-    c[ColNacional::Exento] = p.exento ? QStringLiteral("1") : QStringLiteral("0");
-    if (p.lote > 1) {
-        // From the two-decimal values shown.
-        c[ColNacional::BaseSaco] = F(V(v.precio) * p.lote);
-        c[ColNacional::TotalSaco] = F(V(v.precioIVA) * p.lote);
-    }
-    c[ColNacional::IVA] = FormatoNumero(v.iva, 2);
-    c[ColNacional::Lote] = TextoRegional(p.lote);
+    QStringList c(N::Total);
+    c[N::CodigoRegistro] = p.codigo;
+    c[N::CodProd] = p.codProd;
+    c[N::Nombre] = p.nombre;
+    for (int columna : {N::Costo, N::Ganancia, N::Precio, N::PrecioIVA, N::BaseSaco, N::TotalSaco}) c[columna] = TextoNacional(v, columna);
+    c[N::Exento] = p.exento ? QStringLiteral("1") : QStringLiteral("0");
+    c[N::IVA] = FormatoNumero(v.iva, 2);
+    c[N::Lote] = TextoRegional(p.lote);
     return c;
 }
 
@@ -213,20 +239,24 @@ QStringList FilaImportada(const ProductoAjuste& p) {
     c[ColImportado::CodigoRegistro] = p.codigo;
     c[ColImportado::CodProd] = p.codProd;
     c[ColImportado::Nombre] = p.nombre;
-    c[ColImportado::CostoDolar] = T(v.costo);
-    c[ColImportado::PrecioDolar] = T(v.precio);
+    c[ColImportado::CostoDolar] = TextoDeValor(v.costo, ClaseValor::Dinero);
+    c[ColImportado::PrecioDolar] = TextoDeValor(v.precio, ClaseValor::Dinero);
     return c;
 }
 
 namespace {
 
-// The cent count of a column's value.
-Centavos ValorDe(const FilaAjuste& f, int columna) {
+// Whether an entry, as it would be stored (`centavos`), leaves the column
+// as it is: a stored amount when it is that very value, a computed one
+// when it is the same at two decimals, its sign aside.
+bool SinCambio(const FilaAjuste& f, int columna, Centavos centavos) {
+    using namespace ColNacional;
+    const QVariant entrada(DeCentavos(centavos));
     switch (columna) {
-    case ColNacional::Costo: return f.costo;
-    case ColNacional::Ganancia: return f.ganancia;
-    case ColNacional::Precio: return f.precio;
-    default: return f.precioIVA;
+    case Costo: return ValorGuardado::Igual(f.costo, entrada);
+    case Ganancia: return std::llabs(C(f.ganancia)) == centavos;
+    case Precio: return f.precioCalculado ? std::llabs(C(Num(f.precio))) == centavos : ValorGuardado::Igual(f.precio, entrada);
+    default: return f.precioIVA && std::llabs(C(*f.precioIVA)) == centavos;
     }
 }
 
@@ -241,86 +271,85 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonesimas, c
     if (k != Costo && k != Ganancia && k != Precio && k != PrecioIVA) return r;
     if (millonesimas < 0) return r;
     const double e = static_cast<double>(millonesimas) / 1e6;
-    // Equal to the cell at two decimals (its sign aside): nothing to write.
-    if (C(e) == std::llabs(ValorDe(fila, k))) return r;
+    if (SinCambio(fila, k, C(e))) return r;
     const QString pf = CampoPrecioNivel(o.nivel);
     FilaAjuste w = fila;
-    auto pongo = [&](int columna, Centavos valor) {
-        switch (columna) {
-        case Costo: w.costo = valor; break;
-        case Ganancia: w.ganancia = valor; break;
-        case Precio: w.precio = valor; break;
-        default: w.precioIVA = valor; break;
-        }
-        r.celdas << qMakePair(columna, T(valor));
-    };
     auto rechazo = [&](const QString& m) {
         CambioCelda x;
         x.rechazo = m;
         return x;
     };
+    // The price the entry gives, written at the cent.
+    auto precio = [&](double p) {
+        const Centavos c = C(p);
+        r.campos << qMakePair(pf, Dinero::EnCentavos(c));
+        w.precio = DeCentavos(c);
+        w.precioCalculado = false;
+    };
+    QVector<int> cambiadas;
     switch (k) {
     case Costo: {
         if (!CostoValido(e)) return rechazo(CostoFueraDeRango(NombreNacional(k)));
         // The cost is stored at the cent: the price and the gain come from
         // the cost stored, not from the digits typed past it.
         const double costo = AlCentavo(e);
+        r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(costo)));
         if (o.mantenerGanancia) {
-            const double p = PrecioDe(costo, V(fila.ganancia), o.markup);
+            const double p = PrecioDe(costo, fila.ganancia, o.markup);
             if (std::isnan(p) || !PrecioValido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
-            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(costo))) << qMakePair(pf, Dinero::EnCentavos(C(p)));
+            precio(p);
             r.marcas << Precio;
-            pongo(Precio, C(p));
+            cambiadas << Precio;
         } else {
-            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(costo)));
+            w.ganancia = GananciaDe(Num(fila.precio), costo, o.markup);
             r.marcas << Ganancia;
-            pongo(Ganancia, GananciaC(V(fila.precio), costo, o.markup));
+            cambiadas << Ganancia;
         }
-        pongo(PrecioIVA, ConIVAC(V(w.precio), fila.iva, fila.exento));
+        cambiadas << PrecioIVA;
         break;
     }
     case Ganancia: {
-        const double p = PrecioDe(V(fila.costo), e, o.markup);
+        const double p = PrecioDe(Num(fila.costo), e, o.markup);
         if (std::isnan(p) || !PrecioValido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
-        r.campos << qMakePair(pf, Dinero::EnCentavos(C(p)));
+        precio(p);
         r.marcas << Precio;
-        pongo(Precio, C(p));
-        pongo(PrecioIVA, ConIVAC(V(w.precio), fila.iva, fila.exento));
+        cambiadas << Precio << PrecioIVA;
         break;
     }
     case Precio: {
         if (!PrecioValido(e)) return rechazo(FueraDeRango(NombreNacional(k)));
-        const double p = AlCentavo(e);
-        r.campos << qMakePair(pf, Dinero::EnCentavos(C(e)));
+        precio(e);
+        w.ganancia = GananciaDe(AlCentavo(e), Num(fila.costo), o.markup);
         r.marcas << Ganancia;
-        pongo(Ganancia, GananciaC(p, V(fila.costo), o.markup));
-        pongo(PrecioIVA, ConIVAC(p, fila.iva, fila.exento));
+        cambiadas << Ganancia << PrecioIVA;
         break;
     }
     case PrecioIVA: {
         const double p = fila.exento ? e : e / (1 + fila.iva);
         if (!PrecioValido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
-        r.campos << qMakePair(pf, Dinero::EnCentavos(C(p)));
+        precio(p);
+        w.ganancia = GananciaDe(p, Num(fila.costo), o.markup);
         r.marcas << Ganancia << Precio;
-        pongo(Ganancia, GananciaC(p, V(fila.costo), o.markup));
-        pongo(Precio, C(p));
+        cambiadas << Ganancia << Precio;
         break;
     }
     }
+    // The edited column holds the entry as stored (at the cent); the price
+    // with VAT follows a new price.
+    switch (k) {
+    case Costo: w.costo = AlCentavo(e); break;
+    case Ganancia: w.ganancia = AlCentavo(e); break;
+    case Precio: break;
+    default: w.precioIVA = AlCentavo(e); break;
+    }
+    if (k != PrecioIVA) w.precioIVA = ConIVA(w.precio, w.iva, w.exento);
+    for (int c : cambiadas) r.celdas << qMakePair(c, TextoNacional(w, c));
     // The edited cell keeps the text as typed, or the amount stored when the
     // typing had more decimals than a price keeps.
     r.marcas << k;
-    pongo(k, C(e));
-    if (!MasDeDosDecimales(millonesimas)) {
-        r.tecleado = true;
-        r.celdas.last().second.clear();
-    }
-    if (fila.lote > 1) {
-        r.celdas << qMakePair(BaseSaco, F(V(w.precio) * fila.lote));
-        r.celdas << qMakePair(TotalSaco, F(V(w.precioIVA) * fila.lote));
-    } else {
-        r.celdas << qMakePair(BaseSaco, QString()) << qMakePair(TotalSaco, QString());
-    }
+    r.tecleado = !MasDeDosDecimales(millonesimas);
+    r.celdas << qMakePair(k, r.tecleado ? QString() : FormatoCentavos(C(e)));
+    r.celdas << qMakePair(BaseSaco, TextoNacional(w, BaseSaco)) << qMakePair(TotalSaco, TextoNacional(w, TotalSaco));
     r.fila = w;
     for (const auto& c : r.campos) Anoto(r.fila.leido, c.first, c.second, o.nivel);
     r.escribir = true;
@@ -333,7 +362,8 @@ CambioCelda CambioImportado(const FilaAjuste& fila, int k, qint64 millonesimas, 
     if (k != CostoDolar && k != PrecioDolar) return r;
     if (millonesimas < 0) return r;
     const double e = static_cast<double>(millonesimas) / 1e6;
-    if (C(e) == std::llabs(k == CostoDolar ? fila.costo : fila.precio)) return r;
+    QVariant FilaAjuste::*columna = k == CostoDolar ? &FilaAjuste::costo : &FilaAjuste::precio;
+    if (ValorGuardado::Igual(fila.*columna, DeCentavos(C(e)))) return r;
     if (!PrecioValido(e)) {
         r.rechazo = FueraDeRango(NombreImportado(k));
         return r;
@@ -342,9 +372,9 @@ CambioCelda CambioImportado(const FilaAjuste& fila, int k, qint64 millonesimas, 
     r.marcas << k;
     r.fila = fila;
     Anoto(r.fila.leido, r.campos.first().first, r.campos.first().second, nivel);
-    (k == CostoDolar ? r.fila.costo : r.fila.precio) = C(e);
+    r.fila.*columna = AlCentavo(e);
     r.tecleado = !MasDeDosDecimales(millonesimas);
-    r.celdas << qMakePair(k, r.tecleado ? QString() : T(C(e)));
+    r.celdas << qMakePair(k, r.tecleado ? QString() : FormatoCentavos(C(e)));
     r.escribir = true;
     return r;
 }

@@ -35,8 +35,8 @@ enum class FiltroImportado { Todos, Nacionales, Importados };
 // importados" wins, else "No mostrar importados" of the other tab applies.
 FiltroImportado FiltroDe(bool pestanaNacional, bool noMostrarImportados, bool soloImportados);
 
-// One product of the list, with the two prices of the chosen level, each
-// amount rounded once to the cent as it is read (Null is 0).
+// One product of the list, with the two prices of the chosen level, its
+// amounts and marks as stored.
 using ProductoAjuste = TablaProductos::Ajuste;
 struct ListaAjuste {
     double tasa = 0;  // local currency per dollar, read once per search (Null is 0)
@@ -66,21 +66,24 @@ enum { CodigoRegistro = 0, CodProd = 1, Nombre = 2, CostoDolar = 4, PrecioDolar 
 // The VAT rate of a product: 0.08 with the reduced-VAT mark, else 0.16.
 double IVADe(const ProductoAjuste& p);
 
-// What a row's product held when the grid read it (or last wrote it): the
-// fields its figures come from. A write compares them with the product as
-// it is then.
+// What a row's product held when the grid read it (or last wrote it), as
+// stored: the fields its figures come from. A write compares them exactly
+// with the product as it is then.
 using LeidoAjuste = TablaProductos::Precios;
-// The values of one grid row as it shows them, kept beside its texts: the
-// amounts at two decimals in cents (the gain in hundredths of a percent).
-// On the imported grid `costo` is the dollar cost and `precio` the dollar price.
+// The values of one grid row, kept beside its texts. Cost and price are the
+// product's as stored, which their cells show whole (on the imported grid
+// the dollar cost and the dollar price); the price of a product priced in
+// dollars is computed at the day's rate and shown at two decimals, as are
+// the gain and the price with VAT.
 struct FilaAjuste {
     qint64 codigo = 0;
     QString nombre;
     LeidoAjuste leido;
-    Centavos costo = 0;
-    Centavos ganancia = 0;
-    Centavos precio = 0;
-    Centavos precioIVA = 0;
+    QVariant costo;
+    QVariant precio;
+    bool precioCalculado = false;
+    double ganancia = 0;               // 0 where it has no value
+    std::optional<double> precioIVA;   // nothing when the price is no number
     double iva = 0.16;
     bool exento = false;
     double lote = 0;
@@ -118,7 +121,8 @@ struct OpcionesAjuste {
 };
 // Enter in the national grid's editor over column columna (4, 6, 8 or 10) of
 // a row, with the entry as read by CajaAjuste (in millionths, not negative).
-// An entry equal to the cell at two decimals changes nothing. One that would
+// An entry equal to the cell changes nothing: to the stored cost or price
+// exactly, to a computed value at two decimals. One that would
 // store a price that is not above zero or above 99.999.999,99 (a margin of
 // 100 or more, a fraction of a cent, a gain that makes the price too large),
 // or a cost above that, changes nothing and is refused with a message naming
@@ -126,8 +130,9 @@ struct OpcionesAjuste {
 // typing had more than two decimals.
 CambioCelda CambioNacional(const FilaAjuste& fila, int columna, qint64 millonesimas, const OpcionesAjuste& o);
 // Enter in the imported grid's editor over column 4 or 6: an entry that
-// stores an amount above zero and within a price, and differs from the cell,
-// writes the dollar cost or the dollar price; one out of that range is refused.
+// stores an amount above zero and within a price, and differs from the value
+// stored, writes the dollar cost or the dollar price; one out of that range
+// is refused.
 CambioCelda CambioImportado(const FilaAjuste& fila, int columna, qint64 millonesimas, int nivel);
 
 // Writes the fields of the row's product, with the moment of the change,

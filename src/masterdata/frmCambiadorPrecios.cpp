@@ -250,8 +250,9 @@ bool frmCambiadorPrecios::Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjust
     const int fila = g->Row(), k = g->Col();
     if (fila < 1 || fila > valores.size()) return true;
     const QString texto = casilla->text();
-    // An empty editor changes nothing and moves on.
-    if (texto.trimmed().isEmpty()) return true;
+    // An editor left as its cell shows it (a stored value whole, whatever it
+    // holds) or emptied changes nothing and moves on: only typing is read.
+    if (texto == g->TextMatrix(fila, k) || texto.trimmed().isEmpty()) return true;
     // The typed text read once, whole; a refusal names the column and keeps
     // the editor on its cell with what was typed.
     const LecturaCaja l = LeoCaja(texto, CajaAjuste(g->TextMatrix(0, k)));

@@ -14,13 +14,7 @@ namespace TablaProductos {
 
 namespace {
 
-// An amount field as read: rounded once to the cent; Null, or what is no
-// amount, is 0.
-Dinero Monto(const QVariant& v) {
-    Dinero d;
-    if (!v.isNull() && Dinero::DeReal(v.toDouble(), &d)) return d;
-    return {};
-}
+bool Marca(const QVariant& v) { return v.toInt() != 0; }
 
 // The products of the condition (bound values in `valores`), by name.
 QVector<Ajuste> LeoLista(QSqlDatabase db, const QString& condicion, const QVariantList& valores, const QString& campoPrecio,
@@ -35,13 +29,10 @@ QVector<Ajuste> LeoLista(QSqlDatabase db, const QString& condicion, const QVaria
         p.codigo = f.value(0).toString();
         p.codProd = f.value(1).toString();
         p.nombre = f.value(2).toString();
-        p.importado = f.value(3).toInt() != 0;
-        p.exento = f.value(4).toInt() != 0;
-        p.marca01 = f.value(5).toInt() != 0;
-        p.costo = Monto(f.value(6));
-        p.costo2 = Monto(f.value(7));
-        p.precio = Monto(f.value(8));
-        p.dolar = Monto(f.value(9));
+        p.importado = Marca(f.value(3));
+        p.exento = Marca(f.value(4));
+        p.marca01 = Marca(f.value(5));
+        p.guardados = {f.value(6), f.value(7), f.value(8), f.value(9), f.value(4), f.value(5)};
         p.lote = f.value(10).toDouble();
         r << p;
     });
@@ -70,15 +61,23 @@ std::optional<Ajuste> Leo(QSqlDatabase db, qint64 codigo, const QString& campoPr
     return p.first();
 }
 
+namespace {
+
+// A field compared as stored: 12,341 and 12,34, Null and 0, a text and 0 differ.
+Comparacion::Columna<Precios> Exacta(const QString& etiqueta, QVariant Precios::*m) {
+    return {etiqueta, [m](const Precios& a, const Precios& b) { return ValorGuardado::Igual(a.*m, b.*m); }, {}};
+}
+
+}  // namespace
+
 const QVector<Comparacion::Columna<Precios>>& ColumnasPrecios() {
-    using Comparacion::De;
     static const QVector<Comparacion::Columna<Precios>> c{
-        De(QStringLiteral("su costo"), &Precios::costo),
-        De(QStringLiteral("su costo en dólares"), &Precios::costo2),
-        De(QStringLiteral("su precio"), &Precios::precio),
-        De(QStringLiteral("su precio en dólares"), &Precios::dolar),
-        De(QStringLiteral("su exención de impuesto"), &Precios::exento),
-        De(QStringLiteral("su marca de IVA reducido"), &Precios::marca01),
+        Exacta(QStringLiteral("su costo"), &Precios::costo),
+        Exacta(QStringLiteral("su costo en dólares"), &Precios::costo2),
+        Exacta(QStringLiteral("su precio"), &Precios::precio),
+        Exacta(QStringLiteral("su precio en dólares"), &Precios::dolar),
+        Exacta(QStringLiteral("su exención de impuesto"), &Precios::exento),
+        Exacta(QStringLiteral("su marca de IVA reducido"), &Precios::marca01),
     };
     return c;
 }
@@ -91,8 +90,7 @@ void GuardoPrecios(QSqlDatabase db, qint64 codigo, const QString& nombre, const 
                                     QStringLiteral(", ExcentoImpuesto, Marca01 FROM Productos WHERE Código = ?"),
                             {codigo});
     if (!ahora) Comparacion::RefusoEliminado(registro);
-    const Precios actuales{Monto(ahora->value(0)), Monto(ahora->value(1)), Monto(ahora->value(2)), Monto(ahora->value(3)),
-                           ahora->value(4).toInt() != 0, ahora->value(5).toInt() != 0};
+    const Precios actuales{ahora->value(0), ahora->value(1), ahora->value(2), ahora->value(3), ahora->value(4), ahora->value(5)};
     Comparacion::Compruebo(registro, ColumnasPrecios(), leidos, actuales);
     QStringList asignaciones{QStringLiteral("ModificadoEl = ?")};
     QVariantList valores{TextoMomento(momento)};

@@ -12,24 +12,33 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 
 namespace TablaProductos {
 
-// A product as the adjuster lists it, each amount rounded once to the cent
-// as it is read (NULL, or what is no amount, is 0).
+// What a price write depends on, as stored (a file another program wrote
+// may hold Null, a text or any number there): the fields the row's figures
+// come from, compared exactly (ValorGuardado::Igual).
+struct Precios {
+    QVariant costo;    // CostoPrevisto
+    QVariant costo2;   // Costo3, the cost in dollars (which the list reads as Costo2)
+    QVariant precio;   // the level's local price
+    QVariant dolar;    // the level's dollar price
+    QVariant exento;   // ExcentoImpuesto
+    QVariant marca01;  // Marca01, the reduced VAT
+};
+
+// A product as the adjuster lists it: its amounts and marks as stored.
 struct Ajuste {
     QString codigo;
     QString codProd;
     QString nombre;
     bool importado = false;
-    bool exento = false;
-    bool marca01 = false;  // reduced VAT
-    Dinero costo;          // CostoPrevisto
-    Dinero costo2;         // cost in dollars (Costo3, which the list reads as Costo2)
-    Dinero precio;         // the level's local price
-    Dinero dolar;          // the level's dollar price
+    bool exento = false;   // ExcentoImpuesto set
+    bool marca01 = false;  // Marca01 set: the reduced VAT
+    Precios guardados;
     double lote = 0;       // TamañoLote
 };
 
@@ -41,17 +50,6 @@ QVector<Ajuste> Busco(QSqlDatabase db, const QString& texto, std::optional<bool>
                       const QString& campoDolar);
 // One product as it is stored now (enabled or not); nothing when it is gone.
 std::optional<Ajuste> Leo(QSqlDatabase db, qint64 codigo, const QString& campoPrecio, const QString& campoDolar);
-
-// What a price write depends on: the fields the row's figures come from.
-struct Precios {
-    Dinero costo;      // CostoPrevisto
-    Dinero costo2;     // Costo3, the cost in dollars
-    Dinero precio;     // the level's local price
-    Dinero dolar;      // the level's dollar price
-    bool exento = false;
-    bool marca01 = false;
-    bool operator==(const Precios&) const = default;
-};
 
 // The columns a price write compares, with their labels.
 const QVector<Comparacion::Columna<Precios>>& ColumnasPrecios();

@@ -67,10 +67,12 @@ Celdas CeldasDe(const CambioCelda& c, int columna = -1, const QString& entrada =
 FilaAjuste ValoresDe(const QStringList& f) {
     FilaAjuste v;
     v.codigo = f.value(0).toLongLong();
-    v.costo = ACentavos(LeoNumero(f.value(ColNacional::Costo)));
-    v.ganancia = ACentavos(LeoNumero(f.value(ColNacional::Ganancia)));
-    v.precio = ACentavos(LeoNumero(f.value(ColNacional::Precio)));
-    v.precioIVA = ACentavos(LeoNumero(f.value(ColNacional::PrecioIVA)));
+    v.costo = LeoNumero(f.value(ColNacional::Costo));
+    v.ganancia = LeoNumero(f.value(ColNacional::Ganancia));
+    v.precio = LeoNumero(f.value(ColNacional::Precio));
+    bool conIVA = false;
+    const double iva = LeoNumero(f.value(ColNacional::PrecioIVA), &conIVA);
+    if (conIVA) v.precioIVA = iva;
     v.exento = f.value(ColNacional::Exento) == QLatin1String("1");
     v.iva = LeoNumero(f.value(ColNacional::IVA));
     v.lote = LeoNumero(f.value(ColNacional::Lote));
@@ -181,9 +183,9 @@ private slots:
         p.importado = importado;
         p.exento = exento;
         p.marca01 = marca01;
-        p.costo = D(costo);
-        p.precio = D(precio);
-        p.dolar = D(dolar);
+        p.guardados.costo = costo;
+        p.guardados.precio = precio;
+        p.guardados.dolar = dolar;
         p.lote = lote;
         const QStringList f = FilaNacional(p, tasa, markup);
         QCOMPARE(f.size(), 19);
@@ -348,15 +350,15 @@ private slots:
 
     void cambioImportado() {
         FilaAjuste f;
-        f.costo = 2'00;
-        f.precio = 3'00;
+        f.costo = 2.0;
+        f.precio = 3.0;
         QVERIFY(!Importado(f, 4, QStringLiteral("0"), 0).escribir);
         QVERIFY(!Importado(f, 6, QStringLiteral("3"), 0).escribir);
         QVERIFY(!Importado(f, 2, QStringLiteral("3"), 0).escribir);
         CambioCelda c = Importado(f, 4, QStringLiteral("2,5"), 3);
         QCOMPARE(Reales(c.campos), (Campos{{kCampoCostoDolar, 2.5}}));
         QCOMPARE(CeldasDe(c, 4, QStringLiteral("2,5")), (Celdas{{4, "2,5"}}));
-        QCOMPARE(c.fila.costo, Centavos(2'50));
+        QCOMPARE(c.fila.costo, QVariant(2.5));
         // What would store nothing or more than a price holds changes
         // nothing, and is refused naming the column.
         c = Importado(f, 6, QStringLiteral("0,001"), 0);
