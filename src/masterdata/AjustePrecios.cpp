@@ -246,16 +246,21 @@ QStringList FilaImportada(const ProductoAjuste& p) {
 
 namespace {
 
-// Whether an entry, as it would be stored (`centavos`), leaves the column
-// as it is: a stored amount when it is that very value, a computed one
-// when it is the same at two decimals, its sign aside.
-bool SinCambio(const FilaAjuste& f, int columna, Centavos centavos) {
+// Whether an entry leaves a stored amount as it is: the amount is the
+// entry itself or what the entry would store (at the cent).
+bool Guardada(const QVariant& guardado, double entrada) {
+    return ValorGuardado::Igual(guardado, entrada) || ValorGuardado::Igual(guardado, AlCentavo(entrada));
+}
+
+// Whether an entry leaves the column as it is: a stored amount as above, a
+// computed one when it is the same at two decimals, its sign aside.
+bool SinCambio(const FilaAjuste& f, int columna, double entrada) {
     using namespace ColNacional;
-    const QVariant entrada(DeCentavos(centavos));
+    const Centavos centavos = C(entrada);
     switch (columna) {
-    case Costo: return ValorGuardado::Igual(f.costo, entrada);
+    case Costo: return Guardada(f.costo, entrada);
     case Ganancia: return std::llabs(C(f.ganancia)) == centavos;
-    case Precio: return f.precioCalculado ? std::llabs(C(Num(f.precio))) == centavos : ValorGuardado::Igual(f.precio, entrada);
+    case Precio: return f.precioCalculado ? std::llabs(C(Num(f.precio))) == centavos : Guardada(f.precio, entrada);
     default: return f.precioIVA && std::llabs(C(*f.precioIVA)) == centavos;
     }
 }
@@ -271,7 +276,7 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonesimas, c
     if (k != Costo && k != Ganancia && k != Precio && k != PrecioIVA) return r;
     if (millonesimas < 0) return r;
     const double e = static_cast<double>(millonesimas) / 1e6;
-    if (SinCambio(fila, k, C(e))) return r;
+    if (SinCambio(fila, k, e)) return r;
     const QString pf = CampoPrecioNivel(o.nivel);
     FilaAjuste w = fila;
     auto rechazo = [&](const QString& m) {
@@ -363,7 +368,7 @@ CambioCelda CambioImportado(const FilaAjuste& fila, int k, qint64 millonesimas, 
     if (millonesimas < 0) return r;
     const double e = static_cast<double>(millonesimas) / 1e6;
     QVariant FilaAjuste::*columna = k == CostoDolar ? &FilaAjuste::costo : &FilaAjuste::precio;
-    if (ValorGuardado::Igual(fila.*columna, DeCentavos(C(e)))) return r;
+    if (Guardada(fila.*columna, e)) return r;
     if (!PrecioValido(e)) {
         r.rechazo = FueraDeRango(NombreImportado(k));
         return r;

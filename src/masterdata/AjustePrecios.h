@@ -121,18 +121,19 @@ struct OpcionesAjuste {
 };
 // Enter in the national grid's editor over column columna (4, 6, 8 or 10) of
 // a row, with the entry as read by CajaAjuste (in millionths, not negative).
-// An entry equal to the cell changes nothing: to the stored cost or price
-// exactly, to a computed value at two decimals. One that would
-// store a price that is not above zero or above 99.999.999,99 (a margin of
-// 100 or more, a fraction of a cent, a gain that makes the price too large),
-// or a cost above that, changes nothing and is refused with a message naming
-// the column. The edited cell shows the typing, or the stored amount when the
+// An entry that leaves the cell's value as it is changes nothing: the stored
+// cost or price is the entry or what it would store (at the cent); a
+// computed value is the same at two decimals. One that would store a price
+// that is not above zero or above 99.999.999,99 (a margin of 100 or more, a
+// fraction of a cent, a gain that makes the price too large), or a cost
+// above that, changes nothing and is refused with a message naming the
+// column. The edited cell shows the typing, or the stored amount when the
 // typing had more than two decimals.
 CambioCelda CambioNacional(const FilaAjuste& fila, int columna, qint64 millonesimas, const OpcionesAjuste& o);
 // Enter in the imported grid's editor over column 4 or 6: an entry that
-// stores an amount above zero and within a price, and differs from the value
-// stored, writes the dollar cost or the dollar price; one out of that range
-// is refused.
+// stores an amount above zero and within a price, and would change the
+// stored value (as above), writes the dollar cost or the dollar price; one
+// out of that range is refused.
 CambioCelda CambioImportado(const FilaAjuste& fila, int columna, qint64 millonesimas, int nivel);
 
 // Writes the fields of the row's product, with the moment of the change,

@@ -730,7 +730,9 @@ private slots:
     void valorGuardadoRaro_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QVariant>("valor");
-        QTest::addColumn<QString>("camino");  // "otra columna": 8 typed in it; "otra fila": Enter untouched, 7 typed below
+        // "otra columna": 8 typed in it; "otra fila": Enter untouched, 7 typed
+        // below; "al céntimo": its value at two decimals typed over it.
+        QTest::addColumn<QString>("camino");
         QTest::addColumn<QString>("texto");   // its cell
         QTest::addColumn<Celdas>("celdas");   // the row's recomputed cells after the path
         const QString fila = QStringLiteral("otra fila"), columna = QStringLiteral("otra columna");
@@ -773,6 +775,11 @@ private slots:
                 if (!c.enColumna.isEmpty())
                     QTest::newRow(qPrintable(nombre + QStringLiteral(", ") + columna)) << campo << c.valor << columna << c.texto
                                                                                       << (nacional ? c.enColumna : Celdas{});
+                // Written, where a compare at two decimals took it for the same.
+                if (c.texto == QLatin1String("12,3456"))
+                    QTest::newRow(qPrintable(nombre + QStringLiteral(", al céntimo")))
+                        << campo << c.valor << QStringLiteral("al céntimo") << c.texto
+                        << (!nacional ? Celdas{} : campo == QLatin1String("CostoPrevisto") ? Celdas{{6, "38,25"}} : Celdas{{6, "19,03"}, {10, "14,33"}});
             }
         }
     }
@@ -817,6 +824,13 @@ private slots:
             EscriboEnCaja(casilla, QStringLiteral("7"), false);
             QTest::keyClick(casilla, Qt::Key_Return);
             QCOMPARE(Guardado(b, campo).toDouble(), 7.0);
+        } else if (camino == QStringLiteral("al céntimo")) {
+            g->SetCol(columna);
+            coloco();
+            EscriboEnCaja(casilla, QStringLiteral("12,35"), false);
+            QTest::keyClick(casilla, Qt::Key_Return);
+            valor = 12.35;
+            texto = QStringLiteral("12,35");
         } else {
             g->SetCol(otra);
             coloco();
