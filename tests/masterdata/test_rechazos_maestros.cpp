@@ -524,8 +524,7 @@ private slots:
     // Option buttons whose stored value is empty (the option columns are
     // NOT NULL: '' is their empty value) and a position list whose value is
     // NULL, shown after a record holding values: the options show as a
-    // record of 0, the list keeps the earlier selection; nothing counts as
-    // changed, and a save of another box (and the save again after a
+    // record of 0, the list selects none; nothing counts as changed, and a save of another box (and the save again after a
     // refusal) leaves them as stored.
     void opcionesNulas_data() {
         QTest::addColumn<QString>("ventana");
