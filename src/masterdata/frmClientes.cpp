@@ -45,6 +45,7 @@ ControlDatos* NuevaFuente(QWidget* padre, const char* nombre, const QString& sql
     d->SetRecordSource(sql);
     d->SetReadOnly(true);
     d->setGeometry(Lugar(0, 9600, 1110, 345));
+    d->FueraDeVista();
     return d;
 }
 

@@ -228,40 +228,6 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList());
     }
 
-    // Tab and Shift+Tab (as the keyboard sends it: Backtab with Shift) go
-    // round the same controls in opposite orders, from the filter box too:
-    // both reach the list.
-    void tabuladorEnAmbosSentidos() {
-        CarpetaPrueba carpeta;
-        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
-        MensajesGuionados mensajes;
-        AgregarCliente({.nombre = QStringLiteral("ALFA"), .codCli = QStringLiteral("A1")});
-        auto w = Abro();
-        w->show();
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        auto vuelta = [&](Qt::Key tecla, Qt::KeyboardModifiers modificadores) {
-            w->BuscarPalabra->setFocus();
-            QList<QWidget*> r;
-            for (int i = 0; i < 100; ++i) {
-                QTest::keyClick(QApplication::focusWidget(), tecla, modificadores);
-                QWidget* f = QApplication::focusWidget();
-                if (f == w->BuscarPalabra || !f) break;
-                r << f;
-            }
-            return r;
-        };
-        w->BuscarPalabra->setFocus();
-        QTRY_VERIFY(w->BuscarPalabra->hasFocus());
-        const QList<QWidget*> adelante = vuelta(Qt::Key_Tab, Qt::NoModifier);
-        const QList<QWidget*> atras = vuelta(Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY(adelante.contains(w->DBList1));
-        QVERIFY(atras.contains(w->DBList1));
-        QList<QWidget*> invertida(atras.crbegin(), atras.crend());
-        QCOMPARE(invertida, adelante);
-        QCOMPARE(mensajes.mensajes, QStringList());
-    }
-
     // "Modificar" puts the focus in the first box of the page shown, not on the buttons.
     void focoAlModificar() {
         CarpetaPrueba carpeta;

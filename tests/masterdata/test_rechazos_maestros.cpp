@@ -7,6 +7,7 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "core/EnlaceRegistro.h"
 #include "core/Sesion.h"
+#include "masterdata/CajasMaestros.h"
 #include "masterdata/frmChoferes.h"
 #include "masterdata/frmClientes.h"
 #include "masterdata/frmProveedores.h"
@@ -20,6 +21,7 @@
 #include "support/Tecleo.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -130,7 +132,7 @@ QString Muestra(const QWidget* c) {
     if (auto* l = qobject_cast<const QLineEdit*>(c)) return l->text();
     if (auto* k = qobject_cast<const QComboBox*>(c)) return k->currentText();
     if (auto* d = qobject_cast<const QDateEdit*>(c))
-        return d->date() == d->minimumDate() && !d->specialValueText().isEmpty() ? d->specialValueText() : d->date().toString(Qt::ISODate);
+        return d->date() == d->minimumDate() && !d->specialValueText().isEmpty() ? d->text() : d->date().toString(Qt::ISODate);
     if (auto* p = qobject_cast<const QPlainTextEdit*>(c)) return p->toPlainText();
     if (auto* k = qobject_cast<const QCheckBox*>(c); k && k->checkState() == Qt::PartiallyChecked) return QStringLiteral("? ") + k->toolTip();
     if (auto* b = qobject_cast<const QAbstractButton*>(c)) return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -650,6 +652,51 @@ private slots:
         QWidget* esperada = caja.isEmpty() ? w->txtFields[1] : w->findChild<QWidget*>(caja);
         QVERIFY(esperada);
         QCOMPARE(QApplication::focusWidget(), esperada);
+        QCOMPARE(mensajes.mensajes, QStringList());
+    }
+
+    // Tab and Shift+Tab (as the keyboard sends it: Backtab with Shift) go
+    // round the same controls in opposite orders, each one the clerk sees in
+    // the window (never the arrows of a data control kept below it), and
+    // from the filter box both reach the list.
+    void tabulador_data() {
+        QTest::addColumn<QString>("ventana");
+        for (const QString& v : Maestros().keys()) QTest::addRow("%s", qPrintable(v)) << v;
+    }
+    void tabulador() {
+        QFETCH(QString, ventana);
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        qint64 codigo = 0;
+        auto w = Abro(ventana, codigo);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto vuelta = [&](Qt::Key tecla, Qt::KeyboardModifiers modificadores) {
+            w->BuscarPalabra->setFocus();
+            QList<QWidget*> r;
+            for (int i = 0; i < 100; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), tecla, modificadores);
+                QWidget* f = QApplication::focusWidget();
+                if (f == w->BuscarPalabra || !f) break;
+                r << f;
+            }
+            return r;
+        };
+        w->BuscarPalabra->setFocus();
+        QTRY_VERIFY(w->BuscarPalabra->hasFocus());
+        const QList<QWidget*> adelante = vuelta(Qt::Key_Tab, Qt::NoModifier);
+        const QList<QWidget*> atras = vuelta(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(adelante.contains(w->DBList1));
+        QVERIFY(atras.contains(w->DBList1));
+        QCOMPARE(QList<QWidget*>(atras.crbegin(), atras.crend()), adelante);
+        for (QWidget* f : adelante) {
+            const QRect r(f->mapTo(w.get(), QPoint(0, 0)), f->size());
+            QVERIFY2(f->isVisible() && w->rect().contains(r.center()),
+                     qPrintable(QString::fromUtf8(f->metaObject()->className()) + QLatin1Char(' ') +
+                                (f->parentWidget() ? f->parentWidget()->objectName() : QString())));
+        }
         QCOMPARE(mensajes.mensajes, QStringList());
     }
 

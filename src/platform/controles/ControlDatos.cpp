@@ -81,6 +81,10 @@ ControlDatos::~ControlDatos() = default;
 void ControlDatos::SetCaption(const QString& texto) { rotulo_->setText(texto); }
 QString ControlDatos::Caption() const { return rotulo_->text(); }
 
+void ControlDatos::FueraDeVista() {
+    for (QToolButton* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) b->setFocusPolicy(Qt::NoFocus);
+}
+
 void ControlDatos::SetRecordSource(const QString& sql, const QVariantList& valores) {
     origen_ = sql;
     valores_ = valores;

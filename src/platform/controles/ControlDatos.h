@@ -95,6 +95,9 @@ public:
     void SetReadOnly(bool soloLectura) { soloLectura_ = soloLectura; }
     void SetCaption(const QString& texto);
     QString Caption() const;
+    // For a control kept below its window's visible area: its arrows are
+    // no stops of Tab, which would otherwise lose the focus out of sight.
+    void FueraDeVista();
 
     // Runs the source again and reads its rows; the first becomes current.
     void Refresh();
