@@ -9,6 +9,7 @@
 #include "platform/serie/Reloj.h"
 #include "platform/controles/SelectorFecha.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QRadioButton>
@@ -115,6 +116,25 @@ bool TeclaNumerica(const QKeyEvent& e, const QString& extra) {
 }
 
 
+void MuestroOpciones(const QVariant& valor, QRadioButton* uno, QRadioButton* cero) {
+    const std::optional<bool> marca = MarcaGuardada(valor);
+    if (marca) {
+        (*marca ? uno : cero)->setChecked(true);
+        return;
+    }
+    // Neither: the group lets both go for a moment.
+    QButtonGroup* grupo = uno->group();
+    const bool exclusivo = grupo && grupo->exclusive();
+    if (exclusivo) grupo->setExclusive(false);
+    for (QRadioButton* b : {uno, cero}) {
+        const bool propia = b->autoExclusive();
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(propia);
+    }
+    if (exclusivo) grupo->setExclusive(true);
+}
+
 void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno, QRadioButton* cero, std::function<void()> alMostrar) {
     auto* e = new EnlazadoPor(
         uno, campo,
@@ -128,30 +148,45 @@ void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno
             if (!v.isValid()) return;
             // NULL or '' shows as 0, as the window shows a record: so shown,
             // the stored value counts as untouched and is not written.
-            (!v.isNull() && v.toInt() != 0 ? uno : cero)->setChecked(true);
+            MuestroOpciones(v, uno, cero);
             if (alMostrar) alMostrar();
         });
     e->SetDataSource(datos);
+}
+
+int PosicionGuardada(const QVariant& valor, int cuantas, int primera) {
+    const std::optional<qint64> n = EnteroGuardado(valor);
+    if (!n || *n < primera || *n >= qint64(primera) + cuantas) return -1;
+    return int(*n - primera);
 }
 
 void EnlazoPosicion(ControlDatos* datos, const QString& campo, QComboBox* combo) {
     auto* e = new EnlazadoPor(
         combo, campo, [combo]() -> QVariant { return combo->currentIndex() < 0 ? QVariant() : QVariant(combo->currentIndex()); },
         [combo](const QVariant& v) {
-            if (v.isNull() || v.toString().isEmpty()) return;
-            const int n = v.toInt();
-            combo->setCurrentIndex(n >= 0 && n < combo->count() ? n : -1);
+            // No record shown (none, or a new one): the window sets the list.
+            if (!v.isValid()) return;
+            combo->setCurrentIndex(PosicionGuardada(v, combo->count()));
         });
     e->SetDataSource(datos);
 }
 
 void EnlazoFecha(ControlDatos* datos, const QString& campo, SelectorFecha* fecha) {
     auto* e = new EnlazadoPor(
-        fecha, campo, [fecha]() -> QVariant { return TextoDia(fecha->Value()); },
+        fecha, campo,
+        [fecha]() -> QVariant { return fecha->MuestraTexto() ? QVariant(fecha->TextoMostrado()) : QVariant(TextoDia(fecha->Value())); },
         [fecha](const QVariant& v) {
-            // A day stored with a time, or as "14/12/2026", shows its day.
+            // No record, NULL or '': today. A day stored with a time, or as
+            // "14/12/2026", shows its day; a value that holds no day shows as stored.
+            if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty()) {
+                fecha->SetValue(Hoy());
+                return;
+            }
             const QDate d = DiaGuardado(v);
-            fecha->SetValue(d.isValid() ? d : Hoy());
+            if (d.isValid() && d > fecha->minimumDate() && d <= fecha->maximumDate())
+                fecha->SetValue(d);
+            else
+                fecha->MostrarTexto(TextoDeValor(v, ClaseValor::Fecha));
         });
     e->SetDataSource(datos);
 }

@@ -54,7 +54,14 @@ class SelectorFecha;
 // A 0/1 field as a pair of option buttons: `uno` checked is 1, `cero` 0.
 void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno, QRadioButton* cero,
                     std::function<void()> alMostrar = {});
+// Shows a stored flag on the pair: any number but 0 checks `uno`; 0, NULL
+// and '' check `cero`; a text that is no number checks neither.
+void MuestroOpciones(const QVariant& valor, QRadioButton* uno, QRadioButton* cero);
 // A field holding a combo's position (another value selects nothing).
 void EnlazoPosicion(ControlDatos* datos, const QString& campo, QComboBox* combo);
-// A day field ("YYYY-MM-DD") as a date box; an empty field shows today.
+// The entry of a combo of `cuantas` entries whose position (counted from
+// `primera`) a field holds; -1 for any other value (2.5, 7, a text, NULL).
+int PosicionGuardada(const QVariant& valor, int cuantas, int primera = 0);
+// A day field ("YYYY-MM-DD") as a date box: a stored day shows (without
+// its time), an empty field shows today, any other value shows as stored.
 void EnlazoFecha(ControlDatos* datos, const QString& campo, SelectorFecha* fecha);

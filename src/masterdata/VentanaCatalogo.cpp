@@ -25,6 +25,8 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
 
     Data1 = new ControlDatos(this);
     Data1->setObjectName(QStringLiteral("Data1"));
+    // It lies below the visible area (its Visible flag is the editor's mark).
+    Data1->FueraDeVista();
     // Rows are written through the master tables' rules.
     Data1->SetReglas(ReglasMaestros());
     DBList1 = new ListaEnlazada(this);

@@ -45,6 +45,7 @@ ControlDatos* NuevaFuente(QWidget* padre, const char* nombre, const QString& sql
     d->SetRecordSource(sql);
     d->SetReadOnly(true);
     d->setGeometry(Lugar(0, 9600, 1110, 345));
+    d->FueraDeVista();
     return d;
 }
 
@@ -66,12 +67,6 @@ FuentesCliente::Lista ListaDe(int caja) {
     case kGrupo: return FuentesCliente::Lista::Grupos;
     default: return FuentesCliente::Lista::FormasPago;
     }
-}
-
-// A day stored with a time, or as "14/12/2026", is its day (as the bound date box shows it).
-QDate FechaDe(const QVariant& v) {
-    const QDate d = DiaGuardado(v);
-    return d.isValid() ? d : Hoy();
 }
 
 }  // namespace
@@ -325,15 +320,20 @@ void frmClientes::EligoBuscado(ComboEnlazado* combo, ControlDatos* datos, int ca
 void frmClientes::MuestroBuscado(int caja, ControlDatos* datos, const QString& campo, ComboEnlazado* combo, bool hayFilas) {
     const QString codigo = Texto(caja);
     QString nombre;
+    int marca = -1;
     if (!codigo.isEmpty() && codigo != QLatin1String("0") && hayFilas) {
         Intento([&] {
-            if (datos->FindFirst(QStringLiteral("Código"), Campo(campo)))
+            if (datos->FindFirst(QStringLiteral("Código"), Campo(campo))) {
                 nombre = datos->Fields(QStringLiteral("Nombre")).toString();
-            else
+                marca = datos->Bookmark();
+            } else {
                 nombre = FuentesCliente::FueraDeLista(ListaDe(caja), codigo);
+            }
         });
     }
-    combo->SetText(nombre);
+    // Shown, not picked: the code box keeps the stored code (of several
+    // rows with that name, the combo stands on the code's own).
+    combo->MostrarTexto(nombre, marca);
 }
 
 void frmClientes::MuestroCodigos() {
@@ -345,22 +345,25 @@ void frmClientes::MuestroCodigos() {
     for (const auto& b : buscados) {
         const QString codigo = Texto(b.caja);
         QString nombre;
+        int marca = -1;
         if (!codigo.isEmpty() && codigo != QLatin1String("0"))
             Intento([&] {
-                if (b.datos->FindFirst(QStringLiteral("Código"), codigo))
+                if (b.datos->FindFirst(QStringLiteral("Código"), codigo)) {
                     nombre = b.datos->Fields(QStringLiteral("Nombre")).toString();
-                else
+                    marca = b.datos->Bookmark();
+                } else {
                     nombre = FuentesCliente::FueraDeLista(ListaDe(b.caja), codigo);
+                }
             });
-        b.combo->SetText(nombre);
+        b.combo->MostrarTexto(nombre, marca);
         if (MarcadaCambioAjeno(txtFields[b.caja]))
             MarcoCambioAjeno(b.combo, nombre);
         else
             QuitoMarcaCambio(b.combo);
     }
-    bool ok = false;
-    const int nivel = Texto(kNivel).toInt(&ok);
-    if (ok && nivel >= 1 && nivel <= 5) SeleccionoNivel(nivel - 1);
+    AnchoBuscados();
+    // A level the clerk picked stays; otherwise the level as stored now.
+    if (!Tecleada(kNivel)) MuestroNivel();
     if (MarcadaCambioAjeno(txtFields[kNivel]))
         MarcoCambioAjeno(Combo1, Combo1->currentText());
     else
@@ -409,61 +412,44 @@ void frmClientes::RotuloDomicilio() {
 }
 
 void frmClientes::FechasDelCliente() {
-    if (Data1->RecordCount() < 1) {
-        FechaCumpleanos->SetValue(Hoy());
-        FechaRegistro->SetValue(Hoy());
-        return;
-    }
-    FechaCumpleanos->SetValue(FechaDe(Campo(QStringLiteral("FechaCumpleanos"))));
-    FechaRegistro->SetValue(FechaDe(Campo(QStringLiteral("FechaRegistro"))));
+    // A client's dates are shown by their bound date boxes (EnlazoFecha).
+    if (Data1->RecordCount() > 0) return;
+    FechaCumpleanos->SetValue(Hoy());
+    FechaRegistro->SetValue(Hoy());
+}
+
+void frmClientes::MuestroNivel() {
+    // A stored client without a level shows the first one and keeps its
+    // field as stored; a value that is none of the five levels shows none.
+    const QVariant p = Campo(QStringLiteral("PrecioPorDefecto"));
+    if (p.isNull() || p.toString().isEmpty())
+        Combo1->setCurrentIndex(0);
+    else
+        Combo1->setCurrentIndex(PosicionGuardada(p, Combo1->count(), 1));
 }
 
 void frmClientes::RefrescoRegistro() {
     const bool hayFilas = Data1->RecordCount() > 0;
-    // 1. The price level the invisible box holds; "1" when it holds none.
-    // A stored client without one shows the first level and keeps its field as stored.
-    const QString nivel = Texto(kNivel);
-    if (nivel.isEmpty() && hayFilas && Data1->EditMode() != dbEditAdd) {
-        Combo1->setCurrentIndex(0);
-    } else if (nivel.isEmpty()) {
+    // 1 and 6. The price level. A new client, and a window without clients,
+    // take the first ("1" in the invisible box); a stored client shows its own.
+    if (!hayFilas || (Data1->EditMode() == dbEditAdd && Texto(kNivel).isEmpty())) {
         FijoTexto(kNivel, QStringLiteral("1"));
         SeleccionoNivel(0);
-    } else {
-        bool ok = false;
-        const int n = nivel.toInt(&ok);
-        if (ok && n >= 1 && n <= 5) SeleccionoNivel(n - 1);
+    } else if (Data1->EditMode() != dbEditAdd) {
+        MuestroNivel();
     }
     // 2 to 5. The names of the codes; a code without its row shows nothing.
     MuestroBuscado(kFormaPago, Data2, QStringLiteral("TipoPago"), DBCombo1, hayFilas);
     MuestroBuscado(kVendedor, Data3, QStringLiteral("Vendedor"), DBCombo2, hayFilas);
     MuestroBuscado(kZona, Data4, QStringLiteral("Zona"), DBCombo3, hayFilas);
     MuestroBuscado(kGrupo, Data6, QStringLiteral("Grupo"), DBCombo4, hayFilas);
-    // 6. The client's price level.
-    if (!hayFilas) {
-        SeleccionoNivel(0);
-    } else {
-        const QVariant p = Campo(QStringLiteral("PrecioPorDefecto"));
-        if (!p.isNull() && !p.toString().isEmpty()) {
-            const int n = p.toInt();
-            if (n >= 1 && n <= 5)
-                SeleccionoNivel(n - 1);
-            else
-                Combo1->setCurrentIndex(-1);
-        }
-    }
+    AnchoBuscados();
     // 7. Person kind, residence and contributor type.
     if (hayFilas) {
-        if (Campo(QStringLiteral("JurídicoNatural")).toInt() != 0)
-            Option4->setChecked(true);
-        else
-            Option3->setChecked(true);
+        MuestroOpciones(Campo(QStringLiteral("JurídicoNatural")), Option4, Option3);
         RotuloDomicilio();
-        if (Campo(QStringLiteral("DomiciliadoResidente")).toInt() != 0)
-            Option5->setChecked(true);
-        else
-            Option6->setChecked(true);
-        const QVariant tipo = Campo(QStringLiteral("TipoContribuyente"));
-        if (!tipo.isNull() && !tipo.toString().isEmpty()) Combo2->setCurrentIndex(tipo.toInt() >= 0 && tipo.toInt() <= 3 ? tipo.toInt() : -1);
+        MuestroOpciones(Campo(QStringLiteral("DomiciliadoResidente")), Option5, Option6);
+        Combo2->setCurrentIndex(PosicionGuardada(Campo(QStringLiteral("TipoContribuyente")), Combo2->count()));
     }
     // 8. Dates.
     FechasDelCliente();
@@ -535,7 +521,9 @@ void frmClientes::Cancel_Click() {
     CanceloEdicion(Edicion, kCampos);
     QuitoMarcasCodigos();
     EstadoControles(true);
-    FechasDelCliente();
+    // The unbound controls show the client as stored again (the code box
+    // may not have changed: a cancelled modification).
+    RefrescoRegistro();
 }
 
 void frmClientes::cmdUpdate_Click() {

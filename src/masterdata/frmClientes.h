@@ -69,6 +69,9 @@ private:
     // The lookup lists, the tab and the window grow (never shrink) so that
     // the text a list shows fits whole (a long name, "(inhabilitado)").
     void AnchoBuscados();
+    // The dates of "no client": today in both boxes.
     void FechasDelCliente();
+    // Combo1 shows the current client's stored level; the box is not written.
+    void MuestroNivel();
     void EstadoControles(bool navegando) override;
 };

@@ -138,18 +138,10 @@ void frmProveedores::RotuloDomicilio() {
 
 void frmProveedores::RefrescoRegistro() {
     if (Data1->RecordCount() < 1) return;
-    if (Campo(QStringLiteral("JurídicoNatural")).toInt() != 0)
-        Option1->setChecked(true);
-    else
-        Option2->setChecked(true);
+    MuestroOpciones(Campo(QStringLiteral("JurídicoNatural")), Option1, Option2);
     RotuloDomicilio();
-    if (Campo(QStringLiteral("DomiciliadoResidente")).toInt() != 0)
-        Option3->setChecked(true);
-    else
-        Option4->setChecked(true);
-    const QVariant tipo = Campo(QStringLiteral("TipoContribuyente"));
-    if (!tipo.isNull() && !tipo.toString().isEmpty())
-        Combo1->setCurrentIndex(tipo.toInt() >= 0 && tipo.toInt() <= 3 ? tipo.toInt() : -1);
+    MuestroOpciones(Campo(QStringLiteral("DomiciliadoResidente")), Option3, Option4);
+    Combo1->setCurrentIndex(PosicionGuardada(Campo(QStringLiteral("TipoContribuyente")), Combo1->count()));
 }
 
 void frmProveedores::PrimeraActivacion() {

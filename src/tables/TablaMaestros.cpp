@@ -167,6 +167,37 @@ void Comparo(QSqlDatabase db, const Maestro& m, qint64 codigo, const QVariantMap
     Comparacion::Compruebo(RegistroDe(m, codigo, leida), ColumnasDe(leida), leida, *ahora);
 }
 
+// The records a master's row points at: a code written into one of these
+// columns names a row of its table (0, NULL or '' names none).
+struct Puntero {
+    const char16_t* tabla;
+    const char16_t* columna;
+    const char16_t* apuntada;
+    const char16_t* nombre;
+};
+constexpr Puntero kPunteros[] = {{u"Clientes", u"TipoPago", u"Formas_Pago", u"La forma de pago"},
+                                 {u"Clientes", u"Vendedor", u"Vendedor", u"El vendedor"},
+                                 {u"Clientes", u"Zona", u"Zonas", u"La zona"},
+                                 {u"Clientes", u"Grupo", u"GruposClientes", u"El grupo de clientes"}};
+
+// Of the values a write gives, each code whose row is gone, named; the
+// refusal, empty when every one names its row. Values not written (a
+// stored code the clerk left as it was) are not tested.
+QString Faltantes(QSqlDatabase db, const Maestro& m, const QVariantMap& valores) {
+    QStringList faltan;
+    for (const Puntero& p : kPunteros) {
+        if (m.tabla != QString::fromUtf16(p.tabla)) continue;
+        const auto v = valores.constFind(QString::fromUtf16(p.columna));
+        if (v == valores.cend() || v->isNull() || v->toString().trimmed().isEmpty()) continue;
+        const std::optional<qint64> clave = ValorGuardado::Clave(*v);
+        if (clave && *clave == 0) continue;
+        const Maestro apuntada{m.archivo, QString::fromUtf16(p.apuntada), {}, {}};
+        if (clave && Fila(db, QStringLiteral("SELECT 1 FROM %1 WHERE \"Código\" = ?").arg(Tabla(apuntada)), {*clave})) continue;
+        faltan << QStringLiteral("%1 %2 no existe.").arg(QString::fromUtf16(p.nombre), TextoDeValor(*v, ClaseValor::CodigoRegistro));
+    }
+    return faltan.isEmpty() ? QString() : faltan.join(QLatin1Char(' ')) + QStringLiteral(" Por favor verifique.");
+}
+
 }  // namespace
 
 std::optional<Maestro> Buscar(const QString& tabla) {
@@ -195,6 +226,7 @@ qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisionAlta& re
     Transaccion t(db);
     if (revision)
         if (const QString r = revision(db); !r.isEmpty()) throw AltaRechazada(r);
+    if (const QString r = Faltantes(db, m, valores); !r.isEmpty()) throw AltaRechazada(r);
     const QStringList campos = CamposDe(db, m, valores);
     QStringList nombres, marcas;
     for (const QString& c : campos) {
@@ -214,6 +246,7 @@ void Cambio(const Maestro& m, qint64 codigo, const QVariantMap& leida, const QVa
     QSqlDatabase db = ConexionConjunta();
     Transaccion t(db);
     Comparo(db, m, codigo, leida);
+    if (const QString r = Faltantes(db, m, cambios); !r.isEmpty()) throw AltaRechazada(r);
     const QStringList campos = CamposDe(db, m, cambios);
     if (!campos.isEmpty()) {
         QStringList asignaciones;

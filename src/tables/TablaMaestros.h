@@ -30,7 +30,9 @@ QString Esquema(const Maestro& m);
 // given, tests the row first, inside the insert's transaction (begun
 // immediate: a second station adding at the same moment waits for this one
 // and then sees its row); its refusal is thrown as AltaRechazada and nothing
-// is written.
+// is written. A code written into a column that points at another record (a
+// client's payment form, seller, zone, group) whose row is gone is refused
+// the same way, naming it, here and in Cambio.
 using RevisionAlta = std::function<QString(QSqlDatabase db)>;
 qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisionAlta& revision = {});
 class AltaRechazada : public ErrorBD {

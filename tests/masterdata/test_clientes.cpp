@@ -248,6 +248,41 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList());
     }
 
+    // A payment form or zone the save writes whose row another station
+    // deleted after the window read it: refused naming it, the edit open,
+    // nothing written. (A stored code the clerk left alone is kept: the
+    // stored-value rows of the refusals' test.)
+    void apuntadoEliminado() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        Ejecutar(Principal(), QStringLiteral("INSERT INTO Formas_Pago (Código, Nombre) VALUES (9, 'CREDITO 30')"));
+        Ejecutar(Principal(), QStringLiteral("INSERT INTO Zonas (Código, Nombre) VALUES (8, 'AAA PRIMERA')"));
+        AgregarCliente({.nombre = QStringLiteral("ALFA")});
+        const QVariant pago = CampoCliente(QStringLiteral("ALFA"), "TipoPago");
+        auto w = Abro();
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        w->DBCombo1->SetText(QStringLiteral("CREDITO 30"));
+        QCOMPARE(w->Texto(12), QStringLiteral("9"));
+        Ejecutar(Principal(), QStringLiteral("DELETE FROM Formas_Pago WHERE Código = 9"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{QStringLiteral("La forma de pago 9 no existe. Por favor verifique.")});
+        QVERIFY(w->cmdUpdate->isEnabled());
+        QCOMPARE(CampoCliente(QStringLiteral("ALFA"), "TipoPago"), pago);
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+
+        mensajes.Limpiar();
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QCOMPARE(w->Texto(17), QStringLiteral("8"));
+        w->FijoTexto(1, QStringLiteral("BETA"));
+        w->FijoTexto(2, QStringLiteral("J-5"));
+        Ejecutar(Principal(), QStringLiteral("DELETE FROM Zonas WHERE Código = 8"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{QStringLiteral("La zona 8 no existe. Por favor verifique.")});
+        QVERIFY(w->cmdUpdate->isEnabled());
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Clientes")).toInt(), 1);
+    }
+
     // A new client takes the defaults of the window.
     void nuevoCliente() {
         CarpetaPrueba carpeta;

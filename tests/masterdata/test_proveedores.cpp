@@ -485,8 +485,8 @@ private slots:
         QVERIFY(w->Option1->isChecked());
         QVERIFY(w->Option4->isChecked());
         QCOMPARE(w->Option4->text(), QStringLiteral("No Residente"));
-        // An empty contributor type keeps the earlier selection.
-        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Formal"));
+        // An empty contributor type selects none: the earlier supplier's is not shown as this one's.
+        QCOMPARE(w->Combo1->currentIndex(), -1);
         // Two suppliers with one code: the first by name.
         Busco(*w, QStringLiteral("x"));
         QCOMPARE(w->Texto(1), QStringLiteral("A JURIDICA"));

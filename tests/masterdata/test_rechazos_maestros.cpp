@@ -7,6 +7,7 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "core/EnlaceRegistro.h"
 #include "core/Sesion.h"
+#include "masterdata/CajasMaestros.h"
 #include "masterdata/frmChoferes.h"
 #include "masterdata/frmClientes.h"
 #include "masterdata/frmProveedores.h"
@@ -20,6 +21,8 @@
 #include "support/Tecleo.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -123,14 +126,34 @@ QWidget* Caja(VentanaCatalogo& w, const QString& campo) {
     return nullptr;
 }
 
-// What the clerk sees in a box.
+// What the clerk sees in a box: a date box showing a stored text shows
+// that text; a check box that is neither set nor clear shows "?" and its tip.
 QString Muestra(const QWidget* c) {
     if (auto* l = qobject_cast<const QLineEdit*>(c)) return l->text();
     if (auto* k = qobject_cast<const QComboBox*>(c)) return k->currentText();
-    if (auto* d = qobject_cast<const QDateEdit*>(c)) return d->date().toString(Qt::ISODate);
+    if (auto* d = qobject_cast<const QDateEdit*>(c))
+        return d->date() == d->minimumDate() && !d->specialValueText().isEmpty() ? d->text() : d->date().toString(Qt::ISODate);
     if (auto* p = qobject_cast<const QPlainTextEdit*>(c)) return p->toPlainText();
+    if (auto* k = qobject_cast<const QCheckBox*>(c); k && k->checkState() == Qt::PartiallyChecked) return QStringLiteral("? ") + k->toolTip();
     if (auto* b = qobject_cast<const QAbstractButton*>(c)) return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return {};
+}
+
+// The place of a field's box, or the control of that name.
+QWidget* Control(VentanaCatalogo& w, const QString& nombre) {
+    QWidget* c = Caja(w, nombre);
+    return c ? c : w.findChild<QWidget*>(nombre);
+}
+
+// What the clerk sees in the places named "A|B" (a pair of option buttons),
+// joined the same way; "-" for a place the window lacks.
+QString Muestra(VentanaCatalogo& w, const QString& nombres) {
+    QStringList r;
+    for (const QString& n : nombres.split(QLatin1Char('|'))) {
+        const QWidget* c = Control(w, n);
+        r << (c ? Muestra(c) : QStringLiteral("-"));
+    }
+    return r.join(QLatin1Char('|'));
 }
 
 void OtraEstacion(const Maestro& m, const QString& sql) {
@@ -309,9 +332,12 @@ private slots:
 
     // One row per (box, stored value), the largest and oddest a file may hold:
     // the box shows it whole in the office's format (a lookup, the name of a
-    // code its list leaves out), and a save of another box leaves every
-    // other column byte for byte as stored, nothing refused; the same after
-    // a refusal, the second "Guardar" passing without retyping.
+    // code its list leaves out; no entry for a value that is none of its
+    // entries), also after another record was shown, and a save of another
+    // box leaves every other column byte for byte as stored, nothing
+    // refused; the same after a refusal, the second "Guardar" passing
+    // without retyping. `caja` names a field's box or a control ("A|B" for
+    // a pair of option buttons, shown "1|0").
     void valorGuardado_data() {
         QTest::addColumn<QString>("ventana");
         QTest::addColumn<QStringList>("antes");
@@ -322,34 +348,88 @@ private slots:
             mas << c.arg(QStringLiteral("%1"), asignacion);
             QTest::addRow("cliente: %s", nombre) << QStringLiteral("cliente") << mas << QString::fromUtf8(caja) << QString::fromUtf8(muestra);
         };
+        // Money, percentage and count boxes.
         cliente("crédito mayor", QStringLiteral("MontoLímiteCrédito = 99999999999.99"), "MontoLímiteCrédito", "99.999.999.999,99");
         cliente("crédito con miles", QStringLiteral("MontoLímiteCrédito = 1234567.89"), "MontoLímiteCrédito", "1.234.567,89");
         cliente("crédito redondo", QStringLiteral("MontoLímiteCrédito = 2000000"), "MontoLímiteCrédito", "2.000.000,00");
+        cliente("crédito de muchos decimales", QStringLiteral("MontoLímiteCrédito = 1234.56789"), "MontoLímiteCrédito", "1.234,56789");
+        cliente("crédito 1e20", QStringLiteral("MontoLímiteCrédito = 1e20"), "MontoLímiteCrédito", "100.000.000.000.000.000.000,00");
+        cliente("crédito negativo", QStringLiteral("MontoLímiteCrédito = -1500.5"), "MontoLímiteCrédito", "-1.500,50");
         cliente("crédito texto", QStringLiteral("MontoLímiteCrédito = 'ABC'"), "MontoLímiteCrédito", "ABC");
         cliente("crédito nulo", QStringLiteral("MontoLímiteCrédito = NULL"), "MontoLímiteCrédito", "");
         cliente("crédito vacío", QStringLiteral("MontoLímiteCrédito = ''"), "MontoLímiteCrédito", "");
         cliente("descuento de tres decimales", QStringLiteral("PorcentDesc01 = 12.345"), "PorcentDesc01", "12,345");
+        cliente("descuento de muchos decimales", QStringLiteral("PorcentDesc01 = 12.3456789"), "PorcentDesc01", "12,3456789");
+        cliente("descuento 1e20", QStringLiteral("PorcentDesc02 = 1e20"), "PorcentDesc02", "100000000000000000000,00");
+        cliente("descuento negativo", QStringLiteral("PorcentDesc03 = -5"), "PorcentDesc03", "-5,00");
+        cliente("descuento texto", QStringLiteral("PorcentDesc01 = 'ABC'"), "PorcentDesc01", "ABC");
         cliente("descuento nulo", QStringLiteral("PorcentDesc02 = NULL"), "PorcentDesc02", "");
         cliente("facturas máximas", QStringLiteral("CantidadFacturasCredito = 9223372036854775807"), "CantidadFacturasCredito",
                 "9.223.372.036.854.775.807");
+        cliente("facturas negativas", QStringLiteral("CantidadFacturasCredito = -3"), "CantidadFacturasCredito", "-3");
+        cliente("facturas con decimales", QStringLiteral("CantidadFacturasCredito = 2.5"), "CantidadFacturasCredito", "2,5");
         cliente("facturas nulas", QStringLiteral("CantidadFacturasCredito = NULL"), "CantidadFacturasCredito", "");
         cliente("facturas texto", QStringLiteral("CantidadFacturasCredito = 'X'"), "CantidadFacturasCredito", "X");
+        // Date boxes: a day, however stored with it; a text that is no day as stored; none, today.
+        cliente("fecha con hora", QStringLiteral("FechaRegistro = '2023-01-05 08:30:00'"), "FechaRegistro", "2023-01-05");
+        cliente("fecha con T", QStringLiteral("FechaCumpleanos = '2023-01-05T08:30:00'"), "FechaCumpleanos", "2023-01-05");
+        cliente("fecha en otra forma", QStringLiteral("FechaCumpleanos = '14/12/2026'"), "FechaCumpleanos", "2026-12-14");
+        cliente("fecha texto", QStringLiteral("FechaRegistro = 'ABC'"), "FechaRegistro", "ABC");
+        cliente("fecha imposible", QStringLiteral("FechaCumpleanos = '2023-02-30'"), "FechaCumpleanos", "2023-02-30");
+        cliente("fecha número", QStringLiteral("FechaRegistro = 45000"), "FechaRegistro", "45000");
+        cliente("fecha nula", QStringLiteral("FechaRegistro = NULL"), "FechaRegistro", "2024-03-12");
+        cliente("fecha vacía", QStringLiteral("FechaCumpleanos = ''"), "FechaCumpleanos", "2024-03-12");
+        // Flags: any number but 0 is set; a text is neither, its value in the tip; empty is clear.
+        cliente("V.I.P. 2", QStringLiteral("VIP = 2"), "VIP", "1");
+        cliente("compra al costo -1", QStringLiteral("CompraAlCosto = -1"), "CompraAlCosto", "1");
+        cliente("inactivo 0,5", QStringLiteral("Inactivo = 0.5"), "Inactivo", "1");
+        cliente("mayorista texto", QStringLiteral("Mayorista = 'X'"), "Mayorista", "? Valor guardado: X");
+        cliente("vendedor único vacío", QStringLiteral("BloqueoVendedor = ''"), "BloqueoVendedor", "0");
+        cliente("persona 2", QStringLiteral("JurídicoNatural = 2"), "Option4|Option3", "1|0");
+        cliente("persona -1", QStringLiteral("JurídicoNatural = -1"), "Option4|Option3", "1|0");
+        cliente("persona 0,5", QStringLiteral("JurídicoNatural = 0.5"), "Option4|Option3", "1|0");
+        cliente("persona texto", QStringLiteral("JurídicoNatural = 'X'"), "Option4|Option3", "0|0");
+        cliente("persona vacía", QStringLiteral("JurídicoNatural = ''"), "Option4|Option3", "0|1");
+        cliente("domicilio -1", QStringLiteral("DomiciliadoResidente = -1"), "Option5|Option6", "1|0");
+        cliente("domicilio texto", QStringLiteral("DomiciliadoResidente = 'X'"), "Option5|Option6", "0|0");
+        // Lookups: a value that is none of the entries selects none.
+        for (const char* v : {"7", "2.5", "'X'", "-1", "NULL", "''"})
+            cliente(qPrintable(QStringLiteral("contribuyente %1").arg(QString::fromUtf8(v))),
+                    QStringLiteral("TipoContribuyente = %1").arg(QString::fromUtf8(v)), "Combo2", "");
+        for (const char* v : {"7", "2.5", "'X'", "0", "-1", "1e20"})
+            cliente(qPrintable(QStringLiteral("nivel de precio %1").arg(QString::fromUtf8(v))),
+                    QStringLiteral("PrecioPorDefecto = %1").arg(QString::fromUtf8(v)), "Combo1", "");
+        cliente("nivel de precio nulo", QStringLiteral("PrecioPorDefecto = NULL"), "Combo1", "Precio Normal");
         cliente("vendedor inhabilitado", QStringLiteral("Vendedor = 9"), "DBCombo2", "VENDEDOR DOS (inhabilitado)",
                 {QStringLiteral("UPDATE Vendedor SET Inhabilitado = 1 WHERE Código = 9")});
+        cliente("vendedor nulo", QStringLiteral("Vendedor = NULL"), "DBCombo2", "");
         cliente("zona inexistente", QStringLiteral("Zona = 77"), "DBCombo3", "77 (no existe)");
+        cliente("zona de nombre repetido", QStringLiteral("Zona = 9"), "DBCombo3", "ZONA SUR",
+                {QStringLiteral("INSERT INTO Zonas (Código, Nombre) VALUES (5, 'ZONA SUR')"),
+                 QStringLiteral("UPDATE Clientes SET Zona = NULL WHERE Código <> %1")});
         cliente("forma de pago inexistente", QStringLiteral("TipoPago = 78"), "DBCombo1", "78 (no existe)");
-        cliente("nivel de precio nulo", QStringLiteral("PrecioPorDefecto = NULL"), "", "");
-        cliente("fecha con hora", QStringLiteral("FechaRegistro = '2023-01-05 08:30:00'"), "FechaRegistro", "2023-01-05");
-        cliente("fecha en otra forma", QStringLiteral("FechaCumpleanos = '14/12/2026'"), "FechaCumpleanos", "2026-12-14");
+        cliente("forma de pago 2,5", QStringLiteral("TipoPago = 2.5"), "DBCombo1", "2.5 (no existe)");
+        cliente("forma de pago texto", QStringLiteral("TipoPago = 'X'"), "DBCombo1", "X (no existe)");
+        cliente("grupo 1e20", QStringLiteral("Grupo = 1e20"), "DBCombo4", "100000000000000000000 (no existe)");
         cliente("auxiliar nulo", QStringLiteral("CampoAux01 = NULL, CampoAux02 = ''"), "CampoAux01", "");
         cliente("nombre en minúsculas", QStringLiteral("Nombre = 'ana  arias', RIF = ' j-1 '"), "Nombre", "ana  arias");
         QTest::addRow("chofer: cédula en minúsculas")
             << QStringLiteral("chofer") << QStringList{QStringLiteral("UPDATE Choferes SET Cédula = ' v-1  a' WHERE Código = %1")}
             << QStringLiteral("Cédula") << QStringLiteral(" v-1  a");
-        QTest::addRow("proveedor: auxiliar nulo")
-            << QStringLiteral("proveedor")
-            << QStringList{QStringLiteral("UPDATE Proveedores SET CampoAux01 = NULL, Nombre = 'ana arias' WHERE Código = %1")}
-            << QStringLiteral("CampoAux01") << QString();
+        auto proveedor = [&](const char* nombre, const QString& asignacion, const char* caja, const char* muestra) {
+            QTest::addRow("proveedor: %s", nombre)
+                << QStringLiteral("proveedor") << QStringList{QStringLiteral("UPDATE Proveedores SET %1 WHERE Código = %2").arg(asignacion, QStringLiteral("%1"))}
+                << QString::fromUtf8(caja) << QString::fromUtf8(muestra);
+        };
+        proveedor("auxiliar nulo", QStringLiteral("CampoAux01 = NULL, Nombre = 'ana arias'"), "CampoAux01", "");
+        proveedor("persona 2", QStringLiteral("JurídicoNatural = 2"), "Option1|Option2", "1|0");
+        proveedor("persona texto", QStringLiteral("JurídicoNatural = 'X'"), "Option1|Option2", "0|0");
+        proveedor("persona vacía", QStringLiteral("JurídicoNatural = ''"), "Option1|Option2", "0|1");
+        proveedor("domicilio -1", QStringLiteral("DomiciliadoResidente = -1"), "Option3|Option4", "1|0");
+        proveedor("domicilio texto", QStringLiteral("DomiciliadoResidente = 'X'"), "Option3|Option4", "0|0");
+        for (const char* v : {"9", "2.5", "'X'", "NULL"})
+            proveedor(qPrintable(QStringLiteral("contribuyente %1").arg(QString::fromUtf8(v))),
+                      QStringLiteral("TipoContribuyente = %1").arg(QString::fromUtf8(v)), "Combo1", "");
     }
     void valorGuardado() {
         QFETCH(QString, ventana);
@@ -360,18 +440,31 @@ private slots:
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados mensajes;
         const Maestro& m = Maestros()[ventana];
+        // The other record holds an entry of every lookup and every flag set.
+        if (ventana == QLatin1String("cliente"))
+            antes.prepend(QStringLiteral("UPDATE Clientes SET PrecioPorDefecto = 3, TipoContribuyente = 2, JurídicoNatural = 1, "
+                                         "DomiciliadoResidente = 1, VIP = 1, CompraAlCosto = 1, Mayorista = 1, BloqueoVendedor = 1, "
+                                         "FechaRegistro = '2001-02-03', FechaCumpleanos = '2001-02-03', TipoPago = 9, Vendedor = 9, "
+                                         "Zona = 9, Grupo = 9 WHERE Código <> %1"));
+        else if (ventana == QLatin1String("proveedor"))
+            antes.prepend(QStringLiteral("UPDATE Proveedores SET TipoContribuyente = 2, JurídicoNatural = 1, DomiciliadoResidente = 1 "
+                                         "WHERE Código <> %1"));
         qint64 codigo = 0;
         auto w = Abro(ventana, codigo, antes);
-        QWidget* mostrada = caja.isEmpty() ? nullptr : Caja(*w, caja);
-        if (!caja.isEmpty() && !mostrada) mostrada = w->findChild<QWidget*>(caja);
-        QVERIFY(caja.isEmpty() || mostrada);
-        if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
+        QCOMPARE(w->Texto(0), QString::number(codigo));
+        QCOMPARE(Muestra(*w, caja), muestra);
+        w->Data1->MoveLast();
+        QVERIFY(w->Texto(0) != QString::number(codigo));
+        w->Data1->MoveFirst();
+        QCOMPARE(w->Texto(0), QString::number(codigo));
+        QCOMPARE(Muestra(*w, caja), muestra);
         QWidget* telefono = Caja(*w, QStringLiteral("Teléfono"));
         QVERIFY(telefono);
 
         // A save of another box: every other column as stored.
         const QMap<QString, QString> guardado = Citado(m, codigo);
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        QCOMPARE(Muestra(*w, caja), muestra);
         EscriboEnCaja(telefono, QStringLiteral("0999"), false);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
@@ -379,7 +472,7 @@ private slots:
         QMap<QString, QString> esperado = guardado;
         esperado[QStringLiteral("Teléfono")] = QStringLiteral("'0999'");
         QCOMPARE(Movidas(esperado, Citado(m, codigo)), QStringList());
-        if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
+        QCOMPARE(Muestra(*w, caja), muestra);
 
         // Refused (another station changed the e-mail), then saved again untouched.
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
@@ -388,7 +481,7 @@ private slots:
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes.size(), 1);
         QVERIFY2(mensajes.mensajes[0].contains(QStringLiteral("su correo (ahora OTRA@ALLA)")), qPrintable(mensajes.mensajes[0]));
-        if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
+        QCOMPARE(Muestra(*w, caja), muestra);
         mensajes.Limpiar();
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
@@ -396,7 +489,11 @@ private slots:
         esperado[QStringLiteral("Teléfono")] = QStringLiteral("'0888'");
         esperado[QStringLiteral("Email")] = QStringLiteral("'OTRA@ALLA'");
         QCOMPARE(Movidas(esperado, Citado(m, codigo)), QStringList());
-        if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
+        QCOMPARE(Muestra(*w, caja), muestra);
+        // Cancelled edit: the record shows as stored.
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        QCOMPARE(Muestra(*w, caja), muestra);
     }
 
     // A typed credit in the office's format is stored as the number; after
@@ -429,8 +526,7 @@ private slots:
     // Option buttons whose stored value is empty (the option columns are
     // NOT NULL: '' is their empty value) and a position list whose value is
     // NULL, shown after a record holding values: the options show as a
-    // record of 0, the list keeps the earlier selection; nothing counts as
-    // changed, and a save of another box (and the save again after a
+    // record of 0, the list selects none; nothing counts as changed, and a save of another box (and the save again after a
     // refusal) leaves them as stored.
     void opcionesNulas_data() {
         QTest::addColumn<QString>("ventana");
@@ -556,6 +652,51 @@ private slots:
         QWidget* esperada = caja.isEmpty() ? w->txtFields[1] : w->findChild<QWidget*>(caja);
         QVERIFY(esperada);
         QCOMPARE(QApplication::focusWidget(), esperada);
+        QCOMPARE(mensajes.mensajes, QStringList());
+    }
+
+    // Tab and Shift+Tab (as the keyboard sends it: Backtab with Shift) go
+    // round the same controls in opposite orders, each one the clerk sees in
+    // the window (never the arrows of a data control kept below it), and
+    // from the filter box both reach the list.
+    void tabulador_data() {
+        QTest::addColumn<QString>("ventana");
+        for (const QString& v : Maestros().keys()) QTest::addRow("%s", qPrintable(v)) << v;
+    }
+    void tabulador() {
+        QFETCH(QString, ventana);
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        qint64 codigo = 0;
+        auto w = Abro(ventana, codigo);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto vuelta = [&](Qt::Key tecla, Qt::KeyboardModifiers modificadores) {
+            w->BuscarPalabra->setFocus();
+            QList<QWidget*> r;
+            for (int i = 0; i < 100; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), tecla, modificadores);
+                QWidget* f = QApplication::focusWidget();
+                if (f == w->BuscarPalabra || !f) break;
+                r << f;
+            }
+            return r;
+        };
+        w->BuscarPalabra->setFocus();
+        QTRY_VERIFY(w->BuscarPalabra->hasFocus());
+        const QList<QWidget*> adelante = vuelta(Qt::Key_Tab, Qt::NoModifier);
+        const QList<QWidget*> atras = vuelta(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(adelante.contains(w->DBList1));
+        QVERIFY(atras.contains(w->DBList1));
+        QCOMPARE(QList<QWidget*>(atras.crbegin(), atras.crend()), adelante);
+        for (QWidget* f : adelante) {
+            const QRect r(f->mapTo(w.get(), QPoint(0, 0)), f->size());
+            QVERIFY2(f->isVisible() && w->rect().contains(r.center()),
+                     qPrintable(QString::fromUtf8(f->metaObject()->className()) + QLatin1Char(' ') +
+                                (f->parentWidget() ? f->parentWidget()->objectName() : QString())));
+        }
         QCOMPARE(mensajes.mensajes, QStringList());
     }
 

@@ -505,6 +505,23 @@ private slots:
         anulada.setChecked(false);
         d.UpdateRecord();
         QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("SELECT Anulada FROM Ventas WHERE Código = ?"), {v}).toInt(), 0);
+        // A text shows as neither, its value in the tip, and stays as stored
+        // until the clerk clicks: set, and two states from then on.
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Ventas SET Anulada = 'X' WHERE Código = ?"), {v});
+        d.Refresh();
+        QCOMPARE(anulada.checkState(), Qt::PartiallyChecked);
+        QCOMPARE(anulada.toolTip(), QStringLiteral("Valor guardado: X"));
+        QVERIFY(!anulada.DataChanged());
+        anulada.click();
+        QCOMPARE(anulada.checkState(), Qt::Checked);
+        QVERIFY(anulada.DataChanged());
+        anulada.click();
+        QCOMPARE(anulada.checkState(), Qt::Unchecked);
+        anulada.click();
+        d.UpdateRecord();
+        QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("SELECT quote(Anulada) FROM Ventas WHERE Código = ?"), {v}).toString(),
+                 QStringLiteral("1"));
+        QCOMPARE(anulada.toolTip(), QString());
     }
 
     void selectorFecha() {
@@ -516,6 +533,17 @@ private slots:
         QCOMPARE(s.Value(), QDate(2023, 2, 1));
         s.SetValue(QStringLiteral("no es fecha"));
         QCOMPARE(s.Value(), QDate(2023, 2, 1));
+        // A stored value that holds no day shows as stored until a date is set or typed.
+        s.MostrarTexto(QStringLiteral("MAÑANA"));
+        QVERIFY(s.MuestraTexto());
+        QCOMPARE(s.text(), QStringLiteral("MAÑANA"));
+        QCOMPARE(s.TextoMostrado(), QStringLiteral("MAÑANA"));
+        QVERIFY(s.TomarTexto(QStringLiteral("02022023")));
+        QVERIFY(!s.MuestraTexto());
+        QCOMPARE(s.TextoMostrado(), QStringLiteral("02/02/2023"));
+        s.MostrarTexto(QStringLiteral("MAÑANA"));
+        s.SetValue(QDate(2023, 2, 1));
+        QCOMPARE(s.text(), QStringLiteral("01/02/2023"));
         QSignalSpy tecla(&s, &SelectorFecha::Tecla);
         QSignalSpy tecla2(&s, &SelectorFecha::Tecla2);
         QTest::keyClick(&s, Qt::Key_Return);

@@ -331,6 +331,38 @@ private slots:
         QCOMPARE(DiaGuardado(guardado), dia);
     }
 
+    // What a stored value holds for a list of positions (a whole number) and
+    // for a flag (set, clear, or neither for a text that is no number).
+    void enteroYMarca_data() {
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<QString>("entero");  // "-": none
+        QTest::addColumn<QString>("marca");   // "1", "0", "-": neither
+        const QVariant nulo(QMetaType::fromType<qlonglong>());
+        QTest::newRow("entero") << QVariant(qlonglong(3)) << QStringLiteral("3") << QStringLiteral("1");
+        QTest::newRow("cero") << QVariant(qlonglong(0)) << QStringLiteral("0") << QStringLiteral("0");
+        QTest::newRow("negativo") << QVariant(qlonglong(-1)) << QStringLiteral("-1") << QStringLiteral("1");
+        QTest::newRow("real entero") << QVariant(3.0) << QStringLiteral("3") << QStringLiteral("1");
+        QTest::newRow("fracción") << QVariant(2.5) << QStringLiteral("-") << QStringLiteral("1");
+        QTest::newRow("medio") << QVariant(0.5) << QStringLiteral("-") << QStringLiteral("1");
+        QTest::newRow("1e20") << QVariant(1e20) << QStringLiteral("-") << QStringLiteral("1");
+        QTest::newRow("2^63") << QVariant(9223372036854775808.0) << QStringLiteral("-") << QStringLiteral("1");
+        QTest::newRow("máximo") << QVariant(std::numeric_limits<qlonglong>::max()) << QStringLiteral("9223372036854775807")
+                                << QStringLiteral("1");
+        QTest::newRow("texto") << QVariant(QStringLiteral("X")) << QStringLiteral("-") << QStringLiteral("-");
+        QTest::newRow("texto de número") << QVariant(QStringLiteral(" 2 ")) << QStringLiteral("-") << QStringLiteral("1");
+        QTest::newRow("texto vacío") << QVariant(QString()) << QStringLiteral("-") << QStringLiteral("0");
+        QTest::newRow("nulo") << nulo << QStringLiteral("-") << QStringLiteral("0");
+    }
+    void enteroYMarca() {
+        QFETCH(QVariant, guardado);
+        QFETCH(QString, entero);
+        QFETCH(QString, marca);
+        const std::optional<qint64> n = EnteroGuardado(guardado);
+        QCOMPARE(n ? QString::number(*n) : QStringLiteral("-"), entero);
+        const std::optional<bool> m = MarcaGuardada(guardado);
+        QCOMPARE(m ? (*m ? QStringLiteral("1") : QStringLiteral("0")) : QStringLiteral("-"), marca);
+    }
+
     void numeroDocumento() {
         QCOMPARE(NumeroDocumento(12), QStringLiteral("00000012"));
         QCOMPARE(NumeroDocumento(12, true), QStringLiteral("-00000012"));

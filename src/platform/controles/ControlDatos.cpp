@@ -81,6 +81,10 @@ ControlDatos::~ControlDatos() = default;
 void ControlDatos::SetCaption(const QString& texto) { rotulo_->setText(texto); }
 QString ControlDatos::Caption() const { return rotulo_->text(); }
 
+void ControlDatos::FueraDeVista() {
+    for (QToolButton* b : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) b->setFocusPolicy(Qt::NoFocus);
+}
+
 void ControlDatos::SetRecordSource(const QString& sql, const QVariantList& valores) {
     origen_ = sql;
     valores_ = valores;
@@ -499,7 +503,36 @@ void EnlazadoPor::MostrarValor(const QVariant& valor) {
 
 void CajaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
 void CajaEnlazadaMultilinea::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
-void CasillaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = !valor.isNull() && valor.toDouble() != 0; }
+void CasillaEnlazada::TomarGuardado(const QVariant& valor) {
+    mostrado_ = Estado(valor);
+    guardado_ = valor;
+}
+
+Qt::CheckState CasillaEnlazada::Estado(const QVariant& valor) {
+    const std::optional<bool> marca = MarcaGuardada(valor);
+    if (!marca) return Qt::PartiallyChecked;
+    return *marca ? Qt::Checked : Qt::Unchecked;
+}
+
+QVariant CasillaEnlazada::ValorEditado() const {
+    switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::Unchecked: return 0;
+    case Qt::PartiallyChecked: break;
+    }
+    return guardado_;
+}
+
+void CasillaEnlazada::nextCheckState() {
+    const bool ninguno = checkState() == Qt::PartiallyChecked;
+    setTristate(false);
+    if (ninguno) {
+        setCheckState(Qt::Checked);
+        setToolTip(QString());
+    } else {
+        QCheckBox::nextCheckState();
+    }
+}
 
 void CajaEnlazada::FijarLimite(int caracteres) {
     limite_ = caracteres;
@@ -521,8 +554,12 @@ void CajaEnlazadaMultilinea::MostrarValor(const QVariant& valor) {
 }
 
 void CasillaEnlazada::MostrarValor(const QVariant& valor) {
-    mostrado_ = !valor.isNull() && valor.toDouble() != 0;
-    setChecked(mostrado_);
+    mostrado_ = Estado(valor);
+    guardado_ = valor;
+    const bool ninguno = mostrado_ == Qt::PartiallyChecked;
+    setTristate(ninguno);
+    setCheckState(mostrado_);
+    setToolTip(ninguno ? QStringLiteral("Valor guardado: %1").arg(TextoDe(valor)) : QString());
 }
 
 // ---------------------------------------------------------------- lists
@@ -775,7 +812,19 @@ void ComboEnlazado::SetText(const QString& texto) {
     setEditText(texto);
 }
 
+void ComboEnlazado::MostrarTexto(const QString& texto, int marca) {
+    const QSignalBlocker bloqueo(this);
+    int f = marca >= 0 && modelo_->fuente ? modelo_->fuente->RowOfBookmark(marca) : -1;
+    if (f < 0 || modelo_->Texto(f, modelo_->Columna()) != texto) f = modelo_->Buscar(texto);
+    setCurrentIndex(f);
+    setEditText(texto);
+}
+
 int ComboEnlazado::SelectedItem() const {
+    if (!modelo_->fuente) return -1;
+    const int actual = currentIndex();
+    if (actual >= 0 && actual < modelo_->rowCount() && modelo_->Texto(actual, modelo_->Columna()) == currentText())
+        return modelo_->fuente->BookmarkAt(actual);
     const int f = modelo_->Buscar(currentText());
     return f < 0 ? -1 : modelo_->fuente->BookmarkAt(f);
 }

@@ -95,6 +95,9 @@ public:
     void SetReadOnly(bool soloLectura) { soloLectura_ = soloLectura; }
     void SetCaption(const QString& texto);
     QString Caption() const;
+    // For a control kept below its window's visible area: its arrows are
+    // no stops of Tab, which would otherwise lose the focus out of sight.
+    void FueraDeVista();
 
     // Runs the source again and reads its rows; the first becomes current.
     void Refresh();
@@ -260,16 +263,25 @@ private:
     QString mostrado_;
 };
 
+// A flag: set for any stored number but 0, clear for 0 and empty; a stored
+// text that is no number shows as neither (partly checked), the text in its
+// tip. A click from there sets it, and it takes two states from then on.
 class CasillaEnlazada : public QCheckBox, public Enlazado {
 public:
     explicit CasillaEnlazada(const QString& texto = QString(), QWidget* parent = nullptr) : QCheckBox(texto, parent) {}
-    bool DataChanged() const override { return isChecked() != mostrado_; }
+    bool DataChanged() const override { return checkState() != mostrado_; }
     void MostrarValor(const QVariant& valor) override;
     void TomarGuardado(const QVariant& valor) override;
-    QVariant ValorEditado() const override { return isChecked() ? 1 : 0; }
+    QVariant ValorEditado() const override;
+    QString TextoDe(const QVariant& valor) const override { return TextoDeValor(valor, ClaseValor::Marca); }
+
+protected:
+    void nextCheckState() override;
 
 private:
-    bool mostrado_ = false;
+    static Qt::CheckState Estado(const QVariant& valor);
+    Qt::CheckState mostrado_ = Qt::Unchecked;
+    QVariant guardado_;  // the stored value, written back while the box shows it as neither
 };
 
 // A bound place shown and read through functions, for a field a window
@@ -353,7 +365,12 @@ public:
     QString Text() const { return currentText(); }
     // Shows the text; the entry with that text, if any, becomes selected.
     void SetText(const QString& texto);
-    // The bookmark of the row whose text the combo shows; -1 when none.
+    // Shows a stored value's text as no pick (neither Click nor Change): the
+    // entry of the row `marca` selected when it has that text, otherwise the
+    // first entry with it, if any.
+    void MostrarTexto(const QString& texto, int marca = -1);
+    // The bookmark of the row whose text the combo shows (the selected
+    // entry's, of several with that text); -1 when none.
     int SelectedItem() const;
 
 signals:

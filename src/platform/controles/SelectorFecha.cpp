@@ -63,7 +63,15 @@ SelectorFecha::SelectorFecha(QWidget* parent) : QDateEdit(parent) {
 }
 
 void SelectorFecha::SetValue(const QDate& fecha) {
-    if (fecha.isValid()) setDate(fecha);
+    if (!fecha.isValid()) return;
+    setSpecialValueText(QString());
+    setDate(fecha);
+}
+
+void SelectorFecha::MostrarTexto(const QString& texto) {
+    // The box shows its special text while it holds its least date.
+    setSpecialValueText(texto.isEmpty() ? QStringLiteral(" ") : texto);
+    setDate(minimumDate());
 }
 
 void SelectorFecha::SetValue(const QString& texto) {
@@ -181,7 +189,10 @@ void SelectorFecha::ConectoCalendario() {
 // Only a click on the box's arrow opens the calendar.
 void SelectorFecha::mousePressEvent(QMouseEvent* e) {
     ConectoCalendario();
+    const bool texto = MuestraTexto();
     QDateEdit::mousePressEvent(e);
+    // Over a stored text the calendar opens on this month, not on the box's least date.
+    if (texto && calendarWidget()->isVisible()) calendarWidget()->setCurrentPage(Hoy().year(), Hoy().month());
 }
 
 void SelectorFecha::keyPressEvent(QKeyEvent* e) {

@@ -11,6 +11,11 @@ public:
 
     QDate Value() const { return date(); }
     void SetValue(const QDate& fecha);
+    // Shows a text in place of a date (a stored value that holds no day),
+    // until a date is set, typed or picked.
+    void MostrarTexto(const QString& texto);
+    bool MuestraTexto() const { return !specialValueText().isEmpty() && date() == minimumDate(); }
+    QString TextoMostrado() const { return MuestraTexto() ? specialValueText() : Texto(); }
     // A day-first date text ("25/03/2024"); an unreadable text changes nothing.
     void SetValue(const QString& texto);
     // The date as the windows write it in texts: "dd/MM/yyyy".

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -119,4 +120,33 @@ QVariant ValorDeTexto(const QString& texto, ClaseValor clase) {
     case ClaseValor::Marca: break;
     }
     return texto;
+}
+
+std::optional<qint64> EnteroGuardado(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull() || !EsNumero(valor)) return std::nullopt;
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valor.toDouble();
+        // 2^63 and beyond, a fraction, an infinity: no whole number of 64 bits.
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9223372036854775808.0) return std::nullopt;
+        return static_cast<qint64>(d);
+    }
+    case QMetaType::ULongLong:
+        if (valor.toULongLong() > static_cast<quint64>(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return static_cast<qint64>(valor.toULongLong());
+    default: return valor.toLongLong();
+    }
+}
+
+std::optional<bool> MarcaGuardada(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return false;
+    if (EsNumero(valor)) return valor.toDouble() != 0;
+    if (valor.typeId() == QMetaType::Bool) return valor.toBool();
+    const QString t = valor.toString().trimmed();
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return d != 0;
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 enum class ClaseValor {
     Texto,       // free text: as stored
     Dinero,      // two decimals at least, thousands dots
@@ -36,3 +38,14 @@ QVariant ValorDeTexto(const QString& texto, ClaseValor clase);
 // followed by a time ("2026-12-14 08:30:00", "14/12/2026 08:30"); an invalid
 // day for any other value (NULL, '', a text that is no date).
 QDate DiaGuardado(const QVariant& valor);
+
+// The whole number a stored number holds exactly (3, 3.0); none for a
+// fraction (2.5), a number no whole number of 64 bits holds (1e20), a text,
+// NULL or ''. What a list of positions or levels selects: any other value
+// is none of its entries.
+std::optional<qint64> EnteroGuardado(const QVariant& valor);
+
+// What a stored flag holds: set for any number but 0 (1, -1, 2, 0.5), clear
+// for 0, NULL and an empty text; none for a text that is no number ("X"),
+// which a flag shows as neither.
+std::optional<bool> MarcaGuardada(const QVariant& valor);
