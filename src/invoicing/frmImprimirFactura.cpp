@@ -10,6 +10,7 @@
 #include "invoicing/Facturacion.h"
 #include "invoicing/NotasDebito.h"
 #include "invoicing/frmFacturandoPedido.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "invoicing/frmNotaDebito.h"
 #include "platform/controles/Grilla.h"
 #include "platform/controles/Mensajes.h"
@@ -34,7 +35,8 @@ QPushButton* BotonBlanco(QWidget* padre, const char* nombre, const QString& text
     return b;
 }
 
-QString EnteroPlano(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
+// A stored number as the list shows it: whole, plain digits (a fraction or a text as stored, NULL empty).
+QString EnteroPlano(const QVariant& v) { return TextoDeValor(v, ClaseValor::Digitos); }
 
 const QString kSinCliente = QStringLiteral("Seleccione el cliente...");
 
@@ -292,18 +294,23 @@ void frmImprimirFactura::Command8_Click() {
     // (or the one stored now, when the clerk left it) and the invoice as
     // stored now as its copy.
     EnlaceRegistro<TablaVentas::FilaControl> enlace(&dialogo);
-    enlace.Enlazo(dialogo.T0, [](const TablaVentas::FilaControl& f) { return EnteroPlano(f.control); });
+    enlace.Enlazo(dialogo.T0, [](const TablaVentas::FilaControl& f) {
+        return f.controlGuardado ? EnteroPlano(*f.controlGuardado) : QString::number(f.control);
+    });
     enlace.AlCerrar([] {});
     enlace.Leo(FilaControlListada(*e));
     for (;;) {
         dialogo.Listo = false;
         MostrarModal(dialogo);
         if (!dialogo.Listo) break;
+        // The number left as shown is neither read nor written: the invoice keeps it as stored.
+        if (!enlace.Cambiada(dialogo.T0)) break;
         try {
             bool escrito = true;
             const auto resultado = enlace.Guardo([&](const TablaVentas::FilaControl& leida) {
                 TablaVentas::FilaControl nueva = leida;
                 nueva.control = dialogo.NumeroGeneralFacturaControl;
+                nueva.controlGuardado = QVariant(nueva.control);
                 // A number another document holds, or one far past the
                 // counter, is used only when the user says so; No is the default.
                 escrito = CorrijoControl(leida, nueva, [](const QString& p) { return PreguntaNo(p); });
