@@ -195,11 +195,13 @@ void frmAutorizacionCarga::Aceptar_Click() {
     d.vehiculo = LeoCaja(ElVehiculo, codigo).valor;
     d.gramosIniciales = peso.valor;
     d.pesoGuardado = pesoGuardado;
-    // In an edit, a box left as it showed the stored value is not written.
-    const bool edicionEnlazada = FuncionCarga == 2 && Enlace;
-    d.choferGuardado = edicionEnlazada && !Enlace->Cambiada(Chofer);
-    d.vehiculoGuardado = edicionEnlazada && !Enlace->Cambiada(Vehiculos);
-    d.fechaGuardada = edicionEnlazada && !Enlace->Cambiada(FechaCarga);
+    // In an edit opened on the order as stored (the picker's map carries the
+    // stored load date), a box left as it showed the stored value is not written.
+    const bool guardados = FuncionCarga == 2 && Enlace && Enlace->HayFila() &&
+                           Enlace->Leida().contains(QStringLiteral("FechaCargaGuardada"));
+    d.choferGuardado = guardados && !Enlace->Cambiada(Chofer);
+    d.vehiculoGuardado = guardados && !Enlace->Cambiada(Vehiculos);
+    d.fechaGuardada = guardados && !Enlace->Cambiada(FechaCarga);
     d.fechaCarga = FechaCarga->Value();
     d.guia = Guia->text();
     d.guiaMostrada = GuiaMostrada;
