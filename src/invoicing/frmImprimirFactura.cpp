@@ -38,6 +38,14 @@ QPushButton* BotonBlanco(QWidget* padre, const char* nombre, const QString& text
 // A stored number as the list shows it: whole, plain digits (a fraction or a text as stored, NULL empty).
 QString EnteroPlano(const QVariant& v) { return TextoDeValor(v, ClaseValor::Digitos); }
 
+// A stored day as the list shows it: "dd/MM/yyyy", followed by the time
+// the stored value holds, if any ("12/03/2024 08:30:00").
+QString FechaListada(const RegistroFactura& r) {
+    const QString dia = r.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString guardada = r.fechaGuardada.toString();
+    return guardada.size() > 11 && DiaGuardado(r.fechaGuardada) == r.fecha ? dia + QLatin1Char(' ') + guardada.mid(11) : dia;
+}
+
 const QString kSinCliente = QStringLiteral("Seleccione el cliente...");
 
 }  // namespace
@@ -187,7 +195,7 @@ void frmImprimirFactura::MontoFacturas() {
         const int fila = Grid1->Rows();
         Grid1->SetRows(fila + 1);
         Grid1->SetTextMatrix(fila, 0, QString::number(r.codigo));
-        Grid1->SetTextMatrix(fila, 1, r.fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        Grid1->SetTextMatrix(fila, 1, FechaListada(r));
         Grid1->SetTextMatrix(fila, 2, numero);
         Grid1->SetTextMatrix(fila, 3, EnteroPlano(r.control));
         Grid1->SetTextMatrix(fila, 4, r.nombreCliente);

@@ -375,6 +375,7 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
         FilaLista g;
         g.codigo = x.value(0).toLongLong();
         g.fecha = DiaDeTexto(x.value(1).toString());
+        g.fechaGuardada = x.value(1);
         g.factura = x.value(2);
         g.control = x.value(3);
         g.nombreCliente = x.value(4).toString();

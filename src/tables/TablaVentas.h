@@ -223,6 +223,7 @@ void FijoAlicuota(QSqlDatabase db, qint64 codigo, qint64 alicuota);
 struct FilaLista {
     qint64 codigo = 0;
     QDate fecha;
+    QVariant fechaGuardada;   // Fecha as stored (a time it holds too)
     QVariant factura;
     QVariant control;
     QString nombreCliente;

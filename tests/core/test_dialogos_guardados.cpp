@@ -261,6 +261,19 @@ private slots:
         QCOMPARE(Crudo(Pri(), QStringLiteral("Ventas"), QStringLiteral("Control"), QStringLiteral("Código = ?"), {a}), antes);
     }
 
+    // The list shows a stored date whole: a time it holds too.
+    void fechaListada() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados m;
+        const int a = AgregarFactura({.fecha = kHoy, .factura = 30, .control = 530});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = '2024-03-12 08:30:00' WHERE Código = ?"), {a});
+        frmImprimirFactura w;
+        w.Activar();
+        QVERIFY(FilaDe(w, a) > 0);
+        QCOMPARE(w.Grid1->TextMatrix(FilaDe(w, a), 1), QStringLiteral("12/03/2024 08:30:00"));
+    }
+
     // Another station's change of a control number below a unit is refused.
     void controlComparado() {
         CarpetaPrueba carpeta;
