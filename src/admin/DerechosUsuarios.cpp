@@ -16,6 +16,7 @@ std::optional<PermisosLeidos> LeoFila(QSqlDatabase db, std::int32_t usuario) {
     if (!f) return std::nullopt;
     PermisosLeidos r;
     for (int i = 0; i < kCasillasPermisos; ++i) r.valores[i] = f->derechos[i];
+    r.guardados = f->guardados;
     return r;
 }
 
@@ -48,15 +49,25 @@ PermisosLeidos LeoPermisos(std::int32_t usuario, const QString& nombre) {
 
 void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leidos, const ValoresPermisos& valores, const QString& nombre,
                     const QStringList& etiquetas) {
+    PermisosLeidos l;
+    l.valores = leidos;
+    QVector<QPair<int, bool>> tecleados;
+    for (int i = 0; i < kCasillasPermisos; ++i)
+        if (valores[i] != leidos[i]) tecleados << qMakePair(i, valores[i]);
+    GuardoPermisos(usuario, l, tecleados, nombre, etiquetas);
+}
+
+void GuardoPermisos(std::int32_t usuario, const PermisosLeidos& leidos, const QVector<QPair<int, bool>>& tecleados, const QString& nombre,
+                    const QStringList& etiquetas) {
     QSqlDatabase db = ConexionConjunta();
     Transaccion t(db);
     CompruebaCuenta(db, usuario, nombre);
     const QStringList& campos = CamposPermisos();
     QVector<QPair<QString, bool>> cambios;
-    for (int i = 0; i < kCasillasPermisos; ++i)
-        if (valores[i] != leidos[i]) cambios << qMakePair(campos[i], valores[i]);
+    for (const auto& [i, marcado] : tecleados) cambios << qMakePair(campos[i], marcado);
     TablaUsuarios::Fila leida;
-    leida.derechos = QVector<bool>(leidos.begin(), leidos.end());
+    leida.derechos = QVector<bool>(leidos.valores.begin(), leidos.valores.end());
+    leida.guardados = leidos.guardados;
     TablaUsuarios::Guardo(db, usuario, campos, leida, cambios, TablaUsuarios::Registro(nombre.isEmpty() ? QString::number(usuario) : nombre),
                           TablaUsuarios::ColumnasDerechos(etiquetas.size() == kCasillasPermisos ? etiquetas : campos), kEsquemaModulo);
     t.Confirmar();
@@ -69,6 +80,7 @@ void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeid
     CompruebaCuenta(db, destino, nombreDestino);
     TablaUsuarios::Fila leida;
     leida.derechos = QVector<bool>(leidos.valores.begin(), leidos.valores.end());
+    leida.guardados = leidos.guardados;
     TablaUsuarios::Copio(db, origen, destino, CamposPermisos(), leida, TablaUsuarios::Registro(nombreOrigen), kEsquemaModulo);
     t.Confirmar();
 }

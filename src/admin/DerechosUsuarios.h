@@ -4,7 +4,10 @@
 // (CamposPermisos()): a file brought to revision 8 by the revision keeps its
 // last ten rights in another order than a file created at revision 8.
 #include <QString>
+#include <QPair>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
 
 #include <array>
 #include <cstdint>
@@ -16,6 +19,10 @@ using ValoresPermisos = std::array<bool, kCasillasPermisos>;
 struct PermisosLeidos {
     bool creada = false;        // there was no row: one was created now
     ValoresPermisos valores{};  // a field without a value reads False
+    // Each field as stored (NULL: invalid), as the editor shows it (a 2, a
+    // -1 or a text is neither ticked nor cleared) and a save compares it.
+    // Empty: the caller knows the flags alone.
+    QVector<QVariant> guardados;
 };
 
 // The user's rights row. When the user has none, a row is created with
@@ -37,6 +44,11 @@ PermisosLeidos LeoPermisos(std::int32_t usuario, const QString& nombre = {});
 // name, as LeoPermisos refuses it. Throws ErrorBD.
 void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leidos, const ValoresPermisos& valores, const QString& nombre = {},
                     const QStringList& etiquetas = {});
+// The same for the editor: writes only the boxes the clerk changed
+// (`tecleados`: box index, ticked), every other field kept as stored, after
+// comparing each of the 63 fields exactly with `leídos` as stored.
+void GuardoPermisos(std::int32_t usuario, const PermisosLeidos& leidos, const QVector<QPair<int, bool>>& tecleados,
+                    const QString& nombre = {}, const QStringList& etiquetas = {});
 
 // Copies `Nivel` and the 63 fields of the origin's row onto the
 // destination's, creating the destination's row when it has none, in one

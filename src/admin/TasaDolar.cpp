@@ -121,3 +121,19 @@ qint64 CambioTasa(double tasa, std::int32_t usuario, const TablaConfiguracion::T
     RegistroAuditoria(usuario, kAccionCambiaTasa, static_cast<std::int32_t>(codigo));
     return codigo;
 }
+
+qint64 RepitoTasa(std::int32_t usuario, const TablaConfiguracion::Tasa& mostrada) {
+    QSqlDatabase db = ConexionConjunta();
+    qint64 codigo = 0;
+    {
+        // Only the module file is written: one commit is atomic in either journal mode.
+        Transaccion t(db);
+        if (!TablaHistoricoTasasUSD::ComprueboTasa(db, mostrada))
+            throw ErrorBD(QStringLiteral("La tabla Configuración no tiene registro. Por favor verifique."));
+        TablaHistoricoTasasUSD::BorroNotas(db, int(EscrituraEnCurso::Tasa));
+        codigo = TablaHistoricoTasasUSD::Inserto(db, usuario, mostrada.guardada, Ahora());
+        t.Confirmar();
+    }
+    RegistroAuditoria(usuario, kAccionCambiaTasa, static_cast<std::int32_t>(codigo));
+    return codigo;
+}

@@ -36,3 +36,10 @@ std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje = nullp
 // is stored and Comparacion::RegistroModificado (an ErrorBD) says so.
 // Throws ErrorBD (nothing is stored when the settings row is missing).
 qint64 CambioTasa(double tasa, std::int32_t usuario, const TablaConfiguracion::Tasa& mostrada);
+
+// The rate shown, accepted as the clerk left it: the settings row keeps it
+// byte for byte (12,345 is not rounded, nothing is written there) and the
+// history row and audit record of a change are added with the rate as
+// stored. Refused as CambioTasa refuses when another station changed the
+// rate since it was shown. Returns the history row's code. Throws ErrorBD.
+qint64 RepitoTasa(std::int32_t usuario, const TablaConfiguracion::Tasa& mostrada);

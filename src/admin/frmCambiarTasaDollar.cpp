@@ -7,6 +7,7 @@
 #include "platform/controles/Imagenes.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "tables/Comparacion.h"
 
 #include <QHBoxLayout>
@@ -66,7 +67,8 @@ frmCambiarTasaDollar::frmCambiarTasaDollar(QWidget* parent) : Ventana(parent) {
     todo->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
-    enlace_.Enlazo(T[0], [](const TablaConfiguracion::Tasa& t) { return t.nula ? QString() : FormatoMonto(t.real); });
+    // The rate as stored, whole: 12,345 shows "12,345", a text as stored.
+    enlace_.Enlazo(T[0], [](const TablaConfiguracion::Tasa& t) { return TextoDeValor(t.guardada, ClaseValor::Dinero); });
     enlace_.Releo([]() -> std::optional<TablaConfiguracion::Tasa> { return LeoTasaGuardada(); });
     adjustSize();
     CentroEnPantalla();
@@ -89,6 +91,21 @@ bool frmCambiarTasaDollar::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmCambiarTasaDollar::Aceptar_Click() {
+    // The rate shown as stored and left as it is: it is not read from the box,
+    // and the settings row keeps it as stored; the change is still recorded.
+    if (enlace_.HayFila() && !enlace_.Cambiada(T[0]) && EsNumero(enlace_.Leida().guardada)) {
+        try {
+            if (enlace_.Guardo([](const TablaConfiguracion::Tasa& mostrada) { RepitoTasa(Sesion.UsuarioActual, mostrada); }) !=
+                EnlaceCajas::Guardado)
+                return;
+        } catch (const ErrorBD& e) {
+            MuestroFalla(e);
+            return;
+        }
+        MsgBox(QStringLiteral("Tasa de Venta establecida con éxito."));
+        accept();
+        return;
+    }
     // Empty: nothing happens. Not a number in the plant's format: the reader's refusal.
     QString rechazo;
     const auto tasa = TasaDeTexto(T[0]->text(), &rechazo);

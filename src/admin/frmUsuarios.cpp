@@ -6,6 +6,7 @@
 #include "core/Fondo.h"
 #include "platform/controles/Imagenes.h"
 #include "platform/controles/Mensajes.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "tables/Comparacion.h"
 
 #include <QCheckBox>
@@ -101,7 +102,12 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
     for (int i = 0; i < 63; ++i) {
         Check[i] = new QCheckBox(this);
         Check[i]->setObjectName(QStringLiteral("Check(%1)").arg(i));
-        enlace_.Enlazo(Check[i], [i](const TablaUsuarios::Fila& f) { return f.derechos.value(i) ? QStringLiteral("1") : QStringLiteral("0"); });
+        // The field as stored: 1 ticks the box, 0 clears it, any other value
+        // (2, -1, a text, an empty field) shows the box's third state and is kept.
+        enlace_.Enlazo(Check[i], [i](const TablaUsuarios::Fila& f) {
+            if (i < f.guardados.size()) return TextoDeValor(f.guardados[i], ClaseValor::Marca);
+            return f.derechos.value(i) ? QStringLiteral("1") : QStringLiteral("0");
+        });
     }
     QVBoxLayout* hojaSeguridad = nullptr;
     for (const Pestana& p : Pestanas()) {
@@ -233,9 +239,10 @@ void frmUsuarios::MontoPermisos(std::int32_t usuario) {
         return;
     }
     usuarioLeido_ = usuario;
-    leidos_ = p.valores;
+    leidos_ = p;
     TablaUsuarios::Fila fila;
     fila.derechos = QVector<bool>(p.valores.begin(), p.valores.end());
+    fila.guardados = p.guardados;
     enlace_.Leo(fila);
     if (p.creada) MsgBox(QStringLiteral("Disculpe. No se encontraron registros del usuario."));
 }
@@ -248,19 +255,21 @@ void frmUsuarios::Command2_Click() {
     if (List1->count() < 1) return;
     if (const QListWidgetItem* item = List1->currentItem()) {
         const std::int32_t usuario = CodigoDe(item);
-        ValoresPermisos valores{};
+        // Only the boxes the clerk changed are written; every other field stays as stored.
+        QVector<QPair<int, bool>> tecleados;
         QStringList etiquetas;
         for (int i = 0; i < kCasillasPermisos; ++i) {
-            valores[i] = Check[i]->isChecked();
+            if (enlace_.Cambiada(Check[i])) tecleados << qMakePair(i, Check[i]->checkState() == Qt::Checked);
             etiquetas << Check[i]->text().remove(QLatin1Char('&'));
         }
         EnlaceCajas::Resultado r = EnlaceCajas::Guardado;
         try {
             // A refusal leaves the edit open over the row as stored now, the boxes ticked by the clerk kept.
             r = enlace_.Guardo([&](const TablaUsuarios::Fila& leida) {
-                ValoresPermisos l{};
-                for (int i = 0; i < kCasillasPermisos; ++i) l[i] = leida.derechos.value(i);
-                GuardoPermisos(usuario, l, valores, item->text(), etiquetas);
+                PermisosLeidos l;
+                for (int i = 0; i < kCasillasPermisos; ++i) l.valores[i] = leida.derechos.value(i);
+                l.guardados = leida.guardados;
+                GuardoPermisos(usuario, l, tecleados, item->text(), etiquetas);
             });
         } catch (const ErrorBD& e) {
             // The boxes keep the ticks, so the save can be tried again.
@@ -268,7 +277,8 @@ void frmUsuarios::Command2_Click() {
             return;
         }
         if (r == EnlaceCajas::Rechazado) {
-            for (int i = 0; i < kCasillasPermisos; ++i) leidos_[i] = enlace_.Leida().derechos.value(i);
+            for (int i = 0; i < kCasillasPermisos; ++i) leidos_.valores[i] = enlace_.Leida().derechos.value(i);
+            leidos_.guardados = enlace_.Leida().guardados;
             return;
         }
         if (r == EnlaceCajas::Eliminado) {
@@ -278,10 +288,8 @@ void frmUsuarios::Command2_Click() {
             HabilitoEdicion(false);
             return;
         }
-        leidos_ = valores;
-        TablaUsuarios::Fila guardada;
-        guardada.derechos = QVector<bool>(valores.begin(), valores.end());
-        enlace_.Leo(guardada);
+        // The boxes show the row as it is stored now.
+        MontoPermisos(usuario);
     }
     HabilitoEdicion(false);
 }
@@ -306,7 +314,7 @@ void frmUsuarios::Command3_Click() {
     const std::int32_t codigoOrigen = CodigoDe(origen);
     // The origin's rights as the boxes show them: the copy refuses when another station changed them since.
     PermisosLeidos mostrados;
-    if (usuarioLeido_ == codigoOrigen) mostrados.valores = leidos_;
+    if (usuarioLeido_ == codigoOrigen) mostrados = leidos_;
     try {
         CopioPermisos(codigoOrigen, CodigoDe(destino), mostrados, origen->text(), destino->text());
     } catch (const Comparacion::RegistroModificado& e) {

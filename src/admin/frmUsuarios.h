@@ -51,7 +51,7 @@ private:
     // save writes what differs from it, and refuses when the row no longer
     // holds it.
     std::int32_t usuarioLeido_ = 0;
-    ValoresPermisos leidos_{};
+    PermisosLeidos leidos_{};
     // The boxes bound to the rights row as read (or as stored at a refusal).
     EnlaceRegistro<TablaUsuarios::Fila> enlace_{this};
 };

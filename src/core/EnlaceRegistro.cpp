@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,8 +50,27 @@ EnlaceCajas::Acceso EnlaceCajas::De(QWidget* caja) {
             if (c->isEditable()) c->setEditText(x);
         };
     } else if (auto* k = qobject_cast<QCheckBox*>(caja)) {
-        a.texto = [k] { return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
-        a.fijo = [k](const QString& x) { k->setChecked(x == QLatin1String("1")); };
+        // "1" ticks the box and "0" clears it; any other stored value (2, -1,
+        // a text, an empty field) is neither: the box shows the third state
+        // and gives that value back until the clerk clicks it, so it is kept.
+        auto guardado = std::make_shared<QString>();
+        a.texto = [k, guardado] {
+            switch (k->checkState()) {
+            case Qt::Checked: return QStringLiteral("1");
+            case Qt::Unchecked: return QStringLiteral("0");
+            case Qt::PartiallyChecked: break;
+            }
+            return *guardado;
+        };
+        a.fijo = [k, guardado](const QString& x) {
+            if (x == QLatin1String("1") || x == QLatin1String("0")) {
+                k->setTristate(false);
+                k->setChecked(x == QLatin1String("1"));
+                return;
+            }
+            *guardado = x;
+            k->setCheckState(Qt::PartiallyChecked);
+        };
     } else if (auto* e = qobject_cast<QLabel*>(caja)) {
         // A label the binding shows a value in: its mark paints the label's own background.
         a.texto = [e] { return e->text(); };
@@ -65,8 +86,29 @@ EnlaceCajas::Acceso EnlaceCajas::De(QWidget* caja) {
             c->setAutoFillBackground(marcar);
         };
     } else if (auto* d = qobject_cast<QDateEdit*>(caja)) {
-        a.texto = [d] { return d->date().toString(Qt::ISODate); };
-        a.fijo = [d](const QString& x) { d->setDate(QDate::fromString(x, Qt::ISODate)); };
+        // A stored value that is no day (a text, an empty field) is never
+        // shown as another date: the box shows that text, as its value below
+        // every date, and gives it back until the clerk picks a date.
+        auto guardado = std::make_shared<std::optional<QString>>();
+        a.texto = [d, guardado] {
+            if (*guardado && d->date() == d->minimumDate()) return **guardado;
+            return d->date().toString(Qt::ISODate);
+        };
+        a.fijo = [d, guardado](const QString& x) {
+            const QDate dia = QDate::fromString(x, Qt::ISODate);
+            if (dia.isValid()) {
+                if (*guardado) {
+                    guardado->reset();
+                    d->setSpecialValueText({});
+                }
+                d->setDate(dia);
+                return;
+            }
+            *guardado = x;
+            // An empty field shows an empty box (a special text must not be empty).
+            d->setSpecialValueText(x.isEmpty() ? QStringLiteral(" ") : x);
+            d->setDate(d->minimumDate());
+        };
     } else {
         a.texto = [] { return QString(); };
         a.fijo = [](const QString&) {};

@@ -5,6 +5,7 @@
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracionModulo.h"
+#include "platform/numeros/ValoresCaja.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -83,7 +84,8 @@ std::optional<TablaConfiguracionModulo::Ajustes> LeoAjustesModulo() {
 std::array<std::optional<QString>, 10> TextosConfiguracion(const TablaConfiguracionModulo::Ajustes& ajustes) {
     std::array<std::optional<QString>, 10> r;
     for (int i = 0; i < 10; ++i)
-        if (ajustes.valores[i].isValid()) r[i] = ajustes.valores[i].toString();
+        // The stored value whole: 12,5 and 100000000000000000000, never rounded nor an exponent.
+        if (ajustes.valores[i].isValid()) r[i] = TextoDeValor(ajustes.valores[i], CajaNumerica(i) ? ClaseValor::Digitos : ClaseValor::Texto);
     return r;
 }
 

@@ -34,8 +34,12 @@ TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r) {
     TablaVentas::FilaControl f;
     f.codigo = r.codigo;
     f.fecha = r.fecha;
+    f.fechaGuardada = r.fechaGuardada;
     f.factura = r.factura.toLongLong();
     f.control = r.control.toLongLong();
+    // The number and control number as the list read them, compared exactly by the write.
+    f.facturaGuardada = r.factura;
+    f.controlGuardado = r.control;
     f.cliente = r.cliente;
     f.local = r.local;
     return f;

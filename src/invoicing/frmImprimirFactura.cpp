@@ -10,6 +10,7 @@
 #include "invoicing/Facturacion.h"
 #include "invoicing/NotasDebito.h"
 #include "invoicing/frmFacturandoPedido.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "invoicing/frmNotaDebito.h"
 #include "platform/controles/Grilla.h"
 #include "platform/controles/Mensajes.h"
@@ -34,7 +35,16 @@ QPushButton* BotonBlanco(QWidget* padre, const char* nombre, const QString& text
     return b;
 }
 
-QString EnteroPlano(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
+// A stored number as the list shows it: whole, plain digits (a fraction or a text as stored, NULL empty).
+QString EnteroPlano(const QVariant& v) { return TextoDeValor(v, ClaseValor::Digitos); }
+
+// A stored day as the list shows it: "dd/MM/yyyy", followed by the time
+// the stored value holds, if any ("12/03/2024 08:30:00").
+QString FechaListada(const RegistroFactura& r) {
+    const QString dia = r.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString guardada = r.fechaGuardada.toString();
+    return guardada.size() > 11 && DiaGuardado(r.fechaGuardada) == r.fecha ? dia + QLatin1Char(' ') + guardada.mid(11) : dia;
+}
 
 const QString kSinCliente = QStringLiteral("Seleccione el cliente...");
 
@@ -185,7 +195,7 @@ void frmImprimirFactura::MontoFacturas() {
         const int fila = Grid1->Rows();
         Grid1->SetRows(fila + 1);
         Grid1->SetTextMatrix(fila, 0, QString::number(r.codigo));
-        Grid1->SetTextMatrix(fila, 1, r.fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        Grid1->SetTextMatrix(fila, 1, FechaListada(r));
         Grid1->SetTextMatrix(fila, 2, numero);
         Grid1->SetTextMatrix(fila, 3, EnteroPlano(r.control));
         Grid1->SetTextMatrix(fila, 4, r.nombreCliente);
@@ -292,18 +302,23 @@ void frmImprimirFactura::Command8_Click() {
     // (or the one stored now, when the clerk left it) and the invoice as
     // stored now as its copy.
     EnlaceRegistro<TablaVentas::FilaControl> enlace(&dialogo);
-    enlace.Enlazo(dialogo.T0, [](const TablaVentas::FilaControl& f) { return EnteroPlano(f.control); });
+    enlace.Enlazo(dialogo.T0, [](const TablaVentas::FilaControl& f) {
+        return f.controlGuardado ? EnteroPlano(*f.controlGuardado) : QString::number(f.control);
+    });
     enlace.AlCerrar([] {});
     enlace.Leo(FilaControlListada(*e));
     for (;;) {
         dialogo.Listo = false;
         MostrarModal(dialogo);
         if (!dialogo.Listo) break;
+        // The number left as shown is neither read nor written: the invoice keeps it as stored.
+        if (!enlace.Cambiada(dialogo.T0)) break;
         try {
             bool escrito = true;
             const auto resultado = enlace.Guardo([&](const TablaVentas::FilaControl& leida) {
                 TablaVentas::FilaControl nueva = leida;
                 nueva.control = dialogo.NumeroGeneralFacturaControl;
+                nueva.controlGuardado = QVariant(nueva.control);
                 // A number another document holds, or one far past the
                 // counter, is used only when the user says so; No is the default.
                 escrito = CorrijoControl(leida, nueva, [](const QString& p) { return PreguntaNo(p); });

@@ -100,16 +100,28 @@ PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 codigoPedido) {
     d.insert(QStringLiteral("Leída"), QVariant::fromValue(p));
     if (edicion) {
         d.insert(QStringLiteral("Guía"), p.guia);
-        if (const auto chofer = TablaMaestros::LeoChofer(p.chofer)) {
+        // A stored driver or vehicle that is no row's key (a fraction, a text,
+        // a code whose row is gone) shows as stored, never as another row.
+        const auto chofer = ValorGuardado::Clave(p.choferGuardado) ? TablaMaestros::LeoChofer(p.chofer) : std::nullopt;
+        if (chofer) {
             d.insert(QStringLiteral("ElChofer"), QString::number(chofer->codigo));
             d.insert(QStringLiteral("Chofer"), chofer->nombre);
+        } else if (!p.choferGuardado.isNull()) {
+            d.insert(QStringLiteral("ElChofer"), QString());
+            d.insert(QStringLiteral("Chofer"), TextoDeValor(p.choferGuardado, ClaseValor::Digitos));
         }
-        if (const auto v = TablaMaestros::LeoVehiculo(p.vehiculo)) {
+        const auto v = ValorGuardado::Clave(p.vehiculoGuardado) ? TablaMaestros::LeoVehiculo(p.vehiculo) : std::nullopt;
+        if (v) {
             d.insert(QStringLiteral("ElVehiculo"), QString::number(v->codigo));
             d.insert(QStringLiteral("Vehiculos"), DescripcionVehiculo(*v));
+        } else if (!p.vehiculoGuardado.isNull()) {
+            d.insert(QStringLiteral("ElVehiculo"), QString());
+            d.insert(QStringLiteral("Vehiculos"), TextoDeValor(p.vehiculoGuardado, ClaseValor::Digitos));
         }
         d.insert(QStringLiteral("PesoInicial"), TextoDeValor(p.pesoInicial, ClaseValor::Cantidad));
         d.insert(QStringLiteral("FechaCarga"), p.fechaCargar);
+        // The load date as stored: a text that is no date shows as stored.
+        d.insert(QStringLiteral("FechaCargaGuardada"), p.fechaCargarGuardada);
     }
     return r;
 }

@@ -12,6 +12,7 @@ std::optional<Tasa> LeoTasa(QSqlDatabase db) {
     Tasa t;
     t.nula = v.isNull();
     t.real = v.toDouble();
+    if (!v.isNull()) t.guardada = v;
     Dinero d;
     if (EsNumero(v) && Dinero::DeReal(v.toDouble(), &d)) t.centavos = d.Cent();
     return t;

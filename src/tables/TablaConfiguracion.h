@@ -16,6 +16,7 @@ struct Tasa {
     bool nula = true;                     // NULL: no rate stored
     double real = 0;                      // the field as a number (0 when NULL or not a number)
     std::optional<Centavos> centavos;     // the field rounded once to the cent, when it is an amount
+    QVariant guardada;                    // the field as stored (NULL: invalid), what a change compares
 };
 // The rate of the settings row; nothing when the row is missing.
 std::optional<Tasa> LeoTasa(QSqlDatabase db);

@@ -3,6 +3,8 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "tables/Comparacion.h"
+#include "tables/ValorGuardado.h"
+#include "platform/numeros/ValoresCaja.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -11,18 +13,18 @@ namespace TablaConfiguracionModulo {
 
 namespace {
 
-// A stored value as the row keeps it: whole numbers as qint64, the rest as text.
+// A stored value as the row keeps it: whole numbers as qint64, a real as
+// its double (12.5, 1e20, a whole 12.0 alike: never cut to a whole number),
+// the rest as text.
 QVariant Tipico(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d))) return static_cast<qint64>(d);
-    }
+    if (v.typeId() == QMetaType::Double) return v.toDouble();
     return v.toString();
 }
 
-QString Texto(const QVariant& v) { return v.isValid() ? v.toString() : QStringLiteral("vacío"); }
+// A stored value as a refusal names it: as the box shows it, NULL "vacío".
+QString Texto(const QVariant& v) { return v.isValid() ? TextoDeValor(v, EsNumero(v) ? ClaseValor::Digitos : ClaseValor::Texto) : QStringLiteral("vacío"); }
 
 }  // namespace
 
@@ -59,11 +61,11 @@ bool Guardo(QSqlDatabase db, const Ajustes& leidos, const QMap<int, QVariant>& n
     QVector<Comparacion::Columna<Ajustes>> columnas;
     for (int i = 0; i < 10; ++i)
         columnas.push_back({QStringLiteral("\"%1\"").arg(nombres[i]),
-                            [i](const Ajustes& a, const Ajustes& b) { return a.valores[i] == b.valores[i]; },
+                            [i](const Ajustes& a, const Ajustes& b) { return ValorGuardado::Igual(a.valores[i], b.valores[i]); },
                             [i](const Ajustes& a) { return Texto(a.valores[i]); }});
     const Ajustes ahora = *Leo(db);
     for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it)
-        if (leidos.valores[it.key()] != ahora.valores[it.key()])
+        if (!ValorGuardado::Igual(leidos.valores[it.key()], ahora.valores[it.key()]))
             throw Comparacion::RegistroModificado(Registro(), Comparacion::Diferencias(columnas, leidos, ahora), ahora);
     QStringList asignaciones;
     QVariantList valores;

@@ -20,8 +20,8 @@ Comparacion::Registro Registro();
 // The fields, by the window's box number T(0)..T(9).
 const std::array<QString, 10>& Campos();
 
-// The stored values: a whole number as qint64, any other value as its text,
-// NULL (or a field the row lacks) as an invalid QVariant.
+// The stored values: a whole number as qint64, a real as its double, any
+// other value as its text, NULL (or a field the row lacks) as an invalid QVariant.
 struct Ajustes {
     std::array<QVariant, 10> valores;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 #include "tables/TablaEscriturasEnCurso.h"
 
@@ -14,13 +15,14 @@ namespace {
 
 using Tasa = TablaConfiguracion::Tasa;
 
-QString TextoTasa(const std::optional<Centavos>& c) { return c ? FormatoCentavos(*c) : QStringLiteral("vacía"); }
+// The rate as the window shows it: the stored value whole, or none.
+QString TextoTasa(const QVariant& v) { return v.isValid() && !v.isNull() ? TextoDeValor(v, ClaseValor::Dinero) : QStringLiteral("vacía"); }
 
-// The rate as the window shows it: its value to the cent, or none.
+// The rate compared exactly as stored: 36,121 and 36,124 differ, so do 36 and '36'.
 const QVector<Comparacion::Columna<Tasa>>& ColumnasTasa() {
     static const QVector<Comparacion::Columna<Tasa>> c{
-        Comparacion::De(QStringLiteral("su valor"), &Tasa::nula),
-        Comparacion::De(QStringLiteral("su valor"), &Tasa::centavos, TextoTasa),
+        {QStringLiteral("su valor"), [](const Tasa& a, const Tasa& b) { return a.nula == b.nula && ValorGuardado::Igual(a.guardada, b.guardada); },
+         [](const Tasa& t) { return TextoTasa(t.guardada); }},
     };
     return c;
 }
@@ -36,8 +38,12 @@ std::optional<Centavos> CentavosDe(const QVariant& v) {
 }  // namespace
 
 qint64 Inserto(QSqlDatabase db, qint64 usuario, Dinero tasa, const QDateTime& momento) {
+    return Inserto(db, usuario, QVariant(tasa.Real()), momento);
+}
+
+qint64 Inserto(QSqlDatabase db, qint64 usuario, const QVariant& tasa, const QDateTime& momento) {
     return Insertar(db, QStringLiteral("INSERT INTO modulo.HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (?, ?, ?)"),
-                    {usuario, tasa.Real(), TextoMomento(momento)});
+                    {usuario, tasa, TextoMomento(momento)});
 }
 
 void BorroNotas(QSqlDatabase db, int clase) {

@@ -16,14 +16,16 @@ namespace TablaHistoricoTasasUSD {
 
 // A history row: who changed the rate, to what, and when. Returns its Código.
 qint64 Inserto(QSqlDatabase db, qint64 usuario, Dinero tasa, const QDateTime& momento);
+// The same with the rate as stored in the settings row (a rate the clerk left as shown).
+qint64 Inserto(QSqlDatabase db, qint64 usuario, const QVariant& tasa, const QDateTime& momento);
 
 // Drops every note of the class `clase` (the rate changes' class of
 // EscriturasEnCurso); nothing when the file has no notes table.
 void BorroNotas(QSqlDatabase db, int clase);
 
 // The rate a change replaces, re-read in the change's transaction. When it
-// differs from `mostrada`, the rate as the window showed it (to the cent,
-// or its lack of a value), nothing may be written: throws
+// differs from `mostrada`, the rate as the window showed it (exactly as
+// stored, or its lack of a value), nothing may be written: throws
 // Comparacion::RegistroModificado ("La tasa de cambio USD fue modificada
 // desde otra estación: cambió su valor (ahora 36,50)..."). Nothing when the
 // settings row is missing.

@@ -31,7 +31,6 @@ QVariant Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
 QVariant Dia(const QDate& d) { return d.isValid() ? QVariant(TextoDia(d)) : QVariant(); }
 
 QString TextoFecha(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
-QString TextoPeso(const qint64& g) { return FormatoCantidad(static_cast<double>(g) / 1000.0); }
 
 using Comparacion::De;
 using Col = Comparacion::Columna<Fila>;
@@ -112,6 +111,13 @@ Fila DeRegistro(const QSqlRecord& r) {
     f.fechaCargar = DiaGuardado(v("FechaCargar"));
     f.chofer = v("Chofer").toLongLong();
     f.vehiculo = v("Vehiculo").toLongLong();
+    const auto guardado = [&](const char* campo) {
+        const QVariant x = v(campo);
+        return x.isNull() ? QVariant() : x;
+    };
+    f.choferGuardado = guardado("Chofer");
+    f.vehiculoGuardado = guardado("Vehiculo");
+    f.fechaCargarGuardada = guardado("FechaCargar");
     f.gramosIniciales = Gramos(v("PesoInicial"));
     f.pesoInicial = v("PesoInicial");
     f.gramosFinales = Gramos(v("PesoFinal"));
@@ -139,10 +145,16 @@ std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo) 
 QVector<Comparacion::Columna<Fila>> ColumnasAutorizacion(QSqlDatabase db) {
     QVector<Col> r = Cabecera(db);
     r << De(QStringLiteral("su autorización"), &Fila::autorizado)
-      << TablaMaestros::ColumnaApuntada(db, QStringLiteral("su chofer"), MaestroApuntado::Chofer, &Fila::chofer)
-      << TablaMaestros::ColumnaApuntada(db, QStringLiteral("su vehículo"), MaestroApuntado::Vehiculo, &Fila::vehiculo)
-      << De(QStringLiteral("su peso inicial"), &Fila::gramosIniciales, TextoPeso)
-      << De(QStringLiteral("su fecha de carga"), &Fila::fechaCargar, TextoFecha)
+      // Driver, vehicle, initial weight and load date compared exactly as stored.
+      << TablaMaestros::ColumnaApuntadaGuardada<Fila>(db, QStringLiteral("su chofer"), MaestroApuntado::Chofer,
+                                                      [](const Fila& f) { return f.choferGuardado; })
+      << TablaMaestros::ColumnaApuntadaGuardada<Fila>(db, QStringLiteral("su vehículo"), MaestroApuntado::Vehiculo,
+                                                      [](const Fila& f) { return f.vehiculoGuardado; })
+      << Col{QStringLiteral("su peso inicial"), [](const Fila& a, const Fila& b) { return ValorGuardado::Igual(a.pesoInicial, b.pesoInicial); },
+             [](const Fila& f) { return Comparacion::TextoPesoGuardado(f.pesoInicial); }}
+      << Col{QStringLiteral("su fecha de carga"),
+             [](const Fila& a, const Fila& b) { return ValorGuardado::Igual(a.fechaCargarGuardada, b.fechaCargarGuardada); },
+             [](const Fila& f) { return f.fechaCargar.isValid() ? TextoFecha(f.fechaCargar) : f.fechaCargarGuardada.toString(); }}
       << De(QStringLiteral("su guía"), &Fila::guia) << De(QStringLiteral("su pesaje"), &Fila::pesado)
       << De(QStringLiteral("su pesaje"), &Fila::pesadoGranel) << De(QStringLiteral("su pesaje"), &Fila::pesadoSacos)
       << De(QStringLiteral("su pesaje"), &Fila::contadorItemPesado);
@@ -186,12 +198,21 @@ void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leida, const 
     const Fila actual = Compruebo(db, esquema, leida, ColumnasAutorizacion(db));
     const QString momento = TextoMomento(a.momento);
     QString sql = QStringLiteral(
-                      "UPDATE %1 SET Chofer = ?, Vehiculo = ?, Autorizado = 1, \"UsuarioAutorización\" = ?, "
+                      "UPDATE %1 SET Autorizado = 1, \"UsuarioAutorización\" = ?, "
                       "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, HoraInicial = ?, HoraFinal = ?")
                       .arg(Tabla(esquema));
-    QVariantList valores = {a.chofer, a.vehiculo, a.usuario, TextoDia(a.momento.date()), momento, momento, momento};
+    QVariantList valores = {a.usuario, TextoDia(a.momento.date()), momento, momento, momento};
+    // A driver or vehicle the clerk left stays as stored (a fraction, a text, a code whose row is gone).
+    if (!a.choferGuardado) {
+        sql += QStringLiteral(", Chofer = ?");
+        valores << a.chofer;
+    }
+    if (!a.vehiculoGuardado) {
+        sql += QStringLiteral(", Vehiculo = ?");
+        valores << a.vehiculo;
+    }
     // The same loading day leaves the stored date as it is (its shape, a time it holds).
-    if (!a.fechaCarga.isValid() || a.fechaCarga != actual.fechaCargar) {
+    if (!a.fechaGuardada && (!a.fechaCarga.isValid() || a.fechaCarga != actual.fechaCargar)) {
         sql += QStringLiteral(", FechaCargar = ?");
         valores << Dia(a.fechaCarga);
     }

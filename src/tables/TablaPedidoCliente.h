@@ -46,6 +46,11 @@ struct Fila {
     qint64 vehiculo = 0;
     qint64 gramosIniciales = 0;   // PesoInicial
     QVariant pesoInicial;         // PesoInicial as stored (what its box shows)
+    // Chofer, Vehiculo and FechaCargar as stored (NULL: invalid): what the
+    // authorization's boxes show and its write compares.
+    QVariant choferGuardado;
+    QVariant vehiculoGuardado;
+    QVariant fechaCargarGuardada;
     qint64 gramosFinales = 0;     // PesoFinal
     QString guia;                 // GuiaTraslado (NULL reads as empty)
     qint64 contadorItemPesado = 0;
@@ -113,6 +118,12 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n);
 struct Autorizacion {
     qint64 chofer = 0;
     qint64 vehiculo = 0;
+    // The stored driver, vehicle and load date stay as stored (an edit whose
+    // boxes the clerk left as they showed them): chofer, vehiculo and
+    // fechaCarga are not written.
+    bool choferGuardado = false;
+    bool vehiculoGuardado = false;
+    bool fechaGuardada = false;
     // Nothing: the stored initial weight stays as stored (an edit that did
     // not take the weight again) and the truck's current weight takes it.
     std::optional<qint64> gramosIniciales;

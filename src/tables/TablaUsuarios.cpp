@@ -4,6 +4,7 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "platform/sqlite/RecorridoFilas.h"
+#include "platform/numeros/ValoresCaja.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -40,9 +41,37 @@ Comparacion::Registro Registro(const QString& usuario) {
     return {QStringLiteral("La fila de permisos del usuario ") + usuario, true};
 }
 
+namespace {
+
+// Field i of two rows: exactly as stored when both carry it, else as flags.
+bool MismoDerecho(const Fila& a, const Fila& b, int i) {
+    if (i < a.guardados.size() && i < b.guardados.size()) return ValorGuardado::Igual(a.guardados[i], b.guardados[i]);
+    return a.derechos.value(i) == b.derechos.value(i);
+}
+
+// A right as a refusal names its value now: "sí", "no", or the value as stored.
+QString TextoDerecho(const Fila& f, int i) {
+    if (i < f.guardados.size()) {
+        const QVariant& v = f.guardados[i];
+        if (v.isNull()) return QStringLiteral("vacío");
+        const bool uno = EsNumero(v) && v.toDouble() == 1, cero = EsNumero(v) && v.toDouble() == 0;
+        if (!uno && !cero) return TextoDeValor(v, ClaseValor::Marca);
+    }
+    return f.derechos.value(i) ? QStringLiteral("sí") : QStringLiteral("no");
+}
+
+}  // namespace
+
 const QVector<Comparacion::Columna<Fila>>& ColumnasCopia() {
     static const QVector<Comparacion::Columna<Fila>> c{
-        Comparacion::De(QStringLiteral("sus permisos"), &Fila::derechos),
+        {QStringLiteral("sus permisos"),
+         [](const Fila& a, const Fila& b) {
+             if (a.derechos.size() != b.derechos.size()) return false;
+             for (int i = 0; i < a.derechos.size(); ++i)
+                 if (!MismoDerecho(a, b, i)) return false;
+             return true;
+         },
+         {}},
     };
     return c;
 }
@@ -69,7 +98,11 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
             if (hay) return;
             hay = true;
             f.derechos.resize(campos.size());
-            for (int i = 0; i < campos.size(); ++i) f.derechos[i] = !q.isNull(i) && q.value(i).toInt() != 0;
+            f.guardados.resize(campos.size());
+            for (int i = 0; i < campos.size(); ++i) {
+                f.guardados[i] = q.isNull(i) ? QVariant() : q.value(i);
+                f.derechos[i] = Si(f.guardados[i]);
+            }
         });
     } catch (const ErrorBD&) {
         // A file without one of the fields: read the whole row, which names the missing one.
@@ -80,10 +113,12 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
     if (!fila) return std::nullopt;
     f = Fila{};
     f.derechos.resize(campos.size());
+    f.guardados.resize(campos.size());
     for (int i = 0; i < campos.size(); ++i) {
         const int columna = fila->indexOf(campos[i]);
         if (columna < 0) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla Usuarios.").arg(campos[i]));
-        f.derechos[i] = Si(fila->value(columna));
+        f.guardados[i] = fila->isNull(columna) ? QVariant() : fila->value(columna);
+        f.derechos[i] = Si(f.guardados[i]);
     }
     return f;
 }
@@ -125,8 +160,8 @@ QVector<Comparacion::Columna<Fila>> ColumnasDerechos(const QStringList& etiqueta
     QVector<Comparacion::Columna<Fila>> r;
     for (int i = 0; i < etiquetas.size(); ++i)
         r.push_back({QStringLiteral("el permiso \"%1\"").arg(etiquetas[i]),
-                     [i](const Fila& a, const Fila& b) { return a.derechos.value(i) == b.derechos.value(i); },
-                     [i](const Fila& f) { return f.derechos.value(i) ? QStringLiteral("sí") : QStringLiteral("no"); }});
+                     [i](const Fila& a, const Fila& b) { return MismoDerecho(a, b, i); },
+                     [i](const Fila& f) { return TextoDerecho(f, i); }});
     return r;
 }
 

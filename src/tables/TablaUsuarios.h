@@ -14,15 +14,20 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 
 namespace TablaUsuarios {
 
 // A rights row as stored: the rights fields asked for, in their order (a
-// field without a value reads False).
+// field without a value reads False), and each field as stored (read by
+// Leo; empty in a row the caller made of flags alone). Rows that both carry
+// their stored fields are compared on them exactly: 2 and 1 differ, though
+// both read True.
 struct Fila {
     QVector<bool> derechos;
+    QVector<QVariant> guardados;
 };
 // "La fila de permisos del usuario ANA", as refusals name it.
 Comparacion::Registro Registro(const QString& usuario);

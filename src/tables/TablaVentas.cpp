@@ -90,6 +90,10 @@ FilaControl DeControl(const QSqlRecord& f) {
     r.cliente = f.value(5).toLongLong();
     r.anulada = Si(f.value(6));
     r.local = Si(f.value(7));
+    const auto guardado = [&f](int i) { return f.isNull(i) ? QVariant() : f.value(i); };
+    r.fechaGuardada = guardado(2);
+    r.facturaGuardada = guardado(3);
+    r.controlGuardado = guardado(4);
     return r;
 }
 
@@ -104,9 +108,16 @@ std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 codigo) {
 void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl& f) {
     if (f.fecha != ahora.fecha)
         Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Fecha = ? WHERE Código = ?"), {TextoDia(f.fecha), f.codigo});
-    if (f.factura != ahora.factura)
+    // A number is left alone when it is the one read, and, where both rows keep
+    // the stored value, when that is exactly the same (a 12 typed over a stored
+    // 12,5 is written; a field the caller left keeps 12,5).
+    const auto mismo = [](qint64 n, qint64 leido, const std::optional<QVariant>& nuevo, const std::optional<QVariant>& guardado) {
+        if (nuevo && guardado) return ValorGuardado::Igual(*nuevo, *guardado);
+        return n == leido;
+    };
+    if (!mismo(f.factura, ahora.factura, f.facturaGuardada, ahora.facturaGuardada))
         Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Factura = ? WHERE Código = ?"), {f.factura, f.codigo});
-    if (f.control == ahora.control) return;
+    if (mismo(f.control, ahora.control, f.controlGuardado, ahora.controlGuardado)) return;
     // A row without a document key changes alone, never every row that lacks one.
     if (f.modelo > 0)
         Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Control = ? WHERE ModeloFactura = ?"), {f.control, f.modelo});
@@ -117,6 +128,7 @@ void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl
 }  // namespace TablaVentas
 
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 
 namespace TablaVentas {
 
@@ -136,9 +148,21 @@ Comparacion::Registro RegistroDe(const FilaControl& f) {
 const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista() {
     static const QVector<ColLista> c = [] {
         QVector<ColLista> r;
-        r << De(QStringLiteral("su número"), &FilaControl::factura, [](const qint64& n) { return NumeroDocumento(n); })
-          << De(QStringLiteral("su número de control"), &FilaControl::control, [](const qint64& n) { return QString::number(n); })
-          << De(QStringLiteral("su fecha"), &FilaControl::fecha, TextoFechaLista);
+        // Exactly as stored where both rows keep the stored value, else as read.
+        const auto exacta = [](auto leido, std::optional<QVariant> FilaControl::*m) {
+            return [leido, m](const FilaControl& a, const FilaControl& b) {
+                if ((a.*m) && (b.*m)) return ValorGuardado::Igual(*(a.*m), *(b.*m));
+                return a.*leido == b.*leido;
+            };
+        };
+        r << ColLista{QStringLiteral("su número"), exacta(&FilaControl::factura, &FilaControl::facturaGuardada),
+                      [](const FilaControl& f) { return NumeroDocumento(f.factura); }}
+          << ColLista{QStringLiteral("su número de control"), exacta(&FilaControl::control, &FilaControl::controlGuardado),
+                      [](const FilaControl& f) {
+                          return f.controlGuardado ? TextoDeValor(*f.controlGuardado, ClaseValor::Digitos) : QString::number(f.control);
+                      }}
+          << ColLista{QStringLiteral("su fecha"), exacta(&FilaControl::fecha, &FilaControl::fechaGuardada),
+                      [](const FilaControl& f) { return TextoFechaLista(f.fecha); }};
         // The client only where the list read it.
         r << ColLista{QStringLiteral("su cliente"),
                       [](const FilaControl& leida, const FilaControl& ahora) { return leida.cliente < 0 || leida.cliente == ahora.cliente; },
@@ -351,6 +375,7 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
         FilaLista g;
         g.codigo = x.value(0).toLongLong();
         g.fecha = DiaDeTexto(x.value(1).toString());
+        g.fechaGuardada = x.value(1);
         g.factura = x.value(2);
         g.control = x.value(3);
         g.nombreCliente = x.value(4).toString();

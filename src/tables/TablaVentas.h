@@ -65,12 +65,20 @@ struct FilaControl {
     bool anulada = false;
     bool local = false;
     bool serieMostrada = true;  // false: the window did not show the series
+    // The number, control number and date as stored, where the reader (or
+    // the list) kept them: two rows that both keep one compare it exactly
+    // (12 and 12,5 differ, so do 12 and '12'); nothing: compared as read above.
+    std::optional<QVariant> facturaGuardada;
+    std::optional<QVariant> controlGuardado;
+    std::optional<QVariant> fechaGuardada;
 };
 // Nothing when there is no such row.
 std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 codigo);
 // Writes what `nueva` changes of the row as stored now (`ahora`): its date
 // and number on the row, its control number on every row of its document
-// (the row alone when it has no document key).
+// (the row alone when it has no document key). A number whose stored value
+// both rows keep is written only when those differ: a caller that sets a
+// number sets its stored value too.
 void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl& nueva);
 
 }  // namespace TablaVentas
@@ -215,6 +223,7 @@ void FijoAlicuota(QSqlDatabase db, qint64 codigo, qint64 alicuota);
 struct FilaLista {
     qint64 codigo = 0;
     QDate fecha;
+    QVariant fechaGuardada;   // Fecha as stored (a time it holds too)
     QVariant factura;
     QVariant control;
     QString nombreCliente;

@@ -79,6 +79,9 @@ QString GuardoAutorizacion(const DatosAutorizacion& d) {
         TablaPedidoCliente::Autorizacion a;
         a.chofer = d.chofer;
         a.vehiculo = d.vehiculo;
+        a.choferGuardado = d.choferGuardado;
+        a.vehiculoGuardado = d.vehiculoGuardado;
+        a.fechaGuardada = d.fechaGuardada;
         if (!d.pesoGuardado) a.gramosIniciales = d.gramosIniciales;
         a.fechaCarga = d.fechaCarga;
         // A typed guide is written; an emptied box clears the guide it showed.

@@ -70,6 +70,11 @@ struct DatosAutorizacion {
     // An edit whose weight was not taken again: the box is not read, the
     // stored initial weight stays as stored and the truck's current weight takes it.
     bool pesoGuardado = false;
+    // An edit whose driver, vehicle or load date box the clerk left as it
+    // showed the stored value: that field stays as stored.
+    bool choferGuardado = false;
+    bool vehiculoGuardado = false;
+    bool fechaGuardada = false;
 };
 
 // Checks the initial weight against the scale's range, the client, the

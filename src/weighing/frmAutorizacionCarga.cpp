@@ -8,6 +8,7 @@
 #include "platform/controles/Modal.h"
 #include "platform/serie/Reloj.h"
 #include "platform/controles/SelectorFecha.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "orders/OperacionesBuscarPedido.h"
 #include "weighing/AutorizacionCarga.h"
 #include "weighing/Pesaje.h"
@@ -194,6 +195,13 @@ void frmAutorizacionCarga::Aceptar_Click() {
     d.vehiculo = LeoCaja(ElVehiculo, codigo).valor;
     d.gramosIniciales = peso.valor;
     d.pesoGuardado = pesoGuardado;
+    // In an edit opened on the order as stored (the picker's map carries the
+    // stored load date), a box left as it showed the stored value is not written.
+    const bool guardados = FuncionCarga == 2 && Enlace && Enlace->HayFila() &&
+                           Enlace->Leida().contains(QStringLiteral("FechaCargaGuardada"));
+    d.choferGuardado = guardados && !Enlace->Cambiada(Chofer);
+    d.vehiculoGuardado = guardados && !Enlace->Cambiada(Vehiculos);
+    d.fechaGuardada = guardados && !Enlace->Cambiada(FechaCarga);
     d.fechaCarga = FechaCarga->Value();
     d.guia = Guia->text();
     d.guiaMostrada = GuiaMostrada;
@@ -261,6 +269,15 @@ void EnlazoAutorizacion(frmAutorizacionCarga& w, const QVariantMap& datos) {
     const auto dia = [](const char* clave) {
         return [k = QString::fromUtf8(clave)](const QVariantMap& m) { return m.value(k).toDate().toString(Qt::ISODate); };
     };
+    // The load date as stored, where the map carries it: its day, or a text
+    // that is no date as stored (the date box then shows that text).
+    const auto diaGuardado = [](const QVariantMap& m) {
+        const QString guardada = QStringLiteral("FechaCargaGuardada");
+        if (!m.contains(guardada)) return m.value(QStringLiteral("FechaCarga")).toDate().toString(Qt::ISODate);
+        const QVariant v = m.value(guardada);
+        const QDate d = DiaGuardado(v);
+        return d.isValid() ? d.toString(Qt::ISODate) : v.toString();
+    };
     e.Enlazo(w.Cliente, texto("Cliente"));
     e.Enlazo(w.Fecha, dia("Fecha"));
     // The edit shows the stored driver, vehicle, weight, loading date and
@@ -271,7 +288,7 @@ void EnlazoAutorizacion(frmAutorizacionCarga& w, const QVariantMap& datos) {
     e.Enlazo(CajaConCodigo(w.Chofer, w.ElChofer), [](const QVariantMap& m) { return TextoConCodigo(m, "ElChofer", "Chofer"); });
     e.Enlazo(CajaConCodigo(w.Vehiculos, w.ElVehiculo), [](const QVariantMap& m) { return TextoConCodigo(m, "ElVehiculo", "Vehiculos"); });
     e.Enlazo(w.PesoInicial, texto("PesoInicial"));
-    e.Enlazo(w.FechaCarga, dia("FechaCarga"));
+    e.Enlazo(w.FechaCarga, diaGuardado);
     e.Enlazo(w.Guia, texto("Guía"));
     // The order as stored now, as the picker would show it for an edit.
     const qint64 pedido = w.PedidoAutorizado;

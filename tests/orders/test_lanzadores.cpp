@@ -90,8 +90,11 @@ private slots:
         const int p = AgregarPedido({.autorizado = true, .chofer = 999, .vehiculo = 998});
         const PreparacionAutorizacion r = PreparoAutorizacion(7, Clave(FilaDe(7, p)));
         QCOMPARE(r.error, QString());
-        for (const char* k : {"ElChofer", "Chofer", "ElVehiculo", "Vehiculos"})
-            QVERIFY2(!r.datos.contains(QString::fromUtf8(k)), k);
+        // No row's name: the boxes show the stored codes, with no code beside them.
+        QCOMPARE(r.datos.value(QStringLiteral("ElChofer")).toString(), QString());
+        QCOMPARE(r.datos.value(QStringLiteral("Chofer")).toString(), QStringLiteral("999"));
+        QCOMPARE(r.datos.value(QStringLiteral("ElVehiculo")).toString(), QString());
+        QCOMPARE(r.datos.value(QStringLiteral("Vehiculos")).toString(), QStringLiteral("998"));
     }
 
     // A row that was valid when listed and no longer is: each launcher refuses

@@ -89,7 +89,12 @@ QString TextoDeValor(const QVariant& valor, ClaseValor clase) {
     case ClaseValor::Cantidad:
     case ClaseValor::Cuenta: return TextoNumeroEntero(valor, 0, true);
     case ClaseValor::Porcentaje: return TextoNumeroEntero(valor, 2, false);
-    case ClaseValor::Marca: return valor.toDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+    case ClaseValor::Digitos: return TextoNumeroEntero(valor, 0, false);
+    case ClaseValor::Marca:
+        // Only 1 and 0 are the flag's two states; 2, -1 or 0,5 show as stored,
+        // so a box never shows one of its states for a value that is neither.
+        if (valor.toDouble() == 1 || valor.toDouble() == 0) return valor.toDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0");
+        return TextoNumeroEntero(valor, 0, false);
     case ClaseValor::CodigoRegistro:
     case ClaseValor::Texto:
     case ClaseValor::Fecha: break;
@@ -106,7 +111,8 @@ QVariant ValorDeTexto(const QString& texto, ClaseValor clase) {
     case ClaseValor::Dinero:
     case ClaseValor::Cantidad:
     case ClaseValor::Cuenta:
-    case ClaseValor::Porcentaje: {
+    case ClaseValor::Porcentaje:
+    case ClaseValor::Digitos: {
         static const QRegularExpression oficina(QStringLiteral("^\\s*-?[0-9]{1,3}(\\.[0-9]{3})*(,[0-9]+)?\\s*$|^\\s*-?[0-9]+(,[0-9]+)?\\s*$"));
         if (!oficina.match(texto).hasMatch()) return texto;
         QString plano = texto.trimmed();

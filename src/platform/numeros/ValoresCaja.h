@@ -17,9 +17,10 @@ enum class ClaseValor {
     Cantidad,    // no decimals unless stored, thousands dots
     Cuenta,      // a whole count, thousands dots
     Porcentaje,  // two decimals at least, no thousands dots
+    Digitos,     // a whole number typed as plain digits (a counter, a setting): no thousands dots
     CodigoRegistro,      // a code: plain digits
     Fecha,       // a day, as stored
-    Marca,       // a flag: 1 or 0
+    Marca,       // a flag: 1 or 0; any other stored value shows as itself
 };
 
 // The text a box of that kind shows for a stored value (Null shows empty).
