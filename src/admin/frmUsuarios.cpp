@@ -102,8 +102,8 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
     for (int i = 0; i < 63; ++i) {
         Check[i] = new QCheckBox(this);
         Check[i]->setObjectName(QStringLiteral("Check(%1)").arg(i));
-        // The field as stored: 1 ticks the box, 0 clears it, any other value
-        // (2, -1, a text, an empty field) shows the box's third state and is kept.
+        // The field as stored: any number but 0 ticks the box, 0 clears it, a
+        // text that is no number shows the box's third state; an untouched box is kept.
         enlace_.Enlazo(Check[i], [i](const TablaUsuarios::Fila& f) {
             if (i < f.guardados.size()) return TextoDeValor(f.guardados[i], ClaseValor::Marca);
             return f.derechos.value(i) ? QStringLiteral("1") : QStringLiteral("0");

@@ -2,6 +2,8 @@
 
 #include "platform/controles/Grilla.h"
 #include "platform/controles/Mensajes.h"
+#include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,26 +52,30 @@ EnlaceCajas::Acceso EnlaceCajas::De(QWidget* caja) {
             if (c->isEditable()) c->setEditText(x);
         };
     } else if (auto* k = qobject_cast<QCheckBox*>(caja)) {
-        // "1" ticks the box and "0" clears it; any other stored value (2, -1,
-        // a text, an empty field) is neither: the box shows the third state
-        // and gives that value back until the clerk clicks it, so it is kept.
+        // A stored flag shows as every flag does (`MarcaGuardada`): any number
+        // but 0 ticks the box, 0 or an empty field clears it, a text that is no
+        // number shows the third state. Until the clerk changes the box it
+        // gives the stored value back, so a 2 or an empty field is kept.
         auto guardado = std::make_shared<QString>();
-        a.texto = [k, guardado] {
-            switch (k->checkState()) {
-            case Qt::Checked: return QStringLiteral("1");
-            case Qt::Unchecked: return QStringLiteral("0");
-            case Qt::PartiallyChecked: break;
-            }
-            return *guardado;
+        auto inicial = std::make_shared<Qt::CheckState>(Qt::Unchecked);
+        a.texto = [k, guardado, inicial] {
+            const Qt::CheckState estado = k->checkState();
+            if (estado == *inicial || estado == Qt::PartiallyChecked) return *guardado;
+            return estado == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
         };
-        a.fijo = [k, guardado](const QString& x) {
-            if (x == QLatin1String("1") || x == QLatin1String("0")) {
-                k->setTristate(false);
-                k->setChecked(x == QLatin1String("1"));
-                return;
-            }
+        a.fijo = [k, guardado, inicial](const QString& x) {
             *guardado = x;
-            k->setCheckState(Qt::PartiallyChecked);
+            // The text comes in the office's format ("0,5") or as stored.
+            std::optional<bool> marca = MarcaGuardada(x);
+            bool numero = false;
+            if (const double d = LeoNumero(x, &numero); !marca && numero) marca = d != 0;
+            if (marca) {
+                k->setTristate(false);
+                k->setChecked(*marca);
+            } else {
+                k->setCheckState(Qt::PartiallyChecked);
+            }
+            *inicial = k->checkState();
         };
     } else if (auto* e = qobject_cast<QLabel*>(caja)) {
         // A label the binding shows a value in: its mark paints the label's own background.

@@ -63,8 +63,9 @@ public:
         QPointer<QWidget> caja;  // the box itself, when the place is a widget
     };
     // A line box, a box of several lines, a combo (its text), a check box
-    // ("1" / "0"; any other text shows the box's third state and is given
-    // back as it came until the clerk clicks the box) or a date box (yyyy-MM-dd).
+    // (a stored flag as every flag shows, `MarcaGuardada`: a text that is no
+    // number shows the third state; given back as it came until the clerk
+    // changes the box) or a date box (yyyy-MM-dd).
     static Acceso De(QWidget* caja);
     // Cell (fila, columna) of a grid; the mark is the cell's background.
     static Acceso Celda(Grilla* grilla, int fila, int columna);

@@ -160,16 +160,18 @@ private slots:
         QCOMPARE(f.T[0]->text(), QStringLiteral("40"));
     }
 
-    // "Gestión de Usuarios": a right stored as neither 1 nor 0 shows neither
-    // state; ticking another right leaves it as stored.
+    // "Gestión de Usuarios": a right stored as neither 1 nor 0 shows as every
+    // flag does (a number but 0 ticked, a text neither); ticking another right
+    // leaves it as stored.
     void derechos_data() {
         QTest::addColumn<int>("casilla");
         QTest::addColumn<QString>("guardado");
         QTest::addColumn<int>("estado");  // Qt::CheckState
-        QTest::newRow("dos") << 0 << "2" << int(Qt::PartiallyChecked);
-        QTest::newRow("menos uno") << 5 << "-1" << int(Qt::PartiallyChecked);
+        QTest::newRow("dos") << 0 << "2" << int(Qt::Checked);
+        QTest::newRow("menos uno") << 5 << "-1" << int(Qt::Checked);
         QTest::newRow("texto") << 10 << "'sí'" << int(Qt::PartiallyChecked);
-        QTest::newRow("fracción") << 20 << "0.5" << int(Qt::PartiallyChecked);
+        QTest::newRow("fracción") << 20 << "0.5" << int(Qt::Checked);
+        QTest::newRow("cero coma") << 30 << "0.0" << int(Qt::Unchecked);
         QTest::newRow("uno") << 25 << "1" << int(Qt::Checked);
     }
     void derechos() {
