@@ -91,12 +91,15 @@ bool frmCambiarTasaDollar::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmCambiarTasaDollar::Aceptar_Click() {
-    // The rate shown as stored and left as it is: it is not read from the box,
-    // and the settings row keeps it as stored; the change is still recorded.
-    if (enlace_.HayFila() && !enlace_.Cambiada(T[0]) && EsNumero(enlace_.Leida().guardada)) {
+    // Writes the change through the binding (a refusal keeps what was typed
+    // and takes the rate as stored now as the one a new Aceptar replaces;
+    // without a rate read, the read failed, it compares with no rate) and
+    // closes on success.
+    const auto escribo = [this](const std::function<void(const TablaConfiguracion::Tasa&)>& escritura) {
         try {
-            if (enlace_.Guardo([](const TablaConfiguracion::Tasa& mostrada) { RepitoTasa(Sesion.UsuarioActual, mostrada); }) !=
-                EnlaceCajas::Guardado)
+            if (!enlace_.HayFila())
+                escritura({});
+            else if (enlace_.Guardo(escritura) != EnlaceCajas::Guardado)
                 return;
         } catch (const ErrorBD& e) {
             MuestroFalla(e);
@@ -104,6 +107,11 @@ void frmCambiarTasaDollar::Aceptar_Click() {
         }
         MsgBox(QStringLiteral("Tasa de Venta establecida con éxito."));
         accept();
+    };
+    // The rate shown as stored and left as it is: it is not read from the box,
+    // and the settings row keeps it as stored; the change is still recorded.
+    if (enlace_.HayFila() && !enlace_.Cambiada(T[0]) && EsNumero(enlace_.Leida().guardada)) {
+        escribo([](const TablaConfiguracion::Tasa& mostrada) { RepitoTasa(Sesion.UsuarioActual, mostrada); });
         return;
     }
     // Empty: nothing happens. Not a number in the plant's format: the reader's refusal.
@@ -113,19 +121,5 @@ void frmCambiarTasaDollar::Aceptar_Click() {
         if (!rechazo.isEmpty()) MsgBox(rechazo);
         return;
     }
-    try {
-        // A refusal keeps what was typed and takes the rate as stored now as
-        // the one a new Aceptar replaces. Without a rate read (the read
-        // failed) the change compares with no rate.
-        if (!enlace_.HayFila())
-            CambioTasa(*tasa, Sesion.UsuarioActual, {});
-        else if (enlace_.Guardo([&](const TablaConfiguracion::Tasa& mostrada) { CambioTasa(*tasa, Sesion.UsuarioActual, mostrada); }) !=
-            EnlaceCajas::Guardado)
-            return;
-    } catch (const ErrorBD& e) {
-        MuestroFalla(e);
-        return;
-    }
-    MsgBox(QStringLiteral("Tasa de Venta establecida con éxito."));
-    accept();
+    escribo([&](const TablaConfiguracion::Tasa& mostrada) { CambioTasa(*tasa, Sesion.UsuarioActual, mostrada); });
 }

@@ -47,21 +47,9 @@ int Historial() { return Valor(Mod(), QStringLiteral("SELECT count(*) FROM Histo
 
 const QDate kHoy(2024, 3, 12);
 
-bool Elijo(frmImprimirFactura& w, int codigo) {
-    for (int f = 1; f < w.Grid1->Rows(); ++f)
-        if (w.Grid1->TextMatrix(f, 0).toInt() == codigo) {
-            w.Grid1->SetRow(f);
-            w.Grid1_Click();
-            return true;
-        }
-    return false;
-}
+bool Elijo(frmImprimirFactura& w, int codigo) { return ElijoClave(w, codigo); }
 
-int FilaDe(const frmImprimirFactura& w, int codigo) {
-    for (int f = 1; f < w.Grid1->Rows(); ++f)
-        if (w.Grid1->TextMatrix(f, 0).toInt() == codigo) return f;
-    return -1;
-}
+int FilaDe(const frmImprimirFactura& w, int codigo) { return FilaDeClave(w, codigo); }
 
 }  // namespace
 

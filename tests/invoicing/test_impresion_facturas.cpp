@@ -25,6 +25,7 @@
 #include "platform/controles/Grilla.h"
 #include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
+#include "support/ApoyoVentanas.h"
 #include "tables/Comparacion.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
@@ -98,15 +99,7 @@ QList<int> Listados(const frmImprimirFactura& w) {
     return r;
 }
 
-bool Elijo(frmImprimirFactura& w, int codigo) {
-    for (int f = 1; f < w.Grid1->Rows(); ++f)
-        if (w.Grid1->TextMatrix(f, 0).toInt() == codigo) {
-            w.Grid1->SetRow(f);
-            w.Grid1_Click();
-            return true;
-        }
-    return false;
-}
+bool Elijo(frmImprimirFactura& w, int codigo) { return ElijoClave(w, codigo); }
 
 // With HALVENDA_MUESTRAS set, the run is also written as a PDF into that folder.
 void Muestra(ControlReporte* c, const QString& nombre) {

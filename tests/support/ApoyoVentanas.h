@@ -9,6 +9,26 @@
 #include <QWidget>
 #include <QWindow>
 
+// The first data row of a window's list (`Grid1`) whose first column reads
+// `clave`; -1 when none does.
+template <class Ventana>
+int FilaDeClave(const Ventana& w, int clave) {
+    for (int f = 1; f < w.Grid1->Rows(); ++f)
+        if (w.Grid1->TextMatrix(f, 0).toInt() == clave) return f;
+    return -1;
+}
+
+// Makes that row current and clicks it, as the clerk picks it; false when
+// the list does not show it.
+template <class Ventana>
+bool ElijoClave(Ventana& w, int clave) {
+    const int f = FilaDeClave(w, clave);
+    if (f < 0) return false;
+    w.Grid1->SetRow(f);
+    w.Grid1_Click();
+    return true;
+}
+
 // Answers every modal window with the given handler while it lives.
 class ModalGuionado {
 public:
