@@ -29,8 +29,12 @@ frmVehiculos::frmVehiculos(QWidget* parent)
         NuevaCaja(i, QString::fromUtf8(campos[i].campo), i == 1 ? 255 : 0)->setGeometry(Lugar(1080, campos[i].arriba, 5415, 285));
     }
     EnlazoCodigo();
-    FiltroCaja(txtFields[5], FiltroTeclas::Digitos);
-    FiltroCaja(txtFields[7], FiltroTeclas::Digitos);
+    // Year and capacity are typed as digits and show a stored number whole,
+    // a fraction with its decimal comma.
+    for (int i : {5, 7}) {
+        FiltroCaja(txtFields[i], FiltroTeclas::Digitos);
+        if (auto* c = dynamic_cast<CajaEnlazada*>(txtFields[i])) c->FijarClase(ClaseValor::Digitos);
+    }
     ColocoBotones(120, 8880);
     Data1->setGeometry(Lugar(0, 9600, 1110, 345));
 

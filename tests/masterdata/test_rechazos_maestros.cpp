@@ -338,6 +338,48 @@ private slots:
     // refused; the same after a refusal, the second "Guardar" passing
     // without retyping. `caja` names a field's box or a control ("A|B" for
     // a pair of option buttons, shown "1|0").
+    // The vehicle's year and capacity, typed as digits: a stored whole number
+    // shows as its digits, anything else whole in the office's format, and a
+    // save of another box leaves them as stored.
+    void cajasDeDigitos_data() {
+        QTest::addColumn<QString>("asignacion");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("muestra");
+        auto vehiculo = [&](const char* nombre, const QString& asignacion, const char* caja, const char* muestra) {
+            QTest::newRow(nombre) << asignacion << QString::fromUtf8(caja) << QString::fromUtf8(muestra);
+        };
+        vehiculo("año", QStringLiteral("Año = 2021"), "Año", "2021");
+        vehiculo("año con decimales", QStringLiteral("Año = 2.5"), "Año", "2,5");
+        vehiculo("año negativo", QStringLiteral("Año = -3"), "Año", "-3");
+        vehiculo("capacidad mayor", QStringLiteral("Capacidad = 9223372036854775807"), "Capacidad", "9223372036854775807");
+        vehiculo("capacidad 1e20", QStringLiteral("Capacidad = 1e20"), "Capacidad", "100000000000000000000");
+        vehiculo("capacidad con decimales", QStringLiteral("Capacidad = 32000.75"), "Capacidad", "32000,75");
+        vehiculo("capacidad texto", QStringLiteral("Capacidad = 'X'"), "Capacidad", "X");
+        vehiculo("capacidad nula", QStringLiteral("Capacidad = NULL"), "Capacidad", "");
+    }
+    void cajasDeDigitos() {
+        QFETCH(QString, asignacion);
+        QFETCH(QString, caja);
+        QFETCH(QString, muestra);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const Maestro& m = Maestros()[QStringLiteral("vehículo")];
+        qint64 codigo = 0;
+        auto w = Abro(QStringLiteral("vehículo"), codigo,
+                      {QStringLiteral("UPDATE Vehículos SET %1 WHERE Código = %2").arg(asignacion, QStringLiteral("%1"))});
+        QCOMPARE(Muestra(*w, caja), muestra);
+        const QMap<QString, QString> guardado = Citado(m, codigo);
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        QCOMPARE(Muestra(*w, caja), muestra);
+        EscriboEnCaja(Caja(*w, QStringLiteral("Color")), QStringLiteral("ROJO"), false);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QMap<QString, QString> esperado = guardado;
+        esperado[QStringLiteral("Color")] = QStringLiteral("'ROJO'");
+        QCOMPARE(Movidas(esperado, Citado(m, codigo)), QStringList());
+        QCOMPARE(Muestra(*w, caja), muestra);
+    }
+
     void valorGuardado_data() {
         QTest::addColumn<QString>("ventana");
         QTest::addColumn<QStringList>("antes");
