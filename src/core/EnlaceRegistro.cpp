@@ -76,6 +76,8 @@ EnlaceCajas::Acceso EnlaceCajas::De(QWidget* caja) {
                 k->setCheckState(Qt::PartiallyChecked);
             }
             *inicial = k->checkState();
+            // As a master window's flag: the value the box cannot show, in its tip.
+            k->setToolTip(marca ? QString() : QStringLiteral("Valor guardado: %1").arg(x));
         };
     } else if (auto* e = qobject_cast<QLabel*>(caja)) {
         // A label the binding shows a value in: its mark paints the label's own background.

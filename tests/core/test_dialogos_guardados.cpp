@@ -179,6 +179,7 @@ private slots:
         QVERIFY(!items.isEmpty());
         f.List1->setCurrentItem(items.first());
         QCOMPARE(int(f.Check[casilla]->checkState()), estado);
+        QCOMPARE(f.Check[casilla]->toolTip(), estado == Qt::PartiallyChecked ? QStringLiteral("Valor guardado: sí") : QString());
         f.Command1_Click();
         const int otra = casilla == 3 ? 4 : 3;
         f.Check[otra]->click();
