@@ -38,12 +38,7 @@ void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPu
     auto* todo = new QVBoxLayout(v);
     todo->addLayout(formulario);
     todo->addLayout(botones);
-    // Wide enough for the whole caption beside the title bar's picture and
-    // buttons (the window manager letters it in bold).
-    QFont negrita = v->font();
-    negrita.setBold(true);
-    const int anchoTitulo = QFontMetrics(negrita).horizontalAdvance(v->windowTitle()) + 150;
-    todo->addItem(new QSpacerItem(anchoTitulo, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    v->TituloEntero(todo);
     todo->setSizeConstraint(QLayout::SetFixedSize);
     v->adjustSize();
     v->CentroEnPantalla();

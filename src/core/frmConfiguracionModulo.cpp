@@ -60,6 +60,7 @@ frmConfiguracionModulo::frmConfiguracionModulo(QWidget* parent) : Ventana(parent
     pie->addStretch();
     pie->addWidget(Aceptar);
     principal->addLayout(pie);
+    TituloEntero(principal);
     principal->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });

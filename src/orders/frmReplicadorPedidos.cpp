@@ -33,6 +33,7 @@ frmReplicadorPedidos::frmReplicadorPedidos(QWidget* parent) : Ventana(parent) {
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(Frame1);
     todo->addWidget(Aceptar, 0, Qt::AlignRight);
+    TituloEntero(todo);
     todo->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -603,6 +603,9 @@ private slots:
                 b->LlenoLista();
                 Procesar();
             }
+            // Its caption whole in the title bar.
+            if (auto* v = dynamic_cast<Ventana*>(&d); v && v->width() < v->AnchoTitulo())
+                fallas << QStringLiteral("%1: \"%2\" pide %3 px, la ventana tiene %4").arg(d.objectName(), d.windowTitle()).arg(v->AnchoTitulo()).arg(v->width());
             LlenoCajas(&d);
             // The scale's reading at its largest.
             if (auto* romana = dynamic_cast<frmTomaPesoRomana*>(&d)) romana->Peso->setText(QStringLiteral("9999999"));

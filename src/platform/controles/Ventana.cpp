@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -243,6 +245,16 @@ void Ventana::keyPressEvent(QKeyEvent* e) {
 
 void Ventana::CentroEnPantalla() {
     if (QScreen* pantalla = QGuiApplication::primaryScreen()) move(pantalla->availableGeometry().center() - rect().center());
+}
+
+int Ventana::AnchoTitulo() const {
+    QFont negrita = font();
+    negrita.setBold(true);
+    return QFontMetrics(negrita).horizontalAdvance(windowTitle()) + 150;
+}
+
+void Ventana::TituloEntero(QLayout* disposicion) const {
+    disposicion->addItem(new QSpacerItem(AnchoTitulo(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
 }
 
 void Ventana::FijarVistaPreviaTeclas(bool activa) {

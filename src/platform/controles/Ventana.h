@@ -5,6 +5,8 @@
 // first usable control has the focus unless the window gave it to another.
 #include <QDialog>
 
+class QLayout;
+
 // A top-level window as it is shown, with the frame the window manager puts
 // around it: whole inside the screen's free area and clear of the main
 // window's menu bar (a window placed higher opens at that point of the main
@@ -48,6 +50,13 @@ public:
 
     // Places the window in the middle of the screen (at its present size).
     void CentroEnPantalla();
+
+    // The width in pixels the window's caption needs whole beside the title
+    // bar's picture and buttons (the window manager letters it in bold): a
+    // small dialog laid out by its controls is made at least as wide by
+    // TituloEntero, given its top layout.
+    int AnchoTitulo() const;
+    void TituloEntero(QLayout* disposicion) const;
 
     // The first control the clerk can reach with Tab (enabled, shown), in
     // the order Tab visits them, an option group by its chosen option;
