@@ -33,6 +33,20 @@ void NombresDe(ListaEnlazada& lista, ControlDatos& d) {
     lista.SetListField(QStringLiteral("Nombre"));
 }
 
+// Every client's name in a data-bound list, shown 200 x 150 pixels.
+struct ListaClientesVista {
+    ControlDatos d;
+    ListaEnlazada lista;
+    bool expuesta = false;
+    ListaClientesVista() {
+        ControlClientes(d);
+        lista.resize(200, 150);
+        NombresDe(lista, d);
+        lista.show();
+        expuesta = QTest::qWaitForWindowExposed(&lista);
+    }
+};
+
 const QString kVehiculos = QStringLiteral(
     "select *, Placas || ' ' || Tipo as Vista1 from [Vehículos] where Placas like ? escape '\\' order by Placas");
 
@@ -384,13 +398,9 @@ private slots:
         QVERIFY(db.transaction());
         for (int i = 0; i < kFilas; ++i) AgregarCliente({.nombre = i == kAncha ? ancha : QStringLiteral("CLIENTE %1").arg(i, 4, 10, QLatin1Char('0'))});
         QVERIFY(db.commit());
-        ControlDatos d;
-        ControlClientes(d);
-        ListaEnlazada lista;
-        lista.resize(200, 150);
-        NombresDe(lista, d);
-        lista.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        ListaClientesVista vista;
+        QVERIFY(vista.expuesta);
+        ListaEnlazada& lista = vista.lista;
         QStyleOptionViewItem op;
         op.initFrom(&lista);
         const QStyledItemDelegate propia;
@@ -421,13 +431,9 @@ private slots:
         for (int i = 0; i < kFilas; ++i)
             AgregarCliente({.nombre = medidas.contains(i) ? QStringLiteral("CLIENTE %1").arg(i, 5, 10, QLatin1Char('0')) : ancha});
         QVERIFY(db.commit());
-        ControlDatos d;
-        ControlClientes(d);
-        ListaEnlazada lista;
-        lista.resize(200, 150);
-        NombresDe(lista, d);
-        lista.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        ListaClientesVista vista;
+        QVERIFY(vista.expuesta);
+        ListaEnlazada& lista = vista.lista;
         QCOMPARE(lista.model()->rowCount(), kFilas);
         QStyleOptionViewItem op;
         op.initFrom(&lista);
