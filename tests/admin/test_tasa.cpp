@@ -142,17 +142,23 @@ private slots:
     // the change: nothing is stored (rate, history, audit, notes), the
     // refusal says what the rate is now; unchanged, the change is stored.
     // With either file in WAL too, where the change commits file by file.
+    // The same for the rate accepted as shown: its history row and audit
+    // record are added, the stored rate is not rewritten.
     void cambioComparado_data() {
         QTest::addColumn<QString>("wal");
         QTest::addColumn<bool>("cambia");
-        for (const char* wal : {"ninguno", "principal", "módulo"}) {
-            QTest::addRow("%s en WAL, sin cambio", wal) << QString::fromUtf8(wal) << false;
-            QTest::addRow("%s en WAL, cambiada", wal) << QString::fromUtf8(wal) << true;
-        }
+        QTest::addColumn<bool>("repetida");
+        for (const char* wal : {"ninguno", "principal", "módulo"})
+            for (const bool repetida : {false, true}) {
+                const char* como = repetida ? "aceptada como se muestra" : "nueva";
+                QTest::addRow("%s en WAL, %s, sin cambio", wal, como) << QString::fromUtf8(wal) << false << repetida;
+                QTest::addRow("%s en WAL, %s, cambiada", wal, como) << QString::fromUtf8(wal) << true << repetida;
+            }
     }
     void cambioComparado() {
         QFETCH(QString, wal);
         QFETCH(bool, cambia);
+        QFETCH(bool, repetida);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
@@ -163,9 +169,10 @@ private slots:
         }
         QCOMPARE(EscrituraConjuntaAtomica(ConexionConjunta()), wal == QLatin1String("ninguno"));
         const TablaConfiguracion::Tasa mostrada = LeoTasaGuardada();
+        const auto escribo = [&] { return repetida ? RepitoTasa(7, mostrada) : CambioTasa(36.13, 7, mostrada); };
         if (!cambia) {
-            const qint64 h = CambioTasa(36.13, 7, mostrada);
-            QCOMPARE(TasaGuardada(), 36.13);
+            const qint64 h = escribo();
+            QCOMPARE(TasaGuardada(), repetida ? 30.0 : 36.13);
             QCOMPARE(Historial().size(), 1);
             QCOMPARE(Auditoria().size(), 1);
             QCOMPARE(Auditoria()[0].value(3).toLongLong(), h);
@@ -173,7 +180,7 @@ private slots:
         }
         OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
         try {
-            CambioTasa(36.13, 7, mostrada);
+            escribo();
             QFAIL("el cambio no se rechazó");
         } catch (const Comparacion::RegistroModificado& e) {
             QCOMPARE(e.Descripcion(), QStringLiteral("La tasa de cambio USD fue modificada desde otra estación: "
