@@ -51,6 +51,13 @@ bool Elijo(frmImprimirFactura& w, int codigo) { return ElijoClave(w, codigo); }
 
 int FilaDe(const frmImprimirFactura& w, int codigo) { return FilaDeClave(w, codigo); }
 
+// Today's invoice 30, control 530, with `asignacion` (an SQL SET) stored over it.
+int FacturaGuardada(const QString& asignacion) {
+    const int a = AgregarFactura({.fecha = kHoy, .factura = 30, .control = 530});
+    Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET %1 WHERE Código = ?").arg(asignacion), {a});
+    return a;
+}
+
 }  // namespace
 
 class PruebaDialogosGuardados : public QObject {
@@ -230,8 +237,7 @@ private slots:
         CarpetaPrueba carpeta;
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados m;
-        const int a = AgregarFactura({.fecha = kHoy, .factura = 30, .control = 530});
-        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Control = %1 WHERE Código = ?").arg(guardado), {a});
+        const int a = FacturaGuardada(QStringLiteral("Control = ") + guardado);
         const QString antes = Crudo(Pri(), QStringLiteral("Ventas"), QStringLiteral("Control"), QStringLiteral("Código = ?"), {a});
         frmImprimirFactura w;
         w.Command8->setVisible(true);
@@ -257,8 +263,7 @@ private slots:
         CarpetaPrueba carpeta;
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados m;
-        const int a = AgregarFactura({.fecha = kHoy, .factura = 30, .control = 530});
-        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = '2024-03-12 08:30:00' WHERE Código = ?"), {a});
+        const int a = FacturaGuardada(QStringLiteral("Fecha = '2024-03-12 08:30:00'"));
         frmImprimirFactura w;
         w.Activar();
         QVERIFY(FilaDe(w, a) > 0);
@@ -270,8 +275,7 @@ private slots:
         CarpetaPrueba carpeta;
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados m;
-        const int a = AgregarFactura({.fecha = kHoy, .factura = 30, .control = 530});
-        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Control = 530.25 WHERE Código = ?"), {a});
+        const int a = FacturaGuardada(QStringLiteral("Control = 530.25"));
         frmImprimirFactura w;
         w.Command8->setVisible(true);
         w.Activar();
