@@ -1,9 +1,9 @@
 #include "tables/ValorGuardado.h"
 
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 
 #include <QStringList>
-#include <cmath>
 
 namespace ValorGuardado {
 
@@ -21,12 +21,8 @@ std::optional<double> Numero(const QVariant& v) {
 
 std::optional<qint64> Clave(const QVariant& v) {
     if (v.isNull() || v.typeId() == QMetaType::QByteArray) return std::nullopt;
-    if (v.typeId() == QMetaType::Double) {
-        // A whole REAL that fits 64 bits equals the integer key; 2^63 itself does not fit.
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9223372036854775808.0) return std::nullopt;
-        return static_cast<qint64>(d);
-    }
+    // A number is a key when it holds a whole number of 64 bits exactly (a whole REAL equals the integer key).
+    if (EsNumero(v)) return EnteroGuardado(v);
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
