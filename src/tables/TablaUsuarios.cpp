@@ -45,8 +45,8 @@ namespace {
 
 // Field i of two rows: exactly as stored when both carry it, else as flags.
 bool MismoDerecho(const Fila& a, const Fila& b, int i) {
-    if (i < a.guardados.size() && i < b.guardados.size()) return ValorGuardado::Igual(a.guardados[i], b.guardados[i]);
-    return a.derechos.value(i) == b.derechos.value(i);
+    const auto guardado = [i](const Fila& f) { return i < f.guardados.size() ? std::optional(f.guardados[i]) : std::nullopt; };
+    return ValorGuardado::MismoGuardado(guardado(a), guardado(b), a.derechos.value(i) == b.derechos.value(i));
 }
 
 // A right as a refusal names its value now: "sí", "no", or the value as stored.

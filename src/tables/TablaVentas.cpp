@@ -111,13 +111,10 @@ void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl
     // A number is left alone when it is the one read, and, where both rows keep
     // the stored value, when that is exactly the same (a 12 typed over a stored
     // 12,5 is written; a field the caller left keeps 12,5).
-    const auto mismo = [](qint64 n, qint64 leido, const std::optional<QVariant>& nuevo, const std::optional<QVariant>& guardado) {
-        if (nuevo && guardado) return ValorGuardado::Igual(*nuevo, *guardado);
-        return n == leido;
-    };
-    if (!mismo(f.factura, ahora.factura, f.facturaGuardada, ahora.facturaGuardada))
+    using ValorGuardado::MismoGuardado;
+    if (!MismoGuardado(f.facturaGuardada, ahora.facturaGuardada, f.factura == ahora.factura))
         Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Factura = ? WHERE Código = ?"), {f.factura, f.codigo});
-    if (mismo(f.control, ahora.control, f.controlGuardado, ahora.controlGuardado)) return;
+    if (MismoGuardado(f.controlGuardado, ahora.controlGuardado, f.control == ahora.control)) return;
     // A row without a document key changes alone, never every row that lacks one.
     if (f.modelo > 0)
         Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Control = ? WHERE ModeloFactura = ?"), {f.control, f.modelo});
@@ -151,8 +148,7 @@ const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista() {
         // Exactly as stored where both rows keep the stored value, else as read.
         const auto exacta = [](auto leido, std::optional<QVariant> FilaControl::*m) {
             return [leido, m](const FilaControl& a, const FilaControl& b) {
-                if ((a.*m) && (b.*m)) return ValorGuardado::Igual(*(a.*m), *(b.*m));
-                return a.*leido == b.*leido;
+                return ValorGuardado::MismoGuardado(a.*m, b.*m, a.*leido == b.*leido);
             };
         };
         r << ColLista{QStringLiteral("su número"), exacta(&FilaControl::factura, &FilaControl::facturaGuardada),

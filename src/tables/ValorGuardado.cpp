@@ -40,6 +40,10 @@ QTime Hora(const QVariant& v) {
 
 bool Si(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
+bool MismoGuardado(const std::optional<QVariant>& a, const std::optional<QVariant>& b, bool mismoLeido) {
+    return a && b ? Igual(*a, *b) : mismoLeido;
+}
+
 bool Igual(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
     if (EsNumero(a) != EsNumero(b)) return false;

@@ -27,6 +27,9 @@ bool Si(const QVariant& v);
 // The same stored value: both NULL, the same number (2 and 2.0 alike, a
 // whole number compared whole) or the same text; a number never equals a text.
 bool Igual(const QVariant& a, const QVariant& b);
+// Whether two rows hold the same value: exactly as stored (Igual) when both
+// keep the stored value, else as each read it (`mismoLeido`).
+bool MismoGuardado(const std::optional<QVariant>& a, const std::optional<QVariant>& b, bool mismoLeido);
 // A list of codes as one bound value, for `IN (SELECT value FROM json_each(?))`.
 QString ListaCodigos(const QList<qint64>& codigos);
 
