@@ -1,5 +1,6 @@
 #include "core/EnlaceRegistro.h"
 
+#include "platform/controles/ControlDatos.h"
 #include "platform/controles/Grilla.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/numeros/Numeros.h"
@@ -66,18 +67,9 @@ EnlaceCajas::Acceso EnlaceCajas::De(QWidget* caja) {
         a.fijo = [k, guardado, inicial](const QString& x) {
             *guardado = x;
             // The text comes in the office's format ("0,5") or as stored.
-            std::optional<bool> marca = MarcaGuardada(x);
             bool numero = false;
-            if (const double d = LeoNumero(x, &numero); !marca && numero) marca = d != 0;
-            if (marca) {
-                k->setTristate(false);
-                k->setChecked(*marca);
-            } else {
-                k->setCheckState(Qt::PartiallyChecked);
-            }
-            *inicial = k->checkState();
-            // As a master window's flag: the value the box cannot show, in its tip.
-            k->setToolTip(marca ? QString() : QStringLiteral("Valor guardado: %1").arg(x));
+            const double d = LeoNumero(x, &numero);
+            *inicial = MuestroMarca(k, numero && !MarcaGuardada(x) ? QVariant(d) : QVariant(x));
         };
     } else if (auto* e = qobject_cast<QLabel*>(caja)) {
         // A label the binding shows a value in: its mark paints the label's own background.

@@ -503,15 +503,26 @@ void EnlazadoPor::MostrarValor(const QVariant& valor) {
 
 void CajaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
 void CajaEnlazadaMultilinea::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
+namespace {
+// The state a check box shows a stored flag in.
+Qt::CheckState EstadoMarca(const QVariant& valor) {
+    const std::optional<bool> marca = MarcaGuardada(valor);
+    return !marca ? Qt::PartiallyChecked : *marca ? Qt::Checked : Qt::Unchecked;
+}
+}  // namespace
+
 void CasillaEnlazada::TomarGuardado(const QVariant& valor) {
-    mostrado_ = Estado(valor);
+    mostrado_ = EstadoMarca(valor);
     guardado_ = valor;
 }
 
-Qt::CheckState CasillaEnlazada::Estado(const QVariant& valor) {
-    const std::optional<bool> marca = MarcaGuardada(valor);
-    if (!marca) return Qt::PartiallyChecked;
-    return *marca ? Qt::Checked : Qt::Unchecked;
+Qt::CheckState MuestroMarca(QCheckBox* casilla, const QVariant& valor) {
+    const Qt::CheckState estado = EstadoMarca(valor);
+    const bool ninguno = estado == Qt::PartiallyChecked;
+    casilla->setTristate(ninguno);
+    casilla->setCheckState(estado);
+    casilla->setToolTip(ninguno ? QStringLiteral("Valor guardado: %1").arg(TextoDeValor(valor, ClaseValor::Marca)) : QString());
+    return estado;
 }
 
 QVariant CasillaEnlazada::ValorEditado() const {
@@ -554,12 +565,8 @@ void CajaEnlazadaMultilinea::MostrarValor(const QVariant& valor) {
 }
 
 void CasillaEnlazada::MostrarValor(const QVariant& valor) {
-    mostrado_ = Estado(valor);
     guardado_ = valor;
-    const bool ninguno = mostrado_ == Qt::PartiallyChecked;
-    setTristate(ninguno);
-    setCheckState(mostrado_);
-    setToolTip(ninguno ? QStringLiteral("Valor guardado: %1").arg(TextoDe(valor)) : QString());
+    mostrado_ = MuestroMarca(this, valor);
 }
 
 // ---------------------------------------------------------------- lists

@@ -266,6 +266,11 @@ private:
 // A flag: set for any stored number but 0, clear for 0 and empty; a stored
 // text that is no number shows as neither (partly checked), the text in its
 // tip. A click from there sets it, and it takes two states from then on.
+// Shows a stored flag in a check box as every flag shows (`MarcaGuardada`):
+// set, clear, or, for a value that is neither, the third state with the
+// stored value in the tip. Returns the state shown.
+Qt::CheckState MuestroMarca(QCheckBox* casilla, const QVariant& valor);
+
 class CasillaEnlazada : public QCheckBox, public Enlazado {
 public:
     explicit CasillaEnlazada(const QString& texto = QString(), QWidget* parent = nullptr) : QCheckBox(texto, parent) {}
@@ -279,7 +284,6 @@ protected:
     void nextCheckState() override;
 
 private:
-    static Qt::CheckState Estado(const QVariant& valor);
     Qt::CheckState mostrado_ = Qt::Unchecked;
     QVariant guardado_;  // the stored value, written back while the box shows it as neither
 };
