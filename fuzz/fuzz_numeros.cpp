@@ -3,7 +3,7 @@
 // and that text reads back as the same value. The number-box reader is
 // driven with the rules of the program's boxes: what it takes is within the
 // rule's range, and what it refuses comes with a message naming the box.
-#include "orders/NumeroPlano.h"
+#include "platform/numeros/NumeroPlano.h"
 #include "platform/numeros/Numeros.h"
 #include "receivables/LibroCuentas.h"
 #include "weighing/Pesaje.h"

@@ -2,7 +2,7 @@
 
 #include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaPedidoCliente.h"
-#include "orders/CampoSiNo.h"
+#include "core/CampoSiNo.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"

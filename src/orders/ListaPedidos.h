@@ -2,7 +2,7 @@
 // The order picker's lists, without widgets: the nine modes with their
 // status conditions, captions and menu entries, the filters, and the list
 // builder that returns the rows of the picker's grid.
-#include "orders/NumeroPlano.h"
+#include "platform/numeros/NumeroPlano.h"
 
 #include <QDate>
 #include <QString>

@@ -2,7 +2,7 @@
 // The order lists of a date range shown by the order-printing window and the
 // order-status window: the rows, their derived status and the grid texts.
 #include "tables/TablaPedidoCliente.h"
-#include "orders/NumeroPlano.h"
+#include "platform/numeros/NumeroPlano.h"
 
 #include <QDate>
 #include <QString>

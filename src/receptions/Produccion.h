@@ -5,7 +5,7 @@
 // nothing; a failure throws ErrorBD after the rollback.
 #include "tables/TablaProduccion.h"
 #include "tables/TablaRecepciones.h"
-#include "orders/Pedidos.h"
+#include "core/LineasProducto.h"
 
 #include <QDate>
 #include <QDateTime>

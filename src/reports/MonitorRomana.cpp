@@ -2,7 +2,7 @@
 
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/RecorridoFilas.h"
-#include "orders/NumeroPlano.h"
+#include "platform/numeros/NumeroPlano.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"
 #include "tables/TablaMaestros.h"

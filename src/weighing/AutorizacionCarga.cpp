@@ -5,7 +5,7 @@
 #include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaTicketRomana.h"
-#include "orders/CampoSiNo.h"
+#include "core/CampoSiNo.h"
 #include "platform/serie/Reloj.h"
 #include "weighing/Pesaje.h"
 

@@ -3,7 +3,7 @@
 // texts of boxes and cells, ticket numbers, the grid columns of the weighing
 // window, the weight tolerance and the messages.
 #include "core/PesosRomana.h"
-#include "orders/NumeroPlano.h"
+#include "platform/numeros/NumeroPlano.h"
 #include "platform/numeros/Numeros.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "orders/NumeroPlano.h"
+#include "platform/numeros/NumeroPlano.h"
 #include "platform/controles/Espera.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/numeros/Numeros.h"

@@ -1,4 +1,4 @@
-#include "orders/NumeroPlano.h"
+#include "platform/numeros/NumeroPlano.h"
 
 #include <QLocale>
 
