@@ -109,6 +109,10 @@ struct FilaRegistro {
     // (0: none shown).
     QString nombreProveedor, nombreChofer, placas, nombreProducto, nombreLugar;
     qint64 romana = 0;
+    // The ticket a sacks exit just wrote for the reception's one sack item,
+    // shown in its Ticket cell and printed by its mark (the reception keeps
+    // no ticket of its own); 0 otherwise.
+    qint64 ticketSalida = 0;
 };
 // The receptions of the period for a register mode (1 to 3: that type, not
 // annulled; 4: every type with a ticket, annulled ones included), newest

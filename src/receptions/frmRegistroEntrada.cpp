@@ -794,6 +794,7 @@ void frmRegistroEntrada::PesoSalidaSacos(int fila) {
         FijoCelda(fila, ColRecep::Ticket, QStringLiteral("0"));
     } else if (r.tickets == 1) {
         leidas_[fila - 1].romana = r.numero;
+        leidas_[fila - 1].ticketSalida = r.codigoTicket;
         FijoCelda(fila, ColRecep::Romana, NumeroTicket(r.numero));
         FijoCelda(fila, ColRecep::Ticket, QString::number(r.codigoTicket));
     } else {
@@ -817,7 +818,7 @@ void frmRegistroEntrada::Reimpresion(int fila) {
     const FilaRegistro* l = Listada(fila);
     if (!l || !l->reimprimir) return;
     setEnabled(false);
-    ImprimoTicket(static_cast<std::int32_t>(l->leida.ticket));
+    ImprimoTicket(static_cast<std::int32_t>(l->ticketSalida > 0 ? l->ticketSalida : l->leida.ticket));
     setEnabled(true);
 }
 

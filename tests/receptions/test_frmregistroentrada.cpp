@@ -1610,6 +1610,20 @@ private slots:
         QCOMPARE(r.Imagen(1, ColRecep::Reimprimir), 1);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), items);
         QCOMPARE(CampoRec(rec, "PesoFinal").toDouble(), 15020.0);
+        // The print mark prints the ticket the row shows; several items show none.
+        CopioPlantillas();
+        ReportesGrabados reportes;
+        const qsizetype antes = msg->mensajes.size();
+        r.Clic(1, ColRecep::Reimprimir);
+        if (items == 2) {
+            QCOMPARE(msg->mensajes.mid(antes), QStringList{QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse.")});
+            QCOMPARE(reportes.corridas.size(), 0);
+        } else {
+            QCOMPARE(msg->mensajes.mid(antes), QStringList{});
+            QCOMPARE(reportes.corridas.size(), 1);
+            QCOMPARE(reportes.Ultima().titulo, QStringLiteral("Impresión de Ticket de Romana 00000501"));
+            QCOMPARE(reportes.Ultima().parametros.value(QStringLiteral("Código")).toLongLong(), tickets[0].value(0).toLongLong());
+        }
     }
 
     // The reception is annulled, or weighed out, from another station while
