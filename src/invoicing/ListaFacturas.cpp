@@ -115,6 +115,14 @@ QString PreguntaSaltoControl(qint64 nuevo, qint64 contador) {
            QChar(13) + QStringLiteral("¿Desea usarlo de todos modos?");
 }
 
+void ElevoContadorAlControl(const TablaVentas::FilaControl& leida) {
+    QSqlDatabase db = BasePrincipal();
+    Transaccion t(db);
+    const TablaVentas::FilaControl ahora = TablaVentas::ComprueboLista(db, leida);
+    if (ahora.control > 0) TablaConfiguracion::ElevoControl(db, ahora.local, ahora.control);
+    t.Confirmar();
+}
+
 bool CorrijoControl(const TablaVentas::FilaControl& leida, const TablaVentas::FilaControl& nueva, const PreguntaControl& pregunta) {
     Respuestas r;
     // Each answer leads to a new attempt that reads everything again; a

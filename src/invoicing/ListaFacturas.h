@@ -73,5 +73,11 @@ using PreguntaControl = std::function<bool(const QString& pregunta)>;
 // about before anything is written; No returns false and writes nothing.
 bool CorrijoControl(const TablaVentas::FilaControl& leida, const TablaVentas::FilaControl& nueva, const PreguntaControl& pregunta);
 
+// The control number of `leída` accepted as shown: the document keeps it as
+// stored and the series' control counter is raised to it when below it
+// (never lowered), in one transaction. Refused (nothing written) when the
+// row is gone or no longer as read.
+void ElevoContadorAlControl(const TablaVentas::FilaControl& leida);
+
 // The question for a control number far past the counter.
 QString PreguntaSaltoControl(qint64 nuevo, qint64 contador);

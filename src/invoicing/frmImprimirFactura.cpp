@@ -311,11 +311,13 @@ void frmImprimirFactura::Command8_Click() {
         dialogo.Listo = false;
         MostrarModal(dialogo);
         if (!dialogo.Listo) break;
-        // The number left as shown is neither read nor written: the invoice keeps it as stored.
-        if (!enlace.Cambiada(dialogo.T0)) break;
+        // The number left as shown is not written: the invoice keeps it as
+        // stored, and the counter is raised to it.
+        const bool tocado = enlace.Cambiada(dialogo.T0);
         try {
             bool escrito = true;
             const auto resultado = enlace.Guardo([&](const TablaVentas::FilaControl& leida) {
+                if (!tocado) return ElevoContadorAlControl(leida);
                 TablaVentas::FilaControl nueva = leida;
                 nueva.control = dialogo.NumeroGeneralFacturaControl;
                 nueva.controlGuardado = QVariant(nueva.control);

@@ -600,6 +600,41 @@ private slots:
         }
     }
 
+    // Aceptar on the number as shown: the invoice's rows stay byte for byte,
+    // the counter is raised to that number when below it.
+    void cambioDeControlSinTocar_data() {
+        QTest::addColumn<int>("contador");
+        QTest::addColumn<int>("despues");
+        QTest::newRow("contador debajo") << 500 << 530;
+        QTest::newRow("contador encima") << 600 << 600;
+    }
+    void cambioDeControlSinTocar() {
+        QFETCH(int, contador);
+        QFETCH(int, despues);
+        Entorno e;
+        FijoConfig("NúmeroGeneralFacturaControl", contador);
+        const auto [a, b] = Dividida(AgregarCliente(), kHoy, 30);
+        const QString filas = QStringLiteral("SELECT group_concat(quote(Código) || quote(Control) || quote(Fecha) || quote(Factura), '|') FROM Ventas");
+        const QString antes = Valor(Pri(), filas).toString();
+        frmImprimirFactura w;
+        w.Command8->setVisible(true);
+        w.Activar();
+        QString mostrado;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* f = dynamic_cast<frmFacturandoPedido*>(&d);
+            if (!f) return 0;
+            mostrado = f->T0->text();
+            f->Aceptar_Click();
+            return f->result();
+        });
+        QVERIFY(Elijo(w, a));
+        w.Command8_Click();
+        QCOMPARE(mostrado, QStringLiteral("530"));
+        QCOMPARE(e.m.mensajes, QStringList());
+        QCOMPARE(Valor(Pri(), filas).toString(), antes);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), despues);
+    }
+
     // Another station changes the invoice between the list's read and the
     // "Cambio de Control" dialog's Aceptar, one column the list shows per
     // row: refused naming it; the dialog opens again with the number typed
