@@ -42,7 +42,8 @@ QString TextoCSV(const QVariant& valor, bool siNo) {
     return ComasAEspacios(t);
 }
 
-QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta) {
+QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta, const QVector<bool>& ocultas) {
+    const auto oculta = [&](qsizetype i) { return i < ocultas.size() && ocultas[i]; };
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) return archivo.errorString();
     const auto& columnas = datos.Metadatos().columnas;
@@ -57,13 +58,15 @@ QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta) {
         datos.Recorrer([&](const QVector<QVariant>& fila) {
             if (!encabezado) {
                 QStringList nombres;
-                for (const auto& c : columnas) nombres << c.nombre;
+                for (qsizetype i = 0; i < columnas.size(); ++i)
+                    if (!oculta(i)) nombres << columnas[i].nombre;
                 escribo(nombres.join(QLatin1Char(',')));
                 encabezado = true;
             }
             QStringList textos;
             textos.reserve(fila.size());
-            for (int i = 0; i < fila.size(); ++i) textos << TextoCSV(fila[i], i < columnas.size() && columnas[i].siNo);
+            for (int i = 0; i < fila.size(); ++i)
+                if (!oculta(i)) textos << TextoCSV(fila[i], i < columnas.size() && columnas[i].siNo);
             escribo(textos.join(QLatin1Char(',')));
         });
     } catch (const ErrorDatos& e) {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class ModeloConsulta;
 
@@ -14,5 +15,6 @@ QString TextoCSV(const QVariant& valor, bool siNo = false);
 // Writes every row of the shown result (field names first, one line per row,
 // CR LF line ends, no quoting; an empty result gives an empty file), reading
 // the rows as it writes them. Replaces the file only when it was written
-// whole. Returns an empty text, or what failed.
-QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta);
+// whole. A column marked in `ocultas` (the grid does not show it) is left
+// out. Returns an empty text, or what failed.
+QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta, const QVector<bool>& ocultas = {});

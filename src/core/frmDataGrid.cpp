@@ -322,7 +322,10 @@ QString frmDataGrid::Command1_Click() {
     if (!ConfirmoFila()) return {};
     const QString ruta = RutaExportacion(Hoy());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString falla = EscriboCSV(*Data1, ruta);
+    // The file holds the columns the grid shows.
+    QVector<bool> ocultas(Data1->columnCount());
+    for (int i = 0; i < ocultas.size(); ++i) ocultas[i] = grdDataGrid->isColumnHidden(i);
+    const QString falla = EscriboCSV(*Data1, ruta, ocultas);
     QApplication::restoreOverrideCursor();
     if (!falla.isEmpty()) {
         MsgBox(QStringLiteral("No se pudo exportar el conjunto de datos al archivo ") + ruta + QStringLiteral(". Por favor verifique.") +

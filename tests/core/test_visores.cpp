@@ -277,6 +277,30 @@ private slots:
     // other cell shows the invoice as stored now, the moved cells are
     // marked, and the next confirm writes what the grid shows. A deleted
     // invoice leaves the grid.
+    // The control-number list's export writes the columns the list shows,
+    // without the hidden key.
+    void exportarControl() {
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+        CarpetaPrueba carpeta;
+        LimpiarRegistro();
+        RegistrarReportes();
+        AgregarFactura({.cliente = AgregarCliente({.nombre = QStringLiteral("PEÑA")}), .fecha = QDate(2024, 3, 9), .factura = 41,
+                        .control = 70});
+        MensajesGuionados m;
+        std::unique_ptr<frmParametros> d(
+            dynamic_cast<frmParametros*>(LlamarOperacion(QStringLiteral("mnuOperAjustNumControl"), nullptr, {}).value<QWidget*>()));
+        QVERIFY(d);
+        d->Desde->SetValue(QDate(2024, 3, 1));
+        QString ruta;
+        ModalGuionado g([&](QDialog& dlg) {
+            if (auto* v = dynamic_cast<frmDataGrid*>(&dlg)) ruta = v->Command1_Click();
+            return 0;
+        });
+        d->Aceptar_Click();
+        QVERIFY(!ruta.isEmpty());
+        QCOMPARE(Leer(ruta), QByteArray("Fecha,Factura,Control,NombreCliente\r\n2024-03-09,41,70,PEÑA\r\n"));
+    }
+
     void grillaDeControlRechazada_data() {
         QTest::addColumn<QString>("otra");
         QTest::addColumn<QString>("mensaje");
