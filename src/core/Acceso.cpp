@@ -160,7 +160,8 @@ ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(c
         return r;
     } catch (const ErrorBD& e) {
         r.fin = FinPermisos::Falla;
-        r.descripcion = e.Descripcion();
+        // The engine's English (a missing table or field) in the program's Spanish.
+        r.descripcion = DescripcionMotor(e.Descripcion(), e.Numero());
         r.campo = campoEnCurso;
         r.archivo = EsFallaDeArchivo(e);
         return r;

@@ -559,6 +559,22 @@ private slots:
         QVERIFY(Habilitadas(w).isEmpty());
     }
 
+    // An audit file without its table: the set-up's failure says so in Spanish.
+    void auditoriaSinTabla() {
+        CarpetaPrueba c;
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4, .todos = true});
+        Ejecutar(Conexion(BD::Auditoria), QStringLiteral("DROP TABLE Registros"));
+        MensajesGuionados m;
+        EstadoConfiguracion e;
+        Guion g;
+        g << Ingreso("Eva", "x") << MiroConfiguracion(&e);
+        frmMain w;
+        w.Activar();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("No existe la tabla o consulta \"main.Registros\".")});
+        QVERIFY(e.abierta);
+        QVERIFY(Habilitadas(w).isEmpty());
+    }
+
     // The audit append that fails ends the set-up as a failure, with its description.
     void auditoriaFallida() {
         CarpetaPrueba c;
