@@ -49,6 +49,8 @@ const Comprobacion kComprobaciones[] = {
      "OR c.NúmeroPedido <> (SELECT max(Número) FROM m.PedidoCliente WHERE Local = 0) "
      "OR c.NúmeroPedidoLocal <> (SELECT max(Número) FROM m.PedidoCliente WHERE Local = 1) "
      "OR c.NúmeroRecepción <> (SELECT max(Número) FROM m.Recepciones))"},
+    {"un número de factura, un documento por serie (sus una o dos filas)",
+     "SELECT count(*) FROM (SELECT 1 FROM Ventas GROUP BY Local, Factura HAVING count(DISTINCT ModeloFactura) > 1)"},
     {"contadores de facturas al día",
      "SELECT count(*) FROM Configuración c WHERE c.NúmeroGeneralFactura <> (SELECT max(Factura) FROM Ventas WHERE Local = 0) "
      "OR c.NúmeroLocalFactura <> (SELECT max(Factura) FROM Ventas WHERE Local = 1)"},
