@@ -183,7 +183,8 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         e.fecha = datos.Fecha;
         e.tieneGranel = banderas.TieneGranel;
         e.tieneSacos = banderas.TieneSacos;
-        if (datos.Leido.leido ? datos.TextoObservacion != leida.observacion : !datos.TextoObservacion.isEmpty())
+        // An emptied box keeps the stored remark; a changed one is written.
+        if (!datos.TextoObservacion.isEmpty() && (!datos.Leido.leido || datos.TextoObservacion != leida.observacion))
             e.observacion = datos.TextoObservacion;
         e.usuario = Sesion.UsuarioActual;
         e.momento = Ahora();

@@ -39,8 +39,8 @@ struct PedidoLeido {
 struct ContenidoPedido {
     std::int32_t Cliente = 0;      // 0: no client picked
     QDate Fecha;
-    QString TextoObservacion;           // a new order: written when not empty; an edit: written when
-                                   // it differs from the one read (an empty box clears it)
+    QString TextoObservacion;      // a new order: written when not empty; an edit: written when not
+                                   // empty and it differs from the one read (an empty box keeps the stored one)
     bool Local = false;
     qint64 NumeroMostrado = 0;     // general series: the number the window shows
     QVector<FilaPedido> Filas;     // every grid row; rows without a product are skipped

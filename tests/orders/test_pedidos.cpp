@@ -520,6 +520,34 @@ private slots:
         QCOMPARE(Valor(Mod(), QStringLiteral("Select Fecha from PedidoCliente")).toString(), QStringLiteral("2024-03-04"));
     }
 
+    // The remark of an edited order: a changed one is stored, an emptied box keeps the stored one.
+    void edicionObservacion_data() {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("vaciada") << "" << "nota guardada";
+        QTest::newRow("cambiada") << "otra nota" << "otra nota";
+        QTest::newRow("igual") << "nota guardada" << "nota guardada";
+    }
+    void edicionObservacion() {
+        QFETCH(QString, caja);
+        QFETCH(QString, queda);
+        CarpetaConMaestros c;
+        MensajesGuionados m;
+        const qint64 cliente = Cliente(QStringLiteral("PRIMERO"), 3);
+        const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04"), QStringLiteral("nota guardada"));
+        const PreparacionEdicion e = PreparoEdicion(1, p);
+        QCOMPARE(e.error, QString());
+        ContenidoPedido d;
+        d.Cliente = static_cast<int>(cliente);
+        d.Fecha = e.fecha;
+        d.TextoObservacion = caja;
+        d.Filas = e.leido.Lineas;
+        d.Leido = e.leido;
+        QVERIFY(GuardoPedidoEditado(static_cast<int>(p), d));
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select Observación from PedidoCliente Where Código=?"), {p}).toString(), queda);
+    }
+
     // A save that keeps the day keeps the stored date as it is, its time too.
     void edicionGuardaLaHora() {
         CarpetaConMaestros c;
