@@ -6,6 +6,7 @@
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaTicketRomana.h"
 #include "core/CampoSiNo.h"
+#include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"
 #include "weighing/Pesaje.h"
 
@@ -71,6 +72,8 @@ QString GuardoAutorizacion(const DatosAutorizacion& d) {
             pedido->contadorItemPesado > 0 || TablaTicketRomana::CuentoDePedido(db, kEsquemaModulo, d.pedido) > 0)
             return MensajeAutorizacion::YaPesado;
         const TablaPedidoCliente::Fila& leida = d.leida ? *d.leida : *pedido;
+        // A stored weight of 0 or less is not kept: there is no weight to keep.
+        if (d.pesoGuardado && EsNumero(leida.pesoInicial) && leida.gramosIniciales <= 0) return MensajeAutorizacion::TomePeso;
         // A new authorization never replaces one stored before the window read
         // the order; one stored since is named by the comparison below.
         // Without the window's copy the order as stored stands for it.
@@ -84,8 +87,8 @@ QString GuardoAutorizacion(const DatosAutorizacion& d) {
         a.fechaGuardada = d.fechaGuardada;
         if (!d.pesoGuardado) a.gramosIniciales = d.gramosIniciales;
         a.fechaCarga = d.fechaCarga;
-        // A typed guide is written; an emptied box clears the guide it showed.
-        if (!d.guia.isEmpty() || d.guia != d.guiaMostrada) a.guia = d.guia;
+        // A typed guide is written; an empty box keeps the stored guide.
+        if (!d.guia.isEmpty()) a.guia = d.guia;
         a.usuario = Sesion.UsuarioActual;
         a.momento = Ahora();
         TablaPedidoCliente::Autorizo(db, kEsquemaModulo, leida, a);

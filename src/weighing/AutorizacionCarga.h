@@ -57,10 +57,7 @@ struct DatosAutorizacion {
     qint64 vehiculo = 0;     // ElVehiculo's Código
     qint64 gramosIniciales = 0;  // the PesoInicial box, in thousandths of a kilogram
     QDate fechaCarga;        // the FechaCarga date picker
-    QString guia;            // the Guía box
-    QString guiaMostrada;    // what the Guía box showed when the window opened: a
-                             // typed guide is written, and an empty box clears the
-                             // guide only when it showed one
+    QString guia;            // the Guía box: written when not empty (an empty box keeps the stored guide)
     bool edicion = false;    // Función 2: the edit of the initial weighing
     // The order as the window read it. The write compares it with the order
     // as stored now (TablaPedidoCliente::ColumnasAutorización) and refuses

@@ -176,8 +176,13 @@ void frmAutorizacionCarga::PesoInicial_Click() {
 
 void frmAutorizacionCarga::Aceptar_Click() {
     // The weight box read once, by the reader of typed numbers; in an edit
-    // whose weight was not taken again it is not read: the stored weight stays.
-    const bool pesoGuardado = FuncionCarga == 2 && Enlace && !Enlace->Cambiada(PesoInicial);
+    // whose weight was not taken again it is not read: the stored weight
+    // stays. A stored weight of 0 or less is no weight to keep: it is refused
+    // as a typed one.
+    bool pesoGuardado = FuncionCarga == 2 && Enlace && !Enlace->Cambiada(PesoInicial);
+    if (pesoGuardado && RevisoCamposAutorizacion(LeoCaja(PesoInicial->text(), CajaPesoInicial()), Chofer->text(), Vehiculos->text()) ==
+                            MensajeAutorizacion::TomePeso)
+        pesoGuardado = false;
     const LecturaCaja peso = pesoGuardado ? LecturaCaja{1, FallaCaja::Ninguna, {}} : LeoCaja(PesoInicial->text(), CajaPesoInicial());
     const QString falta = RevisoCamposAutorizacion(peso, Chofer->text(), Vehiculos->text());
     if (!falta.isEmpty()) {
@@ -204,7 +209,6 @@ void frmAutorizacionCarga::Aceptar_Click() {
     d.fechaGuardada = guardados && !Enlace->Cambiada(FechaCarga);
     d.fechaCarga = FechaCarga->Value();
     d.guia = Guia->text();
-    d.guiaMostrada = GuiaMostrada;
     d.edicion = FuncionCarga == 2;
     QString rechazo;
     try {
@@ -231,8 +235,7 @@ void frmAutorizacionCarga::Aceptar_Click() {
         MsgBox(rechazo);
         return;
     }
-    if (!d.guia.isEmpty() || d.guia != d.guiaMostrada) LaGuia = d.guia;
-    GuiaMostrada = d.guia;
+    if (!d.guia.isEmpty()) LaGuia = d.guia;
     PedidoFueAutorizado = true;
     MsgBox(MensajeAutorizacion::Exito(Pedido->text()));
     accept();
@@ -300,7 +303,6 @@ void EnlazoAutorizacion(frmAutorizacionCarga& w, const QVariantMap& datos) {
     e.AlTomar([&w](const QVariantMap& m) {
         w.Leida = m.value(QStringLiteral("Leída")).value<TablaPedidoCliente::Fila>();
         if (w.FuncionCarga == 1 && w.Leida->autorizado) w.FuncionCarga = 2;
-        if (w.FuncionCarga == 2) w.GuiaMostrada = m.value(QStringLiteral("Guía")).toString();
     });
     QVariantMap leida = datos;
     if (w.FuncionCarga == 1) {
@@ -341,7 +343,6 @@ void LlenoAutorizacion(frmAutorizacionCarga& w, const QVariantMap& d) {
     if (hay("Vehiculos")) w.Vehiculos->setText(texto("Vehiculos"));
     if (hay("PesoInicial")) w.PesoInicial->setText(texto("PesoInicial"));
     if (hay("FechaCarga")) w.FechaCarga->SetValue(d.value(QStringLiteral("FechaCarga")).toDate());
-    w.GuiaMostrada = w.Guia->text();
     // The order as the picker read it; read now when the caller gave no copy.
     const QVariant leida = d.value(QStringLiteral("Leída"));
     if (leida.metaType() == QMetaType::fromType<TablaPedidoCliente::Fila>()) {

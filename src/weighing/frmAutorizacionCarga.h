@@ -42,7 +42,6 @@ public:
     // compared by the save with the order as stored; after a refusal that
     // names another station's change, the order as stored then.
     std::optional<TablaPedidoCliente::Fila> Leida;
-    QString GuiaMostrada;              // the Guía box as filled: emptying it clears the guide
     // The boxes bound to the order as the picker's map shows it (its keys:
     // Cliente, Fecha and, editing, Chofer, Vehiculos, PesoInicial,
     // FechaCarga, Guía; "Leída" the order's row). A save another station's

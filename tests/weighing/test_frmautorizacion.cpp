@@ -465,8 +465,25 @@ private slots:
         QCOMPARE(Valor(M(), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 0);
     }
 
-    // "Editar Peso Inicial" with the guide box emptied clears the stored guide.
-    void edicionVaciaLaGuia() {
+    // "Editar Peso Inicial" on an order stored with weight 0 asks for the
+    // weight, as a new authorization does, and writes nothing.
+    void edicionConPesoCero() {
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
+                                     .pesoInicial = 0});
+        const QString antes = Valor(M(), QStringLiteral("SELECT quote(PesoInicial) || quote(PesoFinal) || quote(HoraInicial) "
+                                                        "FROM PedidoCliente WHERE Código = ?"), {p}).toString();
+        auto w = Abierta(PreparoAutorizacion(7, p).datos);
+        msg->Responder({vbYes});
+        w->Aceptar_Click();
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("Por favor tome el peso Inicial del Vehículo.")});
+        QVERIFY(msg->preguntas.isEmpty());
+        QVERIFY(!w->PedidoFueAutorizado);
+        QCOMPARE(Valor(M(), QStringLiteral("SELECT quote(PesoInicial) || quote(PesoFinal) || quote(HoraInicial) "
+                                           "FROM PedidoCliente WHERE Código = ?"), {p}).toString(), antes);
+    }
+
+    // "Editar Peso Inicial" with the guide box emptied keeps the stored guide.
+    void edicionGuiaVaciaConservaLaGuardada() {
         const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
                                      .pesoInicial = 9000, .guia = QStringLiteral("G-7")});
         auto w = Abierta(PreparoAutorizacion(7, p).datos);
@@ -475,7 +492,8 @@ private slots:
         msg->Responder({vbYes});
         w->Aceptar_Click();
         QVERIFY(w->PedidoFueAutorizado);
-        QVERIFY(Pedido(p).value(QStringLiteral("GuiaTraslado")).isNull());
+        QCOMPARE(Pedido(p).value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-7"));
+        QCOMPARE(w->LaGuia, QStringLiteral("G-7"));
     }
 
     // Through the registry, as the picker calls it.
