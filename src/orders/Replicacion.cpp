@@ -10,7 +10,7 @@
 #include <limits>
 
 qint64 ReplicarPedido(qint64 codigo, bool esLocal, bool anular) {
-    // Both files: the order in the module file, its products' lot sizes in the main one.
+    // Both files: the order in the module file, the numbering's series on the joined connection.
     QSqlDatabase db = ConexionConjunta();
     Transaccion t(db);
 
@@ -21,12 +21,12 @@ qint64 ReplicarPedido(qint64 codigo, bool esLocal, bool anular) {
     if (pedido->anulado || pedido->pesadoGranel || pedido->pesadoSacos || pedido->pesado || pedido->facturado || tickets)
         throw ErrorBD(QStringLiteral("El pedido ya no puede replicarse: está anulado, pesado o facturado, o tiene tickets de romana."));
 
-    // The copied lines are order lines born again: each as an order line is
-    // saved, with its sacks and kilograms stored and whole, within the
-    // largest kilograms of a line, and a sack line holding the kilograms its
-    // sacks give at its product's lot size as stored now.
+    // The lines are copied unchanged: each with its product, sacks and
+    // kilograms stored and whole, no quantity negative and within the
+    // largest kilograms of a line. A sack line keeps the kilograms it was
+    // saved with, whatever its product's lot size is now.
     QVector<FilaPedido> filas;
-    for (const TablaPedidoClienteDetalle::LineaConLote& l : TablaPedidoClienteDetalle::LeoLineasConLote(db, kEsquemaModulo, codigo)) {
+    for (const TablaPedidoClienteDetalle::LineaCopiada& l : TablaPedidoClienteDetalle::LeoLineasCopiadas(db, kEsquemaModulo, codigo)) {
         FilaPedido f;
         const bool legible = l.producto && l.sacos && l.gramos && *l.sacos <= std::numeric_limits<std::int32_t>::max() &&
                              *l.sacos >= std::numeric_limits<std::int32_t>::min();
@@ -38,7 +38,6 @@ qint64 ReplicarPedido(qint64 codigo, bool esLocal, bool anular) {
         f.Producto = static_cast<std::int32_t>(*l.producto);
         f.Sacos = static_cast<std::int32_t>(*l.sacos);
         f.Gramos = *l.gramos;
-        f.Lote = LoteProducto::DeMilesimas(l.lote);
         // A line whose product is gone is copied as it is; only its kilograms are bounded.
         if (f.Producto == 0) f.Producto = -1;
         filas.push_back(f);

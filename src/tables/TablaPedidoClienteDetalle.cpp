@@ -119,15 +119,14 @@ QVector<LineaSacos> LeoLineasSacos(QSqlDatabase db, const QString& esquema, qint
 
 // ---- The order replication's read of the lines.
 
-QVector<LineaConLote> LeoLineasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido) {
-    QVector<LineaConLote> r;
-    for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT D.Producto, D.Cantidad, D.CantidadDecimal, P.\"TamañoLote\" FROM %1 D "
-                                                        "LEFT JOIN main.Productos P ON P.\"Código\" = D.Producto WHERE D.Pedido = ? "
-                                                        "ORDER BY D.\"Código\"")
+QVector<LineaCopiada> LeoLineasCopiadas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<LineaCopiada> r;
+    for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM %1 WHERE Pedido = ? "
+                                                        "ORDER BY \"Código\"")
                                              .arg(Tabla(esquema)),
                                      {pedido}))
         r.push_back({l.isNull(0) ? std::nullopt : std::optional<qint64>(l.value(0).toLongLong()), Redondeado(l.value(1), 0),
-                     Redondeado(l.value(2), 3), EnUnidades(l.value(3), 3)});
+                     Redondeado(l.value(2), 3)});
     return r;
 }
 

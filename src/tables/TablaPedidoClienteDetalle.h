@@ -90,20 +90,16 @@ QVector<LineaSacos> LeoLineasSacos(QSqlDatabase db, const QString& esquema, qint
 
 // ---- The order replication's read of the lines.
 
-// A line as stored, with its product's lot size as stored now in the main
-// file (`Productos`, reached as "main" on the joint connection). Each is
-// nothing when the stored value is NULL; sacks whole and kilograms in grams
-// (halves to even; a text reads as 0), each also nothing when it does not
-// fit; the lot size in thousandths of a kilogram, nothing also when it is
-// not a number that fits or the product is gone.
-struct LineaConLote {
+// A line as stored. Each is nothing when the stored value is NULL; sacks
+// whole and kilograms in grams (halves to even; a text reads as 0), each also
+// nothing when it does not fit.
+struct LineaCopiada {
     std::optional<qint64> producto;
     std::optional<qint64> sacos;       // Cantidad
     std::optional<qint64> gramos;      // CantidadDecimal
-    std::optional<qint64> lote;        // TamañoLote
 };
 // The order's lines in the order of their keys.
-QVector<LineaConLote> LeoLineasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido);
+QVector<LineaCopiada> LeoLineasCopiadas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 // ---- The dispatch weighing window's lines.
 

@@ -37,6 +37,22 @@ QList<QStringList> Lineas(qint64 pedido) {
     return r;
 }
 
+// The lines of an order as stored (SQLite's quote() of every column), without
+// their keys and order link.
+QStringList Citadas(qint64 pedido) {
+    const QSqlRecord r = *Fila(M(), QStringLiteral("SELECT * FROM PedidoClienteDetalle LIMIT 1"));
+    QStringList columnas;
+    for (int i = 0; i < r.count(); ++i)
+        if (r.fieldName(i) != QStringLiteral("Código") && r.fieldName(i) != QLatin1String("Pedido"))
+            columnas << QStringLiteral("'%1=' || quote(\"%1\")").arg(r.fieldName(i));
+    QStringList lineas;
+    for (const QSqlRecord& l : Filas(M(), QStringLiteral("SELECT %1 FROM PedidoClienteDetalle WHERE Pedido = ? ORDER BY Código")
+                                              .arg(columnas.join(QStringLiteral(" || ',' || "))),
+                                     {pedido}))
+        lineas << l.value(0).toString();
+    return lineas;
+}
+
 }  // namespace
 
 class PruebaReplicacion : public QObject {
@@ -185,17 +201,25 @@ private slots:
         QCOMPARE(Cuenta(QStringLiteral("PedidoClienteDetalle")), lineas);
     }
 
-    // A copied sack line holds the kilograms its sacks give at the product's
-    // lot size as stored now, and every line its product, sacks and
-    // kilograms: a lot size another station changed, or a NULL, is refused
-    // naming the order, and nothing is written.
+    // A line copies unchanged whatever its product's lot size is now: 12
+    // sacks of 20 kg stay 240 kg, byte for byte, after the product became 25 kg a sack.
+    void loteCambiadoCopiaLasLineas() {
+        CarpetaPrueba c;
+        const int saco = AgregarProducto({.tamanoLote = 20});
+        const int origen = AgregarPedido({.numero = 40, .lineas = {Sacos(saco, 12), Granel(AgregarProducto(), 1500.5)}});
+        OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 25")});
+        const qint64 copia = ReplicarPedido(origen, true, true);
+        QCOMPARE(Citadas(copia), Citadas(origen));
+        QCOMPARE(Citadas(copia).size(), 2);
+        QVERIFY2(Citadas(copia)[0].contains(QStringLiteral("Cantidad=12")), qPrintable(Citadas(copia)[0]));
+    }
+
+    // Every copied line holds its product, sacks and kilograms: a NULL is
+    // refused naming the order, and nothing is written.
     void rechazaLineasQueNoCorresponden_data() {
         QTest::addColumn<QString>("principal");  // run on the main file
         QTest::addColumn<QString>("modulo");     // run on the module file (%1: the order)
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("lote cambiado") << "UPDATE Productos SET TamañoLote = 50" << ""
-                                       << "El pedido 00000040 no puede replicarse: Los kilos de la fila 1 no corresponden a sus "
-                                          "sacos: 12 sacos de 50 kg son 600 kg, no 480.";
         QTest::newRow("sacos NULL") << "" << "UPDATE PedidoClienteDetalle SET Cantidad = NULL WHERE Pedido = %1"
                                     << "La línea 1 del pedido 00000040 no tiene producto, sacos o kilos válidos";
         QTest::newRow("kilos NULL") << "" << "UPDATE PedidoClienteDetalle SET CantidadDecimal = NULL WHERE Pedido = %1"
