@@ -112,6 +112,9 @@ frmPesarCarga::frmPesarCarga(QWidget* parent)
 
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
+    // The planned widths are the least: a ticket number, a name or a weight
+    // longer than its column widens it, as in the registers.
+    Grid1->SetAnchoPorContenido(true);
 
     Aceptar = BotonImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Confirmar"));
     Salir = BotonImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));

@@ -248,6 +248,10 @@ private slots:
         const int p = Autorizado({Granel(0, 5000), Granel(0, 3000), Granel(0, 2000)});
         const QVector<int> l = LineasDePedido(p);
         auto w = Abierta(p, true);
+        // A station whose font is wider than the one the widths were planned for.
+        QFont letra = w->Grid1->font();
+        letra.setPointSizeF(letra.pointSizeF() * 1.25);
+        w->Grid1->setFont(letra);
         {
             RomanaTecleada romana({QStringLiteral("12000"), QStringLiteral("15000")});
             DobleClic(*w, 3, 2);
@@ -262,6 +266,14 @@ private slots:
         QCOMPARE(Columna(w->Grid1, ColPesaje::Linea),
                  (QStringList{QString::number(l[2]), QString::number(l[1]), QString::number(l[0])}));
         QCOMPARE(Columna(w->Grid1, ColPesaje::Ticket), (QStringList{"00000501", "00000502", "0"}));
+        {
+            // The ticket number shows whole: its column widens to it.
+            Grilla* g = w->Grid1;
+            const int margen = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            const int texto = g->fontMetrics().horizontalAdvance(QStringLiteral("00000501")) + margen;
+            QTRY_VERIFY2(g->columnWidth(ColPesaje::Ticket) >= texto,
+                         qPrintable(QStringLiteral("%1 < %2").arg(g->columnWidth(ColPesaje::Ticket)).arg(texto)));
+        }
         QCOMPARE(Columna(w->Grid1, ColPesaje::Entrada), (QStringList{"10000", "12000", ""}));
         QCOMPARE(Columna(w->Grid1, ColPesaje::Salida), (QStringList{"12000", "15000", ""}));
         QCOMPARE(Columna(w->Grid1, ColPesaje::Peso), (QStringList{"2000", "3000", ""}));
