@@ -308,6 +308,9 @@ void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&
     Intento([&] {
         const OrigenDatos o = origen(BuscarPalabra->text());
         Data1->SetRecordSource(o.sql, o.valores);
+        // A saved row stays listed, whole, when the filter no longer takes it.
+        const OrigenDatos todas = origen(QString());
+        Data1->SetOrigenFila(todas.sql, todas.valores);
         Data1->Refresh();
     });
     BuscarPalabra->Enfocar();

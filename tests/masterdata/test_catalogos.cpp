@@ -199,6 +199,52 @@ private slots:
         QCOMPARE(Lista(*w).size(), 2);
     }
 
+    // Guardar with a filter the saved row no longer matches: the row stays
+    // listed with its text, current and selected; so does one added.
+    void guardarConFiltro_data() {
+        QTest::addColumn<QString>("tabla");
+        QTest::newRow("choferes") << "Choferes";
+        QTest::newRow("operadores") << "Operador";
+        QTest::newRow("vehículos") << "Vehículos";
+    }
+    void guardarConFiltro() {
+        QFETCH(QString, tabla);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const bool vehiculos = tabla == QStringLiteral("Vehículos");
+        std::unique_ptr<VentanaCatalogo> w;
+        if (vehiculos) {
+            AgregarVehiculo({.placas = QStringLiteral("ABC123"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
+                             .modelo = QStringLiteral("R")});
+            AgregarVehiculo({.placas = QStringLiteral("XYZ9"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
+                             .modelo = QStringLiteral("F350")});
+            w = std::make_unique<frmVehiculos>();
+            w->Activar();
+        } else {
+            if (tabla == QStringLiteral("Operador")) {
+                AgregarOperador(QStringLiteral("BETO"), QStringLiteral("V-5"));
+                AgregarOperador(QStringLiteral("ANA"), QStringLiteral("V-6"));
+            } else {
+                AgregarChofer(QStringLiteral("BETO"), QStringLiteral("V-5"));
+                AgregarChofer(QStringLiteral("ANA"), QStringLiteral("V-6"));
+            }
+            w = Choferes(tabla);
+        }
+        Filtro(*w, vehiculos ? QStringLiteral("abc") : QStringLiteral("beto"));
+        const QString viejo = vehiculos ? QStringLiteral("ABC123 GANDOLA MACK  R") : QStringLiteral("BETO(V-5)");
+        QCOMPARE(Lista(*w), QStringList{viejo});
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        QVERIFY(EnEdicion(*w));
+        Escribo(*w, 1, QStringLiteral("QQ1"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QVERIFY(Navegando(*w));
+        const QString cambiado = vehiculos ? QStringLiteral("QQ1 GANDOLA MACK  R") : QStringLiteral("QQ1(V-5)");
+        QCOMPARE(Lista(*w), QStringList{cambiado});
+        QCOMPARE(w->DBList1->Text(), cambiado);
+        QCOMPARE(w->Texto(1), QStringLiteral("QQ1"));
+    }
+
     void guardarSinNombre() {
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;

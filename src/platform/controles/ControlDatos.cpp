@@ -88,6 +88,13 @@ void ControlDatos::FueraDeVista() {
 void ControlDatos::SetRecordSource(const QString& sql, const QVariantList& valores) {
     origen_ = sql;
     valores_ = valores;
+    origenFila_.clear();
+    valoresFila_.clear();
+}
+
+void ControlDatos::SetOrigenFila(const QString& sql, const QVariantList& valores) {
+    origenFila_ = sql;
+    valoresFila_ = valores;
 }
 
 void ControlDatos::Agregar(Enlazado* e) {
@@ -310,6 +317,7 @@ void ControlDatos::Edit() {
 }
 
 QVector<QVariant> ControlDatos::LeoFila(QSqlDatabase& db, const QVariant& clave) const {
+    if (!origenFila_.isEmpty()) return LaEscrituraDatos().Fila(db, meta_, origenFila_, valoresFila_, clave);
     return LaEscrituraDatos().Fila(db, meta_, origen_, valores_, clave);
 }
 

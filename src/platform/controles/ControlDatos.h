@@ -86,6 +86,11 @@ public:
     // The SQL is a program constant; values go in as bound "?" parameters.
     void SetRecordSource(const QString& sql, const QVariantList& valores = {});
     QVariantList Valores() const { return valores_; }
+    // The same rows without the source's filter: a row saved or read again
+    // is read through it, so a row the filter no longer takes stays in the
+    // result with every column the source computes. Cleared by
+    // SetRecordSource; without it the row is read through the source.
+    void SetOrigenFila(const QString& sql, const QVariantList& valores = {});
     // The table rows are written to, when the source's own cannot be told.
     void SetTablaBase(const QString& tabla) { tablaForzada_ = tabla; }
     // The rules of the table that Update and Delete write through, in place
@@ -204,6 +209,8 @@ private:
     QString base_;
     QString origen_;
     QVariantList valores_;
+    QString origenFila_;
+    QVariantList valoresFila_;
     QString tablaForzada_;
     bool soloLectura_ = false;
     MetadatosConsulta meta_;
