@@ -3,6 +3,7 @@
 #include "platform/sqlite/RecorridoFilas.h"
 
 #include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/EsperaGuardado.h"
 #include "platform/sqlite/FuncionesSQL.h"
 #include "platform/numeros/TextoUtf8.h"
 
@@ -295,9 +296,12 @@ void ComprobarArchivo(const QString& ruta) {
 QSqlDatabase AbroSinLeer(const QString& nombre, const QString& ruta) {
     ComprobarArchivo(ruta);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     db.setDatabaseName(Uri(ruta));
-    if (!db.open()) {
+    const bool abierta = db.open();
+    // The program's wait for a lock, in place of the driver's bounded one.
+    if (abierta) PongoEsperaPrograma(ManejadorSQLite(db));
+    if (!abierta) {
         const QSqlError e = db.lastError();
         QString d = MensajeFallaArchivo(e.nativeErrorCode().toInt(), ruta);
         if (d.isEmpty()) d = QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.text());
@@ -489,7 +493,9 @@ QSqlQuery Sentencia(QSqlDatabase& db, const QString& sql, const QVariantList& va
     q.setForwardOnly(true);
     if (!q.prepare(sql)) Lanzar(q.lastError(), db);
     for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) Lanzar(q.lastError(), db);
+    const bool hecha = q.exec();
+    TerminoEsperaBloqueo();
+    if (!hecha) Lanzar(q.lastError(), db);
     return q;
 }
 
@@ -623,6 +629,7 @@ void LigoValores(QSqlDatabase& db, sqlite3* h, sqlite3_stmt* st, const QVariantL
 // constraint, as it does) and leaves the statement reset.
 bool Paso(QSqlDatabase& db, sqlite3* h, sqlite3_stmt* st) {
     int rc = sqlite3_step(st);
+    TerminoEsperaBloqueo();
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     QString motor;
