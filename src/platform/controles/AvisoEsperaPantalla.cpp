@@ -66,7 +66,7 @@ public:
             QObject::connect(ventana_, &QDialog::rejected, &bucle, &QEventLoop::quit);
             bucle.exec();
         }
-        return cancelado_ || !ventana_;
+        return cancelado_;
     }
 
     void Ocultar() override {

@@ -57,6 +57,8 @@ int Ocupado(void* p, int veces) {
         tEspera.mostrado = aviso;
         aviso->Mostrar(TextoEsperaBloqueo(static_cast<sqlite3*>(p)));
     }
+    // The notice keeps the window's events turning: a statement that ends
+    // meanwhile may hide it (the next try shows it again).
     if (tEspera.mostrado->Cancelado()) {
         TerminoEsperaBloqueo();
         return 0;
