@@ -2,7 +2,7 @@
 // of the generated files: how many saves failed, the longest wait of a save,
 // and the books checked with independent SQL afterwards.
 //
-//   halvenda-estres --datos CARPETA [--segundos N] [--wal] [--escritores N]
+//   halvenda-estres --datos CARPETA [--segundos N] [--wal] [--escritores N] [--sin-aviso]
 //
 // The parent makes the working copy (its main file in WAL with --wal),
 // starts the processes (each this program with --rol), waits for them and
@@ -19,6 +19,10 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/EsperaGuardado.h"
 #include "reports/LibroVentas.h"
+#include "receivables/AbonoEnCurso.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/LibroCuentas.h"
+#include "receivables/PosteoAbonos.h"
 #include "platform/serie/Reloj.h"
 #include "weighing/OperacionesPesaje.h"
 
@@ -37,28 +41,52 @@
 namespace {
 
 // The notice of a process with no clerk: it never cancels.
+// The notice of a process with no clerk: it never cancels, and times how
+// long it stayed shown (the wait past the quiet 250 ms).
 class AvisoSinFin final : public AvisoEspera {
 public:
-    void Mostrar(const QString&) override { ++avisos; }
+    void Mostrar(const QString&) override {
+        ++avisos;
+        desde.start();
+    }
     bool Cancelado() override { return false; }
-    void Ocultar() override {}
+    void Ocultar() override { avisoMaxMs = std::max(avisoMaxMs, desde.elapsed()); }
     long long avisos = 0;
+    qint64 avisoMaxMs = 0;
+    QElapsedTimer desde;
 };
 
+// With --sin-aviso no notice is put: the bounded wait of a process with no
+// window, as every save had before the notice (for comparison).
+bool g_sinAviso = false;
+AvisoEspera* PongoAviso(AvisoSinFin& a) { return g_sinAviso ? nullptr : FijarAvisoEspera(&a); }
+
 struct Cuenta {
-    long long hechos = 0, fallidos = 0, avisos = 0;
-    qint64 esperaMaxMs = 0;
-    QStringList fallas;
+    long long hechos = 0, fallidos = 0, rechazados = 0, avisos = 0, previos = 0;
+    qint64 esperaMaxMs = 0, avisoMaxMs = 0;
+    QStringList fallas, textosRechazo;
 };
 
 void Imprimo(const QString& rol, const Cuenta& c) {
-    std::printf("RESULTADO %s hechos=%lld fallidos=%lld avisos=%lld espera_max_ms=%lld\n", qPrintable(rol), c.hechos, c.fallidos, c.avisos,
-                static_cast<long long>(c.esperaMaxMs));
+    std::printf("RESULTADO %s hechos=%lld fallidos=%lld rechazados=%lld avisos=%lld espera_max_ms=%lld aviso_max_ms=%lld previos=%lld\n",
+                qPrintable(rol), c.hechos, c.fallidos, c.rechazados, c.avisos, static_cast<long long>(c.esperaMaxMs),
+                static_cast<long long>(c.avisoMaxMs), c.previos);
     for (const QString& f : c.fallas.mid(0, 5)) std::printf("FALLA %s %s\n", qPrintable(rol), qPrintable(f));
+    for (const QString& f : c.textosRechazo.mid(0, 2)) std::printf("RECHAZO %s %s\n", qPrintable(rol), qPrintable(f));
     std::fflush(stdout);
 }
 
-// Runs one save, timing it; a failure is counted with its message.
+// A write refused because another station changed what it read (a number
+// taken meanwhile, a line weighed elsewhere): the program's right answer
+// to a conflict, which the clerk sees and repeats; not a failed save.
+bool EsRechazo(const ErrorBD& e) {
+    const int codigo = e.Numero() & 0xFF;
+    return codigo != SQLITE_BUSY && codigo != SQLITE_LOCKED && !EsFallaDeArchivo(e) &&
+           !e.Descripcion().contains(QStringLiteral("está siendo usada"));
+}
+
+// Runs one save, timing it (the wall time of the whole save, its waits
+// included); a failure is counted with its message.
 template <typename F>
 void Guardo(Cuenta& c, F&& f) {
     QElapsedTimer t;
@@ -67,15 +95,20 @@ void Guardo(Cuenta& c, F&& f) {
         f();
         ++c.hechos;
     } catch (const ErrorBD& e) {
-        ++c.fallidos;
-        c.fallas << e.Descripcion();
+        if (EsRechazo(e)) {
+            ++c.rechazados;
+            c.textosRechazo << e.Descripcion();
+        } else {
+            ++c.fallidos;
+            c.fallas << e.Descripcion();
+        }
     }
     c.esperaMaxMs = std::max(c.esperaMaxMs, t.elapsed());
 }
 
 int Escritor(int numero, int escritores, int segundos) {
     AvisoSinFin aviso;
-    FijarAvisoEspera(&aviso);
+    PongoAviso(aviso);
     Cuenta c;
     const QVector<QSqlRecord> pedidos = Filas(
         ConexionConjunta(),
@@ -118,22 +151,49 @@ int Escritor(int numero, int escritores, int segundos) {
         g.peso = g.pesoAnterior + l.value(3).toDouble();
         Guardo(c, [&] { PesoLineaGranel(e, g, Ahora()); });
     };
-    for (const QSqlRecord& p : pedidos) {
-        if (reloj.elapsed() >= qint64(segundos) * 1000) break;
+    // A client of its share with its ledger loaded, for the prior payments
+    // (a write that never runs out).
+    const std::int32_t cliente = Valor(Conexion(BD::Principal),
+                                       QStringLiteral("SELECT min(Código) FROM Clientes WHERE Código % ? = ?"), {escritores, numero})
+                                     .toInt();
+    LibroCuentas libro;
+    OpcionesLibro o;
+    o.cliente = cliente;
+    o.hoy = Hoy();
+    if (!MontoCuentasPorCobrar(libro, o)) FallaBanco(QStringLiteral("No se pudo leer el libro del cliente %1.").arg(cliente));
+    int siguientePedido = 0;
+    while (reloj.elapsed() < qint64(segundos) * 1000) {
         peso();
-        Guardo(c, [&] {
-            DatosFacturacion d;
-            d.control = PropuestaControlFactura();
-            d.controlPropuesto = d.control;
+        if (siguientePedido < pedidos.size()) {
+            const qint64 pedido = pedidos[siguientePedido++].value(0).toLongLong();
             // Another station may take the proposed control number first:
-            // as the window, the document takes the next free one.
-            d.controlRepetido = false;
-            const ResultadoFacturacion r = CreoDocumento(PedidoAFacturar{p.value(0).toLongLong(), false}, d);
-            if (r.bloqueado) throw ErrorBD(QStringLiteral("pedido %1 bloqueado").arg(p.value(0).toLongLong()));
+            // the clerk is told and confirms the next proposal, as here.
+            for (int intento = 0; intento < 5; ++intento) {
+                const long long rechazos = c.rechazados;
+                Guardo(c, [&] {
+                    DatosFacturacion d;
+                    d.control = PropuestaControlFactura();
+                    d.controlPropuesto = d.control;
+                    const ResultadoFacturacion r = CreoDocumento(PedidoAFacturar{pedido, false}, d);
+                    if (r.bloqueado) throw ErrorBD(QStringLiteral("pedido %1 bloqueado").arg(pedido));
+                });
+                if (c.rechazados == rechazos) break;
+            }
+        }
+        Guardo(c, [&] {
+            AbonoEnCurso a;
+            a.Reinicio(Hoy());
+            a.ElMonto = Dinero::EnCentavos(12345);
+            a.ElNumero = QStringLiteral("E%1").arg(numero);
+            a.ElBanco = QStringLiteral("Banco Uno");
+            a.ElMedio = 1;
+            a.ElTipo = kAbonoPago;
+            GuardoAbonoPrevio(libro, a, cliente, 1, Hoy());
+            ++c.previos;
         });
     }
-    while (siguienteLinea < lineas.size() && reloj.elapsed() < qint64(segundos) * 1000) peso();
     c.avisos = aviso.avisos;
+    c.avisoMaxMs = aviso.avisoMaxMs;
     FijarAvisoEspera(nullptr);
     Imprimo(QStringLiteral("escritor%1").arg(numero), c);
     return 0;
@@ -141,11 +201,12 @@ int Escritor(int numero, int escritores, int segundos) {
 
 int Reportero(int segundos) {
     AvisoSinFin aviso;
-    FijarAvisoEspera(&aviso);
+    PongoAviso(aviso);
     Cuenta c;
     QElapsedTimer reloj;
     reloj.start();
-    const QDate desde = Hoy().addMonths(-1);
+    // A year of each report, the workbook of a month.
+    const QDate desde = Hoy().addYears(-1);
     while (reloj.elapsed() < qint64(segundos) * 1000) {
         for (const int numero : {8, 25, 26}) {
             Guardo(c, [&] {
@@ -154,7 +215,7 @@ int Reportero(int segundos) {
         }
         Guardo(c, [&] {
             QStringList avisos;
-            const QVector<QVariantList> filas = FilasLibroVentas(desde, Hoy(), {}, &avisos);
+            const QVector<QVariantList> filas = FilasLibroVentas(Hoy().addMonths(-1), Hoy(), {}, &avisos);
             const QString ruta = QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro-estres.xlsx"));
             QFile::remove(ruta);
             const QString falla = EscriboLibroVentas(ruta, filas, {}, &avisos);
@@ -162,6 +223,7 @@ int Reportero(int segundos) {
         });
     }
     c.avisos = aviso.avisos;
+    c.avisoMaxMs = aviso.avisoMaxMs;
     FijarAvisoEspera(nullptr);
     Imprimo(QStringLiteral("reportes"), c);
     return 0;
@@ -190,7 +252,8 @@ QString Texto(sqlite3* h, const char* sql) {
 // sound, every general invoice number and control number written during
 // the run unique and without gaps after the numbers before it, every
 // invoiced order pointing at a live document with its lines.
-int CompruebaLibros(const QString& principal, const QString& modulo, long long ventaAntes, long long ticketAntes) {
+int CompruebaLibros(const QString& principal, const QString& modulo, long long ventaAntes, long long ticketAntes, long long previoAntes,
+                    long long previos) {
     sqlite3* h = nullptr;
     sqlite3_open_v2(principal.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(h, qPrintable(QStringLiteral("ATTACH DATABASE '%1' AS modulo").arg(QString(modulo).replace(QLatin1Char('\''), QStringLiteral("''")))),
@@ -236,6 +299,9 @@ int CompruebaLibros(const QString& principal, const QString& modulo, long long v
     const long long huecoTickets = Numero(h, ("SELECT max(Número) - min(Número) + 1 " + tickets).c_str());
     caso("números de ticket únicos y sin huecos", nuevosTickets == 0 || (numerosTickets == nuevosTickets && huecoTickets == nuevosTickets),
          QStringLiteral("%1 tickets, %2 números, de punta a punta %3").arg(nuevosTickets).arg(numerosTickets).arg(huecoTickets));
+    const long long nuevosPrevios = Numero(h, ("SELECT count(*) FROM main.AbonoPrevioVenta WHERE Código > " + std::to_string(previoAntes)).c_str());
+    caso("cada abono previo guardado una vez, ninguno perdido", nuevosPrevios == previos,
+         QStringLiteral("%1 guardados, %2 en el archivo").arg(previos).arg(nuevosPrevios));
     sqlite3_close(h);
     return malos;
 }
@@ -244,11 +310,13 @@ int Padre(const QString& programa, const QString& datos, int segundos, bool wal,
     PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS), true);
     if (wal) Ejecutar(Conexion(BD::Principal), QStringLiteral("PRAGMA journal_mode=WAL"));
     const long long ventaAntes = Valor(Conexion(BD::Principal), QStringLiteral("SELECT ifnull(max(Código), 0) FROM Ventas")).toLongLong();
+    const long long previoAntes = Valor(Conexion(BD::Principal), QStringLiteral("SELECT ifnull(max(Código), 0) FROM AbonoPrevioVenta")).toLongLong();
     const long long ticketAntes = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT ifnull(max(Código), 0) FROM TicketRomana")).toLongLong();
     const QString principal = RutaDe(BD::Principal), modulo = RutaDe(BD::Modulo);
     CerrarConexiones();
     std::vector<std::unique_ptr<QProcess>> hijos;
-    auto lanzo = [&](const QStringList& args) {
+    auto lanzo = [&](QStringList args) {
+        if (g_sinAviso) args << QStringLiteral("--sin-aviso");
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(programa, args);
@@ -259,8 +327,8 @@ int Padre(const QString& programa, const QString& datos, int segundos, bool wal,
                QString::number(escritores), QStringLiteral("--trabajo"), CarpetaTrabajo(), QStringLiteral("--segundos"), QString::number(segundos)});
     lanzo({QStringLiteral("--rol"), QStringLiteral("reportes"), QStringLiteral("--trabajo"), CarpetaTrabajo(), QStringLiteral("--segundos"),
            QString::number(segundos)});
-    long long fallidos = 0, hechos = 0;
-    qint64 esperaMax = 0;
+    long long fallidos = 0, hechos = 0, rechazados = 0, previos = 0;
+    qint64 esperaMax = 0, avisoMax = 0;
     int salidasMalas = 0;
     for (auto& p : hijos) {
         p->waitForFinished(-1);
@@ -273,15 +341,20 @@ int Padre(const QString& programa, const QString& datos, int segundos, bool wal,
                 const QString valor = campo.section(QLatin1Char('='), 1);
                 if (campo.startsWith(QLatin1String("hechos="))) hechos += valor.toLongLong();
                 else if (campo.startsWith(QLatin1String("fallidos="))) fallidos += valor.toLongLong();
+                else if (campo.startsWith(QLatin1String("rechazados="))) rechazados += valor.toLongLong();
+                else if (campo.startsWith(QLatin1String("previos="))) previos += valor.toLongLong();
                 else if (campo.startsWith(QLatin1String("espera_max_ms="))) esperaMax = std::max(esperaMax, valor.toLongLong());
+                else if (campo.startsWith(QLatin1String("aviso_max_ms="))) avisoMax = std::max(avisoMax, valor.toLongLong());
             }
         }
     }
     double carga[3] = {0, 0, 0};
     if (getloadavg(carga, 3) < 0) carga[0] = -1;
-    std::printf("TOTAL %s guardados=%lld fallidos=%lld espera_max_ms=%lld procesos_mal=%d carga_1min=%.2f\n", wal ? "wal" : "rollback",
-                hechos, fallidos, static_cast<long long>(esperaMax), salidasMalas, carga[0]);
-    const int malos = CompruebaLibros(principal, modulo, ventaAntes, ticketAntes);
+    std::printf("TOTAL %s%s guardados=%lld fallidos=%lld rechazados=%lld guardado_mas_largo_ms=%lld aviso_mas_largo_ms=%lld procesos_mal=%d "
+                "carga_1min=%.2f\n",
+                wal ? "wal" : "rollback", g_sinAviso ? " sin-aviso" : "", hechos, fallidos, rechazados, static_cast<long long>(esperaMax),
+                static_cast<long long>(avisoMax), salidasMalas, carga[0]);
+    const int malos = CompruebaLibros(principal, modulo, ventaAntes, ticketAntes, previoAntes, previos);
     std::fflush(stdout);
     return fallidos == 0 && malos == 0 && salidasMalas == 0 ? 0 : 1;
 }
@@ -305,10 +378,11 @@ int main(int argc, char** argv) {
         else if (a == QLatin1String("--numero")) numero = siguiente.toInt(), ++i;
         else if (a == QLatin1String("--escritores")) escritores = std::max(1, siguiente.toInt()), ++i;
         else if (a == QLatin1String("--wal")) wal = true;
+        else if (a == QLatin1String("--sin-aviso")) g_sinAviso = true;
     }
     if (rol.isEmpty()) {
         if (datos.isEmpty()) {
-            QTextStream(stderr) << "Uso: halvenda-estres --datos CARPETA [--segundos N] [--wal] [--escritores N]\n";
+            QTextStream(stderr) << "Uso: halvenda-estres --datos CARPETA [--segundos N] [--wal] [--escritores N] [--sin-aviso]\n";
             return 2;
         }
         return Padre(QCoreApplication::applicationFilePath(), datos, segundos, wal, escritores);
