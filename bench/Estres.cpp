@@ -6,10 +6,15 @@
 //
 // The parent makes the working copy (its main file in WAL with --wal),
 // starts the processes (each this program with --rol), waits for them and
-// checks the files. A writer invoices the weighed orders of its share (order
-// code modulo the writers) through the program's own invoicing, one save
-// at a time; the reporter runs the stagings of reports 8, 25 and 26 and the
-// sales-ledger workbook in a loop. Every process waits for a lock as the
+// checks the files. A writer, in a loop, weighs a bulk line of an
+// authorized order of its share (order code modulo the writers), invoices a
+// weighed order of its share and books a prior payment of a client of its
+// share, each through the program's own functions, one save at a time
+// (orders and lines run out; the prior payments do not); the reporter runs
+// the stagings of reports 8, 25 and 26 over a year and the sales-ledger
+// workbook of a month in a loop. A refusal of a conflicting write (a control
+// number another station took meanwhile) is counted apart: the clerk is told
+// and repeats, as the writer does. Every process waits for a lock as the
 // program's windows do, without end (a notice that never answers Cancelar),
 // and times each save. Exit status 0 when no save failed and the books
 // hold.
