@@ -1,6 +1,7 @@
 #include "platform/reportes/Pantalla.h"
 
 #include "platform/reportes/Letra.h"
+#include "platform/controles/AvisoEsperaPantalla.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
 #include "platform/reportes/MotorReportes.h"
@@ -46,6 +47,7 @@ const bool g_instalada = (InstaloPantalla(), true);
 void InstaloPantalla() {
     static MensajesReales reales;
     FijarMensajesPantalla(&reales);
+    FijarAvisoEsperaPantalla(&AvisoEsperaEnPantalla());
     FijarVentanasReporte(&VentanasReportePantalla());
 }
 

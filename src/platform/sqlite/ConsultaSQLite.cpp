@@ -1,4 +1,5 @@
 #include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/EsperaGuardado.h"
 
 #include "platform/numeros/Numeros.h"
 #include "platform/numeros/TextoUtf8.h"
@@ -57,6 +58,7 @@ QHash<QString, InfoColumna> ColumnasDeTabla(QSqlDatabase& db, const QString& esq
         if (i.pk > 0) pks.push_back({i.pk, nombre});
         r.insert(nombre.toCaseFolded(), i);
     }
+    TerminoEsperaBloqueo();
     sqlite3_finalize(st);
     if (clave) {
         std::sort(pks.begin(), pks.end());
@@ -219,7 +221,9 @@ QSqlQuery Correr(QSqlDatabase& db, const QString& sql, const QVariantList& valor
     q.setForwardOnly(true);
     if (!q.prepare(sql)) FallaMotor(q);
     for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) FallaMotor(q);
+    const bool hecha = q.exec();
+    TerminoEsperaBloqueo();
+    if (!hecha) FallaMotor(q);
     return q;
 }
 

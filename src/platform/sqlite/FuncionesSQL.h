@@ -13,4 +13,8 @@ inline constexpr qint64 kBytesEntrePreguntas = 64 * 1024;
 // replace(texto, buscado, reemplazo), byte for byte as SQLite's own.
 void Reemplazo(sqlite3_context* ctx, int, sqlite3_value** argv);
 
+// like(patrón, texto [, escape]): SQLite's LIKE, but ignoring accents as well
+// as case ("alv" finds "ÁLVAREZ", "pena" finds "PEÑA").
+void Like(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+
 }  // namespace FuncionesSQL

@@ -1,6 +1,7 @@
 #include "platform/sqlite/SentenciaVigilada.h"
 
 #include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/EsperaGuardado.h"
 
 #include <sqlite3.h>
 
@@ -41,9 +42,7 @@ SinEsperaBloqueo::SinEsperaBloqueo(sqlite3* h) : h_(h) {
     if (h_) sqlite3_busy_timeout(h_, 0);
 }
 
-SinEsperaBloqueo::~SinEsperaBloqueo() {
-    if (h_) sqlite3_busy_timeout(h_, kMilisegundosEsperaBloqueo);
-}
+SinEsperaBloqueo::~SinEsperaBloqueo() { PongoEsperaPrograma(h_); }
 
 VigilanciaSentencia::VigilanciaSentencia(sqlite3* h, ControlSentencia& control, bool conLimiteTiempo)
     : h_(h), control_(control), conLimite_(conLimiteTiempo), desde_(Reloj::now()),
@@ -55,7 +54,7 @@ VigilanciaSentencia::VigilanciaSentencia(sqlite3* h, ControlSentencia& control, 
 
 VigilanciaSentencia::~VigilanciaSentencia() {
     sqlite3_progress_handler(h_, 0, nullptr, nullptr);
-    sqlite3_busy_timeout(h_, kMilisegundosEsperaBloqueo);
+    PongoEsperaPrograma(h_);
 }
 
 bool VigilanciaSentencia::Detenida() { return Progreso(this) != 0; }

@@ -15,8 +15,8 @@ struct sqlite3;
 enum class Detencion { Ninguna, Cancelada, Tiempo, Crecimiento };
 
 // The bounds of what runs so, so that the other stations meet at worst the
-// wait they meet when a station writes: the program's writes wait 5 s for a
-// lock, so a statement holds the file (the write lock, or the read lock that
+// wait they meet when a station writes: the program's writes with no
+// window to show their wait in wait 5 s for a lock (EsperaGuardado.h), so a statement holds the file (the write lock, or the read lock that
 // keeps the others from committing) at most 3 s, counted from the moment it
 // got the lock, leaving 2 s for its stop and rollback (an index over keys of
 // megabytes, stopped at its bound, ended 1,2 s after it on a busy machine).
@@ -91,8 +91,8 @@ class ParadaFunciones;
 // counts from the end of the waits the statement met before it began to
 // work (when it got the write lock, or ran a thousand instructions); a wait
 // after that, for the lock its commit needs, is holding the file too.
-// Gone, it leaves the connection with a busy timeout of
-// kMilisegundosEsperaBloqueo and no progress handler.
+// Gone, it leaves the connection with the program's wait for a lock
+// (PongoEsperaPrograma) and no progress handler.
 class VigilanciaSentencia {
 public:
     VigilanciaSentencia(sqlite3* h, ControlSentencia& control, bool conLimiteTiempo);

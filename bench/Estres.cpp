@@ -1,0 +1,397 @@
+// Four stations writing and a fifth running reports, at once, on one copy
+// of the generated files: how many saves failed, the longest wait of a save,
+// and the books checked with independent SQL afterwards.
+//
+//   halvenda-estres --datos CARPETA [--segundos N] [--wal] [--escritores N] [--sin-aviso]
+//
+// The parent makes the working copy (its main file in WAL with --wal),
+// starts the processes (each this program with --rol), waits for them and
+// checks the files. A writer, in a loop, weighs a bulk line of an
+// authorized order of its share (order code modulo the writers), invoices a
+// weighed order of its share and books a prior payment of a client of its
+// share, each through the program's own functions, one save at a time
+// (orders and lines run out; the prior payments do not); the reporter runs
+// the stagings of reports 8, 25 and 26 over a year and the sales-ledger
+// workbook of a month in a loop. A refusal of a conflicting write (a control
+// number another station took meanwhile) is counted apart: the clerk is told
+// and repeats, as the writer does. Every process waits for a lock as the
+// program's windows do, without end (a notice that never answers Cancelar),
+// and times each save. Exit status 0 when no save failed and the books
+// hold.
+#include "BancoReportes.h"
+
+#include "invoicing/Facturacion.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/EsperaGuardado.h"
+#include "reports/LibroVentas.h"
+#include "receivables/AbonoEnCurso.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/LibroCuentas.h"
+#include "receivables/PosteoAbonos.h"
+#include "platform/serie/Reloj.h"
+#include "weighing/OperacionesPesaje.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTextStream>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The notice of a process with no clerk: it never cancels.
+// The notice of a process with no clerk: it never cancels, and times how
+// long it stayed shown (the wait past the quiet 250 ms).
+class AvisoSinFin final : public AvisoEspera {
+public:
+    void Mostrar(const QString&) override {
+        ++avisos;
+        desde.start();
+    }
+    bool Cancelado() override { return false; }
+    void Ocultar() override { avisoMaxMs = std::max(avisoMaxMs, desde.elapsed()); }
+    long long avisos = 0;
+    qint64 avisoMaxMs = 0;
+    QElapsedTimer desde;
+};
+
+// With --sin-aviso no notice is put: the bounded wait of a process with no
+// window, as every save had before the notice (for comparison).
+bool g_sinAviso = false;
+AvisoEspera* PongoAviso(AvisoSinFin& a) { return g_sinAviso ? nullptr : FijarAvisoEspera(&a); }
+
+struct Cuenta {
+    long long hechos = 0, fallidos = 0, rechazados = 0, avisos = 0, previos = 0;
+    qint64 esperaMaxMs = 0, avisoMaxMs = 0;
+    QStringList fallas, textosRechazo;
+};
+
+void Imprimo(const QString& rol, const Cuenta& c) {
+    std::printf("RESULTADO %s hechos=%lld fallidos=%lld rechazados=%lld avisos=%lld espera_max_ms=%lld aviso_max_ms=%lld previos=%lld\n",
+                qPrintable(rol), c.hechos, c.fallidos, c.rechazados, c.avisos, static_cast<long long>(c.esperaMaxMs),
+                static_cast<long long>(c.avisoMaxMs), c.previos);
+    for (const QString& f : c.fallas.mid(0, 5)) std::printf("FALLA %s %s\n", qPrintable(rol), qPrintable(f));
+    for (const QString& f : c.textosRechazo.mid(0, 2)) std::printf("RECHAZO %s %s\n", qPrintable(rol), qPrintable(f));
+    std::fflush(stdout);
+}
+
+// A write refused because another station changed what it read (a number
+// taken meanwhile, a line weighed elsewhere): the program's right answer
+// to a conflict, which the clerk sees and repeats; not a failed save.
+bool EsRechazo(const ErrorBD& e) {
+    const int codigo = e.Numero() & 0xFF;
+    return codigo != SQLITE_BUSY && codigo != SQLITE_LOCKED && !EsFallaDeArchivo(e) &&
+           !e.Descripcion().contains(QStringLiteral("está siendo usada"));
+}
+
+// Runs one save, timing it (the wall time of the whole save, its waits
+// included); a failure is counted with its message.
+template <typename F>
+void Guardo(Cuenta& c, F&& f) {
+    QElapsedTimer t;
+    t.start();
+    try {
+        f();
+        ++c.hechos;
+    } catch (const ErrorBD& e) {
+        if (EsRechazo(e)) {
+            ++c.rechazados;
+            c.textosRechazo << e.Descripcion();
+        } else {
+            ++c.fallidos;
+            c.fallas << e.Descripcion();
+        }
+    }
+    c.esperaMaxMs = std::max(c.esperaMaxMs, t.elapsed());
+}
+
+int Escritor(int numero, int escritores, int segundos) {
+    AvisoSinFin aviso;
+    PongoAviso(aviso);
+    Cuenta c;
+    const QVector<QSqlRecord> pedidos = Filas(
+        ConexionConjunta(),
+        QStringLiteral("SELECT Código FROM modulo.PedidoCliente WHERE Pesado = 1 AND Autorizado = 1 AND Facturado = 0 AND Anulado = 0 "
+                       "AND Local = 0 AND NOT (ifnull(NoImprimir, 0) <> 0 AND abs(ifnull(Diferencia, 0)) > 30) AND Código % ? = ? "
+                       "ORDER BY Código"),
+        {escritores, numero});
+    // The bulk lines still to weigh of the authorized orders of its share.
+    const QVector<QSqlRecord> lineas = Filas(
+        ConexionConjunta(),
+        QStringLiteral("SELECT d.Pedido, d.Código, d.Producto, d.CantidadDecimal FROM modulo.PedidoClienteDetalle d "
+                       "JOIN modulo.PedidoCliente p ON p.Código = d.Pedido WHERE p.TieneGranel = 1 AND p.PesadoGranel = 0 "
+                       "AND p.Pesado = 0 AND p.Autorizado = 1 AND p.Facturado = 0 AND p.Anulado = 0 AND p.Local = 0 AND d.Cantidad = 0 "
+                       "AND p.Código % ? = ? AND NOT EXISTS (SELECT 1 FROM modulo.TicketRomana t WHERE t.PedidoDetalle = d.Código) "
+                       "ORDER BY d.Pedido, d.Código"),
+        {escritores, numero});
+    QElapsedTimer reloj;
+    reloj.start();
+    int siguienteLinea = 0;
+    auto peso = [&] {
+        if (siguienteLinea >= lineas.size()) return;
+        const QSqlRecord& l = lineas[siguienteLinea++];
+        // The weighing window's state as it opens the order now.
+        const auto p = Fila(ConexionConjunta(),
+                            QStringLiteral("SELECT Cliente, Chofer, Vehiculo, HoraFinal, ContadorItemPesado, PesoFinal "
+                                           "FROM modulo.PedidoCliente WHERE Código = ?"),
+                            {l.value(0)});
+        if (!p) return;
+        EstadoPesaje e;
+        e.pedido = l.value(0).toLongLong();
+        e.cliente = p->value(0).toLongLong();
+        e.chofer = p->value(1).toLongLong();
+        e.vehiculo = p->value(2).toLongLong();
+        e.horaFinal = MomentoDeTexto(p->value(3).toString());
+        e.contadorItemPesado = p->value(4).toLongLong();
+        LineaGranel g;
+        g.linea = l.value(1).toLongLong();
+        g.producto = l.value(2).toLongLong();
+        g.pesoAnterior = p->value(5).toDouble();
+        g.peso = g.pesoAnterior + l.value(3).toDouble();
+        Guardo(c, [&] { PesoLineaGranel(e, g, Ahora()); });
+    };
+    // A client of its share with its ledger loaded, for the prior payments
+    // (a write that never runs out).
+    const std::int32_t cliente = Valor(Conexion(BD::Principal),
+                                       QStringLiteral("SELECT min(Código) FROM Clientes WHERE Código % ? = ?"), {escritores, numero})
+                                     .toInt();
+    LibroCuentas libro;
+    OpcionesLibro o;
+    o.cliente = cliente;
+    o.hoy = Hoy();
+    if (!MontoCuentasPorCobrar(libro, o)) FallaBanco(QStringLiteral("No se pudo leer el libro del cliente %1.").arg(cliente));
+    int siguientePedido = 0;
+    while (reloj.elapsed() < qint64(segundos) * 1000) {
+        peso();
+        if (siguientePedido < pedidos.size()) {
+            const qint64 pedido = pedidos[siguientePedido++].value(0).toLongLong();
+            // Another station may take the proposed control number first:
+            // the clerk is told and confirms the next proposal, as here.
+            for (int intento = 0; intento < 5; ++intento) {
+                const long long rechazos = c.rechazados;
+                Guardo(c, [&] {
+                    DatosFacturacion d;
+                    d.control = PropuestaControlFactura();
+                    d.controlPropuesto = d.control;
+                    const ResultadoFacturacion r = CreoDocumento(PedidoAFacturar{pedido, false}, d);
+                    if (r.bloqueado) throw ErrorBD(QStringLiteral("pedido %1 bloqueado").arg(pedido));
+                });
+                if (c.rechazados == rechazos) break;
+            }
+        }
+        Guardo(c, [&] {
+            AbonoEnCurso a;
+            a.Reinicio(Hoy());
+            a.ElMonto = Dinero::EnCentavos(12345);
+            a.ElNumero = QStringLiteral("E%1").arg(numero);
+            a.ElBanco = QStringLiteral("Banco Uno");
+            a.ElMedio = 1;
+            a.ElTipo = kAbonoPago;
+            GuardoAbonoPrevio(libro, a, cliente, 1, Hoy());
+            ++c.previos;
+        });
+    }
+    c.avisos = aviso.avisos;
+    c.avisoMaxMs = aviso.avisoMaxMs;
+    FijarAvisoEspera(nullptr);
+    Imprimo(QStringLiteral("escritor%1").arg(numero), c);
+    return 0;
+}
+
+int Reportero(int segundos) {
+    AvisoSinFin aviso;
+    PongoAviso(aviso);
+    Cuenta c;
+    QElapsedTimer reloj;
+    reloj.start();
+    // A year of each report, the workbook of a month.
+    const QDate desde = Hoy().addYears(-1);
+    while (reloj.elapsed() < qint64(segundos) * 1000) {
+        for (const int numero : {8, 25, 26}) {
+            Guardo(c, [&] {
+                PreparoReporte(BancoReportes::Entrada(numero), BancoReportes::Eleccion(numero, desde), AmbitoDe(kGeneral, true));
+            });
+        }
+        Guardo(c, [&] {
+            QStringList avisos;
+            const QVector<QVariantList> filas = FilasLibroVentas(Hoy().addMonths(-1), Hoy(), {}, &avisos);
+            const QString ruta = QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro-estres.xlsx"));
+            QFile::remove(ruta);
+            const QString falla = EscriboLibroVentas(ruta, filas, {}, &avisos);
+            if (!falla.isEmpty()) throw ErrorBD(falla);
+        });
+    }
+    c.avisos = aviso.avisos;
+    c.avisoMaxMs = aviso.avisoMaxMs;
+    FijarAvisoEspera(nullptr);
+    Imprimo(QStringLiteral("reportes"), c);
+    return 0;
+}
+
+// ------------------------------------------------------------------ checks
+
+long long Numero(sqlite3* h, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    long long n = -1;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+QString Texto(sqlite3* h, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    QString t;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return t;
+}
+
+// The books, read with SQL of their own on a raw connection: each file
+// sound, every general invoice number and control number written during
+// the run unique and without gaps after the numbers before it, every
+// invoiced order pointing at a live document with its lines.
+int CompruebaLibros(const QString& principal, const QString& modulo, long long ventaAntes, long long ticketAntes, long long previoAntes,
+                    long long previos) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(principal.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(h, qPrintable(QStringLiteral("ATTACH DATABASE '%1' AS modulo").arg(QString(modulo).replace(QLatin1Char('\''), QStringLiteral("''")))),
+                 nullptr, nullptr, nullptr);
+    int malos = 0;
+    auto caso = [&](const char* que, bool bien, const QString& detalle = QString()) {
+        std::printf("%s %s %s\n", bien ? "BIEN" : "MAL ", que, qPrintable(detalle));
+        if (!bien) ++malos;
+    };
+    const QString integridad = Texto(h, "PRAGMA main.integrity_check");
+    caso("integridad del archivo principal", integridad == QLatin1String("ok"), integridad);
+    const QString integridadModulo = Texto(h, "PRAGMA modulo.integrity_check");
+    caso("integridad del archivo del módulo", integridadModulo == QLatin1String("ok"), integridadModulo);
+    const std::string desde = std::to_string(ventaAntes);
+    const std::string nuevas = "FROM main.Ventas WHERE Código > " + desde + " AND Local = 0 AND Código = ModeloFactura";
+    const long long documentos = Numero(h, ("SELECT count(*) " + nuevas).c_str());
+    const long long facturas = Numero(h, ("SELECT count(DISTINCT Factura) " + nuevas).c_str());
+    const long long huecoFactura = Numero(h, ("SELECT max(Factura) - min(Factura) + 1 " + nuevas).c_str());
+    caso("documentos escritos", documentos >= 0, QString::number(documentos));
+    caso("números de factura únicos y sin huecos", documentos == 0 || (facturas == documentos && huecoFactura == documentos),
+         QStringLiteral("%1 documentos, %2 números, de punta a punta %3").arg(documentos).arg(facturas).arg(huecoFactura));
+    const long long controles = Numero(h, ("SELECT count(DISTINCT Control) " + nuevas).c_str());
+    const long long huecoControl = Numero(h, ("SELECT max(CAST(Control AS INTEGER)) - min(CAST(Control AS INTEGER)) + 1 " + nuevas).c_str());
+    caso("números de control únicos y sin huecos", documentos == 0 || (controles == documentos && huecoControl == documentos),
+         QStringLiteral("%1 números, de punta a punta %2").arg(controles).arg(huecoControl));
+    const long long repetidas = Numero(h, "SELECT count(*) FROM (SELECT Factura FROM main.Ventas WHERE Local = 0 AND Código = ModeloFactura "
+                                          "GROUP BY Factura HAVING count(*) > 1)");
+    caso("ninguna factura repetida en el archivo", repetidas == 0, QString::number(repetidas));
+    const long long sinDocumento = Numero(
+        h, "SELECT count(*) FROM modulo.PedidoCliente p WHERE p.Facturado = 1 AND p.Local = 0 AND NOT EXISTS "
+           "(SELECT 1 FROM main.Ventas v WHERE v.Código = p.Venta AND v.CódigoSincronización = p.Código)");
+    caso("cada pedido facturado con su documento", sinDocumento == 0, QString::number(sinDocumento));
+    const long long sinLineas = Numero(h, ("SELECT count(*) " + nuevas +
+                                           " AND NOT EXISTS (SELECT 1 FROM main.VentasDetalles d WHERE d.Venta = Ventas.Código)")
+                                              .c_str());
+    caso("cada documento nuevo con sus líneas", sinLineas == 0, QString::number(sinLineas));
+    const long long lineasDosTickets = Numero(h, "SELECT count(*) FROM (SELECT PedidoDetalle FROM modulo.TicketRomana WHERE PedidoDetalle > 0 "
+                                                 "GROUP BY PedidoDetalle HAVING count(*) > 1)");
+    caso("cada línea pesada con un solo ticket", lineasDosTickets == 0, QString::number(lineasDosTickets));
+    const std::string tickets = "FROM modulo.TicketRomana WHERE Código > " + std::to_string(ticketAntes) + " AND Local = 0";
+    const long long nuevosTickets = Numero(h, ("SELECT count(*) " + tickets).c_str());
+    const long long numerosTickets = Numero(h, ("SELECT count(DISTINCT Número) " + tickets).c_str());
+    const long long huecoTickets = Numero(h, ("SELECT max(Número) - min(Número) + 1 " + tickets).c_str());
+    caso("números de ticket únicos y sin huecos", nuevosTickets == 0 || (numerosTickets == nuevosTickets && huecoTickets == nuevosTickets),
+         QStringLiteral("%1 tickets, %2 números, de punta a punta %3").arg(nuevosTickets).arg(numerosTickets).arg(huecoTickets));
+    const long long nuevosPrevios = Numero(h, ("SELECT count(*) FROM main.AbonoPrevioVenta WHERE Código > " + std::to_string(previoAntes)).c_str());
+    caso("cada abono previo guardado una vez, ninguno perdido", nuevosPrevios == previos,
+         QStringLiteral("%1 guardados, %2 en el archivo").arg(previos).arg(nuevosPrevios));
+    sqlite3_close(h);
+    return malos;
+}
+
+int Padre(const QString& programa, const QString& datos, int segundos, bool wal, int escritores) {
+    PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS), true);
+    if (wal) Ejecutar(Conexion(BD::Principal), QStringLiteral("PRAGMA journal_mode=WAL"));
+    const long long ventaAntes = Valor(Conexion(BD::Principal), QStringLiteral("SELECT ifnull(max(Código), 0) FROM Ventas")).toLongLong();
+    const long long previoAntes = Valor(Conexion(BD::Principal), QStringLiteral("SELECT ifnull(max(Código), 0) FROM AbonoPrevioVenta")).toLongLong();
+    const long long ticketAntes = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT ifnull(max(Código), 0) FROM TicketRomana")).toLongLong();
+    const QString principal = RutaDe(BD::Principal), modulo = RutaDe(BD::Modulo);
+    CerrarConexiones();
+    std::vector<std::unique_ptr<QProcess>> hijos;
+    auto lanzo = [&](QStringList args) {
+        if (g_sinAviso) args << QStringLiteral("--sin-aviso");
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(programa, args);
+        hijos.push_back(std::move(p));
+    };
+    for (int i = 0; i < escritores; ++i)
+        lanzo({QStringLiteral("--rol"), QStringLiteral("escritor"), QStringLiteral("--numero"), QString::number(i), QStringLiteral("--escritores"),
+               QString::number(escritores), QStringLiteral("--trabajo"), CarpetaTrabajo(), QStringLiteral("--segundos"), QString::number(segundos)});
+    lanzo({QStringLiteral("--rol"), QStringLiteral("reportes"), QStringLiteral("--trabajo"), CarpetaTrabajo(), QStringLiteral("--segundos"),
+           QString::number(segundos)});
+    long long fallidos = 0, hechos = 0, rechazados = 0, previos = 0;
+    qint64 esperaMax = 0, avisoMax = 0;
+    int salidasMalas = 0;
+    for (auto& p : hijos) {
+        p->waitForFinished(-1);
+        const QString salida = QString::fromUtf8(p->readAllStandardOutput());
+        std::printf("%s", qPrintable(salida));
+        if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) ++salidasMalas;
+        for (const QString& linea : salida.split(QLatin1Char('\n'))) {
+            if (!linea.startsWith(QLatin1String("RESULTADO "))) continue;
+            for (const QString& campo : linea.split(QLatin1Char(' '))) {
+                const QString valor = campo.section(QLatin1Char('='), 1);
+                if (campo.startsWith(QLatin1String("hechos="))) hechos += valor.toLongLong();
+                else if (campo.startsWith(QLatin1String("fallidos="))) fallidos += valor.toLongLong();
+                else if (campo.startsWith(QLatin1String("rechazados="))) rechazados += valor.toLongLong();
+                else if (campo.startsWith(QLatin1String("previos="))) previos += valor.toLongLong();
+                else if (campo.startsWith(QLatin1String("espera_max_ms="))) esperaMax = std::max(esperaMax, valor.toLongLong());
+                else if (campo.startsWith(QLatin1String("aviso_max_ms="))) avisoMax = std::max(avisoMax, valor.toLongLong());
+            }
+        }
+    }
+    double carga[3] = {0, 0, 0};
+    if (getloadavg(carga, 3) < 0) carga[0] = -1;
+    std::printf("TOTAL %s%s guardados=%lld fallidos=%lld rechazados=%lld guardado_mas_largo_ms=%lld aviso_mas_largo_ms=%lld procesos_mal=%d "
+                "carga_1min=%.2f\n",
+                wal ? "wal" : "rollback", g_sinAviso ? " sin-aviso" : "", hechos, fallidos, rechazados, static_cast<long long>(esperaMax),
+                static_cast<long long>(avisoMax), salidasMalas, carga[0]);
+    const int malos = CompruebaLibros(principal, modulo, ventaAntes, ticketAntes, previoAntes, previos);
+    std::fflush(stdout);
+    return fallidos == 0 && malos == 0 && salidasMalas == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString datos, trabajo, rol;
+    int segundos = 60, numero = 0, escritores = 4;
+    bool wal = false;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const QString siguiente = i + 1 < args.size() ? args[i + 1] : QString();
+        if (a == QLatin1String("--datos")) datos = siguiente, ++i;
+        else if (a == QLatin1String("--trabajo")) trabajo = siguiente, ++i;
+        else if (a == QLatin1String("--rol")) rol = siguiente, ++i;
+        else if (a == QLatin1String("--segundos")) segundos = siguiente.toInt(), ++i;
+        else if (a == QLatin1String("--numero")) numero = siguiente.toInt(), ++i;
+        else if (a == QLatin1String("--escritores")) escritores = std::max(1, siguiente.toInt()), ++i;
+        else if (a == QLatin1String("--wal")) wal = true;
+        else if (a == QLatin1String("--sin-aviso")) g_sinAviso = true;
+    }
+    if (rol.isEmpty()) {
+        if (datos.isEmpty()) {
+            QTextStream(stderr) << "Uso: halvenda-estres --datos CARPETA [--segundos N] [--wal] [--escritores N] [--sin-aviso]\n";
+            return 2;
+        }
+        return Padre(QCoreApplication::applicationFilePath(), datos, segundos, wal, escritores);
+    }
+    PreparoEntorno(trabajo, QStringLiteral(HALVENDA_PLANTILLAS), false, false);
+    return rol == QLatin1String("escritor") ? Escritor(numero, escritores, segundos) : Reportero(segundos);
+}

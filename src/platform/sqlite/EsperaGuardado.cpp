@@ -1,0 +1,143 @@
+#include "platform/sqlite/EsperaGuardado.h"
+
+#include "platform/sqlite/SentenciaVigilada.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <sqlite3.h>
+
+#ifdef __linux__
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+std::atomic<AvisoEspera*> g_aviso{nullptr};
+std::atomic<AvisoEspera*> g_pantalla{nullptr};
+
+// The calling thread's wait: since when, and the notice it shows (until a
+// statement's answer hides it).
+struct EsperaDelHilo {
+    Reloj::time_point desde;
+    AvisoEspera* mostrado = nullptr;
+};
+thread_local EsperaDelHilo tEspera;
+
+AvisoEspera* AvisoDisponible() {
+    if (AvisoEspera* a = g_aviso.load()) return a->Disponible() ? a : nullptr;
+    AvisoEspera* p = g_pantalla.load();
+    return p && p->Disponible() ? p : nullptr;
+}
+
+// The busy handler: SQLite asks it, after each failed try of a lock,
+// whether to try again.
+int Ocupado(void* p, int veces) {
+    const auto ahora = Reloj::now();
+    if (veces == 0) tEspera.desde = ahora;
+    if (!tEspera.mostrado) {
+        AvisoEspera* aviso = AvisoDisponible();
+        const auto esperado = ahora - tEspera.desde;
+        if (!aviso) {
+            if (esperado >= std::chrono::milliseconds(kMilisegundosEsperaBloqueo)) return 0;
+            sqlite3_sleep(10);
+            return 1;
+        }
+        if (esperado < std::chrono::milliseconds(kMilisegundosAntesDeAviso)) {
+            sqlite3_sleep(10);
+            return 1;
+        }
+        tEspera.mostrado = aviso;
+        aviso->Mostrar(TextoEsperaBloqueo(static_cast<sqlite3*>(p)));
+    }
+    // The notice keeps the window's events turning: a statement that ends
+    // meanwhile may hide it (the next try shows it again).
+    if (tEspera.mostrado->Cancelado()) {
+        TerminoEsperaBloqueo();
+        return 0;
+    }
+    sqlite3_sleep(2);
+    return 1;
+}
+
+#ifdef __linux__
+// The name /proc gives a process (its command), empty when it cannot be read.
+QString NombreProceso(const QString& pid) {
+    QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/comm"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+#endif
+
+}  // namespace
+
+AvisoEspera* FijarAvisoEspera(AvisoEspera* aviso) { return g_aviso.exchange(aviso); }
+
+void FijarAvisoEsperaPantalla(AvisoEspera* aviso) { g_pantalla.store(aviso); }
+
+void PongoEsperaPrograma(sqlite3* h) {
+    if (h) sqlite3_busy_handler(h, &Ocupado, h);
+}
+
+void TerminoEsperaBloqueo() {
+    if (!tEspera.mostrado) return;
+    AvisoEspera* aviso = tEspera.mostrado;
+    tEspera.mostrado = nullptr;
+    aviso->Ocultar();
+}
+
+QString ProgramaQueUsa(const QString& ruta) {
+#ifdef __linux__
+    // The locks of the file (rollback journal) and of its shared memory
+    // (WAL) as /proc/locks lists them: "n: POSIX ADVISORY WRITE pid
+    // MAJ:MIN:INODE start end"; a line with "->" is a lock waited for.
+    QStringList claves;
+    for (const QString& r : {ruta, ruta + QStringLiteral("-shm")}) {
+        struct stat s {};
+        if (::stat(QFile::encodeName(r).constData(), &s) != 0) continue;
+        claves << QStringLiteral("%1:%2:%3")
+                      .arg(major(s.st_dev), 2, 16, QLatin1Char('0'))
+                      .arg(minor(s.st_dev), 2, 16, QLatin1Char('0'))
+                      .arg(quint64(s.st_ino));
+    }
+    if (claves.isEmpty()) return {};
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return {};
+    const QString propio = NombreProceso(QStringLiteral("self"));
+    const QString pidPropio = QString::number(::getpid());
+    const QStringList lineas = QString::fromUtf8(locks.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& linea : lineas) {
+        const QStringList c = linea.simplified().split(QLatin1Char(' '));
+        if (c.size() < 6 || c.at(1) == QLatin1String("->")) continue;
+        const QString& pid = c.at(4);
+        if (!claves.contains(c.at(5), Qt::CaseInsensitive) || pid == pidPropio) continue;
+        const QString nombre = NombreProceso(pid);
+        if (!nombre.isEmpty() && nombre != propio) return nombre;
+    }
+#else
+    Q_UNUSED(ruta);
+#endif
+    return {};
+}
+
+QString TextoEsperaBloqueo(sqlite3* h) {
+    QString texto = kTextoEsperaGuardado;
+    if (!h) return texto;
+    for (const char* esquema : {"main", "modulo"}) {
+        const char* f = sqlite3_db_filename(h, esquema);
+        if (!f || !*f) continue;
+        const QString ruta = QString::fromUtf8(f);
+        const QString otro = ProgramaQueUsa(ruta);
+        if (otro.isEmpty()) continue;
+        texto += QStringLiteral("\r\n") + kTextoEsperaOtroPrograma.arg(QLatin1Char('"') + ruta + QLatin1Char('"'), otro);
+        break;
+    }
+    return texto;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What a statement of the program does when another connection holds the
+// lock it needs (another station saving, a report's staging, another
+// program): it waits. After a short quiet wait the window's thread shows a
+// notice with Cancelar and waits as long as the clerk lets it; cancelled,
+// the statement fails as busy (its transaction rolls back: nothing is
+// written). Without a window to show it in (another thread, a run with no
+// window open, the command line) the wait is bounded, as before.
+#include <QString>
+
+struct sqlite3;
+
+// The notice of a wait. The windows library puts one on screen; a test or
+// a program with no windows puts its own (FijarAvisoEspera).
+class AvisoEspera {
+public:
+    virtual ~AvisoEspera() = default;
+    // Whether the notice can be shown on the calling thread now (the
+    // screen's: on the window's thread, with a window of the program open).
+    // When it cannot, the wait is the bounded one.
+    virtual bool Disponible() { return true; }
+    // The wait went on past the quiet wait: `texto` is what the notice says.
+    virtual void Mostrar(const QString& texto) = 0;
+    // Between two tries of the lock while the notice is shown: keeps the
+    // notice alive a moment (a few hundredths of a second at most) and says
+    // whether the clerk chose Cancelar.
+    virtual bool Cancelado() = 0;
+    // The wait ended: the lock was had, or the wait was cancelled.
+    virtual void Ocultar() = 0;
+};
+
+// The words of the notice.
+inline const QString kTextoEsperaGuardado = QStringLiteral("Esperando a que otra estación termine de guardar…");
+// The line added when the holder of a file is another program (seen on
+// this machine): %1 the quoted file, %2 the program's name.
+inline const QString kTextoEsperaOtroPrograma = QStringLiteral("La base de datos %1 está siendo usada por otro programa (%2).");
+
+// How long a wait stays quiet before the notice shows.
+inline constexpr int kMilisegundosAntesDeAviso = 250;
+
+// The notice a test or a program without windows puts (nullptr: none, the
+// screen's if there is one). Returns the one it replaces.
+AvisoEspera* FijarAvisoEspera(AvisoEspera* aviso);
+// The screen's notice, put by the windows library at its start.
+void FijarAvisoEsperaPantalla(AvisoEspera* aviso);
+
+// Puts the program's wait on a connection's handle (the cached connections
+// get it when they open; a guard that changed the handle's wait puts it
+// back with this).
+void PongoEsperaPrograma(sqlite3* h);
+
+// Hides the notice of the calling thread's last wait, if it is shown: the
+// statements call it once the engine answered.
+void TerminoEsperaBloqueo();
+
+// What the notice says for a wait on the handle's files: the words of the
+// notice and, when another program of this machine holds one of them, the
+// line that names it.
+QString TextoEsperaBloqueo(sqlite3* h);
+// The name of another program of this machine that holds a lock on the
+// file at ruta (or on its shared-memory file), if there is one; empty when
+// none, when the holder is a copy of this program, or when it cannot be
+// told (a station on another machine).
+QString ProgramaQueUsa(const QString& ruta);

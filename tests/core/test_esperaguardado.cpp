@@ -1,0 +1,218 @@
+// A save that meets another connection's lock waits for it, shows its
+// notice, and is written once the other commits; cancelled, it writes
+// nothing and fails with the busy message.
+#include "core/Sesion.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/EsperaGuardado.h"
+#include "support/Apoyo.h"
+
+#include <QProcess>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+// The notice as a test scripts it: it records what it was told, runs
+// `accion` at the try numbered `accionEn`, and answers Cancelar from the
+// try numbered `cancelarEn` on (never when 0).
+class AvisoGuionado final : public AvisoEspera {
+public:
+    AvisoGuionado() { anterior_ = FijarAvisoEspera(this); }
+    ~AvisoGuionado() override { FijarAvisoEspera(anterior_); }
+    bool Disponible() override { return disponible; }
+    void Mostrar(const QString& texto) override { textos << texto; }
+    bool Cancelado() override {
+        ++intentos;
+        if (intentos == accionEn && accion) accion();
+        return cancelarEn > 0 && intentos >= cancelarEn;
+    }
+    void Ocultar() override { ++ocultado; }
+
+    bool disponible = true;
+    int accionEn = 0;
+    int cancelarEn = 0;
+    std::function<void()> accion;
+    QStringList textos;
+    int intentos = 0;
+    int ocultado = 0;
+
+private:
+    AvisoEspera* anterior_ = nullptr;
+};
+
+using Manejador = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+
+Manejador Abro(const QString& ruta) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    return Manejador(h, sqlite3_close);
+}
+
+int Corro(sqlite3* h, const char* sql) { return sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
+
+// Where the other connection holds its lock, and how.
+enum class Tenencia {
+    EscrituraPrincipal,  // a write transaction on the main file
+    EscrituraModulo,     // a write transaction on the module file
+    LecturaPrincipal,    // a read transaction on the main file: the save's commit waits
+};
+
+}  // namespace
+
+class PruebaEsperaGuardado : public QObject {
+    Q_OBJECT
+
+    static void Tablas() {
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("CREATE TABLE EsperaT (Código INTEGER PRIMARY KEY, Texto TEXT)"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE TABLE EsperaM (Código INTEGER PRIMARY KEY, Texto TEXT)"));
+    }
+
+    static int Cuenta(BD bd, const QString& tabla, const QString& texto) {
+        return Valor(Conexion(bd), QStringLiteral("SELECT count(*) FROM %1 WHERE Texto = ?").arg(tabla), {texto}).toInt();
+    }
+
+    // The save: one row in the main file, and with `conjunta` one in the
+    // module file in the same transaction.
+    static void Guardo(bool conjunta) {
+        QSqlDatabase db = conjunta ? ConexionConjunta() : Conexion(BD::Principal);
+        Transaccion t(db);
+        Ejecutar(db, QStringLiteral("INSERT INTO main.EsperaT (Texto) VALUES ('nuestra')"));
+        if (conjunta) Ejecutar(db, QStringLiteral("INSERT INTO modulo.EsperaM (Texto) VALUES ('nuestra')"));
+        t.Confirmar();
+    }
+
+private slots:
+    void cleanup() { CerrarConexiones(); }
+
+    void esperaYGuardaOCancelaSinEscribir_data() {
+        QTest::addColumn<bool>("wal");
+        QTest::addColumn<bool>("conjunta");
+        QTest::addColumn<int>("tenencia");
+        QTest::addColumn<bool>("cancelo");
+        for (const bool wal : {false, true})
+            for (const bool conjunta : {false, true})
+                for (const Tenencia t : {Tenencia::EscrituraPrincipal, Tenencia::EscrituraModulo, Tenencia::LecturaPrincipal}) {
+                    // A save of the main file alone does not meet the module's lock;
+                    // in WAL a reader does not keep a writer from committing.
+                    if (t == Tenencia::EscrituraModulo && !conjunta) continue;
+                    if (t == Tenencia::LecturaPrincipal && wal) continue;
+                    for (const bool cancelo : {false, true})
+                        QTest::addRow("%s %s tenencia %d %s", wal ? "wal" : "rollback", conjunta ? "dos archivos" : "un archivo",
+                                      int(t), cancelo ? "cancelada" : "esperada")
+                            << wal << conjunta << int(t) << cancelo;
+                }
+    }
+
+    void esperaYGuardaOCancelaSinEscribir() {
+        QFETCH(bool, wal);
+        QFETCH(bool, conjunta);
+        QFETCH(int, tenencia);
+        QFETCH(bool, cancelo);
+        CarpetaPrueba c;
+        Tablas();
+        if (wal) Ejecutar(Conexion(BD::Principal), QStringLiteral("PRAGMA journal_mode=WAL"));
+        CerrarConexiones();
+        const Tenencia t = Tenencia(tenencia);
+        const QString ruta = t == Tenencia::EscrituraModulo ? Sesion.RutaBDModulo : Sesion.RutaBDPrincipal;
+        Manejador otro = Abro(ruta);
+        QVERIFY(otro);
+        if (t == Tenencia::LecturaPrincipal) {
+            QCOMPARE(Corro(otro.get(), "BEGIN; SELECT count(*) FROM EsperaT;"), SQLITE_OK);
+        } else {
+            const char* tabla = t == Tenencia::EscrituraModulo ? "EsperaM" : "EsperaT";
+            QCOMPARE(Corro(otro.get(), qPrintable(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO %1 (Texto) VALUES ('otra');").arg(tabla))),
+                     SQLITE_OK);
+        }
+        AvisoGuionado aviso;
+        // Past the quiet wait the notice shows; at its third try the other
+        // connection ends (committed), or the clerk cancels.
+        if (cancelo) aviso.cancelarEn = 3;
+        else {
+            aviso.accionEn = 3;
+            aviso.accion = [&] { QCOMPARE(Corro(otro.get(), "COMMIT"), SQLITE_OK); };
+        }
+        QString falla;
+        try {
+            Guardo(conjunta);
+        } catch (const ErrorBD& e) {
+            falla = e.Descripcion();
+        }
+        QCOMPARE(aviso.textos, QStringList{kTextoEsperaGuardado});
+        QCOMPARE(aviso.ocultado, 1);
+        if (cancelo) {
+            QVERIFY2(falla.contains(QStringLiteral("está siendo usada por otro programa. Por favor intente de nuevo en unos momentos.")),
+                     qPrintable(falla));
+            QVERIFY2(falla.contains(ruta), qPrintable(falla));
+            QCOMPARE(aviso.intentos, 3);
+            // The other connection still holds its lock and commits its work.
+            QCOMPARE(Corro(otro.get(), "COMMIT"), SQLITE_OK);
+        } else {
+            QVERIFY2(falla.isEmpty(), qPrintable(falla));
+            QCOMPARE(aviso.intentos, 3);
+        }
+        otro.reset();
+        // Both files written, or neither.
+        const int esperadas = cancelo ? 0 : 1;
+        QCOMPARE(Cuenta(BD::Principal, QStringLiteral("EsperaT"), QStringLiteral("nuestra")), esperadas);
+        QCOMPARE(Cuenta(BD::Modulo, QStringLiteral("EsperaM"), QStringLiteral("nuestra")), conjunta ? esperadas : 0);
+        if (t != Tenencia::LecturaPrincipal)
+            QCOMPARE(Cuenta(t == Tenencia::EscrituraModulo ? BD::Modulo : BD::Principal,
+                            t == Tenencia::EscrituraModulo ? QStringLiteral("EsperaM") : QStringLiteral("EsperaT"), QStringLiteral("otra")),
+                     1);
+        // The connection saves again at once once the file is free.
+        aviso.textos.clear();
+        Guardo(conjunta);
+        QVERIFY(aviso.textos.isEmpty());
+    }
+
+    // With no notice to show (no window, or another thread), the wait is
+    // bounded: the save fails as busy and writes nothing.
+    void sinAvisoLaEsperaTieneFin() {
+        CarpetaPrueba c;
+        Tablas();
+        CerrarConexiones();
+        Manejador otro = Abro(Sesion.RutaBDPrincipal);
+        QCOMPARE(Corro(otro.get(), "BEGIN IMMEDIATE"), SQLITE_OK);
+        AvisoGuionado aviso;
+        aviso.disponible = false;
+        QString falla;
+        try {
+            Guardo(false);
+        } catch (const ErrorBD& e) {
+            falla = e.Descripcion();
+        }
+        QVERIFY2(falla.contains(QStringLiteral("está siendo usada por otro programa")), qPrintable(falla));
+        QVERIFY(aviso.textos.isEmpty());
+        QCOMPARE(Corro(otro.get(), "ROLLBACK"), SQLITE_OK);
+        QCOMPARE(Cuenta(BD::Principal, QStringLiteral("EsperaT"), QStringLiteral("nuestra")), 0);
+    }
+
+    // Another program of this machine holding the file is named in the notice.
+    void otroProgramaSeNombra() {
+        CarpetaPrueba c;
+        Tablas();
+        CerrarConexiones();
+        QProcess otro;
+        otro.start(QStringLiteral("sqlite3"), {Sesion.RutaBDPrincipal});
+        if (!otro.waitForStarted()) QSKIP("sqlite3 is not installed");
+        otro.write("BEGIN IMMEDIATE;\nSELECT 'listo';\n");
+        QByteArray leido;
+        while (!leido.contains("listo") && otro.waitForReadyRead(30000)) leido += otro.readAllStandardOutput();
+        QVERIFY2(leido.contains("listo"), otro.readAllStandardError().constData());
+        AvisoGuionado aviso;
+        aviso.cancelarEn = 1;
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, Guardo(false));
+        QCOMPARE(aviso.textos.size(), 1);
+        QCOMPARE(aviso.textos.first(),
+                 kTextoEsperaGuardado + QStringLiteral("\r\n") +
+                     kTextoEsperaOtroPrograma.arg(QLatin1Char('"') + Sesion.RutaBDPrincipal + QLatin1Char('"'), QStringLiteral("sqlite3")));
+        otro.write("ROLLBACK;\n.quit\n");
+        otro.closeWriteChannel();
+        QVERIFY(otro.waitForFinished(30000));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaEsperaGuardado)
+#include "test_esperaguardado.moc"
