@@ -43,9 +43,17 @@ QString TextoCSV(const QVariant& valor, bool siNo) {
 }
 
 QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta) {
+    try {
+        return EscriboCSV(datos.Metadatos(), [&datos](const auto& porFila) { datos.Recorrer(porFila); }, ruta);
+    } catch (const ErrorDatos& e) {
+        return e.Descripcion();
+    }
+}
+
+QString EscriboCSV(const MetadatosConsulta& meta, const RecorrerFilas& recorrer, const QString& ruta) {
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) return archivo.errorString();
-    const auto& columnas = datos.Metadatos().columnas;
+    const auto& columnas = meta.columnas;
     bool encabezado = false;
     bool fallo = false;
     auto escribo = [&](const QString& linea) {
@@ -54,7 +62,7 @@ QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta) {
         if (archivo.write(b) != b.size()) fallo = true;
     };
     try {
-        datos.Recorrer([&](const QVector<QVariant>& fila) {
+        recorrer([&](const QVector<QVariant>& fila) {
             if (!encabezado) {
                 QStringList nombres;
                 for (const auto& c : columnas) nombres << c.nombre;
@@ -66,9 +74,10 @@ QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta) {
             for (int i = 0; i < fila.size(); ++i) textos << TextoCSV(fila[i], i < columnas.size() && columnas[i].siNo);
             escribo(textos.join(QLatin1Char(',')));
         });
-    } catch (const ErrorDatos& e) {
+    } catch (...) {
+        // Nothing of a file not written whole is left.
         archivo.cancelWriting();
-        return e.Descripcion();
+        throw;
     }
     if (fallo) {
         const QString e = archivo.errorString();
