@@ -3,6 +3,7 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "core/frmAgregarChofer.h"
+#include "platform/controles/GrillaDatos.h"
 #include "platform/controles/Imagenes.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
@@ -32,7 +33,8 @@ public:
     int rowCount(const QModelIndex& padre = QModelIndex()) const override { return padre.isValid() ? 0 : filas.size(); }
     QVariant data(const QModelIndex& i, int rol) const override {
         if (!i.isValid() || i.row() >= filas.size()) return {};
-        if (rol == Qt::DisplayRole) return filas[i.row()].texto;
+        // A stored name of megabytes shows its start (laid out whole, it would hold the window).
+        if (rol == Qt::DisplayRole) return InicioTextoCelda(filas[i.row()].texto);
         if (rol == Qt::UserRole) return filas[i.row()].codigo;
         return {};
     }
@@ -43,7 +45,7 @@ public:
         masAncha = 0;
         int ancho = -1;
         for (int i = 0; i < filas.size(); ++i) {
-            const int a = fm.horizontalAdvance(filas[i].texto);
+            const int a = fm.horizontalAdvance(InicioTextoCelda(filas[i].texto));
             if (a > ancho) {
                 ancho = a;
                 masAncha = i;

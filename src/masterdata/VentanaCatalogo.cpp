@@ -13,7 +13,6 @@
 #include "platform/sqlite/RecorridoFilas.h"
 #include "platform/sqlite/SentenciaVigilada.h"
 #include "core/frmBuscador.h"
-#include "core/Sesion.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -355,7 +354,7 @@ void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&
     // ("Cancelar", Esc) and the bound of the database tool's statements: the
     // accent-blind match costs the length of each stored text. Stopped, the
     // list stays as it was.
-    const QString ruta = Data1->DatabaseName().isEmpty() ? Sesion.RutaBDPrincipal : Data1->DatabaseName();
+    const QString ruta = Data1->DatabaseName();
     const int limite = Data1->LimiteFilas();
     QVector<QVector<QVariant>> filas;
     bool hayMas = false;
