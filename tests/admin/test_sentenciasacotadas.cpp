@@ -983,8 +983,10 @@ private slots:
         QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, a, b FROM muchas")));
         const int filas = FilasExportacion();
         QCOMPARE(v.Data1->RecordCount(), filas);
+        // Sorted by the key, the rows are read by their place in the sort,
+        // each short read sorting again.
         if (ordenada) {
-            v.OrdenoPorEncabezado(1);
+            v.OrdenoPorEncabezado(0);
             QCOMPARE(m.mensajes, QStringList());
         }
         const QString ruta = RutaExportacion(Hoy());
@@ -1035,9 +1037,8 @@ private slots:
             if (lineas++ == 0) primera = ultima;
         }
         QCOMPARE(lineas, filas);
-        // By the text, "CLIENTE NÚMERO 1", "… 10", "… 100"…; by the key, 1 to the last.
         QCOMPARE(primera, QByteArray("1,CLIENTE NÚMERO 1,0.25\r\n"));
-        if (!ordenada) QCOMPARE(ultima, QStringLiteral("%1,CLIENTE NÚMERO %1,%2\r\n").arg(filas).arg(filas / 4.0, 0, 'f', filas % 4 ? 2 : 0).toUtf8());
+        QCOMPARE(ultima, QStringLiteral("%1,CLIENTE NÚMERO %1,%2\r\n").arg(filas).arg(filas / 4.0, 0, 'f', filas % 4 ? 2 : 0).toUtf8());
         CerrarConexiones();
     }
 

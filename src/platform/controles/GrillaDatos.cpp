@@ -41,11 +41,8 @@ protected:
         if (e && e->type() == QEvent::ToolTip) {
             // The whole text, up to a bound a tooltip lays out at once.
             const QString t = InicioTextoCelda(i.data(Qt::ToolTipRole).toString(), kCaracteresAyudaCelda);
-            if (t.isEmpty())
-                QToolTip::hideText();
-            else
-                QToolTip::showText(e->globalPos(), t, vista->viewport(), vista->visualRect(i));
-            return true;
+            QToolTip::showText(e->globalPos(), t, vista->viewport(), vista->visualRect(i));
+            return !t.isEmpty();
         }
         return QStyledItemDelegate::helpEvent(e, vista, op, i);
     }
@@ -78,11 +75,7 @@ GrillaDatos::GrillaDatos(QWidget* parent) : QTableView(parent), modelo_(new Mode
     });
 }
 
-void GrillaDatos::SetAllowAddNew(bool permitir) {
-    if (modelo_->AllowAddNew == permitir) return;
-    modelo_->AllowAddNew = permitir;
-    modelo_->Refresh();
-}
+void GrillaDatos::SetAllowAddNew(bool permitir) { modelo_->PermitirAgregar(permitir); }
 
 void GrillaDatos::SetAllowDelete(bool permitir) { modelo_->AllowDelete = permitir; }
 void GrillaDatos::SetAllowUpdate(bool permitir) { modelo_->AllowUpdate = permitir; }

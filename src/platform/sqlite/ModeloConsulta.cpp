@@ -523,6 +523,15 @@ bool ModeloConsulta::setData(const QModelIndex& i, const QVariant& valor, int ro
     return true;
 }
 
+void ModeloConsulta::PermitirAgregar(bool permitir) {
+    if (AllowAddNew == permitir) return;
+    // A new row being typed goes with it.
+    if (filaPendiente_ >= total_) DescartarFila();
+    beginResetModel();
+    AllowAddNew = permitir;
+    endResetModel();
+}
+
 void ModeloConsulta::DescartarFila() {
     const int fila = filaPendiente_;
     filaPendiente_ = -1;

@@ -182,6 +182,8 @@ public:
 
     // ---- Changes (as the grid allows them).
     bool AllowAddNew = true;
+    // Turns the new row after the last one on or off; the rows read stay.
+    void PermitirAgregar(bool permitir);
     bool AllowDelete = true;
     bool AllowUpdate = true;
     bool Actualizable() const { return meta_.Actualizable(); }
