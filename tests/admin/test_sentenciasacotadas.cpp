@@ -11,7 +11,9 @@
 #include "core/frmBuscador.h"
 #include "core/frmDataGrid.h"
 #include "masterdata/CajasMaestros.h"
+#include "masterdata/frmCambiadorPrecios.h"
 #include "masterdata/frmChoferes.h"
+#include "platform/controles/Grilla.h"
 #include "platform/controles/PanelTapa.h"
 #include "platform/serie/Reloj.h"
 #include "platform/sqlite/ConsultaSQLite.h"
@@ -20,6 +22,7 @@
 #include "platform/sqlite/ModeloConsulta.h"
 #include "support/Apoyo.h"
 #include "support/Partes.h"
+#include "support/Semillas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -172,8 +175,8 @@ QString ReemplazosAnidados() {
 // stop; every write that failed is kept.
 class Escritor {
 public:
-    explicit Escritor(const QString& ruta) {
-        hilo_ = std::thread([this, ruta = ruta.toUtf8()] {
+    explicit Escritor(const QString& ruta, const QByteArray& tabla = "Lugares") {
+        hilo_ = std::thread([this, ruta = ruta.toUtf8(), tabla] {
             sqlite3* h = nullptr;
             if (sqlite3_open_v2(ruta.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
                 std::lock_guard<std::mutex> l(m_);
@@ -183,7 +186,7 @@ public:
             }
             sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo);
             for (int k = 0; !parar_.load(); ++k) {
-                const QByteArray sql = "INSERT INTO Lugares (Nombre) VALUES ('OTRA ESTACIÓN " + QByteArray::number(k) + "')";
+                const QByteArray sql = "INSERT INTO " + tabla + " (Nombre) VALUES ('OTRA ESTACIÓN " + QByteArray::number(k) + "')";
                 QElapsedTimer espera;
                 espera.start();
                 const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
@@ -1074,23 +1077,23 @@ private slots:
         CerrarConexiones();
     }
 
-    // A search of 255 letters over names of 8 MB, in the pick dialog and in
-    // a master window's filter: stopped by "Cancelar", by Esc or by its
-    // bound while the window paints; the window stays open and goes on,
-    // and another station that writes every 100 ms never fails.
+    // A search of 255 letters over names of 8 MB, in the pick dialog, in a
+    // master window's filter and in the price adjuster: stopped by
+    // "Cancelar", by Esc or by its bound while the window paints; the
+    // window stays open and goes on, and another station that writes every
+    // 100 ms to the same file never fails.
     void busquedaLarga_data() {
         QTest::addColumn<int>("parada");
-        QTest::addColumn<bool>("maestro");
-        QTest::newRow("buscador, Cancelar") << int(PorCancelar) << false;
-        QTest::newRow("buscador, Esc") << int(PorEsc) << false;
-        QTest::newRow("buscador, límite de tiempo") << int(PorLimite) << false;
-        QTest::newRow("maestro, Cancelar") << int(PorCancelar) << true;
-        QTest::newRow("maestro, Esc") << int(PorEsc) << true;
-        QTest::newRow("maestro, límite de tiempo") << int(PorLimite) << true;
+        QTest::addColumn<int>("ventana");
+        for (const auto& [nombre, ventana] : {std::pair{"buscador", 0}, std::pair{"maestro", 1}, std::pair{"ajustador", 2}}) {
+            QTest::addRow("%s, Cancelar", nombre) << int(PorCancelar) << ventana;
+            QTest::addRow("%s, Esc", nombre) << int(PorEsc) << ventana;
+            QTest::addRow("%s, límite de tiempo", nombre) << int(PorLimite) << ventana;
+        }
     }
     void busquedaLarga() {
         QFETCH(int, parada);
-        QFETCH(bool, maestro);
+        QFETCH(int, ventana);
         CarpetaPrueba c;
         PreparoLecturas();
         {
@@ -1098,7 +1101,14 @@ private slots:
             Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) SELECT Nombre FROM nombres"));
             Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO NORTE')"));
         }
+        if (ventana == 2) {
+            const QString grande = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Nombre FROM nombres WHERE Código = 1")).toString();
+            AgregarProducto({.nombre = grande});
+            AgregarProducto({.nombre = grande + QLatin1Char('Z')});
+            Ejecutar(Conexion(BD::Principal), QStringLiteral("CREATE TABLE escrituras (Nombre TEXT)"));
+        }
         CerrarConexiones();
+        const bool maestro = ventana == 1;
         MensajesGuionados m;
         QElapsedTimer reloj;
         qint64 pedida = -1;
@@ -1106,7 +1116,22 @@ private slots:
         std::unique_ptr<Pintadas> pintadas;
         std::unique_ptr<AlCumplirse> detiene;
         std::function<bool()> trabajando;
-        if (!maestro) {
+        if (ventana == 2) {
+            frmCambiadorPrecios w;
+            w.show();
+            w.Activar();
+            trabajando = [&w] { return w.Buscando(); };
+            pintadas = std::make_unique<Pintadas>(w.lblBuscando, trabajando);
+            otra = std::make_unique<Escritor>(Sesion.RutaBDPrincipal, "escrituras");
+            detiene = Detengo(parada, &w, w.cmdCancelarBusqueda, trabajando, *pintadas, reloj, pedida);
+            w.BuscarPalabra->setText(BusquedaLarga());
+            reloj.start();
+            w.Busco();
+            QVERIFY(!w.Buscando());
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.Grid1->Rows(), 1);
+            QVERIFY(w.BuscarPalabra->isEnabled() && w.SSTab1->isEnabled() && !w.picBuscando->isVisible());
+        } else if (!maestro) {
             frmBuscador b;
             b.LaBase = Modulo();
             b.Qwery = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0");
