@@ -403,12 +403,17 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
         MsgBox(TextoError(e));
         return;
     }
-    auto* visor = new frmDataGrid;
+    // The viewer opens first and reads its count and first rows apart, on
+    // its own connection, with its own "Cancelar" and the tool's bound.
+    const QPointer<frmDataGrid> visor = new frmDataGrid;
+    visor->setWindowTitle(titulo + origen);
+    AbrirHija(visor, this);
     // A saved query shows the rows Data1 holds (it may have no end); a
     // table, every row, which the viewer reads page by page.
     const bool fijado = consulta ? visor->FijarRecordset(*Data1) : visor->FijarRecordset(LaBD, Data1->RecordSource());
+    if (!visor) return;
     if (!fijado) {
-        delete visor;
+        visor->close();
         return;
     }
     // The viewer's changes go through the tool's own connection and its
@@ -427,8 +432,6 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
         visor->PermitirEliminar(false);
         visor->PermitirModificar(false);
     }
-    visor->setWindowTitle(titulo + origen);
-    AbrirHija(visor, this);
     if (consulta && hayMas)
         MsgBox(QStringLiteral("La consulta \"%1\" tiene más filas de las que se pueden mostrar: se muestran las primeras %2. "
                               "Se leen como máximo %3 filas o %4 MB de datos.")

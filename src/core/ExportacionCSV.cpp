@@ -43,10 +43,18 @@ QString TextoCSV(const QVariant& valor, bool siNo) {
 }
 
 QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta, const QVector<bool>& ocultas) {
+    try {
+        return EscriboCSV(datos.Metadatos(), [&datos](const auto& porFila) { datos.Recorrer(porFila); }, ruta, ocultas);
+    } catch (const ErrorDatos& e) {
+        return e.Descripcion();
+    }
+}
+
+QString EscriboCSV(const MetadatosConsulta& meta, const RecorrerFilas& recorrer, const QString& ruta, const QVector<bool>& ocultas) {
     const auto oculta = [&](qsizetype i) { return i < ocultas.size() && ocultas[i]; };
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) return archivo.errorString();
-    const auto& columnas = datos.Metadatos().columnas;
+    const auto& columnas = meta.columnas;
     bool encabezado = false;
     bool fallo = false;
     auto escribo = [&](const QString& linea) {
@@ -55,7 +63,7 @@ QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta, const QVect
         if (archivo.write(b) != b.size()) fallo = true;
     };
     try {
-        datos.Recorrer([&](const QVector<QVariant>& fila) {
+        recorrer([&](const QVector<QVariant>& fila) {
             if (!encabezado) {
                 QStringList nombres;
                 for (qsizetype i = 0; i < columnas.size(); ++i)
@@ -69,9 +77,10 @@ QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta, const QVect
                 if (!oculta(i)) textos << TextoCSV(fila[i], i < columnas.size() && columnas[i].siNo);
             escribo(textos.join(QLatin1Char(',')));
         });
-    } catch (const ErrorDatos& e) {
+    } catch (...) {
+        // Nothing of a file not written whole is left.
         archivo.cancelWriting();
-        return e.Descripcion();
+        throw;
     }
     if (fallo) {
         const QString e = archivo.errorString();

@@ -5,7 +5,10 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class ModeloConsulta;
+struct MetadatosConsulta;
 
 // The program folder, "/Exportado_", the day as YYYYMMDD and ".csv".
 QString RutaExportacion(const QDate& dia);
@@ -18,3 +21,7 @@ QString TextoCSV(const QVariant& valor, bool siNo = false);
 // whole. A column marked in `ocultas` (the grid does not show it) is left
 // out. Returns an empty text, or what failed.
 QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta, const QVector<bool>& ocultas = {});
+// The same for the rows `recorrer` hands, one at a time, to the function it
+// is given (on any thread; what it throws leaves no file, and is thrown on).
+using RecorrerFilas = std::function<void(const std::function<void(const QVector<QVariant>&)>& porFila)>;
+QString EscriboCSV(const MetadatosConsulta& meta, const RecorrerFilas& recorrer, const QString& ruta, const QVector<bool>& ocultas = {});

@@ -3,18 +3,23 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "core/frmAgregarChofer.h"
+#include "platform/controles/GrillaDatos.h"
 #include "platform/controles/Imagenes.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/Modal.h"
 #include "platform/controles/PanelTapa.h"
+#include "platform/controles/TrabajoAparte.h"
+#include "platform/sqlite/SentenciaVigilada.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -28,7 +33,8 @@ public:
     int rowCount(const QModelIndex& padre = QModelIndex()) const override { return padre.isValid() ? 0 : filas.size(); }
     QVariant data(const QModelIndex& i, int rol) const override {
         if (!i.isValid() || i.row() >= filas.size()) return {};
-        if (rol == Qt::DisplayRole) return filas[i.row()].texto;
+        // A stored name of megabytes shows its start (laid out whole, it would hold the window).
+        if (rol == Qt::DisplayRole) return InicioTextoCelda(filas[i.row()].texto);
         if (rol == Qt::UserRole) return filas[i.row()].codigo;
         return {};
     }
@@ -39,7 +45,7 @@ public:
         masAncha = 0;
         int ancho = -1;
         for (int i = 0; i < filas.size(); ++i) {
-            const int a = fm.horizontalAdvance(filas[i].texto);
+            const int a = fm.horizontalAdvance(InicioTextoCelda(filas[i].texto));
             if (a > ancho) {
                 ancho = a;
                 masAncha = i;
@@ -114,6 +120,12 @@ frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloB
     todo->addLayout(abajo);
 
     Tapa = new PanelTapa(this);
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+    abajo->insertWidget(1, cmdCancelar);
+    cmdCancelar->hide();
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { CancelarBusqueda(); });
 
     connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
     connect(Salir, &QPushButton::clicked, this, [this] { Salir_Click(); });
@@ -134,7 +146,26 @@ frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloB
     CentroEnPantalla();
 }
 
-frmBuscador::~frmBuscador() = default;
+frmBuscador::~frmBuscador() {
+    // A search still running stops; its thread is joined where it was started.
+    CancelarBusqueda();
+}
+
+const QString kBusquedaDetenidaPorTiempo = QStringLiteral(
+    "La búsqueda se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás estaciones no pueden "
+    "esperar más para guardar sus datos. Escriba un texto más preciso.")
+                                               .arg(kMilisegundosBloqueo / 1000);
+
+void frmBuscador::closeEvent(QCloseEvent* e) {
+    // Closed during a search: it stops, and the dialog closes once it ended.
+    if (buscando_) {
+        cerrarAlTerminar_ = true;
+        CancelarBusqueda();
+        e->ignore();
+        return;
+    }
+    Ventana::closeEvent(e);
+}
 
 void frmBuscador::PermitirAlta(AltaRapida tipo) {
     alta_ = tipo;
@@ -165,28 +196,54 @@ ConsultaBuscador frmBuscador::Consulta() const {
 void frmBuscador::LlenoLista(std::optional<std::int32_t> codigo) {
     if (buscando_) return;
     buscando_ = true;
-    // Read before the window is disabled: the box loses the focus then.
+    // Read before the box is disabled: it loses the focus then.
     const QString texto = BuscarPalabra->text();
     modelo_->Fijar({}, List1->fontMetrics());
-    setEnabled(false);
+    // What starts other work waits; "Cancelar" (and Esc) stops the search.
+    QList<QPair<QPointer<QWidget>, bool>> habilitados;
+    for (QWidget* w : std::initializer_list<QWidget*>{BuscarPalabra, List1, Command1, Aceptar, Salir, VerNombreAnt}) {
+        habilitados.append({w, w->isEnabled()});
+        w->setEnabled(false);
+    }
     Tapa->Mostrar(List1);
-    // Lets the cover be drawn before the database is read.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    cmdCancelar->show();
+    cmdCancelar->setFocus();
     if (CampoBusqueda.isEmpty()) CampoBusqueda = QStringLiteral("Nombre");
     if (LaBase.isEmpty()) LaBase = Sesion.RutaBDPrincipal;
 
+    // Read apart on a connection of its own, under the stop and the bound of
+    // the database tool's statements: the accent-blind match costs the
+    // length of each stored text, and the window keeps painting.
     QVector<FilaBuscador> filas;
     QString falla;
-    try {
-        filas = BuscoFilas(Consulta(), texto, codigo);
-    } catch (const ErrorBD& e) {
-        falla = e.Descripcion();
+    ControlSentencia control;
+    control_ = &control;
+    std::exception_ptr error;
+    const ConsultaBuscador consulta = Consulta();
+    const QString espere = Tapa->Label3->text();
+    if (!CorroEnOtroHilo(this, Tapa->Label3, QStringLiteral("Buscando"), control,
+                         [&](ControlSentencia& c) { filas = BuscoFilas(consulta, texto, codigo, c); }, error))
+        return;
+    control_ = nullptr;
+    Tapa->Label3->setText(espere);
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const ErrorDatos& e) {
+            if (control.Motivo() == Detencion::Tiempo)
+                falla = kBusquedaDetenidaPorTiempo;
+            else if (control.Motivo() != Detencion::Cancelada)
+                falla = QStringLiteral("No se pudo realizar la búsqueda. Por favor verifique.") + QChar(13) + e.Descripcion();
+        }
+        filas.clear();
     }
     // The whole result goes into the list at once.
     Tapa->Barra->setRange(0, std::max(1, int(filas.size())));
     modelo_->Fijar(std::move(filas), List1->fontMetrics());
     Tapa->Barra->setValue(Tapa->Barra->maximum());
-    setEnabled(true);
+    cmdCancelar->hide();
+    for (const auto& [w, antes] : habilitados)
+        if (w) w->setEnabled(antes);
     if (modelo_->rowCount() > 0) {
         List1->setFocus();
         ResaltoFila(0);
@@ -194,10 +251,20 @@ void frmBuscador::LlenoLista(std::optional<std::int32_t> codigo) {
         // Nothing found: nothing is picked.
         Codigo = 0;
         Nombre.clear();
+        BuscarPalabra->setFocus();
     }
     Tapa->hide();
     buscando_ = false;
-    if (!falla.isEmpty()) MsgBox(QStringLiteral("No se pudo realizar la búsqueda. Por favor verifique.") + QChar(13) + falla);
+    if (cerrarAlTerminar_) {
+        cerrarAlTerminar_ = false;
+        QTimer::singleShot(0, this, [this] { Salir_Click(); });
+        return;
+    }
+    if (!falla.isEmpty()) MsgBox(falla);
+}
+
+void frmBuscador::CancelarBusqueda() {
+    if (control_) control_->Cancelar();
 }
 
 int frmBuscador::FilasListadas() const { return modelo_->rowCount(); }
@@ -261,6 +328,8 @@ void frmBuscador::Command1_Click() {
 }
 
 bool frmBuscador::TeclaPrevia(QKeyEvent* e) {
+    // While a search runs only its stop is taken.
+    if (buscando_ && e->key() != Qt::Key_Escape) return false;
     switch (e->key()) {
     case Qt::Key_F5:
         TeclaF5();
@@ -269,7 +338,11 @@ bool frmBuscador::TeclaPrevia(QKeyEvent* e) {
         BuscarPalabra->setFocus();
         return true;
     case Qt::Key_Escape:
-        Salir_Click();
+        // During a search, Esc stops it; the dialog stays.
+        if (buscando_)
+            CancelarBusqueda();
+        else
+            Salir_Click();
         return true;
     default: break;
     }

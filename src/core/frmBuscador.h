@@ -13,10 +13,14 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class PanelTapa;
+class ControlSentencia;
 class ModeloBuscador;
 
 // Which quick-add dialog "+" opens; the caller chooses it.
 enum class AltaRapida { Ninguna, Chofer, Vehiculo };
+
+// What the dialog says when a search passed the time bound.
+extern const QString kBusquedaDetenidaPorTiempo;
 
 class frmBuscador : public Ventana {
 public:
@@ -53,6 +57,10 @@ public:
     QPushButton* Command1;
     QLabel* VerNombreAnt;
     PanelTapa* Tapa;
+    // Shown while a search runs: stops it (Esc too), the list left empty.
+    QPushButton* cmdCancelar;
+    bool Buscando() const { return buscando_; }
+    void CancelarBusqueda();
 
     // The search (Enter in the search box). With `código`, lists only that row.
     void LlenoLista(std::optional<std::int32_t> codigo = std::nullopt);
@@ -71,6 +79,7 @@ protected:
     void PrimeraActivacion() override;
     bool TeclaPrevia(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void TomoFila(int fila);
@@ -79,5 +88,7 @@ private:
     ModeloBuscador* modelo_;
     AltaRapida alta_ = AltaRapida::Ninguna;
     bool buscando_ = false;
-    bool tecleoAjeno_ = false;  // typing elsewhere in the window is moving to the search box
+    bool tecleoAjeno_ = false;
+    ControlSentencia* control_ = nullptr;  // while a search runs
+    bool cerrarAlTerminar_ = false;  // typing elsewhere in the window is moving to the search box
 };

@@ -64,6 +64,15 @@ const QString kPaginaDetenidaPorTiempo = QStringLiteral(
     "pueden esperar más para guardar sus datos. Esas filas se muestran vacías; puede leerlas de nuevo con \"Renovar\".")
                                                 .arg(kMilisegundosBloqueo / 1000);
 
+const QString kAperturaDetenidaPorTiempo = QStringLiteral(
+    "La lectura de los registros se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás estaciones no "
+    "pueden esperar más para guardar sus datos. No se muestran los registros.")
+                                                .arg(kMilisegundosBloqueo / 1000);
+
+const QString kExportacionDetenidaPorTiempo = QStringLiteral(
+    "La exportación se detuvo porque la lectura de los registros mantuvo ocupada la base de datos más de %1 segundos, y las demás "
+    "estaciones no pueden esperar más para guardar sus datos. No se escribió el archivo %2.");
+
 QString TextoErrorVisor(int numero, const QString& descripcion) {
     return QStringLiteral("Error:") + QString::number(numero) + QLatin1Char(' ') + descripcion;
 }
@@ -182,7 +191,8 @@ void frmDataGrid::Cancelar() {
     if (control_) control_->Cancelar();
 }
 
-bool frmDataGrid::CorroAparte(const QString& que, const std::function<std::optional<ModeloConsulta::Lectura>()>& prepara) {
+bool frmDataGrid::CorroAparte(const QString& que, const std::function<std::optional<ModeloConsulta::Lectura>()>& prepara,
+                              const QString& porTiempo) {
     if (Trabajando() || !ConfirmoFila()) return false;
     std::optional<ModeloConsulta::Lectura> lectura;
     try {
@@ -193,7 +203,7 @@ bool frmDataGrid::CorroAparte(const QString& que, const std::function<std::optio
     }
     if (!lectura) return false;
     const QPointer<frmDataGrid> yo(this);
-    const bool leida = Corro(que, *lectura, kLecturaDetenidaPorTiempo);
+    const bool leida = Corro(que, [&lectura](ControlSentencia& c) { lectura->Leer(c); }, porTiempo);
     if (!yo || !leida) return false;
     Data1->Aplicar(std::move(*lectura));
     // The pages asked meanwhile are asked again as the grid shows them.
@@ -215,16 +225,19 @@ void frmDataGrid::LeoPaginaAparte(int pagina) {
     }
     if (!lectura) return;
     const QPointer<frmDataGrid> yo(this);
-    const bool leida = Corro(QStringLiteral("Leyendo los registros"), *lectura, kPaginaDetenidaPorTiempo);
+    const bool leida = Corro(QStringLiteral("Leyendo los registros"), [&lectura](ControlSentencia& c) { lectura->Leer(c); },
+                             kPaginaDetenidaPorTiempo);
     if (!yo) return;
     if (leida) Data1->TomarPagina(std::move(*lectura));
     for (int p : std::exchange(enEspera_, {})) Data1->OlvidarPedida(p);
     grdDataGrid->viewport()->update();
 }
 
-bool frmDataGrid::Corro(const QString& que, ModeloConsulta::Lectura& lectura, const QString& porTiempo) {
+bool frmDataGrid::Corro(const QString& que, const std::function<void(ControlSentencia&)>& trabajo, const QString& porTiempo,
+                        const QString& cancelada) {
     ControlSentencia control;
     control_ = &control;
+    ultimaDetencion_ = Detencion::Ninguna;
     // The window's commands and grid wait; the panel says what is read and since when.
     const bool botones = picButtons->isEnabled(), grilla = grdDataGrid->isEnabled();
     const QPointer<QWidget> foco = focusWidget();
@@ -233,8 +246,9 @@ bool frmDataGrid::Corro(const QString& que, ModeloConsulta::Lectura& lectura, co
     picTrabajo->show();
     cmdCancelar->setFocus();
     std::exception_ptr falla;
-    if (!CorroEnOtroHilo(this, lblTrabajo, que, control, [&lectura](ControlSentencia& c) { lectura.Leer(c); }, falla)) return false;
+    if (!CorroEnOtroHilo(this, lblTrabajo, que, control, trabajo, falla)) return false;
     control_ = nullptr;
+    ultimaDetencion_ = control.Motivo();
     picTrabajo->hide();
     picButtons->setEnabled(botones);
     grdDataGrid->setEnabled(grilla);
@@ -248,8 +262,11 @@ bool frmDataGrid::Corro(const QString& que, ModeloConsulta::Lectura& lectura, co
         try {
             std::rethrow_exception(falla);
         } catch (const ErrorDatos& e) {
-            // Stopped by the clerk: the rows stay as they were, nothing to say.
-            if (control.Motivo() == Detencion::Cancelada) return false;
+            // Stopped by the clerk: the rows stay as they were.
+            if (control.Motivo() == Detencion::Cancelada) {
+                if (!cancelada.isEmpty()) MsgBox(cancelada);
+                return false;
+            }
             if (control.Motivo() == Detencion::Tiempo) {
                 MsgBox(porTiempo);
                 return false;
@@ -263,14 +280,14 @@ bool frmDataGrid::Corro(const QString& que, ModeloConsulta::Lectura& lectura, co
 
 bool frmDataGrid::FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
                                  int limite) {
-    if (!ConfirmoFila()) return false;
-    try {
-        Data1->AbrirOrigen(ruta, sql, valores, tablaBase, limite);
-        return true;
-    } catch (const ErrorDatos& e) {
-        MuestroError(e.Numero(), e.Descripcion());
+    // The count and the first page are read apart, as a sort is: the
+    // source's cost depends on what is stored.
+    if (!CorroAparte(QStringLiteral("Leyendo los registros"),
+                     [&] { return std::optional<ModeloConsulta::Lectura>(Data1->Abriendo(ruta, sql, valores, tablaBase, limite)); },
+                     kAperturaDetenidaPorTiempo))
         return false;
-    }
+    FormatosPorTipo();
+    return true;
 }
 
 bool frmDataGrid::FijarRecordset(const ControlDatos& d) {
@@ -281,7 +298,9 @@ void frmDataGrid::PermitirAgregar(bool permitir) { grdDataGrid->SetAllowAddNew(p
 void frmDataGrid::PermitirEliminar(bool permitir) { grdDataGrid->SetAllowDelete(permitir); }
 void frmDataGrid::PermitirModificar(bool permitir) { grdDataGrid->SetAllowUpdate(permitir); }
 
-void frmDataGrid::PrimeraActivacion() {
+void frmDataGrid::PrimeraActivacion() { FormatosPorTipo(); }
+
+void frmDataGrid::FormatosPorTipo() {
     // Number formats by the type of each field, when there are rows.
     if (Data1->RecordCount() < 1) return;
     const auto& columnas = Data1->Metadatos().columnas;
@@ -319,14 +338,31 @@ void frmDataGrid::cmdFilter_Click() {
 }
 
 QString frmDataGrid::Command1_Click() {
-    if (!ConfirmoFila()) return {};
+    if (Trabajando() || !ConfirmoFila()) return {};
     const QString ruta = RutaExportacion(Hoy());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Read apart in short reads and written as read; a file not written
+    // whole (stopped, failed) is not left, and whatever was there stays.
+    ModeloConsulta::Recorrido recorrido;
+    try {
+        recorrido = Data1->RecorridoAparte();
+    } catch (const ErrorDatos& e) {
+        MuestroError(e.Numero(), e.Descripcion());
+        return {};
+    }
+    const MetadatosConsulta meta = Data1->Metadatos();
     // The file holds the columns the grid shows.
     QVector<bool> ocultas(Data1->columnCount());
     for (int i = 0; i < ocultas.size(); ++i) ocultas[i] = grdDataGrid->isColumnHidden(i);
-    const QString falla = EscriboCSV(*Data1, ruta, ocultas);
-    QApplication::restoreOverrideCursor();
+    QString falla;
+    const QPointer<frmDataGrid> yo(this);
+    const bool hecho = Corro(
+        QStringLiteral("Exportando los registros"),
+        [&](ControlSentencia& c) {
+            falla = EscriboCSV(meta, [&](const auto& porFila) { recorrido.Leer(c, porFila); }, ruta, ocultas);
+        },
+        kExportacionDetenidaPorTiempo.arg(kMilisegundosBloqueo / 1000).arg(ruta),
+        QStringLiteral("Se detuvo la exportación. No se escribió el archivo ") + ruta + QLatin1Char('.'));
+    if (!yo || !hecho) return {};
     if (!falla.isEmpty()) {
         MsgBox(QStringLiteral("No se pudo exportar el conjunto de datos al archivo ") + ruta + QStringLiteral(". Por favor verifique.") +
                QChar(13) + falla);

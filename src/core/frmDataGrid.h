@@ -5,10 +5,19 @@
 // program folder.
 #include "platform/controles/Ventana.h"
 #include "platform/sqlite/ModeloConsulta.h"
+#include "platform/sqlite/SentenciaVigilada.h"
 
 #include <functional>
 #include <optional>
 
+// What the viewer says when a read of its rows passed the time bound.
+extern const QString kLecturaDetenidaPorTiempo;
+// The same for the viewer's first rows of a source, which it then does not show.
+extern const QString kAperturaDetenidaPorTiempo;
+// The same for the export: %1 the seconds, %2 the file.
+extern const QString kExportacionDetenidaPorTiempo;
+// The same for a page of rows read while the clerk moves through them.
+extern const QString kPaginaDetenidaPorTiempo;
 class ControlDatos;
 class ControlSentencia;
 class GrillaDatos;
@@ -66,6 +75,8 @@ public:
     QLabel* lblTrabajo;
     QPushButton* cmdCancelar;
     bool Trabajando() const { return control_ != nullptr; }
+    // Why the last read apart stopped before its end (Ninguna: it did not).
+    Detencion UltimaDetencion() const { return ultimaDetencion_; }
     void Cancelar();
 
     void cmdRefresh_Click();
@@ -84,6 +95,7 @@ protected:
 
 private:
     void MuestroError(int numero, const QString& descripcion);
+    void FormatosPorTipo();
     // Writes the pending row; false when it was refused and stays pending.
     bool ConfirmoFila();
     // Sort, filter and Renovar: pending cell edits written, the rows read
@@ -92,20 +104,22 @@ private:
     // other stations' commits), the window painting meanwhile; taken only
     // when the read reached its end. A failure is shown as "Error:".
     // True when the rows were taken.
-    bool CorroAparte(const QString& que, const std::function<std::optional<ModeloConsulta::Lectura>()>& prepara);
+    bool CorroAparte(const QString& que, const std::function<std::optional<ModeloConsulta::Lectura>()>& prepara,
+                     const QString& porTiempo = kLecturaDetenidaPorTiempo);
     // The same for a page past the first that the grid shows (asked by
     // the rows' model): read apart under the same stop and bound, the
     // pending row left as it is; a page stopped stays empty.
     void LeoPaginaAparte(int pagina);
-    bool Corro(const QString& que, ModeloConsulta::Lectura& lectura, const QString& porTiempo);
+    // Runs `trabajo` apart under the panel's stop and the bound; says
+    // `porTiempo` when the bound stopped it, `cancelada` (when given) when
+    // the clerk did. True when it ran to its end.
+    bool Corro(const QString& que, const std::function<void(ControlSentencia&)>& trabajo, const QString& porTiempo,
+               const QString& cancelada = QString());
     ControlSentencia* control_ = nullptr;  // while a read runs
+    Detencion ultimaDetencion_ = Detencion::Ninguna;
     bool cerrarAlTerminar_ = false;
     QList<int> enEspera_;  // pages asked while another read ran
 };
 
-// What the viewer says when a read of its rows passed the time bound.
-extern const QString kLecturaDetenidaPorTiempo;
-// The same for a page of rows read while the clerk moves through them.
-extern const QString kPaginaDetenidaPorTiempo;
 // The message shown for a failure of the viewer: "Error:", number, blank, text.
 QString TextoErrorVisor(int numero, const QString& descripcion);

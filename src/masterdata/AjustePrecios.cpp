@@ -1,6 +1,7 @@
 #include "masterdata/AjustePrecios.h"
 
 #include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/SentenciaVigilada.h"
 #include "core/Procedimientos.h"
 #include "tables/TablaConfiguracion.h"
 #include "platform/numeros/Numeros.h"
@@ -85,14 +86,28 @@ FiltroImportado FiltroDe(bool pestanaNacional, bool noMostrarImportados, bool so
     return noMostrarImportados ? FiltroImportado::Nacionales : FiltroImportado::Todos;
 }
 
-ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel) {
-    QSqlDatabase db = Conexion(BD::Principal);
+namespace {
+
+ListaAjuste BuscoProductosEn(QSqlDatabase db, const QString& texto, FiltroImportado filtro, int nivel) {
     ListaAjuste r;
-    r.tasa = TasaAjuste();
+    const auto t = TablaConfiguracion::LeoTasa(db);
+    r.tasa = t && !t->nula ? t->real : 0;
     const std::optional<bool> importado =
         filtro == FiltroImportado::Todos ? std::nullopt : std::optional<bool>(filtro == FiltroImportado::Importados);
     r.productos = TablaProductos::Busco(db, texto, importado, CampoPrecioNivel(nivel), CampoDolarNivel(nivel));
     return r;
+}
+
+}  // namespace
+
+ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel, ControlSentencia& control) {
+    ListaAjuste r;
+    LeoVigilado(RutaDe(BD::Principal), control, [&](QSqlDatabase& db) { r = BuscoProductosEn(db, texto, filtro, nivel); });
+    return r;
+}
+
+ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel) {
+    return BuscoProductosEn(Conexion(BD::Principal), texto, filtro, nivel);
 }
 
 double TasaAjuste() {

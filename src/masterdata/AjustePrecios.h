@@ -37,6 +37,7 @@ FiltroImportado FiltroDe(bool pestanaNacional, bool noMostrarImportados, bool so
 
 // One product of the list, with the two prices of the chosen level, its
 // amounts and marks as stored.
+class ControlSentencia;
 using ProductoAjuste = TablaProductos::Ajuste;
 struct ListaAjuste {
     double tasa = 0;  // local currency per dollar, read once per search (Null is 0)
@@ -45,6 +46,10 @@ struct ListaAjuste {
 // The enabled products with a lot size above zero whose `Cadena` holds the
 // text (taken literally, letter case ignored), by name.
 ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel);
+// The same on a connection of the calling thread's own (the adjuster runs
+// it apart), under the stop and the time bound of `control`. Throws
+// ErrorDatos; a stopped search throws it as well, and the control says why.
+ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel, ControlSentencia& control);
 // One product of the list as it is stored now (enabled or not); nothing
 // when it is gone.
 std::optional<ProductoAjuste> LeoProductoAjuste(qint64 codigo, int nivel);

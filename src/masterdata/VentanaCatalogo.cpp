@@ -9,8 +9,16 @@
 #include "platform/controles/Grilla.h"
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/Mensajes.h"
+#include "platform/controles/TrabajoAparte.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "platform/sqlite/SentenciaVigilada.h"
+#include "core/frmBuscador.h"
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <optional>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -37,6 +45,22 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
     BuscarPalabra = new CajaBuscar(this);
     BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
     BuscarPalabra->AlEnter = [this] { Refrescar(); };
+    // Over the list while its rows are read: what is read and since when, and "Cancelar".
+    picBuscando = new QFrame(this);
+    picBuscando->setObjectName(QStringLiteral("picBuscando"));
+    picBuscando->setFrameShape(QFrame::Box);
+    picBuscando->setAutoFillBackground(true);
+    lblBuscando = new QLabel(picBuscando);
+    lblBuscando->setObjectName(QStringLiteral("lblBuscando"));
+    lblBuscando->setWordWrap(true);
+    cmdCancelarBusqueda = new QPushButton(QStringLiteral("Cancelar"), picBuscando);
+    cmdCancelarBusqueda->setObjectName(QStringLiteral("cmdCancelarBusqueda"));
+    cmdCancelarBusqueda->setAutoDefault(false);
+    auto* panel = new QVBoxLayout(picBuscando);
+    panel->addWidget(lblBuscando, 1);
+    panel->addWidget(cmdCancelarBusqueda, 0, Qt::AlignHCenter);
+    picBuscando->hide();
+    connect(cmdCancelarBusqueda, &QPushButton::clicked, this, [this] { CancelarBusqueda(); });
 
     struct DatosBoton {
         QPushButton** boton;
@@ -91,7 +115,10 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
     connect(Data1, &ControlDatos::Validate, this, [this](int, int*) { setCursor(Qt::WaitCursor); });
 }
 
-VentanaCatalogo::~VentanaCatalogo() = default;
+VentanaCatalogo::~VentanaCatalogo() {
+    // A read still running stops; its thread is joined where it was started.
+    CancelarBusqueda();
+}
 
 QString VentanaCatalogo::Texto(int i) const { return TextoCaja(txtFields.value(i)); }
 
@@ -272,6 +299,11 @@ void VentanaCatalogo::DBList1_Click() {
 }
 
 bool VentanaCatalogo::TeclaPrevia(QKeyEvent* e) {
+    // While the list is read, Esc stops it and nothing else is taken.
+    if (Buscando()) {
+        if (e->key() == Qt::Key_Escape) CancelarBusqueda();
+        return e->key() == Qt::Key_Escape;
+    }
     if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
     if (e->key() == Qt::Key_F1) {
         MuestroAyuda(HelpContextID);
@@ -295,6 +327,13 @@ void VentanaCatalogo::keyPressEvent(QKeyEvent* e) {
 }
 
 void VentanaCatalogo::closeEvent(QCloseEvent* e) {
+    // Closed while the list is read: the read stops, and the window stays
+    // until it ended (closed again then, it closes).
+    if (Buscando()) {
+        CancelarBusqueda();
+        e->ignore();
+        return;
+    }
     unsetCursor();
     // No close while an edit is open.
     if (cmdUpdate->isEnabled()) {
@@ -305,15 +344,77 @@ void VentanaCatalogo::closeEvent(QCloseEvent* e) {
 }
 
 void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&)>& origen) {
+    if (Buscando()) return;
+    std::optional<OrigenDatos> o;
+    if (!Intento([&] { o = origen(BuscarPalabra->text()); }) || !o) {
+        BuscarPalabra->Enfocar();
+        return;
+    }
+    // The rows are read apart on a connection of their own, under the stop
+    // ("Cancelar", Esc) and the bound of the database tool's statements: the
+    // accent-blind match costs the length of each stored text. Stopped, the
+    // list stays as it was.
+    const QString ruta = Data1->DatabaseName();
+    const int limite = Data1->LimiteFilas();
+    QVector<QVector<QVariant>> filas;
+    bool hayMas = false;
+    QList<QPair<QPointer<QWidget>, bool>> habilitados;
+    for (QWidget* w : std::initializer_list<QWidget*>{BuscarPalabra, DBList1, cmdAdd, CmdModificar, cmdDelete, cmdRefresh}) {
+        habilitados.append({w, w->isEnabled()});
+        w->setEnabled(false);
+    }
+    picBuscando->setGeometry(DBList1->geometry());
+    picBuscando->show();
+    picBuscando->raise();
+    cmdCancelarBusqueda->setFocus();
+    ControlSentencia control;
+    control_ = &control;
+    std::exception_ptr falla;
+    struct Cota {};
+    const bool sigue = CorroEnOtroHilo(this, lblBuscando, QStringLiteral("Buscando"), control, [&](ControlSentencia& c) {
+        LeoVigilado(ruta, c, [&](QSqlDatabase& db) {
+            qint64 bytes = 0;
+            int n = -1;
+            try {
+                RecorroFilas(db, o->sql, o->valores, [&](const FilaSQL& f) {
+                    if (limite > 0 && (filas.size() >= limite || bytes >= kMegasFilasLeidas * 1024 * 1024)) throw Cota{};
+                    if (n < 0) n = f.record().count();
+                    QVector<QVariant> fila;
+                    fila.reserve(n);
+                    for (int i = 0; i < n; ++i) fila.push_back(f.value(i));
+                    bytes += BytesFila(fila);
+                    filas.push_back(std::move(fila));
+                });
+            } catch (const Cota&) {
+                hayMas = true;
+            }
+        });
+    }, falla);
+    if (!sigue) return;
+    control_ = nullptr;
+    picBuscando->hide();
+    for (const auto& [w, antes] : habilitados)
+        if (w) w->setEnabled(antes);
+    if (falla) {
+        if (control.Motivo() == Detencion::Tiempo)
+            MsgBox(kBusquedaDetenidaPorTiempo);
+        else if (control.Motivo() != Detencion::Cancelada)
+            Intento([&] { std::rethrow_exception(falla); });
+        BuscarPalabra->Enfocar();
+        return;
+    }
     Intento([&] {
-        const OrigenDatos o = origen(BuscarPalabra->text());
-        Data1->SetRecordSource(o.sql, o.valores);
+        Data1->SetRecordSource(o->sql, o->valores);
         // A saved row stays listed, whole, when the filter no longer takes it.
         const OrigenDatos todas = origen(QString());
         Data1->SetOrigenFila(todas.sql, todas.valores);
-        Data1->Refresh();
+        Data1->CargarFilas(std::move(filas), hayMas);
     });
     BuscarPalabra->Enfocar();
+}
+
+void VentanaCatalogo::CancelarBusqueda() {
+    if (control_) control_->Cancelar();
 }
 
 void VentanaCatalogo::BuscoPorCodigo(CajaBuscar* buscar, const QString& campo) {

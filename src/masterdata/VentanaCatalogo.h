@@ -30,6 +30,8 @@ struct OrigenDatos;
 class CajaEnlazada;
 class CajaEnlazadaMultilinea;
 class ControlDatos;
+class ControlSentencia;
+class QFrame;
 class ListaEnlazada;
 class QLabel;
 class QPushButton;
@@ -50,6 +52,14 @@ public:
     QPushButton* cmdUpdate;
     QPushButton* Cancel;
     QPushButton* cmdRefresh;  // "Cerrar"
+    // Shown over the list while the filter's rows are read apart: what is
+    // read and since when, and "Cancelar" (Esc too), which stops it and
+    // leaves the list as it was.
+    QFrame* picBuscando;
+    QLabel* lblBuscando;
+    QPushButton* cmdCancelarBusqueda;
+    bool Buscando() const { return control_ != nullptr; }
+    void CancelarBusqueda();
 
     // The editor's view of this window, with its adding flag and earlier code.
     ContratoEdicion Edicion;
@@ -122,4 +132,7 @@ protected:
 
     int n_;
     QString campoLista_;
+
+private:
+    ControlSentencia* control_ = nullptr;  // while the filter's rows are read
 };

@@ -8,14 +8,22 @@
 #include "platform/controles/Colores.h"
 #include "platform/controles/Grilla.h"
 #include "platform/controles/Mensajes.h"
+#include "platform/controles/TrabajoAparte.h"
+#include "platform/sqlite/SentenciaVigilada.h"
+#include "core/frmBuscador.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -106,6 +114,22 @@ frmCambiadorPrecios::frmCambiadorPrecios(QWidget* parent) : Ventana(parent) {
     BuscarPalabra->setGeometry(Lugar(3720, 120, 7185, 285));
     BuscarPalabra->AlTocar = [this] { OcultoCasillas(); };
     BuscarPalabra->AlEnter = [this] { Busco(); };
+    // Over the grid while a search reads: what is read and since when, and "Cancelar".
+    picBuscando = new QFrame(this);
+    picBuscando->setObjectName(QStringLiteral("picBuscando"));
+    picBuscando->setFrameShape(QFrame::Box);
+    picBuscando->setAutoFillBackground(true);
+    lblBuscando = new QLabel(picBuscando);
+    lblBuscando->setObjectName(QStringLiteral("lblBuscando"));
+    lblBuscando->setWordWrap(true);
+    cmdCancelarBusqueda = new QPushButton(QStringLiteral("Cancelar"), picBuscando);
+    cmdCancelarBusqueda->setObjectName(QStringLiteral("cmdCancelarBusqueda"));
+    cmdCancelarBusqueda->setAutoDefault(false);
+    auto* panel = new QVBoxLayout(picBuscando);
+    panel->addWidget(lblBuscando, 1);
+    panel->addWidget(cmdCancelarBusqueda, 0, Qt::AlignHCenter);
+    picBuscando->hide();
+    connect(cmdCancelarBusqueda, &QPushButton::clicked, this, [this] { CancelarBusqueda(); });
     NuevaEtiqueta(this, QStringLiteral("lblLabels(22)"), QStringLiteral("Precio:"), Lugar(12480, 120, 615, 315));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -198,7 +222,37 @@ void frmCambiadorPrecios::mouseMoveEvent(QMouseEvent* e) {
     Ventana::mouseMoveEvent(e);
 }
 
+frmCambiadorPrecios::~frmCambiadorPrecios() {
+    // A search still running stops; its thread is joined where it was started.
+    CancelarBusqueda();
+}
+
+void frmCambiadorPrecios::CancelarBusqueda() {
+    if (control_) control_->Cancelar();
+}
+
+void frmCambiadorPrecios::keyPressEvent(QKeyEvent* e) {
+    // While a search reads, Esc stops it (the window stays).
+    if (Buscando() && e->key() == Qt::Key_Escape) {
+        e->accept();
+        CancelarBusqueda();
+        return;
+    }
+    Ventana::keyPressEvent(e);
+}
+
+void frmCambiadorPrecios::closeEvent(QCloseEvent* e) {
+    // Closed during a search: it stops, and the window stays until it ended.
+    if (Buscando()) {
+        CancelarBusqueda();
+        e->ignore();
+        return;
+    }
+    Ventana::closeEvent(e);
+}
+
 void frmCambiadorPrecios::Busco() {
+    if (Buscando()) return;
     QuitoMarcasFilas();
     Grid1->SetRows(1);
     Grid2->SetRows(1);
@@ -206,13 +260,43 @@ void frmCambiadorPrecios::Busco() {
     valores2_.clear();
     const bool nacional = SSTab1->currentIndex() == 0;
     const FiltroImportado filtro = FiltroDe(nacional, Check3->isChecked(), Check5->isChecked());
-    ListaAjuste lista;
-    try {
-        lista = BuscoProductos(BuscarPalabra->text(), filtro, Combo1->currentIndex());
-    } catch (const ErrorBD& e) {
-        MsgBox(e.Descripcion());
-    }
+    // Read apart on a connection of its own, under the stop ("Cancelar",
+    // Esc) and the bound of the database tool's statements: the match
+    // costs the length of each stored text, and the window keeps painting.
     Grilla* g = nacional ? Grid1 : Grid2;
+    const QString texto = BuscarPalabra->text();
+    const int nivel = Combo1->currentIndex();
+    ListaAjuste lista;
+    QList<QPair<QPointer<QWidget>, bool>> habilitados;
+    for (QWidget* w : std::initializer_list<QWidget*>{BuscarPalabra, Combo1, SSTab1}) {
+        habilitados.append({w, w->isEnabled()});
+        w->setEnabled(false);
+    }
+    picBuscando->setGeometry(QRect(g->mapTo(this, QPoint(0, 0)), g->size()));
+    picBuscando->show();
+    picBuscando->raise();
+    cmdCancelarBusqueda->setFocus();
+    ControlSentencia control;
+    control_ = &control;
+    std::exception_ptr falla;
+    if (!CorroEnOtroHilo(this, lblBuscando, QStringLiteral("Buscando"), control,
+                         [&](ControlSentencia& c) { lista = BuscoProductos(texto, filtro, nivel, c); }, falla))
+        return;
+    control_ = nullptr;
+    picBuscando->hide();
+    for (const auto& [w, antes] : habilitados)
+        if (w) w->setEnabled(antes);
+    if (falla) {
+        lista = ListaAjuste();
+        try {
+            std::rethrow_exception(falla);
+        } catch (const ErrorDatos& e) {
+            if (control.Motivo() == Detencion::Tiempo)
+                MsgBox(kBusquedaDetenidaPorTiempo);
+            else if (control.Motivo() != Detencion::Cancelada)
+                MsgBox(e.Descripcion());
+        }
+    }
     g->SetRedraw(false);
     g->SetRows(lista.productos.size() + 1);
     for (int i = 0; i < lista.productos.size(); ++i) {

@@ -12,6 +12,9 @@
 #include <QVector>
 
 class CajaBuscar;
+class ControlSentencia;
+class QFrame;
+class QPushButton;
 class Grilla;
 class QCheckBox;
 class QComboBox;
@@ -23,6 +26,7 @@ class QTabWidget;
 class frmCambiadorPrecios : public Ventana {
 public:
     explicit frmCambiadorPrecios(QWidget* parent = nullptr);
+    ~frmCambiadorPrecios() override;
 
     QLabel* Label1;
     CajaBuscar* BuscarPalabra;
@@ -37,6 +41,13 @@ public:
     Grilla* Grid2;
     QLineEdit* Casilla;       // the editor over Grid1
     QLineEdit* Casilla2;      // the editor over Grid2
+    // Shown over the grid while a search reads apart: what is read and since
+    // when, and "Cancelar" (Esc too), which stops it (the grid stays empty).
+    QFrame* picBuscando;
+    QLabel* lblBuscando;
+    QPushButton* cmdCancelarBusqueda;
+    bool Buscando() const { return control_ != nullptr; }
+    void CancelarBusqueda();
 
     void MontoNiveles();
     void MontoGrid1();
@@ -57,6 +68,8 @@ public:
 protected:
     void PrimeraActivacion() override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // Enter in an editor over grid g: reads the typed text once, hands the
@@ -72,4 +85,5 @@ private:
     QVector<FilaAjuste> valores1_;
     QVector<EnlaceCajas::Acceso> marcadas_;
     QVector<FilaAjuste> valores2_;
+    ControlSentencia* control_ = nullptr;  // while a search reads
 };

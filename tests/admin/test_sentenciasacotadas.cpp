@@ -7,18 +7,30 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
+#include "core/ExportacionCSV.h"
+#include "core/frmBuscador.h"
 #include "core/frmDataGrid.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/frmCambiadorPrecios.h"
+#include "masterdata/frmChoferes.h"
+#include "platform/controles/Grilla.h"
+#include "platform/controles/PanelTapa.h"
+#include "platform/serie/Reloj.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/GrillaDatos.h"
 #include "platform/sqlite/ModeloConsulta.h"
 #include "support/Apoyo.h"
 #include "support/Partes.h"
+#include "support/Semillas.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QListView>
+#include <QToolTip>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -163,8 +175,8 @@ QString ReemplazosAnidados() {
 // stop; every write that failed is kept.
 class Escritor {
 public:
-    explicit Escritor(const QString& ruta) {
-        hilo_ = std::thread([this, ruta = ruta.toUtf8()] {
+    explicit Escritor(const QString& ruta, const QByteArray& tabla = "Lugares") {
+        hilo_ = std::thread([this, ruta = ruta.toUtf8(), tabla] {
             sqlite3* h = nullptr;
             if (sqlite3_open_v2(ruta.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
                 std::lock_guard<std::mutex> l(m_);
@@ -174,7 +186,7 @@ public:
             }
             sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo);
             for (int k = 0; !parar_.load(); ++k) {
-                const QByteArray sql = "INSERT INTO Lugares (Nombre) VALUES ('OTRA ESTACIÓN " + QByteArray::number(k) + "')";
+                const QByteArray sql = "INSERT INTO " + tabla + " (Nombre) VALUES ('OTRA ESTACIÓN " + QByteArray::number(k) + "')";
                 QElapsedTimer espera;
                 espera.start();
                 const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
@@ -304,6 +316,55 @@ void Abro(frmAdministradorBaseDeDatos& f) {
 enum Accion { Sentencia, Abrir };
 enum Parada { PorCancelar, PorEsc, PorLimite };
 constexpr int kCerrarVisor = 3;  // the viewer's window closed while it reads
+
+// The rows the export reads: HALVENDA_FILAS_EXPORTACION of them when set
+// (the plant's figure is 7 000 000; the file is made once per program).
+int FilasExportacion() {
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("HALVENDA_FILAS_EXPORTACION", &ok);
+    return ok && n > 0 ? n : 500000;
+}
+
+// The module file as PreparoArchivo leaves it with `muchas`, the rows the
+// export reads (a key, a text and a number), and `nombres`, four names of
+// 8 MB of "A" for the searches.
+void PreparoLecturas() {
+    static QTemporaryDir guardado;
+    PreparoConTabla(guardado, QStringLiteral("lecturas.dba"), [](QSqlDatabase& db) {
+        Ejecutar(db, QStringLiteral("CREATE TABLE muchas (n INTEGER PRIMARY KEY, a TEXT, b REAL)"));
+        Ejecutar(db, QStringLiteral("INSERT INTO muchas (n, a, b) ") + kSinFin.left(kSinFin.size() - 1) +
+                         QStringLiteral(" WHERE x < ?) SELECT x, 'CLIENTE NÚMERO ' || x, x / 4.0 FROM r"),
+                 {FilasExportacion()});
+        Ejecutar(db, QStringLiteral("CREATE TABLE nombres (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        Ejecutar(db, QStringLiteral("INSERT INTO nombres (Nombre) SELECT printf('%.*c', ?, 'A') FROM muchas WHERE n <= 4"),
+                 {kBytesGrande});
+    });
+}
+
+// A search text of 255 letters that no name holds and that each name of
+// 8 MB of "A" compares almost whole at each of its places.
+QString BusquedaLarga() { return QString(254, QLatin1Char('A')) + QLatin1Char('B'); }
+
+// Stops a window's work as the clerk does, once it is seen working and
+// its panel has painted twice: "Cancelar", Esc, or closing the window;
+// PorLimite leaves it to its bound. `pedida` gets the moment it asked.
+std::unique_ptr<AlCumplirse> Detengo(int parada, QWidget* ventana, QAbstractButton* cancelar, std::function<bool()> trabajando,
+                                     const Pintadas& pintadas, const QElapsedTimer& reloj, qint64& pedida) {
+    return std::make_unique<AlCumplirse>([=, &pintadas] { return parada != PorLimite && trabajando() && pintadas.cuenta >= 2; },
+                                         [=, &reloj, &pedida] {
+                                             pedida = reloj.elapsed();
+                                             if (parada == PorCancelar)
+                                                 cancelar->click();
+                                             else if (parada == PorEsc)
+                                                 QTest::keyClick(ventana->focusWidget() ? ventana->focusWidget() : ventana, Qt::Key_Escape);
+                                             else
+                                                 ventana->close();
+                                         });
+}
+
+// The message of a stop by the clerk that came only once the bound could
+// have passed (a machine so busy): the bound's is taken then.
+bool Tarde(const AlCumplirse& detiene, qint64 pedida) { return !detiene.hecho || pedida >= kMilisegundosBloqueo; }
 
 }  // namespace
 
@@ -613,8 +674,7 @@ private slots:
         MensajesGuionados m;
         frmDataGrid v;
         QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t FROM malos")));
-        // The texts of 8 MB are not painted: what is looked at is the read.
-        v.grdDataGrid->setColumnHidden(1, true);
+        // The texts of 8 MB are shown: each cell paints their start.
         v.show();
         auto claves = [&v] {
             QList<int> r;
@@ -820,6 +880,308 @@ private slots:
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
         QCOMPARE(Valor(Conexion(BD::Modulo), cuenta).toInt(), esperado);
+        CerrarConexiones();
+    }
+
+    // The viewer opens a saved query by reading its count and first rows
+    // apart: one that never ends is stopped by "Cancelar", by Esc, by
+    // closing the window or by its bound while the window paints, nothing
+    // is shown, and another station that writes every 100 ms meanwhile
+    // never fails. Then the same viewer opens a source that ends.
+    void visorAbreSinFin_data() {
+        QTest::addColumn<int>("parada");
+        QTest::newRow("Cancelar") << int(PorCancelar);
+        QTest::newRow("Esc") << int(PorEsc);
+        QTest::newRow("cerrar la ventana") << kCerrarVisor;
+        QTest::newRow("límite de tiempo") << int(PorLimite);
+    }
+    void visorAbreSinFin() {
+        QFETCH(int, parada);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        v.show();
+        Pintadas pintadas(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        Escritor otra(Modulo());
+        const auto detiene = Detengo(parada, &v, v.cmdCancelar, [&v] { return v.Trabajando(); }, pintadas, reloj, pedida);
+        reloj.start();
+        QVERIFY(!v.FijarRecordset(Modulo(), QStringLiteral("SELECT * FROM Lenta")));
+        const qint64 fin = reloj.elapsed();
+        otra.Paro();
+        QVERIFY(!v.Trabajando());
+        QVERIFY(pintadas.cuenta >= 1);
+        if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kAperturaDetenidaPorTiempo}))
+            QCOMPARE(m.mensajes, QStringList{kAperturaDetenidaPorTiempo});
+        else
+            QCOMPARE(m.mensajes, QStringList());
+        qInfo("apertura del visor, %s: terminó a los %lld ms, %lld ms después de pedir que se detuviera; la otra estación escribió %d "
+              "filas, su mayor espera %lld ms",
+              QTest::currentDataTag(), fin, pedida < 0 ? -1 : fin - pedida, otra.escritas(), otra.mayorEspera());
+        QCOMPARE(otra.fallas(), QStringList());
+        QVERIFY(otra.escritas() > 0);
+        QCOMPARE(v.Data1->RecordCount(), 0);
+        if (parada == kCerrarVisor) {
+            QTRY_VERIFY(!v.isVisible());
+            return;
+        }
+        QVERIFY(v.picButtons->isEnabled() && !v.picTrabajo->isVisible());
+        m.Limpiar();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT x FROM mia")));
+        QCOMPARE(v.Data1->RecordCount(), 2000);
+        QCOMPARE(v.Data1->index(0, 0).data().toString(), QStringLiteral("1"));
+        QCOMPARE(m.mensajes, QStringList());
+        CerrarConexiones();
+    }
+
+    // The tool opens a saved query in the viewer, which is shown at once and
+    // reads its rows apart: Esc in it stops the read and closes nothing of
+    // the tool; a query that ends shows its rows.
+    void herramientaAbreConsulta() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("CREATE VIEW Pocas AS SELECT x FROM mia WHERE x <= 300"));
+        }
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmAdministradorBaseDeDatos f;
+        Abro(f);
+        f.TreeView_NodeClick(f.Nodo(Clave(f, QStringLiteral("Pocas"))));
+        f.Command2->click();
+        QCOMPARE(m.mensajes, QStringList());
+        const QList<frmDataGrid*> visores = Visores();
+        QCOMPARE(visores.size(), 1);
+        QCOMPARE(visores[0]->Data1->RecordCount(), 300);
+        QTRY_COMPARE(visores[0]->Data1->index(299, 0).data().toString(), QStringLiteral("300"));
+        CerrarConexiones();
+    }
+
+    // The export reads its rows apart, in short reads each under the bound:
+    // a whole table of FilasExportacion() rows is written while the window
+    // paints and another station that writes every 100 ms never fails; an
+    // export stopped by "Cancelar" or Esc says so and leaves no file (nor
+    // any part of one), and a file of an earlier export stays as it was.
+    void exportacion_data() {
+        QTest::addColumn<int>("parada");
+        QTest::addColumn<bool>("ordenada");
+        QTest::newRow("entera") << int(PorLimite) << false;
+        QTest::newRow("entera, ordenada") << int(PorLimite) << true;
+        QTest::newRow("Cancelar") << int(PorCancelar) << false;
+        QTest::newRow("Esc, ordenada") << int(PorEsc) << true;
+    }
+    void exportacion() {
+        QFETCH(int, parada);
+        QFETCH(bool, ordenada);
+        CarpetaPrueba c;
+        PreparoLecturas();
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        v.show();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, a, b FROM muchas")));
+        const int filas = FilasExportacion();
+        QCOMPARE(v.Data1->RecordCount(), filas);
+        // Sorted by the key, the rows are read by their place in the sort,
+        // each short read sorting again.
+        if (ordenada) {
+            v.OrdenoPorEncabezado(0);
+            QCOMPARE(m.mensajes, QStringList());
+        }
+        const QString ruta = RutaExportacion(Hoy());
+        // An earlier export of the day.
+        {
+            QFile antes(ruta);
+            QVERIFY(antes.open(QIODevice::WriteOnly));
+            antes.write("anterior\r\n");
+        }
+        Pintadas pintadas(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        Escritor otra(Modulo());
+        const auto detiene = Detengo(parada, &v, v.cmdCancelar, [&v] { return v.Trabajando(); }, pintadas, reloj, pedida);
+        reloj.start();
+        const QString escrita = v.Command1_Click();
+        const qint64 fin = reloj.elapsed();
+        otra.Paro();
+        qInfo("exportación, %s: %d filas, terminó a los %lld ms; la otra estación escribió %d filas, su mayor espera %lld ms",
+              QTest::currentDataTag(), filas, fin, otra.escritas(), otra.mayorEspera());
+        QCOMPARE(otra.fallas(), QStringList());
+        QVERIFY(otra.escritas() > 0);
+        QVERIFY(pintadas.cuenta >= 1);
+        QVERIFY(!v.Trabajando() && v.picButtons->isEnabled());
+        // Nothing but the export's own file in the folder: no part of one left.
+        QCOMPARE(QDir(c.Ruta()).entryList({QStringLiteral("Exportado_*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(ruta).fileName()});
+        const QString listo = QStringLiteral("Listo, se ha exportado el conjunto de datos al archivo ") + ruta + QStringLiteral(". Por favor verifique.");
+        if (parada != PorLimite && detiene->hecho && m.mensajes != QStringList{listo}) {
+            QCOMPARE(m.mensajes, QStringList{QStringLiteral("Se detuvo la exportación. No se escribió el archivo ") + ruta + QLatin1Char('.')});
+            QCOMPARE(escrita, QString());
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("anterior\r\n"));
+            return;
+        }
+        // Whole (or ended before the clerk's stop reached it).
+        if (parada != PorLimite) qInfo("%s: la exportación terminó antes que la parada", QTest::currentDataTag());
+        QCOMPARE(m.mensajes, QStringList{listo});
+        QCOMPARE(escrita, ruta);
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readLine(), QByteArray("n,a,b\r\n"));
+        int lineas = 0;
+        QByteArray primera, ultima;
+        while (!f.atEnd()) {
+            ultima = f.readLine();
+            if (lineas++ == 0) primera = ultima;
+        }
+        QCOMPARE(lineas, filas);
+        QCOMPARE(primera, QByteArray("1,CLIENTE NÚMERO 1,0.25\r\n"));
+        QCOMPARE(ultima, QStringLiteral("%1,CLIENTE NÚMERO %1,%2\r\n").arg(filas).arg(filas / 4.0, 0, 'f', filas % 4 ? 2 : 0).toUtf8());
+        CerrarConexiones();
+    }
+
+    // Sixty rows of 8 MB each show in the grid: each cell paints the start
+    // of its text, its tooltip a longer start, and the whole value is where
+    // the clerk opens the cell to edit it. The window keeps painting.
+    void sesentaFilasGrandes() {
+        CarpetaPrueba c;
+        PreparoLecturas();
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        v.resize(900, 1500);
+        v.show();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, printf('%.*c', ") + QString::number(kBytesGrande) +
+                                               QStringLiteral(", 'A') || n AS t FROM muchas WHERE n <= 60")));
+        QCOMPARE(v.Data1->RecordCount(), 60);
+        // Every row in sight at once: all sixty are painted.
+        v.grdDataGrid->verticalHeader()->setMinimumSectionSize(1);
+        v.grdDataGrid->verticalHeader()->setDefaultSectionSize(std::max(1, v.grdDataGrid->viewport()->height() / 62));
+        Pintadas pintadas(v.grdDataGrid->viewport(), [] { return true; });
+        v.grdDataGrid->viewport()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, 60000);
+        QCOMPARE(v.grdDataGrid->rowAt(v.grdDataGrid->viewport()->height() - 1), -1);
+        v.grdDataGrid->viewport()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 2, 60000);
+        const QModelIndex celda = v.Data1->index(59, 1);
+        QCOMPARE(celda.data(Qt::EditRole).toString().size(), kBytesGrande + 2);
+        QCOMPARE(InicioTextoCelda(celda.data().toString()), QString(kCaracteresCelda - 1, QLatin1Char('A')) + QChar(0x2026));
+        QCOMPARE(InicioTextoCelda(celda.data(Qt::ToolTipRole).toString(), kCaracteresAyudaCelda).size(), kCaracteresAyudaCelda);
+        QCOMPARE(InicioTextoCelda(QStringLiteral("corto")), QStringLiteral("corto"));
+        QCOMPARE(m.mensajes, QStringList());
+        CerrarConexiones();
+    }
+
+    // A search of 255 letters over names of 8 MB, in the pick dialog, in a
+    // master window's filter and in the price adjuster: stopped by
+    // "Cancelar", by Esc or by its bound while the window paints; the
+    // window stays open and goes on, and another station that writes every
+    // 100 ms to the same file never fails.
+    void busquedaLarga_data() {
+        QTest::addColumn<int>("parada");
+        QTest::addColumn<int>("ventana");
+        for (const auto& [nombre, ventana] : {std::pair{"buscador", 0}, std::pair{"maestro", 1}, std::pair{"ajustador", 2}}) {
+            QTest::addRow("%s, Cancelar", nombre) << int(PorCancelar) << ventana;
+            QTest::addRow("%s, Esc", nombre) << int(PorEsc) << ventana;
+            QTest::addRow("%s, límite de tiempo", nombre) << int(PorLimite) << ventana;
+        }
+    }
+    void busquedaLarga() {
+        QFETCH(int, parada);
+        QFETCH(int, ventana);
+        CarpetaPrueba c;
+        PreparoLecturas();
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) SELECT Nombre FROM nombres"));
+            Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO NORTE')"));
+        }
+        if (ventana == 2) {
+            const QString grande = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Nombre FROM nombres WHERE Código = 1")).toString();
+            AgregarProducto({.nombre = grande});
+            AgregarProducto({.nombre = grande + QLatin1Char('Z')});
+            Ejecutar(Conexion(BD::Principal), QStringLiteral("CREATE TABLE escrituras (Nombre TEXT)"));
+        }
+        CerrarConexiones();
+        const bool maestro = ventana == 1;
+        MensajesGuionados m;
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        std::unique_ptr<Escritor> otra;
+        std::unique_ptr<Pintadas> pintadas;
+        std::unique_ptr<AlCumplirse> detiene;
+        std::function<bool()> trabajando;
+        if (ventana == 2) {
+            frmCambiadorPrecios w;
+            w.show();
+            w.Activar();
+            trabajando = [&w] { return w.Buscando(); };
+            pintadas = std::make_unique<Pintadas>(w.lblBuscando, trabajando);
+            otra = std::make_unique<Escritor>(Sesion.RutaBDPrincipal, "escrituras");
+            detiene = Detengo(parada, &w, w.cmdCancelarBusqueda, trabajando, *pintadas, reloj, pedida);
+            w.BuscarPalabra->setText(BusquedaLarga());
+            reloj.start();
+            w.Busco();
+            QVERIFY(!w.Buscando());
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.Grid1->Rows(), 1);
+            QVERIFY(w.BuscarPalabra->isEnabled() && w.SSTab1->isEnabled() && !w.picBuscando->isVisible());
+        } else if (!maestro) {
+            frmBuscador b;
+            b.LaBase = Modulo();
+            b.Qwery = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0");
+            b.Orden = QStringLiteral(" Order by Nombre;");
+            b.CampoIdentificador = QStringLiteral("Nombre");
+            b.show();
+            trabajando = [&b] { return b.Buscando(); };
+            pintadas = std::make_unique<Pintadas>(b.Tapa->Label3, trabajando);
+            otra = std::make_unique<Escritor>(Modulo());
+            detiene = Detengo(parada, &b, b.cmdCancelar, trabajando, *pintadas, reloj, pedida);
+            b.BuscarPalabra->setText(BusquedaLarga());
+            reloj.start();
+            b.LlenoLista();
+            QVERIFY(!b.Buscando());
+            QVERIFY(b.isVisible());
+            QCOMPARE(b.FilasListadas(), 0);
+            QVERIFY(b.BuscarPalabra->isEnabled() && b.Salir->isEnabled() && !b.cmdCancelar->isVisible());
+        } else {
+            frmGenerico w;
+            w.Tabla = QStringLiteral("Lugares");
+            w.show();
+            trabajando = [&w] { return w.Buscando(); };
+            pintadas = std::make_unique<Pintadas>(w.lblBuscando, trabajando);
+            // First the short name alone.
+            w.BuscarPalabra->setText(QStringLiteral("norte"));
+            w.Refrescar();
+            QCOMPARE(w.DBList1->model()->rowCount(), 1);
+            otra = std::make_unique<Escritor>(Modulo());
+            detiene = Detengo(parada, &w, w.cmdCancelarBusqueda, trabajando, *pintadas, reloj, pedida);
+            w.BuscarPalabra->setText(BusquedaLarga());
+            reloj.start();
+            w.Refrescar();
+            QVERIFY(!w.Buscando());
+            QVERIFY(w.isVisible());
+            // The list as it was.
+            QCOMPARE(w.DBList1->model()->rowCount(), 1);
+            QVERIFY(w.BuscarPalabra->isEnabled() && w.cmdRefresh->isEnabled() && !w.picBuscando->isVisible());
+        }
+        const qint64 fin = reloj.elapsed();
+        otra->Paro();
+        QVERIFY(pintadas->cuenta >= 1);
+        if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kBusquedaDetenidaPorTiempo}))
+            QCOMPARE(m.mensajes, QStringList{kBusquedaDetenidaPorTiempo});
+        else
+            QCOMPARE(m.mensajes, QStringList());
+        qInfo("búsqueda, %s: terminó a los %lld ms, %lld ms después de pedir que se detuviera; la otra estación escribió %d filas, su "
+              "mayor espera %lld ms",
+              QTest::currentDataTag(), fin, pedida < 0 ? -1 : fin - pedida, otra->escritas(), otra->mayorEspera());
+        QCOMPARE(otra->fallas(), QStringList());
+        QVERIFY(otra->escritas() > 0);
         CerrarConexiones();
     }
 

@@ -1,6 +1,7 @@
 #include "platform/controles/Grilla.h"
 
 #include "platform/controles/Colores.h"
+#include "platform/controles/GrillaDatos.h"
 
 #include <QAbstractTableModel>
 #include <algorithm>
@@ -255,7 +256,7 @@ public:
     QVariant Valor(int r, int c, int rol, bool fija) const {
         const Celda& x = celdas[size_t(r)][size_t(c)];
         switch (rol) {
-        case Qt::DisplayRole: return x.texto;
+        case Qt::DisplayRole: return InicioTextoCelda(x.texto);
         case Qt::DecorationRole:
             if (x.imagen > 0) return imagenes[size_t(x.imagen - 1)];
             return {};
@@ -278,7 +279,7 @@ public:
         }
         case Qt::ToolTipRole:
             // A text its column cuts shows whole under the mouse.
-            if (!fija && Cortada(x, c)) return x.texto;
+            if (!fija && Cortada(x, c)) return InicioTextoCelda(x.texto, kCaracteresAyudaCelda);
             return {};
         default: return {};
         }
@@ -301,7 +302,7 @@ public:
     int AnchoCelda(const Celda& x, const QFont& normal, const QFont& negrita, int margen) const {
         if (x.texto.trimmed().isEmpty()) return 0;
         const int imagen = x.imagen > 0 ? int(imagenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
-        return int(std::ceil(Medido(x.texto, x.negrita, x.negrita ? negrita : normal).natural)) + margen + imagen + 1;
+        return int(std::ceil(Medido(InicioTextoCelda(x.texto), x.negrita, x.negrita ? negrita : normal).natural)) + margen + imagen + 1;
     }
     // At least the pixels AnchoCelda gives the cell, found without laying its
     // text out: the widths of its characters laid out one by one (kept per
@@ -314,6 +315,7 @@ public:
             avances[k].fill(-1.0);
             fuentesAvances[k] = fuente;
         }
+        if (x.texto.size() > kCaracteresCelda) return -1;
         qreal suma = 0;
         bool vacio = true;
         for (const QChar ch : x.texto) {
@@ -372,7 +374,7 @@ public:
         const Celda& x = En(i.row() + fijas, i.column());
         const int k = x.negrita ? 1 : 0;
         if (medidas[k].isEmpty() || !(fuentesMedidas[k] == fuente)) return nullptr;
-        auto hallado = medidas[k].constFind(x.texto);
+        auto hallado = medidas[k].constFind(InicioTextoCelda(x.texto));
         return hallado == medidas[k].cend() ? nullptr : &*hallado;
     }
     void OlvidoMedidas() {
@@ -671,7 +673,7 @@ void Grilla::MidoColumnas(bool muestra) {
         for (int c = 0; c < m.cols; ++c) {
             const Celda& x = m.En(0, c);
             if (m.anchos[size_t(c)] == 0 || x.texto.trimmed().isEmpty()) continue;
-            const int a = (x.negrita ? fcNegrita : fc).horizontalAdvance(x.texto) + margenCabecera + 1;
+            const int a = (x.negrita ? fcNegrita : fc).horizontalAdvance(InicioTextoCelda(x.texto)) + margenCabecera + 1;
             contenido_[size_t(c)] = std::max(contenido_[size_t(c)], a);
         }
     }

@@ -24,6 +24,8 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* op, const QModelIndex& i) const override {
         QStyledItemDelegate::initStyleOption(op, i);
+        // The cell paints, and is measured by, the start of its text.
+        op->text = InicioTextoCelda(op->text);
         if (i.data(kRolGuardadoAjeno).isValid()) {
             // The mark shows also on the current cell (the one the clerk typed).
             op->backgroundBrush = ColorMarcaCambio();
@@ -36,11 +38,24 @@ protected:
             QToolTip::showText(e->globalPos(), TextoMarcaCambio(guardado.toString()), vista->viewport(), vista->visualRect(i));
             return true;
         }
+        if (e && e->type() == QEvent::ToolTip) {
+            // The whole text, up to a bound a tooltip lays out at once.
+            const QString t = InicioTextoCelda(i.data(Qt::ToolTipRole).toString(), kCaracteresAyudaCelda);
+            QToolTip::showText(e->globalPos(), t, vista->viewport(), vista->visualRect(i));
+            return !t.isEmpty();
+        }
         return QStyledItemDelegate::helpEvent(e, vista, op, i);
     }
 };
 
 }  // namespace
+
+QString InicioTextoCelda(const QString& texto, int caracteres) {
+    if (texto.size() <= caracteres) return texto;
+    int n = std::max(0, caracteres - 1);
+    if (n > 0 && texto.at(n - 1).isHighSurrogate()) --n;
+    return texto.left(n) + QChar(0x2026);
+}
 
 GrillaDatos::GrillaDatos(QWidget* parent) : QTableView(parent), modelo_(new ModeloConsulta(this)) {
     setModel(modelo_);
@@ -60,11 +75,7 @@ GrillaDatos::GrillaDatos(QWidget* parent) : QTableView(parent), modelo_(new Mode
     });
 }
 
-void GrillaDatos::SetAllowAddNew(bool permitir) {
-    if (modelo_->AllowAddNew == permitir) return;
-    modelo_->AllowAddNew = permitir;
-    modelo_->Refresh();
-}
+void GrillaDatos::SetAllowAddNew(bool permitir) { modelo_->PermitirAgregar(permitir); }
 
 void GrillaDatos::SetAllowDelete(bool permitir) { modelo_->AllowDelete = permitir; }
 void GrillaDatos::SetAllowUpdate(bool permitir) { modelo_->AllowUpdate = permitir; }

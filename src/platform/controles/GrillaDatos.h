@@ -5,6 +5,16 @@
 
 #include <QTableView>
 
+// The start of a stored text that a cell paints, or a tooltip shows: laying
+// out a text costs its whole length even where the cell shows a few dozen
+// characters, and a stored value may weigh megabytes. A text within the
+// bound is returned as it is; a longer one is cut there (never inside a
+// character) and ends in "…". The whole value stays in the model, where
+// the clerk opens the cell to edit it.
+inline constexpr int kCaracteresCelda = 1000;
+inline constexpr int kCaracteresAyudaCelda = 4000;
+QString InicioTextoCelda(const QString& texto, int caracteres = kCaracteresCelda);
+
 // The data-bound grid: writes a row's typed changes when the user leaves the
 // row, offers a new row after the last one, and asks before deleting.
 class GrillaDatos : public QTableView {

@@ -28,6 +28,9 @@ bool CorroEnOtroHilo(QWidget* ventana, QLabel* etiqueta, const QString& que, Con
     // Other windows of the program keep working meanwhile; the work stops
     // itself at its bounds whatever they do.
     const QPointer<QWidget> sigue(ventana);
-    CorroConBucle([&] { trabajo(control); }, falla, QEventLoop::AllEvents);
+    // A window not shown yet (read before it opens) has no stop to press:
+    // the clerk's input waits, and the bound stops the work.
+    CorroConBucle([&] { trabajo(control); }, falla,
+                  ventana->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return !sigue.isNull();
 }

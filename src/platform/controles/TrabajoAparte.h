@@ -17,6 +17,7 @@ class QWidget;
 // a second so that the clerk sees it move), and a step past the control's
 // time bound is interrupted from the window's timer. What the work threw is
 // left in `falla`. Returns false when `ventana` was destroyed meanwhile
-// (then nothing of it may be touched).
+// (then nothing of it may be touched). While `ventana` is not shown, the
+// clerk's input waits until the work ends (it has no stop to press then).
 bool CorroEnOtroHilo(QWidget* ventana, QLabel* etiqueta, const QString& que, ControlSentencia& control,
                  const std::function<void(ControlSentencia&)>& trabajo, std::exception_ptr& falla);

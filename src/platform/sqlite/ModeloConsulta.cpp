@@ -6,6 +6,7 @@
 #include "platform/sqlite/SentenciaVigilada.h"
 
 #include <algorithm>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -93,25 +94,30 @@ PedidoFilas ModeloConsulta::Pedido(QVariantList& valores, const QVector<Filtro>*
 
 PedidoFilas ModeloConsulta::PedidoDe(const MetadatosConsulta& meta, const QVector<Filtro>& filtros,
                                      const QVector<QPair<int, bool>>& orden, QVariantList& valores) const {
+    return PedidoDe(sql_, valores_, limite_, meta, filtros, orden, valores);
+}
+
+PedidoFilas ModeloConsulta::PedidoDe(const QString& sql, const QVariantList& valoresOrigen, int limite, const MetadatosConsulta& meta,
+                                     const QVector<Filtro>& filtros, const QVector<QPair<int, bool>>& orden, QVariantList& valores) {
     PedidoFilas p;
-    p.origen = SinPuntoYComa(sql_);
-    p.limite = limite_;
-    valores = valores_;
+    p.origen = SinPuntoYComa(sql);
+    p.limite = limite;
+    valores = valoresOrigen;
     for (const Filtro& f : filtros) {
         p.condiciones.push_back({meta.columnas[f.columna].nombre, f.operador, f.valor.typeId() == QMetaType::QString});
         valores << f.valor;
     }
     p.orden = orden;
-    if (PaginasPorClave(meta, orden)) p.clave = meta.columnas[meta.clave].nombre;
+    if (PaginasPorClave(meta, orden, sql)) p.clave = meta.columnas[meta.clave].nombre;
     return p;
 }
 
-bool ModeloConsulta::PaginasPorClave() const { return PaginasPorClave(meta_, orden_); }
+bool ModeloConsulta::PaginasPorClave() const { return PaginasPorClave(meta_, orden_, sql_); }
 
-bool ModeloConsulta::PaginasPorClave(const MetadatosConsulta& meta, const QVector<QPair<int, bool>>& orden) const {
+bool ModeloConsulta::PaginasPorClave(const MetadatosConsulta& meta, const QVector<QPair<int, bool>>& orden, const QString& sql) {
     return orden.isEmpty() && meta.clave >= 0 && meta.clave < meta.columnas.size() &&
            meta.columnas[meta.clave].tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
-           !Sentencias().OrdenPropio(sql_);
+           !Sentencias().OrdenPropio(sql);
 }
 
 void ModeloConsulta::PedidoPagina(int pagina, QString& sql, QVariantList& v, bool& alReves) const {
@@ -226,11 +232,16 @@ void ModeloConsulta::Filtrar(int columna, const QString& operador, const QString
 
 ModeloConsulta::Lectura ModeloConsulta::LecturaDe(MetadatosConsulta meta, QVector<Filtro> filtros,
                                                   QVector<QPair<int, bool>> orden) const {
+    return LecturaDe(ruta_, sql_, valores_, limite_, std::move(meta), std::move(filtros), std::move(orden));
+}
+
+ModeloConsulta::Lectura ModeloConsulta::LecturaDe(const QString& ruta, const QString& sql, const QVariantList& valores, int limite,
+                                                  MetadatosConsulta meta, QVector<Filtro> filtros, QVector<QPair<int, bool>> orden) {
     Lectura l;
-    l.ruta = ruta_;
-    if (TieneOrigen()) {
+    l.ruta = ruta;
+    if (!sql.trimmed().isEmpty()) {
         QVariantList v;
-        const PedidoFilas p = PedidoDe(meta, filtros, orden, v);
+        const PedidoFilas p = PedidoDe(sql, valores, limite, meta, filtros, orden, v);
         l.sqlCuenta = Sentencias().Cuenta(p);
         l.valoresCuenta = v;
         // The first page as LeoPagina reads it with no page beside it.
@@ -261,6 +272,22 @@ std::optional<ModeloConsulta::Lectura> ModeloConsulta::ConOrden(int columna, boo
     return LecturaDe(meta_, filtros_, std::move(orden));
 }
 
+ModeloConsulta::Lectura ModeloConsulta::Abriendo(const QString& ruta, const QString& sql, const QVariantList& valores,
+                                                 const QString& tablaBase, int limite) const {
+    MetadatosConsulta meta;
+    if (!sql.trimmed().isEmpty()) {
+        QSqlDatabase db = AbroBase(ruta);
+        meta = LeoMetadatos(db, sql, tablaBase);
+    }
+    Lectura l = LecturaDe(ruta, sql, valores, std::max(0, limite), std::move(meta), {}, {});
+    l.origenNuevo = true;
+    l.sqlOrigen = sql;
+    l.valoresOrigen = valores;
+    l.tablaBase = tablaBase;
+    l.limite = std::max(0, limite);
+    return l;
+}
+
 ModeloConsulta::Lectura ModeloConsulta::DeNuevo() const {
     MetadatosConsulta meta;
     if (TieneOrigen()) {
@@ -272,54 +299,31 @@ ModeloConsulta::Lectura ModeloConsulta::DeNuevo() const {
 
 void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
     if (sqlPagina.isEmpty()) return;
-    try {
-        // Opened without a read: its first reads (the journal mode, the
-        // schema) may wait for a lock, and run under the stop as the rest.
-        ConexionAparte c(ruta, false);
-        QSqlDatabase& db = c.Base();
-        sqlite3* h = ManejadorSQLite(db);
-        VigilanciaSentencia vigilancia(h, control, true);
-        // The connection is known to the control only while the statements run.
-        struct Conectada {
-            ControlSentencia& ctl;
-            Conectada(ControlSentencia& c, sqlite3* h) : ctl(c) { ctl.Conecto(h); }
-            ~Conectada() { ctl.Conecto(nullptr); }
-        } conectada(control, h);
-        auto detenida = [&] {
-            if (vigilancia.Detenida()) throw ErrorDatos(kErrMotor, QStringLiteral("Se detuvo la lectura."));
-        };
-        detenida();
-        try {
-            try {
-                c.Preparar();
-            } catch (const ErrorBD& e) {
-                detenida();
-                throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
-            }
-            if (!sqlCuenta.isEmpty()) {
-                QSqlQuery q = Correr(db, sqlCuenta, valoresCuenta);
-                if (q.next()) total = q.value(0).toInt();
-                if (q.lastError().isValid()) FallaMotor(q);
-                q.finish();
-            }
-            QSqlQuery q = Correr(db, sqlPagina, valoresPagina);
-            primera = FilasDeConsulta(q, meta.columnas.size());
+    LeoVigilado(ruta, control, [this](QSqlDatabase& db) {
+        if (!sqlCuenta.isEmpty()) {
+            QSqlQuery q = Correr(db, sqlCuenta, valoresCuenta);
+            if (q.next()) total = q.value(0).toInt();
             if (q.lastError().isValid()) FallaMotor(q);
             q.finish();
-            if (alReves) std::reverse(primera.begin(), primera.end());
-        } catch (const ErrorDatos&) {
-            // Interrupted by the stop or the bound: said as stopped.
-            detenida();
-            throw;
         }
-        detenida();
-    } catch (const ErrorBD& e) {
-        throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
-    }
+        QSqlQuery q = Correr(db, sqlPagina, valoresPagina);
+        primera = FilasDeConsulta(q, meta.columnas.size());
+        if (q.lastError().isValid()) FallaMotor(q);
+        q.finish();
+        if (alReves) std::reverse(primera.begin(), primera.end());
+    });
 }
 
 void ModeloConsulta::Aplicar(Lectura&& l) {
     beginResetModel();
+    if (l.origenNuevo) {
+        ruta_ = l.ruta;
+        sql_ = std::move(l.sqlOrigen);
+        valores_ = std::move(l.valoresOrigen);
+        tablaBase_ = std::move(l.tablaBase);
+        limite_ = l.limite;
+        formatos_.clear();
+    }
     meta_ = std::move(l.meta);
     filtros_ = std::move(l.filtros);
     orden_ = std::move(l.orden);
@@ -519,6 +523,15 @@ bool ModeloConsulta::setData(const QModelIndex& i, const QVariant& valor, int ro
     return true;
 }
 
+void ModeloConsulta::PermitirAgregar(bool permitir) {
+    if (AllowAddNew == permitir) return;
+    // A new row being typed goes with it.
+    if (filaPendiente_ >= total_) DescartarFila();
+    beginResetModel();
+    AllowAddNew = permitir;
+    endResetModel();
+}
+
 void ModeloConsulta::DescartarFila() {
     const int fila = filaPendiente_;
     filaPendiente_ = -1;
@@ -655,4 +668,57 @@ void ModeloConsulta::Recorrer(const std::function<void(const QVector<QVariant>&)
     }
     if (q.lastError().isValid()) FallaMotor(q);
     q.finish();
+}
+
+ModeloConsulta::Recorrido ModeloConsulta::RecorridoAparte() const {
+    Recorrido r;
+    r.ruta = ruta_;
+    r.columnas = meta_.columnas.size();
+    if (!TieneOrigen()) return r;
+    const PedidoFilas p = Pedido(r.valores);
+    if (p.clave.isEmpty()) {
+        r.sqlPrimeras = Sentencias().Pagina(p, PaginaFilas::Desplazada);
+    } else {
+        r.clave = meta_.clave;
+        r.sqlPrimeras = Sentencias().Pagina(p, PaginaFilas::PrimerasPorClave);
+        r.sqlTras = Sentencias().Pagina(p, PaginaFilas::TrasClave);
+    }
+    return r;
+}
+
+void ModeloConsulta::Recorrido::Leer(ControlSentencia& control, const std::function<void(const QVector<QVariant>&)>& porFila) const {
+    if (sqlPrimeras.isEmpty()) return;
+    // A read ends after this many rows or this long, whichever comes first.
+    constexpr int kFilasTrozo = 20000;
+    constexpr qint64 kMilisegundosTrozo = 250;
+    qint64 leidas = 0;
+    QVariant ultima;
+    LeoVigiladoPorTrozos(ruta, control, [&](QSqlDatabase& db) {
+        QVariantList v = valores;
+        const bool tras = clave >= 0 && leidas > 0;
+        if (tras)
+            v << ultima << kFilasTrozo;
+        else
+            v << kFilasTrozo << leidas;
+        QSqlQuery q = Correr(db, tras ? sqlTras : sqlPrimeras, v);
+        QElapsedTimer reloj;
+        reloj.start();
+        QVector<QVariant> f(columnas);
+        int enTrozo = 0;
+        bool cortado = false;
+        while (q.next()) {
+            for (int i = 0; i < columnas; ++i) f[i] = q.value(i);
+            porFila(f);
+            ++enTrozo;
+            if (clave >= 0) ultima = f[clave];
+            if (reloj.elapsed() >= kMilisegundosTrozo) {
+                cortado = true;
+                break;
+            }
+        }
+        if (q.lastError().isValid()) FallaMotor(q);
+        q.finish();
+        leidas += enTrozo;
+        return cortado || enTrozo == kFilasTrozo;
+    });
 }

@@ -136,7 +136,17 @@ public:
         int pagina = 0;
         bool alReves = false;
         int generacion = 0;
+        // A new source (Abriendo): taken with the rows.
+        bool origenNuevo = false;
+        QString sqlOrigen;
+        QVariantList valoresOrigen;
+        QString tablaBase;
+        int limite = 0;
     };
+    // The rows of a new source (as AbrirOrigen takes it), its columns read
+    // here; Aplicar then takes the source with them. Throws ErrorDatos.
+    Lectura Abriendo(const QString& ruta, const QString& sql, const QVariantList& valores = {}, const QString& tablaBase = QString(),
+                     int limite = 0) const;
     // The rows with one more filter (as Filtrar takes it) or sort (as
     // Ordenar), or as they are (Refresh: the columns read again now);
     // nothing for a column the rows do not have. Throws ErrorDatos.
@@ -172,6 +182,8 @@ public:
 
     // ---- Changes (as the grid allows them).
     bool AllowAddNew = true;
+    // Turns the new row after the last one on or off; the rows read stay.
+    void PermitirAgregar(bool permitir);
     bool AllowDelete = true;
     bool AllowUpdate = true;
     bool Actualizable() const { return meta_.Actualizable(); }
@@ -209,6 +221,29 @@ public:
     // Streams every row of the sorted and filtered result, in order.
     void Recorrer(const std::function<void(const QVector<QVariant>&)>& porFila) const;
 
+    // ---- Every row of the sorted and filtered result read apart (the
+    // export): made here, read on another thread (Leer) in short reads,
+    // each a statement of its own under the stop and the time bound that
+    // ends after a quarter of a second or some thousand rows, so the other
+    // stations commit between two of them. The rows go by the key when the
+    // pages do (each read goes on past the last key), else by position.
+    class Recorrido {
+    public:
+        // Hands every row, in order, to `porFila`. Throws ErrorDatos; a
+        // stopped read throws it as well, and the control says why.
+        void Leer(ControlSentencia& control, const std::function<void(const QVector<QVariant>&)>& porFila) const;
+
+    private:
+        friend class ModeloConsulta;
+        QString ruta;
+        int columnas = 0;
+        int clave = -1;         // the key's column when the reads go by it
+        QString sqlPrimeras;    // by key: count, offset; by position: count, offset
+        QString sqlTras;        // by key: last key, count
+        QVariantList valores;
+    };
+    Recorrido RecorridoAparte() const;
+
     // QAbstractTableModel
     int rowCount(const QModelIndex& padre = QModelIndex()) const override;
     int columnCount(const QModelIndex& padre = QModelIndex()) const override;
@@ -224,9 +259,13 @@ private:
     // The same over the given columns, filters and sort.
     PedidoFilas PedidoDe(const MetadatosConsulta& meta, const QVector<Filtro>& filtros, const QVector<QPair<int, bool>>& orden,
                          QVariantList& valores) const;
+    static PedidoFilas PedidoDe(const QString& sql, const QVariantList& valoresOrigen, int limite, const MetadatosConsulta& meta,
+                                const QVector<Filtro>& filtros, const QVector<QPair<int, bool>>& orden, QVariantList& valores);
     // The filter as Filtrar keeps it; nothing for a column the rows do not have.
     std::optional<Filtro> FiltroDe(int columna, const QString& operador, const QString& valor) const;
     Lectura LecturaDe(MetadatosConsulta meta, QVector<Filtro> filtros, QVector<QPair<int, bool>> orden) const;
+    static Lectura LecturaDe(const QString& ruta, const QString& sql, const QVariantList& valores, int limite, MetadatosConsulta meta,
+                             QVector<Filtro> filtros, QVector<QPair<int, bool>> orden);
     // The row of the source (sort and filters kept) whose key is `clave`;
     // nothing when the source no longer has it.
     std::optional<QVector<QVariant>> LeoFilaPorClave(const QVariant& clave) const;
@@ -239,7 +278,7 @@ private:
     // of a page beside it, or counted from the nearer end, instead of making
     // SQLite step over every row before it.
     bool PaginasPorClave() const;
-    bool PaginasPorClave(const MetadatosConsulta& meta, const QVector<QPair<int, bool>>& orden) const;
+    static bool PaginasPorClave(const MetadatosConsulta& meta, const QVector<QPair<int, bool>>& orden, const QString& sql);
     // What reads a page: its statement, values, and whether it reads the
     // last row first.
     void PedidoPagina(int pagina, QString& sql, QVariantList& valores, bool& alReves) const;

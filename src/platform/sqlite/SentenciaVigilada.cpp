@@ -2,6 +2,9 @@
 
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/EsperaGuardado.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+
+#include <QSqlDatabase>
 
 #include <sqlite3.h>
 
@@ -106,4 +109,59 @@ int VigilanciaSentencia::Ocupado(void* p, int veces) {
         v->FijoFinLimite();
     }
     return 1;
+}
+
+void LeoVigilado(const QString& ruta, ControlSentencia& control, const std::function<void(QSqlDatabase& db)>& lee) {
+    LeoVigiladoPorTrozos(ruta, control, [&lee](QSqlDatabase& db) {
+        lee(db);
+        return false;
+    });
+}
+
+void LeoVigiladoPorTrozos(const QString& ruta, ControlSentencia& control, const std::function<bool(QSqlDatabase& db)>& trozo) {
+    try {
+        // Opened without a read: its first reads may wait for a lock, and
+        // run under the stop as the rest.
+        ConexionAparte c(ruta, false);
+        QSqlDatabase& db = c.Base();
+        sqlite3* h = ManejadorSQLite(db);
+        // The connection is known to the control only while the statements run.
+        struct Conectada {
+            ControlSentencia& ctl;
+            Conectada(ControlSentencia& k, sqlite3* x) : ctl(k) { ctl.Conecto(x); }
+            ~Conectada() { ctl.Conecto(nullptr); }
+        } conectada(control, h);
+        bool preparada = false;
+        bool sigue = true;
+        while (sigue) {
+            // Each piece's time bound counts from its own start.
+            VigilanciaSentencia vigilancia(h, control, true);
+            auto detenida = [&] {
+                if (vigilancia.Detenida()) throw ErrorDatos(kErrMotor, QStringLiteral("Se detuvo la lectura."));
+            };
+            detenida();
+            try {
+                if (!preparada) {
+                    try {
+                        c.Preparar();
+                    } catch (const ErrorBD& e) {
+                        detenida();
+                        throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
+                    }
+                    preparada = true;
+                }
+                sigue = trozo(db);
+            } catch (const ErrorDatos&) {
+                // Interrupted by the stop or the bound: said as stopped.
+                detenida();
+                throw;
+            } catch (const ErrorBD& e) {
+                detenida();
+                throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
+            }
+            detenida();
+        }
+    } catch (const ErrorBD& e) {
+        throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
+    }
 }

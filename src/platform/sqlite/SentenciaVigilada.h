@@ -6,8 +6,12 @@
 // types so; the grid viewer reads its filtered and sorted rows so.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
+
+class QSqlDatabase;
+class QString;
 
 struct sqlite3;
 
@@ -118,3 +122,15 @@ private:
     Reloj::time_point esperaDesde_;
     std::unique_ptr<ParadaFunciones> funciones_;
 };
+
+// Runs `lee` on a connection of the calling thread's own to the file (a
+// connection belongs to the thread that opened it), under the stop and the
+// time bound of `control`: its first reads (the journal mode, the schema)
+// included. A read stopped or past its bound throws ErrorDatos, and the
+// control says why; an engine failure throws ErrorDatos too.
+void LeoVigilado(const QString& ruta, ControlSentencia& control, const std::function<void(QSqlDatabase& db)>& lee);
+// The same for a long read made of short ones: `trozo` runs again, each
+// time under a bound of its own (counted from its start), until it returns
+// false; the connection holds no read between two of them, so the other
+// stations commit meanwhile.
+void LeoVigiladoPorTrozos(const QString& ruta, ControlSentencia& control, const std::function<bool(QSqlDatabase& db)>& trozo);
