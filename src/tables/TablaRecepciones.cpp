@@ -8,6 +8,8 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/numeros/ValoresCaja.h"
 #include "tables/TablaMaestros.h"
+#include "tables/DiasGuardados.h"
+#include "platform/serie/Reloj.h"
 
 #include <QSqlRecord>
 
@@ -365,18 +367,19 @@ QString ConsultaRegistro() {
 }
 }  // namespace
 
-void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
+void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate& hasta,
                      const std::function<void(const FilaListada&)>& cada) {
     QString sql = ConsultaRegistro();
-    QVariantList valores{desde, hasta};
+    QVariantList valores{TextoDia(desde), TextoDia(hasta.addDays(1))};
     if (tipo == 0) {
         sql += QStringLiteral("r.TicketRomana > 0");
     } else {
         sql += QStringLiteral("r.Tipo = ? AND r.Anulado = 0");
         valores << tipo;
     }
-    sql += QStringLiteral(" AND r.Fecha >= ? AND r.Fecha < ? ORDER BY r.\"Código\" DESC");
-    valores << desde << hasta;
+    sql += QStringLiteral(" AND ") +
+           CondicionDias(QStringLiteral("r.\"Código\""), Tabla(kEsquemaModulo, "Recepciones"), QStringLiteral("Fecha"), desde, hasta, valores) +
+           QStringLiteral(" ORDER BY r.\"Código\" DESC");
     RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 

@@ -191,10 +191,10 @@ struct FilaListada {
     QString proveedor, producto, chofer, placas, lugar;
     std::optional<qint64> numeroTicket;
 };
-// The receptions dated from `desde` to before `hasta` (days as stored) of
-// the type `tipo`, not annulled, or with `tipo` 0 every one with a ticket,
-// newest first (joint connection).
-void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
+// The receptions dated from `desde` to `hasta` (included), in any shape a
+// date is stored in, of the type `tipo`, not annulled, or with `tipo` 0 every
+// one with a ticket, newest first (joint connection).
+void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate& hasta,
                      const std::function<void(const FilaListada&)>& cada);
 // The same row of one reception, whatever its type and annulment (nothing
 // handed when it is gone).
