@@ -212,7 +212,8 @@ QVector<Comparacion::Columna<FilaRecepcion>> Columnas(QSqlDatabase db, Escritura
                       [](const FilaRecepcion& a, const FilaRecepcion& b) { return ValorGuardado::Igual(a.pesoExt, b.pesoExt); },
                       {}};
     r << Datos(db) << pesoExt << De(QStringLiteral("su guía"), &FilaRecepcion::guia)
-      << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepcion::fecha)
+      << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepcion::fecha,
+                                                        [](const QString& f) { return Comparacion::TextoDiaGuardado(f); })
       << Guardada(QStringLiteral("su tipo"), &Guardados::tipo) << Guardada(QStringLiteral("sus unidades"), &Guardados::unidades);
     return r;
 }

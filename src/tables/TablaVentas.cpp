@@ -134,7 +134,7 @@ namespace {
 using Comparacion::De;
 using ColLista = Comparacion::Columna<FilaControl>;
 
-QString TextoFechaLista(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
+QString TextoFechaLista(const QDate& d) { return Comparacion::TextoDia(d); }
 
 }  // namespace
 
@@ -254,7 +254,7 @@ namespace TablaVentas {
 
 namespace {
 
-QString TextoFechaCobro(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
+QString TextoFechaCobro(const QDate& d) { return Comparacion::TextoDia(d); }
 
 }  // namespace
 

@@ -133,6 +133,38 @@ private slots:
         QCOMPARE(Citada(QStringLiteral("Recepciones"), r, M()), antes);
     }
 
+    // A refusal names a stored weight whole as its box shows it and a
+    // stored date as its box shows a day, whatever shape holds them.
+    void rechazoComoLoMuestraLaCaja_data() {
+        QTest::addColumn<QVariant>("peso");
+        QTest::addColumn<QVariant>("fecha");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("fracción, día primero con hora") << QVariant(17500.5) << QVariant(QStringLiteral("14/12/2026 09:10:00"))
+                                                        << "su pesada de entrada (ahora 17.500,5) y su fecha (ahora 14/12/2026)";
+        QTest::newRow("entero, con T") << QVariant(17501) << QVariant(QStringLiteral("2026-12-14T09:10:00"))
+                                       << "su pesada de entrada (ahora 17.501) y su fecha (ahora 14/12/2026)";
+        QTest::newRow("millones, con hora") << QVariant(1234567.89) << QVariant(QStringLiteral("2026-12-14 09:10:00"))
+                                            << "su pesada de entrada (ahora 1.234.567,89) y su fecha (ahora 14/12/2026)";
+        QTest::newRow("texto, número") << QVariant(QStringLiteral("abc")) << QVariant(qint64(45000))
+                                       << "su pesada de entrada (ahora abc) y su fecha (ahora 45000)";
+    }
+    void rechazoComoLoMuestraLaCaja() {
+        QFETCH(QVariant, peso);
+        QFETCH(QVariant, fecha);
+        QFETCH(QString, texto);
+        const int r = AgregarRecepcion({.tipo = 1, .pesoInicial = 20000});
+        auto abierta = LeoFilaRegistro(1, r, kDia, kDia);
+        QVERIFY(abierta);
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoInicial = ?, Fecha = ? WHERE Código = ?"), {peso, fecha, r});
+        try {
+            FijoGuia(r, QStringLiteral("G-15"), &abierta->leida);
+            QFAIL("aceptado");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Descripcion().contains(texto), qPrintable(e.Descripcion()));
+        }
+        QVERIFY(CampoRec(r, "GuiaTraslado").toString() != QStringLiteral("G-15"));
+    }
+
     // A moment that holds no time shows as stored in the time cells; one
     // stored with a "T" or day first shows its time.
     void horaGuardada_data() {

@@ -519,7 +519,7 @@ private slots:
         using C = QList<int>;
         QTest::newRow("Num") << "Número = 999" << C{ColRecep::Numero} << "cambió su número" << true;
         QTest::newRow("Romana") << "TicketRomana = %6" << C{ColRecep::Romana, ColRecep::Ticket} << "cambió su ticket" << true;
-        QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColRecep::Fecha} << "cambió su fecha" << true;
+        QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColRecep::Fecha} << "cambió su fecha (ahora 14/03/2024)" << true;
         QTest::newRow("Proveedor") << "Proveedor = %1" << C{ColRecep::Proveedor, ColRecep::NombreProveedor}
                                    << "cambió su proveedor (ahora LLANO VERDE)" << true;
         QTest::newRow("Chofer") << "Chofer = %2" << C{ColRecep::Chofer, ColRecep::NombreChofer} << "cambió su chofer (ahora JUAN RIOS)" << true;
