@@ -172,13 +172,29 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
         ultimaFecha_ = dia.isValid() ? TextoDiaLista(dia) : f.fecha;
     }
     c[ColRecep::Fecha] = ultimaFecha_;
-    x.nombreProveedor = c[ColRecep::NombreProveedor] = l.proveedor;
-    x.nombreChofer = c[ColRecep::NombreChofer] = l.chofer;
-    x.placas = c[ColRecep::Placas] = l.placas;
-    c[ColRecep::NombreProducto] = l.producto;
-    if (funcion_ == 3 && f.producto <= 0 && f.unidades > 0) c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
-    x.nombreProducto = c[ColRecep::NombreProducto];
-    if (f.lugar > 0) x.nombreLugar = c[ColRecep::NombreLugar] = l.lugar;
+    // A name cell of a code that points at no row names the code as stored.
+    const auto nombre = [&](QVariant G::*m, qint64 n, bool hallado, const QString& texto) {
+        if (hallado) return texto;
+        const QVariant guardado = g ? g->*m : QVariant(n);
+        if (guardado.isNull() || guardado.toString().trimmed().isEmpty() || (EsNumero(guardado) && guardado.toDouble() == 0))
+            return texto;
+        return TablaMaestros::CodigoSinFila(guardado);
+    };
+    // The row's names are those of the rows found (empty: none, which the
+    // register's steps check); the cells name a code with no row.
+    x.nombreProveedor = l.proveedor;
+    x.nombreChofer = l.chofer;
+    x.placas = l.placas;
+    x.nombreProducto = l.producto;
+    if (funcion_ == 3 && f.producto <= 0 && f.unidades > 0) x.nombreProducto = MensajeRecepcion::VariosItems;
+    if (f.lugar > 0) x.nombreLugar = l.lugar;
+    c[ColRecep::NombreProveedor] = nombre(&G::proveedor, f.proveedor, l.proveedorHallado, x.nombreProveedor);
+    c[ColRecep::NombreChofer] = nombre(&G::chofer, f.chofer, l.choferHallado, x.nombreChofer);
+    c[ColRecep::Placas] = nombre(&G::vehiculo, f.vehiculo, l.vehiculoHallado, x.placas);
+    c[ColRecep::NombreProducto] = x.nombreProducto == MensajeRecepcion::VariosItems
+                                      ? x.nombreProducto
+                                      : nombre(&G::producto, f.producto, l.productoHallado, x.nombreProducto);
+    c[ColRecep::NombreLugar] = nombre(&G::lugar, f.lugar, l.lugarHallado, x.nombreLugar);
     if (g && g->lugar.typeId() != QMetaType::LongLong) c[ColRecep::Lugar] = TextoGuardado(g->lugar, ClaseValor::CodigoRegistro);
     else c[ColRecep::Lugar] = f.lugar > 0 ? numero(f.lugar) : QStringLiteral("0");
     // A whole number stored as such shares its text with the codes; any

@@ -189,6 +189,8 @@ struct FilaListada {
     FilaRecepcion fila;
     qint64 entrada = 0;
     QString proveedor, producto, chofer, placas, lugar;
+    // Whether the row each points at was found (its name above is that row's).
+    bool proveedorHallado = false, productoHallado = false, choferHallado = false, vehiculoHallado = false, lugarHallado = false;
     std::optional<qint64> numeroTicket;
 };
 // The receptions dated from `desde` to `hasta` (included), in any shape a

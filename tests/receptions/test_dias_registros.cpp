@@ -165,6 +165,37 @@ private slots:
         QVERIFY(CampoRec(r, "GuiaTraslado").toString() != QStringLiteral("G-15"));
     }
 
+    // A name cell of a code that points at no row names the code as every
+    // box does; none (0, NULL) leaves it empty; a row found shows its name.
+    void codigoSinFila_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("celda");
+        QTest::newRow("chofer 2,5") << "Chofer" << QVariant(2.5) << int(ColRecep::NombreChofer) << "2.5 (no existe)";
+        QTest::newRow("chofer 99") << "Chofer" << QVariant(99) << int(ColRecep::NombreChofer) << "99 (no existe)";
+        QTest::newRow("chofer nulo") << "Chofer" << QVariant() << int(ColRecep::NombreChofer) << "";
+        QTest::newRow("lugar 99") << "Lugar" << QVariant(99) << int(ColRecep::NombreLugar) << "99 (no existe)";
+        QTest::newRow("lugar 0") << "Lugar" << QVariant(0) << int(ColRecep::NombreLugar) << "";
+        QTest::newRow("vehículo texto") << "Vehículo" << QVariant(QStringLiteral("X")) << int(ColRecep::Placas) << "X (no existe)";
+        QTest::newRow("proveedor 99") << "Proveedor" << QVariant(99) << int(ColRecep::NombreProveedor) << "99 (no existe)";
+        QTest::newRow("producto 99") << "Producto" << QVariant(99) << int(ColRecep::NombreProducto) << "99 (no existe)";
+    }
+    void codigoSinFila() {
+        QFETCH(QString, campo);
+        QFETCH(QVariant, guardado);
+        QFETCH(int, columna);
+        QFETCH(QString, celda);
+        const int r = AgregarRecepcion({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto(),
+                                        .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(), .lugar = AgregarLugar()});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET \"%1\" = ? WHERE Código = ?").arg(campo), {guardado, r});
+        const auto filas = ListoRecepciones(1, kDia, kDia);
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas.front().celdas[columna], celda);
+        // The register's steps see no row there.
+        QVERIFY(FilaIncompleta(filas.front()) || campo == QLatin1String("Lugar"));
+    }
+
     // A moment that holds no time shows as stored in the time cells; one
     // stored with a "T" or day first shows its time.
     void horaGuardada_data() {
