@@ -41,7 +41,7 @@ QString EnteroPlano(const QVariant& v) { return TextoDeValor(v, ClaseValor::Digi
 // A stored day as the list shows it: "dd/MM/yyyy", followed by the time
 // the stored value holds, if any ("12/03/2024 08:30:00").
 QString FechaListada(const RegistroFactura& r) {
-    const QString dia = r.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString dia = r.fecha.isValid() ? TextoDiaLista(r.fecha) : QString();
     const QString guardada = r.fechaGuardada.toString();
     return guardada.size() > 11 && DiaGuardado(r.fechaGuardada) == r.fecha ? dia + QLatin1Char(' ') + guardada.mid(11) : dia;
 }
@@ -185,21 +185,39 @@ void frmImprimirFactura::MontoFacturas() {
         MsgBox(t);
     }
     // One row per document number: the rows of a split document come side
-    // by side, and the first of them gives the row its code.
+    // by side, and the first of them gives the row its code. The grid takes
+    // its rows at once (counted first, then filled, only the cells with a
+    // text written); rows come by date, so a date's text is made once per
+    // run of its rows.
+    struct Listado {
+        int registro;
+        QString numero;
+    };
+    QVector<Listado> listados;
+    listados.reserve(registros_.size());
+    for (int i = 0; i < registros_.size(); ++i) {
+        QString numero = EnteroPlano(registros_[i].factura);
+        if (!listados.isEmpty() && numero == listados.last().numero) continue;
+        listados.push_back({i, std::move(numero)});
+    }
     Grid1->SetRedraw(false);
-    QString ultimo;
-    for (const RegistroFactura& r : registros_) {
-        const QString numero = EnteroPlano(r.factura);
-        if (numero == ultimo) continue;
-        ultimo = numero;
-        const int fila = Grid1->Rows();
-        Grid1->SetRows(fila + 1);
+    Grid1->SetRows(int(listados.size()) + 1);
+    QString fechaAnterior, textoFecha;
+    for (int k = 0; k < listados.size(); ++k) {
+        const RegistroFactura& r = registros_[listados[k].registro];
+        const int fila = k + 1;
+        const QString guardada = r.fechaGuardada.toString();
+        if (k == 0 || guardada != fechaAnterior) {
+            fechaAnterior = guardada;
+            textoFecha = FechaListada(r);
+        }
         Grid1->SetTextMatrix(fila, 0, QString::number(r.codigo));
-        Grid1->SetTextMatrix(fila, 1, FechaListada(r));
-        Grid1->SetTextMatrix(fila, 2, numero);
-        Grid1->SetTextMatrix(fila, 3, EnteroPlano(r.control));
-        Grid1->SetTextMatrix(fila, 4, r.nombreCliente);
-        Grid1->SetTextMatrix(fila, 5, r.pedido.isNull() ? QString() : r.pedido.toString());
+        if (!textoFecha.isEmpty()) Grid1->SetTextMatrix(fila, 1, textoFecha);
+        if (!listados[k].numero.isEmpty()) Grid1->SetTextMatrix(fila, 2, listados[k].numero);
+        const QString control = EnteroPlano(r.control);
+        if (!control.isEmpty()) Grid1->SetTextMatrix(fila, 3, control);
+        if (!r.nombreCliente.isEmpty()) Grid1->SetTextMatrix(fila, 4, r.nombreCliente);
+        if (!r.pedido.isNull()) Grid1->SetTextMatrix(fila, 5, r.pedido.toString());
     }
     Grid1->SetRedraw(true);
 }

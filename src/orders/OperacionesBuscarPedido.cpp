@@ -102,13 +102,19 @@ PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 codigoPedido) {
         d.insert(QStringLiteral("Guía"), p.guia);
         // A stored driver or vehicle that is no row's key (a fraction, a text,
         // a code whose row is gone) shows as stored, never as another row.
+        // A code no row has shows as every box shows one: "99 (no existe)";
+        // none (0, an empty text) as stored.
+        const auto sinFila = [](const QVariant& v) {
+            const bool ninguno = v.toString().trimmed().isEmpty() || (EsNumero(v) && v.toDouble() == 0);
+            return ninguno ? TextoDeValor(v, ClaseValor::Digitos) : TablaMaestros::CodigoSinFila(v);
+        };
         const auto chofer = ValorGuardado::Clave(p.choferGuardado) ? TablaMaestros::LeoChofer(p.chofer) : std::nullopt;
         if (chofer) {
             d.insert(QStringLiteral("ElChofer"), QString::number(chofer->codigo));
             d.insert(QStringLiteral("Chofer"), chofer->nombre);
         } else if (!p.choferGuardado.isNull()) {
             d.insert(QStringLiteral("ElChofer"), QString());
-            d.insert(QStringLiteral("Chofer"), TextoDeValor(p.choferGuardado, ClaseValor::Digitos));
+            d.insert(QStringLiteral("Chofer"), sinFila(p.choferGuardado));
         }
         const auto v = ValorGuardado::Clave(p.vehiculoGuardado) ? TablaMaestros::LeoVehiculo(p.vehiculo) : std::nullopt;
         if (v) {
@@ -116,7 +122,7 @@ PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 codigoPedido) {
             d.insert(QStringLiteral("Vehiculos"), DescripcionVehiculo(*v));
         } else if (!p.vehiculoGuardado.isNull()) {
             d.insert(QStringLiteral("ElVehiculo"), QString());
-            d.insert(QStringLiteral("Vehiculos"), TextoDeValor(p.vehiculoGuardado, ClaseValor::Digitos));
+            d.insert(QStringLiteral("Vehiculos"), sinFila(p.vehiculoGuardado));
         }
         d.insert(QStringLiteral("PesoInicial"), TextoDeValor(p.pesoInicial, ClaseValor::Cantidad));
         d.insert(QStringLiteral("FechaCarga"), p.fechaCargar);

@@ -113,13 +113,19 @@ QString TextoKilosLinea(const LineaPedidoEditado& l) {
     return l.fila.guardada ? TextoDeValor(l.fila.guardada->cantidadDecimal, ClaseValor::Cantidad) : TextoKilos(l.fila.Gramos);
 }
 
-qint64 SacosSumados(const QString& celda) {
+std::optional<qint64> SacosSumados(const QString& celda) {
+    if (celda.trimmed().isEmpty()) return 0;
     const LecturaCaja l = LeoCaja(celda, CeldaEntera(QStringLiteral("Sacos")));
-    return l.Ok() ? l.valor : 0;
+    return l.Ok() ? std::optional<qint64>(l.valor) : std::nullopt;
 }
-qint64 GramosSumados(const QString& celda) {
+std::optional<qint64> GramosSumados(const QString& celda) {
+    if (celda.trimmed().isEmpty()) return 0;
     const LecturaCaja l = LeoCaja(celda, CeldaKilos());
-    return l.Ok() ? l.valor : 0;
+    return l.Ok() ? std::optional<qint64>(l.valor) : std::nullopt;
+}
+
+QString TextoTotal(const QString& cifra, int sinSumar) {
+    return sinSumar > 0 ? cifra + QStringLiteral(" (%1 sin sumar)").arg(sinSumar) : cifra;
 }
 
 frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
@@ -311,15 +317,22 @@ void frmPedidos::Sumo(qint64 gramos, qint64 sacos) {
 }
 
 void frmPedidos::MuestroTotales() {
-    CantidadCantidadesSeleccionadas->setText(FormatoUnidades(totalKilos_, 0));
-    CantidadUnidadesSeleccionadas->setText(FormatoUnidades(totalSacos_, 0));
+    CantidadCantidadesSeleccionadas->setText(TextoTotal(FormatoUnidades(totalKilos_, 0), kilosSinSumar_));
+    CantidadUnidadesSeleccionadas->setText(TextoTotal(FormatoUnidades(totalSacos_, 0), sacosSinSumar_));
+    // The whole text in the tip, where a narrow label cuts it.
+    CantidadCantidadesSeleccionadas->setToolTip(CantidadCantidadesSeleccionadas->text());
+    CantidadUnidadesSeleccionadas->setToolTip(CantidadUnidadesSeleccionadas->text());
 }
 
 void frmPedidos::HagoSuma() {
     totalKilos_ = totalSacos_ = totalGramos_ = 0;
+    kilosSinSumar_ = sacosSinSumar_ = 0;
     MuestroTotales();
     for (int r = 1; r < Grid1->Rows(); ++r) {
         const ValorFila& v = Numeros(r);
+        // A cell the window cannot read is left out of its total, which says so.
+        if (!v.errores[2].isEmpty()) ++kilosSinSumar_;
+        if (!v.errores[1].isEmpty()) ++sacosSinSumar_;
         Sumo(v.hayKilos ? v.fila.Gramos : 0, v.haySacos ? v.fila.Sacos : 0);
     }
 }
@@ -706,6 +719,8 @@ void frmPedidos::QuitoFila() {
     if (!TieneMarcaQuitar(fila)) return;
     const ValorFila& v = Numeros(fila);
     filasSinGuardar_ = true;
+    if (!v.errores[2].isEmpty()) --kilosSinSumar_;
+    if (!v.errores[1].isEmpty()) --sacosSinSumar_;
     MontoResta(v.hayKilos ? static_cast<double>(v.fila.Gramos) / 1000.0 : 0.0, v.haySacos ? v.fila.Sacos : 0);
     if (Grid1->Rows() == 2) {
         Grid1->SetRows(1);

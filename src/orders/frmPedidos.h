@@ -71,9 +71,14 @@ QString TextoSacosLinea(const LineaPedidoEditado& l);
 QString TextoKilosLinea(const LineaPedidoEditado& l);
 // What a row's Sacos and Kilos cells count for in the window's totals
 // (HagoSuma): whole sacks, and kilograms in thousandths, as the cells take
-// them; 0 for an empty text or one the cells do not take.
-qint64 SacosSumados(const QString& celda);
-qint64 GramosSumados(const QString& celda);
+// them; 0 for an empty text, none for a text the cells do not take (which
+// the total leaves out and says so).
+std::optional<qint64> SacosSumados(const QString& celda);
+std::optional<qint64> GramosSumados(const QString& celda);
+// A total's text: its figure and, beside it, how many cells it left out
+// because it could not read them ("1.234.568 (1 sin sumar)"), so that a
+// figure over fewer values never looks whole.
+QString TextoTotal(const QString& cifra, int sinSumar);
 
 class frmPedidos : public Ventana {
 public:
@@ -213,6 +218,8 @@ private:
     qint64 totalKilos_ = 0;  // the running totals the labels show
     qint64 totalGramos_ = 0;  // the kilograms total to the gram (modes 2 and 3: the exact sum)
     qint64 totalSacos_ = 0;
+    int kilosSinSumar_ = 0;  // the rows whose Kilos or Sacos cell the totals could not read
+    int sacosSinSumar_ = 0;
     // The numbers of item row `fila`, read from its texts when they changed.
     const ValorFila& Numeros(int fila) const;
     void Anoto(int fila);  // the row's present texts are those of its numbers

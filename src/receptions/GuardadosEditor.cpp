@@ -116,6 +116,7 @@ void AsocioRecepcionLeida(frmPedidos& editor, const TablaRecepciones::Recepcion&
 
 void MuestroItemsRecepcion(Grilla* g, const QPixmap& marca, const QVector<ItemRecepcion>& items) {
     qint64 sacos = 0, gramos = 0;
+    int sacosSinSumar = 0, kilosSinSumar = 0;
     for (const ItemRecepcion& i : items) {
         const LineaPedidoEditado l = LineaDe(i);
         // Each item goes above the rows already there.
@@ -131,9 +132,10 @@ void MuestroItemsRecepcion(Grilla* g, const QPixmap& marca, const QVector<ItemRe
         g->AgregoFila(t, 1);
         g->SetCellPicture(1, ColPedido::Quitar, marca);
         // The totals count what the editor's count: each cell as it takes
-        // it (at most 2^31 sacks and 10^12 kilograms), else 0.
-        sacos += SacosSumados(t[ColPedido::Sacos]);
-        gramos += GramosSumados(t[ColPedido::Kilos]);
+        // it (at most 2^31 sacks and 10^12 kilograms); one it cannot read is
+        // left out, and the total says so.
+        if (const auto s = SacosSumados(t[ColPedido::Sacos])) sacos += *s; else ++sacosSinSumar;
+        if (const auto k = GramosSumados(t[ColPedido::Kilos])) gramos += *k; else ++kilosSinSumar;
     }
     // The total row in the cells' format, the kilograms to the gram.
     QString kilos = FormatoUnidades(gramos, 3);
@@ -141,10 +143,14 @@ void MuestroItemsRecepcion(Grilla* g, const QPixmap& marca, const QVector<ItemRe
     if (kilos.endsWith(QLatin1Char(','))) kilos.chop(1);
     QStringList total;
     for (int c = 0; c <= ColPedido::Kilos; ++c) total << QString();
-    total[ColPedido::Descripcion] = QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL");
-    total[ColPedido::Sacos] = TextoDeValor(QVariant(sacos), ClaseValor::Cuenta);
-    total[ColPedido::Kilos] = kilos;
+    total[ColPedido::Descripcion] = QStringLiteral("TOTAL");
+    total[ColPedido::Sacos] = TextoTotal(TextoDeValor(QVariant(sacos), ClaseValor::Cuenta), sacosSinSumar);
+    total[ColPedido::Kilos] = TextoTotal(kilos, kilosSinSumar);
     g->AgregoFila(total);
+    // The caption at the right of its cell, whole; the columns as wide as
+    // their texts, so that no total is cut.
+    g->SetCellAlignment(g->Rows() - 1, ColPedido::Descripcion, flexAlignRightCenter);
+    g->SetAnchoPorContenido(true);
 }
 
 bool GuardoDetalleRecepcion(frmPedidos& w) {

@@ -213,7 +213,7 @@ FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& 
         const auto codigo = g ? ValorGuardado::Clave(g->*m) : std::optional<qint64>(n);
         return codigo && *codigo > 0 ? lista.value(*codigo) : QString();
     };
-    auto hora = [](const QString& v) { return v.isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v)); };
+    auto hora = [](const QString& v) { return CeldaHora(v, true); };
     auto numero = [&](qint64 n) { return numeros_.De(n, [n] { return QString::number(n); }); };
     // A code or count stored as a whole number shares its text down the
     // list; any other value is shown whole as stored.
@@ -234,7 +234,8 @@ FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& 
     // Rows come by day: the previous row's day text is reused.
     if (f.fecha != ultimoDia_) {
         ultimoDia_ = f.fecha;
-        ultimaFecha_ = TextoDiaLista(DiaDeTexto(f.fecha));
+        const QDate dia = DiaGuardado(f.fecha);
+        ultimaFecha_ = dia.isValid() ? TextoDiaLista(dia) : f.fecha;
     }
     c[ColProd::Fecha] = ultimaFecha_;
     c[ColProd::NombreMaquina] = nombre(maquinas_, &G::maquina, f.maquina);
@@ -263,15 +264,14 @@ FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& 
 
 QVector<FilaProduccion> ListoProduccion(const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexionConjunta();
-    const QString d = TextoDia(desde), h = TextoDia(hasta.addDays(1));
     LectorProduccion lector(db);
     QVector<FilaProduccion> r;
     // First the productions left half way (their entries without records),
     // named "a medias" where the record's number goes, without the delete
     // mark: the start-up check writes their records. Then the records.
     auto fila = [&](const TablaProduccion::FilaListada& f) { r.push_back(lector(f)); };
-    TablaEntrada::RecorroAMedias(db, d, h, fila);
-    TablaProduccion::RecorroRegistro(db, d, h, fila);
+    TablaEntrada::RecorroAMedias(db, desde, hasta, fila);
+    TablaProduccion::RecorroRegistro(db, desde, hasta, fila);
     return r;
 }
 

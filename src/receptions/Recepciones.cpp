@@ -92,6 +92,25 @@ QString TextoHora(const QTime& t, bool segundos) {
 QString HoraMinutos(const QTime& t) { return TextoHora(t, false); }
 QString HoraCompleta(const QTime& t) { return TextoHora(t, true); }
 
+std::optional<QTime> HoraGuardada(const QString& momento) {
+    if (!DiaGuardado(momento.left(10)).isValid()) return std::nullopt;
+    if (momento.size() == 10) return QTime(0, 0);
+    if (momento.size() < 19 || (momento[10] != QLatin1Char(' ') && momento[10] != QLatin1Char('T')) ||
+        momento[13] != QLatin1Char(':') || momento[16] != QLatin1Char(':'))
+        return std::nullopt;
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const QTime t(momento.mid(11, 2).toInt(&ok1), momento.mid(14, 2).toInt(&ok2), momento.mid(17, 2).toInt(&ok3));
+    if (!ok1 || !ok2 || !ok3 || !t.isValid()) return std::nullopt;
+    return t;
+}
+
+QString CeldaHora(const QString& momento, bool segundos) {
+    if (momento.isEmpty()) return {};
+    const auto t = HoraGuardada(momento);
+    if (!t) return momento;
+    return segundos ? HoraCompleta(*t) : HoraMinutos(*t);
+}
+
 // ---------------------------------------------------------------- the list
 
 namespace {
@@ -149,16 +168,33 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     // Rows come by day: the previous row's day text is reused.
     if (f.fecha != ultimoDia_) {
         ultimoDia_ = f.fecha;
-        ultimaFecha_ = TextoDiaLista(DiaDeTexto(f.fecha));
+        const QDate dia = DiaGuardado(f.fecha);
+        ultimaFecha_ = dia.isValid() ? TextoDiaLista(dia) : f.fecha;
     }
     c[ColRecep::Fecha] = ultimaFecha_;
-    x.nombreProveedor = c[ColRecep::NombreProveedor] = l.proveedor;
-    x.nombreChofer = c[ColRecep::NombreChofer] = l.chofer;
-    x.placas = c[ColRecep::Placas] = l.placas;
-    c[ColRecep::NombreProducto] = l.producto;
-    if (funcion_ == 3 && f.producto <= 0 && f.unidades > 0) c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
-    x.nombreProducto = c[ColRecep::NombreProducto];
-    if (f.lugar > 0) x.nombreLugar = c[ColRecep::NombreLugar] = l.lugar;
+    // A name cell of a code that points at no row names the code as stored.
+    const auto nombre = [&](QVariant G::*m, qint64 n, bool hallado, const QString& texto) {
+        if (hallado) return texto;
+        const QVariant guardado = g ? g->*m : QVariant(n);
+        if (guardado.isNull() || guardado.toString().trimmed().isEmpty() || (EsNumero(guardado) && guardado.toDouble() == 0))
+            return texto;
+        return TablaMaestros::CodigoSinFila(guardado);
+    };
+    // The row's names are those of the rows found (empty: none, which the
+    // register's steps check); the cells name a code with no row.
+    x.nombreProveedor = l.proveedor;
+    x.nombreChofer = l.chofer;
+    x.placas = l.placas;
+    x.nombreProducto = l.producto;
+    if (funcion_ == 3 && f.producto <= 0 && f.unidades > 0) x.nombreProducto = MensajeRecepcion::VariosItems;
+    if (f.lugar > 0) x.nombreLugar = l.lugar;
+    c[ColRecep::NombreProveedor] = nombre(&G::proveedor, f.proveedor, l.proveedorHallado, x.nombreProveedor);
+    c[ColRecep::NombreChofer] = nombre(&G::chofer, f.chofer, l.choferHallado, x.nombreChofer);
+    c[ColRecep::Placas] = nombre(&G::vehiculo, f.vehiculo, l.vehiculoHallado, x.placas);
+    c[ColRecep::NombreProducto] = x.nombreProducto == MensajeRecepcion::VariosItems
+                                      ? x.nombreProducto
+                                      : nombre(&G::producto, f.producto, l.productoHallado, x.nombreProducto);
+    c[ColRecep::NombreLugar] = nombre(&G::lugar, f.lugar, l.lugarHallado, x.nombreLugar);
     if (g && g->lugar.typeId() != QMetaType::LongLong) c[ColRecep::Lugar] = TextoGuardado(g->lugar, ClaseValor::CodigoRegistro);
     else c[ColRecep::Lugar] = f.lugar > 0 ? numero(f.lugar) : QStringLiteral("0");
     // A whole number stored as such shares its text with the codes; any
@@ -170,10 +206,8 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     c[ColRecep::Ticket] = codigo(&G::ticket, f.ticket);
     // A weighing's time, when it has one: hours and minutes, and the whole time.
     const auto hora = [&](const QString& momento, int columnaMinutos, int columnaCompleta) {
-        if (momento.isEmpty()) return;
-        const QTime t = HoraDeTexto(momento);
-        c[columnaMinutos] = HoraMinutos(t);
-        c[columnaCompleta] = HoraCompleta(t);
+        c[columnaMinutos] = CeldaHora(momento, false);
+        c[columnaCompleta] = CeldaHora(momento, true);
     };
     hora(f.fechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
     // A weight shows when above 0; a text another program left, as stored.
@@ -202,7 +236,7 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
     QSqlDatabase db = ConexionConjunta();
     LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, d, h));
     QVector<FilaRegistro> r;
-    TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, d, h, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
+    TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, desde, hasta, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
     return r;
 }
 

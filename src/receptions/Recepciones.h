@@ -97,6 +97,13 @@ QString HoraMinutos(const QDateTime& m);   // "hh:mm"
 QString HoraCompleta(const QDateTime& m);  // "hh:mm:ss", the long time format
 QString HoraMinutos(const QTime& t);
 QString HoraCompleta(const QTime& t);
+// The time of day of a stored moment: a day in a shape DiaGuardado reads
+// followed by " hh:mm:ss" or "Thh:mm:ss", or a day alone (midnight); none for
+// any other text, which a register's cell shows as stored.
+std::optional<QTime> HoraGuardada(const QString& momento);
+// A register's time cell of a stored moment: "hh:mm:ss" (or "hh:mm" without
+// `segundos`), the stored text when it holds no time, empty when empty.
+QString CeldaHora(const QString& momento, bool segundos);
 
 // ---- The list.
 struct FilaRegistro {

@@ -1,6 +1,8 @@
 #include "tables/Comparacion.h"
 
 #include "platform/numeros/TextoRechazo.h"
+#include "platform/numeros/ValoresCaja.h"
+#include "platform/serie/Reloj.h"
 
 namespace Comparacion {
 
@@ -33,7 +35,15 @@ void RefusoEliminado(const Registro& registro) { throw RegistroModificado(regist
 
 QString TextoPesoGuardado(const QVariant& kilos) {
     if (kilos.isNull()) return QStringLiteral("vacío");
-    return EsNumero(kilos) ? FormatoCantidad(kilos.toDouble()) : kilos.toString();
+    return TextoDeValor(kilos, ClaseValor::Cantidad);
+}
+
+QString TextoDia(const QDate& dia) { return dia.isValid() ? TextoDiaLista(dia) : QStringLiteral("vacía"); }
+
+QString TextoDiaGuardado(const QVariant& fecha) {
+    if (fecha.isNull() || fecha.toString().isEmpty()) return QStringLiteral("vacía");
+    const QDate dia = DiaGuardado(fecha);
+    return dia.isValid() ? TextoDiaLista(dia) : fecha.toString();
 }
 
 }  // namespace Comparacion

@@ -67,9 +67,16 @@ Columna<Fila> Guardada(const QString& etiqueta, QVariant Guardados::*m, std::fun
     if (texto) c.texto = [m, texto](const Fila& f) { return texto(f.Valores().*m); };
     return c;
 }
-// A stored weight as a refusal names it: a number in the plant's format, a
-// text as stored, NULL "vacío".
+// A stored weight as a refusal names it: whole, as its box shows it, in the
+// plant's format ("17.500,5", never rounded), a text as stored, NULL "vacío".
 QString TextoPesoGuardado(const QVariant& kilos);
+// A day as a refusal names it: as a box shows a day ("15/12/2026"); "vacía"
+// for none.
+QString TextoDia(const QDate& dia);
+// A stored date as a refusal names it: the day it holds as a box shows a day
+// (whatever shape it was stored in, a time left out), a value that holds no
+// day as stored; NULL or an empty text "vacía".
+QString TextoDiaGuardado(const QVariant& fecha);
 
 // What changed between the two rows, in the columns' order, each label once:
 // the label, with the value as stored now when the column shows one.

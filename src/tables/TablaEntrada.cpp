@@ -3,6 +3,7 @@
 
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/IdentificadorSQL.h"
+#include "tables/DiasGuardados.h"
 
 namespace TablaEntrada {
 
@@ -54,14 +55,16 @@ std::optional<qint64> AMedias(QSqlDatabase db, const DeProduccion& e) {
     return f->value(0).toLongLong();
 }
 
-void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta,
+void RecorroAMedias(QSqlDatabase db, const QDate& desde, const QDate& hasta,
                     const std::function<void(const TablaProduccion::FilaListada&)>& cada) {
+    QVariantList valores;
+    const QString dias = CondicionDias(QStringLiteral("e.\"Código\""), QStringLiteral("main.Entrada"), QStringLiteral("Fecha"), desde, hasta, valores);
     TablaProduccion::RecorroListadas(db,
                  QStringLiteral("SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, "
                                 "e.\"FechaProducción\", e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre "
                                 "FROM main.Entrada e LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
-                     kEntradaAMedias + QStringLiteral("AND e.Fecha >= ? AND e.Fecha < ? ORDER BY e.\"Código\" DESC"),
-                 {desde, hasta}, cada);
+                     kEntradaAMedias + QStringLiteral("AND ") + dias + QStringLiteral(" ORDER BY e.\"Código\" DESC"),
+                 valores, cada);
 }
 
 QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int limite) {

@@ -49,10 +49,10 @@ void BorroDeProduccion(QSqlDatabase db, const QString& esquema, qint64 entrada, 
 // its record: a crash kept the entries and lost the records) that books the
 // same line on the same day; nothing when there is none.
 std::optional<qint64> AMedias(QSqlDatabase db, const DeProduccion& e);
-// The entries left half way dated from `desde` to before `hasta`, newest
-// first, handed to `cada` as rows of the production register's list, with
+// The entries left half way dated from `desde` to `hasta` (included), in any
+// shape a date is stored in, newest first, handed to `cada` as rows of the production register's list, with
 // 0 as the record and "-" as the order.
-void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta,
+void RecorroAMedias(QSqlDatabase db, const QDate& desde, const QDate& hasta,
                     const std::function<void(const TablaProduccion::FilaListada&)>& cada);
 
 // ---- The start-up check's reads and a reception ticket's entry.

@@ -528,6 +528,10 @@ QString NombreGuardado(QSqlDatabase db, Apuntado apuntado, const QVariant& guard
     // named as stored.
     if (guardado.isNull()) return NombreApuntado(db, apuntado, 0);
     if (const auto clave = ValorGuardado::Clave(guardado)) return NombreApuntado(db, apuntado, *clave);
+    return CodigoSinFila(guardado);
+}
+
+QString CodigoSinFila(const QVariant& guardado) {
     return TextoDeValor(guardado, ClaseValor::CodigoRegistro) + QStringLiteral(" (no existe)");
 }
 
@@ -547,7 +551,7 @@ QString NombreApuntado(QSqlDatabase db, Apuntado apuntado, qint64 codigo) {
         tabla = IdentificadorSQL(m.tabla);
     }
     const auto f = Fila(db, QStringLiteral("SELECT %1 FROM %2 WHERE \"Código\" = ?").arg(IdentificadorSQL(m.campoNombre), tabla), {codigo});
-    if (!f) return QString::number(codigo) + QStringLiteral(" (no existe)");
+    if (!f) return CodigoSinFila(codigo);
     const QString nombre = f->value(0).toString().trimmed();
     return nombre.isEmpty() ? QString::number(codigo) : nombre;
 }

@@ -341,6 +341,9 @@ Comparacion::Columna<Fila> ColumnaApuntada(QSqlDatabase db, const QString& etiqu
 // exactly (ValorGuardado::Igual: 5 and 5.2, 0 and NULL differ), named by
 // NombreGuardado.
 QString NombreGuardado(QSqlDatabase db, Apuntado apuntado, const QVariant& guardado);
+// How every box, cell and refusal shows a stored code no row has: the code
+// whole as stored, with " (no existe)" ("99 (no existe)", "2,5 (no existe)").
+QString CodigoSinFila(const QVariant& guardado);
 template <class Fila, class Guardado>
 Comparacion::Columna<Fila> ColumnaApuntadaGuardada(QSqlDatabase db, const QString& etiqueta, Apuntado apuntado, Guardado guardado) {
     return {etiqueta, [guardado](const Fila& a, const Fila& b) { return ValorGuardado::Igual(guardado(a), guardado(b)); },

@@ -2,6 +2,7 @@
 
 #include "platform/sqlite/BaseDatos.h"
 #include "tables/ValorGuardado.h"
+#include "tables/DiasGuardados.h"
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/numeros/ValoresCaja.h"
@@ -30,7 +31,7 @@ qint64 Gramos(const QVariant& v) {
 QVariant Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
 QVariant Dia(const QDate& d) { return d.isValid() ? QVariant(TextoDia(d)) : QVariant(); }
 
-QString TextoFecha(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
+QString TextoFecha(const QDate& d) { return Comparacion::TextoDia(d); }
 
 using Comparacion::De;
 using Col = Comparacion::Columna<Fila>;
@@ -449,32 +450,12 @@ struct UltimoDia {
 };
 
 // The orders of the days from `desde` to `hasta` by the date index, as the
-// condition " AND <alias>."Código" IN (...)", its values added to `valores`:
-// the days stored as the program writes them (alone, with a time or with a
-// "T") in one range; a day stored as "dd/MM/yyyy" (alone or with a time) by
-// the day it holds, one range per day of the month the days cover (the texts
-// beginning "dd/"), each row checked by its day. Each range is its own branch,
-// so that every one is an index search. A listed row's day is read by
-// DiaGuardado, which reads the same shapes.
+// condition " AND <alias>."Código" IN (...)", its values added to `valores`.
+// A listed row's day is read by DiaGuardado, which reads the same shapes.
 QString CodigosDeDias(const QString& alias, const QDate& desde, const QDate& hasta, QVariantList& valores) {
-    const QString rango = QStringLiteral("SELECT \"Código\" FROM %1.PedidoCliente WHERE Fecha >= ? AND Fecha < ?").arg(kEsquemaModulo);
-    QString sql = QStringLiteral(" AND %1.\"Código\" IN (").arg(alias) + rango;
-    valores << TextoDia(desde) << TextoDia(hasta.addDays(1));
-    QList<int> dias;
-    if (desde.isValid() && hasta.isValid() && desde.daysTo(hasta) >= 30) {
-        for (int d = 1; d <= 31; ++d) dias << d;
-    } else if (desde.isValid() && hasta.isValid()) {
-        for (QDate d = desde; d <= hasta; d = d.addDays(1))
-            if (!dias.contains(d.day())) dias << d.day();
-    }
-    for (const int d : dias) {
-        const QString dd = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
-        sql += QStringLiteral(" UNION ALL ") + rango + QStringLiteral(
-                             " AND substr(Fecha, 6, 1) = '/' "
-                             "AND substr(Fecha, 7, 4) || '-' || substr(Fecha, 4, 2) || '-' || substr(Fecha, 1, 2) BETWEEN ? AND ?");
-        valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(desde) << TextoDia(hasta);
-    }
-    return sql + QLatin1Char(')');
+    return QStringLiteral(" AND ") + CondicionDias(alias + QStringLiteral(".\"Código\""),
+                                                   QStringLiteral("%1.PedidoCliente").arg(kEsquemaModulo), QStringLiteral("Fecha"),
+                                                   desde, hasta, valores);
 }
 }  // namespace
 

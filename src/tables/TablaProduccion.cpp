@@ -4,6 +4,7 @@
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/sqlite/RecorridoFilas.h"
+#include "tables/DiasGuardados.h"
 #include "tables/TablaMaestros.h"
 #include "tables/ValorGuardado.h"
 
@@ -81,7 +82,8 @@ QVector<Comparacion::Columna<Fila>> ColumnasRegistro(QSqlDatabase db) {
         Guardada(QStringLiteral("su entrada de inventario"), &Guardados::entrada),
         apuntada(QStringLiteral("su operador"), MaestroApuntado::Operador, &Guardados::operador),
         apuntada(QStringLiteral("su lugar"), MaestroApuntado::Lugar, &Guardados::lugar),
-        De(QStringLiteral("su fecha"), &Fila::fecha),
+        De(QStringLiteral("su fecha"), &Fila::fecha,
+           [](const QString& f) { return Comparacion::TextoDiaGuardado(f); }),
         De(QStringLiteral("su hora"), &Fila::inicial),
         De(QStringLiteral("su hora"), &Fila::final),
         Guardada(QStringLiteral("sus sacos"), &Guardados::sacos),
@@ -131,8 +133,10 @@ void RecorroListadas(QSqlDatabase db, const QString& sql, const QVariantList& va
     RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
-void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaListada&)>& cada) {
-    RecorroFilas(db, ConsultaRegistro() + QStringLiteral("p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"), {desde, hasta},
+void RecorroRegistro(QSqlDatabase db, const QDate& desde, const QDate& hasta, const std::function<void(const FilaListada&)>& cada) {
+    QVariantList valores;
+    const QString dias = CondicionDias(QStringLiteral("p.\"Código\""), Tabla(kEsquemaModulo), QStringLiteral("Fecha"), desde, hasta, valores);
+    RecorroFilas(db, ConsultaRegistro() + dias + QStringLiteral(" ORDER BY p.\"Código\" DESC"), valores,
                  [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 

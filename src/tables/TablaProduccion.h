@@ -97,9 +97,9 @@ struct FilaListada {
 // ColumnaRegistro, values bound, streamed as listed rows.
 void RecorroListadas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
                      const std::function<void(const FilaListada&)>& cada);
-// The records dated from `desde` to before `hasta` (days as stored), newest
-// first (joint connection).
-void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaListada&)>& cada);
+// The records dated from `desde` to `hasta` (included), in any shape a date
+// is stored in, newest first (joint connection).
+void RecorroRegistro(QSqlDatabase db, const QDate& desde, const QDate& hasta, const std::function<void(const FilaListada&)>& cada);
 // The same row of one record (nothing handed when it is gone).
 void RecorroUno(QSqlDatabase db, qint64 codigo, const std::function<void(const FilaListada&)>& cada);
 

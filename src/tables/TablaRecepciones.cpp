@@ -8,6 +8,8 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/numeros/ValoresCaja.h"
 #include "tables/TablaMaestros.h"
+#include "tables/DiasGuardados.h"
+#include "platform/serie/Reloj.h"
 
 #include <QSqlRecord>
 
@@ -210,7 +212,8 @@ QVector<Comparacion::Columna<FilaRecepcion>> Columnas(QSqlDatabase db, Escritura
                       [](const FilaRecepcion& a, const FilaRecepcion& b) { return ValorGuardado::Igual(a.pesoExt, b.pesoExt); },
                       {}};
     r << Datos(db) << pesoExt << De(QStringLiteral("su guía"), &FilaRecepcion::guia)
-      << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepcion::fecha)
+      << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepcion::fecha,
+                                                        [](const QString& f) { return Comparacion::TextoDiaGuardado(f); })
       << Guardada(QStringLiteral("su tipo"), &Guardados::tipo) << Guardada(QStringLiteral("sus unidades"), &Guardados::unidades);
     return r;
 }
@@ -323,7 +326,8 @@ namespace ColumnaRegistro {
 constexpr int kCodigo = 0, kNumero = 1, kProveedor = 2, kProducto = 3, kEntrada = 4, kTicket = 5, kPesoInicial = 6, kPesoFinal = 7,
               kChofer = 8, kVehiculo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuia = 13, kFechaInicial = 14,
               kFechaFinal = 15, kUnidades = 16, kAnulado = 17, kxProveedor = 18, kxProducto = 19, kxChofer = 20, kxPlacas = 21,
-              kxLugar = 22, kxTicket = 23, kTipo = 24;
+              kxLugar = 22, kxTicket = 23, kTipo = 24, khProveedor = 25, khProducto = 26, khChofer = 27, khVehiculo = 28,
+              khLugar = 29;
 }
 
 FilaListada Listada(const FilaSQL& f) {
@@ -341,6 +345,11 @@ FilaListada Listada(const FilaSQL& f) {
     l.placas = f.value(kxPlacas).toString();
     l.lugar = f.value(kxLugar).toString();
     if (const QVariant t = f.value(kxTicket); !t.isNull()) l.numeroTicket = t.toLongLong();
+    l.proveedorHallado = !f.isNull(khProveedor);
+    l.productoHallado = !f.isNull(khProducto);
+    l.choferHallado = !f.isNull(khChofer);
+    l.vehiculoHallado = !f.isNull(khVehiculo);
+    l.lugarHallado = !f.isNull(khLugar);
     return l;
 }
 
@@ -352,7 +361,8 @@ QString ConsultaRegistro() {
     return QStringLiteral(
         "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
         "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
-        "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo "
+        "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo, "
+        "pv.\"Código\", pr.\"Código\", ch.\"Código\", ve.\"Código\", lu.\"Código\" "
         "FROM %1.Recepciones r "
         "LEFT JOIN %2.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
         "LEFT JOIN %2.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "
@@ -365,18 +375,19 @@ QString ConsultaRegistro() {
 }
 }  // namespace
 
-void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
+void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate& hasta,
                      const std::function<void(const FilaListada&)>& cada) {
     QString sql = ConsultaRegistro();
-    QVariantList valores{desde, hasta};
+    QVariantList valores{TextoDia(desde), TextoDia(hasta.addDays(1))};
     if (tipo == 0) {
         sql += QStringLiteral("r.TicketRomana > 0");
     } else {
         sql += QStringLiteral("r.Tipo = ? AND r.Anulado = 0");
         valores << tipo;
     }
-    sql += QStringLiteral(" AND r.Fecha >= ? AND r.Fecha < ? ORDER BY r.\"Código\" DESC");
-    valores << desde << hasta;
+    sql += QStringLiteral(" AND ") +
+           CondicionDias(QStringLiteral("r.\"Código\""), Tabla(kEsquemaModulo, "Recepciones"), QStringLiteral("Fecha"), desde, hasta, valores) +
+           QStringLiteral(" ORDER BY r.\"Código\" DESC");
     RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 

@@ -189,12 +189,14 @@ struct FilaListada {
     FilaRecepcion fila;
     qint64 entrada = 0;
     QString proveedor, producto, chofer, placas, lugar;
+    // Whether the row each points at was found (its name above is that row's).
+    bool proveedorHallado = false, productoHallado = false, choferHallado = false, vehiculoHallado = false, lugarHallado = false;
     std::optional<qint64> numeroTicket;
 };
-// The receptions dated from `desde` to before `hasta` (days as stored) of
-// the type `tipo`, not annulled, or with `tipo` 0 every one with a ticket,
-// newest first (joint connection).
-void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
+// The receptions dated from `desde` to `hasta` (included), in any shape a
+// date is stored in, of the type `tipo`, not annulled, or with `tipo` 0 every
+// one with a ticket, newest first (joint connection).
+void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate& hasta,
                      const std::function<void(const FilaListada&)>& cada);
 // The same row of one reception, whatever its type and annulment (nothing
 // handed when it is gone).

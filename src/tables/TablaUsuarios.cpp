@@ -21,7 +21,9 @@ bool TieneFila(QSqlDatabase db, qint64 usuario, const QString& esquema) {
     return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Usuario = ?").arg(Tabla(esquema)), {usuario}, 0).toInt() > 0;
 }
 
-using ValorGuardado::Si;
+// A stored flag as every box shows it (MarcaGuardada): set for any number
+// but 0; a text that is no number shows neither, and grants nothing.
+bool Si(const QVariant& v) { return MarcaGuardada(v).value_or(false); }
 
 // The user's whole rights row; nothing when there is none.
 std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario, const QString& esquema = QStringLiteral("main")) {
@@ -32,7 +34,7 @@ SiNo CampoSiNo(const QSqlRecord& fila, const QString& campo) {
     const int i = fila.indexOf(campo);
     if (i < 0) return SiNo::Falta;
     if (fila.isNull(i)) return SiNo::SinValor;
-    return fila.value(i).toInt() != 0 ? SiNo::Si : SiNo::No;
+    return Si(fila.value(i)) ? SiNo::Si : SiNo::No;
 }
 
 }  // namespace
@@ -210,9 +212,9 @@ std::optional<Verificada> Verifico(QSqlDatabase db, const QString& nombre, const
     if (!f) return std::nullopt;
     Verificada v;
     v.codigo = f->value(0).toLongLong();
-    v.negarAgregar = f->value(1).toInt() != 0;
-    v.negarModificar = f->value(2).toInt() != 0;
-    v.negarEliminar = f->value(3).toInt() != 0;
+    v.negarAgregar = Si(f->value(1));
+    v.negarModificar = Si(f->value(2));
+    v.negarEliminar = Si(f->value(3));
     return v;
 }
 

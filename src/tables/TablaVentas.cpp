@@ -134,7 +134,7 @@ namespace {
 using Comparacion::De;
 using ColLista = Comparacion::Columna<FilaControl>;
 
-QString TextoFechaLista(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
+QString TextoFechaLista(const QDate& d) { return Comparacion::TextoDia(d); }
 
 }  // namespace
 
@@ -254,7 +254,7 @@ namespace TablaVentas {
 
 namespace {
 
-QString TextoFechaCobro(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
+QString TextoFechaCobro(const QDate& d) { return Comparacion::TextoDia(d); }
 
 }  // namespace
 
@@ -359,26 +359,46 @@ void SerieYCliente(std::optional<bool> local, qint64 cliente, const QString& cam
 }  // namespace
 
 QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QString& desde, const QString& hasta) {
+    // Each value is read in the type it is stored in, without a QVariant of
+    // the engine's per value: the number, control number and date keep their
+    // stored value (a write compares it exactly), made from the typed read
+    // when the stored type is the usual one.
     QString sql = QStringLiteral(
-        "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar, Local FROM \"Consulta VentasAct\" "
+        "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar, Local, "
+        "typeof(Fecha) = 'text', typeof(Factura) = 'integer', typeof(Control) = 'integer' FROM \"Consulta VentasAct\" "
         "WHERE Anulada = 0");
     QVariantList valores;
     SerieYCliente(local, cliente, QStringLiteral("Cliente"), sql, valores);
     sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código");
     valores << desde << hasta;
+    enum { cCodigo, cFecha, cFactura, cControl, cNombre, cPedido, cCliente, cPlantilla, cLocal, cFechaTexto, cFacturaEntera,
+           cControlEntero };
     QVector<FilaLista> r;
-    RecorroFilas(db, sql, valores, [&r](const FilaSQL& x) {
+    // The rows come by date: a date's day is read once per run of its rows.
+    QString ultimaFecha;
+    QDate ultimoDia;
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& x) {
         FilaLista g;
-        g.codigo = x.value(0).toLongLong();
-        g.fecha = DiaDeTexto(x.value(1).toString());
-        g.fechaGuardada = x.value(1);
-        g.factura = x.value(2);
-        g.control = x.value(3);
-        g.nombreCliente = x.value(4).toString();
-        g.pedido = x.value(5);
-        g.cliente = x.value(6).toLongLong();
-        g.plantillaAuxiliar = Si(x.value(7));
-        g.local = Si(x.value(8));
+        g.codigo = x.Entero(cCodigo);
+        if (x.Entero(cFechaTexto) != 0) {
+            const QString fecha = x.Texto(cFecha);
+            if (fecha != ultimaFecha) {
+                ultimaFecha = fecha;
+                ultimoDia = DiaDeTexto(fecha);
+            }
+            g.fecha = ultimoDia;
+            g.fechaGuardada = ultimaFecha;
+        } else {
+            g.fechaGuardada = x.value(cFecha);
+            g.fecha = DiaDeTexto(g.fechaGuardada.toString());
+        }
+        g.factura = x.Entero(cFacturaEntera) != 0 ? QVariant(x.Entero(cFactura)) : x.value(cFactura);
+        g.control = x.Entero(cControlEntero) != 0 ? QVariant(x.Entero(cControl)) : x.value(cControl);
+        g.nombreCliente = x.Texto(cNombre);
+        if (!x.isNull(cPedido)) g.pedido = x.Texto(cPedido);
+        g.cliente = x.Entero(cCliente);
+        g.plantillaAuxiliar = x.Entero(cPlantilla) != 0;
+        g.local = x.Entero(cLocal) != 0;
         r.push_back(std::move(g));
     });
     return r;

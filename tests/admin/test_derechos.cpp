@@ -334,6 +334,39 @@ private slots:
             QVERIFY2(fila.value(f).toInt() == ((f == campo || f == QLatin1String("mnuArch")) ? 1 : 0), qPrintable(f));
     }
 
+    // A right stored in any shape: the login grants it exactly when the
+    // editor shows its box ticked (any number but 0), and a text that is no
+    // number shows the box's third state and grants nothing.
+    void derechoComoLoMuestraElEditor_data() {
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<bool>("concedido");
+        QTest::newRow("0,4") << QVariant(0.4) << true;
+        QTest::newRow("0,5") << QVariant(0.5) << true;
+        QTest::newRow("2") << QVariant(2) << true;
+        QTest::newRow("-1") << QVariant(-1) << true;
+        QTest::newRow("1") << QVariant(1) << true;
+        QTest::newRow("0") << QVariant(0) << false;
+        QTest::newRow("'sí'") << QVariant(QStringLiteral("sí")) << false;
+        QTest::newRow("'1' como texto") << QVariant(QStringLiteral("1")) << true;
+    }
+    void derechoComoLoMuestraElEditor() {
+        QFETCH(QVariant, guardado);
+        QFETCH(bool, concedido);
+        CarpetaPrueba c;
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        const int u = AgregarUsuario({.nombre = QStringLiteral("ANA")});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE Usuarios SET mnuArchCli = ? WHERE Usuario = ?"), {guardado, u});
+        const int casilla = int(CamposPermisos().indexOf(QStringLiteral("mnuArchCli")));
+        Editor e;
+        QCOMPARE(e.f.Check[casilla]->checkState() == Qt::Checked, concedido);
+        QStringList habilitadas;
+        const ResultadoPermisos r = CargoPermisos(u, [&](const QString& n, bool valor) {
+            if (valor) habilitadas << n;
+        });
+        QCOMPARE(r.fin, FinPermisos::Completo);
+        QCOMPARE(habilitadas.contains(QStringLiteral("mnuArchCli")), concedido);
+    }
+
     // Every menu box of the editor: ticking it alone and saving enables, at
     // the user's next login, exactly the main-window entry its caption names.
     void cadaCasillaSuMenu() {

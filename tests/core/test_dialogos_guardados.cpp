@@ -296,17 +296,18 @@ private slots:
     }
 
     // "Editando Pesaje Inicial": the stored driver, vehicle and load date
-    // that are no row's key or no day show as stored; a save of the guide
+    // that are no row's key or no day show as stored, a code with
+    // " (no existe)" as every box shows one; a save of the guide
     // leaves them byte for byte.
     void autorizacion_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("guardado");  // %1: the driver's code, %2: the vehicle's
         QTest::addColumn<QString>("mostrado");
         QTest::newRow("chofer fracción") << "Chofer" << "%1 + 0.25" << "";
-        QTest::newRow("chofer texto") << "Chofer" << "'X-12'" << "X-12";
-        QTest::newRow("chofer sin fila") << "Chofer" << "999" << "999";
+        QTest::newRow("chofer texto") << "Chofer" << "'X-12'" << "X-12 (no existe)";
+        QTest::newRow("chofer sin fila") << "Chofer" << "999" << "999 (no existe)";
         QTest::newRow("vehículo fracción") << "Vehiculo" << "%2 + 0.25" << "";
-        QTest::newRow("vehículo 1e20") << "Vehiculo" << "1e20" << "100000000000000000000";
+        QTest::newRow("vehículo 1e20") << "Vehiculo" << "1e20" << "100000000000000000000 (no existe)";
         QTest::newRow("carga inválida") << "FechaCargar" << "'2026-02-31'" << "2026-02-31";
         QTest::newRow("carga texto") << "FechaCargar" << "'mañana'" << "mañana";
         QTest::newRow("carga nula") << "FechaCargar" << "NULL" << "";
@@ -326,9 +327,9 @@ private slots:
         Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET FechaCargar = '2024-03-10', \"%1\" = %2 WHERE Código = ?")
                             .arg(campo, guardado.arg(chofer).arg(vehiculo)),
                  {p});
-        // A fraction shows its value whole in the plant's format.
+        // A fraction names the code as the client window does.
         if (mostrado.isEmpty() && guardado.contains(QLatin1Char('+')))
-            mostrado = QStringLiteral("%1,25").arg(campo == QLatin1String("Chofer") ? chofer : vehiculo);
+            mostrado = QStringLiteral("%1.25 (no existe)").arg(campo == QLatin1String("Chofer") ? chofer : vehiculo);
         const QString antes = Crudo(Mod(), QStringLiteral("PedidoCliente"), campo, QStringLiteral("Código = ?"), {p});
         const PreparacionAutorizacion a = PreparoAutorizacion(7, p);
         QCOMPARE(a.error, QString());

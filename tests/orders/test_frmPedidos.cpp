@@ -1080,6 +1080,32 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
+    // A total over cells the window cannot read sums the others and says,
+    // beside its figure, how many it left out; removing such a row takes its
+    // mark away.
+    void totalesConCeldasIlegibles_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::newRow("pedido") << 1;
+        QTest::newRow("sacos recibidos") << 2;
+    }
+    void totalesConCeldasIlegibles() {
+        QFETCH(int, funcion);
+        CarpetaPrueba c;
+        Ventana1 v(funcion);
+        FilaLlena(v.w, 1, 1, QStringLiteral("10"), QStringLiteral("1.234.567,89"), QStringLiteral("40"));
+        FilaLlena(v.w, 2, 2, QStringLiteral("9.223.372.036.854.775.807"), QStringLiteral("80,1234"), QStringLiteral("40"));
+        FilaLlena(v.w, 3, 3, QStringLiteral("330"), QStringLiteral("20"), QStringLiteral("40"));
+        v.w.HagoSuma();
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("1.234.588 (1 sin sumar)"));
+        QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("340 (1 sin sumar)"));
+        QCOMPARE(v.w.CantidadUnidadesSeleccionadas->toolTip(), QStringLiteral("340 (1 sin sumar)"));
+        MensajesGuionados m;
+        m.Responder({vbYes});
+        v.Clic(2, ColPedido::Quitar);
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("1.234.588"));
+        QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("340"));
+    }
+
     // The kilograms of received and produced sacks are weights to the gram:
     // their total is the exact sum, rounded once.
     void totalesDeSacosPesadosSumanExacto_data() {

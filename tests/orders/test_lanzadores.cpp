@@ -90,11 +90,11 @@ private slots:
         const int p = AgregarPedido({.autorizado = true, .chofer = 999, .vehiculo = 998});
         const PreparacionAutorizacion r = PreparoAutorizacion(7, Clave(FilaDe(7, p)));
         QCOMPARE(r.error, QString());
-        // No row's name: the boxes show the stored codes, with no code beside them.
+        // No row: the boxes name the stored codes as every box does, with no code beside them.
         QCOMPARE(r.datos.value(QStringLiteral("ElChofer")).toString(), QString());
-        QCOMPARE(r.datos.value(QStringLiteral("Chofer")).toString(), QStringLiteral("999"));
+        QCOMPARE(r.datos.value(QStringLiteral("Chofer")).toString(), QStringLiteral("999 (no existe)"));
         QCOMPARE(r.datos.value(QStringLiteral("ElVehiculo")).toString(), QString());
-        QCOMPARE(r.datos.value(QStringLiteral("Vehiculos")).toString(), QStringLiteral("998"));
+        QCOMPARE(r.datos.value(QStringLiteral("Vehiculos")).toString(), QStringLiteral("998 (no existe)"));
     }
 
     // A row that was valid when listed and no longer is: each launcher refuses

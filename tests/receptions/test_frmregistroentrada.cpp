@@ -519,7 +519,7 @@ private slots:
         using C = QList<int>;
         QTest::newRow("Num") << "Número = 999" << C{ColRecep::Numero} << "cambió su número" << true;
         QTest::newRow("Romana") << "TicketRomana = %6" << C{ColRecep::Romana, ColRecep::Ticket} << "cambió su ticket" << true;
-        QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColRecep::Fecha} << "cambió su fecha" << true;
+        QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColRecep::Fecha} << "cambió su fecha (ahora 14/03/2024)" << true;
         QTest::newRow("Proveedor") << "Proveedor = %1" << C{ColRecep::Proveedor, ColRecep::NombreProveedor}
                                    << "cambió su proveedor (ahora LLANO VERDE)" << true;
         QTest::newRow("Chofer") << "Chofer = %2" << C{ColRecep::Chofer, ColRecep::NombreChofer} << "cambió su chofer (ahora JUAN RIOS)" << true;
@@ -1367,14 +1367,14 @@ private slots:
         QTest::addColumn<QString>("fila");   // code|name|sacks|kilos of the odd item ("P" the product's code)
         QTest::addColumn<QString>("total");  // sacks|kilos
         const char* const casos[][4] = {
-            {"kilos con cuatro decimales", "CantidadDecimal = 400.1234", "P|POLLO INICIO|10|400,1234", "15|150"},
+            {"kilos con cuatro decimales", "CantidadDecimal = 400.1234", "P|POLLO INICIO|10|400,1234", "15|150 (1 sin sumar)"},
             {"kilos mayores", "CantidadDecimal = 99999999999.99", "P|POLLO INICIO|10|99.999.999.999,99", "15|100.000.000.149,99"},
             {"kilos con miles", "CantidadDecimal = 1234567.89", "P|POLLO INICIO|10|1.234.567,89", "15|1.234.717,89"},
-            {"kilos texto", "CantidadDecimal = 'ABC'", "P|POLLO INICIO|10|ABC", "15|150"},
+            {"kilos texto", "CantidadDecimal = 'ABC'", "P|POLLO INICIO|10|ABC", "15|150 (1 sin sumar)"},
             {"kilos nulos", "CantidadDecimal = NULL", "P|POLLO INICIO|10|", "15|150"},
-            {"sacos mayores", "Cantidad = 9223372036854775807", "P|POLLO INICIO|9.223.372.036.854.775.807|400", "5|550"},
-            {"sacos con decimales", "Cantidad = 2.5", "P|POLLO INICIO|2,5|400", "5|550"},
-            {"sacos texto", "Cantidad = 'DIEZ'", "P|POLLO INICIO|DIEZ|400", "5|550"},
+            {"sacos mayores", "Cantidad = 9223372036854775807", "P|POLLO INICIO|9.223.372.036.854.775.807|400", "5 (1 sin sumar)|550"},
+            {"sacos con decimales", "Cantidad = 2.5", "P|POLLO INICIO|2,5|400", "5 (1 sin sumar)|550"},
+            {"sacos texto", "Cantidad = 'DIEZ'", "P|POLLO INICIO|DIEZ|400", "5 (1 sin sumar)|550"},
             {"sacos nulos", "Cantidad = NULL", "P|POLLO INICIO||400", "5|550"},
             {"sacos y kilos con miles", "Cantidad = 1234, CantidadDecimal = 49360", "P|POLLO INICIO|1.234|49.360", "1.239|49.510"},
             {"producto inexistente", "Producto = 9999", "||10|400", "15|550"},
@@ -1396,18 +1396,25 @@ private slots:
         Guion g;
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-01 10:00:00' WHERE Código = ?"), {rec});
         r.w.Grid1->SetTextMatrix(1, ColRecep::Llegada, QStringLiteral("10:00"));
-        QStringList filas;
+        QStringList filas, cortados;
         g.visor = [&](frmMostrarItems& v) {
             for (int i = 1; i < v.Grid1->Rows(); ++i)
                 filas << QStringList{v.Grid1->TextMatrix(i, 2), v.Grid1->TextMatrix(i, 3), v.Grid1->TextMatrix(i, 4),
                                      v.Grid1->TextMatrix(i, 5)}
                              .join(QLatin1Char('|'));
+            const int total = v.Grid1->Rows() - 1;
+            for (int c = 3; c <= 5; ++c) {
+                const QString t = v.Grid1->TextMatrix(total, c);
+                if (v.Grid1->columnWidth(c) < v.Grid1->fontMetrics().horizontalAdvance(t)) cortados << t;
+            }
             return int(QDialog::Rejected);
         };
         r.Clic(1, ColRecep::NombreProducto);
         QCOMPARE(filas, (QStringList{QStringLiteral(" P%1|CERDO ENGORDE|5|150").arg(b),
                                      fila.startsWith(QLatin1Char('P')) ? QStringLiteral(" P%1").arg(a) + fila.mid(1) : fila,
-                                     QStringLiteral("|") + QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL|") + total}));
+                                     QStringLiteral("|TOTAL|") + total}));
+        // Every cell of the total row whole in its column.
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char(','))));
     }
 
     void sacosEditorYVisor() {
@@ -1510,7 +1517,7 @@ private slots:
         r.Clic(1, ColRecep::NombreProducto);
         QCOMPARE(g.ventanas, antes + 1);
         QCOMPARE(filas, (QStringList{QStringLiteral("Sacos Recibidos"), QStringLiteral("|2|80"), QStringLiteral("POLLO INICIO|10|400"),
-                                     QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL|12|480")}));
+                                     QStringLiteral("TOTAL|12|480")}));
         QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("POLLO INICIO"));
     }
 

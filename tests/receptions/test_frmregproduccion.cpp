@@ -322,7 +322,7 @@ private slots:
         QTest::addColumn<QList<int>>("columnas");  // the cells that move
         QTest::addColumn<QString>("cambio");
         using C = QList<int>;
-        QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColProd::Fecha} << "cambió su fecha";
+        QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColProd::Fecha} << "cambió su fecha (ahora 14/03/2024)";
         QTest::newRow("Máquina") << "Máquina = %1" << C{ColProd::Maquina, ColProd::NombreMaquina} << "cambió su máquina (ahora MOLINO 2)";
         QTest::newRow("Operador") << "Operador = %2" << C{ColProd::Operador, ColProd::NombreOperador} << "cambió su operador (ahora JUAN RIOS)";
         QTest::newRow("Ubicación") << "Lugar = %3" << C{ColProd::Lugar, ColProd::NombreLugar} << "cambió su lugar (ahora GALPON 9)";

@@ -311,9 +311,10 @@ public:
     int CotaCelda(const Celda& x, const QFont& normal, const QFont& negrita, int margen) const {
         const int k = x.negrita ? 1 : 0;
         const QFont& fuente = x.negrita ? negrita : normal;
-        if (!(fuentesAvances[k] == fuente)) {
+        if (!avancesDe[k] || !(fuentesAvances[k] == fuente)) {
             avances[k].fill(-1.0);
             fuentesAvances[k] = fuente;
+            avancesDe[k] = true;
         }
         if (x.texto.size() > kCaracteresCelda) return -1;
         qreal suma = 0;
@@ -390,6 +391,9 @@ public:
     // and bold), -1 until asked.
     mutable std::array<qreal, 0x5f> avances[2];
     mutable QFont fuentesAvances[2];
+    // Whether avances[k] holds widths of fuentesAvances[k] (a grid in the
+    // default letter measures its first characters too).
+    mutable bool avancesDe[2] = {false, false};
     mutable QFont fuentesMedidas[2];
     mutable int capasGuardadas[2] = {0, 0};
 

@@ -1,0 +1,28 @@
+#include "tables/DiasGuardados.h"
+
+#include "platform/serie/Reloj.h"
+
+#include <QList>
+
+QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
+                      const QDate& hasta, QVariantList& valores) {
+    const QString rango = QStringLiteral("SELECT \"Código\" FROM %1 WHERE %2 >= ? AND %2 < ?").arg(tabla, columna);
+    QString sql = clave + QStringLiteral(" IN (") + rango;
+    valores << TextoDia(desde) << TextoDia(hasta.addDays(1));
+    QList<int> dias;
+    if (desde.isValid() && hasta.isValid() && desde.daysTo(hasta) >= 30) {
+        for (int d = 1; d <= 31; ++d) dias << d;
+    } else if (desde.isValid() && hasta.isValid()) {
+        for (QDate d = desde; d <= hasta; d = d.addDays(1))
+            if (!dias.contains(d.day())) dias << d.day();
+    }
+    // "dd/MM/yyyy" read as "yyyy-MM-dd" to compare with the period's days.
+    const QString iso = QStringLiteral("substr(%1, 7, 4) || '-' || substr(%1, 4, 2) || '-' || substr(%1, 1, 2)").arg(columna);
+    for (const int d : dias) {
+        const QString dd = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+        sql += QStringLiteral(" UNION ALL ") + rango +
+               QStringLiteral(" AND substr(%1, 6, 1) = '/' AND %2 BETWEEN ? AND ?").arg(columna, iso);
+        valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(desde) << TextoDia(hasta);
+    }
+    return sql + QLatin1Char(')');
+}

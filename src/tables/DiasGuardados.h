@@ -1,0 +1,20 @@
+#pragma once
+// The rows of a table stored on the days of a period, whatever shape their
+// date was stored in: "yyyy-MM-dd" alone, with a time or with a "T", and
+// "dd/MM/yyyy" alone or with a time (the shapes DiaGuardado reads). Every
+// list by day selects its rows through this one condition, so a row any
+// list shows under its day is shown there by every other list.
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+// The condition "<clave> IN (SELECT "Código" FROM <tabla> ...)" of the rows
+// of `tabla` whose `columna` holds a day from `desde` to `hasta` (both
+// included), its values added to `valores` in order. `tabla` is the table as
+// the SQL names it (schema and quoting included), `columna` the date column
+// quoted as needed, `clave` the outer query's key column of the same table.
+// Each shape is its own range over the date column's index: one for the days
+// stored as the program writes them, one per day of the month the period
+// covers for the texts beginning "dd/", each of those rows checked by its day.
+QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
+                      const QDate& hasta, QVariantList& valores);
