@@ -611,6 +611,26 @@ QStringList FaltasAlPie(const PlantillaReporte& p, const DatosReporte& d, const 
     return r;
 }
 
+// What a run misprints with its last row at a page foot: its rows up to
+// the last of each page but its last page, so the rows end where a foot
+// stopped them and the totals come after them.
+QStringList FaltasConUltimaAlPie(const TrabajoReporte& trabajo) {
+    QStringList r;
+    for (int i = 0; i + 1 < trabajo.Paginas(); ++i) {
+        int ultima = -1;
+        for (const BandaColocada& b : trabajo.composicion->Bandas(i))
+            if (b.clase == BandaColocada::Detalle) ultima = b.fila;
+        if (ultima < 0) continue;
+        const DatosReporte primeras = Primeras(trabajo.datos, ultima + 1);
+        const ComposicionReporte composicion(trabajo.plantilla, primeras);
+        QVector<PaginaReporte> paginas;
+        for (int k = 0; k < composicion.Paginas(); ++k) paginas << composicion.Pagina(k);
+        for (const QString& falta : FaltasAlPie(trabajo.plantilla, primeras, composicion) + TextosCortados(paginas) + TextosQueSePisan(paginas))
+            r << QStringLiteral("con la fila %1 al pie de la página %2: ").arg(ultima + 1).arg(i + 1) + falta;
+    }
+    return r;
+}
+
 // The rows more a report's plant holds: enough for every report to cross a page foot.
 constexpr int kFilasReportes = 20;
 
@@ -922,22 +942,7 @@ private slots:
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
         const QStringList pisados = TextosQueSePisan(paginas);
         QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
-        QStringList alPie = FaltasAlPie(trabajo.plantilla, trabajo.datos, *trabajo.composicion);
-        // And the report's last row at a page foot: its rows up to the last
-        // of each page but the last, so the rows end where the foot stopped
-        // them and the totals come after it.
-        for (int i = 0; i + 1 < trabajo.Paginas(); ++i) {
-            int ultima = -1;
-            for (const BandaColocada& b : trabajo.composicion->Bandas(i))
-                if (b.clase == BandaColocada::Detalle) ultima = b.fila;
-            if (ultima < 0) continue;
-            const DatosReporte primeras = Primeras(trabajo.datos, ultima + 1);
-            const ComposicionReporte composicion(trabajo.plantilla, primeras);
-            QVector<PaginaReporte> suyas;
-            for (int k = 0; k < composicion.Paginas(); ++k) suyas << composicion.Pagina(k);
-            for (const QString& falta : FaltasAlPie(trabajo.plantilla, primeras, composicion) + TextosCortados(suyas) + TextosQueSePisan(suyas))
-                alPie << QStringLiteral("con la fila %1 al pie de la página %2: ").arg(ultima + 1).arg(i + 1) + falta;
-        }
+        const QStringList alPie = FaltasAlPie(trabajo.plantilla, trabajo.datos, *trabajo.composicion) + FaltasConUltimaAlPie(trabajo);
         QVERIFY2(alPie.isEmpty(), qPrintable(alPie.join(QLatin1Char('\n'))));
         // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf).
         if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty())
@@ -985,10 +990,13 @@ private slots:
             control.ParametrosSeleccion = ParametrosCorrida(corrida);
         };
         QVector<QVector<PaginaReporte>> corridas;
+        QStringList alPie;
         auto corro = [&] {
             QVERIFY2(control.Action(kAccionVistaPrevia).Bien(), qPrintable(grabados.Ultima().resultado.descripcion));
             QVERIFY(grabados.Ultima().filas > 0);
             corridas << control.Trabajo()->TodasLasPaginas();
+            const TrabajoReporte& t = *control.Trabajo();
+            alPie << FaltasAlPie(t.plantilla, t.datos, *t.composicion) + FaltasConUltimaAlPie(t);
         };
         if (plantilla == kEtiquetaPedido || plantilla == kEtiquetaAutorizacionCarga) {
             QVERIFY(PreparoImpresionPedido(s.pedido, corrida));
@@ -1037,6 +1045,7 @@ private slots:
             const QStringList faltas = TextosCortados(paginas) + TextosQueSePisan(paginas);
             QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
         }
+        QVERIFY2(alPie.isEmpty(), qPrintable(alPie.join(QLatin1Char('\n'))));
         if (variasPaginas) QVERIFY2(corridas.first().size() >= 2, qPrintable(QString::number(corridas.first().size())));
     }
 
