@@ -10,8 +10,12 @@
 // when their box holds them, or wrapped in a box of the document, shrunk at
 // most to the engine's smallest font; never cut, so two names never print
 // alike. And every report of the report dialog, run over a plant whose
-// stored values are at their longest (what each staging then writes),
-// prints every text of every page whole.
+// stored values are at their longest (what each staging then writes) and
+// with rows enough to cross a page foot, prints every text of every page
+// whole, keeps every row off its page foot, prints each group's heading
+// with its first row and its total with its last, every total right over
+// rows carried from the page before, and does so again with its last row
+// at a page foot; so does every printed document.
 #include "core/AnilloReportes.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
@@ -894,10 +898,14 @@ private slots:
     }
 
     // Every report of the report dialog over a plant seeded at its longest
-    // values, run as the dialog runs it over what its staging writes: every
-    // text of every page prints whole (a figure shrinks, a wrapped text fits
-    // its box, any other text fits its box on one line), the prior
-    // payments' rows of the receivables detail (26, 29, 31) included.
+    // values, with rows enough to cross a page foot, run as the dialog runs
+    // it over what its staging writes: every text of every page prints
+    // whole (a figure shrinks, a wrapped text fits its box, any other text
+    // fits its box on one line), the prior payments' rows of the
+    // receivables detail (26, 29, 31) included; nothing runs over a page
+    // foot, a group's heading and total stay with its rows, every total
+    // counts its rows on every page; and the same holds with the report's
+    // last row at a page foot.
     void cadaReporteEntero_data() {
         QTest::addColumn<int>("numero");
         for (int n = 1; n <= 31; ++n) {
@@ -951,8 +959,10 @@ private slots:
 
     // Every printed document over the same plant, its documents holding
     // rows enough to cross a page foot, staged and selected as its window
-    // does: no text of it is cut, no two run into each other, and a
-    // document of many rows goes on over its page foot. Every template that
+    // does: no text of it is cut, no two run into each other, a document
+    // of many rows goes on over its page foot, and its feet hold as the
+    // reports' do (nothing over a foot, its totals over all its rows, its
+    // last row at a foot). Every template that
     // is not a report of the report dialog is in the list.
     void cadaDocumentoEntero_data() {
         QTest::addColumn<QString>("plantilla");
