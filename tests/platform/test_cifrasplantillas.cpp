@@ -656,8 +656,9 @@ struct PlantaLarga {
 // invoice, a payment with a 20-digit reference and a long bank name, a
 // debit note, a credit note, a prior payment and a reception. With `filas`,
 // the order, its tickets, the invoice and the payment each hold that many
-// rows more (small ones), enough to cross a page foot.
-PlantaLarga SiembroPlantaLarga(int filas = 0, int otrosDocumentos = 0) {
+// rows more (small ones), enough to cross a page foot; with `recepciones`
+// and `facturas`, that many receptions and open invoices more.
+PlantaLarga SiembroPlantaLarga(int filas = 0, int recepciones = 0, int facturas = 0) {
     PlantaLarga s;
     const int vendedor = AgregarVendedor(s.vendedor);
     const int cli = AgregarCliente({.nombre = s.cliente, .vendedor = vendedor});
@@ -706,16 +707,18 @@ PlantaLarga SiembroPlantaLarga(int filas = 0, int otrosDocumentos = 0) {
                                     .numero = 99'999'999, .pesoInicial = 9'999'999, .pesoFinal = 10'000});
     s.ticketRecepcion = AgregarTicket({.recepcion = r, .proveedor = prov, .producto = maiz, .chofer = chofer, .vehiculo = vehiculo,
                                        .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .numero = 99'999'997});
-    // The receptions' reports and the receivables summary list receptions
-    // and open invoices: as many more of each, of the same supplier and client.
-    for (int i = 0; i < otrosDocumentos; ++i) {
+    // The receptions' reports list receptions, the receivables summary open
+    // invoices: with `recepciones` and `facturas`, that many more (small
+    // ones) of the same supplier and client.
+    for (int i = 0; i < recepciones; ++i) {
         const int otra = AgregarRecepcion({.proveedor = prov, .chofer = chofer, .vehiculo = vehiculo, .fecha = QDate(2024, 3, 8),
                                            .numero = 98'000'000 + i, .pesoInicial = 10'040, .pesoFinal = 10'000});
         AgregarTicket({.recepcion = otra, .proveedor = prov, .producto = maiz, .chofer = chofer, .vehiculo = vehiculo,
                        .pesoInicial = 10'040, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .numero = 97'000'000 + i});
+    }
+    for (int i = 0; i < facturas; ++i)
         AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 96'000'000 + i, .control = 96'000'000 + i,
                         .vendedor = vendedor, .lineas = {{.producto = prod, .kilos = 40, .sacos = 1, .precio = 1}}});
-    }
     return s;
 }
 
@@ -919,7 +922,11 @@ private slots:
         RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         CarpetaPrueba c;
         CopioPlantillas();
-        const PlantaLarga s = SiembroPlantaLarga(kFilasReportes, kFilasReportes);
+        const EntradaCatalogo* entrada = EntradaReporte(numero);
+        // The rows more of what the report lists.
+        const bool recepciones = entrada->clase == ClaseReporte::Recepciones, resumen = entrada->clase == ClaseReporte::CxCResumen;
+        const PlantaLarga s = SiembroPlantaLarga(recepciones || resumen ? 0 : kFilasReportes, recepciones ? kFilasReportes : 0,
+                                                 resumen ? kFilasReportes : 0);
         MensajesGuionados m;
         ReportesGrabados grabados;
         QObject ventana;
@@ -928,7 +935,6 @@ private slots:
         e.numero = numero;
         e.desde = QDate(2024, 3, 1);
         e.hasta = QDate(2024, 3, 9);
-        const EntradaCatalogo* entrada = EntradaReporte(numero);
         ElijoParte(e, {s.vendedor, s.cliente, s.chofer, s.placas, s.proveedor});
         if (entrada->preajuste == PreajusteReporte::Fijo2000 || entrada->preajuste == PreajusteReporte::Fijo2000Parte)
             e.desde = QDate(2000, 1, 1);
