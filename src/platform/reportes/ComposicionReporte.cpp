@@ -438,6 +438,9 @@ public:
         return pg;
     }
 
+    static_assert(int(BandaColocada::Detalle) == int(Colocacion::Detalle) && int(BandaColocada::Titulos) == int(Colocacion::Titulos) &&
+                  int(BandaColocada::EncabezadoPagina) == int(Colocacion::EncabezadoPagina) &&
+                  int(BandaColocada::PiePagina) == int(Colocacion::PiePagina));
     QVector<BandaColocada> Bandas(int i) const {
         QVector<BandaColocada> r;
         if (i < 0 || i >= paginas_) return r;
@@ -605,14 +608,10 @@ private:
     // innermost footer of the groups that end on it (0 when none ends).
     double TotalTrasFila(int fila) const {
         const int niveles = static_cast<int>(p_.grupos.size());
-        int cierra = niveles;  // the outermost level that ends on the row
-        if (fila + 1 >= Filas()) cierra = 0;
-        else
-            for (int g = 0; g < niveles; ++g)
-                if (!Igual(fila, fila + 1, columnasGrupo_[g])) {
-                    cierra = g;
-                    break;
-                }
+        // The outermost level that ends on the row (every level on the last row).
+        int cierra = fila + 1 >= Filas() ? 0 : niveles;
+        for (int g = 0; g < cierra; ++g)
+            if (!Igual(fila, fila + 1, columnasGrupo_[g])) cierra = g;
         for (int g = niveles - 1; g >= cierra; --g)
             if (p_.grupos[g].pie.existe) return p_.grupos[g].pie.alto;
         return 0;
