@@ -617,8 +617,9 @@ QStringList FaltasAlPie(const PlantillaReporte& p, const DatosReporte& d, const 
 
 // What a run misprints with its last row at a page foot: its rows up to
 // the last of each page but its last page, so the rows end where a foot
-// stopped them and the totals come after them.
-QStringList FaltasConUltimaAlPie(const TrabajoReporte& trabajo) {
+// stopped them and the totals come after them. With HALVENDA_MUESTRAS set
+// each such run is written there (`muestra`-pie-N.pdf, N the page).
+QStringList FaltasConUltimaAlPie(const TrabajoReporte& trabajo, const QString& muestra = {}) {
     QStringList r;
     for (int i = 0; i + 1 < trabajo.Paginas(); ++i) {
         int ultima = -1;
@@ -631,6 +632,12 @@ QStringList FaltasConUltimaAlPie(const TrabajoReporte& trabajo) {
         for (int k = 0; k < composicion.Paginas(); ++k) paginas << composicion.Pagina(k);
         for (const QString& falta : FaltasAlPie(trabajo.plantilla, primeras, composicion) + TextosCortados(paginas) + TextosQueSePisan(paginas))
             r << QStringLiteral("con la fila %1 al pie de la página %2: ").arg(ultima + 1).arg(i + 1) + falta;
+        if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty() && !muestra.isEmpty()) {
+            QPdfWriter pdf(carpeta + QStringLiteral("/%1-pie-%2.pdf").arg(muestra).arg(i + 1));
+            pdf.setPageLayout(DisenoReporte(trabajo.plantilla));
+            pdf.setResolution(600);
+            PintoReporte(pdf, paginas);
+        }
     }
     return r;
 }
@@ -956,9 +963,11 @@ private slots:
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
         const QStringList pisados = TextosQueSePisan(paginas);
         QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
-        const QStringList alPie = FaltasAlPie(trabajo.plantilla, trabajo.datos, *trabajo.composicion) + FaltasConUltimaAlPie(trabajo);
+        const QStringList alPie = FaltasAlPie(trabajo.plantilla, trabajo.datos, *trabajo.composicion) +
+                                  FaltasConUltimaAlPie(trabajo, QStringLiteral("reporte-%1").arg(numero));
         QVERIFY2(alPie.isEmpty(), qPrintable(alPie.join(QLatin1Char('\n'))));
-        // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf).
+        // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf,
+        // and with its last row at a foot reporte-N-pie-P.pdf).
         if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty())
             QVERIFY(anillo.Ultimo()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(numero)).Bien());
     }
