@@ -10,8 +10,12 @@
 // when their box holds them, or wrapped in a box of the document, shrunk at
 // most to the engine's smallest font; never cut, so two names never print
 // alike. And every report of the report dialog, run over a plant whose
-// stored values are at their longest (what each staging then writes),
-// prints every text of every page whole.
+// stored values are at their longest (what each staging then writes) and
+// with rows enough to cross a page foot, prints every text of every page
+// whole, keeps every row off its page foot, prints each group's heading
+// with its first row and its total with its last, every total right over
+// rows carried from the page before, and does so again with its last row
+// at a page foot; so does every printed document.
 #include "core/AnilloReportes.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
@@ -450,6 +454,197 @@ QStringList TextosQueSePisan(const QVector<PaginaReporte>& paginas) {
     return r;
 }
 
+// The first rows of a run, as it read and ordered them.
+DatosReporte Primeras(const DatosReporte& d, int cuantas) {
+    DatosReporte r;
+    r.formulas = d.formulas;
+    r.empresa = d.empresa;
+    r.momento = d.momento;
+    const QStringList& columnas = d.filas.Columnas();
+    r.filas.FijoColumnas(columnas);
+    QVector<QVariant> valores(columnas.size());
+    for (int i = 0; i < cuantas && i < d.filas.size(); ++i) {
+        for (int c = 0; c < columnas.size(); ++c) valores[c] = d.filas.Valor(i, c);
+        r.filas.Agrego(valores.data());
+    }
+    return r;
+}
+
+// The rows [desde, hasta) of the group of level `g` that holds a row: the
+// rows around it whose group fields, down to that level, print alike.
+QPair<int, int> GrupoDe(const PlantillaReporte& p, const FilasReporte& f, int g, int fila) {
+    auto igual = [&](int a, int b) {
+        for (int k = 0; k <= g; ++k) {
+            const QVariant x = f.Valor(a, p.grupos[k].campo), y = f.Valor(b, p.grupos[k].campo);
+            if (x.isNull() != y.isNull() || x.toString() != y.toString()) return false;
+        }
+        return true;
+    };
+    int desde = fila, hasta = fila + 1;
+    while (desde > 0 && igual(desde - 1, fila)) --desde;
+    while (hasta < f.size() && igual(hasta, fila)) ++hasta;
+    return {desde, hasta};
+}
+
+// What a sum, average or count prints over rows [desde, hasta).
+QString Agregado(const ElementoReporte& e, const FilasReporte& f, int desde, int hasta) {
+    double suma = 0;
+    int cuenta = 0;
+    for (int i = desde; i < hasta; ++i) {
+        const QVariant v = e.campo.isEmpty() ? QVariant(1) : f.Valor(i, e.campo);
+        if (v.isNull()) continue;
+        suma += v.toDouble();
+        ++cuenta;
+    }
+    if (e.tipo == TipoElemento::Suma) return FormateoValor(suma, e.formato);
+    if (e.tipo == TipoElemento::Promedio) return cuenta == 0 ? QString() : FormateoValor(suma / cuenta, e.formato);
+    return FormateoValor(cuenta, e.formato);
+}
+
+// A placed band's name, for the messages.
+QString NombreBanda(const PlantillaReporte& p, const BandaColocada& b) {
+    switch (b.clase) {
+    case BandaColocada::Detalle: return QStringLiteral("la fila %1").arg(b.fila + 1);
+    case BandaColocada::Titulos: return QStringLiteral("los títulos de las columnas");
+    case BandaColocada::EncabezadoPagina: return QStringLiteral("el encabezado de página");
+    case BandaColocada::PiePagina: return QStringLiteral("el pie de página");
+    case BandaColocada::Banda: break;
+    }
+    if (b.banda == &p.encabezadoReporte) return QStringLiteral("el encabezado del reporte");
+    if (b.banda == &p.pieReporte) return QStringLiteral("el pie del reporte");
+    for (const GrupoReporte& g : p.grupos) {
+        if (b.banda == &g.encabezado) return QStringLiteral("el encabezado de %1 de la fila %2").arg(g.campo).arg(b.fila + 1);
+        if (b.banda == &g.pie) return QStringLiteral("el total de %1 de la fila %2").arg(g.campo).arg(b.fila + 1);
+    }
+    return QStringLiteral("una banda");
+}
+
+// What a run misprints at its page feet: a band, or the ink of a text or a
+// line, over the page's footer or past the margins; a group's heading on
+// another page than its first row, or its total on another page than its
+// last row; a sum, average or count other than its rows' (a group's rows
+// carried over a page foot included).
+QStringList FaltasAlPie(const PlantillaReporte& p, const DatosReporte& d, const ComposicionReporte& c) {
+    QStringList r;
+    const FilasReporte& f = d.filas;
+    const double x0 = p.margenes.left();
+    const double fondo = p.Papel().height() - p.margenes.bottom();
+    QVector<QVector<BandaColocada>> bandas;
+    QHash<int, int> paginaDeFila;
+    for (int i = 0; i < c.Paginas(); ++i) {
+        bandas << c.Bandas(i);
+        for (const BandaColocada& b : bandas.last())
+            if (b.clase == BandaColocada::Detalle) paginaDeFila.insert(b.fila, i);
+    }
+    for (int i = 0; i < c.Paginas(); ++i) {
+        const PaginaReporte pagina = c.Pagina(i);
+        double pie = fondo;
+        int primera = -1, ultima = -1;
+        for (const BandaColocada& b : bandas[i]) {
+            if (b.clase == BandaColocada::PiePagina) pie = b.y;
+            if (b.clase == BandaColocada::Detalle) {
+                if (primera < 0) primera = b.fila;
+                ultima = b.fila;
+            }
+        }
+        for (const BandaColocada& b : bandas[i]) {
+            const QString nombre = NombreBanda(p, b);
+            const double limite = b.clase == BandaColocada::PiePagina ? fondo : pie;
+            if (b.y < p.margenes.top() - 1e-6 || b.y + b.alto > limite + 1e-6)
+                r << QStringLiteral("página %1: %2 va de %3 a %4 mm, fuera de %5 a %6 mm")
+                         .arg(i + 1)
+                         .arg(nombre)
+                         .arg(b.y, 0, 'f', 1)
+                         .arg(b.y + b.alto, 0, 'f', 1)
+                         .arg(p.margenes.top(), 0, 'f', 1)
+                         .arg(limite, 0, 'f', 1);
+            if (!b.banda) continue;
+            // The rows the band's sums cover.
+            int desde = 0, hasta = f.size();
+            for (int g = 0; g < p.grupos.size(); ++g) {
+                if (b.banda != &p.grupos[g].encabezado && b.banda != &p.grupos[g].pie) continue;
+                std::tie(desde, hasta) = GrupoDe(p, f, g, b.fila);
+                const bool pie = b.banda == &p.grupos[g].pie;
+                const int fila = pie ? hasta - 1 : desde;
+                if (paginaDeFila.value(fila, -1) != i)
+                    r << QStringLiteral("página %1: %2 queda lejos de su %3 fila (página %4)")
+                             .arg(i + 1)
+                             .arg(nombre, pie ? QStringLiteral("última") : QStringLiteral("primera"))
+                             .arg(paginaDeFila.value(fila, -1) + 1);
+            }
+            if (b.clase == BandaColocada::EncabezadoPagina || b.clase == BandaColocada::PiePagina) {
+                if (primera < 0) continue;
+                desde = primera;
+                hasta = ultima + 1;
+            }
+            for (const ElementoReporte& e : b.banda->elementos) {
+                if (e.tipo != TipoElemento::Suma && e.tipo != TipoElemento::Promedio && e.tipo != TipoElemento::Cuenta) continue;
+                const QRectF caja = e.caja.translated(x0, b.y);
+                const TrazoReporte* impreso = nullptr;
+                for (const TrazoReporte& t : pagina.trazos)
+                    if (t.tipo == TrazoReporte::Texto && std::abs(t.caja.left() - caja.left()) < 1e-3 &&
+                        std::abs(t.caja.top() - caja.top()) < 1e-3 && std::abs(t.caja.width() - caja.width()) < 1e-3)
+                        impreso = &t;
+                const QString esperado = Agregado(e, f, desde, hasta);
+                if (!impreso) {
+                    if (e.mostrarSi.isEmpty() && e.ocultarSi.isEmpty())
+                        r << QStringLiteral("página %1: %2 no imprime el total de %3").arg(i + 1).arg(nombre, e.campo);
+                } else if (impreso->texto != esperado) {
+                    r << QStringLiteral("página %1: %2 imprime \"%3\" por %4; sus filas %5 a %6 dan \"%7\"")
+                             .arg(i + 1)
+                             .arg(nombre, impreso->texto, e.campo)
+                             .arg(desde + 1)
+                             .arg(hasta)
+                             .arg(esperado);
+                }
+            }
+        }
+        // The ink of every text and line above the page's footer stays above it.
+        for (const TrazoReporte& t : pagina.trazos) {
+            if (t.caja.top() >= pie - 1e-6) continue;
+            double abajo = t.caja.bottom();
+            if (t.tipo == TrazoReporte::Texto && !t.texto.trimmed().isEmpty()) abajo = std::max(abajo, TintaTrazo(t).bottom());
+            if (abajo > pie + 0.2)
+                r << QStringLiteral("página %1: \"%2\" baja hasta %3 mm, sobre el pie de página, que empieza a %4 mm")
+                         .arg(i + 1)
+                         .arg(t.texto)
+                         .arg(abajo, 0, 'f', 1)
+                         .arg(pie, 0, 'f', 1);
+        }
+    }
+    return r;
+}
+
+// What a run misprints with its last row at a page foot: its rows up to
+// the last of each page but its last page, so the rows end where a foot
+// stopped them and the totals come after them. With HALVENDA_MUESTRAS set
+// each such run is written there (`muestra`-pie-N.pdf, N the page).
+QStringList FaltasConUltimaAlPie(const TrabajoReporte& trabajo, const QString& muestra = {}) {
+    QStringList r;
+    for (int i = 0; i + 1 < trabajo.Paginas(); ++i) {
+        int ultima = -1;
+        for (const BandaColocada& b : trabajo.composicion->Bandas(i))
+            if (b.clase == BandaColocada::Detalle) ultima = b.fila;
+        if (ultima < 0) continue;
+        const DatosReporte primeras = Primeras(trabajo.datos, ultima + 1);
+        const ComposicionReporte composicion(trabajo.plantilla, primeras);
+        QVector<PaginaReporte> paginas;
+        for (int k = 0; k < composicion.Paginas(); ++k) paginas << composicion.Pagina(k);
+        for (const QString& falta : FaltasAlPie(trabajo.plantilla, primeras, composicion) + TextosCortados(paginas) + TextosQueSePisan(paginas))
+            r << QStringLiteral("con la fila %1 al pie de la página %2: ").arg(ultima + 1).arg(i + 1) + falta;
+        if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty() && !muestra.isEmpty()) {
+            QPdfWriter pdf(carpeta + QStringLiteral("/%1-pie-%2.pdf").arg(muestra).arg(i + 1));
+            pdf.setPageLayout(DisenoReporte(trabajo.plantilla));
+            pdf.setResolution(600);
+            PintoReporte(pdf, paginas);
+        }
+    }
+    return r;
+}
+
+// The rows more a report's plant holds: enough for every report to cross a page foot.
+constexpr int kFilasReportes = 20;
+
 // The names a plant seeded at its longest values gives each party, as the
 // report dialog picks them.
 struct PlantaLarga {
@@ -468,8 +663,9 @@ struct PlantaLarga {
 // invoice, a payment with a 20-digit reference and a long bank name, a
 // debit note, a credit note, a prior payment and a reception. With `filas`,
 // the order, its tickets, the invoice and the payment each hold that many
-// rows more (small ones), enough to cross a page foot.
-PlantaLarga SiembroPlantaLarga(int filas = 0) {
+// rows more (small ones), enough to cross a page foot; with `recepciones`
+// and `facturas`, that many receptions and open invoices more.
+PlantaLarga SiembroPlantaLarga(int filas = 0, int recepciones = 0, int facturas = 0) {
     PlantaLarga s;
     const int vendedor = AgregarVendedor(s.vendedor);
     const int cli = AgregarCliente({.nombre = s.cliente, .vendedor = vendedor});
@@ -518,6 +714,18 @@ PlantaLarga SiembroPlantaLarga(int filas = 0) {
                                     .numero = 99'999'999, .pesoInicial = 9'999'999, .pesoFinal = 10'000});
     s.ticketRecepcion = AgregarTicket({.recepcion = r, .proveedor = prov, .producto = maiz, .chofer = chofer, .vehiculo = vehiculo,
                                        .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .numero = 99'999'997});
+    // The receptions' reports list receptions, the receivables summary open
+    // invoices: with `recepciones` and `facturas`, that many more (small
+    // ones) of the same supplier and client.
+    for (int i = 0; i < recepciones; ++i) {
+        const int otra = AgregarRecepcion({.proveedor = prov, .chofer = chofer, .vehiculo = vehiculo, .fecha = QDate(2024, 3, 8),
+                                           .numero = 98'000'000 + i, .pesoInicial = 10'040, .pesoFinal = 10'000});
+        AgregarTicket({.recepcion = otra, .proveedor = prov, .producto = maiz, .chofer = chofer, .vehiculo = vehiculo,
+                       .pesoInicial = 10'040, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .numero = 97'000'000 + i});
+    }
+    for (int i = 0; i < facturas; ++i)
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 96'000'000 + i, .control = 96'000'000 + i,
+                        .vendedor = vendedor, .lineas = {{.producto = prod, .kilos = 40, .sacos = 1, .precio = 1}}});
     return s;
 }
 
@@ -700,10 +908,14 @@ private slots:
     }
 
     // Every report of the report dialog over a plant seeded at its longest
-    // values, run as the dialog runs it over what its staging writes: every
-    // text of every page prints whole (a figure shrinks, a wrapped text fits
-    // its box, any other text fits its box on one line), the prior
-    // payments' rows of the receivables detail (26, 29, 31) included.
+    // values, with rows enough to cross a page foot, run as the dialog runs
+    // it over what its staging writes: every text of every page prints
+    // whole (a figure shrinks, a wrapped text fits its box, any other text
+    // fits its box on one line), the prior payments' rows of the
+    // receivables detail (26, 29, 31) included; nothing runs over a page
+    // foot, a group's heading and total stay with its rows, every total
+    // counts its rows on every page; and the same holds with the report's
+    // last row at a page foot.
     void cadaReporteEntero_data() {
         QTest::addColumn<int>("numero");
         for (int n = 1; n <= 31; ++n) {
@@ -717,7 +929,11 @@ private slots:
         RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         CarpetaPrueba c;
         CopioPlantillas();
-        const PlantaLarga s = SiembroPlantaLarga();
+        const EntradaCatalogo* entrada = EntradaReporte(numero);
+        // The rows more of what the report lists.
+        const bool recepciones = entrada->clase == ClaseReporte::Recepciones, resumen = entrada->clase == ClaseReporte::CxCResumen;
+        const PlantaLarga s = SiembroPlantaLarga(recepciones || resumen ? 0 : kFilasReportes, recepciones ? kFilasReportes : 0,
+                                                 resumen ? kFilasReportes : 0);
         MensajesGuionados m;
         ReportesGrabados grabados;
         QObject ventana;
@@ -726,7 +942,6 @@ private slots:
         e.numero = numero;
         e.desde = QDate(2024, 3, 1);
         e.hasta = QDate(2024, 3, 9);
-        const EntradaCatalogo* entrada = EntradaReporte(numero);
         ElijoParte(e, {s.vendedor, s.cliente, s.chofer, s.placas, s.proveedor});
         if (entrada->preajuste == PreajusteReporte::Fijo2000 || entrada->preajuste == PreajusteReporte::Fijo2000Parte)
             e.desde = QDate(2000, 1, 1);
@@ -734,7 +949,10 @@ private slots:
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QVERIFY(anillo.Ultimo() && anillo.Ultimo()->Trabajo());
         QVERIFY(anillo.Ultimo()->Trabajo()->datos.filas.size() > 0);
-        const QVector<PaginaReporte> paginas = anillo.Ultimo()->Trabajo()->TodasLasPaginas();
+        const TrabajoReporte& trabajo = *anillo.Ultimo()->Trabajo();
+        const QVector<PaginaReporte> paginas = trabajo.TodasLasPaginas();
+        // Its rows cross a page foot.
+        QVERIFY2(paginas.size() >= 2, qPrintable(QString::number(paginas.size())));
         if (entrada->clase == ClaseReporte::CxCDetalle) {
             bool previo = false;
             for (const PaginaReporte& pagina : paginas)
@@ -745,15 +963,21 @@ private slots:
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
         const QStringList pisados = TextosQueSePisan(paginas);
         QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
-        // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf).
+        const QStringList alPie = FaltasAlPie(trabajo.plantilla, trabajo.datos, *trabajo.composicion) +
+                                  FaltasConUltimaAlPie(trabajo, QStringLiteral("reporte-%1").arg(numero));
+        QVERIFY2(alPie.isEmpty(), qPrintable(alPie.join(QLatin1Char('\n'))));
+        // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf,
+        // and with its last row at a foot reporte-N-pie-P.pdf).
         if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty())
             QVERIFY(anillo.Ultimo()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(numero)).Bien());
     }
 
     // Every printed document over the same plant, its documents holding
     // rows enough to cross a page foot, staged and selected as its window
-    // does: no text of it is cut, no two run into each other, and a
-    // document of many rows goes on over its page foot. Every template that
+    // does: no text of it is cut, no two run into each other, a document
+    // of many rows goes on over its page foot, and its feet hold as the
+    // reports' do (nothing over a foot, its totals over all its rows, its
+    // last row at a foot). Every template that
     // is not a report of the report dialog is in the list.
     void cadaDocumentoEntero_data() {
         QTest::addColumn<QString>("plantilla");
@@ -791,10 +1015,13 @@ private slots:
             control.ParametrosSeleccion = ParametrosCorrida(corrida);
         };
         QVector<QVector<PaginaReporte>> corridas;
+        QStringList alPie;
         auto corro = [&] {
             QVERIFY2(control.Action(kAccionVistaPrevia).Bien(), qPrintable(grabados.Ultima().resultado.descripcion));
             QVERIFY(grabados.Ultima().filas > 0);
             corridas << control.Trabajo()->TodasLasPaginas();
+            const TrabajoReporte& t = *control.Trabajo();
+            alPie << FaltasAlPie(t.plantilla, t.datos, *t.composicion) + FaltasConUltimaAlPie(t);
         };
         if (plantilla == kEtiquetaPedido || plantilla == kEtiquetaAutorizacionCarga) {
             QVERIFY(PreparoImpresionPedido(s.pedido, corrida));
@@ -843,6 +1070,7 @@ private slots:
             const QStringList faltas = TextosCortados(paginas) + TextosQueSePisan(paginas);
             QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
         }
+        QVERIFY2(alPie.isEmpty(), qPrintable(alPie.join(QLatin1Char('\n'))));
         if (variasPaginas) QVERIFY2(corridas.first().size() >= 2, qPrintable(QString::number(corridas.first().size())));
     }
 

@@ -438,6 +438,23 @@ public:
         return pg;
     }
 
+    static_assert(int(BandaColocada::Detalle) == int(Colocacion::Detalle) && int(BandaColocada::Titulos) == int(Colocacion::Titulos) &&
+                  int(BandaColocada::EncabezadoPagina) == int(Colocacion::EncabezadoPagina) &&
+                  int(BandaColocada::PiePagina) == int(Colocacion::PiePagina));
+    QVector<BandaColocada> Bandas(int i) const {
+        QVector<BandaColocada> r;
+        if (i < 0 || i >= paginas_) return r;
+        auto una = [&](const Puesta& c) {
+            const double alto = c.clase == Colocacion::Detalle ? std::max(c.alto, p_.detalle.alto)
+                                : c.clase == Colocacion::Titulos ? p_.detalle.altoTitulos
+                                : c.banda ? bandas_[c.banda]->alto : 0;
+            r.append({static_cast<BandaColocada::Clase>(c.clase), bandas_[c.banda], c.fila, c.desde, c.hasta, c.y, alto});
+        };
+        for (int k = inicios_[static_cast<size_t>(i)]; k < inicios_[static_cast<size_t>(i + 1)]; ++k) una(colocaciones_[static_cast<size_t>(k)]);
+        if (static_cast<size_t>(i) < pies_.size()) una(pies_[static_cast<size_t>(i)]);
+        return r;
+    }
+
 private:
     // ---- placing -------------------------------------------------------
     void NuevaPagina(bool primera) {
@@ -527,17 +544,24 @@ private:
             }
             if (i > 0)
                 for (int g = niveles - 1; g >= cambio; --g) Pie(g, inicio[g], i);
+            // A group's heading goes on the page of its first row, and a
+            // group's total on the page of its last: the heading is placed
+            // only with the headings after it, the row as it grows and the
+            // total that closes on it; the row only with that total.
+            const double alto = p_.detalle.existe ? AltoFila(i) : 0;
+            const double total = TotalTrasFila(i);
             for (int g = cambio; g < niveles; ++g) {
                 inicio[g] = i;
                 int fin = i + 1;
                 while (fin < n && MismoGrupo(g, i, fin)) ++fin;
                 const BandaReporte& b = p_.grupos[g].encabezado;
-                if (b.existe) Pongo({Colocacion::Banda, &b, i, i, fin}, b.alto, p_.detalle.existe ? p_.detalle.alto : 0);
+                if (!b.existe) continue;
+                double siguen = alto + total;
+                for (int h = g + 1; h < niveles; ++h)
+                    if (p_.grupos[h].encabezado.existe) siguen += p_.grupos[h].encabezado.alto;
+                Pongo({Colocacion::Banda, &b, i, i, fin}, b.alto, siguen);
             }
-            if (p_.detalle.existe) {
-                const double alto = AltoFila(i);
-                Pongo({Colocacion::Detalle, nullptr, i, i, i + 1, alto}, alto);
-            }
+            if (p_.detalle.existe) Pongo({Colocacion::Detalle, nullptr, i, i, i + 1, alto}, alto, total);
         }
         if (n > 0)
             for (int g = niveles - 1; g >= 0; --g) Pie(g, inicio[g], n);
@@ -578,6 +602,19 @@ private:
             alto = std::max(alto, *it + 1.5);
         }
         return alto;
+    }
+
+    // The height of the first group total placed right after a row: the
+    // innermost footer of the groups that end on it (0 when none ends).
+    double TotalTrasFila(int fila) const {
+        const int niveles = static_cast<int>(p_.grupos.size());
+        // The outermost level that ends on the row (every level on the last row).
+        int cierra = fila + 1 >= Filas() ? 0 : niveles;
+        for (int g = 0; g < cierra; ++g)
+            if (!Igual(fila, fila + 1, columnasGrupo_[g])) cierra = g;
+        for (int g = niveles - 1; g >= cierra; --g)
+            if (p_.grupos[g].pie.existe) return p_.grupos[g].pie.alto;
+        return 0;
     }
 
     bool MismoGrupo(int g, int a, int b) const {
@@ -840,6 +877,8 @@ ComposicionReporte::~ComposicionReporte() = default;
 int ComposicionReporte::Paginas() const { return c_->Paginas(); }
 
 PaginaReporte ComposicionReporte::Pagina(int i) const { return c_->Pagina(i); }
+
+QVector<BandaColocada> ComposicionReporte::Bandas(int i) const { return c_->Bandas(i); }
 
 QVector<PaginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const DatosReporte& datos) {
     const ComposicionReporte c(plantilla, datos);

@@ -171,6 +171,20 @@ struct DatosReporte {
     QDateTime momento;  // printed by {#Fecha} and {#Hora}
 };
 
+// A band as the layout placed it on a page (for checks): which of the
+// template's bands (null for the detail and its column titles), the row
+// whose fields it shows, the rows its sums cover, and its place in mm from
+// the paper's top.
+struct BandaColocada {
+    enum Clase { Banda, Detalle, Titulos, EncabezadoPagina, PiePagina } clase = Banda;
+    const BandaReporte* banda = nullptr;
+    int fila = -1;
+    int desde = 0;
+    int hasta = 0;
+    double y = 0;
+    double alto = 0;
+};
+
 // The layout of a run: placed once over every row (the cheap pass), each
 // page's texts made on request. The template and rows must outlive it.
 class ComposicionReporte {
@@ -186,6 +200,8 @@ public:
     int Paginas() const;
     // The page at 0-based `i`, made now (from any thread, several at once).
     PaginaReporte Pagina(int i) const;
+    // The bands placed on the page at `i`, from its top (its footer last).
+    QVector<BandaColocada> Bandas(int i) const;
 
 private:
     class Compositor;

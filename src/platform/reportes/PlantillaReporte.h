@@ -42,7 +42,10 @@
 // Groups sort the rows by their fields before "orden"; texts sort in the
 // program's Spanish order (Á with A, Ñ after N, case ignored). A group footer's
 // "suma", "promedio" and "cuenta" cover the group, the report bands cover every
-// row, the page bands the rows of the page.
+// row, the page bands the rows of the page. A group's heading goes on the page
+// of its first row and its footer on the page of its last: where the page
+// foot leaves no room for the footer after the last row, the row goes over
+// with it.
 #include <QColor>
 #include <QImage>
 #include <QMarginsF>
