@@ -1,6 +1,7 @@
 #include "reports/Preparacion.h"
 
 #include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/Espera.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Procedimientos.h"
 #include "platform/sqlite/RecorridoFilas.h"
@@ -337,6 +338,116 @@ void TransaccionStaging::Deshago() {
     } catch (...) {
         // A rollback that fails leaves SQLite to roll back the journal itself.
     }
+}
+
+LecturaStaging::LecturaStaging(QSqlDatabase db) : db_(db) {
+    sqlite3* h = ManejadorSQLite(db_);
+    if (h && !sqlite3_get_autocommit(h)) return;
+    Ejecutar(db_, QStringLiteral("BEGIN DEFERRED"));
+    abierta_ = true;
+    try {
+        // Both files' read locks at once, in one statement: what the staging
+        // reads of each is one state of the two.
+        Valor(db_, QStringLiteral("SELECT (SELECT count(*) FROM main.sqlite_master) + (SELECT count(*) FROM modulo.sqlite_master)"));
+    } catch (...) {
+        Termino();
+        throw;
+    }
+}
+
+LecturaStaging::~LecturaStaging() {
+    try {
+        Termino();
+    } catch (const ErrorBD&) {
+        // Nothing of the files was written in it.
+    }
+}
+
+void LecturaStaging::Termino() {
+    if (!abierta_) return;
+    abierta_ = false;
+    try {
+        Ejecutar(db_, QStringLiteral("COMMIT"));
+    } catch (const ErrorBD&) {
+        Ejecutar(db_, QStringLiteral("ROLLBACK"));
+    }
+}
+
+namespace {
+// A write transaction of the module file alone, committed off the window's
+// thread (the commit waits for the disk, and for other stations' reads of
+// the file to end): the window keeps painting meanwhile.
+template <typename F>
+int EnTramo(QSqlDatabase db, F&& escribo) {
+    TransaccionStaging w(db, true);
+    const int n = escribo();
+    const ConexionEnOtroHilo aparte;
+    EsperoAparte([&w] { w.Confirmar(); });
+    return n;
+}
+
+// Deletes, in write transactions of at most kFilasPorTramo rows, the rows of
+// `t` that `condicion` (with `valores`) selects.
+void BorroPorTramos(QSqlDatabase db, const QString& t, const QString& condicion, const QVariantList& valores, const AvanceStaging& latido) {
+    const SinBorradoSeguro sinCeros(db, EsquemaDe(QStringLiteral("modulo.UsosMúltiples")));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE %2 LIMIT ?)").arg(t, condicion);
+    for (;;) {
+        const int borradas = EnTramo(db, [&] {
+            AvanceSQLite a(db, latido);
+            return Ejecutar(db, sql, valores + QVariantList{kFilasPorTramo});
+        });
+        if (borradas < kFilasPorTramo) break;
+    }
+}
+}  // namespace
+
+int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& columnas, const QStringList& expresiones,
+                     const QVariantList& valores, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
+                     const AvanceStaging& avance) {
+    const QString tabla = QStringLiteral("modulo.UsosMúltiples");
+    const QString t = TablaCalificada(tabla), e = TablaUsosMultiples::kColumnaEtiqueta, k = kColumnaCorrida;
+    const QString propias = QStringLiteral("%1 = ? AND %2 = ?").arg(e, k);
+    // Rows this same run staged before under the tag go first.
+    BorroPorTramos(db, t, propias, {etiqueta, corrida}, latido);
+    const int total = Valor(db, QStringLiteral("SELECT count(*) FROM ") + origen).toInt();
+    const QString copia = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE rowid > ? ORDER BY rowid LIMIT ?")
+                              .arg(t, columnas.join(QStringLiteral(", ")), expresiones.join(QStringLiteral(", ")), origen);
+    const QString siguiente = QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT ?)").arg(origen);
+    qlonglong ultima = std::numeric_limits<qlonglong>::min();
+    int hechos = 0;
+    try {
+        // The new rows go in before the ones they replace go, so a run that
+        // fails leaves those of the run before it.
+        while (hechos < total) {
+            const int copiadas = EnTramo(db, [&] {
+                int enTramo = 0;
+                while (enTramo < kFilasPorTramo && hechos < total) {
+                    const int lote = std::min(kLoteAvance, kFilasPorTramo - enTramo);
+                    const qlonglong hasta = Valor(db, siguiente, {ultima, lote}).toLongLong();
+                    const int n = Ejecutar(db, copia, valores + QVariantList{ultima, lote});
+                    if (n == 0) break;
+                    ultima = hasta;
+                    hechos += n;
+                    enTramo += n;
+                    if (avance && hechos < total) avance(hechos, total);
+                }
+                return enTramo;
+            });
+            if (copiadas == 0) break;
+        }
+    } catch (...) {
+        // What was written of this run goes; what stays is the next staging's.
+        try {
+            BorroPorTramos(db, t, propias, {etiqueta, corrida}, {});
+        } catch (const ErrorBD&) {
+        }
+        throw;
+    }
+    // The rows the run replaces, but its own new ones.
+    const RemplazoCorrida r = FilasRemplazadas(db, tabla, etiqueta, corrida);
+    // Each of its steps is short: the bar, at its end already, is not told again.
+    BorroPorTramos(db, t, QStringLiteral("(%1) AND %2 IS NOT ?").arg(r.condicion, k), r.valores + QVariantList{corrida}, {});
+    return hechos;
 }
 
 AvanceStaging RepitoPosicion(const AvanceStaging& avance, std::function<int()> hechos, int total) {

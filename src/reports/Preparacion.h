@@ -140,6 +140,45 @@ private:
     bool abierta_ = false;
 };
 
+// The most rows a staging writes into UsosMúltiples in one write transaction
+// of the module file: a staging reads what it needs first and then writes
+// its rows in short transactions, committing between them, so another
+// station's save waits for one of them at most.
+inline constexpr int kFilasPorTramo = 2000;
+
+// The read of a staging on the joint connection: one read transaction over
+// both files (one state of them, as the single transaction of old read),
+// in which the rows are built in temporary tables of the connection; it
+// takes no write lock of either file. Inside a transaction already open it
+// adds nothing. Termino() ends it; gone, it ends all the same.
+class LecturaStaging {
+public:
+    explicit LecturaStaging(QSqlDatabase db);
+    ~LecturaStaging();
+    LecturaStaging(const LecturaStaging&) = delete;
+    LecturaStaging& operator=(const LecturaStaging&) = delete;
+    void Termino();
+
+private:
+    QSqlDatabase db_;
+    bool abierta_ = false;
+};
+
+// Writes into modulo.UsosMúltiples the rows of run `corrida` built in the
+// temporary table `origen`, in its rowid order: `columnas` of UsosMúltiples
+// from the expressions `expresiones` over `origen` (with `valores` bound).
+// First the rows the run replaces go (FilasRemplazadas; all of the table
+// at once when they are all it holds, VacioStaging), then the new rows are
+// copied, each step in a write transaction of the module file alone of at
+// most kFilasPorTramo rows. The rows of a run are read by its key alone,
+// so a run partly written is seen by no other run, and a run whose process
+// ends midway leaves rows that the next staging of its tag removes.
+// `latido` as in BorroStaging; `avance`, when given, is told (hechos, total)
+// of the rows copied. Returns the rows copied.
+int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& columnas, const QStringList& expresiones,
+                     const QVariantList& valores, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
+                     const AvanceStaging& avance = {});
+
 // A heartbeat for a long statement (see AvanceSQLite): each call tells
 // `avance` again where the staging stands, (hechos(), total).
 AvanceStaging RepitoPosicion(const AvanceStaging& avance, std::function<int()> hechos, int total);
