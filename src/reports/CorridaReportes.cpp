@@ -245,7 +245,8 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
             case FaseReporte::Composicion: avanceCorrida(FaseCorrida::Composicion, hechos, total); break;
             default: avanceCorrida(FaseCorrida::Pintura, hechos, total); break;
             }
-            return true;
+            // A stop the clerk asked ends the run between two steps.
+            return !ParadaFunciones::Pedida();
         };
     }
     // The rows the run staged. Each staging reads what it needs in one read
@@ -265,6 +266,7 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
         }
     } catch (const std::exception& ex) {
         // The rows and the period of the run before stay: the report does not run.
+        if (ParadaFunciones::Pedida()) return FinCorrida::Cancelada;
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + QString::fromUtf8(ex.what()));
         return FinCorrida::Falla;
     }
@@ -310,6 +312,7 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
     control->Avance = {};
     control->LecturaTerminada = {};
     if (enCurso) QuitoCorridaLeida(Plantilla(*entrada), corrida);
+    if (!r.Bien() && ParadaFunciones::Pedida()) return FinCorrida::Cancelada;
     if (r.numero == FallaReporte::kLecturaRechazada) {
         MsgBox(kFilasPerdidas);
         return FinCorrida::Falla;

@@ -7,6 +7,7 @@
 #include "platform/sqlite/RecorridoFilas.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/FuncionesSQL.h"
 #include "platform/serie/Reloj.h"
 #include "tables/TablaUsosMultiples.h"
 
@@ -21,6 +22,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 
 void FilaUsos::Fijo(const QString& columna, const QVariant& valor) {
     for (auto& c : columnas_)
@@ -141,6 +143,51 @@ QString OchoDigitos(const QVariant& valor) {
 // ------------------------------------------------------------------ SQL functions
 
 namespace {
+bool EspacioAscii(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+}  // namespace
+
+bool ParadaEnFuncion(sqlite3_context* ctx, qint64 bytes) {
+    if (bytes < FuncionesSQL::kBytesEntrePreguntas || !ParadaFunciones::Pedida()) return false;
+    sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+    return true;
+}
+
+LecturaCifras LeoCifrasTexto(sqlite3_context* ctx, sqlite3_value* v, CifrasTexto* c) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const qint64 n = sqlite3_value_bytes(v);
+    if (!t) return LecturaCifras::Incierto;
+    qint64 i = 0, fin = n;
+    while (i < fin && EspacioAscii(static_cast<unsigned char>(t[i]))) ++i;
+    while (fin > i && EspacioAscii(static_cast<unsigned char>(t[fin - 1]))) --fin;
+    // A character outside ASCII at either end may be a blank QString trims.
+    if (i < fin && (static_cast<unsigned char>(t[i]) >= 0x80 || static_cast<unsigned char>(t[fin - 1]) >= 0x80)) return LecturaCifras::Incierto;
+    c->negativo = false;
+    if (i < fin && (t[i] == '-' || t[i] == '+')) {
+        c->negativo = t[i] == '-';
+        ++i;
+    }
+    if (i >= fin) return LecturaCifras::Incierto;
+    for (qint64 k = i, pregunta = i + FuncionesSQL::kBytesEntrePreguntas; k < fin; ++k) {
+        if (k >= pregunta) {
+            if (ParadaEnFuncion(ctx, FuncionesSQL::kBytesEntrePreguntas)) return LecturaCifras::Parada;
+            pregunta = k + FuncionesSQL::kBytesEntrePreguntas;
+        }
+        if (t[k] < '0' || t[k] > '9') return LecturaCifras::NoEsNumero;
+    }
+    while (i < fin - 1 && t[i] == '0') ++i;
+    c->cifras = t + i;
+    c->largo = fin - i;
+    return LecturaCifras::Numero;
+}
+
+void ResultadoOchoCifras(sqlite3_context* ctx, const char* prefijo, const CifrasTexto& c) {
+    std::string r(prefijo);
+    if (c.largo < 8) r.append(std::size_t(8 - c.largo), '0');
+    r.append(c.cifras, std::size_t(c.largo));
+    sqlite3_result_text64(ctx, r.data(), sqlite3_uint64(r.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+namespace {
 
 // A value as Qt's SQLite driver hands it to the program.
 QVariant VarianteDe(sqlite3_value* v) {
@@ -178,6 +225,7 @@ void FuncionTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
         // of the row before instead of allocating one for every row.
         const unsigned char* t = sqlite3_value_text(v);
         const int n = sqlite3_value_bytes(v);
+        if (ParadaEnFuncion(ctx, n)) return;
         if (n == 0) sqlite3_result_null(ctx);
         else sqlite3_result_text(ctx, reinterpret_cast<const char*>(t), n, SQLITE_TRANSIENT);
         return;
@@ -188,7 +236,9 @@ void FuncionTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_text(ctx, t, n, SQLITE_TRANSIENT);
         return;
     }
-    default: ResultadoTexto(ctx, TextoDeValor(VarianteDe(v)));
+    default:
+        if (ParadaEnFuncion(ctx, sqlite3_value_bytes(v))) return;
+        ResultadoTexto(ctx, TextoDeValor(VarianteDe(v)));
     }
 }
 
@@ -211,8 +261,26 @@ void FuncionNumeroDocumento(sqlite3_context* ctx, int argc, sqlite3_value** argv
     }
     // A real or a text: its own digits (OchoDígitos), never cast to an
     // integer; a text that is no whole number is written as it is.
+    if (argc > 1 && ParadaEnFuncion(ctx, sqlite3_value_bytes(argv[1]))) return;
     const bool local = argc > 1 && VarianteDe(argv[1]).toDouble() != 0;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return ResultadoTexto(ctx, NumeroDocumento(0, local));
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        // A text is read byte by byte: a whole number's digits (its sign
+        // dropped, "-" before them for the local series), any other text as
+        // it is, as OchoDígitos and the lines below give them.
+        CifrasTexto c;
+        switch (LeoCifrasTexto(ctx, argv[0], &c)) {
+        case LecturaCifras::Parada: return;
+        case LecturaCifras::Numero: return ResultadoOchoCifras(ctx, local ? "-" : "", c);
+        case LecturaCifras::NoEsNumero:
+            if (ParadaEnFuncion(ctx, sqlite3_value_bytes(argv[0]))) return;
+            sqlite3_result_text64(ctx, reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_uint64(sqlite3_value_bytes(argv[0])),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8);
+            return;
+        case LecturaCifras::Incierto: break;
+        }
+    }
+    if (ParadaEnFuncion(ctx, sqlite3_value_bytes(argv[0]))) return;
     QString t = OchoDigitos(VarianteDe(argv[0]));
     const QStringView cifras = t.startsWith(QLatin1Char('-')) ? QStringView(t).mid(1) : QStringView(t);
     const bool numero = !cifras.isEmpty() && std::all_of(cifras.begin(), cifras.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
@@ -240,6 +308,11 @@ struct AvanceFilas::Estado {
 namespace {
 void FuncionAvanceFila(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* e = static_cast<AvanceFilas::Estado*>(sqlite3_user_data(ctx));
+    // A stop asked ends the staging's statement at its next row.
+    if (e && e->avance && e->hechos % kLoteAvance == 0 && ParadaFunciones::Pedida()) {
+        sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+        return;
+    }
     if (e && e->avance && ++e->hechos % kLoteAvance == 0 && e->hechos < e->total) e->avance(e->hechos, e->total);
     sqlite3_result_value(ctx, argv[0]);
 }
@@ -464,6 +537,8 @@ struct AvanceSQLite::Estado {
 namespace {
 int FuncionAvanceSQLite(void* datos) {
     auto* e = static_cast<AvanceSQLite::Estado*>(datos);
+    // A stop asked ends the statement as interrupted.
+    if (ParadaFunciones::Pedida()) return 1;
     if (e->primera || e->reloj.elapsed() >= 100) {
         e->primera = false;
         e->reloj.restart();

@@ -15,6 +15,8 @@
 #include <optional>
 
 class Transaccion;
+struct sqlite3_context;
+struct sqlite3_value;
 
 // One staged row: the columns it sets, in the order they were set. Column
 // names come only from the program's constants.
@@ -51,6 +53,29 @@ void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiq
 //   texto_de_valor(x)             TextoDeValor(x)
 //   numero_documento(x [, local]) NúmeroDocumento(x, local <> 0)
 void FuncionesStaging(QSqlDatabase db);
+
+// What the report's SQL functions share over a stored text, so that their
+// cost over a long text is a few passes of its bytes and a stop of the
+// thread (ParadaFunciones) reaches them: the text read byte by byte as a
+// whole number, as CifrasGuardadas reads it (blanks around it, one sign,
+// digits), its zeros in front dropped but the last.
+struct CifrasTexto {
+    bool negativo = false;
+    const char* cifras = nullptr;
+    qint64 largo = 0;
+};
+enum class LecturaCifras {
+    Numero,      // a whole number: `cifras` holds its digits
+    NoEsNumero,  // a text that is no whole number: it is written as it is
+    Incierto,    // a character outside ASCII around it: read through CifrasGuardadas
+    Parada       // the thread's stop was asked: the statement is ended as interrupted
+};
+LecturaCifras LeoCifrasTexto(sqlite3_context* ctx, sqlite3_value* v, CifrasTexto* c);
+// Sets the function's result to `prefijo` and the digits, eight at least.
+void ResultadoOchoCifras(sqlite3_context* ctx, const char* prefijo, const CifrasTexto& c);
+// Before a function works over a long value: when the thread's stop is
+// asked, ends the statement as interrupted and returns true.
+bool ParadaEnFuncion(sqlite3_context* ctx, qint64 bytes);
 
 // While it lives, the SQL function avance_fila(x) returns x unchanged and
 // counts the rows it is called for, telling `avance` at every batch of rows

@@ -57,9 +57,38 @@ void ResultadoTexto(sqlite3_context* c, const QString& t) {
         sqlite3_result_text16(c, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
-void FuncionOcho(sqlite3_context* c, int, sqlite3_value** a) { ResultadoTexto(c, OchoDigitos(ValorDe(a[0]))); }
+// Each function reads a stored text byte by byte where it can, and before
+// it works over a long value asks the thread's stop (ParadaEnFuncion).
+void FuncionOcho(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        CifrasTexto cifras;
+        switch (LeoCifrasTexto(c, a[0], &cifras)) {
+        case LecturaCifras::Parada: return;
+        case LecturaCifras::Numero:
+            // OchoDígitos: the sign kept, but of a zero.
+            return ResultadoOchoCifras(c, cifras.negativo && !(cifras.largo == 1 && cifras.cifras[0] == '0') ? "-" : "", cifras);
+        case LecturaCifras::NoEsNumero:
+            if (ParadaEnFuncion(c, sqlite3_value_bytes(a[0]))) return;
+            sqlite3_result_text64(c, reinterpret_cast<const char*>(sqlite3_value_text(a[0])), sqlite3_uint64(sqlite3_value_bytes(a[0])),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8);
+            return;
+        case LecturaCifras::Incierto: break;
+        }
+    }
+    if (ParadaEnFuncion(c, sqlite3_value_bytes(a[0]))) return;
+    ResultadoTexto(c, OchoDigitos(ValorDe(a[0])));
+}
 
 void FuncionTexto(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        // The text as it is; the empty text is Null.
+        const int n = sqlite3_value_bytes(a[0]);
+        if (ParadaEnFuncion(c, n)) return;
+        if (n == 0) sqlite3_result_null(c);
+        else sqlite3_result_text(c, reinterpret_cast<const char*>(sqlite3_value_text(a[0])), n, SQLITE_TRANSIENT);
+        return;
+    }
+    if (ParadaEnFuncion(c, sqlite3_value_bytes(a[0]))) return;
     const QVariant v = TextoDeValor(ValorDe(a[0]));
     if (!v.isValid() || v.isNull())
         sqlite3_result_null(c);
@@ -70,6 +99,8 @@ void FuncionTexto(sqlite3_context* c, int, sqlite3_value** a) {
 void FuncionDoble(sqlite3_context* c, int, sqlite3_value** a) {
     if (sqlite3_value_type(a[0]) == SQLITE_FLOAT)
         sqlite3_result_double(c, sqlite3_value_double(a[0]));
+    else if (ParadaEnFuncion(c, sqlite3_value_bytes(a[0])))
+        return;
     else
         sqlite3_result_double(c, ValorDe(a[0]).toDouble());
 }

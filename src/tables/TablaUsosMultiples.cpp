@@ -78,11 +78,6 @@ QString CausaArriendo(int rc) {
     }
 }
 
-// Leases a station may try to take at once before one is its own: another
-// station's sweep may remove a lease being taken before it is locked (it
-// is then taken again under a new key).
-constexpr int kIntentosArriendo = 20;
-
 }  // namespace
 
 bool OtraEnCurso(const QString& corrida) {
@@ -91,15 +86,6 @@ bool OtraEnCurso(const QString& corrida) {
     for (const QString& a : archivos) {
         const QString clave = a.chopped(int(qstrlen(".corrida")));
         if (clave != corrida && EnCurso(clave)) alguna = true;
-    }
-    // A lease being taken holds no rows yet; one left half taken by a
-    // process that ended goes once it is found free.
-    for (const QString& a : QDir(CarpetaCorridas()).entryList({QStringLiteral("*.tomando")}, QDir::Files | QDir::Hidden)) {
-        const QString archivo = CarpetaCorridas() + QLatin1Char('/') + a;
-        sqlite3* h = nullptr;
-        if (Bloqueo(archivo, false, &h) != SQLITE_OK) continue;
-        QFile::remove(archivo);
-        sqlite3_close_v2(h);
     }
     return alguna;
 }
@@ -113,37 +99,31 @@ CorridaEnCurso::CorridaEnCurso() {
     const QString nativa = QDir::toNativeSeparators(carpeta);
     if (!QDir().mkpath(carpeta))
         throw ErrorBD(QStringLiteral("No se pudo crear la carpeta \"%1\".").arg(nativa));
-    for (int intento = 1;; ++intento) {
-        const quint64 a = QRandomGenerator::system()->generate64(), b = QRandomGenerator::system()->generate64();
-        clave_ = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
-        archivo_ = ArchivoArriendo(clave_);
-        const QString tomandose = ArchivoTomandose(clave_);
-        // Created and locked under a name no station looks for, then given
-        // its lease name in one step: a station that finds the lease finds
-        // it locked. The lock is the file's (its inode's), so it stays
-        // through the rename.
-        int rc = Bloqueo(tomandose, true, &arriendo_);
-        if (rc == SQLITE_OK) {
-            if (std::rename(QFile::encodeName(tomandose).constData(), QFile::encodeName(archivo_).constData()) == 0) return;
-            const int error = errno;
-            sqlite3_close_v2(arriendo_);
-            arriendo_ = nullptr;
-            QFile::remove(tomandose);
-            // Gone before it was locked (another station's sweep): taken again.
-            if (error == ENOENT && intento < kIntentosArriendo) continue;
-            throw ErrorBD(QStringLiteral("No se pudo tomar la marca de reporte en curso \"%1\" en la carpeta \"%2\": no se pudo renombrar "
-                                         "el archivo (%3).")
-                              .arg(QDir::toNativeSeparators(archivo_), nativa, QString::fromLocal8Bit(std::strerror(error))));
-        }
-        // Locked first by another station's sweep (it then removes it): taken again.
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && intento < kIntentosArriendo) continue;
+    const quint64 a = QRandomGenerator::system()->generate64(), b = QRandomGenerator::system()->generate64();
+    clave_ = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
+    archivo_ = ArchivoArriendo(clave_);
+    const QString tomandose = ArchivoTomandose(clave_);
+    // Created and locked under a name no station looks for, then given its
+    // lease name in one step: a station that finds the lease finds it
+    // locked. The lock is the file's (its inode's), so it stays through the
+    // rename.
+    const int rc = Bloqueo(tomandose, true, &arriendo_);
+    if (rc != SQLITE_OK) {
         QFile::remove(tomandose);
         QString causa = CausaArriendo(rc);
-        if (QFileInfo(carpeta).isDir() && !QFileInfo(carpeta).isWritable())
-            causa = QStringLiteral("no se puede escribir en la carpeta");
+        if (QFileInfo(carpeta).isDir() && !QFileInfo(carpeta).isWritable()) causa = QStringLiteral("no se puede escribir en la carpeta");
         throw ErrorBD(QStringLiteral("No se pudo tomar la marca de reporte en curso \"%1\" en la carpeta \"%2\": %3.")
                           .arg(QDir::toNativeSeparators(archivo_), nativa, causa),
                       rc);
+    }
+    if (std::rename(QFile::encodeName(tomandose).constData(), QFile::encodeName(archivo_).constData()) != 0) {
+        const int error = errno;
+        sqlite3_close_v2(arriendo_);
+        arriendo_ = nullptr;
+        QFile::remove(tomandose);
+        throw ErrorBD(QStringLiteral("No se pudo tomar la marca de reporte en curso \"%1\" en la carpeta \"%2\": no se pudo renombrar "
+                                     "el archivo (%3).")
+                          .arg(QDir::toNativeSeparators(archivo_), nativa, QString::fromLocal8Bit(std::strerror(error))));
     }
 }
 
