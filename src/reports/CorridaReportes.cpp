@@ -245,40 +245,28 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
             case FaseReporte::Composicion: avanceCorrida(FaseCorrida::Composicion, hechos, total); break;
             default: avanceCorrida(FaseCorrida::Pintura, hechos, total); break;
             }
-            return true;
+            // A stop the clerk asked ends the run between two steps.
+            return !ParadaFunciones::Pedida();
         };
     }
-    // The rows the run staged, counted in the staging's own transaction.
+    // The rows the run staged. Each staging reads what it needs in one read
+    // transaction and writes its rows in short write transactions of its
+    // own, so another station's save never waits for the whole staging.
     int preparadas = 0;
     try {
+        PreparoReporte(*entrada, e, ambito, avance, corrida);
         if (enCurso) {
-            QSqlDatabase conjunta = ConexionConjunta();
-            const bool soloModulo = entrada->clase == ClaseReporte::Pedidos || entrada->clase == ClaseReporte::Despacho ||
-                                    entrada->clase == ClaseReporte::Recepciones;
-            TransaccionStaging t(conjunta, soloModulo);
-            PreparoReporte(*entrada, e, ambito, avance, corrida);
-            {
-                // Counting a year's staged rows: the full bar is told again
-                // while it runs and once it is done, so the count and the
-                // commit after it are not one long stretch without painting.
-                const AvanceStaging lleno = !avance ? AvanceStaging() : [avance](int, int) { avance(1, 1); };
-                AvanceSQLite s(conjunta, lleno);
-                preparadas = TablaUsosMultiples::CuentoDeCorrida(conjunta, QStringLiteral("modulo.UsosMúltiples"), Plantilla(*entrada), corrida);
-                if (lleno) lleno(1, 1);
-            }
-            // The commit writes and syncs a year's staged rows to the disk
-            // (and waits for other stations' reads of the files to end): the
-            // dialog keeps painting meanwhile. If it fails, the rows go back
-            // with the transaction here, on this thread.
-            {
-                const ConexionEnOtroHilo aparte;
-                EsperoAparte([&t] { t.Confirmar(); });
-            }
-        } else {
-            PreparoReporte(*entrada, e, ambito, avance, corrida);
+            QSqlDatabase modulo = Conexion(BD::Modulo);
+            // Counting a year's staged rows: the full bar is told again
+            // while it runs and once it is done.
+            const AvanceStaging lleno = !avance ? AvanceStaging() : [avance](int, int) { avance(1, 1); };
+            AvanceSQLite s(modulo, lleno);
+            preparadas = TablaUsosMultiples::CuentoDeCorrida(modulo, QStringLiteral("UsosMúltiples"), Plantilla(*entrada), corrida);
+            if (lleno) lleno(1, 1);
         }
     } catch (const std::exception& ex) {
         // The rows and the period of the run before stay: the report does not run.
+        if (ParadaFunciones::Pedida()) return FinCorrida::Cancelada;
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + QString::fromUtf8(ex.what()));
         return FinCorrida::Falla;
     }
@@ -324,6 +312,7 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
     control->Avance = {};
     control->LecturaTerminada = {};
     if (enCurso) QuitoCorridaLeida(Plantilla(*entrada), corrida);
+    if (!r.Bien() && ParadaFunciones::Pedida()) return FinCorrida::Cancelada;
     if (r.numero == FallaReporte::kLecturaRechazada) {
         MsgBox(kFilasPerdidas);
         return FinCorrida::Falla;

@@ -32,6 +32,7 @@ enum class FinCorrida {
     Falla,         // the preparation failed; the failure was shown
     Grilla,        // number 11: the caller opens the invoices in the grid viewer
     Exportacion,   // number 27: the workbook was written (or its failure shown)
+    Cancelada,     // the clerk stopped the run (ParadaFunciones): nothing was shown
 };
 
 inline const QString kSinDerechoLocal =

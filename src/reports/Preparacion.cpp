@@ -1,11 +1,13 @@
 #include "reports/Preparacion.h"
 
 #include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/Espera.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Procedimientos.h"
 #include "platform/sqlite/RecorridoFilas.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/FuncionesSQL.h"
 #include "platform/serie/Reloj.h"
 #include "tables/TablaUsosMultiples.h"
 
@@ -20,6 +22,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 
 void FilaUsos::Fijo(const QString& columna, const QVariant& valor) {
     for (auto& c : columnas_)
@@ -140,6 +143,51 @@ QString OchoDigitos(const QVariant& valor) {
 // ------------------------------------------------------------------ SQL functions
 
 namespace {
+bool EspacioAscii(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+}  // namespace
+
+bool ParadaEnFuncion(sqlite3_context* ctx, qint64 bytes) {
+    if (bytes < FuncionesSQL::kBytesEntrePreguntas || !ParadaFunciones::Pedida()) return false;
+    sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+    return true;
+}
+
+LecturaCifras LeoCifrasTexto(sqlite3_context* ctx, sqlite3_value* v, CifrasTexto* c) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const qint64 n = sqlite3_value_bytes(v);
+    if (!t) return LecturaCifras::Incierto;
+    qint64 i = 0, fin = n;
+    while (i < fin && EspacioAscii(static_cast<unsigned char>(t[i]))) ++i;
+    while (fin > i && EspacioAscii(static_cast<unsigned char>(t[fin - 1]))) --fin;
+    // A character outside ASCII at either end may be a blank QString trims.
+    if (i < fin && (static_cast<unsigned char>(t[i]) >= 0x80 || static_cast<unsigned char>(t[fin - 1]) >= 0x80)) return LecturaCifras::Incierto;
+    c->negativo = false;
+    if (i < fin && (t[i] == '-' || t[i] == '+')) {
+        c->negativo = t[i] == '-';
+        ++i;
+    }
+    if (i >= fin) return LecturaCifras::Incierto;
+    for (qint64 k = i, pregunta = i + FuncionesSQL::kBytesEntrePreguntas; k < fin; ++k) {
+        if (k >= pregunta) {
+            if (ParadaEnFuncion(ctx, FuncionesSQL::kBytesEntrePreguntas)) return LecturaCifras::Parada;
+            pregunta = k + FuncionesSQL::kBytesEntrePreguntas;
+        }
+        if (t[k] < '0' || t[k] > '9') return LecturaCifras::NoEsNumero;
+    }
+    while (i < fin - 1 && t[i] == '0') ++i;
+    c->cifras = t + i;
+    c->largo = fin - i;
+    return LecturaCifras::Numero;
+}
+
+void ResultadoOchoCifras(sqlite3_context* ctx, const char* prefijo, const CifrasTexto& c) {
+    std::string r(prefijo);
+    if (c.largo < 8) r.append(std::size_t(8 - c.largo), '0');
+    r.append(c.cifras, std::size_t(c.largo));
+    sqlite3_result_text64(ctx, r.data(), sqlite3_uint64(r.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+namespace {
 
 // A value as Qt's SQLite driver hands it to the program.
 QVariant VarianteDe(sqlite3_value* v) {
@@ -177,6 +225,7 @@ void FuncionTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
         // of the row before instead of allocating one for every row.
         const unsigned char* t = sqlite3_value_text(v);
         const int n = sqlite3_value_bytes(v);
+        if (ParadaEnFuncion(ctx, n)) return;
         if (n == 0) sqlite3_result_null(ctx);
         else sqlite3_result_text(ctx, reinterpret_cast<const char*>(t), n, SQLITE_TRANSIENT);
         return;
@@ -187,7 +236,9 @@ void FuncionTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_text(ctx, t, n, SQLITE_TRANSIENT);
         return;
     }
-    default: ResultadoTexto(ctx, TextoDeValor(VarianteDe(v)));
+    default:
+        if (ParadaEnFuncion(ctx, sqlite3_value_bytes(v))) return;
+        ResultadoTexto(ctx, TextoDeValor(VarianteDe(v)));
     }
 }
 
@@ -210,8 +261,26 @@ void FuncionNumeroDocumento(sqlite3_context* ctx, int argc, sqlite3_value** argv
     }
     // A real or a text: its own digits (OchoDígitos), never cast to an
     // integer; a text that is no whole number is written as it is.
+    if (argc > 1 && ParadaEnFuncion(ctx, sqlite3_value_bytes(argv[1]))) return;
     const bool local = argc > 1 && VarianteDe(argv[1]).toDouble() != 0;
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return ResultadoTexto(ctx, NumeroDocumento(0, local));
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        // A text is read byte by byte: a whole number's digits (its sign
+        // dropped, "-" before them for the local series), any other text as
+        // it is, as OchoDígitos and the lines below give them.
+        CifrasTexto c;
+        switch (LeoCifrasTexto(ctx, argv[0], &c)) {
+        case LecturaCifras::Parada: return;
+        case LecturaCifras::Numero: return ResultadoOchoCifras(ctx, local ? "-" : "", c);
+        case LecturaCifras::NoEsNumero:
+            if (ParadaEnFuncion(ctx, sqlite3_value_bytes(argv[0]))) return;
+            sqlite3_result_text64(ctx, reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_uint64(sqlite3_value_bytes(argv[0])),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8);
+            return;
+        case LecturaCifras::Incierto: break;
+        }
+    }
+    if (ParadaEnFuncion(ctx, sqlite3_value_bytes(argv[0]))) return;
     QString t = OchoDigitos(VarianteDe(argv[0]));
     const QStringView cifras = t.startsWith(QLatin1Char('-')) ? QStringView(t).mid(1) : QStringView(t);
     const bool numero = !cifras.isEmpty() && std::all_of(cifras.begin(), cifras.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
@@ -239,6 +308,11 @@ struct AvanceFilas::Estado {
 namespace {
 void FuncionAvanceFila(sqlite3_context* ctx, int, sqlite3_value** argv) {
     auto* e = static_cast<AvanceFilas::Estado*>(sqlite3_user_data(ctx));
+    // A stop asked ends the staging's statement at its next row.
+    if (e && e->avance && e->hechos % kLoteAvance == 0 && ParadaFunciones::Pedida()) {
+        sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+        return;
+    }
     if (e && e->avance && ++e->hechos % kLoteAvance == 0 && e->hechos < e->total) e->avance(e->hechos, e->total);
     sqlite3_result_value(ctx, argv[0]);
 }
@@ -339,6 +413,116 @@ void TransaccionStaging::Deshago() {
     }
 }
 
+LecturaStaging::LecturaStaging(QSqlDatabase db) : db_(db) {
+    sqlite3* h = ManejadorSQLite(db_);
+    if (h && !sqlite3_get_autocommit(h)) return;
+    Ejecutar(db_, QStringLiteral("BEGIN DEFERRED"));
+    abierta_ = true;
+    try {
+        // Both files' read locks at once, in one statement: what the staging
+        // reads of each is one state of the two.
+        Valor(db_, QStringLiteral("SELECT (SELECT count(*) FROM main.sqlite_master) + (SELECT count(*) FROM modulo.sqlite_master)"));
+    } catch (...) {
+        Termino();
+        throw;
+    }
+}
+
+LecturaStaging::~LecturaStaging() {
+    try {
+        Termino();
+    } catch (const ErrorBD&) {
+        // Nothing of the files was written in it.
+    }
+}
+
+void LecturaStaging::Termino() {
+    if (!abierta_) return;
+    abierta_ = false;
+    try {
+        Ejecutar(db_, QStringLiteral("COMMIT"));
+    } catch (const ErrorBD&) {
+        Ejecutar(db_, QStringLiteral("ROLLBACK"));
+    }
+}
+
+namespace {
+// A write transaction of the module file alone, committed off the window's
+// thread (the commit waits for the disk, and for other stations' reads of
+// the file to end): the window keeps painting meanwhile.
+template <typename F>
+int EnTramo(QSqlDatabase db, F&& escribo) {
+    TransaccionStaging w(db, true);
+    const int n = escribo();
+    const ConexionEnOtroHilo aparte;
+    EsperoAparte([&w] { w.Confirmar(); });
+    return n;
+}
+
+// Deletes, in write transactions of at most kFilasPorTramo rows, the rows of
+// `t` that `condicion` (with `valores`) selects.
+void BorroPorTramos(QSqlDatabase db, const QString& t, const QString& condicion, const QVariantList& valores, const AvanceStaging& latido) {
+    const SinBorradoSeguro sinCeros(db, EsquemaDe(QStringLiteral("modulo.UsosMúltiples")));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE %2 LIMIT ?)").arg(t, condicion);
+    for (;;) {
+        const int borradas = EnTramo(db, [&] {
+            AvanceSQLite a(db, latido);
+            return Ejecutar(db, sql, valores + QVariantList{kFilasPorTramo});
+        });
+        if (borradas < kFilasPorTramo) break;
+    }
+}
+}  // namespace
+
+int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& columnas, const QStringList& expresiones,
+                     const QVariantList& valores, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
+                     const AvanceStaging& avance) {
+    const QString tabla = QStringLiteral("modulo.UsosMúltiples");
+    const QString t = TablaCalificada(tabla), e = TablaUsosMultiples::kColumnaEtiqueta, k = kColumnaCorrida;
+    const QString propias = QStringLiteral("%1 = ? AND %2 = ?").arg(e, k);
+    // Rows this same run staged before under the tag go first.
+    BorroPorTramos(db, t, propias, {etiqueta, corrida}, latido);
+    const int total = Valor(db, QStringLiteral("SELECT count(*) FROM ") + origen).toInt();
+    const QString copia = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE rowid > ? ORDER BY rowid LIMIT ?")
+                              .arg(t, columnas.join(QStringLiteral(", ")), expresiones.join(QStringLiteral(", ")), origen);
+    const QString siguiente = QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT ?)").arg(origen);
+    qlonglong ultima = std::numeric_limits<qlonglong>::min();
+    int hechos = 0;
+    try {
+        // The new rows go in before the ones they replace go, so a run that
+        // fails leaves those of the run before it.
+        while (hechos < total) {
+            const int copiadas = EnTramo(db, [&] {
+                int enTramo = 0;
+                while (enTramo < kFilasPorTramo && hechos < total) {
+                    const int lote = std::min(kLoteAvance, kFilasPorTramo - enTramo);
+                    const qlonglong hasta = Valor(db, siguiente, {ultima, lote}).toLongLong();
+                    const int n = Ejecutar(db, copia, valores + QVariantList{ultima, lote});
+                    if (n == 0) break;
+                    ultima = hasta;
+                    hechos += n;
+                    enTramo += n;
+                    if (avance && hechos < total) avance(hechos, total);
+                }
+                return enTramo;
+            });
+            if (copiadas == 0) break;
+        }
+    } catch (...) {
+        // What was written of this run goes; what stays is the next staging's.
+        try {
+            BorroPorTramos(db, t, propias, {etiqueta, corrida}, {});
+        } catch (const ErrorBD&) {
+        }
+        throw;
+    }
+    // The rows the run replaces, but its own new ones.
+    const RemplazoCorrida r = FilasRemplazadas(db, tabla, etiqueta, corrida);
+    // Each of its steps is short: the bar, at its end already, is not told again.
+    BorroPorTramos(db, t, QStringLiteral("(%1) AND %2 IS NOT ?").arg(r.condicion, k), r.valores + QVariantList{corrida}, {});
+    return hechos;
+}
+
 AvanceStaging RepitoPosicion(const AvanceStaging& avance, std::function<int()> hechos, int total) {
     if (!avance) return {};
     return [avance, hechos = std::move(hechos), total](int, int) { avance(hechos(), total); };
@@ -353,6 +537,8 @@ struct AvanceSQLite::Estado {
 namespace {
 int FuncionAvanceSQLite(void* datos) {
     auto* e = static_cast<AvanceSQLite::Estado*>(datos);
+    // A stop asked ends the statement as interrupted.
+    if (ParadaFunciones::Pedida()) return 1;
     if (e->primera || e->reloj.elapsed() >= 100) {
         e->primera = false;
         e->reloj.restart();

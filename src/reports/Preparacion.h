@@ -15,6 +15,8 @@
 #include <optional>
 
 class Transaccion;
+struct sqlite3_context;
+struct sqlite3_value;
 
 // One staged row: the columns it sets, in the order they were set. Column
 // names come only from the program's constants.
@@ -51,6 +53,29 @@ void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiq
 //   texto_de_valor(x)             TextoDeValor(x)
 //   numero_documento(x [, local]) NúmeroDocumento(x, local <> 0)
 void FuncionesStaging(QSqlDatabase db);
+
+// What the report's SQL functions share over a stored text, so that their
+// cost over a long text is a few passes of its bytes and a stop of the
+// thread (ParadaFunciones) reaches them: the text read byte by byte as a
+// whole number, as CifrasGuardadas reads it (blanks around it, one sign,
+// digits), its zeros in front dropped but the last.
+struct CifrasTexto {
+    bool negativo = false;
+    const char* cifras = nullptr;
+    qint64 largo = 0;
+};
+enum class LecturaCifras {
+    Numero,      // a whole number: `cifras` holds its digits
+    NoEsNumero,  // a text that is no whole number: it is written as it is
+    Incierto,    // a character outside ASCII around it: read through CifrasGuardadas
+    Parada       // the thread's stop was asked: the statement is ended as interrupted
+};
+LecturaCifras LeoCifrasTexto(sqlite3_context* ctx, sqlite3_value* v, CifrasTexto* c);
+// Sets the function's result to `prefijo` and the digits, eight at least.
+void ResultadoOchoCifras(sqlite3_context* ctx, const char* prefijo, const CifrasTexto& c);
+// Before a function works over a long value: when the thread's stop is
+// asked, ends the statement as interrupted and returns true.
+bool ParadaEnFuncion(sqlite3_context* ctx, qint64 bytes);
 
 // While it lives, the SQL function avance_fila(x) returns x unchanged and
 // counts the rows it is called for, telling `avance` at every batch of rows
@@ -139,6 +164,45 @@ private:
     std::unique_ptr<Transaccion> comun_;
     bool abierta_ = false;
 };
+
+// The most rows a staging writes into UsosMúltiples in one write transaction
+// of the module file: a staging reads what it needs first and then writes
+// its rows in short transactions, committing between them, so another
+// station's save waits for one of them at most.
+inline constexpr int kFilasPorTramo = 2000;
+
+// The read of a staging on the joint connection: one read transaction over
+// both files (one state of them, as the single transaction of old read),
+// in which the rows are built in temporary tables of the connection; it
+// takes no write lock of either file. Inside a transaction already open it
+// adds nothing. Termino() ends it; gone, it ends all the same.
+class LecturaStaging {
+public:
+    explicit LecturaStaging(QSqlDatabase db);
+    ~LecturaStaging();
+    LecturaStaging(const LecturaStaging&) = delete;
+    LecturaStaging& operator=(const LecturaStaging&) = delete;
+    void Termino();
+
+private:
+    QSqlDatabase db_;
+    bool abierta_ = false;
+};
+
+// Writes into modulo.UsosMúltiples the rows of run `corrida` built in the
+// temporary table `origen`, in its rowid order: `columnas` of UsosMúltiples
+// from the expressions `expresiones` over `origen` (with `valores` bound).
+// First the rows the run replaces go (FilasRemplazadas; all of the table
+// at once when they are all it holds, VacioStaging), then the new rows are
+// copied, each step in a write transaction of the module file alone of at
+// most kFilasPorTramo rows. The rows of a run are read by its key alone,
+// so a run partly written is seen by no other run, and a run whose process
+// ends midway leaves rows that the next staging of its tag removes.
+// `latido` as in BorroStaging; `avance`, when given, is told (hechos, total)
+// of the rows copied. Returns the rows copied.
+int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& columnas, const QStringList& expresiones,
+                     const QVariantList& valores, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
+                     const AvanceStaging& avance = {});
 
 // A heartbeat for a long statement (see AvanceSQLite): each call tells
 // `avance` again where the staging stands, (hechos(), total).

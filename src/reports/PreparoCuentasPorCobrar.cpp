@@ -18,8 +18,9 @@
 
 // The rows are built by SQLite in a temporary table, one statement per kind
 // of row (documents with their payment lines, prior payments), the running
-// balances by a window sum, and then copied into UsosMúltiples in batches so
-// that progress can be told. Texts and amounts go through the same helpers
+// balances by a window sum, all in one read transaction of both files that
+// takes neither file's write lock, and then copied into UsosMúltiples in
+// short write transactions of the module file (EscriboPorTramos). Texts and amounts go through the same helpers
 // as the rest of the stagings (OchoDígitos, TextoDeValor, QVariant::toDouble),
 // registered on the connection as SQL functions, so every stored value is
 // what a row-by-row staging would store.
@@ -27,8 +28,6 @@
 namespace {
 
 const QString kTabla = QStringLiteral("modulo.UsosMúltiples");
-// Rows copied between two reports of progress.
-constexpr int kLoteCuentas = 200;
 
 // A value as the Qt SQLite driver hands it over.
 QVariant ValorDe(sqlite3_value* v) {
@@ -58,9 +57,38 @@ void ResultadoTexto(sqlite3_context* c, const QString& t) {
         sqlite3_result_text16(c, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
 }
 
-void FuncionOcho(sqlite3_context* c, int, sqlite3_value** a) { ResultadoTexto(c, OchoDigitos(ValorDe(a[0]))); }
+// Each function reads a stored text byte by byte where it can, and before
+// it works over a long value asks the thread's stop (ParadaEnFuncion).
+void FuncionOcho(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        CifrasTexto cifras;
+        switch (LeoCifrasTexto(c, a[0], &cifras)) {
+        case LecturaCifras::Parada: return;
+        case LecturaCifras::Numero:
+            // OchoDígitos: the sign kept, but of a zero.
+            return ResultadoOchoCifras(c, cifras.negativo && !(cifras.largo == 1 && cifras.cifras[0] == '0') ? "-" : "", cifras);
+        case LecturaCifras::NoEsNumero:
+            if (ParadaEnFuncion(c, sqlite3_value_bytes(a[0]))) return;
+            sqlite3_result_text64(c, reinterpret_cast<const char*>(sqlite3_value_text(a[0])), sqlite3_uint64(sqlite3_value_bytes(a[0])),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8);
+            return;
+        case LecturaCifras::Incierto: break;
+        }
+    }
+    if (ParadaEnFuncion(c, sqlite3_value_bytes(a[0]))) return;
+    ResultadoTexto(c, OchoDigitos(ValorDe(a[0])));
+}
 
 void FuncionTexto(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        // The text as it is; the empty text is Null.
+        const int n = sqlite3_value_bytes(a[0]);
+        if (ParadaEnFuncion(c, n)) return;
+        if (n == 0) sqlite3_result_null(c);
+        else sqlite3_result_text(c, reinterpret_cast<const char*>(sqlite3_value_text(a[0])), n, SQLITE_TRANSIENT);
+        return;
+    }
+    if (ParadaEnFuncion(c, sqlite3_value_bytes(a[0]))) return;
     const QVariant v = TextoDeValor(ValorDe(a[0]));
     if (!v.isValid() || v.isNull())
         sqlite3_result_null(c);
@@ -71,6 +99,8 @@ void FuncionTexto(sqlite3_context* c, int, sqlite3_value** a) {
 void FuncionDoble(sqlite3_context* c, int, sqlite3_value** a) {
     if (sqlite3_value_type(a[0]) == SQLITE_FLOAT)
         sqlite3_result_double(c, sqlite3_value_double(a[0]));
+    else if (ParadaEnFuncion(c, sqlite3_value_bytes(a[0])))
+        return;
     else
         sqlite3_result_double(c, ValorDe(a[0]).toDouble());
 }
@@ -102,7 +132,8 @@ void SoltarTemporal(QSqlDatabase db) {
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_clientes"));
 }
 
-// Replaces the tag's rows with the built ones, in `Registro` order, telling
+// Replaces the tag's rows with the built ones, in `Registro` order, in
+// short write transactions of the module file (EscriboPorTramos), telling
 // progress per batch.
 void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, const QString& final, const QString& hora,
                 const AvanceStaging& avance, const QString& laCorrida) {
@@ -112,25 +143,20 @@ void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, 
     const QString corrida = propia ? propia->Clave() : laCorrida;
     const int total = Cuantas(db);
     if (avance) avance(0, total);
-    BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, RepitoPosicion(avance, [] { return 0; }, total));
-    {
-    SentenciaRepetida copia(
-        db, QStringLiteral("INSERT INTO modulo.\"UsosMúltiples\" (Registro, Código, Fecha, Inicio, Final, Cuenta, Lógico, "
-                           "CampoTexto01, CampoTexto02, CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, "
-                           "CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, "
-                           "Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, EncabezadoTexto10, EncabezadoTexto11, %1) "
-                           "SELECT Registro, Código, Fecha, ?, ?, Cuenta, Lógico, "
-                           "CampoTexto01, CampoTexto02, CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, "
-                           "CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, "
-                           "Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, ?, ?, ? "
-                           "FROM temp.hv_cxc_filas WHERE Registro > ? AND Registro <= ? ORDER BY Registro").arg(kColumnaCorrida));
-    for (int hechos = 0; hechos < total;) {
-        const int hasta = std::min(total, hechos + kLoteCuentas);
-        copia.Correr({inicio, final, hora, reporte, corrida, hechos, hasta});
-        hechos = hasta;
-        if (avance && hechos < total) avance(hechos, total);
+    const QStringList copiadas = {QStringLiteral("Registro"), QStringLiteral("Código"), QStringLiteral("Fecha")};
+    QStringList columnas = copiadas, expresiones = copiadas;
+    columnas << QStringLiteral("Inicio") << QStringLiteral("Final");
+    expresiones << QStringLiteral("?") << QStringLiteral("?");
+    for (const char* c : {"Cuenta", "Lógico", "CampoTexto01", "CampoTexto02", "CampoTexto03", "CampoTexto04", "CampoTexto05", "CampoTexto06",
+                          "CampoTextoEsp01", "CampoTextoEsp02", "CampoTextoEsp03", "Doble01", "Doble02", "Doble03", "Doble04", "Doble05",
+                          "Doble06", "Doble07"}) {
+        columnas << QString::fromUtf8(c);
+        expresiones << QString::fromUtf8(c);
     }
-    }
+    columnas << QStringLiteral("EncabezadoTexto10") << QStringLiteral("EncabezadoTexto11") << kColumnaCorrida;
+    expresiones << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+    EscriboPorTramos(db, QStringLiteral("temp.hv_cxc_filas"), columnas, expresiones, {inicio, final, hora, reporte, corrida}, reporte, corrida,
+                     RepitoPosicion(avance, [] { return 0; }, total), avance);
     if (avance) avance(total, total);
     SoltarTemporal(db);
 }
@@ -138,6 +164,36 @@ void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, 
 void GuardoPeriodo(QSqlDatabase db, const QDate& final) {
     Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET Inicio = ?, Final = ?"), {TextoDia(kInicioCuentas), TextoDia(final)});
 }
+
+// The period a staging stores on its own, in a write of the main file
+// alone, before it reads; a staging that fails puts the period before it
+// back, unless another run stored one meanwhile.
+class PeriodoDeCorrida {
+public:
+    PeriodoDeCorrida(QSqlDatabase db, const QDate& final) : db_(db), final_(TextoDia(final)) {
+        const auto antes = Filas(db_, QStringLiteral("SELECT Inicio, Final FROM main.Configuración"));
+        for (const QSqlRecord& f : antes) antes_ << QVariantList{f.value(0), f.value(1)};
+        GuardoPeriodo(db_, final);
+    }
+    ~PeriodoDeCorrida() {
+        if (hecho_ || antes_.size() != 1) return;
+        try {
+            Ejecutar(db_, QStringLiteral("UPDATE main.Configuración SET Inicio = ?, Final = ? WHERE Inicio IS ? AND Final IS ?"),
+                     antes_.first() + QVariantList{TextoDia(kInicioCuentas), final_});
+        } catch (const ErrorBD&) {
+            // The period stays the failed run's: every run stores its own first.
+        }
+    }
+    PeriodoDeCorrida(const PeriodoDeCorrida&) = delete;
+    PeriodoDeCorrida& operator=(const PeriodoDeCorrida&) = delete;
+    void Hecho() { hecho_ = true; }
+
+private:
+    QSqlDatabase db_;
+    QString final_;
+    QVector<QVariantList> antes_;
+    bool hecho_ = false;
+};
 
 // The fixed general-series condition, unless every series or the local one was chosen.
 QString SoloGeneral(bool todas, int ambito, const QString& campo) {
@@ -257,17 +313,18 @@ QString DocumentosALaFecha(bool todas, int ambito, bool unCliente) {
 // An amount as the staged row holds it: Null when it cannot be known.
 const QString kDobleSabido = QStringLiteral("CASE WHEN %1 IS NOT NULL THEN hv_cxc_doble(%1) END");
 
-// Names the documents built with `Ajeno` set to the clerk; their rows are
-// staged without the amounts that cannot be known.
-void NombroAjenos(QSqlDatabase db) {
+// The message naming the documents built with `Ajeno` set (their rows are
+// staged without the amounts that cannot be known), or nothing; shown by
+// the caller once its read has ended.
+QString AvisoAjenos(QSqlDatabase db) {
     QVector<valores_ajenos::Documento> docs;
     for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT AjenoTipo, AjenoCódigo FROM temp.hv_cxc_filas "
                                                         "WHERE AjenoTipo IS NOT NULL ORDER BY Registro")))
         docs << valores_ajenos::Documento{f.value(0).toString().at(0), f.value(1).toLongLong()};
-    if (docs.isEmpty()) return;
+    if (docs.isEmpty()) return {};
     QStringList d = valores_ajenos::Describo(db, docs);
-    if (d.isEmpty()) return;
-    MsgBox(valores_ajenos::Mensaje(d, QStringLiteral("el reporte los muestra sin los montos que no se pueden saber")));
+    if (d.isEmpty()) return {};
+    return valores_ajenos::Mensaje(d, QStringLiteral("el reporte los muestra sin los montos que no se pueden saber"));
 }
 
 // A client's code as the balances tell clients apart (Null is 0).
@@ -282,10 +339,11 @@ const QString kPedido = QStringLiteral("(CASE WHEN %1 IS NULL THEN ' ' ELSE hv_c
 void PreparoCxCResumen(const QString& reporte, bool todas, int ambito, const AvanceStaging& avance, const QString& corrida) {
     QSqlDatabase db = ConexionConjunta();
     RegistroFunciones(db);
-    Transaccion t(db);
     const QDate hoy = Hoy();
-    GuardoPeriodo(db, hoy);
+    // The period is written on its own, in a write of the main file alone.
+    PeriodoDeCorrida periodo(db, hoy);
     const QString hora = HoraDeStaging();
+    std::optional<LecturaStaging> lectura(std::in_place, db);
     CreoTemporal(db);
     std::optional<AvanceSQLite> construccion(std::in_place, db, avance);
     QVariantList valores{int(Sesion.UltimoCodigo), int(Sesion.Respuesta)};
@@ -313,19 +371,22 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ambito, const Ava
                      .arg(Monto(QStringLiteral("a.Monto")), EsFecha(QStringLiteral("a.Fecha"))),
                  {Cuantas(db), int(Sesion.UltimoCodigo)});
     construccion.reset();
-    NombroAjenos(db);
+    const QString aviso = AvisoAjenos(db);
+    lectura.reset();
+    if (!aviso.isEmpty()) MsgBox(aviso);
     CopioFilas(db, reporte, TextoDia(kInicioCuentas), TextoDia(hoy), hora, avance, corrida);
-    t.Confirmar();
+    periodo.Hecho();
 }
 
 void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaFecha, const QDate& hasta,
                        const AvanceStaging& avance, const QString& cliente, const QString& corrida) {
     QSqlDatabase db = ConexionConjunta();
     RegistroFunciones(db);
-    Transaccion t(db);
     const bool unCliente = !cliente.isEmpty();
+    // The period is written on its own, in a write of the main file alone.
+    PeriodoDeCorrida periodo(db, aLaFecha ? hasta : Hoy());
+    std::optional<LecturaStaging> lectura(std::in_place, db);
     if (unCliente) ClientesDelNombre(db, cliente);
-    GuardoPeriodo(db, aLaFecha ? hasta : Hoy());
     const QString diaHasta = TextoDia(hasta);
     const QString diaSiguiente = TextoDia(hasta.addDays(1));
     const QString hora = HoraDeStaging();
@@ -451,7 +512,9 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
                                 "               THEN (SELECT s.Después FROM temp.hv_cxc_saldos s WHERE s.Registro = hv_cxc_filas.Registro) END"));
 
     construccion.reset();
-    NombroAjenos(db);
+    const QString aviso = AvisoAjenos(db);
+    lectura.reset();
+    if (!aviso.isEmpty()) MsgBox(aviso);
     CopioFilas(db, reporte, TextoDia(kInicioCuentas), diaHasta, hora, avance, corrida);
-    t.Confirmar();
+    periodo.Hecho();
 }

@@ -5,8 +5,11 @@
 // date of the balance at a date), which the saved queries read, and then
 // stage their rows under their tag and the run key `corrida` (a new one when
 // empty), replacing the rows their earlier runs left (FilasRemplazadas,
-// core/PreparoDocumentos.h). The period and the rows are written in one
-// transaction over both files: a run that fails changes neither.
+// core/PreparoDocumentos.h). The period is written on its own first; the
+// rows are read in one read transaction of both files and written in short
+// write transactions of the module file (EscriboPorTramos): a run that fails
+// while writing leaves rows of its own key that no other run reads and the
+// next staging of the tag removes.
 //
 // Series: `ámbito` 2 the general series, 3 the local series, 1 both; unless
 // `todas` is true or `ámbito` is 3 the documents are kept to the general

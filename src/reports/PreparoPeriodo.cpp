@@ -1,6 +1,7 @@
 #include "reports/PreparoPeriodo.h"
 
 #include "platform/sqlite/BaseDatos.h"
+#include "core/Procedimientos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "platform/numeros/Numeros.h"
@@ -119,9 +120,12 @@ QString CondicionPedidos(int tipo) {
 }
 
 // Replaces the rows of `reporte` by those of the statement: `prefijo` (a
-// WITH clause or nothing) with `valoresPrefijo`, the INSERT of `i`, then
+// WITH clause or nothing) with `valoresPrefijo`, the SELECT of `i`, then
 // `resto` (FROM ... ORDER BY) with `valoresResto`. `conteo` (with
-// `valoresConteo`) counts the rows first, for the progress.
+// `valoresConteo`) counts the rows first, for the progress. The rows are
+// built in a temporary table inside one read transaction of both files,
+// which takes neither file's write lock, and then written into the module
+// file's UsosMúltiples in short write transactions (EscriboPorTramos).
 void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Insercion& i,
              const QString& resto, const QVariantList& valoresResto, const QString& conteo, const QVariantList& valoresConteo,
              const AvanceStaging& avance, const QString& laCorrida) {
@@ -131,44 +135,48 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     const QString corrida = propia ? propia->Clave() : laCorrida;
     QSqlDatabase db = ConexionConjunta();
     FuncionesStaging(db);
-    Transaccion t(db);
-    // Counting a year's rows takes a tenth of a second or more: the bar
-    // moves (a busy bar) while it runs, so the window keeps painting.
-    int total = 0;
-    {
-        AvanceSQLite s(db, avance);
-        total = Valor(db, conteo, valoresConteo, 0).toInt();
-    }
-    AvanceFilas a(db, total, avance);
-    // While a statement works before its next batch of rows (gathering and
-    // sorting the period's rows, deleting the old ones) the bar is told
-    // again where it stands every tenth of a second, so the window keeps
-    // painting.
-    const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a.Hechos(); }, total);
-    // When the rows this run replaces are all the table holds (the runs
-    // before of this report, ended), they go first and whole.
-    const bool vaciada = VacioStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido);
-    // Otherwise the new rows go in first and the run before's rows (those up
-    // to the table's last row now) go after them, in the same transaction:
-    // the new rows take pages that were free before it started, which SQLite
-    // need not copy to its journal, as it must the pages of rows it deletes.
-    const qlonglong anteriores =
-        vaciada ? 0 : Valor(db, QStringLiteral("SELECT IFNULL(max(rowid), 0) FROM modulo.UsosMúltiples")).toLongLong();
-    // With the last rowid taken SQLite picks free ones at random, which may
-    // lie below it: the old rows go first then.
-    const bool antes = anteriores == std::numeric_limits<qlonglong>::max();
-    if (antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido);
     i.Valor("EncabezadoTexto11", reporte);
     i.Valor(kColumnaCorrida, corrida);
-    const QString sql = QStringLiteral("%1INSERT INTO modulo.UsosMúltiples (%2) SELECT %3%4")
-                            .arg(prefijo, i.columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")), resto);
+    QStringList columnas;
+    for (const QString& c : std::as_const(i.columnas)) columnas << Nombre(c);
+    const QString origen = QStringLiteral("temp.hv_periodo_filas");
+    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + origen);
+    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_filas (%1)").arg(columnas.join(QStringLiteral(", "))));
+    struct Suelta {
+        QSqlDatabase db;
+        QString origen;
+        ~Suelta() {
+            try {
+                Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + origen);
+            } catch (const ErrorBD&) {
+                // The next staging drops it first.
+            }
+        }
+    } suelta{db, origen};
+    int total = 0;
+    std::optional<AvanceFilas> a;
     {
+        LecturaStaging lectura(db);
+        // Counting a year's rows takes a tenth of a second or more: the bar
+        // moves (a busy bar) while it runs, so the window keeps painting.
+        {
+            AvanceSQLite s(db, avance);
+            total = Valor(db, conteo, valoresConteo, 0).toInt();
+        }
+        a.emplace(db, total, avance);
+        // While the statement works before its next batch of rows (gathering
+        // and sorting the period's rows) the bar is told again where it
+        // stands every tenth of a second, so the window keeps painting.
+        const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a->Hechos(); }, total);
+        const QString sql = QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
+                                .arg(prefijo, origen, columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")), resto);
         AvanceSQLite s(db, latido);
         Ejecutar(db, sql, valoresPrefijo + i.valores + valoresResto);
+        lectura.Termino();
     }
-    if (!vaciada && !antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido, anteriores);
-    a.Fin();
-    t.Confirmar();
+    const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a->Hechos(); }, total);
+    EscriboPorTramos(db, origen, columnas, columnas, {}, reporte, corrida, latido);
+    a->Fin();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "reports/BusquedaReporte.h"
 #include "reports/CorridaReportes.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -56,6 +58,10 @@ frmParametros::frmParametros(QWidget* parent) : Ventana(parent), anillo_(this) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(470, 200);
     Tapa = new PanelTapa(this);
+    Cancelar = new QPushButton(QStringLiteral("Cancelar"), Tapa);
+    Cancelar->setObjectName(QStringLiteral("Cancelar"));
+    Cancelar->setGeometry(QRect(185, 160, 100, 28));
+    Cancelar->setAutoDefault(false);
 
     Label4 = Etiqueta(this, "Label4", QStringLiteral("Desde"), QRect(12, 14, 60, 20));
     Desde = NuevaFecha(this, "Desde", QRect(76, 12, 120, 24));
@@ -223,6 +229,51 @@ void frmParametros::Cliente_Click() {
         Cliente->setText(b.CampoAdic01);
 }
 
+namespace {
+// While a run lasts: of the clerk's input only the Esc key and the clicks on
+// the panel's Cancelar reach their aim; both ask the run to stop.
+class ParoCorrida : public QObject {
+public:
+    explicit ParoCorrida(QPushButton* boton) : boton_(boton) {
+        QObject::connect(boton_, &QPushButton::clicked, this, [this] { pedida = true; });
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ParoCorrida() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ParoCorrida(const ParoCorrida&) = delete;
+    ParoCorrida& operator=(const ParoCorrida&) = delete;
+
+    bool pedida = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // A message the run shows (a window of its own, modal) takes its input.
+        const auto* w = qobject_cast<const QWidget*>(o);
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (w && modal && modal != boton_->window() && w->window() == modal) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pedida = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return o != boton_;
+        default: return false;
+        }
+    }
+
+private:
+    QPushButton* boton_;
+};
+}  // namespace
+
 void frmParametros::Aceptar_Click() {
     EleccionReporte e;
     e.numero = StruLocal;
@@ -236,16 +287,26 @@ void frmParametros::Aceptar_Click() {
     // years of data: the panel covers the window with its bar from the start
     // of the run, every phase moves it (a busy bar while a phase does not
     // know its size yet), and the window keeps painting.
+    // The clerk's input reaches the panel's Cancelar and the Esc key alone
+    // meanwhile; either stops the run: the program's SQL functions and the
+    // statements of the staging end at their next question to the stop, and
+    // the report engine between two steps.
+    std::optional<ParoCorrida> paro(std::in_place, Cancelar);
+    std::optional<ParadaFunciones> parada(std::in_place, [&paro] { return paro->pedida; });
     const auto avance = [this](FaseCorrida, int hechos, int total) {
         if (!Tapa->isVisible()) {
             Tapa->setGeometry(rect());
             Tapa->Mostrar(nullptr);
+            Cancelar->raise();
+            Cancelar->show();
         }
         Tapa->Barra->setMaximum(std::max(total, 0));
         Tapa->Barra->setValue(total > 0 ? std::min(hechos, total) : 0);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
     };
     const FinCorrida fin = CorroReporte(e, anillo_, avance);
+    parada.reset();
+    paro.reset();
     Tapa->hide();
     if (fin == FinCorrida::Grilla) MuestroFacturas();
 }

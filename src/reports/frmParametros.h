@@ -44,6 +44,7 @@ public:
     QPushButton* Aceptar;
     ControlDatos* Data2;     // the invoices of number 11
     PanelTapa* Tapa;         // covers the window with a bar while a report stages
+    QPushButton* Cancelar;   // on the panel: stops the run (as Esc does)
 
     // Fills the seller list (every seller of the main file, by name; each
     // item carries the seller's code). Nothing is preselected.

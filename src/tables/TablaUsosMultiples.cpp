@@ -10,7 +10,10 @@
 #include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QStringList>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace TablaUsosMultiples {
@@ -33,6 +36,9 @@ bool EsClave(const QString& clave) {
 }
 
 QString ArchivoArriendo(const QString& clave) { return CarpetaCorridas() + QLatin1Char('/') + clave + QStringLiteral(".corrida"); }
+// A lease being taken: created and locked under this name, then renamed to
+// its lease name, so no station ever finds a lease file before it is locked.
+QString ArchivoTomandose(const QString& clave) { return CarpetaCorridas() + QLatin1Char('/') + clave + QStringLiteral(".tomando"); }
 
 // Opens a lease file and tries to lock it exclusively, without waiting.
 // SQLITE_OK: locked (the handle holds the lock in an open transaction);
@@ -54,6 +60,24 @@ int Bloqueo(const QString& archivo, bool crear, sqlite3** h) {
     return rc;
 }
 
+// What a failure to take a lease file was, in the clerk's words.
+QString CausaArriendo(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("otro programa lo tiene bloqueado");
+    case SQLITE_CANTOPEN: return QStringLiteral("no se pudo crear ni abrir el archivo (la carpeta no existe o no se puede escribir en ella)");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("no hay permiso para escribir en él");
+    case SQLITE_IOERR: return QStringLiteral("falló la lectura o escritura del disco");
+    case SQLITE_FULL: return QStringLiteral("el disco está lleno");
+    case SQLITE_NOMEM: return QStringLiteral("no hay memoria suficiente");
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return QStringLiteral("el archivo no es uno de los que el programa crea");
+    default: return QStringLiteral("error %1 de SQLite").arg(rc);
+    }
+}
+
 }  // namespace
 
 bool OtraEnCurso(const QString& corrida) {
@@ -71,15 +95,36 @@ QString CarpetaCorridas() {
 }
 
 CorridaEnCurso::CorridaEnCurso() {
+    const QString carpeta = CarpetaCorridas();
+    const QString nativa = QDir::toNativeSeparators(carpeta);
+    if (!QDir().mkpath(carpeta))
+        throw ErrorBD(QStringLiteral("No se pudo crear la carpeta \"%1\".").arg(nativa));
     const quint64 a = QRandomGenerator::system()->generate64(), b = QRandomGenerator::system()->generate64();
     clave_ = QStringLiteral("%1%2").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
-    if (!QDir().mkpath(CarpetaCorridas()))
-        throw ErrorBD(QStringLiteral("No se pudo crear la carpeta \"%1\".").arg(QDir::toNativeSeparators(CarpetaCorridas())));
     archivo_ = ArchivoArriendo(clave_);
-    const int rc = Bloqueo(archivo_, true, &arriendo_);
-    if (rc != SQLITE_OK)
-        throw ErrorBD(QStringLiteral("No se pudo abrir \"%1\": %2").arg(QDir::toNativeSeparators(archivo_), QString::fromUtf8(sqlite3_errstr(rc))),
+    const QString tomandose = ArchivoTomandose(clave_);
+    // Created and locked under a name no station looks for, then given its
+    // lease name in one step: a station that finds the lease finds it
+    // locked. The lock is the file's (its inode's), so it stays through the
+    // rename.
+    const int rc = Bloqueo(tomandose, true, &arriendo_);
+    if (rc != SQLITE_OK) {
+        QFile::remove(tomandose);
+        QString causa = CausaArriendo(rc);
+        if (QFileInfo(carpeta).isDir() && !QFileInfo(carpeta).isWritable()) causa = QStringLiteral("no se puede escribir en la carpeta");
+        throw ErrorBD(QStringLiteral("No se pudo tomar la marca de reporte en curso \"%1\" en la carpeta \"%2\": %3.")
+                          .arg(QDir::toNativeSeparators(archivo_), nativa, causa),
                       rc);
+    }
+    if (std::rename(QFile::encodeName(tomandose).constData(), QFile::encodeName(archivo_).constData()) != 0) {
+        const int error = errno;
+        sqlite3_close_v2(arriendo_);
+        arriendo_ = nullptr;
+        QFile::remove(tomandose);
+        throw ErrorBD(QStringLiteral("No se pudo tomar la marca de reporte en curso \"%1\" en la carpeta \"%2\": no se pudo renombrar "
+                                     "el archivo (%3).")
+                          .arg(QDir::toNativeSeparators(archivo_), nativa, QString::fromLocal8Bit(std::strerror(error))));
+    }
 }
 
 CorridaEnCurso::~CorridaEnCurso() {

@@ -30,10 +30,14 @@ inline const QString kColumnaCorrida = QStringLiteral("CampoTexto09");
 // SQLite file named by the key in the folder of runs in course beside the
 // module file (CarpetaCorridas), kept locked exclusively. SQLite's lock is
 // the operating system's: it goes with the process, so a run that ended or
-// crashed is seen as ended by every station, whatever its clock. The run's
+// crashed is seen as ended by every station, whatever its clock. The lease
+// is taken in one step: the file is created and locked under another name
+// (".tomando"), then renamed, so no station finds a lease before it is
+// locked, and a station removes only a file it has locked itself. The run's
 // rows stay its own while the lease is held; once it is not, the next
-// staging of their tag (or the next start-up) removes them. Throws ErrorBD
-// when the lease cannot be taken.
+// staging of their tag (or the next start-up) removes them. Throws ErrorBD,
+// saying in Spanish what failed and in which folder, when the lease cannot
+// be taken.
 class CorridaEnCurso {
 public:
     CorridaEnCurso();

@@ -1,0 +1,200 @@
+// How long each report keeps another station from writing the shared files:
+// every report of the report dialog (1 to 31) and the sales-ledger workbook,
+// run as the dialog runs them (CorroReporte, the preview opened) over a
+// working copy of one generated folder, while one thread per file (main and
+// module), each on a connection of its own, writes one row in a transaction
+// of its own again and again, as another station's save does, waiting for
+// the lock (busy timeout 30 s). Printed per report: the longest of those
+// writes on each file (from BEGIN IMMEDIATE to the end of its COMMIT; the
+// probe's own commit does not sync, so what it measures is the wait), the
+// run's wall time and the writes made.
+//
+//   halvenda-bloqueos --datos CARPETA [--años N] [--informes 3,8,25] [--staging]
+//
+// prints Markdown rows "| N | report | main ms | module ms | run s | writes |".
+#include "Banco.h"
+#include "BancoReportes.h"
+
+#include "core/AnilloReportes.h"
+#include "platform/sqlite/BaseDatos.h"
+#include "reports/CatalogoReportes.h"
+#include "reports/CorridaReportes.h"
+#include "reports/LibroVentas.h"
+#include "tables/TablaUsosMultiples.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <atomic>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
+
+namespace {
+
+// One thread writing one file over and over; the longest write since the
+// last Reinicio().
+class Sonda {
+public:
+    explicit Sonda(const QString& ruta) {
+        if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            FallaBanco(QStringLiteral("No se pudo abrir %1.").arg(ruta));
+        sqlite3_busy_timeout(h_, 30000);
+        sqlite3_exec(h_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(h_, "CREATE TABLE IF NOT EXISTS SondaBloqueo (Momento)", nullptr, nullptr, nullptr);
+        hilo_ = std::thread([this] {
+            while (!fin_) {
+                const auto t0 = std::chrono::steady_clock::now();
+                int rc = sqlite3_exec(h_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                if (rc == SQLITE_OK) rc = sqlite3_exec(h_, "INSERT INTO SondaBloqueo (Momento) VALUES (julianday('now'))", nullptr, nullptr, nullptr);
+                if (rc == SQLITE_OK) rc = sqlite3_exec(h_, "COMMIT", nullptr, nullptr, nullptr);
+                if (rc != SQLITE_OK) {
+                    sqlite3_exec(h_, "ROLLBACK", nullptr, nullptr, nullptr);
+                    ++fallas_;
+                }
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                double m = maximo_.load();
+                while (ms > m && !maximo_.compare_exchange_weak(m, ms)) {
+                }
+                ++escrituras_;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~Sonda() {
+        fin_ = true;
+        hilo_.join();
+        sqlite3_exec(h_, "DROP TABLE IF EXISTS SondaBloqueo", nullptr, nullptr, nullptr);
+        sqlite3_close(h_);
+    }
+    void Reinicio() {
+        maximo_ = 0;
+        escrituras_ = 0;
+    }
+    double Maximo() const { return maximo_; }
+    int Escrituras() const { return escrituras_; }
+    int Fallas() const { return fallas_; }
+
+private:
+    sqlite3* h_ = nullptr;
+    std::atomic<bool> fin_{false};
+    std::atomic<double> maximo_{0};
+    std::atomic<int> escrituras_{0};
+    std::atomic<int> fallas_{0};
+    std::thread hilo_;
+};
+
+QString Primero(const char* sql) {
+    return Valor(Conexion(BD::Principal), QString::fromUtf8(sql)).toString();
+}
+QString PrimeroModulo(const char* sql) {
+    return Valor(Conexion(BD::Modulo), QString::fromUtf8(sql)).toString();
+}
+
+// The choice the dialog needs for a report: a year (the receivables reports
+// from 2000), the seller or party with the most documents.
+EleccionReporte Eleccion(const EntradaCatalogo& entrada) {
+    EleccionReporte e = BancoReportes::Eleccion(entrada.numero, Hoy().addYears(-1));
+    if (entrada.numero >= 25 && entrada.numero != 27) e.desde = QDate(2000, 1, 1);
+    switch (entrada.requisito) {
+    case RequisitoReporte::Ninguno: break;
+    case RequisitoReporte::Vendedor:
+        e.vendedor = Primero("SELECT v.Nombre FROM Vendedor v ORDER BY (SELECT count(*) FROM Ventas f WHERE f.Vendedor = v.Código) DESC LIMIT 1");
+        break;
+    case RequisitoReporte::Cliente:
+        e.parte = Primero("SELECT c.Nombre FROM Clientes c JOIN Ventas f ON f.Cliente = c.Código GROUP BY c.Código ORDER BY count(*) DESC LIMIT 1");
+        break;
+    case RequisitoReporte::Proveedor: e.parte = Primero("SELECT Nombre FROM Proveedores ORDER BY Código LIMIT 1"); break;
+    case RequisitoReporte::Chofer: e.parte = PrimeroModulo("SELECT Nombre FROM Choferes ORDER BY Código LIMIT 1"); break;
+    case RequisitoReporte::Vehiculo: e.parte = PrimeroModulo("SELECT Placas FROM Vehículos ORDER BY Código LIMIT 1"); break;
+    }
+    return e;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    auto valor = [&](const char* nombre) {
+        const int i = args.indexOf(QString::fromLatin1(nombre));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    const QString datos = valor("--datos");
+    if (datos.isEmpty()) {
+        QTextStream(stderr) << "Uso: halvenda-bloqueos --datos CARPETA [--años N] [--informes 3,8,25]\n";
+        return 2;
+    }
+    // --staging: the staging alone (PreparoReporte), without the report engine after it.
+    const bool soloStaging = args.contains(QStringLiteral("--staging"));
+    const QString anos = valor("--años").isEmpty() ? QStringLiteral("?") : valor("--años");
+    QList<int> informes;
+    for (const QString& n : valor("--informes").split(QLatin1Char(','), Qt::SkipEmptyParts)) informes << n.toInt();
+    if (informes.isEmpty())
+        for (int n = 1; n <= 31; ++n) informes << n;
+    PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS));
+    QTextStream salida(stdout);
+    Sonda principal(RutaDe(BD::Principal));
+    Sonda modulo(RutaDe(BD::Modulo));
+    // The probes' tables made and their first writes done before any run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QObject ventana;
+    AnilloReportes anillo(&ventana);
+    const auto mido = [&](const QString& nombre, const std::function<QString()>& corrida) {
+        principal.Reinicio();
+        modulo.Reinicio();
+        QElapsedTimer reloj;
+        reloj.start();
+        const QString fin = corrida();
+        // A last write of each probe after the run.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        salida << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+                      .arg(anos, nombre)
+                      .arg(principal.Maximo(), 0, 'f', 0)
+                      .arg(modulo.Maximo(), 0, 'f', 0)
+                      .arg(reloj.elapsed() / 1000.0, 0, 'f', 2)
+                      .arg(principal.Escrituras() + modulo.Escrituras())
+                      .arg(fin);
+        salida.flush();
+        const QStringList mensajes = MensajesMostrados();
+        for (const QString& m : mensajes) QTextStream(stderr) << nombre << ": " << m.left(200) << "\n";
+    };
+    for (const int n : informes) {
+        const EntradaCatalogo* entrada = EntradaReporte(n);
+        if (!entrada) continue;
+        const EleccionReporte e = Eleccion(*entrada);
+        mido(QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(entrada->titulo).left(40)), [&] {
+            if (entrada->clase == ClaseReporte::Exportacion) {
+                // The workbook of the year, written where the program writes it, not opened.
+                QStringList avisos;
+                const QVector<QVariantList> filas = FilasLibroVentas(e.desde, e.hasta, {}, &avisos);
+                const QString falla = EscriboLibroVentas(QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro.xlsx")), filas, {}, &avisos);
+                return falla.isEmpty() ? QStringLiteral("libro, %1 filas").arg(filas.size()) : falla.left(60);
+            }
+            if (soloStaging) {
+                if (!ReporteConStaging(*entrada)) return QStringLiteral("sin staging");
+                const TablaUsosMultiples::CorridaEnCurso corrida;
+                PreparoReporte(*entrada, e, AmbitoDe(e.opcion, true), {}, corrida.Clave());
+                return QStringLiteral("staging");
+            }
+            const FinCorrida fin = CorroReporte(e, anillo, {});
+            QString filas;
+            if (ControlReporte* c = anillo.Ultimo(); c && c->Trabajo()) filas = QStringLiteral(", %1 filas").arg(c->Trabajo()->datos.filas.size());
+            // The preview is closed: each run's windows go before the next.
+            for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+            QCoreApplication::processEvents();
+            switch (fin) {
+            case FinCorrida::Reporte: return QStringLiteral("reporte") + filas;
+            case FinCorrida::Grilla: return QStringLiteral("grilla (sin corrida)");
+            case FinCorrida::Rechazada: return QStringLiteral("rechazada");
+            default: return QStringLiteral("falla");
+            }
+        });
+    }
+    QTextStream(stderr) << "sondas: " << principal.Fallas() + modulo.Fallas() << " escrituras fallidas\n";
+    return 0;
+}
