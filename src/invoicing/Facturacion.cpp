@@ -130,29 +130,39 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
 
     const QVector<LineaPedido> lineas = TablaPedidoClienteDetalle::LeoLineasFactura(db, kEsquemaModulo, pedido.codigo);
 
-    // The records the document points at, as stored now (another station or
-    // program may have deleted one since the order was written): the
-    // order's client, the client's seller, each line's product and the
-    // payment form. One refusal names every one that is gone; nothing is
-    // written, not even the series' numbers.
+    // The records the document points at and the values it copies from
+    // them, as stored now (another station or program may have deleted or
+    // changed one since the order was written): the order's client, the
+    // client's seller, each line's product with its price, cost and tax
+    // marks, and the payment form. One refusal names every one that is gone
+    // or cannot be taken; nothing is written, not even the series' numbers.
     const QVariant cliente = orden.cliente;
-    QVariant vendedor = Sesion.VendedorDefecto;
-    const auto vendedorCliente = TablaMaestros::VendedorDeCliente(db, cliente);
-    if (vendedorCliente) vendedor = *vendedorCliente;
+    QHash<qint64, Producto> productos;
+    qint64 vendedor = Sesion.VendedorDefecto;
     {
         using TablaMaestros::Apuntado;
-        QVector<TablaMaestros::ApuntadoNombrado> apuntados{{Apuntado::Cliente, orden.cliente, QStringLiteral("El cliente del pedido")}};
-        if (vendedorCliente && !vendedorCliente->isNull() && vendedorCliente->toLongLong() > 0)
-            apuntados.push_back({Apuntado::Vendedor, vendedorCliente->toLongLong(), {}});
-        QSet<qint64> vistos;
-        for (int i = 0; i < lineas.size(); ++i)
-            if (!vistos.contains(lineas[i].producto)) {
-                vistos.insert(lineas[i].producto);
-                apuntados.push_back({Apuntado::Producto, lineas[i].producto,
-                                     QStringLiteral("El producto de la fila %1 del pedido").arg(i + 1)});
-            }
-        apuntados.push_back({Apuntado::FormaPago, formaPago, {}});
-        if (const QString faltan = TablaMaestros::NoExistenNombrados(db, apuntados); !faltan.isEmpty()) throw ErrorBD(faltan);
+        QStringList frases = TablaMaestros::FrasesNoExisten(db, {{Apuntado::Cliente, orden.cliente, QStringLiteral("El cliente del pedido")}});
+        const auto vendedorCliente = TablaMaestros::VendedorParaDocumento(db, orden.cliente, Sesion.VendedorDefecto);
+        if (vendedorCliente.valor)
+            vendedor = *vendedorCliente.valor;
+        else
+            frases << vendedorCliente.rechazo;
+        for (int i = 0; i < lineas.size(); ++i) {
+            const qint64 codigo = lineas[i].producto;
+            if (productos.contains(codigo)) continue;
+            QStringList valores;
+            const auto p = TablaProductos::LeoParaFactura(db, codigo, &valores);
+            if (p)
+                productos.insert(codigo, *p);
+            else if (!valores.isEmpty())
+                frases << valores;
+            else
+                frases << QStringLiteral("El producto de la fila %1 del pedido no existe.").arg(i + 1);
+            // Each product named once, even when a later line has it too.
+            if (!p) productos.insert(codigo, {});
+        }
+        frases << TablaMaestros::FrasesNoExisten(db, {{Apuntado::FormaPago, formaPago, {}}});
+        if (const QString rechazo = ValorGuardado::RechazoCopiados(frases); !rechazo.isEmpty()) throw ErrorBD(rechazo);
     }
 
     // Numbers of the series, taken here: the next free document number and,
@@ -178,15 +188,7 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
     for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, pedido.codigo))
         if (!tickets.contains(k.linea)) tickets.insert(k.linea, {k.entrada, k.salida});
 
-    // Every product is there (checked above, in this transaction).
-    QHash<qint64, Producto> productos;
-    for (const LineaPedido& l : lineas)
-        if (!productos.contains(l.producto)) {
-            const auto p = TablaProductos::LeoParaFactura(db, l.producto);
-            if (!p) throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Producto));
-            productos.insert(l.producto, *p);
-        }
-
+    // Every product is there with the values its lines copy (read above, in this transaction).
     // The group mark: Marca01 of the first taxable line.
     bool marcaGrupo = false;
     for (const LineaPedido& l : lineas) {
@@ -241,7 +243,7 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
             }
             n.precio = p.precio;
             n.costo = p.costo;
-            if (tasa > 0) n.precioDollar = p.precio.toDouble() / tasa;
+            if (tasa > 0) n.precioDollar = p.precio / tasa;
             n.ordenar = l.posicion ? QVariant(*l.posicion) : QVariant();
             n.codigoSincronizacion = l.codigo;
             TablaVentasDetalles::Inserto(db, n);

@@ -4,6 +4,7 @@
 #include "platform/serie/Reloj.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace ValorGuardado {
 
@@ -58,6 +59,45 @@ QString ListaCodigos(const QList<qint64>& codigos) {
     QStringList textos;
     for (qint64 c : codigos) textos << QString::number(c);
     return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+namespace {
+
+bool Vacio(const QVariant& v) { return !v.isValid() || v.isNull() || (!EsNumero(v) && v.toString().trimmed().isEmpty()); }
+
+}  // namespace
+
+QString TextoEnRechazo(const QVariant& v, ClaseValor clase) {
+    if (EsNumero(v)) return TextoDeValor(v, clase);
+    return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+}
+
+Copiado<double> MontoCopiado(const QVariant& v, const QString& que) {
+    if (Vacio(v)) return {std::nullopt, que + QStringLiteral(" está vacío.")};
+    const double d = v.toDouble();
+    if (!EsNumero(v) || !std::isfinite(d)) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Dinero) + QStringLiteral(", que no es un monto.")};
+    if (d < 0)
+        return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Dinero) + QStringLiteral(", que es negativo.")};
+    return {d, {}};
+}
+
+Copiado<qint64> ClaveCopiada(const QVariant& v, const QString& que, const QString& deQuien) {
+    if (Vacio(v)) return {std::nullopt, que + QLatin1Char(' ') + deQuien + QStringLiteral(" está vacío.")};
+    const std::optional<qint64> k = Clave(v);
+    if (!k)
+        return {std::nullopt, que + QLatin1Char(' ') + deQuien + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::CodigoRegistro) +
+                                  QStringLiteral(", que no es un código.")};
+    return {k, {}};
+}
+
+Copiado<bool> MarcaCopiada(const QVariant& v, const QString& que) {
+    const std::optional<bool> m = MarcaGuardada(v);
+    if (!m) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Marca) + QStringLiteral(", que no es una marca.")};
+    return {m, {}};
+}
+
+QString RechazoCopiados(const QStringList& frases) {
+    return frases.isEmpty() ? QString() : frases.join(QLatin1Char(' ')) + QStringLiteral(" Por favor verifique.");
 }
 
 }  // namespace ValorGuardado
