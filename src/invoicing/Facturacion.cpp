@@ -136,17 +136,25 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
     // client's seller, each line's product with its price, cost and tax
     // marks, and the payment form. One refusal names every one that is gone
     // or cannot be taken; nothing is written, not even the series' numbers.
-    const QVariant cliente = orden.cliente;
+    qint64 cliente = 0;
     QHash<qint64, Producto> productos;
     qint64 vendedor = Sesion.VendedorDefecto;
     {
         using TablaMaestros::Apuntado;
-        QStringList frases = TablaMaestros::FrasesNoExisten(db, {{Apuntado::Cliente, orden.cliente, QStringLiteral("El cliente del pedido")}});
-        const auto vendedorCliente = TablaMaestros::VendedorParaDocumento(db, orden.cliente, Sesion.VendedorDefecto);
-        if (vendedorCliente.valor)
-            vendedor = *vendedorCliente.valor;
-        else
-            frases << vendedorCliente.rechazo;
+        QStringList frases;
+        // The client as the order stores it: a value no code reads is named as stored.
+        const auto clienteGuardado = TablaMaestros::ApuntadoCopiado(db, Apuntado::Cliente, orden.clienteGuardado, QStringLiteral("El cliente"),
+                                                                    QStringLiteral("del pedido ") + numero);
+        if (clienteGuardado.valor) {
+            cliente = *clienteGuardado.valor;
+            const auto vendedorCliente = TablaMaestros::VendedorParaDocumento(db, cliente, Sesion.VendedorDefecto);
+            if (vendedorCliente.valor)
+                vendedor = *vendedorCliente.valor;
+            else
+                frases << vendedorCliente.rechazo;
+        } else {
+            frases << clienteGuardado.rechazo;
+        }
         for (int i = 0; i < lineas.size(); ++i) {
             const qint64 codigo = lineas[i].producto;
             if (productos.contains(codigo)) continue;

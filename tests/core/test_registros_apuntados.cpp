@@ -282,7 +282,7 @@ private:
         fila("producción", "Máquinas", "La máquina seleccionada no existe. Por favor verifique.");
         fila("producción", "Operador+Máquinas",
              "El operador seleccionado no existe. La máquina seleccionada no existe. Por favor verifique.");
-        fila("factura", "Clientes", "El cliente del pedido no existe. Por favor verifique.");
+        fila("factura", "Clientes", "El cliente 1 del pedido 00000002 no existe. Por favor verifique.");
         fila("factura", "Vendedor", "El vendedor 2 del cliente CLIENTE DE PRUEBA no existe. Por favor verifique.");
         fila("factura", "Productos", "El producto de la fila 2 del pedido no existe. Por favor verifique.");
         fila("factura", "Formas_Pago", "La forma de pago seleccionada no existe. Por favor verifique.");
