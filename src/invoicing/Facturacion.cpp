@@ -134,10 +134,11 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
     // them, as stored now (another station or program may have deleted or
     // changed one since the order was written): the order's client, the
     // client's seller, each line's product with its price, cost and tax
-    // marks, and the payment form. One refusal names every one that is gone
+    // marks, the weights of each bulk line's ticket, and the payment form. One refusal names every one that is gone
     // or cannot be taken; nothing is written, not even the series' numbers.
     qint64 cliente = 0;
     QHash<qint64, Producto> productos;
+    QHash<qint64, Ticket> tickets;
     qint64 vendedor = Sesion.VendedorDefecto;
     {
         using TablaMaestros::Apuntado;
@@ -169,6 +170,23 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
             // Each product named once, even when a later line has it too.
             if (!p) productos.insert(codigo, {});
         }
+        // The first ticket of each bulk line: the weights its line takes.
+        QSet<qint64> granel;
+        for (const LineaPedido& l : lineas)
+            if (l.cantidad <= 0) granel.insert(l.codigo);
+        for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, pedido.codigo)) {
+            if (tickets.contains(k.linea)) continue;
+            if (!granel.contains(k.linea)) {
+                tickets.insert(k.linea, {});
+                continue;
+            }
+            const QString delTicket = QStringLiteral(" del ticket ") + NumeroDocumento(k.numero);
+            const auto entrada = ValorGuardado::PesoCopiado(k.entradaGuardada, QStringLiteral("El peso inicial") + delTicket);
+            const auto salida = ValorGuardado::PesoCopiado(k.salidaGuardada, QStringLiteral("El peso final") + delTicket);
+            for (const auto* p : {&entrada, &salida})
+                if (!p->valor) frases << p->rechazo;
+            tickets.insert(k.linea, {entrada.valor.value_or(0), salida.valor.value_or(0)});
+        }
         frases << TablaMaestros::FrasesNoExisten(db, {{Apuntado::FormaPago, formaPago, {}}});
         if (const QString rechazo = ValorGuardado::RechazoCopiados(frases); !rechazo.isEmpty()) throw ErrorBD(rechazo);
     }
@@ -190,11 +208,6 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
     }
     const qint64 iva = ajustes->iva;
     const double tasa = ajustes->tasa;
-
-    // The first ticket of each bulk line.
-    QHash<qint64, Ticket> tickets;
-    for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, pedido.codigo))
-        if (!tickets.contains(k.linea)) tickets.insert(k.linea, {k.entrada, k.salida});
 
     // Every product is there with the values its lines copy (read above, in this transaction).
     // The group mark: Marca01 of the first taxable line.

@@ -61,24 +61,33 @@ QString ListaCodigos(const QList<qint64>& codigos) {
     return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-namespace {
-
-bool Vacio(const QVariant& v) { return !v.isValid() || v.isNull() || (!EsNumero(v) && v.toString().trimmed().isEmpty()); }
-
-}  // namespace
-
 QString TextoEnRechazo(const QVariant& v, ClaseValor clase) {
     if (EsNumero(v)) return TextoDeValor(v, clase);
     return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
 }
 
-Copiado<double> MontoCopiado(const QVariant& v, const QString& que) {
+namespace {
+
+bool Vacio(const QVariant& v) { return !v.isValid() || v.isNull() || (!EsNumero(v) && v.toString().trimmed().isEmpty()); }
+
+// A number a write copies: finite and not negative; `clase` shows it, `nombre` says what it is not.
+Copiado<double> NumeroCopiado(const QVariant& v, const QString& que, ClaseValor clase, const QString& nombre) {
     if (Vacio(v)) return {std::nullopt, que + QStringLiteral(" está vacío.")};
     const double d = v.toDouble();
-    if (!EsNumero(v) || !std::isfinite(d)) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Dinero) + QStringLiteral(", que no es un monto.")};
-    if (d < 0)
-        return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Dinero) + QStringLiteral(", que es negativo.")};
+    if (!EsNumero(v) || !std::isfinite(d))
+        return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, clase) + QStringLiteral(", que no es ") + nombre + QLatin1Char('.')};
+    if (d < 0) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, clase) + QStringLiteral(", que es negativo.")};
     return {d, {}};
+}
+
+}  // namespace
+
+Copiado<double> MontoCopiado(const QVariant& v, const QString& que) {
+    return NumeroCopiado(v, que, ClaseValor::Dinero, QStringLiteral("un monto"));
+}
+
+Copiado<double> PesoCopiado(const QVariant& v, const QString& que) {
+    return NumeroCopiado(v, que, ClaseValor::Cantidad, QStringLiteral("un peso"));
 }
 
 Copiado<qint64> ClaveCopiada(const QVariant& v, const QString& que, const QString& deQuien) {

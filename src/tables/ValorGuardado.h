@@ -53,6 +53,8 @@ QString TextoEnRechazo(const QVariant& v, ClaseValor clase);
 // number that is not negative. NULL and '' are empty, a text ("12,5",
 // "abc") is no amount. `que`: "El precio del producto MAÍZ".
 Copiado<double> MontoCopiado(const QVariant& v, const QString& que);
+// A weight in kilograms as stored, read as an amount is: "que no es un peso".
+Copiado<double> PesoCopiado(const QVariant& v, const QString& que);
 // A pointer to another record: a whole number. NULL and '' are empty, a
 // text or a fraction is no code. `que` names the record pointed at ("El
 // vendedor"), `deQuien` the record that points ("del cliente LA GRANJA").

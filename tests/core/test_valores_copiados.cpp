@@ -49,7 +49,7 @@ QStringList Foto() {
 }
 
 struct Registros {
-    int vendedor = 0, cliente = 0, producto = 0, pesado = 0, autorizado = 0, chofer = 0, vehiculo = 0;
+    int vendedor = 0, cliente = 0, producto = 0, pesado = 0, ticket = 0, autorizado = 0, chofer = 0, vehiculo = 0;
 };
 
 Registros Siembro() {
@@ -57,7 +57,9 @@ Registros Siembro() {
     r.vendedor = AgregarVendedor();
     r.cliente = AgregarCliente({.nombre = QStringLiteral("LA GRANJA"), .vendedor = r.vendedor});
     r.producto = AgregarProducto({.nombre = QStringLiteral("MAÍZ"), .tamanoLote = 40, .precio = 2.5, .costo = 1});
-    r.pesado = AgregarPedido({.cliente = r.cliente, .lineas = {Sacos(r.producto, 10)}, .pesado = true});
+    // Weighed: a sack line, and a bulk line with its ticket (the invoice takes the ticket's weights).
+    r.pesado = AgregarPedido({.cliente = r.cliente, .lineas = {Sacos(r.producto, 10), Granel(r.producto, 5000)}, .pesado = true});
+    r.ticket = AgregarTicket({.pedido = r.pesado, .pedidoDetalle = LineasDePedido(r.pesado)[1], .numero = 77});
     r.chofer = AgregarChofer();
     r.vehiculo = AgregarVehiculo();
     r.autorizado = AgregarPedido({.cliente = r.cliente,
@@ -188,6 +190,8 @@ const QMap<QString, Lugar>& Lugares() {
          {BD::Modulo, "PedidoCliente", "Vehiculo", [](const Registros& r) { return r.autorizado; }, "Vehículos",
           [](const Registros& r) { return r.vehiculo; }}},
         // The product of every line (only deleted: the lines name it by code).
+        {QStringLiteral("peso inicial"), {BD::Modulo, "TicketRomana", "PesoInicial", [](const Registros& r) { return r.ticket; }, {}, {}}},
+        {QStringLiteral("peso final"), {BD::Modulo, "TicketRomana", "PesoFinal", [](const Registros& r) { return r.ticket; }, {}, {}}},
         {QStringLiteral("producto"), {BD::Principal, "", "", {}, "Productos", [](const Registros& r) { return r.producto; }}},
         {QStringLiteral("cliente elegido"), {BD::Principal, "", "", {}, "Clientes", [](const Registros& r) { return r.cliente; }}},
     };
@@ -235,6 +239,13 @@ private slots:
             fila(escritura, valor, "'1,5'", que + QStringLiteral(" es '1,5', que no es un monto."));
         };
         // A flag reads as a flag does: any number but 0 is set, NULL and '' clear, a text that is no number neither.
+        const auto peso = [&](const char* escritura, const char* valor, const QString& que) {
+            fila(escritura, valor, "'abc'", que + QStringLiteral(" es 'abc', que no es un peso."));
+            fila(escritura, valor, "NULL", que + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "''", que + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "-3", que + QStringLiteral(" es -3, que es negativo."));
+            fila(escritura, valor, "'1,5'", que + QStringLiteral(" es '1,5', que no es un peso."));
+        };
         const auto marca = [&](const char* escritura, const char* valor, const QString& que) {
             fila(escritura, valor, "'abc'", que + QStringLiteral(" es 'abc', que no es una marca."));
             fila(escritura, valor, "'1,5'", que + QStringLiteral(" es '1,5', que no es una marca."));
@@ -246,6 +257,8 @@ private slots:
         monto("factura", "costo", QStringLiteral("El costo del producto MAÍZ"));
         marca("factura", "exención", QStringLiteral("La exención de impuesto del producto MAÍZ"));
         marca("factura", "IVA reducido", QStringLiteral("La marca de IVA reducido del producto MAÍZ"));
+        peso("factura", "peso inicial", QStringLiteral("El peso inicial del ticket 00000077"));
+        peso("factura", "peso final", QStringLiteral("El peso final del ticket 00000077"));
         puntero("factura", "vendedor", QStringLiteral("El vendedor"), QStringLiteral("del cliente LA GRANJA"));
         puntero("factura", "cliente", QStringLiteral("El cliente"), QStringLiteral("del pedido 00000001"));
         fila("factura", "producto", "borrado", QStringLiteral("El producto de la fila 1 del pedido no existe."));
