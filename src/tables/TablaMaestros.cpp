@@ -566,6 +566,16 @@ ValorGuardado::Copiado<qint64> ApuntadoCopiado(QSqlDatabase db, Apuntado apuntad
     return r;
 }
 
+QStringList FrasesApuntados(QSqlDatabase db, const Comparacion::Registro& registro, const QVector<CopiaApuntada>& copias) {
+    // "El pedido 00000012" points: "del pedido 00000012"; "La recepción 194": "de la recepción 194".
+    const QString deQuien = (registro.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
+                            registro.nombre.mid(registro.nombre.indexOf(QLatin1Char(' ')) + 1);
+    QStringList frases;
+    for (const CopiaApuntada& c : copias)
+        if (const auto r = ApuntadoCopiado(db, c.apuntado, c.guardado, c.que, deQuien); !r.valor) frases << r.rechazo;
+    return frases;
+}
+
 ValorGuardado::Copiado<qint64> VendedorParaDocumento(QSqlDatabase db, qint64 cliente, qint64 defecto) {
     const auto c = cliente == 0 ? std::nullopt
                                 : Fila(db, QStringLiteral("SELECT Vendedor, Nombre FROM main.Clientes WHERE Código = ?"), {cliente});

@@ -370,6 +370,16 @@ QStringList FrasesNoExisten(QSqlDatabase db, const QVector<ApuntadoNombrado>& ap
 // one ("del cliente LA GRANJA").
 ValorGuardado::Copiado<qint64> ApuntadoCopiado(QSqlDatabase db, Apuntado apuntado, const QVariant& guardado, const QString& que,
                                                const QString& deQuien);
+// The same for every record one write points at through values stored in
+// `registro` ("El pedido 00000012", "La recepción 194"), each named as
+// pointed at from it ("del pedido 00000012"): the sentences of those that
+// cannot be taken, in order (ValorGuardado::RechazoCopiados joins them).
+struct CopiaApuntada {
+    Apuntado apuntado = Apuntado::Cliente;
+    QVariant guardado;
+    QString que;  // "El chofer"
+};
+QStringList FrasesApuntados(QSqlDatabase db, const Comparacion::Registro& registro, const QVector<CopiaApuntada>& copias);
 // The seller a document of client `cliente` takes (an order, an invoice),
 // one rule for both: `defecto` when no client is given (0) or the client is
 // not stored; else the client's stored seller, which must name a stored

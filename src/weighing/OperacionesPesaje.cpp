@@ -143,9 +143,9 @@ TablaRecepciones::FilaPesaje RecepcionAbierta(QSqlDatabase db, qint64 recepcion)
 // The records the tickets point at, as stored now inside the write's
 // transaction on the joint connection (another station may have deleted one
 // since the window read it): the client or supplier, driver and vehicle
-// (`guardados`: as the order stores them, so that a value no code reads is
-// named as stored), the operator when there is one, and each row's product.
-// One refusal names every one gone or unreadable; nothing is written.
+// (as the order stores them, so that a value no code reads is named as
+// stored), the operator when there is one, and each row's product. One
+// refusal names every one gone or unreadable; nothing is written.
 struct Apuntados {
     QVariant cliente, chofer, vehiculo;
     bool recepcion = false;
@@ -153,25 +153,20 @@ struct Apuntados {
 void RevisoApuntados(QSqlDatabase db, const Comparacion::Registro& registro, const Apuntados& a, const EstadoPesaje& e,
                      const QVector<qint64>& productos) {
     using TablaMaestros::Apuntado;
-    // "El pedido 00000012" points: "del pedido 00000012".
-    const QString deQuien = (registro.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
-                            registro.nombre.mid(registro.nombre.indexOf(QLatin1Char(' ')) + 1);
-    QStringList frases;
-    const auto reviso = [&](Apuntado apuntado, const QVariant& v, const QString& que) {
-        const auto r = TablaMaestros::ApuntadoCopiado(db, apuntado, v, que, deQuien);
-        if (!r.valor) frases << r.rechazo;
-    };
-    reviso(a.recepcion ? Apuntado::Proveedor : Apuntado::Cliente, a.cliente, a.recepcion ? QStringLiteral("El proveedor") : QStringLiteral("El cliente"));
-    reviso(Apuntado::Chofer, a.chofer, QStringLiteral("El chofer"));
-    reviso(Apuntado::Vehiculo, a.vehiculo, QStringLiteral("El vehículo"));
-    if (e.operador != 0) reviso(Apuntado::Operador, e.operador, QStringLiteral("El operador"));
+    QVector<TablaMaestros::CopiaApuntada> copias{
+        {a.recepcion ? Apuntado::Proveedor : Apuntado::Cliente, a.cliente,
+         a.recepcion ? QStringLiteral("El proveedor") : QStringLiteral("El cliente")},
+        {Apuntado::Chofer, a.chofer, QStringLiteral("El chofer")},
+        {Apuntado::Vehiculo, a.vehiculo, QStringLiteral("El vehículo")}};
+    if (e.operador != 0) copias.push_back({Apuntado::Operador, e.operador, QStringLiteral("El operador")});
     QVector<qint64> vistos;
-    for (qint64 p : productos) {
-        if (vistos.contains(p)) continue;
-        vistos << p;
-        reviso(Apuntado::Producto, p, QStringLiteral("El producto"));
-    }
-    if (const QString rechazo = ValorGuardado::RechazoCopiados(frases); !rechazo.isEmpty()) throw ErrorBD(rechazo);
+    for (qint64 p : productos)
+        if (!vistos.contains(p)) {
+            vistos << p;
+            copias.push_back({Apuntado::Producto, p, QStringLiteral("El producto")});
+        }
+    const QString rechazo = ValorGuardado::RechazoCopiados(TablaMaestros::FrasesApuntados(db, registro, copias));
+    if (!rechazo.isEmpty()) throw ErrorBD(rechazo);
 }
 
 Apuntados DelPedido(const FilaPedido& f) { return {f.clienteGuardado, f.choferGuardado, f.vehiculoGuardado, false}; }
