@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -137,6 +138,7 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
     // marks, the weights of each bulk line's ticket, and the payment form. One refusal names every one that is gone
     // or cannot be taken; nothing is written, not even the series' numbers.
     qint64 cliente = 0;
+    qint64 iva = 0;
     QHash<qint64, Producto> productos;
     QHash<qint64, Ticket> tickets;
     qint64 vendedor = Sesion.VendedorDefecto;
@@ -188,6 +190,17 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
             tickets.insert(k.linea, {entrada.valor.value_or(0), salida.valor.value_or(0)});
         }
         frases << TablaMaestros::FrasesNoExisten(db, {{Apuntado::FormaPago, formaPago, {}}});
+        // The settings the rows copy: the VAT rate a row takes, and the rate a
+        // line's dollar price is computed with (none stored, or 0 or below: no dollar price).
+        const auto ivaGuardado = ValorGuardado::EnteroCopiado(ajustes->ivaGuardado, QStringLiteral("El IVA por defecto de la configuración"));
+        if (ivaGuardado.valor)
+            iva = *ivaGuardado.valor;
+        else
+            frases << ivaGuardado.rechazo;
+        const QVariant& t = ajustes->tasaGuardada;
+        if (!t.isNull() && !(EsNumero(t) && std::isfinite(t.toDouble())) && !t.toString().trimmed().isEmpty())
+            frases << QStringLiteral("La tasa de la moneda especial de la configuración es ") +
+                          ValorGuardado::TextoEnRechazo(t, ClaseValor::Dinero) + QStringLiteral(", que no es un número.");
         if (const QString rechazo = ValorGuardado::RechazoCopiados(frases); !rechazo.isEmpty()) throw ErrorBD(rechazo);
     }
 
@@ -206,8 +219,7 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
         }
         TablaConfiguracion::FijoControlGeneral(db, r.control);
     }
-    const qint64 iva = ajustes->iva;
-    const double tasa = ajustes->tasa;
+    const double tasa = EsNumero(ajustes->tasaGuardada) ? ajustes->tasa : 0;
 
     // Every product is there with the values its lines copy (read above, in this transaction).
     // The group mark: Marca01 of the first taxable line.

@@ -90,6 +90,16 @@ Copiado<double> PesoCopiado(const QVariant& v, const QString& que) {
     return NumeroCopiado(v, que, ClaseValor::Cantidad, QStringLiteral("un peso"));
 }
 
+Copiado<qint64> EnteroCopiado(const QVariant& v, const QString& que) {
+    if (Vacio(v)) return {std::nullopt, que + QStringLiteral(" está vacío.")};
+    const std::optional<qint64> n = EsNumero(v) ? EnteroGuardado(v) : std::nullopt;
+    if (!n)
+        return {std::nullopt,
+                que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Cantidad) + QStringLiteral(", que no es un número entero.")};
+    if (*n < 0) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Cantidad) + QStringLiteral(", que es negativo.")};
+    return {n, {}};
+}
+
 Copiado<qint64> ClaveCopiada(const QVariant& v, const QString& que, const QString& deQuien) {
     if (Vacio(v)) return {std::nullopt, que + QLatin1Char(' ') + deQuien + QStringLiteral(" está vacío.")};
     const std::optional<qint64> k = Clave(v);

@@ -55,6 +55,9 @@ QString TextoEnRechazo(const QVariant& v, ClaseValor clase);
 Copiado<double> MontoCopiado(const QVariant& v, const QString& que);
 // A weight in kilograms as stored, read as an amount is: "que no es un peso".
 Copiado<double> PesoCopiado(const QVariant& v, const QString& que);
+// A whole number (a rate in percent, a count) as stored: one a whole number
+// of 64 bits holds exactly (EnteroGuardado), not negative; "que no es un número entero".
+Copiado<qint64> EnteroCopiado(const QVariant& v, const QString& que);
 // A pointer to another record: a whole number. NULL and '' are empty, a
 // text or a fraction is no code. `que` names the record pointed at ("El
 // vendedor"), `deQuien` the record that points ("del cliente LA GRANJA").

@@ -190,6 +190,9 @@ const QMap<QString, Lugar>& Lugares() {
          {BD::Modulo, "PedidoCliente", "Vehiculo", [](const Registros& r) { return r.autorizado; }, "Vehículos",
           [](const Registros& r) { return r.vehiculo; }}},
         // The product of every line (only deleted: the lines name it by code).
+        // The one settings row.
+        {QStringLiteral("IVA por defecto"), {BD::Principal, "Configuración", "IVAdefecto", {}, {}, {}}},
+        {QStringLiteral("tasa"), {BD::Principal, "Configuración", "TasaMonedaEspecial", {}, {}, {}}},
         {QStringLiteral("peso inicial"), {BD::Modulo, "TicketRomana", "PesoInicial", [](const Registros& r) { return r.ticket; }, {}, {}}},
         {QStringLiteral("peso final"), {BD::Modulo, "TicketRomana", "PesoFinal", [](const Registros& r) { return r.ticket; }, {}, {}}},
         {QStringLiteral("producto"), {BD::Principal, "", "", {}, "Productos", [](const Registros& r) { return r.producto; }}},
@@ -257,6 +260,17 @@ private slots:
         monto("factura", "costo", QStringLiteral("El costo del producto MAÍZ"));
         marca("factura", "exención", QStringLiteral("La exención de impuesto del producto MAÍZ"));
         marca("factura", "IVA reducido", QStringLiteral("La marca de IVA reducido del producto MAÍZ"));
+        fila("factura", "IVA por defecto", "'abc'", QStringLiteral("El IVA por defecto de la configuración es 'abc', que no es un número entero."));
+        fila("factura", "IVA por defecto", "NULL", QStringLiteral("El IVA por defecto de la configuración está vacío."));
+        fila("factura", "IVA por defecto", "''", QStringLiteral("El IVA por defecto de la configuración está vacío."));
+        fila("factura", "IVA por defecto", "-3", QStringLiteral("El IVA por defecto de la configuración es -3, que es negativo."));
+        fila("factura", "IVA por defecto", "'1,5'", QStringLiteral("El IVA por defecto de la configuración es '1,5', que no es un número entero."));
+        fila("factura", "IVA por defecto", "1.5", QStringLiteral("El IVA por defecto de la configuración es 1,5, que no es un número entero."));
+        // No rate, or one not above 0: the lines get no dollar price, as the settings say.
+        fila("factura", "tasa", "'abc'", QStringLiteral("La tasa de la moneda especial de la configuración es 'abc', que no es un número."));
+        fila("factura", "tasa", "'1,5'", QStringLiteral("La tasa de la moneda especial de la configuración es '1,5', que no es un número."));
+        fila("factura", "tasa", "NULL", {});
+        fila("factura", "tasa", "-3", {});
         peso("factura", "peso inicial", QStringLiteral("El peso inicial del ticket 00000077"));
         peso("factura", "peso final", QStringLiteral("El peso final del ticket 00000077"));
         puntero("factura", "vendedor", QStringLiteral("El vendedor"), QStringLiteral("del cliente LA GRANJA"));
@@ -287,9 +301,9 @@ private slots:
                                                                  .arg(QString::fromUtf8(lugar.apuntada))
                                                                  .arg(lugar.codigo(r))});
         else
-            OtraEstacion(Ruta(lugar.archivo), {QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE \"Código\" = %4")
-                                                   .arg(QString::fromUtf8(lugar.tabla), QString::fromUtf8(lugar.columna), forma)
-                                                   .arg(lugar.fila(r))});
+            OtraEstacion(Ruta(lugar.archivo), {QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3")
+                                                       .arg(QString::fromUtf8(lugar.tabla), QString::fromUtf8(lugar.columna), forma) +
+                                                   (lugar.fila ? QStringLiteral(" WHERE \"Código\" = %1").arg(lugar.fila(r)) : QString())});
         const QStringList antes = Foto();
         const QString mostrado = Escrituras()[escritura](r, m);
         if (razon.isEmpty()) {
