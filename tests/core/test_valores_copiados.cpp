@@ -13,6 +13,7 @@
 #include "orders/Pedidos.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/PosteoAbonos.h"
+#include "receptions/Recepciones.h"
 #include "support/Apoyo.h"
 #include "support/ApoyoRecepciones.h"
 #include "support/Semillas.h"
@@ -44,12 +45,13 @@ QStringList Foto() {
                            QStringLiteral("AbonoPrevioVenta"), QStringLiteral("Entrada"), QStringLiteral("Clientes"),
                            QStringLiteral("Productos")});
     tablas(BD::Modulo, {QStringLiteral("PedidoCliente"), QStringLiteral("PedidoClienteDetalle"), QStringLiteral("TicketRomana"),
-                        QStringLiteral("ConfiguraciónMódulo")});
+                        QStringLiteral("ConfiguraciónMódulo"), QStringLiteral("Recepciones")});
     return r;
 }
 
 struct Registros {
     int vendedor = 0, cliente = 0, producto = 0, pesado = 0, ticket = 0, autorizado = 0, chofer = 0, vehiculo = 0;
+    int proveedor = 0, materia = 0, recepcion = 0;
 };
 
 Registros Siembro() {
@@ -68,6 +70,12 @@ Registros Siembro() {
                                   .chofer = r.chofer,
                                   .vehiculo = r.vehiculo,
                                   .pesoInicial = 10000});
+    // A reception of raw material weighed in, waiting for its exit.
+    r.proveedor = AgregarProveedor();
+    r.materia = AgregarProducto({.nombre = QStringLiteral("SOYA"), .categoria = 1});
+    r.recepcion = AgregarRecepcion({.tipo = 1, .proveedor = r.proveedor, .producto = r.materia, .chofer = r.chofer,
+                                    .vehiculo = r.vehiculo, .lugar = AgregarLugar(), .numero = 5});
+    GuardoPesoEntrada(r.recepcion, 20000, kMomento.addSecs(-1200));
     return r;
 }
 
@@ -139,6 +147,8 @@ const QMap<QString, Escritura>& Escrituras() {
                      .toLongLong();
              return Rechazo([&] { PesoLineaGranel(e, {linea, producto, 10000, 15000}, kMomento); });
          }},
+        {QStringLiteral("salida de recepción"),
+         [](const Registros& r, MensajesGuionados&) { return Rechazo([&] { CompletoRecepcion(r.recepcion, 5000, kMomento); }); }},
         {QStringLiteral("carga de sacos"),
          [](const Registros& r, MensajesGuionados&) {
              const int linea = LineasDePedido(r.autorizado)[1];
@@ -195,6 +205,18 @@ const QMap<QString, Lugar>& Lugares() {
         {QStringLiteral("tasa"), {BD::Principal, "Configuración", "TasaMonedaEspecial", {}, {}, {}}},
         {QStringLiteral("peso inicial"), {BD::Modulo, "TicketRomana", "PesoInicial", [](const Registros& r) { return r.ticket; }, {}, {}}},
         {QStringLiteral("peso final"), {BD::Modulo, "TicketRomana", "PesoFinal", [](const Registros& r) { return r.ticket; }, {}, {}}},
+        {QStringLiteral("proveedor de la recepción"),
+         {BD::Modulo, "Recepciones", "Proveedor", [](const Registros& r) { return r.recepcion; }, "Proveedores",
+          [](const Registros& r) { return r.proveedor; }}},
+        {QStringLiteral("chofer de la recepción"),
+         {BD::Modulo, "Recepciones", "Chofer", [](const Registros& r) { return r.recepcion; }, "Choferes",
+          [](const Registros& r) { return r.chofer; }}},
+        {QStringLiteral("vehículo de la recepción"),
+         {BD::Modulo, "Recepciones", "Vehículo", [](const Registros& r) { return r.recepcion; }, "Vehículos",
+          [](const Registros& r) { return r.vehiculo; }}},
+        {QStringLiteral("material de la recepción"),
+         {BD::Modulo, "Recepciones", "Producto", [](const Registros& r) { return r.recepcion; }, "Productos",
+          [](const Registros& r) { return r.materia; }}},
         {QStringLiteral("producto"), {BD::Principal, "", "", {}, "Productos", [](const Registros& r) { return r.producto; }}},
         {QStringLiteral("cliente elegido"), {BD::Principal, "", "", {}, "Clientes", [](const Registros& r) { return r.cliente; }}},
     };
@@ -279,6 +301,10 @@ private slots:
         // The order reads the client's seller as the invoice does.
         puntero("pedido nuevo", "vendedor", QStringLiteral("El vendedor"), QStringLiteral("del cliente LA GRANJA"));
         fila("abono previo", "cliente elegido", "borrado", QStringLiteral("El cliente seleccionado no existe."));
+        puntero("salida de recepción", "proveedor de la recepción", QStringLiteral("El proveedor"), QStringLiteral("de la recepción 5"));
+        puntero("salida de recepción", "chofer de la recepción", QStringLiteral("El chofer"), QStringLiteral("de la recepción 5"));
+        puntero("salida de recepción", "vehículo de la recepción", QStringLiteral("El vehículo"), QStringLiteral("de la recepción 5"));
+        puntero("salida de recepción", "material de la recepción", QStringLiteral("El producto"), QStringLiteral("de la recepción 5"));
         for (const char* pesaje : {"pesaje a granel", "carga de sacos"}) {
             puntero(pesaje, "cliente del pesaje", QStringLiteral("El cliente"), QStringLiteral("del pedido 00000002"));
             puntero(pesaje, "chofer", QStringLiteral("El chofer"), QStringLiteral("del pedido 00000002"));
