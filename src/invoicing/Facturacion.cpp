@@ -19,6 +19,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -130,29 +131,77 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
 
     const QVector<LineaPedido> lineas = TablaPedidoClienteDetalle::LeoLineasFactura(db, kEsquemaModulo, pedido.codigo);
 
-    // The records the document points at, as stored now (another station or
-    // program may have deleted one since the order was written): the
-    // order's client, the client's seller, each line's product and the
-    // payment form. One refusal names every one that is gone; nothing is
-    // written, not even the series' numbers.
-    const QVariant cliente = orden.cliente;
-    QVariant vendedor = Sesion.VendedorDefecto;
-    const auto vendedorCliente = TablaMaestros::VendedorDeCliente(db, cliente);
-    if (vendedorCliente) vendedor = *vendedorCliente;
+    // The records the document points at and the values it copies from
+    // them, as stored now (another station or program may have deleted or
+    // changed one since the order was written): the order's client, the
+    // client's seller, each line's product with its price, cost and tax
+    // marks, the weights of each bulk line's ticket, and the payment form. One refusal names every one that is gone
+    // or cannot be taken; nothing is written, not even the series' numbers.
+    qint64 cliente = 0;
+    qint64 iva = 0;
+    QHash<qint64, Producto> productos;
+    QHash<qint64, Ticket> tickets;
+    qint64 vendedor = Sesion.VendedorDefecto;
     {
         using TablaMaestros::Apuntado;
-        QVector<TablaMaestros::ApuntadoNombrado> apuntados{{Apuntado::Cliente, orden.cliente, QStringLiteral("El cliente del pedido")}};
-        if (vendedorCliente && !vendedorCliente->isNull() && vendedorCliente->toLongLong() > 0)
-            apuntados.push_back({Apuntado::Vendedor, vendedorCliente->toLongLong(), {}});
-        QSet<qint64> vistos;
-        for (int i = 0; i < lineas.size(); ++i)
-            if (!vistos.contains(lineas[i].producto)) {
-                vistos.insert(lineas[i].producto);
-                apuntados.push_back({Apuntado::Producto, lineas[i].producto,
-                                     QStringLiteral("El producto de la fila %1 del pedido").arg(i + 1)});
+        QStringList frases;
+        // The client as the order stores it: a value no code reads is named as stored.
+        const auto clienteGuardado = TablaMaestros::ApuntadoCopiado(db, Apuntado::Cliente, orden.clienteGuardado, QStringLiteral("El cliente"),
+                                                                    QStringLiteral("del pedido ") + numero);
+        if (clienteGuardado.valor) {
+            cliente = *clienteGuardado.valor;
+            const auto vendedorCliente = TablaMaestros::VendedorParaDocumento(db, cliente, Sesion.VendedorDefecto);
+            if (vendedorCliente.valor)
+                vendedor = *vendedorCliente.valor;
+            else
+                frases << vendedorCliente.rechazo;
+        } else {
+            frases << clienteGuardado.rechazo;
+        }
+        for (int i = 0; i < lineas.size(); ++i) {
+            const qint64 codigo = lineas[i].producto;
+            if (productos.contains(codigo)) continue;
+            QStringList valores;
+            const auto p = TablaProductos::LeoParaFactura(db, codigo, &valores);
+            if (p)
+                productos.insert(codigo, *p);
+            else if (!valores.isEmpty())
+                frases << valores;
+            else
+                frases << QStringLiteral("El producto de la fila %1 del pedido no existe.").arg(i + 1);
+            // Each product named once, even when a later line has it too.
+            if (!p) productos.insert(codigo, {});
+        }
+        // The first ticket of each bulk line: the weights its line takes.
+        QSet<qint64> granel;
+        for (const LineaPedido& l : lineas)
+            if (l.cantidad <= 0) granel.insert(l.codigo);
+        for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, pedido.codigo)) {
+            if (tickets.contains(k.linea)) continue;
+            if (!granel.contains(k.linea)) {
+                tickets.insert(k.linea, {});
+                continue;
             }
-        apuntados.push_back({Apuntado::FormaPago, formaPago, {}});
-        if (const QString faltan = TablaMaestros::NoExistenNombrados(db, apuntados); !faltan.isEmpty()) throw ErrorBD(faltan);
+            const QString delTicket = QStringLiteral(" del ticket ") + NumeroDocumento(k.numero);
+            const auto entrada = ValorGuardado::PesoCopiado(k.entradaGuardada, QStringLiteral("El peso inicial") + delTicket);
+            const auto salida = ValorGuardado::PesoCopiado(k.salidaGuardada, QStringLiteral("El peso final") + delTicket);
+            for (const auto* p : {&entrada, &salida})
+                if (!p->valor) frases << p->rechazo;
+            tickets.insert(k.linea, {entrada.valor.value_or(0), salida.valor.value_or(0)});
+        }
+        frases << TablaMaestros::FrasesNoExisten(db, {{Apuntado::FormaPago, formaPago, {}}});
+        // The settings the rows copy: the VAT rate a row takes, and the rate a
+        // line's dollar price is computed with (none stored, or 0 or below: no dollar price).
+        const auto ivaGuardado = ValorGuardado::EnteroCopiado(ajustes->ivaGuardado, QStringLiteral("El IVA por defecto de la configuración"));
+        if (ivaGuardado.valor)
+            iva = *ivaGuardado.valor;
+        else
+            frases << ivaGuardado.rechazo;
+        const QVariant& t = ajustes->tasaGuardada;
+        if (!t.isNull() && !(EsNumero(t) && std::isfinite(t.toDouble())) && !t.toString().trimmed().isEmpty())
+            frases << QStringLiteral("La tasa de la moneda especial de la configuración es ") +
+                          ValorGuardado::TextoEnRechazo(t, ClaseValor::Dinero) + QStringLiteral(", que no es un número.");
+        if (const QString rechazo = ValorGuardado::RechazoCopiados(frases); !rechazo.isEmpty()) throw ErrorBD(rechazo);
     }
 
     // Numbers of the series, taken here: the next free document number and,
@@ -170,23 +219,9 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
         }
         TablaConfiguracion::FijoControlGeneral(db, r.control);
     }
-    const qint64 iva = ajustes->iva;
-    const double tasa = ajustes->tasa;
+    const double tasa = EsNumero(ajustes->tasaGuardada) ? ajustes->tasa : 0;
 
-    // The first ticket of each bulk line.
-    QHash<qint64, Ticket> tickets;
-    for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, pedido.codigo))
-        if (!tickets.contains(k.linea)) tickets.insert(k.linea, {k.entrada, k.salida});
-
-    // Every product is there (checked above, in this transaction).
-    QHash<qint64, Producto> productos;
-    for (const LineaPedido& l : lineas)
-        if (!productos.contains(l.producto)) {
-            const auto p = TablaProductos::LeoParaFactura(db, l.producto);
-            if (!p) throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Producto));
-            productos.insert(l.producto, *p);
-        }
-
+    // Every product is there with the values its lines copy (read above, in this transaction).
     // The group mark: Marca01 of the first taxable line.
     bool marcaGrupo = false;
     for (const LineaPedido& l : lineas) {
@@ -241,7 +276,7 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
             }
             n.precio = p.precio;
             n.costo = p.costo;
-            if (tasa > 0) n.precioDollar = p.precio.toDouble() / tasa;
+            if (tasa > 0) n.precioDollar = p.precio / tasa;
             n.ordenar = l.posicion ? QVariant(*l.posicion) : QVariant();
             n.codigoSincronizacion = l.codigo;
             TablaVentasDetalles::Inserto(db, n);

@@ -84,14 +84,10 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado, UbicacionRec
         RevisoApuntados(db, datos.Cliente, datos.Filas);
         RevisoLotesActuales(db, QStringLiteral("main."), datos.Filas);
 
-        // The seller of the client; 1 when no client was picked or it has
-        // none. A seller the client names is there too.
-        const auto vendedor = TablaMaestros::LeoCampos(db, *TablaMaestros::Buscar(QStringLiteral("Clientes")), datos.Cliente,
-                                                       {QStringLiteral("Vendedor")});
-        const qint64 elVendedor = !vendedor || vendedor->at(0).isNull() ? 1 : vendedor->at(0).toLongLong();
-        if (vendedor && !vendedor->at(0).isNull() && elVendedor > 0 &&
-            !TablaMaestros::Existe(db, TablaMaestros::Apuntado::Vendedor, elVendedor))
-            throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Vendedor));
+        // The seller of the client, read as invoicing reads it; 1 when no client was picked.
+        const auto vendedor = TablaMaestros::VendedorParaDocumento(db, datos.Cliente, 1);
+        if (!vendedor.valor) throw ErrorBD(ValorGuardado::RechazoCopiados({vendedor.rechazo}));
+        const qint64 elVendedor = *vendedor.valor;
 
         // The number shown (general series), unless another order took it
         // meanwhile; else the next free number of the series after its counter.

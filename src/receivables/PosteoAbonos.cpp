@@ -4,6 +4,7 @@
 #include "tables/TablaAbonoPrevioVenta.h"
 #include "tables/TablaAbonosVenta.h"
 #include "tables/TablaConfiguracion.h"
+#include "tables/TablaMaestros.h"
 #include "tables/TablaNotaCreditoVenta.h"
 #include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaRetencionISLRVenta.h"
@@ -187,6 +188,13 @@ void RevisoMontos(Centavos monto, Centavos exento) {
         throw ErrorBD(kMontoAbonoInvalido);
 }
 
+// A prior payment is booked to a stored client, read inside the booking's
+// transaction on the main file.
+void RevisoCliente(QSqlDatabase db, qint64 cliente) {
+    if (!TablaMaestros::Existe(db, TablaMaestros::Apuntado::Cliente, cliente))
+        throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Cliente));
+}
+
 }  // namespace
 
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_t tipo, std::int32_t cliente,
@@ -298,6 +306,8 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         }
 
         if (resto > 1) {
+            // The surplus is the client's: a client deleted meanwhile could never take it.
+            RevisoCliente(db, cliente);
             sobrante = resto;
             descripcionSobrante = DescripcionSobrante(tipo, r.principal, a.ElNumero, a.ElBanco, a.Nota);
             r.abonoPrevio = TablaAbonoPrevioVenta::Inserto(
@@ -377,6 +387,8 @@ qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_
         QSqlDatabase db = Conexion(BD::Principal);
         // The description names the new code, so the row and its description are written together.
         Transaccion t(db);
+        // The client as stored now: another station may have deleted it since the ledger was read.
+        RevisoCliente(db, cliente);
         codigo = TablaAbonoPrevioVenta::Inserto(db, {cliente, TextoDia(hoy), monto, QVariant(QMetaType(QMetaType::QString)),
                                                      QVariant(QMetaType(QMetaType::LongLong)), a.ElMedio, usuario});
         descripcion = DescripcionAbonoPrevio(codigo, a.ElNumero, a.ElBanco, a.Nota);

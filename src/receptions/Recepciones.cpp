@@ -421,6 +421,18 @@ SalidaRecepcion CompletoRecepcion(qint64 recepcion, double pesoSalida, const QDa
     RevisoPesoRomana(pesoInicial, QStringLiteral("de entrada"));
     // The ticket's entry: the exit's date with the entry's time of day.
     const QDateTime llegada = MomentoDeTexto(r.fechaInicial);
+    // The records the ticket points at, as the reception stores them, read in this transaction.
+    {
+        using TablaMaestros::Apuntado;
+        const auto g = r.Valores();
+        const QString rechazo = ValorGuardado::RechazoCopiados(TablaMaestros::FrasesApuntados(
+            db, r.Registro(),
+            {{Apuntado::Proveedor, g.proveedor, QStringLiteral("El proveedor")},
+             {Apuntado::Chofer, g.chofer, QStringLiteral("El chofer")},
+             {Apuntado::Vehiculo, g.vehiculo, QStringLiteral("El vehículo")},
+             {Apuntado::Producto, g.producto, QStringLiteral("El producto")}}));
+        if (!rechazo.isEmpty()) throw ErrorBD(rechazo);
+    }
 
     SalidaRecepcion s;
     s.numero = Numeracion::TomoNumeroLibre(db, TablaTicketRomana::Serie(kEsquemaModulo, false));

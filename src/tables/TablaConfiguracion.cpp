@@ -88,7 +88,7 @@ namespace TablaConfiguracion {
 std::optional<AjustesFacturacion> LeoAjustesFacturacion(QSqlDatabase db) {
     const auto f = Fila(db, QStringLiteral("SELECT IVAdefecto, TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
     if (!f) return std::nullopt;
-    return AjustesFacturacion{f->value(0).toLongLong(), f->value(1).toDouble()};
+    return AjustesFacturacion{f->value(0).toLongLong(), f->value(1).toDouble(), f->value(0), f->value(1)};
 }
 
 void FijoControlGeneral(QSqlDatabase db, qint64 numero) {

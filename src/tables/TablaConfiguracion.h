@@ -80,6 +80,7 @@ namespace TablaConfiguracion {
 struct AjustesFacturacion {
     qint64 iva = 0;     // IVAdefecto
     double tasa = 0;    // TasaMonedaEspecial
+    QVariant ivaGuardado, tasaGuardada;  // both as stored: what an invoice checks before it copies them
 };
 // Nothing when the settings row is missing.
 std::optional<AjustesFacturacion> LeoAjustesFacturacion(QSqlDatabase db);

@@ -425,12 +425,6 @@ std::optional<Vehiculo> LeoVehiculo(qint64 codigo) {
 // ---- What invoicing reads of the clients and payment forms.
 namespace TablaMaestros {
 
-std::optional<QVariant> VendedorDeCliente(QSqlDatabase db, const QVariant& cliente) {
-    const auto c = Fila(db, QStringLiteral("SELECT Vendedor FROM main.Clientes WHERE Código = ?"), {cliente});
-    if (!c) return std::nullopt;
-    return c->value(0);
-}
-
 qint64 ClientePorNombreRif(QSqlDatabase db, const QString& nombreRif) {
     return Valor(db, QStringLiteral("SELECT Código FROM \"Consulta Clientes Completo\" WHERE NombreRif = ? ORDER BY Nombre LIMIT 1"),
                  {nombreRif}, 0)
@@ -566,13 +560,46 @@ QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& a
     return NoExistenNombrados(db, nombrados);
 }
 
-QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados) {
+ValorGuardado::Copiado<qint64> ApuntadoCopiado(QSqlDatabase db, Apuntado apuntado, const QVariant& guardado, const QString& que,
+                                               const QString& deQuien) {
+    ValorGuardado::Copiado<qint64> r = ValorGuardado::ClaveCopiada(guardado, que, deQuien);
+    if (r.valor && !Existe(db, apuntado, *r.valor)) {
+        r.rechazo = que + QLatin1Char(' ') + QString::number(*r.valor) + QLatin1Char(' ') + deQuien + QStringLiteral(" no existe.");
+        r.valor.reset();
+    }
+    return r;
+}
+
+QStringList FrasesApuntados(QSqlDatabase db, const Comparacion::Registro& registro, const QVector<CopiaApuntada>& copias) {
+    // "El pedido 00000012" points: "del pedido 00000012"; "La recepción 194": "de la recepción 194".
+    const QString deQuien = (registro.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
+                            registro.nombre.mid(registro.nombre.indexOf(QLatin1Char(' ')) + 1);
+    QStringList frases;
+    for (const CopiaApuntada& c : copias)
+        if (const auto r = ApuntadoCopiado(db, c.apuntado, c.guardado, c.que, deQuien); !r.valor) frases << r.rechazo;
+    return frases;
+}
+
+ValorGuardado::Copiado<qint64> VendedorParaDocumento(QSqlDatabase db, qint64 cliente, qint64 defecto) {
+    const auto c = cliente == 0 ? std::nullopt
+                                : Fila(db, QStringLiteral("SELECT Vendedor, Nombre FROM main.Clientes WHERE Código = ?"), {cliente});
+    if (!c) return {defecto, {}};
+    const QString nombre = c->value(1).toString().trimmed();
+    return ApuntadoCopiado(db, Apuntado::Vendedor, c->value(0), QStringLiteral("El vendedor"),
+                           QStringLiteral("del cliente ") + (nombre.isEmpty() ? QString::number(cliente) : nombre));
+}
+
+QStringList FrasesNoExisten(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados) {
     QStringList faltan;
     for (const ApuntadoNombrado& a : apuntados)
         if (!Existe(db, a.apuntado, a.codigo))
             faltan << (a.nombre.isEmpty() ? QString::fromUtf16(kApuntados[static_cast<int>(a.apuntado)].nombre) : a.nombre) +
                           QStringLiteral(" no existe.");
-    return faltan.isEmpty() ? QString() : faltan.join(QLatin1Char(' ')) + QStringLiteral(" Por favor verifique.");
+    return faltan;
+}
+
+QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados) {
+    return ValorGuardado::RechazoCopiados(FrasesNoExisten(db, apuntados));
 }
 
 }  // namespace TablaMaestros

@@ -184,9 +184,6 @@ std::optional<Vehiculo> LeoVehiculo(qint64 codigo);
 
 namespace TablaMaestros {
 
-// The seller of client `cliente` (as stored, maybe Null); nothing when
-// there is no such client.
-std::optional<QVariant> VendedorDeCliente(QSqlDatabase db, const QVariant& cliente);
 // The client whose "Consulta Clientes Completo".NombreRif is the text (the
 // first in name order); 0 when none.
 qint64 ClientePorNombreRif(QSqlDatabase db, const QString& nombreRif);
@@ -364,6 +361,35 @@ struct ApuntadoNombrado {
     QString nombre;
 };
 QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados);
+// The sentences of that refusal, one per record gone, without the request to verify.
+QStringList FrasesNoExisten(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados);
+
+// A record a write points at through a code stored in another record, read
+// inside the write's transaction: the code when it is one (ClaveCopiada)
+// and its row is stored; else the refusal's sentence naming both records
+// and the value as stored: "El vendedor del cliente LA GRANJA es 'abc', que
+// no es un código.", "El vendedor 7 del cliente LA GRANJA no existe.".
+// `que` names the pointed record ("El vendedor"), `deQuien` the pointing
+// one ("del cliente LA GRANJA").
+ValorGuardado::Copiado<qint64> ApuntadoCopiado(QSqlDatabase db, Apuntado apuntado, const QVariant& guardado, const QString& que,
+                                               const QString& deQuien);
+// The same for every record one write points at through values stored in
+// `registro` ("El pedido 00000012", "La recepción 194"), each named as
+// pointed at from it ("del pedido 00000012"): the sentences of those that
+// cannot be taken, in order (ValorGuardado::RechazoCopiados joins them).
+struct CopiaApuntada {
+    Apuntado apuntado = Apuntado::Cliente;
+    QVariant guardado;
+    QString que;  // "El chofer"
+};
+QStringList FrasesApuntados(QSqlDatabase db, const Comparacion::Registro& registro, const QVector<CopiaApuntada>& copias);
+// The seller a document of client `cliente` takes (an order, an invoice),
+// one rule for both: `defecto` when no client is given (0) or the client is
+// not stored; else the client's stored seller, which must name a stored
+// seller (ApuntadoCopiado: an empty seller, a text, a fraction or a code
+// without its row is refused naming the client). On the joint connection,
+// inside the caller's transaction.
+ValorGuardado::Copiado<qint64> VendedorParaDocumento(QSqlDatabase db, qint64 cliente, qint64 defecto);
 
 // The record sources the main menu gives the drivers-and-operators window and
 // the places-and-machines window (module file): every field of the table, the

@@ -118,6 +118,7 @@ Fila DeRegistro(const QSqlRecord& r) {
     };
     f.choferGuardado = guardado("Chofer");
     f.vehiculoGuardado = guardado("Vehiculo");
+    f.clienteGuardado = guardado("Cliente");
     f.fechaCargarGuardada = guardado("FechaCargar");
     f.gramosIniciales = Gramos(v("PesoInicial"));
     f.pesoInicial = v("PesoInicial");

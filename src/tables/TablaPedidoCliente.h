@@ -50,6 +50,7 @@ struct Fila {
     // authorization's boxes show and its write compares.
     QVariant choferGuardado;
     QVariant vehiculoGuardado;
+    QVariant clienteGuardado;     // Cliente as stored: what a weighing's tickets copy
     QVariant fechaCargarGuardada;
     qint64 gramosFinales = 0;     // PesoFinal
     QString guia;                 // GuiaTraslado (NULL reads as empty)

@@ -108,17 +108,27 @@ void GuardoPrecios(QSqlDatabase db, qint64 codigo, const QString& nombre, const 
 // ---- A product as the lines of an invoiced order take it.
 namespace TablaProductos {
 
-std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 codigo) {
-    const auto p =
-        Fila(db, QStringLiteral("SELECT PrecioSugerido, CostoPrevisto, ExcentoImpuesto, Marca01 FROM main.Productos WHERE Código = ?"),
-             {codigo});
+std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 codigo, QStringList* rechazos) {
+    const auto p = Fila(
+        db, QStringLiteral("SELECT PrecioSugerido, CostoPrevisto, ExcentoImpuesto, Marca01, Nombre FROM main.Productos WHERE Código = ?"),
+        {codigo});
     if (!p) return std::nullopt;
-    ParaFactura q;
-    q.precio = p->value(0);
-    q.costo = p->value(1);
-    q.exento = p->value(2).isNull() || p->value(2).toLongLong() != 0;
-    q.marca01 = !p->value(3).isNull() && p->value(3).toLongLong() != 0;
-    return q;
+    const QString nombre = p->value(4).toString().trimmed();
+    const QString producto = QStringLiteral(" del producto ") + (nombre.isEmpty() ? QString::number(codigo) : nombre);
+    const auto precio = ValorGuardado::MontoCopiado(p->value(0), QStringLiteral("El precio") + producto);
+    const auto costo = ValorGuardado::MontoCopiado(p->value(1), QStringLiteral("El costo") + producto);
+    // No exemption stored: exempt.
+    const auto exento = p->value(2).isNull() ? ValorGuardado::Copiado<bool>{true, {}}
+                                             : ValorGuardado::MarcaCopiada(p->value(2), QStringLiteral("La exención de impuesto") + producto);
+    const auto marca01 = ValorGuardado::MarcaCopiada(p->value(3), QStringLiteral("La marca de IVA reducido") + producto);
+    bool bien = true;
+    for (const QString* r : {&precio.rechazo, &costo.rechazo, &exento.rechazo, &marca01.rechazo})
+        if (!r->isEmpty()) {
+            bien = false;
+            if (rechazos) *rechazos << *r;
+        }
+    if (!bien) return std::nullopt;
+    return ParaFactura{*precio.valor, *costo.valor, *exento.valor, *marca01.valor};
 }
 
 }  // namespace TablaProductos

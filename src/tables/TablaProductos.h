@@ -65,18 +65,23 @@ void GuardoPrecios(QSqlDatabase db, qint64 codigo, const QString& nombre, const 
 
 // ---- A product as the lines of an invoiced order take it (main file, on
 // the caller's connection).
+#include <QStringList>
 #include <QVariant>
 
 namespace TablaProductos {
 
 struct ParaFactura {
-    QVariant precio;      // PrecioSugerido, as stored
-    QVariant costo;       // CostoPrevisto, as stored
+    double precio = 0;    // PrecioSugerido, as stored
+    double costo = 0;     // CostoPrevisto, as stored
     bool exento = true;   // ExcentoImpuesto (Null: exempt)
     bool marca01 = false; // Marca01: the reduced rate
 };
-// Nothing when there is no such product.
-std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 codigo);
+// The product's values a line copies, each read as its kind
+// (ValorGuardado::MontoCopiado, MarcaCopiada): nothing when there is no such
+// product, or when one cannot be taken (a price or cost empty, a text or
+// negative, a mark that is no number), each then a sentence in `rechazos`
+// naming the product ("El precio del producto MAÍZ es 'abc', que no es un monto.").
+std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 codigo, QStringList* rechazos);
 
 }  // namespace TablaProductos
 

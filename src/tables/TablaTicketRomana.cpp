@@ -255,7 +255,7 @@ QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esque
                      .arg(Tabla(esquema)),
                  {pedido}, [&](const FilaSQL& t) {
                      r.push_back({t.value(0).toLongLong(), t.value(1).toLongLong(), t.value(2).toDouble(), t.value(3).toDouble(),
-                                  t.value(4).toLongLong(), ValorGuardado::Clave(t.value(5))});
+                                  t.value(2), t.value(3), t.value(4).toLongLong(), ValorGuardado::Clave(t.value(5))});
                  });
     return r;
 }

@@ -172,6 +172,7 @@ struct TicketDePedido {
     qint64 numero = 0;
     double entrada = 0;   // PesoInicial
     double salida = 0;    // PesoFinal
+    QVariant entradaGuardada, salidaGuardada;  // both as stored: what a copy of them checks
     qint64 linea = 0;     // PedidoDetalle
     std::optional<qint64> usuario;  // who weighed it; nothing when NULL or not a whole number
 };

@@ -4,6 +4,7 @@
 #include "platform/serie/Reloj.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace ValorGuardado {
 
@@ -58,6 +59,64 @@ QString ListaCodigos(const QList<qint64>& codigos) {
     QStringList textos;
     for (qint64 c : codigos) textos << QString::number(c);
     return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+QString TextoEnRechazo(const QVariant& v, ClaseValor clase) {
+    if (EsNumero(v)) return TextoDeValor(v, clase);
+    return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+}
+
+namespace {
+
+bool Vacio(const QVariant& v) { return !v.isValid() || v.isNull() || (!EsNumero(v) && v.toString().trimmed().isEmpty()); }
+
+// A number a write copies: finite and not negative; `clase` shows it, `nombre` says what it is not.
+Copiado<double> NumeroCopiado(const QVariant& v, const QString& que, ClaseValor clase, const QString& nombre) {
+    if (Vacio(v)) return {std::nullopt, que + QStringLiteral(" está vacío.")};
+    const double d = v.toDouble();
+    if (!EsNumero(v) || !std::isfinite(d))
+        return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, clase) + QStringLiteral(", que no es ") + nombre + QLatin1Char('.')};
+    if (d < 0) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, clase) + QStringLiteral(", que es negativo.")};
+    return {d, {}};
+}
+
+}  // namespace
+
+Copiado<double> MontoCopiado(const QVariant& v, const QString& que) {
+    return NumeroCopiado(v, que, ClaseValor::Dinero, QStringLiteral("un monto"));
+}
+
+Copiado<double> PesoCopiado(const QVariant& v, const QString& que) {
+    return NumeroCopiado(v, que, ClaseValor::Cantidad, QStringLiteral("un peso"));
+}
+
+Copiado<qint64> EnteroCopiado(const QVariant& v, const QString& que) {
+    if (Vacio(v)) return {std::nullopt, que + QStringLiteral(" está vacío.")};
+    const std::optional<qint64> n = EsNumero(v) ? EnteroGuardado(v) : std::nullopt;
+    if (!n)
+        return {std::nullopt,
+                que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Cantidad) + QStringLiteral(", que no es un número entero.")};
+    if (*n < 0) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Cantidad) + QStringLiteral(", que es negativo.")};
+    return {n, {}};
+}
+
+Copiado<qint64> ClaveCopiada(const QVariant& v, const QString& que, const QString& deQuien) {
+    if (Vacio(v)) return {std::nullopt, que + QLatin1Char(' ') + deQuien + QStringLiteral(" está vacío.")};
+    const std::optional<qint64> k = Clave(v);
+    if (!k)
+        return {std::nullopt, que + QLatin1Char(' ') + deQuien + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::CodigoRegistro) +
+                                  QStringLiteral(", que no es un código.")};
+    return {k, {}};
+}
+
+Copiado<bool> MarcaCopiada(const QVariant& v, const QString& que) {
+    const std::optional<bool> m = MarcaGuardada(v);
+    if (!m) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Marca) + QStringLiteral(", que no es una marca.")};
+    return {m, {}};
+}
+
+QString RechazoCopiados(const QStringList& frases) {
+    return frases.isEmpty() ? QString() : frases.join(QLatin1Char(' ')) + QStringLiteral(" Por favor verifique.");
 }
 
 }  // namespace ValorGuardado

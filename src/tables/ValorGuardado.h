@@ -3,9 +3,11 @@
 // another program wrote may hold NULL, a text or a fraction where a number
 // belongs, and each reading says what it makes of those.
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 #include <optional>
@@ -32,5 +34,38 @@ bool Igual(const QVariant& a, const QVariant& b);
 bool MismoGuardado(const std::optional<QVariant>& a, const std::optional<QVariant>& b, bool mismoLeido);
 // A list of codes as one bound value, for `IN (SELECT value FROM json_each(?))`.
 QString ListaCodigos(const QList<qint64>& codigos);
+
+// ---- A value a write copies from another record or computes with, read
+// inside the write's transaction and checked as its kind: what the write
+// takes, or the sentence that refuses it naming the record and the value as
+// stored ("El precio del producto MAÍZ es 'abc', que no es un monto."). The
+// caller joins the sentences of one write and ends them with
+// " Por favor verifique."; nothing is written when there is one.
+template <class T>
+struct Copiado {
+    std::optional<T> valor;
+    QString rechazo;  // empty when `valor` holds what was read
+};
+// How a refusal shows a stored value: a number as a box of that kind shows
+// it, a text between quotes as stored.
+QString TextoEnRechazo(const QVariant& v, ClaseValor clase);
+// An amount (a price, a cost) as stored, all its decimals kept: a finite
+// number that is not negative. NULL and '' are empty, a text ("12,5",
+// "abc") is no amount. `que`: "El precio del producto MAÍZ".
+Copiado<double> MontoCopiado(const QVariant& v, const QString& que);
+// A weight in kilograms as stored, read as an amount is: "que no es un peso".
+Copiado<double> PesoCopiado(const QVariant& v, const QString& que);
+// A whole number (a rate in percent, a count) as stored: one a whole number
+// of 64 bits holds exactly (EnteroGuardado), not negative; "que no es un número entero".
+Copiado<qint64> EnteroCopiado(const QVariant& v, const QString& que);
+// A pointer to another record: a whole number. NULL and '' are empty, a
+// text or a fraction is no code. `que` names the record pointed at ("El
+// vendedor"), `deQuien` the record that points ("del cliente LA GRANJA").
+Copiado<qint64> ClaveCopiada(const QVariant& v, const QString& que, const QString& deQuien);
+// A flag (MarcaGuardada): a text that is no number is neither.
+Copiado<bool> MarcaCopiada(const QVariant& v, const QString& que);
+// The one refusal of a write: its sentences, in order, and the request to
+// verify; empty when there is none.
+QString RechazoCopiados(const QStringList& frases);
 
 }  // namespace ValorGuardado

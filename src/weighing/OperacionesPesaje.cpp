@@ -7,6 +7,7 @@
 #include "core/Sesion.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaPedidoClienteDetalle.h"
+#include "tables/TablaMaestros.h"
 #include "tables/TablaRecepciones.h"
 #include "tables/TablaTicketRomana.h"
 #include "platform/numeros/Numeros.h"
@@ -119,15 +120,15 @@ bool GranelConfirmado(const FilaPedido& pedido) { return pedido.pesadoGranel || 
 // The line still belongs to the order, is still a bulk line of the product
 // the window shows, and has no ticket.
 void LineaSinPesar(QSqlDatabase db, qint64 pedido, qint64 linea, qint64 producto) {
-    const auto fila = TablaPedidoClienteDetalle::LeoLineaPesaje(db, kEsquemaPrincipal, linea);
+    const auto fila = TablaPedidoClienteDetalle::LeoLineaPesaje(db, kEsquemaModulo, linea);
     if (!fila || fila->pedido != pedido) throw PesajeCambiado(MensajePesaje::NoExiste);
     // The window shows a bulk line of its product.
     TablaPedidoClienteDetalle::LineaPesaje ventana = *fila;
     ventana.producto = producto;
     ventana.sacos = 0;
-    if (const auto p = TablaPedidoCliente::Leo(db, kEsquemaPrincipal, pedido))
+    if (const auto p = TablaPedidoCliente::Leo(db, kEsquemaModulo, pedido))
         Comparacion::Compruebo(p->Registro(), TablaPedidoClienteDetalle::ColumnasLineaPesaje(db), ventana, *fila);
-    if (TablaTicketRomana::LineaConTicket(db, kEsquemaPrincipal, pedido, linea)) throw PesajeCambiado(MensajePesaje::ItemYaPesado);
+    if (TablaTicketRomana::LineaConTicket(db, kEsquemaModulo, pedido, linea)) throw PesajeCambiado(MensajePesaje::ItemYaPesado);
 }
 
 // The reception of a sacks exit: still there, not annulled, of sacks, weighed
@@ -139,22 +140,55 @@ TablaRecepciones::FilaPesaje RecepcionAbierta(QSqlDatabase db, qint64 recepcion)
     return *fila;
 }
 
+// The records the tickets point at, as stored now inside the write's
+// transaction on the joint connection (another station may have deleted one
+// since the window read it): the client or supplier, driver and vehicle
+// (as the order stores them, so that a value no code reads is named as
+// stored), the operator when there is one, and each row's product. One
+// refusal names every one gone or unreadable; nothing is written.
+struct Apuntados {
+    QVariant cliente, chofer, vehiculo;
+    bool recepcion = false;
+};
+void RevisoApuntados(QSqlDatabase db, const Comparacion::Registro& registro, const Apuntados& a, const EstadoPesaje& e,
+                     const QVector<qint64>& productos) {
+    using TablaMaestros::Apuntado;
+    QVector<TablaMaestros::CopiaApuntada> copias{
+        {a.recepcion ? Apuntado::Proveedor : Apuntado::Cliente, a.cliente,
+         a.recepcion ? QStringLiteral("El proveedor") : QStringLiteral("El cliente")},
+        {Apuntado::Chofer, a.chofer, QStringLiteral("El chofer")},
+        {Apuntado::Vehiculo, a.vehiculo, QStringLiteral("El vehículo")}};
+    if (e.operador != 0) copias.push_back({Apuntado::Operador, e.operador, QStringLiteral("El operador")});
+    QVector<qint64> vistos;
+    for (qint64 p : productos)
+        if (!vistos.contains(p)) {
+            vistos << p;
+            copias.push_back({Apuntado::Producto, p, QStringLiteral("El producto")});
+        }
+    const QString rechazo = ValorGuardado::RechazoCopiados(TablaMaestros::FrasesApuntados(db, registro, copias));
+    if (!rechazo.isEmpty()) throw ErrorBD(rechazo);
+}
+
+Apuntados DelPedido(const FilaPedido& f) { return {f.clienteGuardado, f.choferGuardado, f.vehiculoGuardado, false}; }
+
 }  // namespace
 
 TicketGranel PesoLineaGranel(const EstadoPesaje& e, const LineaGranel& l, const QDateTime& momento) {
     RevisoPesoRomana(l.peso, QStringLiteral("leído"));
-    QSqlDatabase db = Conexion(BD::Modulo);
+    // Both files: the ticket in the module file, its client and product read in the main one.
+    QSqlDatabase db = ConexionConjunta();
     Transaccion t(db);
     LineaSinPesar(db, e.pedido, l.linea, l.producto);
     // A line is weighed only while its bulk lines are not confirmed: the
     // confirmation printed the order's tickets as they stood.
-    const FilaPedido pedido = PedidoPesable(db, kEsquemaPrincipal, e, true);
+    const FilaPedido pedido = PedidoPesable(db, kEsquemaModulo, e, true);
     if (GranelConfirmado(pedido)) throw PesajeCambiado(MensajePesaje::NoPesable);
     // The ticket carries the stored codes and starts from the stored truck weight.
     ComparoPedido(db, pedido, e, true, l.pesoAnterior);
+    RevisoApuntados(db, pedido.Registro(), DelPedido(pedido), e, {l.producto});
     TicketGranel r;
     // The next free ticket number of the order's series (the counter follows it).
-    r.numero = Numeracion::TomoNumeroLibre(db, TablaTicketRomana::Serie(kEsquemaPrincipal, e.esLocal));
+    r.numero = Numeracion::TomoNumeroLibre(db, TablaTicketRomana::Serie(kEsquemaModulo, e.esLocal));
     TablaTicketRomana::Ticket ticket = Ticket(e, momento);
     ticket.numero = r.numero;
     ticket.cliente = e.cliente;
@@ -163,10 +197,10 @@ TicketGranel PesoLineaGranel(const EstadoPesaje& e, const LineaGranel& l, const 
     ticket.gramosFinales = TablaTicketRomana::Gramos(l.peso);
     ticket.pedido = e.pedido;
     ticket.pedidoDetalle = l.linea;
-    r.codigo = TablaTicketRomana::Inserto(db, kEsquemaPrincipal, ticket);
+    r.codigo = TablaTicketRomana::Inserto(db, kEsquemaModulo, ticket);
     r.contador = e.contadorItemPesado + 1;
-    UnaFila(TablaPedidoCliente::AnotoPesoCamion(db, kEsquemaPrincipal, e.pedido, l.peso, momento, r.contador), kSinPedido);
-    UnaFila(TablaPedidoClienteDetalle::FijoPosicion(db, kEsquemaPrincipal, l.linea, r.contador), kSinLinea);
+    UnaFila(TablaPedidoCliente::AnotoPesoCamion(db, kEsquemaModulo, e.pedido, l.peso, momento, r.contador), kSinPedido);
+    UnaFila(TablaPedidoClienteDetalle::FijoPosicion(db, kEsquemaModulo, l.linea, r.contador), kSinLinea);
     t.Confirmar();
     return r;
 }
@@ -241,6 +275,11 @@ ResultadoConfirmacion ConfirmoCarga(const DatosConfirmacion& d) {
                 FilasGuardadas(TablaPedidoClienteDetalle::LeoLineasSacos(db, kEsquemaModulo, e.pedido), d.filas, false,
                                TablaTicketRomana::Kilos(fila.gramosFinales)));
         }
+        if (sacos) {
+            QVector<qint64> productos;
+            for (const FilaCarga& f : d.filas) productos << f.producto;
+            RevisoApuntados(db, fila.Registro(), DelPedido(fila), e, productos);
+        }
         // Every bulk line carries its ticket as stored now: a ticket reverted
         // by another window after this one read the order leaves a line empty.
         if (!sacos && TablaTicketRomana::CuentoLineasGranelSinTicket(db, kEsquemaModulo, e.pedido) > 0)
@@ -275,6 +314,9 @@ ResultadoConfirmacion ConfirmoCarga(const DatosConfirmacion& d) {
                 TablaTicketRomana::CuentaSacos(true), FilasVentana(d.filas),
                 FilasGuardadas(TablaRecepciones::LeoItemsSacos(db, kEsquemaModulo, e.pedido), d.filas, true,
                                RedondeoPar(recepcion.kilosIniciales)));
+            QVector<qint64> productos;
+            for (const FilaCarga& f : d.filas) productos << f.producto;
+            RevisoApuntados(db, recepcion.Registro(), {e.cliente, e.chofer, e.vehiculo, true}, e, productos);
         }
         for (int i = 1; i <= d.filas.size(); ++i) {
             const FilaCarga& f = d.filas[i - 1];

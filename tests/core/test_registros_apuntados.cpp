@@ -261,7 +261,7 @@ private:
             QTest::addRow("%s: %s", guardado, borrado) << QString::fromUtf8(guardado) << QString::fromUtf8(borrado) << QString::fromUtf8(razon);
         };
         fila("pedido nuevo", "Clientes", "El cliente seleccionado no existe. Por favor verifique.");
-        fila("pedido nuevo", "Vendedor", "El vendedor del cliente no existe. Por favor verifique.");
+        fila("pedido nuevo", "Vendedor", "El vendedor 2 del cliente CLIENTE DE PRUEBA no existe. Por favor verifique.");
         fila("pedido nuevo", "Productos", "El producto de la fila 2 no existe. Por favor verifique.");
         fila("pedido editado", "Clientes", "El cliente seleccionado no existe. Por favor verifique.");
         fila("pedido editado", "Productos", "El producto de la fila 2 no existe. Por favor verifique.");
@@ -282,12 +282,12 @@ private:
         fila("producción", "Máquinas", "La máquina seleccionada no existe. Por favor verifique.");
         fila("producción", "Operador+Máquinas",
              "El operador seleccionado no existe. La máquina seleccionada no existe. Por favor verifique.");
-        fila("factura", "Clientes", "El cliente del pedido no existe. Por favor verifique.");
-        fila("factura", "Vendedor", "El vendedor del cliente no existe. Por favor verifique.");
+        fila("factura", "Clientes", "El cliente 1 del pedido 00000002 no existe. Por favor verifique.");
+        fila("factura", "Vendedor", "El vendedor 2 del cliente CLIENTE DE PRUEBA no existe. Por favor verifique.");
         fila("factura", "Productos", "El producto de la fila 2 del pedido no existe. Por favor verifique.");
         fila("factura", "Formas_Pago", "La forma de pago seleccionada no existe. Por favor verifique.");
         fila("factura", "Vendedor+Productos+Formas_Pago",
-             "El vendedor del cliente no existe. El producto de la fila 2 del pedido no existe. La forma de pago seleccionada no "
+             "El vendedor 2 del cliente CLIENTE DE PRUEBA no existe. El producto de la fila 2 del pedido no existe. La forma de pago seleccionada no "
              "existe. Por favor verifique.");
         fila("permisos leídos", "Usuarios", "El usuario ANA no existe. Por favor verifique.");
         fila("permisos guardados", "Usuarios", "El usuario ANA no existe. Por favor verifique.");

@@ -202,6 +202,13 @@ private slots:
         QVERIFY(!escrito());
         // The row as stored now as the copy: the write goes over the other station's change.
         if (!releo()) return;
+        // The exit's ticket points at what the reception stores: a supplier,
+        // driver, vehicle or product no row has is refused naming it, nothing written.
+        if (escritura == kSalida && otra.contains(QStringLiteral("+ 10"))) {
+            QVERIFY_THROWS_EXCEPTION(ErrorBD, escribo());
+            QCOMPARE(Fotos(), antes);
+            return;
+        }
         escribo();
         QVERIFY(escrito());
     }

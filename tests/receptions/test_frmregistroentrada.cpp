@@ -1560,6 +1560,8 @@ private slots:
                                          "VALUES (?, ?, ?, ?, ?)"),
                      {rec, producto, sacos, kilos, posicion});
         };
+        // A product stored without code or name: its item shows blank (a ticket is only written for a stored product).
+        if (items == 2) Ejecutar(P(), QStringLiteral("INSERT INTO Productos (Código, COD_PROD, Nombre, TamañoLote) VALUES (9999, '', '', 40)"));
         if (items == 2) itemRecepcion(9999, 40, 2000, 2);
         itemRecepcion(a, 75, 3000, 1);
         itemRecepcion(a, 0, 100, 0);
@@ -1599,7 +1601,7 @@ private slots:
                              QStringLiteral("20000"), QString(), entradas, items == 2 ? QStringLiteral("115") : QStringLiteral("75"),
                              items == 2 ? QStringLiteral("15000") : QStringLiteral("17000"), QStringLiteral("2"), QStringLiteral("1"),
                              QStringLiteral(" | PI|POLLO INICIO|75|3000|20000|17000|3000|0")};
-        if (items == 2) esperado << QStringLiteral(" |||40|2000|17000|15000|2000|0");
+        if (items == 2) esperado << QStringLiteral(" | ||40|2000|17000|15000|2000|0");
         QCOMPARE(vistos, esperado);
         QCOMPARE(msg->preguntas.value(0), QStringLiteral("¿Está seguro de querer confirmar la recepción 8?"));
         const auto tickets = Filas(M(), QStringLiteral("SELECT Código, Número FROM TicketRomana ORDER BY Código"));

@@ -1,0 +1,363 @@
+// Every write that copies a value from another record or points at one
+// (an invoice's client, seller, product price, cost and tax marks and its
+// lines' products; a new order's seller; a prior payment's client; a
+// dispatch ticket's client, driver, vehicle and product), with that value
+// as another station or program left it: the pointed row deleted, or the
+// value stored as 'abc', NULL, '', -3 or '1,5'. Each is refused naming the
+// record and the value as stored, and nothing is written in either file
+// (every touched table compared by quote() of every column); a value a
+// typed read takes (a flag stored -3) is written.
+#include "platform/sqlite/BaseDatos.h"
+#include "core/Sesion.h"
+#include "invoicing/Facturacion.h"
+#include "orders/Pedidos.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/PosteoAbonos.h"
+#include "receptions/Recepciones.h"
+#include "support/Apoyo.h"
+#include "support/ApoyoRecepciones.h"
+#include "support/Semillas.h"
+#include "weighing/OperacionesPesaje.h"
+
+#include <QMap>
+#include <QSqlRecord>
+#include <QTest>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// Every row of the tables each write touches, each column through quote():
+// 'abc', NULL, '' and 1.5 stay apart.
+QStringList Foto() {
+    QStringList r;
+    const auto tablas = [&r](BD bd, const QStringList& nombres) {
+        QSqlDatabase db = Conexion(bd);
+        for (const QString& t : nombres) {
+            QStringList citadas;
+            for (const QString& c : Columnas(db, t)) citadas << QStringLiteral("quote(\"%1\")").arg(c);
+            for (const QSqlRecord& f :
+                 Filas(db, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(citadas.join(QStringLiteral(" || '|' || ")), t)))
+                r << t + QLatin1Char(':') + f.value(0).toString();
+        }
+    };
+    tablas(BD::Principal, {QStringLiteral("Configuración"), QStringLiteral("Ventas"), QStringLiteral("VentasDetalles"),
+                           QStringLiteral("AbonoPrevioVenta"), QStringLiteral("Entrada"), QStringLiteral("Clientes"),
+                           QStringLiteral("Productos")});
+    tablas(BD::Modulo, {QStringLiteral("PedidoCliente"), QStringLiteral("PedidoClienteDetalle"), QStringLiteral("TicketRomana"),
+                        QStringLiteral("ConfiguraciónMódulo"), QStringLiteral("Recepciones")});
+    return r;
+}
+
+struct Registros {
+    int vendedor = 0, cliente = 0, producto = 0, pesado = 0, ticket = 0, autorizado = 0, chofer = 0, vehiculo = 0;
+    int proveedor = 0, materia = 0, recepcion = 0;
+};
+
+Registros Siembro() {
+    Registros r;
+    r.vendedor = AgregarVendedor();
+    r.cliente = AgregarCliente({.nombre = QStringLiteral("LA GRANJA"), .vendedor = r.vendedor});
+    r.producto = AgregarProducto({.nombre = QStringLiteral("MAÍZ"), .tamanoLote = 40, .precio = 2.5, .costo = 1});
+    // Weighed: a sack line, and a bulk line with its ticket (the invoice takes the ticket's weights).
+    r.pesado = AgregarPedido({.cliente = r.cliente, .lineas = {Sacos(r.producto, 10), Granel(r.producto, 5000)}, .pesado = true});
+    r.ticket = AgregarTicket({.pedido = r.pesado, .pedidoDetalle = LineasDePedido(r.pesado)[1], .numero = 77});
+    r.chofer = AgregarChofer();
+    r.vehiculo = AgregarVehiculo();
+    r.autorizado = AgregarPedido({.cliente = r.cliente,
+                                  .lineas = {Granel(r.producto, 5000), Sacos(r.producto, 10)},
+                                  .autorizado = true,
+                                  .chofer = r.chofer,
+                                  .vehiculo = r.vehiculo,
+                                  .pesoInicial = 10000});
+    // A reception of raw material weighed in, waiting for its exit.
+    r.proveedor = AgregarProveedor();
+    r.materia = AgregarProducto({.nombre = QStringLiteral("SOYA"), .categoria = 1});
+    r.recepcion = AgregarRecepcion({.tipo = 1, .proveedor = r.proveedor, .producto = r.materia, .chofer = r.chofer,
+                                    .vehiculo = r.vehiculo, .lugar = AgregarLugar(), .numero = 5});
+    GuardoPesoEntrada(r.recepcion, 20000, kMomento.addSecs(-1200));
+    return r;
+}
+
+QString Rechazo(const std::function<void()>& f) {
+    try {
+        f();
+        return {};
+    } catch (const ErrorBD& e) {
+        return e.Descripcion();
+    }
+}
+
+// The weighing window's state as it reads the authorized order.
+EstadoPesaje Estado(int pedido) {
+    const auto o = *Fila(Conexion(BD::Modulo), QStringLiteral("SELECT Cliente, Chofer, Vehiculo, ContadorItemPesado FROM PedidoCliente "
+                                                              "WHERE Código = ?"),
+                         {pedido});
+    EstadoPesaje e;
+    e.pedido = pedido;
+    e.cliente = o.value(0).toLongLong();
+    e.chofer = o.value(1).toLongLong();
+    e.vehiculo = o.value(2).toLongLong();
+    e.horaFinal = kMomento.addSecs(-600);
+    e.contadorItemPesado = o.value(3).toLongLong();
+    return e;
+}
+
+// A write as its window makes it, once the stored value is in place: it
+// reads what the window reads and gives the refusal shown ("" when written).
+using Escritura = std::function<QString(const Registros&, MensajesGuionados&)>;
+
+const QMap<QString, Escritura>& Escrituras() {
+    static const QMap<QString, Escritura> e{
+        {QStringLiteral("factura"),
+         [](const Registros& r, MensajesGuionados&) {
+             const PedidoAFacturar p{.codigo = r.pesado, .notaEntrega = false};
+             return Rechazo([&] { CreoDocumento(p, {.control = 5, .formaPago = 1}); });
+         }},
+        {QStringLiteral("pedido nuevo"),
+         [](const Registros& r, MensajesGuionados& m) {
+             ContenidoPedido d;
+             d.Cliente = r.cliente;
+             d.Fecha = kHoy;
+             d.NumeroMostrado = LeoNumeroPedido() + 1;
+             d.Filas = {FilaPedido{r.producto, 1, 40'000, LoteProducto::DeKilos(40)}};
+             return CreoPedido(d) ? QString() : m.mensajes.join(QLatin1Char('|'));
+         }},
+        {QStringLiteral("abono previo"),
+         [](const Registros& r, MensajesGuionados&) {
+             LibroCuentas libro;
+             MontoCuentasPorCobrar(libro, {r.cliente, false, false, kHoy});
+             AbonoEnCurso a;
+             a.Reinicio(kHoy);
+             Dinero monto;
+             Dinero::DeReal(700, &monto);
+             a.ElMonto = monto;
+             a.ElNumero = QStringLiteral("12345");
+             a.ElBanco = QStringLiteral("BANESCO");
+             a.ElMedio = 1;
+             a.ElTipo = kAbonoPago;
+             return Rechazo([&] { GuardoAbonoPrevio(libro, a, r.cliente, 4, kHoy); });
+         }},
+        {QStringLiteral("pesaje a granel"),
+         [](const Registros& r, MensajesGuionados&) {
+             const EstadoPesaje e = Estado(r.autorizado);
+             const int linea = LineasDePedido(r.autorizado)[0];
+             const qint64 producto =
+                 Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Producto FROM PedidoClienteDetalle WHERE Código = ?"), {linea}, 0)
+                     .toLongLong();
+             return Rechazo([&] { PesoLineaGranel(e, {linea, producto, 10000, 15000}, kMomento); });
+         }},
+        {QStringLiteral("salida de recepción"),
+         [](const Registros& r, MensajesGuionados&) { return Rechazo([&] { CompletoRecepcion(r.recepcion, 5000, kMomento); }); }},
+        {QStringLiteral("carga de sacos"),
+         [](const Registros& r, MensajesGuionados&) {
+             const int linea = LineasDePedido(r.autorizado)[1];
+             const qint64 producto =
+                 Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Producto FROM PedidoClienteDetalle WHERE Código = ?"), {linea}, 0)
+                     .toLongLong();
+             const DatosConfirmacion d{.funcion = 1,
+                                       .esGranel = false,
+                                       .estado = Estado(r.autorizado),
+                                       .pesoMedido = 10400,
+                                       .filas = {FilaCarga{linea, 10000, 10400, producto}},
+                                       .momento = kMomento};
+             return Rechazo([&] { ConfirmoCarga(d); });
+         }},
+    };
+    return e;
+}
+
+// Where a value lives: its file, table, column and the row that holds it,
+// and the table its code points at (empty for a value that is no pointer).
+struct Lugar {
+    BD archivo;
+    const char* tabla;
+    const char* columna;
+    std::function<int(const Registros&)> fila;
+    const char* apuntada;  // the pointed table, deleted for the "borrado" shape
+    std::function<int(const Registros&)> codigo;  // the pointed row
+};
+
+const QMap<QString, Lugar>& Lugares() {
+    static const QMap<QString, Lugar> l{
+        {QStringLiteral("precio"), {BD::Principal, "Productos", "PrecioSugerido", [](const Registros& r) { return r.producto; }, {}, {}}},
+        {QStringLiteral("costo"), {BD::Principal, "Productos", "CostoPrevisto", [](const Registros& r) { return r.producto; }, {}, {}}},
+        {QStringLiteral("exención"), {BD::Principal, "Productos", "ExcentoImpuesto", [](const Registros& r) { return r.producto; }, {}, {}}},
+        {QStringLiteral("IVA reducido"), {BD::Principal, "Productos", "Marca01", [](const Registros& r) { return r.producto; }, {}, {}}},
+        {QStringLiteral("vendedor"),
+         {BD::Principal, "Clientes", "Vendedor", [](const Registros& r) { return r.cliente; }, "Vendedor",
+          [](const Registros& r) { return r.vendedor; }}},
+        {QStringLiteral("cliente"),
+         {BD::Modulo, "PedidoCliente", "Cliente", [](const Registros& r) { return r.pesado; }, "Clientes",
+          [](const Registros& r) { return r.cliente; }}},
+        {QStringLiteral("cliente del pesaje"),
+         {BD::Modulo, "PedidoCliente", "Cliente", [](const Registros& r) { return r.autorizado; }, "Clientes",
+          [](const Registros& r) { return r.cliente; }}},
+        {QStringLiteral("chofer"),
+         {BD::Modulo, "PedidoCliente", "Chofer", [](const Registros& r) { return r.autorizado; }, "Choferes",
+          [](const Registros& r) { return r.chofer; }}},
+        {QStringLiteral("vehículo"),
+         {BD::Modulo, "PedidoCliente", "Vehiculo", [](const Registros& r) { return r.autorizado; }, "Vehículos",
+          [](const Registros& r) { return r.vehiculo; }}},
+        // The product of every line (only deleted: the lines name it by code).
+        // The one settings row.
+        {QStringLiteral("IVA por defecto"), {BD::Principal, "Configuración", "IVAdefecto", {}, {}, {}}},
+        {QStringLiteral("tasa"), {BD::Principal, "Configuración", "TasaMonedaEspecial", {}, {}, {}}},
+        {QStringLiteral("peso inicial"), {BD::Modulo, "TicketRomana", "PesoInicial", [](const Registros& r) { return r.ticket; }, {}, {}}},
+        {QStringLiteral("peso final"), {BD::Modulo, "TicketRomana", "PesoFinal", [](const Registros& r) { return r.ticket; }, {}, {}}},
+        {QStringLiteral("proveedor de la recepción"),
+         {BD::Modulo, "Recepciones", "Proveedor", [](const Registros& r) { return r.recepcion; }, "Proveedores",
+          [](const Registros& r) { return r.proveedor; }}},
+        {QStringLiteral("chofer de la recepción"),
+         {BD::Modulo, "Recepciones", "Chofer", [](const Registros& r) { return r.recepcion; }, "Choferes",
+          [](const Registros& r) { return r.chofer; }}},
+        {QStringLiteral("vehículo de la recepción"),
+         {BD::Modulo, "Recepciones", "Vehículo", [](const Registros& r) { return r.recepcion; }, "Vehículos",
+          [](const Registros& r) { return r.vehiculo; }}},
+        {QStringLiteral("material de la recepción"),
+         {BD::Modulo, "Recepciones", "Producto", [](const Registros& r) { return r.recepcion; }, "Productos",
+          [](const Registros& r) { return r.materia; }}},
+        {QStringLiteral("producto"), {BD::Principal, "", "", {}, "Productos", [](const Registros& r) { return r.producto; }}},
+        {QStringLiteral("cliente elegido"), {BD::Principal, "", "", {}, "Clientes", [](const Registros& r) { return r.cliente; }}},
+    };
+    return l;
+}
+
+QString Ruta(BD bd) { return bd == BD::Principal ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo; }
+BD ArchivoDe(const QString& tabla) {
+    return tabla == QStringLiteral("Choferes") || tabla == QStringLiteral("Vehículos") ? BD::Modulo : BD::Principal;
+}
+
+}  // namespace
+
+class PruebaValoresCopiados : public QObject {
+    Q_OBJECT
+    std::optional<Escena> escena;
+
+private slots:
+    void init() { escena.emplace(kMomento, 4); }
+    void cleanup() { escena.reset(); }
+
+    void valorGuardado_data() {
+        QTest::addColumn<QString>("escritura");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("forma");   // "borrado", or the stored value as an SQL literal
+        QTest::addColumn<QString>("razon");   // what the refusal says ("%1" the pointed code); empty: written
+        const auto fila = [](const char* escritura, const char* valor, const char* forma, const QString& razon) {
+            QTest::addRow("%s: %s %s", escritura, valor, forma)
+                << QString::fromUtf8(escritura) << QString::fromUtf8(valor) << QString::fromUtf8(forma) << razon;
+        };
+        // A pointer in every shape: deleted, a text, empty, a code no row has, a fraction.
+        const auto puntero = [&](const char* escritura, const char* valor, const QString& que, const QString& deQuien) {
+            fila(escritura, valor, "borrado", que + QStringLiteral(" %1 ") + deQuien + QStringLiteral(" no existe."));
+            fila(escritura, valor, "'abc'", que + QLatin1Char(' ') + deQuien + QStringLiteral(" es 'abc', que no es un código."));
+            fila(escritura, valor, "NULL", que + QLatin1Char(' ') + deQuien + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "''", que + QLatin1Char(' ') + deQuien + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "-3", que + QStringLiteral(" -3 ") + deQuien + QStringLiteral(" no existe."));
+            fila(escritura, valor, "'1,5'", que + QLatin1Char(' ') + deQuien + QStringLiteral(" es '1,5', que no es un código."));
+        };
+        const auto monto = [&](const char* escritura, const char* valor, const QString& que) {
+            fila(escritura, valor, "'abc'", que + QStringLiteral(" es 'abc', que no es un monto."));
+            fila(escritura, valor, "NULL", que + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "''", que + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "-3", que + QStringLiteral(" es -3,00, que es negativo."));
+            fila(escritura, valor, "'1,5'", que + QStringLiteral(" es '1,5', que no es un monto."));
+        };
+        // A flag reads as a flag does: any number but 0 is set, NULL and '' clear, a text that is no number neither.
+        const auto peso = [&](const char* escritura, const char* valor, const QString& que) {
+            fila(escritura, valor, "'abc'", que + QStringLiteral(" es 'abc', que no es un peso."));
+            fila(escritura, valor, "NULL", que + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "''", que + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "-3", que + QStringLiteral(" es -3, que es negativo."));
+            fila(escritura, valor, "'1,5'", que + QStringLiteral(" es '1,5', que no es un peso."));
+        };
+        const auto marca = [&](const char* escritura, const char* valor, const QString& que) {
+            fila(escritura, valor, "'abc'", que + QStringLiteral(" es 'abc', que no es una marca."));
+            fila(escritura, valor, "'1,5'", que + QStringLiteral(" es '1,5', que no es una marca."));
+            fila(escritura, valor, "-3", {});
+            fila(escritura, valor, "''", {});
+        };
+
+        monto("factura", "precio", QStringLiteral("El precio del producto MAÍZ"));
+        monto("factura", "costo", QStringLiteral("El costo del producto MAÍZ"));
+        marca("factura", "exención", QStringLiteral("La exención de impuesto del producto MAÍZ"));
+        marca("factura", "IVA reducido", QStringLiteral("La marca de IVA reducido del producto MAÍZ"));
+        fila("factura", "IVA por defecto", "'abc'", QStringLiteral("El IVA por defecto de la configuración es 'abc', que no es un número entero."));
+        fila("factura", "IVA por defecto", "NULL", QStringLiteral("El IVA por defecto de la configuración está vacío."));
+        fila("factura", "IVA por defecto", "''", QStringLiteral("El IVA por defecto de la configuración está vacío."));
+        fila("factura", "IVA por defecto", "-3", QStringLiteral("El IVA por defecto de la configuración es -3, que es negativo."));
+        fila("factura", "IVA por defecto", "'1,5'", QStringLiteral("El IVA por defecto de la configuración es '1,5', que no es un número entero."));
+        fila("factura", "IVA por defecto", "1.5", QStringLiteral("El IVA por defecto de la configuración es 1,5, que no es un número entero."));
+        // No rate, or one not above 0: the lines get no dollar price, as the settings say.
+        fila("factura", "tasa", "'abc'", QStringLiteral("La tasa de la moneda especial de la configuración es 'abc', que no es un número."));
+        fila("factura", "tasa", "'1,5'", QStringLiteral("La tasa de la moneda especial de la configuración es '1,5', que no es un número."));
+        fila("factura", "tasa", "NULL", {});
+        fila("factura", "tasa", "-3", {});
+        peso("factura", "peso inicial", QStringLiteral("El peso inicial del ticket 00000077"));
+        peso("factura", "peso final", QStringLiteral("El peso final del ticket 00000077"));
+        puntero("factura", "vendedor", QStringLiteral("El vendedor"), QStringLiteral("del cliente LA GRANJA"));
+        puntero("factura", "cliente", QStringLiteral("El cliente"), QStringLiteral("del pedido 00000001"));
+        fila("factura", "producto", "borrado", QStringLiteral("El producto de la fila 1 del pedido no existe."));
+        // The order reads the client's seller as the invoice does.
+        puntero("pedido nuevo", "vendedor", QStringLiteral("El vendedor"), QStringLiteral("del cliente LA GRANJA"));
+        fila("abono previo", "cliente elegido", "borrado", QStringLiteral("El cliente seleccionado no existe."));
+        puntero("salida de recepción", "proveedor de la recepción", QStringLiteral("El proveedor"), QStringLiteral("de la recepción 5"));
+        puntero("salida de recepción", "chofer de la recepción", QStringLiteral("El chofer"), QStringLiteral("de la recepción 5"));
+        puntero("salida de recepción", "vehículo de la recepción", QStringLiteral("El vehículo"), QStringLiteral("de la recepción 5"));
+        puntero("salida de recepción", "material de la recepción", QStringLiteral("El producto"), QStringLiteral("de la recepción 5"));
+        for (const char* pesaje : {"pesaje a granel", "carga de sacos"}) {
+            puntero(pesaje, "cliente del pesaje", QStringLiteral("El cliente"), QStringLiteral("del pedido 00000002"));
+            puntero(pesaje, "chofer", QStringLiteral("El chofer"), QStringLiteral("del pedido 00000002"));
+            puntero(pesaje, "vehículo", QStringLiteral("El vehículo"), QStringLiteral("del pedido 00000002"));
+            fila(pesaje, "producto", "borrado", QStringLiteral("El producto %1 del pedido 00000002 no existe."));
+        }
+    }
+    void valorGuardado() {
+        QFETCH(QString, escritura);
+        QFETCH(QString, valor);
+        QFETCH(QString, forma);
+        QFETCH(QString, razon);
+        MensajesGuionados m;
+        const Registros r = Siembro();
+        const Lugar& lugar = Lugares()[valor];
+        // Another station or program leaves the value so before the window reads.
+        if (forma == QLatin1String("borrado"))
+            OtraEstacion(Ruta(ArchivoDe(QString::fromUtf8(lugar.apuntada))),
+                         {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2")
+                                                                 .arg(QString::fromUtf8(lugar.apuntada))
+                                                                 .arg(lugar.codigo(r))});
+        else
+            OtraEstacion(Ruta(lugar.archivo), {QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3")
+                                                       .arg(QString::fromUtf8(lugar.tabla), QString::fromUtf8(lugar.columna), forma) +
+                                                   (lugar.fila ? QStringLiteral(" WHERE \"Código\" = %1").arg(lugar.fila(r)) : QString())});
+        const QStringList antes = Foto();
+        const QString mostrado = Escrituras()[escritura](r, m);
+        if (razon.isEmpty()) {
+            QVERIFY2(mostrado.isEmpty(), qPrintable(mostrado));
+            QVERIFY(Foto() != antes);
+            return;
+        }
+        const QString esperada = razon.contains(QStringLiteral("%1")) ? razon.arg(lugar.codigo(r)) : razon;
+        QVERIFY2(mostrado.contains(esperada), qPrintable(mostrado + QStringLiteral(" <> ") + esperada));
+        QVERIFY2(mostrado.contains(QStringLiteral("Por favor verifique.")), qPrintable(mostrado));
+        QCOMPARE(Foto(), antes);
+    }
+
+    // Every write with its values as seeded is written: each refusal above
+    // comes from the value changed.
+    void todoGuardado_data() {
+        QTest::addColumn<QString>("escritura");
+        for (const QString& e : Escrituras().keys()) QTest::newRow(qPrintable(e)) << e;
+    }
+    void todoGuardado() {
+        QFETCH(QString, escritura);
+        MensajesGuionados m;
+        const Registros r = Siembro();
+        const QStringList antes = Foto();
+        QCOMPARE(Escrituras()[escritura](r, m), QString());
+        QVERIFY(Foto() != antes);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaValoresCopiados)
+#include "test_valores_copiados.moc"
