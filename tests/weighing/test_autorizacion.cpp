@@ -92,6 +92,24 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(), guardada);
     }
 
+    // An edit that keeps the stored weight refuses one of 0: there is no weight to keep.
+    void edicionConPesoGuardadoCero() {
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
+                                     .pesoInicial = 0});
+        const QSqlRecord antes = Pedido(p);
+        const QString r = GuardoAutorizacion({.pedido = p,
+                                              .cliente = antes.value(QStringLiteral("Cliente")).toLongLong(),
+                                              .chofer = antes.value(QStringLiteral("Chofer")).toLongLong(),
+                                              .vehiculo = antes.value(QStringLiteral("Vehiculo")).toLongLong(),
+                                              .fechaCarga = QDate(2024, 3, 15),
+                                              .edicion = true,
+                                              .pesoGuardado = true});
+        QCOMPARE(r, QStringLiteral("Por favor tome el peso Inicial del Vehículo."));
+        const QSqlRecord despues = Pedido(p);
+        for (int i = 0; i < antes.count(); ++i)
+            QVERIFY2(despues.value(i) == antes.value(i), qPrintable(antes.fieldName(i)));
+    }
+
     // Editing rewrites the weights and times of an authorized order.
     void edicionSobrescribe() {
         const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
