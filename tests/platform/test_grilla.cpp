@@ -1,5 +1,6 @@
 #include "platform/controles/Colores.h"
 #include "platform/controles/Grilla.h"
+#include "platform/controles/GrillaDatos.h"
 #include "platform/controles/Imagenes.h"
 
 #include <QApplication>
@@ -446,6 +447,35 @@ private slots:
         g->SetAnchoPorContenido(false);
         QCOMPARE(g->columnWidth(1), PixelesDeTwips(600));
         QVERIFY(cortada(2, 1));
+    }
+
+    // Texts of 8 MB in every cell in sight: each cell paints and measures the
+    // start of its text (its columns following what they show too), its
+    // tooltip a longer start, and TextMatrix keeps the whole text.
+    void textosGrandes() {
+        QWidget ventana;
+        auto* g = new Grilla(&ventana);
+        g->setGeometry(0, 0, 500, 300);
+        g->SetCols(3);
+        g->SetRows(21);
+        const QString grande(8000000, QLatin1Char('A'));
+        g->SetRedraw(false);
+        for (int r = 0; r <= 20; ++r)
+            for (int c = 0; c < 3; ++c) g->SetTextMatrix(r, c, grande);
+        g->SetRedraw(true);
+        g->SetAnchoPorContenido(true);
+        ventana.resize(520, 320);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        g->viewport()->repaint();
+        const QModelIndex i = g->model()->index(0, 1);
+        QCOMPARE(i.data().toString(), InicioTextoCelda(grande));
+        QCOMPARE(i.data().toString().size(), kCaracteresCelda);
+        // The column as wide as that start: nothing cut, no tooltip.
+        QVERIFY(i.data(Qt::ToolTipRole).isNull());
+        g->SetAnchoPorContenido(false);
+        QCOMPARE(i.data(Qt::ToolTipRole).toString().size(), kCaracteresAyudaCelda);
+        QCOMPARE(g->TextMatrix(1, 1), grande);
     }
 
     // Out of sight a sampled text is laid out only when it may be wider than

@@ -393,7 +393,7 @@ const QVector<QVariant>* ModeloConsulta::Fila(int fila, bool aparte) const {
     const int pagina = fila / kPagina;
     auto it = paginas_.find(pagina);
     if (it == paginas_.end()) {
-        if (aparte && pagina > 0 && pedirPagina_) {
+        if (aparte && pedirPagina_) {
             // Asked once, from the event loop: the viewer reads it apart.
             if (!pedidas_.contains(pagina)) {
                 pedidas_.insert(pagina);
