@@ -196,6 +196,37 @@ private slots:
         QVERIFY(FilaIncompleta(filas.front()) || campo == QLatin1String("Lugar"));
     }
 
+    // The production register's name cells the same way.
+    void codigoSinFilaProduccion_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("celda");
+        QTest::newRow("máquina 99") << "Máquina" << QVariant(99) << int(ColProd::NombreMaquina) << "99 (no existe)";
+        QTest::newRow("operador 2,5") << "Operador" << QVariant(2.5) << int(ColProd::NombreOperador) << "2.5 (no existe)";
+        QTest::newRow("lugar texto") << "Lugar" << QVariant(QStringLiteral("X")) << int(ColProd::NombreLugar) << "X (no existe)";
+        QTest::newRow("lugar nulo") << "Lugar" << QVariant() << int(ColProd::NombreLugar) << "";
+        QTest::newRow("producto 99") << "Producto" << QVariant(99) << int(ColProd::NombreProducto) << "99 (no existe)";
+        QTest::newRow("producto existente") << "Producto" << QVariant() << int(ColProd::NombreProducto) << "";
+    }
+    void codigoSinFilaProduccion() {
+        QFETCH(QString, campo);
+        QFETCH(QVariant, guardado);
+        QFETCH(int, columna);
+        QFETCH(QString, celda);
+        const int prod = AgregarProducto({.nombre = QStringLiteral("ALIMENTO POLLO")});
+        EscriboProduccion({.operador = AgregarOperador(), .lugar = AgregarLugar(), .maquina = AgregarMaquina(),
+                           .filas = {{prod, 10, 400'000, {}}}});
+        if (QByteArray(QTest::currentDataTag()) == "producto existente") {
+            celda = QStringLiteral("ALIMENTO POLLO");
+        } else {
+            Ejecutar(M(), QStringLiteral("UPDATE Producción SET \"%1\" = ?").arg(campo), {guardado});
+        }
+        const auto filas = ListoProduccion(kDia, kDia);
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas.front().celdas[columna], celda);
+    }
+
     // A moment that holds no time shows as stored in the time cells; one
     // stored with a "T" or day first shows its time.
     void horaGuardada_data() {
