@@ -133,6 +133,31 @@ private slots:
         QCOMPARE(Citada(QStringLiteral("Recepciones"), r, M()), antes);
     }
 
+    // The reception's ticket is named in the list when the ticket is dated
+    // in the period, in any shape its date was stored in.
+    void ticketDelPeriodo_data() {
+        QTest::addColumn<QVariant>("fecha");
+        QTest::addColumn<bool>("nombrado");
+        QTest::newRow("del programa") << QVariant(QStringLiteral("2026-12-15")) << true;
+        QTest::newRow("día primero") << QVariant(QStringLiteral("15/12/2026")) << true;
+        QTest::newRow("con T") << QVariant(QStringLiteral("2026-12-15T08:30:00")) << true;
+        QTest::newRow("otro día") << QVariant(QStringLiteral("14/12/2026")) << false;
+        QTest::newRow("número") << QVariant(qint64(45000)) << false;
+    }
+    void ticketDelPeriodo() {
+        QFETCH(QVariant, fecha);
+        QFETCH(bool, nombrado);
+        const int t = AgregarTicket({.numero = 501});
+        const int r = AgregarRecepcion({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = t});
+        Ejecutar(M(), QStringLiteral("UPDATE TicketRomana SET Fecha = ? WHERE Código = ?"), {fecha, t});
+        const auto filas = ListoRecepciones(1, kDia, kDia);
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas.front().celdas[ColRecep::Romana], nombrado ? QStringLiteral("00000501") : QString());
+        const auto abierta = LeoFilaRegistro(1, r, kDia, kDia);
+        QVERIFY(abierta);
+        QCOMPARE(abierta->celdas[ColRecep::Romana], filas.front().celdas[ColRecep::Romana]);
+    }
+
     // A refusal names a stored weight whole as its box shows it and a
     // stored date as its box shows a day, whatever shape holds them.
     void rechazoComoLoMuestraLaCaja_data() {
