@@ -22,6 +22,8 @@
 #include "tables/Numeracion.h"
 #include "invoicing/Facturacion.h"
 #include "invoicing/ListaFacturas.h"
+#include "invoicing/frmImprimirFactura.h"
+#include "platform/controles/Grilla.h"
 #include "orders/FiltrosLista.h"
 #include "orders/ListaPedidos.h"
 #include "platform/serie/Reloj.h"
@@ -344,8 +346,55 @@ const std::vector<Accion>& AccionesInformes() {
     return a;
 }
 
+// The invoice print window's list over the last year, for the instruction
+// counts of one list at each age of the files: the window opened and shown
+// before the time; the time is its refresh as the clerk's "Aceptar" of the
+// period runs it (the list read, the invoices no period can list looked for,
+// the grid filled) and the grid painted; beside it the same reads as bare SQL.
+std::unique_ptr<frmImprimirFactura> g_impresion;
+
+void AbroImpresion() {
+    g_impresion = std::make_unique<frmImprimirFactura>();
+    g_impresion->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const QSignalBlocker a(g_impresion->FF), b(g_impresion->FFF);
+    g_impresion->FF->SetValue(Hoy().addYears(-1));
+    g_impresion->FFF->SetValue(Hoy());
+}
+
+long long ListaImpresion() {
+    g_impresion->MontoFacturas();
+    g_impresion->Grid1->viewport()->grab();
+    return g_impresion->Grid1->Rows() - 1;
+}
+
+long long ListaImpresionDesnuda() {
+    const std::string desde = TextoDia(Hoy().addYears(-1)).toStdString(), hasta = TextoDia(Hoy().addDays(1)).toStdString();
+    return SqlDesnudo::Principal().Leer(
+               "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar, Local FROM "
+               "\"Consulta VentasAct\" WHERE Anulada = 0 AND Local = 0 AND Fecha >= ? AND Fecha < ? "
+               "ORDER BY Fecha DESC, Factura DESC, Código",
+               {desde, hasta}) +
+           SqlDesnudo::Principal().Leer("SELECT DISTINCT Factura, Control FROM Ventas INDEXED BY Ventas_SinFecha "
+                                        "WHERE Anulada = 0 AND Local = 0 AND " +
+                                        CondicionSinFechaValida(QStringLiteral("Fecha")).toStdString() + " ORDER BY Factura, Control");
+}
+
+const std::vector<Accion>& AccionesPasos() {
+    static const std::vector<Accion> a = {
+        {"impresionfacturas", "Invoice print window, the last year",
+         "the window shown with the last year as its period; its refresh (`MontoFacturas`: the list read, the invoices "
+         "without a valid date looked for, the grid filled) and the grid painted",
+         ListaImpresion, AbroImpresion},
+        {"impresionfacturas-sql", "Invoice print window, the last year, bare SQL",
+         "the list's statement and the invoices without a valid date read through their index, on a raw connection",
+         ListaImpresionDesnuda},
+    };
+    return a;
+}
+
 const Accion* BuscoAccion(const QString& clave) {
-    for (const auto* lista : {&Acciones(), &AccionesInformes()})
+    for (const auto* lista : {&Acciones(), &AccionesInformes(), &AccionesPasos()})
         for (const Accion& a : *lista)
             if (clave == QLatin1String(a.clave)) return &a;
     return nullptr;
@@ -377,6 +426,13 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     const auto hilo1 = HiloVentanas();
     const long faltas = FaltasMenores() - faltasAntes;
     const double picoAccion = PicoMB();
+    // A later call of the same action in the same process (caches warm),
+    // dumped on its own, when asked for.
+    if (qEnvironmentVariableIsSet("HALVENDA_SEGUNDA_LLAMADA")) {
+        CALLGRIND_ZERO_STATS;
+        it->correr();
+        CALLGRIND_DUMP_STATS_AT("segunda");
+    }
     // The start-up counts the process's own start (the toolkit, the fonts)
     // before the files are opened.
     if (arranque) {
@@ -385,6 +441,7 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     }
     // The dialog (and its preview) go before the application does.
     g_dialogo.reset();
+    g_impresion.reset();
     for (const QString& m : MensajesMostrados()) QTextStream(stderr) << "mensaje: " << m << "\n";
     QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << std::max(picoAntes, PicoMB()) << ' '
                         << g_congelado << "\n";

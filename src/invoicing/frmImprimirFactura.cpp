@@ -10,6 +10,7 @@
 #include "invoicing/Facturacion.h"
 #include "invoicing/NotasDebito.h"
 #include "invoicing/frmFacturandoPedido.h"
+#include "platform/numeros/Numeros.h"
 #include "platform/numeros/ValoresCaja.h"
 #include "invoicing/frmNotaDebito.h"
 #include "platform/controles/Grilla.h"
@@ -36,7 +37,9 @@ QPushButton* BotonBlanco(QWidget* padre, const char* nombre, const QString& text
 }
 
 // A stored number as the list shows it: whole, plain digits (a fraction or a text as stored, NULL empty).
-QString EnteroPlano(const QVariant& v) { return TextoDeValor(v, ClaseValor::Digitos); }
+QString EnteroPlano(const QVariant& v) {
+    return v.typeId() == QMetaType::LongLong ? TextoEntero(v.toLongLong()) : TextoDeValor(v, ClaseValor::Digitos);
+}
 
 // A stored day as the list shows it: "dd/MM/yyyy", followed by the time
 // the stored value holds, if any ("12/03/2024 08:30:00").
@@ -211,7 +214,7 @@ void frmImprimirFactura::MontoFacturas() {
             fechaAnterior = guardada;
             textoFecha = FechaListada(r);
         }
-        Grid1->SetTextMatrix(fila, 0, QString::number(r.codigo));
+        Grid1->SetTextMatrix(fila, 0, TextoEntero(r.codigo));
         if (!textoFecha.isEmpty()) Grid1->SetTextMatrix(fila, 1, textoFecha);
         if (!listados[k].numero.isEmpty()) Grid1->SetTextMatrix(fila, 2, listados[k].numero);
         const QString control = EnteroPlano(r.control);

@@ -93,6 +93,9 @@ QLineEdit* CajaBloqueada(QWidget* padre, const QString& nombre, const QRect& r) 
     return c;
 }
 
+// The widths of the total labels; a longer text widens them (MuestroTotales).
+constexpr int kAnchoTotalSacos = 80, kAnchoTotalKilos = 100;
+
 QLabel* Total(QWidget* padre, const QString& nombre, const QRect& r) {
     auto* l = Etiqueta(padre, nombre, QStringLiteral("..."), r);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -171,9 +174,9 @@ frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
     Label5->hide();
     Maquina->hide();
     Label6 = Etiqueta(this, QStringLiteral("Label6"), QStringLiteral("Sacos"), {425, y + 3, 40, 16});
-    CantidadUnidadesSeleccionadas = Total(this, QStringLiteral("CantidadUnidadesSeleccionadas"), {465, y, 80, 21});
+    CantidadUnidadesSeleccionadas = Total(this, QStringLiteral("CantidadUnidadesSeleccionadas"), {465, y, kAnchoTotalSacos, 21});
     Label7 = Etiqueta(this, QStringLiteral("Label7"), QStringLiteral("Kilos"), {560, y + 3, 35, 16});
-    CantidadCantidadesSeleccionadas = Total(this, QStringLiteral("CantidadCantidadesSeleccionadas"), {595, y, 100, 21});
+    CantidadCantidadesSeleccionadas = Total(this, QStringLiteral("CantidadCantidadesSeleccionadas"), {595, y, kAnchoTotalKilos, 21});
     Check1 = new QCheckBox(QStringLiteral("Local"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(710, y + 2, 70, 18);
@@ -319,9 +322,15 @@ void frmPedidos::Sumo(qint64 gramos, qint64 sacos) {
 void frmPedidos::MuestroTotales() {
     CantidadCantidadesSeleccionadas->setText(TextoTotal(FormatoUnidades(totalKilos_, 0), kilosSinSumar_));
     CantidadUnidadesSeleccionadas->setText(TextoTotal(FormatoUnidades(totalSacos_, 0), sacosSinSumar_));
-    // The whole text in the tip, where a narrow label cuts it.
-    CantidadCantidadesSeleccionadas->setToolTip(CantidadCantidadesSeleccionadas->text());
-    CantidadUnidadesSeleccionadas->setToolTip(CantidadUnidadesSeleccionadas->text());
+    // A total shows whole: its label widens to the right for a longer text,
+    // up to the control beside it (the whole text in the tip beyond that).
+    const auto ajusto = [](QLabel* l, int ancho, const QWidget* vecino) {
+        const int necesario = l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->frameWidth() + 2 * l->margin() + 6;
+        l->resize(std::max(ancho, std::min(necesario, vecino->x() - 4 - l->x())), l->height());
+        l->setToolTip(l->text());
+    };
+    ajusto(CantidadUnidadesSeleccionadas, kAnchoTotalSacos, Label7);
+    ajusto(CantidadCantidadesSeleccionadas, kAnchoTotalKilos, Check1->isVisibleTo(this) ? static_cast<QWidget*>(Check1) : Aceptar);
 }
 
 void frmPedidos::HagoSuma() {

@@ -208,10 +208,22 @@ FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& 
     const TablaProduccion::Fila& f = l.fila;
     const TablaProduccion::Fila::Guardados* g = f.guardada.get();
     using G = TablaProduccion::Fila::Guardados;
-    // A name only for a stored key: a fraction or a text points at no row.
+    // A name only for a stored key: a fraction or a text points at no row,
+    // and a code no row has is named as every box names it ("99 (no existe)");
+    // none (0, NULL, an empty text) leaves the cell empty.
+    const auto sinFila = [&](QVariant G::*m, qint64 n) {
+        const QVariant guardado = g ? g->*m : QVariant(n);
+        if (guardado.isNull() || guardado.toString().trimmed().isEmpty() || (EsNumero(guardado) && guardado.toDouble() == 0))
+            return QString();
+        return TablaMaestros::CodigoSinFila(guardado);
+    };
     auto nombre = [&](const QHash<qint64, QString>& lista, QVariant G::*m, qint64 n) {
         const auto codigo = g ? ValorGuardado::Clave(g->*m) : std::optional<qint64>(n);
-        return codigo && *codigo > 0 ? lista.value(*codigo) : QString();
+        if (codigo && *codigo > 0) {
+            const auto it = lista.constFind(*codigo);
+            if (it != lista.constEnd()) return *it;
+        }
+        return sinFila(m, n);
     };
     auto hora = [](const QString& v) { return CeldaHora(v, true); };
     auto numero = [&](qint64 n) { return numeros_.De(n, [n] { return QString::number(n); }); };
@@ -241,7 +253,7 @@ FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& 
     c[ColProd::NombreMaquina] = nombre(maquinas_, &G::maquina, f.maquina);
     c[ColProd::NombreOperador] = nombre(operadores_, &G::operador, f.operador);
     c[ColProd::NombreLugar] = nombre(lugares_, &G::lugar, f.lugar);
-    c[ColProd::NombreProducto] = l.nombreProducto;
+    c[ColProd::NombreProducto] = l.productoHallado ? l.nombreProducto : sinFila(&G::producto, f.producto);
     c[ColProd::Inicio] = hora(f.inicial);
     c[ColProd::Final] = hora(f.final);
     if (f.kilos > 0) {

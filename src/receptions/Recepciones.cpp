@@ -231,22 +231,18 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
 }  // namespace
 
 QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta) {
-    const QString d = TextoDia(desde);
-    const QString h = TextoDia(hasta.addDays(1));
     QSqlDatabase db = ConexionConjunta();
-    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, d, h));
+    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, desde, hasta));
     QVector<FilaRegistro> r;
     TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, desde, hasta, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
     return r;
 }
 
 std::optional<FilaRegistro> LeoFilaRegistro(int funcion, qint64 recepcion, const QDate& desde, const QDate& hasta) {
-    const QString d = TextoDia(desde);
-    const QString h = TextoDia(hasta.addDays(1));
     QSqlDatabase db = ConexionConjunta();
-    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, d, h));
+    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, desde, hasta));
     std::optional<FilaRegistro> r;
-    TablaRecepciones::RecorroRecepcion(db, recepcion, d, h, [&](const TablaRecepciones::FilaListada& f) { r = lector(f); });
+    TablaRecepciones::RecorroRecepcion(db, recepcion, desde, hasta, [&](const TablaRecepciones::FilaListada& f) { r = lector(f); });
     return r;
 }
 

@@ -61,7 +61,7 @@ void RecorroAMedias(QSqlDatabase db, const QDate& desde, const QDate& hasta,
     const QString dias = CondicionDias(QStringLiteral("e.\"Código\""), QStringLiteral("main.Entrada"), QStringLiteral("Fecha"), desde, hasta, valores);
     TablaProduccion::RecorroListadas(db,
                  QStringLiteral("SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, "
-                                "e.\"FechaProducción\", e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre "
+                                "e.\"FechaProducción\", e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre, pr.\"Código\" "
                                 "FROM main.Entrada e LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
                      kEntradaAMedias + QStringLiteral("AND ") + dias + QStringLiteral(" ORDER BY e.\"Código\" DESC"),
                  valores, cada);

@@ -111,7 +111,7 @@ namespace {
 // The list's SELECT up to its WHERE, the columns in the order of ColumnaRegistro.
 QString ConsultaRegistro() {
     return QStringLiteral("SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
-                          "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM %1 p "
+                          "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre, pr.\"Código\" FROM %1 p "
                           "LEFT JOIN %2.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto WHERE ")
         .arg(Tabla(kEsquemaModulo), IdentificadorSQL(kEsquemaPrincipal));
 }
@@ -124,7 +124,7 @@ FilaListada Listada(const FilaSQL& f) {
     auto v = [&](int i) { return f.value(i); };
     return {DeValores(f.value(kCodigo).toLongLong(), v(kFecha), v(kInicial), v(kFinal), v(kOrden),
                       {v(kMaquina), v(kProducto), v(kEntrada), v(kOperador), v(kLugar), v(kCantidad), v(kKilos)}),
-            f.value(kxProducto).toString()};
+            f.value(kxProducto).toString(), !f.isNull(khProducto)};
 }
 }  // namespace
 

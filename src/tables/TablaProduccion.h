@@ -85,13 +85,14 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n);
 // The columns of the production register's list, by position.
 namespace ColumnaRegistro {
 inline constexpr int kCodigo = 0, kMaquina = 1, kProducto = 2, kEntrada = 3, kOperador = 4, kLugar = 5, kFecha = 6,
-                     kInicial = 7, kFinal = 8, kCantidad = 9, kKilos = 10, kOrden = 11, kxProducto = 12;
+                     kInicial = 7, kFinal = 8, kCantidad = 9, kKilos = 10, kOrden = 11, kxProducto = 12, khProducto = 13;
 }
 // A record as the register lists it, with its product's name (empty when
 // the product is gone).
 struct FilaListada {
     Fila fila;
     QString nombreProducto;
+    bool productoHallado = false;  // the product's row was found (khProducto not NULL)
 };
 // For the table files: the rows of a statement whose columns follow
 // ColumnaRegistro, values bound, streamed as listed rows.

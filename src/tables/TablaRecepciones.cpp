@@ -354,9 +354,10 @@ FilaListada Listada(const FilaSQL& f) {
 }
 
 // The list's SELECT up to its WHERE: names joined by their keys; the
-// ticket's number only when the ticket is dated inside the period (two
-// parameters). The columns in the order of ColumnaRegistro.
-QString ConsultaRegistro() {
+// ticket's number only when the ticket is dated inside the period (in any
+// shape a date is stored in; its values added to `valores`). The columns in
+// the order of ColumnaRegistro.
+QString ConsultaRegistro(const QDate& desde, const QDate& hasta, QVariantList& valores) {
     const QString m = IdentificadorSQL(kEsquemaModulo), p = IdentificadorSQL(kEsquemaPrincipal);
     return QStringLiteral(
         "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
@@ -369,16 +370,16 @@ QString ConsultaRegistro() {
         "LEFT JOIN %1.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
         "LEFT JOIN %1.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
         "LEFT JOIN %1.Lugares lu ON r.Lugar > 0 AND lu.\"Código\" = r.Lugar "
-        "LEFT JOIN %1.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana "
-        "AND tk.Fecha >= ? AND tk.Fecha < ? "
-        "WHERE ").arg(m, p);
+        "LEFT JOIN %1.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana AND %3 "
+        "WHERE ").arg(m, p, CondicionDias(QStringLiteral("tk.\"Código\""), m + QStringLiteral(".TicketRomana"), QStringLiteral("Fecha"),
+                                          desde, hasta, valores));
 }
 }  // namespace
 
 void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate& hasta,
                      const std::function<void(const FilaListada&)>& cada) {
-    QString sql = ConsultaRegistro();
-    QVariantList valores{TextoDia(desde), TextoDia(hasta.addDays(1))};
+    QVariantList valores;
+    QString sql = ConsultaRegistro(desde, hasta, valores);
     if (tipo == 0) {
         sql += QStringLiteral("r.TicketRomana > 0");
     } else {
@@ -391,10 +392,12 @@ void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate&
     RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
-void RecorroRecepcion(QSqlDatabase db, qint64 codigo, const QString& desde, const QString& hasta,
+void RecorroRecepcion(QSqlDatabase db, qint64 codigo, const QDate& desde, const QDate& hasta,
                       const std::function<void(const FilaListada&)>& cada) {
-    RecorroFilas(db, ConsultaRegistro() + QStringLiteral("r.\"Código\" = ?"), {desde, hasta, codigo},
-                 [&](const FilaSQL& f) { cada(Listada(f)); });
+    QVariantList valores;
+    const QString sql = ConsultaRegistro(desde, hasta, valores) + QStringLiteral("r.\"Código\" = ?");
+    valores << codigo;
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
 qint64 LeoContador(QSqlDatabase db, const QString& esquema) {

@@ -200,7 +200,7 @@ void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate&
                      const std::function<void(const FilaListada&)>& cada);
 // The same row of one reception, whatever its type and annulment (nothing
 // handed when it is gone).
-void RecorroRecepcion(QSqlDatabase db, qint64 codigo, const QString& desde, const QString& hasta,
+void RecorroRecepcion(QSqlDatabase db, qint64 codigo, const QDate& desde, const QDate& hasta,
                       const std::function<void(const FilaListada&)>& cada);
 
 // The reception counter (ConfiguraciónMódulo.NúmeroRecepción) read and set;

@@ -1,5 +1,6 @@
 #include "tables/TablaTicketRomana.h"
 
+#include "tables/DiasGuardados.h"
 #include "platform/sqlite/BaseDatos.h"
 #include "tables/ValorGuardado.h"
 #include "platform/sqlite/IdentificadorSQL.h"
@@ -205,9 +206,12 @@ QVector<Clave> DeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recep
     return r;
 }
 
-bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, const QString& hasta) {
-    return Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.TicketRomana WHERE Fecha >= ? AND Fecha < ?)").arg(IdentificadorSQL(esquema)),
-                 {desde, hasta}, 0)
+bool HayEntre(QSqlDatabase db, const QString& esquema, const QDate& desde, const QDate& hasta) {
+    QVariantList valores;
+    const QString tabla = IdentificadorSQL(esquema) + QStringLiteral(".TicketRomana");
+    return Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 t WHERE %2)")
+                         .arg(tabla, CondicionDias(QStringLiteral("t.\"Código\""), tabla, QStringLiteral("Fecha"), desde, hasta, valores)),
+                 valores, 0)
         .toBool();
 }
 

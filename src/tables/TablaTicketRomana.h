@@ -104,8 +104,9 @@ struct Clave {
 };
 QVector<Clave> DeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recepcion);
 
-// Whether any ticket is dated from `desde` to before `hasta` (days as stored).
-bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, const QString& hasta);
+// Whether any ticket is dated from `desde` to `hasta` (included), in any
+// shape a date is stored in.
+bool HayEntre(QSqlDatabase db, const QString& esquema, const QDate& desde, const QDate& hasta);
 
 }  // namespace TablaTicketRomana
 

@@ -365,16 +365,20 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
     // when the stored type is the usual one.
     QString sql = QStringLiteral(
         "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar, Local, "
-        "typeof(Fecha) = 'text', typeof(Factura) = 'integer', typeof(Control) = 'integer' FROM \"Consulta VentasAct\" "
+        "typeof(Fecha) = 'text', typeof(Factura) = 'integer', typeof(Control) = 'integer', typeof(Cliente) = 'integer' "
+        "FROM \"Consulta VentasAct\" "
         "WHERE Anulada = 0");
     QVariantList valores;
     SerieYCliente(local, cliente, QStringLiteral("Cliente"), sql, valores);
     sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código");
     valores << desde << hasta;
     enum { cCodigo, cFecha, cFactura, cControl, cNombre, cPedido, cCliente, cPlantilla, cLocal, cFechaTexto, cFacturaEntera,
-           cControlEntero };
+           cControlEntero, cClienteEntero };
     QVector<FilaLista> r;
     // The rows come by date: a date's day is read once per run of its rows.
+    // A client's name is its row's (joined by the client's code): read once
+    // per client and shared by its invoices.
+    TextosRepetidos<qint64> nombres;
     QString ultimaFecha;
     QDate ultimoDia;
     RecorroFilas(db, sql, valores, [&](const FilaSQL& x) {
@@ -394,9 +398,9 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
         }
         g.factura = x.Entero(cFacturaEntera) != 0 ? QVariant(x.Entero(cFactura)) : x.value(cFactura);
         g.control = x.Entero(cControlEntero) != 0 ? QVariant(x.Entero(cControl)) : x.value(cControl);
-        g.nombreCliente = x.Texto(cNombre);
-        if (!x.isNull(cPedido)) g.pedido = x.Texto(cPedido);
         g.cliente = x.Entero(cCliente);
+        g.nombreCliente = x.Entero(cClienteEntero) != 0 ? nombres.De(g.cliente, [&x] { return x.Texto(cNombre); }) : x.Texto(cNombre);
+        if (!x.isNull(cPedido)) g.pedido = x.Texto(cPedido);
         g.plantillaAuxiliar = x.Entero(cPlantilla) != 0;
         g.local = x.Entero(cLocal) != 0;
         r.push_back(std::move(g));

@@ -192,6 +192,43 @@ public:
 class PruebaImpresionFacturas : public QObject {
     Q_OBJECT
 private slots:
+    // The list shows each stored value as its boxes do, whatever its stored
+    // type: the date with the time it holds, the number and control number
+    // whole, the order number as stored; a row per document number.
+    void listaValoresGuardados_data() {
+        QTest::addColumn<QString>("asignacion");
+        QTest::addColumn<QStringList>("celdas");  // date, number, control, order
+        QTest::newRow("del programa") << "Fecha = Fecha" << QStringList{"12/03/2024", "21", "600", ""};
+        QTest::newRow("fecha con hora") << "Fecha = '2024-03-12 08:30:00'" << QStringList{"12/03/2024 08:30:00", "21", "600", ""};
+        QTest::newRow("fecha con T") << "Fecha = '2024-03-12T08:30:00'" << QStringList{"12/03/2024 08:30:00", "21", "600", ""};
+        QTest::newRow("número en texto") << "Factura = '21'" << QStringList{"12/03/2024", "21", "600", ""};
+        QTest::newRow("número real") << "Factura = 21.0" << QStringList{"12/03/2024", "21", "600", ""};
+        QTest::newRow("control fracción") << "Control = 2.5" << QStringList{"12/03/2024", "21", "2,5", ""};
+        QTest::newRow("control texto") << "Control = 'X'" << QStringList{"12/03/2024", "21", "X", ""};
+        QTest::newRow("control nulo") << "Control = NULL" << QStringList{"12/03/2024", "21", "", ""};
+        QTest::newRow("pedido número") << "CampoTextoAdic01 = 4" << QStringList{"12/03/2024", "21", "600", "4"};
+    }
+    void listaValoresGuardados() {
+        QFETCH(QString, asignacion);
+        QFETCH(QStringList, celdas);
+        Entorno e;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
+        const int f = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 21, .control = 600});
+        AgregarFactura({.cliente = cli, .fecha = kHoy.addDays(-1), .factura = 20});
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Ventas SET %1 WHERE Código = ?").arg(asignacion), {f});
+        frmImprimirFactura w;
+        w.Funcion = 1;
+        w.Activar();
+        QCOMPARE(w.Grid1->Rows(), 3);
+        QCOMPARE(w.Grid1->TextMatrix(1, 0), QString::number(f));
+        QStringList vistas;
+        for (int c = 1; c <= 3; ++c) vistas << w.Grid1->TextMatrix(1, c);
+        vistas << w.Grid1->TextMatrix(1, 5);
+        QCOMPARE(vistas, celdas);
+        QCOMPARE(w.Grid1->TextMatrix(1, 4), QStringLiteral("GRANJA EL PORVENIR"));
+        QCOMPARE(w.Grid1->TextMatrix(2, 2), QStringLiteral("20"));
+    }
+
     // The list of each series: the date range with its last day, newest
     // first, one row per document number, annulled ones left out.
     void listaPorSerie() {

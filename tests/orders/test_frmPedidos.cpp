@@ -1099,6 +1099,9 @@ private slots:
         QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("1.234.588 (1 sin sumar)"));
         QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("340 (1 sin sumar)"));
         QCOMPARE(v.w.CantidadUnidadesSeleccionadas->toolTip(), QStringLiteral("340 (1 sin sumar)"));
+        // Each total whole in its label.
+        for (QLabel* l : {v.w.CantidadCantidadesSeleccionadas, v.w.CantidadUnidadesSeleccionadas})
+            QVERIFY2(l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text()), qPrintable(l->text()));
         MensajesGuionados m;
         m.Responder({vbYes});
         v.Clic(2, ColPedido::Quitar);

@@ -133,6 +133,31 @@ private slots:
         QCOMPARE(Citada(QStringLiteral("Recepciones"), r, M()), antes);
     }
 
+    // The reception's ticket is named in the list when the ticket is dated
+    // in the period, in any shape its date was stored in.
+    void ticketDelPeriodo_data() {
+        QTest::addColumn<QVariant>("fecha");
+        QTest::addColumn<bool>("nombrado");
+        QTest::newRow("del programa") << QVariant(QStringLiteral("2026-12-15")) << true;
+        QTest::newRow("día primero") << QVariant(QStringLiteral("15/12/2026")) << true;
+        QTest::newRow("con T") << QVariant(QStringLiteral("2026-12-15T08:30:00")) << true;
+        QTest::newRow("otro día") << QVariant(QStringLiteral("14/12/2026")) << false;
+        QTest::newRow("número") << QVariant(qint64(45000)) << false;
+    }
+    void ticketDelPeriodo() {
+        QFETCH(QVariant, fecha);
+        QFETCH(bool, nombrado);
+        const int t = AgregarTicket({.numero = 501});
+        const int r = AgregarRecepcion({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = t});
+        Ejecutar(M(), QStringLiteral("UPDATE TicketRomana SET Fecha = ? WHERE Código = ?"), {fecha, t});
+        const auto filas = ListoRecepciones(1, kDia, kDia);
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas.front().celdas[ColRecep::Romana], nombrado ? QStringLiteral("00000501") : QString());
+        const auto abierta = LeoFilaRegistro(1, r, kDia, kDia);
+        QVERIFY(abierta);
+        QCOMPARE(abierta->celdas[ColRecep::Romana], filas.front().celdas[ColRecep::Romana]);
+    }
+
     // A refusal names a stored weight whole as its box shows it and a
     // stored date as its box shows a day, whatever shape holds them.
     void rechazoComoLoMuestraLaCaja_data() {
@@ -194,6 +219,37 @@ private slots:
         QCOMPARE(filas.front().celdas[columna], celda);
         // The register's steps see no row there.
         QVERIFY(FilaIncompleta(filas.front()) || campo == QLatin1String("Lugar"));
+    }
+
+    // The production register's name cells the same way.
+    void codigoSinFilaProduccion_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("celda");
+        QTest::newRow("máquina 99") << "Máquina" << QVariant(99) << int(ColProd::NombreMaquina) << "99 (no existe)";
+        QTest::newRow("operador 2,5") << "Operador" << QVariant(2.5) << int(ColProd::NombreOperador) << "2.5 (no existe)";
+        QTest::newRow("lugar texto") << "Lugar" << QVariant(QStringLiteral("X")) << int(ColProd::NombreLugar) << "X (no existe)";
+        QTest::newRow("lugar nulo") << "Lugar" << QVariant() << int(ColProd::NombreLugar) << "";
+        QTest::newRow("producto 99") << "Producto" << QVariant(99) << int(ColProd::NombreProducto) << "99 (no existe)";
+        QTest::newRow("producto existente") << "Producto" << QVariant() << int(ColProd::NombreProducto) << "";
+    }
+    void codigoSinFilaProduccion() {
+        QFETCH(QString, campo);
+        QFETCH(QVariant, guardado);
+        QFETCH(int, columna);
+        QFETCH(QString, celda);
+        const int prod = AgregarProducto({.nombre = QStringLiteral("ALIMENTO POLLO")});
+        EscriboProduccion({.operador = AgregarOperador(), .lugar = AgregarLugar(), .maquina = AgregarMaquina(),
+                           .filas = {{prod, 10, 400'000, {}}}});
+        if (QByteArray(QTest::currentDataTag()) == "producto existente") {
+            celda = QStringLiteral("ALIMENTO POLLO");
+        } else {
+            Ejecutar(M(), QStringLiteral("UPDATE Producción SET \"%1\" = ?").arg(campo), {guardado});
+        }
+        const auto filas = ListoProduccion(kDia, kDia);
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas.front().celdas[columna], celda);
     }
 
     // A moment that holds no time shows as stored in the time cells; one
