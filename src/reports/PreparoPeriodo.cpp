@@ -134,6 +134,7 @@ struct Copia {
     QString filtro;
     QVariantList valores;
     QStringList indices;
+    QString columnas = QStringLiteral("*");  // those the statement reads, or every one
 };
 
 // The copies' tables: "modulo.PedidoCliente" -> "temp.hv_copia_N".
@@ -203,8 +204,8 @@ void Escribo(const QString& reporte, const QVector<Copia>& copias, const QString
         for (int n = 0; n < copias.size(); ++n) {
             const Copia& c = copias[n];
             Ejecutar(db,
-                     QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2%3")
-                         .arg(NombreCopia(n), c.tabla, c.filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.filtro),
+                     QStringLiteral("CREATE TEMP TABLE %1 AS SELECT %2 FROM %3%4")
+                         .arg(NombreCopia(n), c.columnas, c.tabla, c.filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.filtro),
                      c.valores);
         }
         lectura.Termino();
@@ -230,6 +231,11 @@ void Escribo(const QString& reporte, const QVector<Copia>& copias, const QString
     EscriboPorTramos(db, origen, columnas, columnas, {}, reporte, corrida, latido);
     a->Fin();
 }
+
+// The columns of an order and of its line the order stagings read.
+const QString kColumnasPedido =
+    QStringLiteral("Código, Número, Local, Fecha, Cliente, Vendedor, Pesado, Facturado, Anulado, Chofer, Vehiculo");
+const QString kColumnasLinea = QStringLiteral("Código, Pedido, Producto, Cantidad, CantidadDecimal");
 
 // The copies of the tables a row looks up by code, whole: clients (or
 // suppliers), sellers, products, and drivers and vehicles when asked.
@@ -270,10 +276,11 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     i.Valor("CampoTextoEsp30", hora);
     // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
-    copias.push_back({QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")}});
+    copias.push_back({QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")},
+                      kColumnasPedido});
     copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"),
                       QStringLiteral("Pedido IN (SELECT Código FROM modulo.PedidoCliente WHERE Fecha >= ? AND Fecha < ?)"), periodo,
-                      {QStringLiteral("Código"), QStringLiteral("Pedido")}});
+                      {QStringLiteral("Código"), QStringLiteral("Pedido")}, kColumnasLinea});
     Escribo(reporte, copias, numeradas, periodo, i,
             QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
                            " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido") +
@@ -321,12 +328,16 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // nowhere; sorting a year's wide rows before writing them cost a tenth
     // of the staging.
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
-    copias.push_back({QStringLiteral("modulo.TicketRomana"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")}});
+    const QString ticketsDelPeriodo = QStringLiteral("Anulado = 0 AND Pedido > 0 AND Fecha >= ? AND Fecha < ?");
+    copias.push_back({QStringLiteral("modulo.TicketRomana"), ticketsDelPeriodo, periodo, {QStringLiteral("Código")},
+                      QStringLiteral("Código, Número, PedidoDetalle, PesoInicial, PesoFinal, Anulado, Pedido, Fecha, Local")});
     copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"),
-                      QStringLiteral("Código IN (SELECT PedidoDetalle FROM modulo.TicketRomana WHERE Fecha >= ? AND Fecha < ?)"), periodo,
-                      {QStringLiteral("Código")}});
-    copias.push_back({QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")}});
-    copias.push_back({QStringLiteral("main.Ventas"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")}});
+                      QStringLiteral("Código IN (SELECT PedidoDetalle FROM modulo.TicketRomana WHERE %1)").arg(ticketsDelPeriodo), periodo,
+                      {QStringLiteral("Código")}, kColumnasLinea + QStringLiteral(", CódigoVenta")});
+    copias.push_back({QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")},
+                      kColumnasPedido});
+    copias.push_back({QStringLiteral("main.Ventas"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")},
+                      QStringLiteral("Código, Factura, Fecha, Local")});
     Escribo(reporte, copias, tickets, periodo, i,
             QStringLiteral(" FROM tk") + lineas + JoinsLinea(conCV) + factura + donde,
             periodo + periodo, conteo, periodo, avance, corrida);
