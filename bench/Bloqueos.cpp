@@ -12,6 +12,8 @@
 //   halvenda-bloqueos --datos CARPETA [--años N] [--informes 3,8,25] [--staging]
 //
 // prints Markdown rows "| N | report | main ms | module ms | run s | writes |".
+// The period reports and the workbook run over the last year, the
+// receivables reports over every client.
 #include "Banco.h"
 #include "BancoReportes.h"
 
@@ -98,7 +100,7 @@ QString PrimeroModulo(const char* sql) {
 // from 2000), the seller or party with the most documents.
 EleccionReporte Eleccion(const EntradaCatalogo& entrada) {
     EleccionReporte e = BancoReportes::Eleccion(entrada.numero, Hoy().addYears(-1));
-    if (entrada.numero >= 25 && entrada.numero != 27) e.desde = QDate(2000, 1, 1);
+    if (entrada.clase == ClaseReporte::CxCResumen || entrada.clase == ClaseReporte::CxCDetalle) e.desde = QDate(2000, 1, 1);
     switch (entrada.requisito) {
     case RequisitoReporte::Ninguno: break;
     case RequisitoReporte::Vendedor:

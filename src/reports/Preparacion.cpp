@@ -23,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <chrono>
 
 void FilaUsos::Fijo(const QString& columna, const QVariant& valor) {
     for (auto& c : columnas_)
@@ -449,13 +451,24 @@ void LecturaStaging::Termino() {
 namespace {
 // A write transaction of the module file alone, committed off the window's
 // thread (the commit waits for the disk, and for other stations' reads of
-// the file to end): the window keeps painting meanwhile.
+// the file to end): the window keeps painting meanwhile. Then the file is
+// left free for as long as the transaction held it (5 to 50 ms): another
+// station's save, waiting for the lock, retries every few milliseconds at
+// first and every 25 to 100 ms later, so without a pause the next
+// transaction would take the lock again before it and keep it waiting for
+// the whole staging.
 template <typename F>
 int EnTramo(QSqlDatabase db, F&& escribo) {
-    TransaccionStaging w(db, true);
-    const int n = escribo();
-    const ConexionEnOtroHilo aparte;
-    EsperoAparte([&w] { w.Confirmar(); });
+    QElapsedTimer tramo;
+    tramo.start();
+    int n = 0;
+    {
+        TransaccionStaging w(db, true);
+        n = escribo();
+        const ConexionEnOtroHilo aparte;
+        EsperoAparte([&w] { w.Confirmar(); });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<qint64>(tramo.elapsed(), 5, 50)));
     return n;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/serie/Reloj.h"
 #include "reports/Preparacion.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 #include <optional>
 
@@ -119,6 +121,35 @@ QString CondicionPedidos(int tipo) {
     }
 }
 
+// A table a staging reads, copied whole or in part (`filtro`, with
+// `valores`, a condition that keeps every row the staging's statement can
+// read) into a temporary table of the connection inside the staging's read
+// transaction; the statement then reads the copies. So the files' read
+// locks last as long as copying those rows takes, not as long as building
+// the rows (the joins, the texts, the sorting), which runs on the copies
+// with no lock of either file. `indices`: the columns the statement looks
+// rows up by, indexed on the copy once the read has ended.
+struct Copia {
+    QString tabla;  // "modulo.PedidoCliente", "main.Clientes"
+    QString filtro;
+    QVariantList valores;
+    QStringList indices;
+    QString columnas = QStringLiteral("*");  // those the statement reads, or every one
+};
+
+// The copies' tables: "modulo.PedidoCliente" -> "temp.hv_copia_N".
+QString NombreCopia(int n) { return QStringLiteral("hv_copia_%1").arg(n); }
+
+// The statement's text with every table copied read from its copy.
+QString SobreCopias(QString sql, const QVector<Copia>& copias) {
+    for (int n = 0; n < copias.size(); ++n) {
+        const QRegularExpression tabla(QRegularExpression::escape(copias[n].tabla) + QStringLiteral("(?![\\w\"])"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+        sql.replace(tabla, QStringLiteral("temp.") + NombreCopia(n));
+    }
+    return sql;
+}
+
 // Replaces the rows of `reporte` by those of the statement: `prefijo` (a
 // WITH clause or nothing) with `valoresPrefijo`, the SELECT of `i`, then
 // `resto` (FROM ... ORDER BY) with `valoresResto`. `conteo` (with
@@ -126,7 +157,7 @@ QString CondicionPedidos(int tipo) {
 // built in a temporary table inside one read transaction of both files,
 // which takes neither file's write lock, and then written into the module
 // file's UsosMúltiples in short write transactions (EscriboPorTramos).
-void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Insercion& i,
+void Escribo(const QString& reporte, const QVector<Copia>& copias, const QString& prefijo, const QVariantList& valoresPrefijo, Insercion& i,
              const QString& resto, const QVariantList& valoresResto, const QString& conteo, const QVariantList& valoresConteo,
              const AvanceStaging& avance, const QString& laCorrida) {
     // Without the caller's run, a run of its own, in course while it stages.
@@ -142,20 +173,25 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     const QString origen = QStringLiteral("temp.hv_periodo_filas");
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + origen);
     Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_filas (%1)").arg(columnas.join(QStringLiteral(", "))));
-    struct Suelta {
+    QStringList temporales{origen};
+    for (int n = 0; n < copias.size(); ++n) temporales << QStringLiteral("temp.") + NombreCopia(n);
+    struct Sueltas {
         QSqlDatabase db;
-        QString origen;
-        ~Suelta() {
-            try {
-                Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + origen);
-            } catch (const ErrorBD&) {
-                // The next staging drops it first.
-            }
+        const QStringList& tablas;
+        ~Sueltas() {
+            for (const QString& t : tablas) try {
+                    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + t);
+                } catch (const ErrorBD&) {
+                    // The next staging drops it first.
+                }
         }
-    } suelta{db, origen};
+    } sueltas{db, temporales};
+    for (int n = 0; n < copias.size(); ++n) Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + NombreCopia(n));
     int total = 0;
     std::optional<AvanceFilas> a;
     {
+        // One state of both files: the rows counted, and the rows the
+        // statement can read, copied.
         LecturaStaging lectura(db);
         // Counting a year's rows takes a tenth of a second or more: the bar
         // moves (a busy bar) while it runs, so the window keeps painting.
@@ -164,19 +200,51 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
             total = Valor(db, conteo, valoresConteo, 0).toInt();
         }
         a.emplace(db, total, avance);
+        AvanceSQLite s(db, RepitoPosicion(avance, [] { return 0; }, total));
+        for (int n = 0; n < copias.size(); ++n) {
+            const Copia& c = copias[n];
+            Ejecutar(db,
+                     QStringLiteral("CREATE TEMP TABLE %1 AS SELECT %2 FROM %3%4")
+                         .arg(NombreCopia(n), c.columnas, c.tabla, c.filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.filtro),
+                     c.valores);
+        }
+        lectura.Termino();
+    }
+    {
+        AvanceSQLite s(db, RepitoPosicion(avance, [] { return 0; }, total));
+        for (int n = 0; n < copias.size(); ++n)
+            for (int k = 0; k < copias[n].indices.size(); ++k)
+                Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_%2 ON %1 (%3)").arg(NombreCopia(n)).arg(k).arg(Nombre(copias[n].indices[k])));
+    }
+    {
         // While the statement works before its next batch of rows (gathering
         // and sorting the period's rows) the bar is told again where it
         // stands every tenth of a second, so the window keeps painting.
         const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a->Hechos(); }, total);
         const QString sql = QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
-                                .arg(prefijo, origen, columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")), resto);
+                                .arg(SobreCopias(prefijo, copias), origen, columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")),
+                                     SobreCopias(resto, copias));
         AvanceSQLite s(db, latido);
         Ejecutar(db, sql, valoresPrefijo + i.valores + valoresResto);
-        lectura.Termino();
     }
     const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a->Hechos(); }, total);
     EscriboPorTramos(db, origen, columnas, columnas, {}, reporte, corrida, latido);
     a->Fin();
+}
+
+// The columns of an order and of its line the order stagings read.
+const QString kColumnasPedido =
+    QStringLiteral("Código, Número, Local, Fecha, Cliente, Vendedor, Pesado, Facturado, Anulado, Chofer, Vehiculo");
+const QString kColumnasLinea = QStringLiteral("Código, Pedido, Producto, Cantidad, CantidadDecimal");
+
+// The copies of the tables a row looks up by code, whole: clients (or
+// suppliers), sellers, products, and drivers and vehicles when asked.
+QVector<Copia> CopiasDeBusqueda(bool conCV, const QStringList& tablas) {
+    QVector<Copia> c;
+    for (const QString& t : tablas) c.push_back({t, {}, {}, {QStringLiteral("Código")}});
+    if (conCV)
+        for (const char* t : {"modulo.Choferes", "modulo.Vehículos"}) c.push_back({QString::fromUtf8(t), {}, {}, {QStringLiteral("Código")}});
+    return c;
 }
 
 }  // namespace
@@ -207,7 +275,13 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     Linea(i, conCV);
     i.Valor("CampoTextoEsp30", hora);
     // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
-    Escribo(reporte, numeradas, periodo, i,
+    QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
+    copias.push_back({QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")},
+                      kColumnasPedido});
+    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"),
+                      QStringLiteral("Pedido IN (SELECT Código FROM modulo.PedidoCliente WHERE Fecha >= ? AND Fecha < ?)"), periodo,
+                      {QStringLiteral("Código"), QStringLiteral("Pedido")}, kColumnasLinea});
+    Escribo(reporte, copias, numeradas, periodo, i,
             QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
                            " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido") +
                 JoinsLinea(conCV),
@@ -253,7 +327,18 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // every dispatch template orders by, so the order the rows go in shows
     // nowhere; sorting a year's wide rows before writing them cost a tenth
     // of the staging.
-    Escribo(reporte, tickets, periodo, i,
+    QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
+    const QString ticketsDelPeriodo = QStringLiteral("Anulado = 0 AND Pedido > 0 AND Fecha >= ? AND Fecha < ?");
+    copias.push_back({QStringLiteral("modulo.TicketRomana"), ticketsDelPeriodo, periodo, {QStringLiteral("Código")},
+                      QStringLiteral("Código, Número, PedidoDetalle, PesoInicial, PesoFinal, Anulado, Pedido, Fecha, Local")});
+    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"),
+                      QStringLiteral("Código IN (SELECT PedidoDetalle FROM modulo.TicketRomana WHERE %1)").arg(ticketsDelPeriodo), periodo,
+                      {QStringLiteral("Código")}, kColumnasLinea + QStringLiteral(", CódigoVenta")});
+    copias.push_back({QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")},
+                      kColumnasPedido});
+    copias.push_back({QStringLiteral("main.Ventas"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")},
+                      QStringLiteral("Código, Factura, Fecha, Local")});
+    Escribo(reporte, copias, tickets, periodo, i,
             QStringLiteral(" FROM tk") + lineas + JoinsLinea(conCV) + factura + donde,
             periodo + periodo, conteo, periodo, avance, corrida);
 }
@@ -304,6 +389,14 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
         Producto(i);
     }
     if (conCV) ChoferVehiculo(i);
-    Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
+    QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Proveedores"), QStringLiteral("main.Productos")});
+    copias.push_back({QStringLiteral("modulo.Recepciones"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")}});
+    copias.push_back({QStringLiteral("modulo.RecepcionesDetalle"),
+                      QStringLiteral("Recepción IN (SELECT Código FROM modulo.Recepciones WHERE Fecha >= ? AND Fecha < ?)"), periodo,
+                      {QStringLiteral("Código"), QStringLiteral("Recepción")}});
+    if (conTicket)
+        copias.push_back({QStringLiteral("modulo.TicketRomana"), QStringLiteral("Recepción > 0 AND Fecha >= ? AND Fecha < ?"), periodo,
+                          {QStringLiteral("Código")}});
+    Escribo(reporte, copias, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
             periodo, QStringLiteral("SELECT count(*)") + recepciones + donde, periodo, avance, corrida);
 }

@@ -264,7 +264,8 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            return o != boton_;
+            // The window hands a click to the widget under it: only widgets are held back.
+            return w && o != boton_;
         default: return false;
         }
     }

@@ -191,9 +191,13 @@ public:
         for (const Sentencia& s : sentencias) {
             const QRegularExpressionMatch m = crea.match(s.sql.trimmed());
             if (!m.hasMatch()) continue;
+            // A copy of a table of the other file is made where both are.
             for (QSqlDatabase db : Bases()) {
                 Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(m.captured(1)));
-                Ejecutar(db, s.sql);
+                try {
+                    Ejecutar(db, s.sql);
+                } catch (const ErrorBD&) {
+                }
             }
             nombres_ << m.captured(1);
         }
@@ -250,7 +254,11 @@ QStringList Recorridos(const QVector<Sentencia>& sentencias, const Historia& his
     const Temporales temporales(sentencias);
     QStringList r;
     QSet<QString> vistas;
-    for (const Sentencia& s : sentencias) {
+    // A temporary table made from a query reads as that query does.
+    static const QRegularExpression copia(QStringLiteral("^CREATE\\s+TEMP(?:ORARY)?\\s+TABLE\\s+\\S+\\s+AS\\s+(.+)$"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (Sentencia s : sentencias) {
+        if (const QRegularExpressionMatch m = copia.match(s.sql.trimmed()); m.hasMatch()) s.sql = m.captured(1);
         const QString cabeza = s.sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
         if (!QStringList{QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
                          QStringLiteral("DELETE")}

@@ -9,6 +9,7 @@
 #include "core/frmBuscador.h"
 #include "core/frmDataGrid.h"
 #include "platform/controles/GrillaDatos.h"
+#include "platform/controles/PanelTapa.h"
 #include "platform/reportes/HojaCalculo.h"
 #include "platform/controles/SelectorFecha.h"
 #include "reports/RegistroReportes.h"
@@ -30,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -199,6 +201,52 @@ private slots:
         l->Aceptar_Click();
         QCOMPARE(m.mensajes.size(), 1);
         QCOMPARE(l->Anillo().ContadorCr, 0);
+    }
+
+    // Esc or Cancelar while a report stages orders whose numbers are texts of
+    // 8 MB (digits and a letter: SQLite keeps them as text): the run stops at once, quietly, nothing staged and no
+    // preview, the dialog stays open; the same run left alone shows them.
+    void paradaDeLaCorrida_data() {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Esc") << QStringLiteral("Esc");
+        QTest::newRow("Cancelar") << QStringLiteral("Cancelar");
+        QTest::newRow("sin parar") << QString();
+    }
+    void paradaDeLaCorrida() {
+        QFETCH(QString, como);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        for (int i = 0; i < 3; ++i) {
+            const int p = AgregarPedido({.fecha = kAhora.date().addDays(-1)});
+            Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Número = ? WHERE Código = ?"),
+                     {QString(8 * 1024 * 1024, QLatin1Char('1' + i)) + QLatin1Char('A'), p});
+        }
+        MensajesGuionados m;
+        ReportesGrabados r;
+        std::unique_ptr<frmParametros> d(Dialogo("mnuRepPedPerGeneral"));
+        d->Desde->SetValue(kAhora.date().addDays(-7));
+        d->show();
+        bool pedida = false;
+        // At the run's first turn of the window's events.
+        QTimer::singleShot(0, d.get(), [&] {
+            pedida = true;
+            if (como == QLatin1String("Esc")) QTest::keyClick(d.get(), Qt::Key_Escape);
+            else if (como == QLatin1String("Cancelar")) d->Cancelar->click();
+        });
+        d->Aceptar_Click();
+        QVERIFY(pedida);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->Tapa->isVisible());
+        const int staged = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM UsosMúltiples")).toInt();
+        if (como.isEmpty()) {
+            QCOMPARE(r.corridas.size(), 1);
+            QCOMPARE(r.Ultima().filas, 3);
+        } else {
+            QVERIFY(r.corridas.isEmpty());
+            QCOMPARE(staged, 0);
+        }
     }
 
     // The picker gives the plain name (or plates); a cancel empties the box.
