@@ -358,7 +358,13 @@ QString frmDataGrid::Command1_Click() {
     const bool hecho = Corro(
         QStringLiteral("Exportando los registros"),
         [&](ControlSentencia& c) {
-            falla = EscriboCSV(meta, [&](const auto& porFila) { recorrido.Leer(c, porFila); }, ruta, ocultas);
+            try {
+                falla = EscriboCSV(meta, [&](const auto& porFila) { recorrido.Leer(c, porFila); }, ruta, ocultas);
+            } catch (const ErrorDatos& e) {
+                // A read that failed is told as the export's failure; a stopped one as stopped.
+                if (c.Motivo() != Detencion::Ninguna) throw;
+                falla = e.Descripcion();
+            }
         },
         kExportacionDetenidaPorTiempo.arg(kMilisegundosBloqueo / 1000).arg(ruta),
         QStringLiteral("Se detuvo la exportación. No se escribió el archivo ") + ruta + QLatin1Char('.'));
