@@ -87,6 +87,8 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     Texto = new QPlainTextEdit(this);
     Texto->setObjectName(QStringLiteral("Texto"));
     Texto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves to the next control, as in every box.
+    Texto->setTabChangesFocus(true);
     Data1 = new ControlDatos(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->SetReadOnly(true);
