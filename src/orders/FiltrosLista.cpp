@@ -42,6 +42,11 @@ bool EventoCajaBuscar(QLineEdit* caja, QEvent* evento) {
     }
 }
 
+void QuitoFiltroBuscar(QLineEdit* caja) {
+    caja->setProperty(kFiltroAplicado, QString());
+    caja->setText(kTextoBuscar);
+}
+
 bool EventoFiltros(QObject* objeto, QEvent* evento, QLineEdit* buscar, QLineEdit* cliente, const std::function<void()>& monto,
                    const std::function<void()>& clickCliente) {
     if (objeto == buscar) {
