@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -260,6 +261,24 @@ private slots:
             QCOMPARE(otro, 1);
             QCOMPARE(pulsado, 3);
         }
+    }
+
+    // Enter on a question on screen gives its default answer: "No" for a
+    // question asked with No as its default, "Sí" for any other.
+    void enterEnPreguntas() {
+        ServicioMensajes* anterior = FijarServicioMensajes(nullptr);
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (caja && caja->isVisible() && QApplication::activeWindow() == caja) Tecla(Qt::Key_Return);
+        });
+        reloj.start(20);
+        const bool no = PreguntaNo(QStringLiteral("¿Está seguro de querer eliminar el registro?"));
+        const bool si = Pregunta(QStringLiteral("¿Está seguro de querer registrar el Pedido?"));
+        reloj.stop();
+        FijarServicioMensajes(anterior);
+        QVERIFY(!no);
+        QVERIFY(si);
     }
 
     // Esc and Ctrl+F4 close a dialog shown on its own (Esc asks the window
