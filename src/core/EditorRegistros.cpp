@@ -189,7 +189,7 @@ void EliminoRegistro(ContratoEdicion& v) {
     }
     Sesion.Respuesta = 0;
     if (d.RecordCount() > 1) {
-        Sesion.Respuesta = std::int16_t(MsgBoxSiNo(kPreguntaEliminar, QStringLiteral("Atención")));
+        Sesion.Respuesta = std::int16_t(PreguntaNo(kPreguntaEliminar, QStringLiteral("Atención")) ? vbYes : vbNo);
         if (Sesion.Respuesta == vbYes) {
             v.Agregando = true;
             try {

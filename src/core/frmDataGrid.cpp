@@ -161,7 +161,7 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
     Data1->FijarPaginasAparte([this](int pagina) { LeoPaginaAparte(pagina); });
     connect(grdDataGrid, &GrillaDatos::Error, this, [this](int n, const QString& d) { MuestroError(n, d); });
     connect(grdDataGrid, &GrillaDatos::BeforeDelete, this, [](bool* cancelar) {
-        *cancelar = MsgBoxSiNo(QStringLiteral("¿Desea eliminar la fila actual?")) != vbYes;
+        *cancelar = !PreguntaNo(QStringLiteral("¿Desea eliminar la fila actual?"));
     });
     FijarVistaPreviaTeclas(true);
 }

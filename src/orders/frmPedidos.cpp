@@ -723,7 +723,7 @@ bool frmPedidos::TieneMarcaQuitar(int fila) const {
 
 void frmPedidos::QuitoFila() {
     if (Funcion == 4 && Grid1->Rows() == 2) return;
-    if (!Pregunta(kPreguntaQuitar)) return;
+    if (!PreguntaNo(kPreguntaQuitar)) return;
     const int fila = Grid1->Row();
     if (!TieneMarcaQuitar(fila)) return;
     const ValorFila& v = Numeros(fila);
@@ -1129,7 +1129,7 @@ void frmPedidos::keyPressEvent(QKeyEvent* e) {
     // Esc closes the window as Salir does, once the clerk agrees to leave
     // the rows typed and not stored.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && CerrarConEscape && FilasSinGuardar() &&
-        !Pregunta(kPreguntaSalir)) {
+        !PreguntaNo(kPreguntaSalir)) {
         e->accept();
         return;
     }
