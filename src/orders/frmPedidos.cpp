@@ -856,7 +856,7 @@ bool frmPedidos::GuardoPedidoEditado(std::int32_t Pedido) {
         return GuardoEditado(Pedido, donde, guardado);
     } catch (const PedidoCerrado& e) {
         // Annulled, invoiced or weighed meanwhile: nothing to save; the clerk may close.
-        if (Pregunta(e.Descripcion() + QChar(13) + EnlaceCajas::kOfrezcoCerrar))
+        if (PreguntaNo(e.Descripcion() + QChar(13) + EnlaceCajas::kOfrezcoCerrar))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return false;
     }
