@@ -1047,17 +1047,23 @@ private slots:
 
     // Sixty rows of 8 MB each show in the grid: each cell paints the start
     // of its text, its tooltip a longer start, and the whole value is where
-    // the clerk opens the cell to edit it. The window keeps painting.
+    // the clerk opens the cell to edit it. The window keeps painting, and
+    // Esc closes it. The values are stored before the window opens: the
+    // opening reads them, it does not build them.
     void sesentaFilasGrandes() {
         CarpetaPrueba c;
         PreparoLecturas();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE TABLE sesenta AS SELECT n, printf('%.*c', ?, 'A') || n AS t FROM muchas WHERE n <= 60"),
+                 {kBytesGrande});
         CerrarConexiones();
         MensajesGuionados m;
         frmDataGrid v;
         v.resize(900, 1500);
         v.show();
-        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, printf('%.*c', ") + QString::number(kBytesGrande) +
-                                               QStringLiteral(", 'A') || n AS t FROM muchas WHERE n <= 60")));
+        QElapsedTimer apertura;
+        apertura.start();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t FROM sesenta")));
+        const qint64 abierta = apertura.elapsed();
         QCOMPARE(v.Data1->RecordCount(), 60);
         // Every row in sight at once: all sixty are painted.
         v.grdDataGrid->verticalHeader()->setMinimumSectionSize(1);
@@ -1074,6 +1080,30 @@ private slots:
         QCOMPARE(InicioTextoCelda(celda.data(Qt::ToolTipRole).toString(), kCaracteresAyudaCelda).size(), kCaracteresAyudaCelda);
         QCOMPARE(InicioTextoCelda(QStringLiteral("corto")), QStringLiteral("corto"));
         QCOMPARE(m.mensajes, QStringList());
+        // A sort by the long texts reads them again apart: Esc, pressed once
+        // the window painted meanwhile, stops it and the rows stay as shown.
+        Pintadas trabajo(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        qint64 pedida = -1;
+        QElapsedTimer reloj;
+        AlCumplirse detiene([&] { return v.Trabajando() && trabajo.cuenta >= 2; },
+                            [&] {
+                                pedida = reloj.elapsed();
+                                QTest::keyClick(v.focusWidget() ? v.focusWidget() : &v, Qt::Key_Escape);
+                            });
+        reloj.start();
+        v.OrdenoPorEncabezado(1);
+        QVERIFY(!v.Trabajando());
+        QVERIFY(!v.picTrabajo->isVisible());
+        QCOMPARE(v.Data1->RecordCount(), 60);
+        // A machine so busy that the stop came only once the bound could
+        // have passed, or so quick that the sort ended first.
+        const bool tarde = !detiene.hecho || pedida >= kMilisegundosBloqueo;
+        if (tarde && m.mensajes == QStringList{kLecturaDetenidaPorTiempo})
+            qInfo("el límite llegó antes que la parada");
+        else
+            QCOMPARE(m.mensajes, QStringList());
+        if (v.UltimaDetencion() != Detencion::Ninguna) QCOMPARE(v.Data1->Valor(59, 0).toInt(), 60);
+        qInfo("apertura: %lld ms; orden: terminó a los %lld ms, Esc a los %lld ms", abierta, reloj.elapsed(), pedida);
         CerrarConexiones();
     }
 
