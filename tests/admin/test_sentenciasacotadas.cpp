@@ -30,6 +30,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QListView>
+#include <QHelpEvent>
 #include <QToolTip>
 #include <QElapsedTimer>
 #include <QFile>
@@ -1104,6 +1105,56 @@ private slots:
             QCOMPARE(m.mensajes, QStringList());
         if (v.UltimaDetencion() != Detencion::Ninguna) QCOMPARE(v.Data1->Valor(59, 0).toInt(), 60);
         qInfo("apertura: %lld ms; orden: terminó a los %lld ms, Esc a los %lld ms", abierta, reloj.elapsed(), pedida);
+        CerrarConexiones();
+    }
+
+    // A master window whose list holds names of 8 MB: each row paints, and
+    // sizes the list by, the start of its name, its tooltip a longer start,
+    // and the entry picked is the whole name. The window keeps painting.
+    void listaMaestraGrande() {
+        CarpetaPrueba c;
+        PreparoLecturas();
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) SELECT Nombre || Código FROM nombres"));
+            Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO NORTE')"));
+        }
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmGenerico w;
+        w.Tabla = QStringLiteral("Lugares");
+        w.show();
+        w.Refrescar();
+        QAbstractItemModel* lista = w.DBList1->model();
+        QCOMPARE(lista->rowCount(), 5);
+        Pintadas pintadas(w.DBList1->viewport(), [] { return true; });
+        w.DBList1->viewport()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, 60000);
+        int grandes = 0;
+        for (int f = 0; f < lista->rowCount(); ++f) {
+            const QModelIndex i = lista->index(f, 0);
+            const QString entero = i.data(Qt::EditRole).toString();
+            QCOMPARE(i.data().toString(), InicioTextoCelda(entero));
+            if (entero.size() <= kCaracteresCelda) continue;
+            ++grandes;
+            QCOMPARE(entero.size(), kBytesGrande + 1);
+            w.DBList1->setCurrentIndex(i);
+            QCOMPARE(w.DBList1->Text(), entero);
+            // Its tooltip, asked where the list cuts it.
+            QHelpEvent ayuda(QEvent::ToolTip, w.DBList1->visualRect(i).center(), w.DBList1->viewport()->mapToGlobal(w.DBList1->visualRect(i).center()));
+            QCoreApplication::sendEvent(w.DBList1->viewport(), &ayuda);
+            QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 60000);
+            QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), InicioTextoCelda(entero, kCaracteresAyudaCelda));
+            QToolTip::hideText();
+        }
+        QCOMPARE(grandes, 4);
+        // Rows are as wide as the widest start, not as a name of megabytes.
+        const int anchoInicio = QFontMetrics(w.DBList1->font()).horizontalAdvance(QString(kCaracteresCelda, QLatin1Char('A')));
+        QVERIFY(w.DBList1->sizeHintForIndex(lista->index(0, 0)).width() <= anchoInicio + 200);
+        const int antes = pintadas.cuenta;
+        w.DBList1->viewport()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta > antes, 60000);
+        QCOMPARE(m.mensajes, QStringList());
         CerrarConexiones();
     }
 
