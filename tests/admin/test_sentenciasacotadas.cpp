@@ -1148,6 +1148,14 @@ private slots:
             QToolTip::hideText();
         }
         QCOMPARE(grandes, 4);
+        // Picked, the name is in its box whole, the box's tooltip its start.
+        emit w.DBList1->Click();
+        QLineEdit* caja = nullptr;
+        for (QLineEdit* e : w.findChildren<QLineEdit*>())
+            if (e->text().size() > kCaracteresCelda) caja = e;
+        QVERIFY(caja);
+        QCOMPARE(caja->text(), w.DBList1->Text());
+        QCOMPARE(caja->toolTip().section(QLatin1Char('\n'), 0, 0), InicioTextoCelda(caja->text(), kCaracteresAyudaCelda));
         // Rows are as wide as the widest start, not as a name of megabytes.
         const int anchoInicio = QFontMetrics(w.DBList1->font()).horizontalAdvance(QString(kCaracteresCelda, QLatin1Char('A')));
         QVERIFY(w.DBList1->sizeHintForIndex(lista->index(0, 0)).width() <= anchoInicio + 200);
