@@ -317,11 +317,7 @@ void VentanaCatalogo::keyPressEvent(QKeyEvent* e) {
 void VentanaCatalogo::closeEvent(QCloseEvent* e) {
     // Closed while the list is read: the read stops, and the window stays
     // until it ended (closed again then, it closes).
-    if (Buscando()) {
-        CancelarBusqueda();
-        e->ignore();
-        return;
-    }
+    if (picBuscando->NiegoCierre(e)) return;
     unsetCursor();
     // No close while an edit is open.
     if (cmdUpdate->isEnabled()) {

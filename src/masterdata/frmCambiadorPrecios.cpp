@@ -229,11 +229,7 @@ void frmCambiadorPrecios::keyPressEvent(QKeyEvent* e) {
 
 void frmCambiadorPrecios::closeEvent(QCloseEvent* e) {
     // Closed during a search: it stops, and the window stays until it ended.
-    if (Buscando()) {
-        CancelarBusqueda();
-        e->ignore();
-        return;
-    }
+    if (picBuscando->NiegoCierre(e)) return;
     Ventana::closeEvent(e);
 }
 

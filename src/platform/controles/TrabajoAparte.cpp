@@ -4,6 +4,7 @@
 #include "platform/serie/Reloj.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
@@ -58,6 +59,13 @@ PanelTrabajo::PanelTrabajo(QWidget* ventana, const QString& nombre, const QStrin
 
 void PanelTrabajo::Cancelar() {
     if (control_) control_->Cancelar();
+}
+
+bool PanelTrabajo::NiegoCierre(QCloseEvent* e) {
+    if (!Trabajando()) return false;
+    Cancelar();
+    e->ignore();
+    return true;
 }
 
 bool PanelTrabajo::Corro(const QString& que, const QList<QWidget*>& esperan, ControlSentencia& control,

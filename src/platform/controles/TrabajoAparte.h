@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 
+class QCloseEvent;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -40,6 +41,9 @@ public:
     // The control of the work that runs (nullptr when none).
     ControlSentencia* Control() const { return control_; }
     void Cancelar();
+    // A close of the window while the work runs: the work stops and the
+    // close is refused (true); the window stays until the work ended.
+    bool NiegoCierre(QCloseEvent* e);
     // Runs `trabajo` apart as CorroEnOtroHilo does, with the panel shown
     // (where it was placed) and "Cancelar" focused; the widgets `esperan`
     // wait disabled meanwhile and are then as they were. Returns false when
