@@ -132,24 +132,13 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     Picture1->hide();
 
     // The work panel, over the middle of the window while something runs.
-    Picture2 = new QFrame(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2 = new PanelTrabajo(this, QStringLiteral("Picture2"), QStringLiteral("lblTrabajo"), QStringLiteral("cmdCancelar"), Qt::AlignRight);
     Picture2->setFrameShape(QFrame::Panel);
     Picture2->setFrameShadow(QFrame::Raised);
-    Picture2->setAutoFillBackground(true);
-    lblTrabajo = new QLabel(Picture2);
-    lblTrabajo->setObjectName(QStringLiteral("lblTrabajo"));
-    lblTrabajo->setWordWrap(true);
-    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), Picture2);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setAutoDefault(false);
-    auto* trabajo = new QVBoxLayout(Picture2);
-    trabajo->addWidget(lblTrabajo);
-    trabajo->addWidget(cmdCancelar, 0, Qt::AlignRight);
+    lblTrabajo = Picture2->Etiqueta();
+    cmdCancelar = Picture2->BotonCancelar();
     Picture2->resize(480, 96);
     Picture2->move((kAncho - Picture2->width()) / 2, (kAlto - Picture2->height()) / 2);
-    Picture2->hide();
-    connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
 
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView_NodeClick(n); });
     // A node reached with the keys is chosen as a clicked one is, so the
@@ -325,12 +314,10 @@ void frmAdministradorBaseDeDatos::Command1_Click() {
 
 frmAdministradorBaseDeDatos::~frmAdministradorBaseDeDatos() {
     // What runs stops; the thread is joined where it was started.
-    if (control_) control_->Cancelar();
+    Cancelar();
 }
 
-void frmAdministradorBaseDeDatos::Cancelar() {
-    if (control_) control_->Cancelar();
-}
+void frmAdministradorBaseDeDatos::Cancelar() { Picture2->Cancelar(); }
 
 void frmAdministradorBaseDeDatos::closeEvent(QCloseEvent* e) {
     if (Trabajando()) {
@@ -344,25 +331,13 @@ void frmAdministradorBaseDeDatos::closeEvent(QCloseEvent* e) {
 
 void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& que, const std::function<void(ControlSentencia&)>& trabajo) {
     ControlSentencia control;
-    control_ = &control;
     // The window's commands wait; the panel says what runs and since when.
-    QList<QPair<QPointer<QWidget>, bool>> habilitados;
-    for (QWidget* w : std::initializer_list<QWidget*>{TreeView, Command1, Command2, Command3, Command6, QUERY, Command7, Texto, Picture1}) {
-        habilitados.append({w, w->isEnabled()});
-        w->setEnabled(false);
-    }
-    Picture2->show();
-    Picture2->raise();
-    cmdCancelar->setFocus();
     std::exception_ptr falla;
-    if (!CorroEnOtroHilo(this, lblTrabajo, que, control, trabajo, falla)) {
+    if (!Picture2->Corro(que, {TreeView, Command1, Command2, Command3, Command6, QUERY, Command7, Texto, Picture1}, control, trabajo,
+                         falla)) {
         if (falla) std::rethrow_exception(falla);
         return;
     }
-    control_ = nullptr;
-    Picture2->hide();
-    for (const auto& [w, antes] : habilitados)
-        if (w) w->setEnabled(antes);
     if (cerrarAlTerminar_) {
         cerrarAlTerminar_ = false;
         QTimer::singleShot(0, this, [this] { close(); });

@@ -5,6 +5,7 @@
 // the grid viewer; and a typed statement run on the tool's own connection.
 #include "admin/AdministradorBD.h"
 #include "platform/controles/Imagenes.h"
+#include "platform/controles/TrabajoAparte.h"
 #include "platform/controles/Ventana.h"
 
 #include <functional>
@@ -42,7 +43,7 @@ public:
     QPushButton* Command4;     // cancel the add panel
     // While a statement or a read runs: what it does and since when, and
     // "Cancelar" (or Esc), which stops it.
-    QFrame* Picture2;
+    PanelTrabajo* Picture2;
     QLabel* lblTrabajo;
     QPushButton* cmdCancelar;
 
@@ -62,10 +63,10 @@ public:
     const QString& Tabla() const { return LaTabla; }
     const QString& Clave() const { return LaClave; }
     // Whether a statement or a read runs now.
-    bool Trabajando() const { return control_ != nullptr; }
+    bool Trabajando() const { return Picture2->Trabajando(); }
     // Where what runs is: waiting for a lock another station holds, or
     // working on the file (Preparando when nothing runs).
-    FaseSentencia Fase() const { return control_ ? control_->Fase() : FaseSentencia::Preparando; }
+    FaseSentencia Fase() const { return Picture2->Control() ? Picture2->Control()->Fase() : FaseSentencia::Preparando; }
     // Stops what runs (nothing when nothing does).
     void Cancelar();
     ~frmAdministradorBaseDeDatos() override;
@@ -100,7 +101,6 @@ private:
     QString LaTabla;
     QString LaClave;
     ListaImagenes ImageList1;
-    ControlSentencia* control_ = nullptr;
     bool cerrarAlTerminar_ = false;
     bool teclaArbol_ = false;  // a key pressed in the tree, not yet released
 };

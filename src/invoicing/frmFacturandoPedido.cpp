@@ -4,6 +4,7 @@
 #include "core/DisenoVentanas.h"
 #include "invoicing/Facturacion.h"
 #include "platform/controles/Grilla.h"
+#include "platform/controles/GrillaDatos.h"
 #include "platform/controles/Imagenes.h"
 #include "platform/controles/Mensajes.h"
 
@@ -59,7 +60,7 @@ frmFacturandoPedido::frmFacturandoPedido(QWidget* parent) : Ventana(parent) {
     try {
         ControlPropuesto = PropuestaControlFactura();
         T0->setText(QString::number(ControlPropuesto));
-        for (const FormaDePago& f : FormasPago()) Combo1->addItem(f.nombre, f.codigo);
+        for (const FormaDePago& f : FormasPago()) Combo1->addItem(InicioTextoCelda(f.nombre), f.codigo);
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripcion());
     }

@@ -46,21 +46,9 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
     BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
     BuscarPalabra->AlEnter = [this] { Refrescar(); };
     // Over the list while its rows are read: what is read and since when, and "Cancelar".
-    picBuscando = new QFrame(this);
-    picBuscando->setObjectName(QStringLiteral("picBuscando"));
-    picBuscando->setFrameShape(QFrame::Box);
-    picBuscando->setAutoFillBackground(true);
-    lblBuscando = new QLabel(picBuscando);
-    lblBuscando->setObjectName(QStringLiteral("lblBuscando"));
-    lblBuscando->setWordWrap(true);
-    cmdCancelarBusqueda = new QPushButton(QStringLiteral("Cancelar"), picBuscando);
-    cmdCancelarBusqueda->setObjectName(QStringLiteral("cmdCancelarBusqueda"));
-    cmdCancelarBusqueda->setAutoDefault(false);
-    auto* panel = new QVBoxLayout(picBuscando);
-    panel->addWidget(lblBuscando, 1);
-    panel->addWidget(cmdCancelarBusqueda, 0, Qt::AlignHCenter);
-    picBuscando->hide();
-    connect(cmdCancelarBusqueda, &QPushButton::clicked, this, [this] { CancelarBusqueda(); });
+    picBuscando = new PanelTrabajo(this, QStringLiteral("picBuscando"), QStringLiteral("lblBuscando"), QStringLiteral("cmdCancelarBusqueda"));
+    lblBuscando = picBuscando->Etiqueta();
+    cmdCancelarBusqueda = picBuscando->BotonCancelar();
 
     struct DatosBoton {
         QPushButton** boton;
@@ -329,11 +317,7 @@ void VentanaCatalogo::keyPressEvent(QKeyEvent* e) {
 void VentanaCatalogo::closeEvent(QCloseEvent* e) {
     // Closed while the list is read: the read stops, and the window stays
     // until it ended (closed again then, it closes).
-    if (Buscando()) {
-        CancelarBusqueda();
-        e->ignore();
-        return;
-    }
+    if (picBuscando->NiegoCierre(e)) return;
     unsetCursor();
     // No close while an edit is open.
     if (cmdUpdate->isEnabled()) {
@@ -358,20 +342,12 @@ void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&
     const int limite = Data1->LimiteFilas();
     QVector<QVector<QVariant>> filas;
     bool hayMas = false;
-    QList<QPair<QPointer<QWidget>, bool>> habilitados;
-    for (QWidget* w : std::initializer_list<QWidget*>{BuscarPalabra, DBList1, cmdAdd, CmdModificar, cmdDelete, cmdRefresh}) {
-        habilitados.append({w, w->isEnabled()});
-        w->setEnabled(false);
-    }
     picBuscando->setGeometry(DBList1->geometry());
-    picBuscando->show();
-    picBuscando->raise();
-    cmdCancelarBusqueda->setFocus();
     ControlSentencia control;
-    control_ = &control;
     std::exception_ptr falla;
     struct Cota {};
-    const bool sigue = CorroEnOtroHilo(this, lblBuscando, QStringLiteral("Buscando"), control, [&](ControlSentencia& c) {
+    const QList<QWidget*> esperan{BuscarPalabra, DBList1, cmdAdd, CmdModificar, cmdDelete, cmdRefresh};
+    const bool sigue = picBuscando->Corro(QStringLiteral("Buscando"), esperan, control, [&](ControlSentencia& c) {
         LeoVigilado(ruta, c, [&](QSqlDatabase& db) {
             qint64 bytes = 0;
             int n = -1;
@@ -391,10 +367,6 @@ void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&
         });
     }, falla);
     if (!sigue) return;
-    control_ = nullptr;
-    picBuscando->hide();
-    for (const auto& [w, antes] : habilitados)
-        if (w) w->setEnabled(antes);
     if (falla) {
         if (control.Motivo() == Detencion::Tiempo)
             MsgBox(kBusquedaDetenidaPorTiempo);
@@ -413,9 +385,7 @@ void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&
     BuscarPalabra->Enfocar();
 }
 
-void VentanaCatalogo::CancelarBusqueda() {
-    if (control_) control_->Cancelar();
-}
+void VentanaCatalogo::CancelarBusqueda() { picBuscando->Cancelar(); }
 
 void VentanaCatalogo::BuscoPorCodigo(CajaBuscar* buscar, const QString& campo) {
     if (Data1->RecordCount() > 0) {

@@ -18,6 +18,7 @@
 // The drivers, places and vehicles windows are this pattern with their own
 // fields; the client and supplier windows add their own steps.
 #include "core/EditorRegistros.h"
+#include "platform/controles/TrabajoAparte.h"
 #include "platform/controles/Ventana.h"
 
 #include <QMap>
@@ -31,7 +32,6 @@ class CajaEnlazada;
 class CajaEnlazadaMultilinea;
 class ControlDatos;
 class ControlSentencia;
-class QFrame;
 class ListaEnlazada;
 class QLabel;
 class QPushButton;
@@ -55,10 +55,10 @@ public:
     // Shown over the list while the filter's rows are read apart: what is
     // read and since when, and "Cancelar" (Esc too), which stops it and
     // leaves the list as it was.
-    QFrame* picBuscando;
+    PanelTrabajo* picBuscando;
     QLabel* lblBuscando;
     QPushButton* cmdCancelarBusqueda;
-    bool Buscando() const { return control_ != nullptr; }
+    bool Buscando() const { return picBuscando->Trabajando(); }
     void CancelarBusqueda();
 
     // The editor's view of this window, with its adding flag and earlier code.
@@ -134,5 +134,4 @@ protected:
     QString campoLista_;
 
 private:
-    ControlSentencia* control_ = nullptr;  // while the filter's rows are read
 };

@@ -115,21 +115,9 @@ frmCambiadorPrecios::frmCambiadorPrecios(QWidget* parent) : Ventana(parent) {
     BuscarPalabra->AlTocar = [this] { OcultoCasillas(); };
     BuscarPalabra->AlEnter = [this] { Busco(); };
     // Over the grid while a search reads: what is read and since when, and "Cancelar".
-    picBuscando = new QFrame(this);
-    picBuscando->setObjectName(QStringLiteral("picBuscando"));
-    picBuscando->setFrameShape(QFrame::Box);
-    picBuscando->setAutoFillBackground(true);
-    lblBuscando = new QLabel(picBuscando);
-    lblBuscando->setObjectName(QStringLiteral("lblBuscando"));
-    lblBuscando->setWordWrap(true);
-    cmdCancelarBusqueda = new QPushButton(QStringLiteral("Cancelar"), picBuscando);
-    cmdCancelarBusqueda->setObjectName(QStringLiteral("cmdCancelarBusqueda"));
-    cmdCancelarBusqueda->setAutoDefault(false);
-    auto* panel = new QVBoxLayout(picBuscando);
-    panel->addWidget(lblBuscando, 1);
-    panel->addWidget(cmdCancelarBusqueda, 0, Qt::AlignHCenter);
-    picBuscando->hide();
-    connect(cmdCancelarBusqueda, &QPushButton::clicked, this, [this] { CancelarBusqueda(); });
+    picBuscando = new PanelTrabajo(this, QStringLiteral("picBuscando"), QStringLiteral("lblBuscando"), QStringLiteral("cmdCancelarBusqueda"));
+    lblBuscando = picBuscando->Etiqueta();
+    cmdCancelarBusqueda = picBuscando->BotonCancelar();
     NuevaEtiqueta(this, QStringLiteral("lblLabels(22)"), QStringLiteral("Precio:"), Lugar(12480, 120, 615, 315));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -227,9 +215,7 @@ frmCambiadorPrecios::~frmCambiadorPrecios() {
     CancelarBusqueda();
 }
 
-void frmCambiadorPrecios::CancelarBusqueda() {
-    if (control_) control_->Cancelar();
-}
+void frmCambiadorPrecios::CancelarBusqueda() { picBuscando->Cancelar(); }
 
 void frmCambiadorPrecios::keyPressEvent(QKeyEvent* e) {
     // While a search reads, Esc stops it (the window stays).
@@ -243,11 +229,7 @@ void frmCambiadorPrecios::keyPressEvent(QKeyEvent* e) {
 
 void frmCambiadorPrecios::closeEvent(QCloseEvent* e) {
     // Closed during a search: it stops, and the window stays until it ended.
-    if (Buscando()) {
-        CancelarBusqueda();
-        e->ignore();
-        return;
-    }
+    if (picBuscando->NiegoCierre(e)) return;
     Ventana::closeEvent(e);
 }
 
@@ -267,25 +249,12 @@ void frmCambiadorPrecios::Busco() {
     const QString texto = BuscarPalabra->text();
     const int nivel = Combo1->currentIndex();
     ListaAjuste lista;
-    QList<QPair<QPointer<QWidget>, bool>> habilitados;
-    for (QWidget* w : std::initializer_list<QWidget*>{BuscarPalabra, Combo1, SSTab1}) {
-        habilitados.append({w, w->isEnabled()});
-        w->setEnabled(false);
-    }
     picBuscando->setGeometry(QRect(g->mapTo(this, QPoint(0, 0)), g->size()));
-    picBuscando->show();
-    picBuscando->raise();
-    cmdCancelarBusqueda->setFocus();
     ControlSentencia control;
-    control_ = &control;
     std::exception_ptr falla;
-    if (!CorroEnOtroHilo(this, lblBuscando, QStringLiteral("Buscando"), control,
-                         [&](ControlSentencia& c) { lista = BuscoProductos(texto, filtro, nivel, c); }, falla))
+    if (!picBuscando->Corro(QStringLiteral("Buscando"), {BuscarPalabra, Combo1, SSTab1}, control,
+                            [&](ControlSentencia& c) { lista = BuscoProductos(texto, filtro, nivel, c); }, falla))
         return;
-    control_ = nullptr;
-    picBuscando->hide();
-    for (const auto& [w, antes] : habilitados)
-        if (w) w->setEnabled(antes);
     if (falla) {
         lista = ListaAjuste();
         try {

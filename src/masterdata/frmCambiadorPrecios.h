@@ -7,13 +7,13 @@
 // for each opening.
 #include "core/EnlaceRegistro.h"
 #include "masterdata/AjustePrecios.h"
+#include "platform/controles/TrabajoAparte.h"
 #include "platform/controles/Ventana.h"
 
 #include <QVector>
 
 class CajaBuscar;
 class ControlSentencia;
-class QFrame;
 class QPushButton;
 class Grilla;
 class QCheckBox;
@@ -43,10 +43,10 @@ public:
     QLineEdit* Casilla2;      // the editor over Grid2
     // Shown over the grid while a search reads apart: what is read and since
     // when, and "Cancelar" (Esc too), which stops it (the grid stays empty).
-    QFrame* picBuscando;
+    PanelTrabajo* picBuscando;
     QLabel* lblBuscando;
     QPushButton* cmdCancelarBusqueda;
-    bool Buscando() const { return control_ != nullptr; }
+    bool Buscando() const { return picBuscando->Trabajando(); }
     void CancelarBusqueda();
 
     void MontoNiveles();
@@ -85,5 +85,4 @@ private:
     QVector<FilaAjuste> valores1_;
     QVector<EnlaceCajas::Acceso> marcadas_;
     QVector<FilaAjuste> valores2_;
-    ControlSentencia* control_ = nullptr;  // while a search reads
 };

@@ -1,6 +1,7 @@
 #include "receivables/frmRegistroAbono.h"
 
 #include "platform/sqlite/BaseDatos.h"
+#include "platform/controles/GrillaDatos.h"
 #include "platform/controles/Imagenes.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/numeros/Numeros.h"
@@ -262,7 +263,7 @@ void frmRegistroAbono::PrimeraActivacion() {
 
 void frmRegistroAbono::MontoConceptos() {
     try {
-        for (const auto& c : ConceptosISLR()) Combo3->addItem(c.second, c.first);
+        for (const auto& c : ConceptosISLR()) Combo3->addItem(InicioTextoCelda(c.second), c.first);
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("No se pudieron leer los conceptos de retención. Por favor verifique.") + QChar(13) + e.Descripcion());
     }

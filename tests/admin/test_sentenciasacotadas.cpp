@@ -30,6 +30,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QListView>
+#include <QHelpEvent>
 #include <QToolTip>
 #include <QElapsedTimer>
 #include <QFile>
@@ -1047,17 +1048,23 @@ private slots:
 
     // Sixty rows of 8 MB each show in the grid: each cell paints the start
     // of its text, its tooltip a longer start, and the whole value is where
-    // the clerk opens the cell to edit it. The window keeps painting.
+    // the clerk opens the cell to edit it. The window keeps painting, and
+    // Esc closes it. The values are stored before the window opens: the
+    // opening reads them, it does not build them.
     void sesentaFilasGrandes() {
         CarpetaPrueba c;
         PreparoLecturas();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE TABLE sesenta AS SELECT n, printf('%.*c', ?, 'A') || n AS t FROM muchas WHERE n <= 60"),
+                 {kBytesGrande});
         CerrarConexiones();
         MensajesGuionados m;
         frmDataGrid v;
         v.resize(900, 1500);
         v.show();
-        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, printf('%.*c', ") + QString::number(kBytesGrande) +
-                                               QStringLiteral(", 'A') || n AS t FROM muchas WHERE n <= 60")));
+        QElapsedTimer apertura;
+        apertura.start();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t FROM sesenta")));
+        const qint64 abierta = apertura.elapsed();
         QCOMPARE(v.Data1->RecordCount(), 60);
         // Every row in sight at once: all sixty are painted.
         v.grdDataGrid->verticalHeader()->setMinimumSectionSize(1);
@@ -1073,6 +1080,88 @@ private slots:
         QCOMPARE(InicioTextoCelda(celda.data().toString()), QString(kCaracteresCelda - 1, QLatin1Char('A')) + QChar(0x2026));
         QCOMPARE(InicioTextoCelda(celda.data(Qt::ToolTipRole).toString(), kCaracteresAyudaCelda).size(), kCaracteresAyudaCelda);
         QCOMPARE(InicioTextoCelda(QStringLiteral("corto")), QStringLiteral("corto"));
+        QCOMPARE(m.mensajes, QStringList());
+        // A sort by the long texts reads them again apart: Esc, pressed once
+        // the window painted meanwhile, stops it and the rows stay as shown.
+        Pintadas trabajo(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        qint64 pedida = -1;
+        QElapsedTimer reloj;
+        AlCumplirse detiene([&] { return v.Trabajando() && trabajo.cuenta >= 2; },
+                            [&] {
+                                pedida = reloj.elapsed();
+                                QTest::keyClick(v.focusWidget() ? v.focusWidget() : &v, Qt::Key_Escape);
+                            });
+        reloj.start();
+        v.OrdenoPorEncabezado(1);
+        QVERIFY(!v.Trabajando());
+        QVERIFY(!v.picTrabajo->isVisible());
+        QCOMPARE(v.Data1->RecordCount(), 60);
+        // A machine so busy that the stop came only once the bound could
+        // have passed, or so quick that the sort ended first.
+        const bool tarde = !detiene.hecho || pedida >= kMilisegundosBloqueo;
+        if (tarde && m.mensajes == QStringList{kLecturaDetenidaPorTiempo})
+            qInfo("el límite llegó antes que la parada");
+        else
+            QCOMPARE(m.mensajes, QStringList());
+        if (v.UltimaDetencion() != Detencion::Ninguna) QCOMPARE(v.Data1->Valor(59, 0).toInt(), 60);
+        qInfo("apertura: %lld ms; orden: terminó a los %lld ms, Esc a los %lld ms", abierta, reloj.elapsed(), pedida);
+        CerrarConexiones();
+    }
+
+    // A master window whose list holds names of 8 MB: each row paints, and
+    // sizes the list by, the start of its name, its tooltip a longer start,
+    // and the entry picked is the whole name. The window keeps painting.
+    void listaMaestraGrande() {
+        CarpetaPrueba c;
+        PreparoLecturas();
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) SELECT Nombre || Código FROM nombres"));
+            Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO NORTE')"));
+        }
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmGenerico w;
+        w.Tabla = QStringLiteral("Lugares");
+        w.show();
+        w.Refrescar();
+        QAbstractItemModel* lista = w.DBList1->model();
+        QCOMPARE(lista->rowCount(), 5);
+        Pintadas pintadas(w.DBList1->viewport(), [] { return true; });
+        w.DBList1->viewport()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, 60000);
+        int grandes = 0;
+        for (int f = 0; f < lista->rowCount(); ++f) {
+            const QModelIndex i = lista->index(f, 0);
+            const QString entero = i.data(Qt::EditRole).toString();
+            QCOMPARE(i.data().toString(), InicioTextoCelda(entero));
+            if (entero.size() <= kCaracteresCelda) continue;
+            ++grandes;
+            QCOMPARE(entero.size(), kBytesGrande + 1);
+            w.DBList1->setCurrentIndex(i);
+            QCOMPARE(w.DBList1->Text(), entero);
+            // Its tooltip, asked where the list cuts it.
+            QHelpEvent ayuda(QEvent::ToolTip, w.DBList1->visualRect(i).center(), w.DBList1->viewport()->mapToGlobal(w.DBList1->visualRect(i).center()));
+            QCoreApplication::sendEvent(w.DBList1->viewport(), &ayuda);
+            QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 60000);
+            QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), InicioTextoCelda(entero, kCaracteresAyudaCelda));
+            QToolTip::hideText();
+        }
+        QCOMPARE(grandes, 4);
+        // Picked, the name is in its box whole, the box's tooltip its start.
+        emit w.DBList1->Click();
+        QLineEdit* caja = nullptr;
+        for (QLineEdit* e : w.findChildren<QLineEdit*>())
+            if (e->text().size() > kCaracteresCelda) caja = e;
+        QVERIFY(caja);
+        QCOMPARE(caja->text(), w.DBList1->Text());
+        QCOMPARE(caja->toolTip().section(QLatin1Char('\n'), 0, 0), InicioTextoCelda(caja->text(), kCaracteresAyudaCelda));
+        // Rows are as wide as the widest start, not as a name of megabytes.
+        const int anchoInicio = QFontMetrics(w.DBList1->font()).horizontalAdvance(QString(kCaracteresCelda, QLatin1Char('A')));
+        QVERIFY(w.DBList1->sizeHintForIndex(lista->index(0, 0)).width() <= anchoInicio + 200);
+        const int antes = pintadas.cuenta;
+        w.DBList1->viewport()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta > antes, 60000);
         QCOMPARE(m.mensajes, QStringList());
         CerrarConexiones();
     }

@@ -1,5 +1,7 @@
 #include "platform/controles/CajaNombre.h"
 
+#include "platform/controles/GrillaDatos.h"
+
 #include <QAbstractSpinBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -40,7 +42,9 @@ public:
         const QString t = caja_->text();
         const bool cortado = caja_->echoMode() == QLineEdit::Normal && !t.isEmpty() && !CabeEnCaja(caja_);
         // The box's own hint stays under the name.
-        puesta_ = !cortado ? propia_ : propia_.isEmpty() ? t : t + QLatin1Char('\n') + propia_;
+        // A stored text of megabytes: its start, up to what a tooltip lays out at once.
+        const QString nombre = InicioTextoCelda(t, kCaracteresAyudaCelda);
+        puesta_ = !cortado ? propia_ : propia_.isEmpty() ? nombre : nombre + QLatin1Char('\n') + propia_;
         if (caja_->toolTip() != puesta_) caja_->setToolTip(puesta_);
     }
 
@@ -131,8 +135,11 @@ bool CabeEnCaja(const QLineEdit* caja) {
     op.state |= QStyle::State_Sunken;
     op.features = QStyleOptionFrame::None;
     const QRect r = caja->style()->subElementRect(QStyle::SE_LineEditContents, &op, caja).marginsRemoved(caja->textMargins());
-    // The box keeps two pixels on each side of its text.
-    return caja->fontMetrics().horizontalAdvance(caja->text()) <= r.width() - 4;
+    // The box keeps two pixels on each side of its text. A long text is
+    // measured by its start first: what does not fit, whole does not either.
+    const QString t = caja->text();
+    if (t.size() > kCaracteresCelda && caja->fontMetrics().horizontalAdvance(t.left(kCaracteresCelda)) > r.width() - 4) return false;
+    return caja->fontMetrics().horizontalAdvance(t) <= r.width() - 4;
 }
 
 void MuestroNombre(QLineEdit* caja, const QString& nombre) {

@@ -2,6 +2,7 @@
 
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/controles/CajaNombre.h"
+#include "platform/controles/GrillaDatos.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/controles/MarcaCambios.h"
 #include "platform/controles/Mensajes.h"
@@ -586,11 +587,14 @@ public:
     int rowCount(const QModelIndex& padre = QModelIndex()) const override {
         return padre.isValid() || !fuente ? 0 : fuente->RecordCount();
     }
+    // An entry paints, and is measured by, the start of its text
+    // (InicioTextoCelda); the whole text is its EditRole.
     QVariant data(const QModelIndex& i, int rol) const override {
         if (!i.isValid() || !fuente) return {};
         if (rol == Qt::DisplayRole || rol == Qt::EditRole) {
             const QVariant v = fuente->Valor(i.row(), campo);
-            return v.isNull() ? QString() : v.toString();
+            const QString t = v.isNull() ? QString() : v.toString();
+            return rol == Qt::DisplayRole ? InicioTextoCelda(t) : t;
         }
         if (rol == Qt::UserRole) return fuente->BookmarkAt(i.row());
         return {};
@@ -625,7 +629,7 @@ public:
         if (columna < 0 || filas == 0) return false;
         bool mensajeCambio = false;
         auto mido = [&](int f) {
-            const qreal a = fm.horizontalAdvance(Texto(f, columna));
+            const qreal a = fm.horizontalAdvance(InicioTextoCelda(Texto(f, columna)));
             if (a > ancho) {
                 ancho = a;
                 fila = f;
@@ -710,10 +714,11 @@ bool ListaEnlazada::viewportEvent(QEvent* e) {
         auto* ayuda = static_cast<QHelpEvent*>(e);
         const QModelIndex i = indexAt(ayuda->pos());
         if (i.isValid()) {
-            const QString nombre = i.data().toString();
+            // The whole name up to a bound a tooltip lays out at once.
+            const QString nombre = InicioTextoCelda(i.data(Qt::EditRole).toString(), kCaracteresAyudaCelda);
             const QRect r = visualRect(i);
             const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-            if (r.left() < 0 || r.left() + fontMetrics().horizontalAdvance(nombre) + margen > viewport()->width()) {
+            if (r.left() < 0 || r.left() + fontMetrics().horizontalAdvance(i.data().toString()) + margen > viewport()->width()) {
                 QToolTip::showText(ayuda->globalPos(), toolTip().isEmpty() ? nombre : nombre + QLatin1Char('\n') + toolTip(), viewport(), r);
                 return true;
             }
@@ -742,7 +747,7 @@ void ListaEnlazada::ReFill() {
     modelo_->Reiniciar();
 }
 
-QString ListaEnlazada::Text() const { return currentIndex().isValid() ? currentIndex().data().toString() : QString(); }
+QString ListaEnlazada::Text() const { return currentIndex().isValid() ? currentIndex().data(Qt::EditRole).toString() : QString(); }
 
 void ListaEnlazada::SetText(const QString& texto) {
     const int f = modelo_->Buscar(texto);

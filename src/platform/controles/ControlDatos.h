@@ -321,7 +321,9 @@ class ModeloFilasDatos;
 // Rows are as wide as the widest name, so the list scrolls sideways to it:
 // by its scroll bar, and by Left and Right (a few characters at a time) and
 // Ctrl+Left and Ctrl+Right (a list's width at a time); a name the list cuts
-// also shows whole in its row's tooltip.
+// also shows whole in its row's tooltip. A row paints, and is measured by,
+// the start of its name (InicioTextoCelda), the tooltip a longer start:
+// a stored name of megabytes freezes no list. Text() is the whole name.
 class ListaEnlazada : public QListView {
     Q_OBJECT
 public:

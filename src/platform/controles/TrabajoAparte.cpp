@@ -4,10 +4,13 @@
 #include "platform/serie/Reloj.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 bool CorroEnOtroHilo(QWidget* ventana, QLabel* etiqueta, const QString& que, ControlSentencia& control,
                  const std::function<void(ControlSentencia&)>& trabajo, std::exception_ptr& falla) {
@@ -33,4 +36,53 @@ bool CorroEnOtroHilo(QWidget* ventana, QLabel* etiqueta, const QString& que, Con
     CorroConBucle([&] { trabajo(control); }, falla,
                   ventana->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return !sigue.isNull();
+}
+
+PanelTrabajo::PanelTrabajo(QWidget* ventana, const QString& nombre, const QString& nombreEtiqueta, const QString& nombreBoton,
+                           Qt::Alignment lugarBoton)
+    : QFrame(ventana) {
+    setObjectName(nombre);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    etiqueta_ = new QLabel(this);
+    etiqueta_->setObjectName(nombreEtiqueta);
+    etiqueta_->setWordWrap(true);
+    boton_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    boton_->setObjectName(nombreBoton);
+    boton_->setAutoDefault(false);
+    auto* panel = new QVBoxLayout(this);
+    panel->addWidget(etiqueta_, 1);
+    panel->addWidget(boton_, 0, lugarBoton);
+    hide();
+    connect(boton_, &QPushButton::clicked, this, [this] { Cancelar(); });
+}
+
+void PanelTrabajo::Cancelar() {
+    if (control_) control_->Cancelar();
+}
+
+bool PanelTrabajo::NiegoCierre(QCloseEvent* e) {
+    if (!Trabajando()) return false;
+    Cancelar();
+    e->ignore();
+    return true;
+}
+
+bool PanelTrabajo::Corro(const QString& que, const QList<QWidget*>& esperan, ControlSentencia& control,
+                         const std::function<void(ControlSentencia&)>& trabajo, std::exception_ptr& falla) {
+    QList<QPair<QPointer<QWidget>, bool>> habilitados;
+    for (QWidget* w : esperan) {
+        habilitados.append({w, w->isEnabled()});
+        w->setEnabled(false);
+    }
+    show();
+    raise();
+    boton_->setFocus();
+    control_ = &control;
+    if (!CorroEnOtroHilo(parentWidget(), etiqueta_, que, control, trabajo, falla)) return false;
+    control_ = nullptr;
+    hide();
+    for (const auto& [w, antes] : habilitados)
+        if (w) w->setEnabled(antes);
+    return true;
 }

@@ -28,17 +28,31 @@ bool OperadorValido(const QString& o) {
     return validos.contains(o);
 }
 
-// The rows a query gives, `n` columns each, read to its end.
-QVector<QVector<QVariant>> FilasDeConsulta(QSqlQuery& q, int n) {
-    QVector<QVector<QVariant>> filas;
+// The rows a query gives, `n` columns each, read to its end, or (with
+// `bytes` > 0) until the rows read weigh that much: then true.
+bool AgregoFilas(QSqlQuery& q, int n, QVector<QVector<QVariant>>& filas, qint64 bytes = 0) {
+    qint64 leidos = 0;
     while (q.next()) {
         QVector<QVariant> f;
         f.reserve(n);
         for (int i = 0; i < n; ++i) f.push_back(q.value(i));
+        if (bytes > 0) leidos += BytesFila(f);
         filas.push_back(std::move(f));
+        if (bytes > 0 && leidos >= bytes) return true;
     }
+    return false;
+}
+
+QVector<QVector<QVariant>> FilasDeConsulta(QSqlQuery& q, int n) {
+    QVector<QVector<QVariant>> filas;
+    AgregoFilas(q, n, filas);
     return filas;
 }
+
+// A page read apart is read in pieces of at most this many bytes, each a
+// statement of its own under its own time bound: a page of long stored
+// texts holds the file no longer than a short one.
+constexpr qint64 kBytesTrozoPagina = 32LL * 1024 * 1024;
 
 }  // namespace
 
@@ -120,36 +134,38 @@ bool ModeloConsulta::PaginasPorClave(const MetadatosConsulta& meta, const QVecto
            !Sentencias().OrdenPropio(sql);
 }
 
-void ModeloConsulta::PedidoPagina(int pagina, QString& sql, QVariantList& v, bool& alReves) const {
+void ModeloConsulta::PedidoPagina(int pagina, QString& sql, QVariantList& v, bool& alReves, PaginaFilas* modo) const {
     v.clear();
     const PedidoFilas pedido = Pedido(v);
     alReves = false;
     const int primera = pagina * kPagina;
+    PaginaFilas m = PaginaFilas::Desplazada;
     if (pedido.clave.isEmpty()) {
-        sql = Sentencias().Pagina(pedido, PaginaFilas::Desplazada);
         v << kPagina << primera;
     } else {
         const auto antes = paginas_.constFind(pagina - 1), despues = paginas_.constFind(pagina + 1);
         if (antes != paginas_.cend() && antes->size() == kPagina) {
             // The page after one already read: the rows past its last key.
-            sql = Sentencias().Pagina(pedido, PaginaFilas::TrasClave);
+            m = PaginaFilas::TrasClave;
             v << antes->back().value(meta_.clave) << kPagina;
         } else if (despues != paginas_.cend() && !despues->isEmpty()) {
             // The page before one already read: the rows below its first key, read backwards.
-            sql = Sentencias().Pagina(pedido, PaginaFilas::AntesDeClave);
+            m = PaginaFilas::AntesDeClave;
             v << despues->front().value(meta_.clave) << kPagina;
             alReves = true;
         } else if (primera <= total_ / 2) {
-            sql = Sentencias().Pagina(pedido, PaginaFilas::PrimerasPorClave);
+            m = PaginaFilas::PrimerasPorClave;
             v << kPagina << primera;
         } else {
             // Nearer the end: counted from the last row backwards.
             const int n = std::min(kPagina, total_ - primera);
-            sql = Sentencias().Pagina(pedido, PaginaFilas::UltimasPorClave);
+            m = PaginaFilas::UltimasPorClave;
             v << n << total_ - primera - n;
             alReves = true;
         }
     }
+    sql = Sentencias().Pagina(pedido, m);
+    if (modo) *modo = m;
 }
 
 QVector<QVector<QVariant>> ModeloConsulta::LeoPagina(int pagina) const {
@@ -245,7 +261,8 @@ ModeloConsulta::Lectura ModeloConsulta::LecturaDe(const QString& ruta, const QSt
         l.sqlCuenta = Sentencias().Cuenta(p);
         l.valoresCuenta = v;
         // The first page as LeoPagina reads it with no page beside it.
-        l.sqlPagina = Sentencias().Pagina(p, p.clave.isEmpty() ? PaginaFilas::Desplazada : PaginaFilas::PrimerasPorClave);
+        l.modoPagina = p.clave.isEmpty() ? PaginaFilas::Desplazada : PaginaFilas::PrimerasPorClave;
+        l.sqlPagina = Sentencias().Pagina(p, l.modoPagina);
         l.valoresPagina = v;
         l.valoresPagina << kPagina << 0;
     }
@@ -299,19 +316,40 @@ ModeloConsulta::Lectura ModeloConsulta::DeNuevo() const {
 
 void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
     if (sqlPagina.isEmpty()) return;
-    LeoVigilado(ruta, control, [this](QSqlDatabase& db) {
-        if (!sqlCuenta.isEmpty()) {
+    primera.clear();
+    bool contada = sqlCuenta.isEmpty();
+    // The page's last two values: count and offset, or key and count
+    // (PaginaFilas). A piece that stopped at its bytes leaves the rest of
+    // the page to the next: fewer rows, past those read.
+    const int n = valoresPagina.size();
+    const bool porClave = modoPagina == PaginaFilas::TrasClave || modoPagina == PaginaFilas::AntesDeClave;
+    const int cuantas = valoresPagina.value(porClave ? n - 1 : n - 2).toInt();
+    LeoVigiladoPorTrozos(ruta, control, [&](QSqlDatabase& db) {
+        if (!contada) {
             QSqlQuery q = Correr(db, sqlCuenta, valoresCuenta);
             if (q.next()) total = q.value(0).toInt();
             if (q.lastError().isValid()) FallaMotor(q);
             q.finish();
+            contada = true;
         }
-        QSqlQuery q = Correr(db, sqlPagina, valoresPagina);
-        primera = FilasDeConsulta(q, meta.columnas.size());
+        QVariantList v = valoresPagina;
+        const int leidas = int(primera.size());
+        if (leidas > 0 && n >= 2) {
+            if (porClave) {
+                v[n - 2] = primera.back().value(meta.clave);
+                v[n - 1] = cuantas - leidas;
+            } else {
+                v[n - 2] = cuantas - leidas;
+                v[n - 1] = valoresPagina.at(n - 1).toInt() + leidas;
+            }
+        }
+        QSqlQuery q = Correr(db, sqlPagina, v);
+        const bool cortada = AgregoFilas(q, meta.columnas.size(), primera, n >= 2 ? kBytesTrozoPagina : 0);
         if (q.lastError().isValid()) FallaMotor(q);
         q.finish();
-        if (alReves) std::reverse(primera.begin(), primera.end());
+        return cortada && primera.size() < cuantas;
     });
+    if (alReves) std::reverse(primera.begin(), primera.end());
 }
 
 void ModeloConsulta::Aplicar(Lectura&& l) {
@@ -423,7 +461,7 @@ std::optional<ModeloConsulta::Lectura> ModeloConsulta::PaginaAparte(int pagina) 
     Lectura l;
     l.ruta = ruta_;
     l.meta = meta_;
-    PedidoPagina(pagina, l.sqlPagina, l.valoresPagina, l.alReves);
+    PedidoPagina(pagina, l.sqlPagina, l.valoresPagina, l.alReves, &l.modoPagina);
     l.pagina = pagina;
     l.generacion = generacion_;
     return l;

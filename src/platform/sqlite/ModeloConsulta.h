@@ -115,7 +115,8 @@ public:
         // Counts the rows and reads the first page on a connection of the
         // calling thread's own to the file, under the stop and the time
         // bound of `control` (the comparisons of the program's order
-        // inside them too). Throws ErrorDatos; a stopped read throws it as
+        // inside them too). A page of long rows is read in pieces of a
+        // bounded size, each a statement under a bound of its own. Throws ErrorDatos; a stopped read throws it as
         // well, and the control says why.
         void Leer(ControlSentencia& control);
 
@@ -129,6 +130,7 @@ public:
         QVariantList valoresCuenta;
         QString sqlPagina;  // empty too: no source, no rows
         QVariantList valoresPagina;
+        PaginaFilas modoPagina = PaginaFilas::Desplazada;
         int total = 0;
         QVector<QVector<QVariant>> primera;  // the page read
         // One page alone (PaginaAparte): which, whether it was read last
@@ -281,7 +283,7 @@ private:
     static bool PaginasPorClave(const MetadatosConsulta& meta, const QVector<QPair<int, bool>>& orden, const QString& sql);
     // What reads a page: its statement, values, and whether it reads the
     // last row first.
-    void PedidoPagina(int pagina, QString& sql, QVariantList& valores, bool& alReves) const;
+    void PedidoPagina(int pagina, QString& sql, QVariantList& valores, bool& alReves, PaginaFilas* modo = nullptr) const;
     QVector<QVector<QVariant>> LeoPagina(int pagina) const;
     void GuardoPagina(int pagina, QVector<QVector<QVariant>>&& filas) const;
     // The row when its page is read; `aparte`: a page past the first not
