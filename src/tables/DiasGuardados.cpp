@@ -1,8 +1,10 @@
 #include "tables/DiasGuardados.h"
 
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 
 #include <QList>
+#include <algorithm>
 
 QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
                       const QDate& hasta, QVariantList& valores) {
@@ -23,6 +25,21 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
         sql += QStringLiteral(" UNION ALL ") + rango +
                QStringLiteral(" AND substr(%1, 6, 1) = '/' AND %2 BETWEEN ? AND ?").arg(columna, iso);
         valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(desde) << TextoDia(hasta);
+    }
+    // Days stored as a count of days: numbers sort before every text, so
+    // one more range over the index finds them; in a text column SQLite
+    // keeps them as text, where five-digit counts sort as the numbers do
+    // and the range holds, besides them, only texts the check leaves out.
+    if (desde.isValid() && hasta.isValid()) {
+        const qint64 primero = std::max(CuentaDeDia(desde), kPrimerDiaContado);
+        const qint64 ultimo = std::min(CuentaDeDia(hasta), kUltimoDiaContado);
+        if (primero <= ultimo) {
+            sql += QStringLiteral(" UNION ALL ") + rango +
+                   QStringLiteral(" AND (typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND (length(%1) = 5 OR "
+                                  "(substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))))")
+                       .arg(columna);
+            valores << primero << ultimo + 1;
+        }
     }
     return sql + QLatin1Char(')');
 }
