@@ -20,3 +20,16 @@
 // and one for the counts of days of the period.
 QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
                       const QDate& hasta, QVariantList& valores);
+
+// The last day a period with no end reaches (its day after still sorts as a
+// day's text).
+inline const QDate kDiaSinFin(9998, 12, 31);
+
+// CondicionDias from `desde` on, with no last day.
+QString CondicionDiasDesde(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
+                           QVariantList& valores);
+
+// The SQL expression of the day `columna` holds as a list shows it,
+// "dd/MM/yyyy", for each shape CondicionDias finds; NULL for a value that
+// holds no day. For a list whose label is made in its statement.
+QString TextoDiaSQL(const QString& columna);

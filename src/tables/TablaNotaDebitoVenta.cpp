@@ -7,6 +7,7 @@ namespace TablaNotaDebitoVenta {
 
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/serie/Reloj.h"
+#include "tables/DiasGuardados.h"
 
 namespace TablaNotaDebitoVenta {
 
@@ -123,11 +124,13 @@ QString NotaConControl(QSqlDatabase db, qint64 control) {
         .toString();
 }
 
-QString ConsultaPeriodo() {
-    return QStringLiteral(
-        "SELECT strftime('%d/%m/%Y', Fecha) || ': ' || 'Nº ' || ifnull(Número, '') || ' afectando a: ' || ifnull(Vista1, '') "
-        "AS VistaEspecial, * FROM \"Consulta NotaDébitoVenta\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "
-        "ORDER BY Fecha DESC, Número DESC");
+QString ConsultaPeriodo(const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    // A day stored in a shape the label cannot show is named as stored.
+    return QStringLiteral("SELECT ifnull(") + TextoDiaSQL(QStringLiteral("Fecha")) +
+           QStringLiteral(", ifnull(Fecha, '')) || ': ' || 'Nº ' || ifnull(Número, '') || ' afectando a: ' || ifnull(Vista1, '') "
+                          "AS VistaEspecial, * FROM \"Consulta NotaDébitoVenta\" WHERE ") +
+           CondicionDias(QStringLiteral("Código"), QStringLiteral("main.\"NotaDébitoVenta\""), QStringLiteral("Fecha"), desde, hasta, valores) +
+           QStringLiteral(" AND Anulada = 0 ORDER BY Fecha DESC, Número DESC");
 }
 
 }  // namespace TablaNotaDebitoVenta
