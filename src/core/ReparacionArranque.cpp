@@ -90,7 +90,7 @@ bool RevisoProduccion(QSqlDatabase db, const QDate& desde, RevisionPartidas& r, 
             r.reparadas << QStringLiteral("Producción: el registro %1 del %2 se estaba eliminando y su entrada de inventario %3 "
                                           "ya no estaba; se eliminó el registro.")
                                .arg(i.registro)
-                               .arg(TextoDiaLista(DiaDeTexto(i.fecha)))
+                               .arg(TextoDiaLista(DiaGuardado(i.fecha)))
                                .arg(i.entrada);
         }
         r.notasHechas.push_back({EscrituraEnCurso::EliminaProduccion, i.registro});
@@ -114,7 +114,7 @@ bool RevisoProduccion(QSqlDatabase db, const QDate& desde, RevisionPartidas& r, 
         hallado = true;
         r.pendientes << QStringLiteral("Producción: el registro %1 del %2 no tiene su entrada de inventario %3.")
                             .arg(p.codigo)
-                            .arg(TextoDiaLista(DiaDeTexto(p.fecha)))
+                            .arg(TextoDiaLista(DiaGuardado(p.fecha)))
                             .arg(p.entrada);
     }
     return hallado;

@@ -48,7 +48,7 @@ QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint
                      f.cliente = q.value(1).toLongLong();
                      f.numero = q.value(2).toString();
                      f.control = q.value(3).toString();
-                     f.fecha = DiaDeTexto(q.value(4).toString());
+                     f.fecha = DiaGuardado(q.value(4));
                      f.anulada = !q.value(5).isNull() && q.value(5).toLongLong() != 0;
                      f.cancelada = !q.value(6).isNull() && q.value(6).toLongLong() != 0;
                      r.insert(f.codigo, f);
@@ -75,7 +75,7 @@ std::optional<FilaImpresion> LeoImpresion(QSqlDatabase db, qint64 codigo) {
     FilaImpresion f;
     f.codigo = q->value(0).toLongLong();
     f.venta = q->value(1).toLongLong();
-    f.fecha = DiaDeTexto(q->value(2).toString());
+    f.fecha = DiaGuardado(q->value(2));
     f.numero = q->value(3).toString();
     f.factura = q->value(4).toLongLong();
     f.cliente = q->value(5).toLongLong();

@@ -59,7 +59,7 @@ std::optional<Ticket> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo
     Ticket t;
     t.codigo = v("Código").toLongLong();
     t.numero = v("Número").toLongLong();
-    t.fecha = DiaDeTexto(v("Fecha").toString());
+    t.fecha = DiaGuardado(v("Fecha"));
     t.cliente = v("Cliente").toLongLong();
     t.proveedor = v("Proveedor").toLongLong();
     t.chofer = v("Chofer").toLongLong();

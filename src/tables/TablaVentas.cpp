@@ -86,7 +86,7 @@ FilaControl DeControl(const QSqlRecord& f) {
     FilaControl r;
     r.codigo = f.value(0).toLongLong();
     r.modelo = f.value(1).toLongLong();
-    r.fecha = DiaDeTexto(f.value(2).toString());
+    r.fecha = DiaGuardado(f.value(2));
     r.factura = f.value(3).toLongLong();
     r.control = f.value(4).toLongLong();
     r.cliente = f.value(5).toLongLong();
