@@ -31,7 +31,7 @@ QString Documento(bool local, qint64 factura) {
 
 // Orders not marked invoiced that have a live document of theirs in the main
 // file (the order's code and number text, as the invoicing writes them).
-bool RevisoFacturas(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir) {
+bool RevisoFacturas(QSqlDatabase db, const QDate& desde, RevisionPartidas& r, bool escribir) {
     const auto hallados = TablaVentas::DocumentosSinMarca(db, desde, escribir ? -1 : 1);
     if (!escribir) return !hallados.isEmpty();
     struct Ped {
@@ -76,7 +76,7 @@ bool RevisoFacturas(QSqlDatabase db, const QString& desde, RevisionPartidas& r, 
 // in the entry (product, day, sacks, kilograms, operator, place, machine,
 // user, moment) and is written again from it. A record whose entry is gone
 // is the trace of a deletion cut short, or of a change made elsewhere: named.
-bool RevisoProduccion(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir) {
+bool RevisoProduccion(QSqlDatabase db, const QDate& desde, RevisionPartidas& r, bool escribir) {
     const int limite = escribir ? -1 : 1;
     bool hallado = false;
     // Deletions this program left half way: the entry goes first, so a
@@ -90,7 +90,7 @@ bool RevisoProduccion(QSqlDatabase db, const QString& desde, RevisionPartidas& r
             r.reparadas << QStringLiteral("Producción: el registro %1 del %2 se estaba eliminando y su entrada de inventario %3 "
                                           "ya no estaba; se eliminó el registro.")
                                .arg(i.registro)
-                               .arg(TextoDiaLista(DiaDeTexto(i.fecha)))
+                               .arg(TextoDiaLista(DiaGuardado(i.fecha)))
                                .arg(i.entrada);
         }
         r.notasHechas.push_back({EscrituraEnCurso::EliminaProduccion, i.registro});
@@ -114,7 +114,7 @@ bool RevisoProduccion(QSqlDatabase db, const QString& desde, RevisionPartidas& r
         hallado = true;
         r.pendientes << QStringLiteral("Producción: el registro %1 del %2 no tiene su entrada de inventario %3.")
                             .arg(p.codigo)
-                            .arg(TextoDiaLista(DiaDeTexto(p.fecha)))
+                            .arg(TextoDiaLista(DiaGuardado(p.fecha)))
                             .arg(p.entrada);
     }
     return hallado;
@@ -123,7 +123,7 @@ bool RevisoProduccion(QSqlDatabase db, const QString& desde, RevisionPartidas& r
 // Receptions: the module file's writes of an exit (ticket, exit weight) are
 // committed before the stock entry, so a crash can leave a ticket of a
 // weighed-out reception without its entry, which the ticket says all of.
-bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir) {
+bool RevisoRecepciones(QSqlDatabase db, const QDate& desde, RevisionPartidas& r, bool escribir) {
     const int limite = escribir ? -1 : 1;
     bool hallado = false;
     // An annulment zeroes the entries (main file, committed first) and then
@@ -192,14 +192,14 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisionPartidas& 
     return hallado;
 }
 
-bool Reviso(QSqlDatabase db, const QString& desde, RevisionPartidas& r, bool escribir) {
+bool Reviso(QSqlDatabase db, const QDate& desde, RevisionPartidas& r, bool escribir) {
     if (!escribir)
         return RevisoFacturas(db, desde, r, false) || RevisoProduccion(db, desde, r, false) || RevisoRecepciones(db, desde, r, false) ||
-               RevisoTasaDolar(db, desde, r, false);
+               RevisoTasaDolar(db, TextoDia(desde), r, false);
     const bool facturas = RevisoFacturas(db, desde, r, true);
     const bool produccion = RevisoProduccion(db, desde, r, true);
     const bool recepciones = RevisoRecepciones(db, desde, r, true);
-    const bool tasa = RevisoTasaDolar(db, desde, r, true);
+    const bool tasa = RevisoTasaDolar(db, TextoDia(desde), r, true);
     return facturas || produccion || recepciones || tasa;
 }
 
@@ -279,7 +279,7 @@ void EscriboEntradasTickets(Transaccion& t, const QVector<qint64>& tickets) {
 RevisionPartidas RevisoEscriturasPartidas(int dias) {
     RevisionPartidas r;
     QSqlDatabase db = ConexionConjunta();
-    const QString desde = TextoDia(Hoy().addDays(-dias));
+    const QDate desde = Hoy().addDays(-dias);
     // A first look locks nothing: on most starts it finds nothing and the
     // other stations never wait. What it finds may be another station's
     // two-file write seen half way, so it only says that the check is

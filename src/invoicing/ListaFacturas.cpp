@@ -13,9 +13,6 @@ namespace {
 
 QSqlDatabase BasePrincipal() { return Conexion(BD::Principal); }
 
-// The range [desde, hasta] as stored dates: Fecha >= desde and Fecha < the day after hasta.
-QVariantList Rango(const QDate& desde, const QDate& hasta) { return {TextoDia(desde), TextoDia(hasta.addDays(1))}; }
-
 // The series of a filter: the local one, the general one, or every series.
 std::optional<bool> SerieLocal(const FiltroFacturas& f) {
     if (f.serie == SerieFacturas::General) return false;
@@ -26,8 +23,7 @@ std::optional<bool> SerieLocal(const FiltroFacturas& f) {
 }  // namespace
 
 QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
-    const QVariantList rango = Rango(f.desde, f.hasta);
-    return TablaVentas::LeoLista(BasePrincipal(), SerieLocal(f), f.cliente, rango.at(0).toString(), rango.at(1).toString());
+    return TablaVentas::LeoLista(BasePrincipal(), SerieLocal(f), f.cliente, f.desde, f.hasta);
 }
 
 TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r) {
@@ -46,8 +42,8 @@ TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r) {
 }
 
 QStringList FacturasSinFecha(const FiltroFacturas& f) {
-    // A date the lists can place: text "YYYY-MM-DD", or a moment that starts
-    // with one; the rows without one are read through their own index.
+    // The rows without a date of the program's shape are read through their
+    // own index; of those, a day another list by day finds is left out.
     QStringList r;
     for (const auto& [factura, control] :
          TablaVentas::LeoSinFecha(BasePrincipal(), CondicionSinFechaValida(QStringLiteral("Fecha")), SerieLocal(f), f.cliente))
@@ -58,11 +54,15 @@ QStringList FacturasSinFecha(const FiltroFacturas& f) {
 qint64 ClientePorNombreRif(const QString& nombreRif) { return TablaMaestros::ClientePorNombreRif(BasePrincipal(), nombreRif); }
 
 ConsultaLista ConsultaNotasDebito(const QDate& desde, const QDate& hasta) {
-    return {TablaNotaDebitoVenta::ConsultaPeriodo(), Rango(desde, hasta)};
+    ConsultaLista c;
+    c.sql = TablaNotaDebitoVenta::ConsultaPeriodo(desde, hasta, c.valores);
+    return c;
 }
 
 ConsultaLista ConsultaVentasPeriodo(const QDate& desde, const QDate& hasta) {
-    return {TablaVentas::ConsultaPeriodo(), Rango(desde, hasta)};
+    ConsultaLista c;
+    c.sql = TablaVentas::ConsultaPeriodo(desde, hasta, c.valores);
+    return c;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ListaFacturas.h"
 #include "platform/controles/ControlDatos.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/controles/Grilla.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/serie/Reloj.h"
@@ -82,7 +83,7 @@ TablaNotaDebitoVenta::FilaImpresion frmImprimirNotaDebito::NotaListada() const {
     TablaNotaDebitoVenta::FilaImpresion f;
     f.codigo = campo("Código").toLongLong();
     f.venta = campo("Venta").toLongLong();
-    f.fecha = DiaDeTexto(campo("Fecha").toString());
+    f.fecha = DiaGuardado(campo("Fecha"));
     f.numero = campo("Número").toString();
     f.factura = campo("Factura").toLongLong();
     f.cliente = campo("Cliente").toLongLong();

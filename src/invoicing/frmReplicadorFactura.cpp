@@ -103,7 +103,7 @@ TablaVentas::FilaControl frmReplicadorFactura::FilaElegida() const {
     TablaVentas::FilaControl f;
     f.codigo = campo("Código").toLongLong();
     f.modelo = campo("ModeloFactura").toLongLong();
-    f.fecha = DiaDeTexto(campo("Fecha").toString());
+    f.fecha = DiaGuardado(campo("Fecha"));
     f.factura = campo("Factura").toLongLong();
     f.control = campo("Control").toLongLong();
     f.cliente = campo("Cliente").toLongLong();

@@ -93,6 +93,7 @@ QString HoraMinutos(const QTime& t) { return TextoHora(t, false); }
 QString HoraCompleta(const QTime& t) { return TextoHora(t, true); }
 
 std::optional<QTime> HoraGuardada(const QString& momento) {
+    if (const auto dias = DiasContados(momento)) return HoraDeCuenta(*dias);
     if (!DiaGuardado(momento.left(10)).isValid()) return std::nullopt;
     if (momento.size() == 10) return QTime(0, 0);
     if (momento.size() < 19 || (momento[10] != QLatin1Char(' ') && momento[10] != QLatin1Char('T')) ||

@@ -98,7 +98,8 @@ QString HoraCompleta(const QDateTime& m);  // "hh:mm:ss", the long time format
 QString HoraMinutos(const QTime& t);
 QString HoraCompleta(const QTime& t);
 // The time of day of a stored moment: a day in a shape DiaGuardado reads
-// followed by " hh:mm:ss" or "Thh:mm:ss", or a day alone (midnight); none for
+// followed by " hh:mm:ss" or "Thh:mm:ss", a day alone (midnight), or a count
+// of days whose fraction is the time (DiasContados); none for
 // any other text, which a register's cell shows as stored.
 std::optional<QTime> HoraGuardada(const QString& momento);
 // A register's time cell of a stored moment: "hh:mm:ss" (or "hh:mm" without

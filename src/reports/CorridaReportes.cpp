@@ -338,7 +338,7 @@ ConsultaFacturas FacturasDelPeriodo(int opcion, const QDate& desde, const QDate&
         titulo = QStringLiteral("Facturas Generales del período  ( ");
         break;
     }
-    const TablaVentas::FuenteDatos f = TablaVentas::FuenteControlDelPeriodo(local, TextoDia(desde), TextoDia(hasta.addDays(1)));
+    const TablaVentas::FuenteDatos f = TablaVentas::FuenteControlDelPeriodo(local, desde, hasta);
     c.sql = f.sql;
     c.valores = f.valores;
     c.titulo = titulo + TextoFechaDialogo(desde) + QStringLiteral("  al  ") + TextoFechaDialogo(hasta) + QStringLiteral(" )");

@@ -156,8 +156,6 @@ QVector<int> AnchosAjustados(int ancho, int anchoGrilla) {
 }
 
 QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
-    const QString inicio = TextoDia(filtro.desde);
-    const QString fin = TextoDia(filtro.hasta.addDays(1));
     const bool soloGeneral = !filtro.local;
 
     const QString palabra = filtro.palabra == kBuscarMonitor ? QString() : filtro.palabra;
@@ -174,7 +172,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     PalabraPorCodigo enClientes, enProveedores, enChoferes, enVehiculos, enProductos;
     const bool enAnulado = !palabra.isEmpty() && anuladoTexto.contains(palabra, Qt::CaseInsensitive);
     QVector<FilaMonitor> filas;
-    TablaTicketRomana::RecorroMonitor(ConexionConjunta(), inicio, fin, soloGeneral, [&](const TablaTicketRomana::DelMonitor& t) {
+    TablaTicketRomana::RecorroMonitor(ConexionConjunta(), filtro.desde, filtro.hasta, soloGeneral, [&](const TablaTicketRomana::DelMonitor& t) {
         FilaMonitor f;
         f.textos = QStringList(ColMonitor::kColumnas);
         auto& x = f.textos;

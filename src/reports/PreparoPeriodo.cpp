@@ -7,6 +7,7 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"
 #include "reports/Preparacion.h"
+#include "tables/DiasGuardados.h"
 
 #include <QRegularExpression>
 
@@ -239,6 +240,19 @@ const QString kColumnasLinea = QStringLiteral("Código, Pedido, Producto, Cantid
 
 // The copies of the tables a row looks up by code, whole: clients (or
 // suppliers), sellers, products, and drivers and vehicles when asked.
+// The rows of `tabla` dated on the days of the period in any shape a date
+// is stored in (CondicionDias), as a condition on `clave`. Its values depend
+// on the period alone: DiasPeriodo's, for every table.
+QString Dias(const QString& clave, const QString& tabla, const QDate& desde, const QDate& hasta) {
+    QVariantList valores;
+    return CondicionDias(clave, tabla, QStringLiteral("Fecha"), desde, hasta, valores);
+}
+QVariantList DiasPeriodo(const QDate& desde, const QDate& hasta) {
+    QVariantList valores;
+    CondicionDias({}, {}, QStringLiteral("Fecha"), desde, hasta, valores);
+    return valores;
+}
+
 QVector<Copia> CopiasDeBusqueda(bool conCV, const QStringList& tablas) {
     QVector<Copia> c;
     for (const QString& t : tablas) c.push_back({t, {}, {}, {QStringLiteral("Código")}});
@@ -257,8 +271,9 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     QString condicion = CondicionPedidos(tipo) + CondicionSerie(ambito, QStringLiteral("+p.Local"));
     if (pendientes) condicion += QStringLiteral(" AND p.Pesado = 0");
     const QString lineas = QStringLiteral(" FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON d.Pedido = p.Código");
-    const QString donde = QStringLiteral(" WHERE %1 AND p.Fecha >= ? AND p.Fecha < ?").arg(condicion);
-    const QVariantList periodo = {TextoDia(desde), TextoDia(hasta.addDays(1))};
+    const QString pedidos = QStringLiteral("modulo.PedidoCliente");
+    const QString donde = QStringLiteral(" WHERE %1 AND %2").arg(condicion, Dias(QStringLiteral("p.Código"), pedidos, desde, hasta));
+    const QVariantList periodo = DiasPeriodo(desde, hasta);
     const bool conCV = conChoferVehiculo == 1;
     const QString hora = HoraDeStaging();
 
@@ -276,10 +291,9 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     i.Valor("CampoTextoEsp30", hora);
     // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
-    copias.push_back({QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")},
+    copias.push_back({pedidos, Dias(QStringLiteral("Código"), pedidos, desde, hasta), periodo, {QStringLiteral("Código")},
                       kColumnasPedido});
-    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"),
-                      QStringLiteral("Pedido IN (SELECT Código FROM modulo.PedidoCliente WHERE Fecha >= ? AND Fecha < ?)"), periodo,
+    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"), Dias(QStringLiteral("Pedido"), pedidos, desde, hasta), periodo,
                       {QStringLiteral("Código"), QStringLiteral("Pedido")}, kColumnasLinea});
     Escribo(reporte, copias, numeradas, periodo, i,
             QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
@@ -293,19 +307,22 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // `Tipo` 1 and 2 act alike: the lines of the weighed orders of the period.
     // `Cuenta` is the ticket's ordinal among all the tickets of the period,
     // those whose line is not listed too.
-    const QVariantList periodo = {TextoDia(desde), TextoDia(hasta.addDays(1))};
+    const QVariantList periodo = DiasPeriodo(desde, hasta);
+    const QString tiquetes = QStringLiteral("modulo.TicketRomana"), pedidos = QStringLiteral("modulo.PedidoCliente"),
+                  ventas = QStringLiteral("main.Ventas");
     // CROSS JOIN keeps the period's tickets outermost: each finds its line
     // and order by key (left to itself SQLite walks every order of the series).
     const QString lineas = QStringLiteral(" CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle"
                                           " CROSS JOIN modulo.PedidoCliente p ON p.Código = d.Pedido");
-    const QString filtroTickets = QStringLiteral("tk.Anulado = 0 AND tk.Pedido > 0 AND tk.Fecha >= ? AND tk.Fecha < ?%1")
-                                      .arg(CondicionSerie(ambito, QStringLiteral("tk.Local")));
-    const QString donde = QStringLiteral(" WHERE %1%2 AND p.Fecha >= ? AND p.Fecha < ?")
-                              .arg(CondicionPedidos(1), CondicionSerie(ambito, QStringLiteral("p.Local")));
+    const QString filtroTickets = QStringLiteral("tk.Anulado = 0 AND tk.Pedido > 0 AND %1%2")
+                                      .arg(Dias(QStringLiteral("tk.Código"), tiquetes, desde, hasta), CondicionSerie(ambito, QStringLiteral("tk.Local")));
+    const QString donde = QStringLiteral(" WHERE %1%2 AND %3")
+                              .arg(CondicionPedidos(1), CondicionSerie(ambito, QStringLiteral("p.Local")),
+                                   Dias(QStringLiteral("p.Código"), pedidos, desde, hasta));
     // The invoice of the line, among the invoices of the period in the series.
     const QString factura = QStringLiteral(" LEFT JOIN main.Ventas fa ON d.CódigoVenta > 0 AND fa.Código = d.CódigoVenta"
-                                           " AND fa.Fecha >= ? AND fa.Fecha < ?%1")
-                                .arg(CondicionSerie(ambito, QStringLiteral("fa.Local")));
+                                           " AND %1%2")
+                                .arg(Dias(QStringLiteral("fa.Código"), ventas, desde, hasta), CondicionSerie(ambito, QStringLiteral("fa.Local")));
     const QString tickets = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
                                            "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk WHERE %1) ")
                                 .arg(filtroTickets);
@@ -328,15 +345,14 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // nowhere; sorting a year's wide rows before writing them cost a tenth
     // of the staging.
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
-    const QString ticketsDelPeriodo = QStringLiteral("Anulado = 0 AND Pedido > 0 AND Fecha >= ? AND Fecha < ?");
-    copias.push_back({QStringLiteral("modulo.TicketRomana"), ticketsDelPeriodo, periodo, {QStringLiteral("Código")},
+    const QString ticketsDelPeriodo = QStringLiteral("Anulado = 0 AND Pedido > 0 AND ") + Dias(QStringLiteral("Código"), tiquetes, desde, hasta);
+    copias.push_back({tiquetes, ticketsDelPeriodo, periodo, {QStringLiteral("Código")},
                       QStringLiteral("Código, Número, PedidoDetalle, PesoInicial, PesoFinal, Anulado, Pedido, Fecha, Local")});
     copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"),
                       QStringLiteral("Código IN (SELECT PedidoDetalle FROM modulo.TicketRomana WHERE %1)").arg(ticketsDelPeriodo), periodo,
                       {QStringLiteral("Código")}, kColumnasLinea + QStringLiteral(", CódigoVenta")});
-    copias.push_back({QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")},
-                      kColumnasPedido});
-    copias.push_back({QStringLiteral("main.Ventas"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")},
+    copias.push_back({pedidos, Dias(QStringLiteral("Código"), pedidos, desde, hasta), periodo, {QStringLiteral("Código")}, kColumnasPedido});
+    copias.push_back({ventas, Dias(QStringLiteral("Código"), ventas, desde, hasta), periodo, {QStringLiteral("Código")},
                       QStringLiteral("Código, Factura, Fecha, Local")});
     Escribo(reporte, copias, tickets, periodo, i,
             QStringLiteral(" FROM tk") + lineas + JoinsLinea(conCV) + factura + donde,
@@ -345,9 +361,11 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,
                                int conChoferVehiculo, int ambito, const AvanceStaging& avance, const QString& corrida) {
-    const QVariantList periodo = {TextoDia(desde), TextoDia(hasta.addDays(1))};
+    const QVariantList periodo = DiasPeriodo(desde, hasta);
+    const QString tabla = QStringLiteral("modulo.Recepciones"), tiquetes = QStringLiteral("modulo.TicketRomana");
     const QString recepciones = QStringLiteral(" FROM modulo.Recepciones r LEFT JOIN modulo.RecepcionesDetalle d ON d.Recepción = r.Código");
-    const QString donde = QStringLiteral(" WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND r.Fecha >= ? AND r.Fecha < ?");
+    const QString donde = QStringLiteral(" WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND ") +
+                          Dias(QStringLiteral("r.Código"), tabla, desde, hasta);
     const bool conCV = conChoferVehiculo == 1;
     const bool conTicket = tipo == 1;
 
@@ -357,10 +375,10 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
     QVariantList valoresPrefijo;
     if (conTicket) {
         prefijo = QStringLiteral("WITH tk AS (SELECT Código, Recepción, RecepciónDetalle FROM modulo.TicketRomana "
-                                 "WHERE Recepción > 0 AND Fecha >= ? AND Fecha < ?%1), "
+                                 "WHERE Recepción > 0 AND %2%1), "
                                  "porRecepción AS (SELECT Recepción AS Clave, min(Código) AS Ticket FROM tk GROUP BY Recepción), "
                                  "porDetalle AS (SELECT RecepciónDetalle AS Clave, min(Código) AS Ticket FROM tk GROUP BY RecepciónDetalle) ")
-                      .arg(CondicionSerie(ambito));
+                      .arg(CondicionSerie(ambito), Dias(QStringLiteral("Código"), tiquetes, desde, hasta));
         valoresPrefijo = periodo;
     }
     QString joins = QStringLiteral(" LEFT JOIN main.Proveedores c ON c.Código = r.Proveedor");
@@ -390,12 +408,11 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
     }
     if (conCV) ChoferVehiculo(i);
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Proveedores"), QStringLiteral("main.Productos")});
-    copias.push_back({QStringLiteral("modulo.Recepciones"), QStringLiteral("Fecha >= ? AND Fecha < ?"), periodo, {QStringLiteral("Código")}});
-    copias.push_back({QStringLiteral("modulo.RecepcionesDetalle"),
-                      QStringLiteral("Recepción IN (SELECT Código FROM modulo.Recepciones WHERE Fecha >= ? AND Fecha < ?)"), periodo,
+    copias.push_back({tabla, Dias(QStringLiteral("Código"), tabla, desde, hasta), periodo, {QStringLiteral("Código")}});
+    copias.push_back({QStringLiteral("modulo.RecepcionesDetalle"), Dias(QStringLiteral("Recepción"), tabla, desde, hasta), periodo,
                       {QStringLiteral("Código"), QStringLiteral("Recepción")}});
     if (conTicket)
-        copias.push_back({QStringLiteral("modulo.TicketRomana"), QStringLiteral("Recepción > 0 AND Fecha >= ? AND Fecha < ?"), periodo,
+        copias.push_back({tiquetes, QStringLiteral("Recepción > 0 AND ") + Dias(QStringLiteral("Código"), tiquetes, desde, hasta), periodo,
                           {QStringLiteral("Código")}});
     Escribo(reporte, copias, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
             periodo, QStringLiteral("SELECT count(*)") + recepciones + donde, periodo, avance, corrida);

@@ -323,7 +323,7 @@ bool CorrijoFilaFacturas(const QVector<QVariant>& fila, const QMap<int, QVariant
     enum { kCodigo, kFecha, kFactura, kControl, kNombre };
     TablaVentas::FilaControl leida;
     leida.codigo = fila.value(kCodigo).toLongLong();
-    leida.fecha = DiaDeTexto(fila.value(kFecha).toString());
+    leida.fecha = DiaGuardado(fila.value(kFecha));
     leida.factura = fila.value(kFactura).toLongLong();
     leida.control = fila.value(kControl).toLongLong();
     leida.anulada = fila.value(kNombre).toString() == kMarcaAnulada;

@@ -1,13 +1,17 @@
 #include "tables/DiasGuardados.h"
 
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 
 #include <QList>
+#include <algorithm>
 
 QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
                       const QDate& hasta, QVariantList& valores) {
     const QString rango = QStringLiteral("SELECT \"Código\" FROM %1 WHERE %2 >= ? AND %2 < ?").arg(tabla, columna);
-    QString sql = clave + QStringLiteral(" IN (") + rango;
+    // "yyyy-MM-dd" alone or followed by a time (a blank or a "T" after the day).
+    QString sql = clave + QStringLiteral(" IN (") + rango +
+                  QStringLiteral(" AND (length(%1) = 10 OR substr(%1, 11, 1) IN (' ', 'T'))").arg(columna);
     valores << TextoDia(desde) << TextoDia(hasta.addDays(1));
     QList<int> dias;
     if (desde.isValid() && hasta.isValid() && desde.daysTo(hasta) >= 30) {
@@ -24,5 +28,38 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
                QStringLiteral(" AND substr(%1, 6, 1) = '/' AND %2 BETWEEN ? AND ?").arg(columna, iso);
         valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(desde) << TextoDia(hasta);
     }
+    // Days stored as a count of days: numbers sort before every text, so
+    // one more range over the index finds them; in a text column SQLite
+    // keeps them as text, where five-digit counts sort as the numbers do
+    // and the range holds, besides them, only texts the check leaves out.
+    if (desde.isValid() && hasta.isValid()) {
+        const qint64 primero = std::max(CuentaDeDia(desde), kPrimerDiaContado);
+        const qint64 ultimo = std::min(CuentaDeDia(hasta), kUltimoDiaContado);
+        if (primero <= ultimo) {
+            sql += QStringLiteral(" UNION ALL ") + rango +
+                   QStringLiteral(" AND (typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND (length(%1) = 5 OR "
+                                  "(substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))))")
+                       .arg(columna);
+            valores << primero << ultimo + 1;
+        }
+    }
     return sql + QLatin1Char(')');
+}
+
+QString CondicionDiasDesde(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
+                           QVariantList& valores) {
+    return CondicionDias(clave, tabla, columna, desde, kDiaSinFin, valores);
+}
+
+QString TextoDiaSQL(const QString& columna) {
+    return QStringLiteral(
+               "(CASE WHEN substr(%1, 3, 1) = '/' THEN substr(%1, 1, 10) "
+               "WHEN typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND substr(%1, 1, 5) NOT GLOB '*[^0-9]*' AND "
+               "(length(%1) = 5 OR (substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))) "
+               "THEN CASE WHEN CAST(%1 AS REAL) >= %2 AND CAST(%1 AS REAL) < %3 "
+               "THEN strftime('%d/%m/%Y', julianday('1899-12-30') + CAST(%1 AS REAL)) END "
+               "WHEN substr(%1, 5, 1) = '-' THEN strftime('%d/%m/%Y', %1) END)")
+        .arg(columna)
+        .arg(kPrimerDiaContado)
+        .arg(kUltimoDiaContado + 1);
 }

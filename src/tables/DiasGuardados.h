@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a table stored on the days of a period, whatever shape their
 // date was stored in: "yyyy-MM-dd" alone, with a time or with a "T", and
-// "dd/MM/yyyy" alone or with a time (the shapes DiaGuardado reads). Every
+// "dd/MM/yyyy" alone or with a time, and a count of days (the shapes
+// DiaGuardado reads). Every
 // list by day selects its rows through this one condition, so a row any
 // list shows under its day is shown there by every other list.
 #include <QDate>
@@ -15,6 +16,20 @@
 // quoted as needed, `clave` the outer query's key column of the same table.
 // Each shape is its own range over the date column's index: one for the days
 // stored as the program writes them, one per day of the month the period
-// covers for the texts beginning "dd/", each of those rows checked by its day.
+// covers for the texts beginning "dd/", each of those rows checked by its day,
+// and one for the counts of days of the period.
 QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
                       const QDate& hasta, QVariantList& valores);
+
+// The last day a period with no end reaches (its day after still sorts as a
+// day's text).
+inline const QDate kDiaSinFin(9998, 12, 31);
+
+// CondicionDias from `desde` on, with no last day.
+QString CondicionDiasDesde(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
+                           QVariantList& valores);
+
+// The SQL expression of the day `columna` holds as a list shows it,
+// "dd/MM/yyyy", for each shape CondicionDias finds; NULL for a value that
+// holds no day. For a list whose label is made in its statement.
+QString TextoDiaSQL(const QString& columna);

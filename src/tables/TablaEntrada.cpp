@@ -67,12 +67,15 @@ void RecorroAMedias(QSqlDatabase db, const QDate& desde, const QDate& hasta,
                  valores, cada);
 }
 
-QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int limite) {
+QVector<qint64> LeoAMedias(QSqlDatabase db, const QDate& desde, int limite) {
     QVector<qint64> r;
+    QVariantList valores;
+    const QString dias = CondicionDiasDesde(QStringLiteral("e.\"Código\""), QStringLiteral("main.Entrada"), QStringLiteral("Fecha"), desde, valores);
+    valores << limite;
     RecorroFilas(db,
-                 QStringLiteral("SELECT e.\"Código\" FROM main.Entrada e WHERE ") + kEntradaAMedias +
-                     QStringLiteral("AND e.Fecha >= ? ORDER BY +e.\"Código\" LIMIT ?"),
-                 {desde, limite}, [&r](const FilaSQL& f) { r.push_back(f.value(0).toLongLong()); });
+                 QStringLiteral("SELECT e.\"Código\" FROM main.Entrada e WHERE ") + kEntradaAMedias + QStringLiteral("AND ") + dias +
+                     QStringLiteral(" ORDER BY +e.\"Código\" LIMIT ?"),
+                 valores, [&r](const FilaSQL& f) { r.push_back(f.value(0).toLongLong()); });
     return r;
 }
 

@@ -57,10 +57,10 @@ void RecorroAMedias(QSqlDatabase db, const QDate& desde, const QDate& hasta,
 
 // ---- The start-up check's reads and a reception ticket's entry.
 
-// The production entries left half way dated from `desde` (a day as
-// stored), by code, at most `límite` (all with -1): their Código. Joint
+// The production entries left half way dated from the day `desde` on (any
+// shape a date is stored in), by code, at most `límite` (all with -1): their Código. Joint
 // connection.
-QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int limite);
+QVector<qint64> LeoAMedias(QSqlDatabase db, const QDate& desde, int limite);
 
 // Whether the reception ticket `ticket` (its Código and its number as
 // TablaTicketRomana::NúmeroTextoSQL writes it) has its stock entry. Joint

@@ -7,6 +7,7 @@ namespace TablaNotaDebitoVenta {
 
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/serie/Reloj.h"
+#include "tables/DiasGuardados.h"
 
 namespace TablaNotaDebitoVenta {
 
@@ -47,7 +48,7 @@ QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint
                      f.cliente = q.value(1).toLongLong();
                      f.numero = q.value(2).toString();
                      f.control = q.value(3).toString();
-                     f.fecha = DiaDeTexto(q.value(4).toString());
+                     f.fecha = DiaGuardado(q.value(4));
                      f.anulada = !q.value(5).isNull() && q.value(5).toLongLong() != 0;
                      f.cancelada = !q.value(6).isNull() && q.value(6).toLongLong() != 0;
                      r.insert(f.codigo, f);
@@ -74,7 +75,7 @@ std::optional<FilaImpresion> LeoImpresion(QSqlDatabase db, qint64 codigo) {
     FilaImpresion f;
     f.codigo = q->value(0).toLongLong();
     f.venta = q->value(1).toLongLong();
-    f.fecha = DiaDeTexto(q->value(2).toString());
+    f.fecha = DiaGuardado(q->value(2));
     f.numero = q->value(3).toString();
     f.factura = q->value(4).toLongLong();
     f.cliente = q->value(5).toLongLong();
@@ -123,11 +124,13 @@ QString NotaConControl(QSqlDatabase db, qint64 control) {
         .toString();
 }
 
-QString ConsultaPeriodo() {
-    return QStringLiteral(
-        "SELECT strftime('%d/%m/%Y', Fecha) || ': ' || 'Nº ' || ifnull(Número, '') || ' afectando a: ' || ifnull(Vista1, '') "
-        "AS VistaEspecial, * FROM \"Consulta NotaDébitoVenta\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "
-        "ORDER BY Fecha DESC, Número DESC");
+QString ConsultaPeriodo(const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    // A day stored in a shape the label cannot show is named as stored.
+    return QStringLiteral("SELECT ifnull(") + TextoDiaSQL(QStringLiteral("Fecha")) +
+           QStringLiteral(", ifnull(Fecha, '')) || ': ' || 'Nº ' || ifnull(Número, '') || ' afectando a: ' || ifnull(Vista1, '') "
+                          "AS VistaEspecial, * FROM \"Consulta NotaDébitoVenta\" WHERE ") +
+           CondicionDias(QStringLiteral("Código"), QStringLiteral("main.\"NotaDébitoVenta\""), QStringLiteral("Fecha"), desde, hasta, valores) +
+           QStringLiteral(" AND Anulada = 0 ORDER BY Fecha DESC, Número DESC");
 }
 
 }  // namespace TablaNotaDebitoVenta

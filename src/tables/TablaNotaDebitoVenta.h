@@ -90,8 +90,9 @@ namespace TablaNotaDebitoVenta {
 // débito 11" (its key when it has no number); empty when there is none.
 QString NotaConControl(QSqlDatabase db, qint64 control);
 
-// The live notes with Fecha >= ? and Fecha < ? bound, newest first, with
-// their list text `VistaEspecial` ("31/12/2016: Nº 11 afectando a: ...").
-QString ConsultaPeriodo();
+// The live notes dated on the days from `desde` to `hasta` (CondicionDias),
+// newest first, with their list text `VistaEspecial` ("31/12/2016: Nº 11
+// afectando a: ..."); its values added to `valores`.
+QString ConsultaPeriodo(const QDate& desde, const QDate& hasta, QVariantList& valores);
 
 }  // namespace TablaNotaDebitoVenta

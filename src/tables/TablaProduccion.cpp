@@ -180,14 +180,17 @@ qint64 InsertoDeEntrada(QSqlDatabase db, qint64 entrada) {
         {entrada});
 }
 
-QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, int limite) {
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QDate& desde, int limite) {
     QVector<SinEntrada> r;
+    QVariantList valores;
+    const QString dias = CondicionDiasDesde(QStringLiteral("p.\"Código\""), Tabla(kEsquemaModulo), QStringLiteral("Fecha"), desde, valores);
+    valores << limite;
     // The unary plus keeps the planner on the date index.
     RecorroFilas(db,
-                 QStringLiteral("SELECT p.\"Código\", p.Fecha, p.Entrada FROM modulo.\"Producción\" p WHERE p.Fecha >= ? "
-                                "AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.\"Código\" = p.Entrada "
-                                "AND e.\"CódigoSincronización\" = p.\"Código\") ORDER BY +p.\"Código\" LIMIT ?"),
-                 {desde, limite}, [&r](const FilaSQL& f) {
+                 QStringLiteral("SELECT p.\"Código\", p.Fecha, p.Entrada FROM modulo.\"Producción\" p WHERE ") + dias +
+                     QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.\"Código\" = p.Entrada "
+                                    "AND e.\"CódigoSincronización\" = p.\"Código\") ORDER BY +p.\"Código\" LIMIT ?"),
+                 valores, [&r](const FilaSQL& f) {
                      r.push_back({f.value(0).toLongLong(), f.value(1).toString(), f.value(2).toLongLong()});
                  });
     return r;

@@ -126,9 +126,9 @@ struct SinEntrada {
     QString fecha;      // as stored
     qint64 entrada = 0;
 };
-// Those dated from `desde` (a day as stored), by code, at most `límite`
+// Those dated from the day `desde` on (any shape), by code, at most `límite`
 // (all with -1). Joint connection.
-QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, int limite);
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QDate& desde, int limite);
 
 }  // namespace TablaProduccion
 

@@ -257,18 +257,22 @@ void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 codigo) {
     Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = 1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {codigo});
 }
 
-QVector<AnulacionCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString& desde, int limite) {
+QVector<AnulacionCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QDate& desde, int limite) {
     QVector<AnulacionCortada> r;
+    QVariantList valores;
+    const QString dias =
+        CondicionDiasDesde(QStringLiteral("t.\"Código\""), QStringLiteral("modulo.TicketRomana"), QStringLiteral("Fecha"), desde, valores);
+    valores << limite;
     // The unary plus keeps the planner on the tickets' date index.
     RecorroFilas(db,
                  QStringLiteral("SELECT DISTINCT r.\"Código\", r.\"Número\" FROM modulo.TicketRomana t "
                                 "JOIN modulo.Recepciones r ON r.\"Código\" = t.\"Recepción\" "
-                                "WHERE t.Fecha >= ? AND +t.\"Recepción\" > 0 AND r.Anulado = 0 AND EXISTS (SELECT 1 FROM main.Entrada e "
+                                "WHERE %2 AND +t.\"Recepción\" > 0 AND r.Anulado = 0 AND EXISTS (SELECT 1 FROM main.Entrada e "
                                 "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = %1 "
                                 "AND ifnull(e.\"CódigoSincronización\", 0) = 0 AND e.CampoTextoAux03 = 'Anulado') "
                                 "ORDER BY +r.\"Código\" LIMIT ?")
-                     .arg(TablaTicketRomana::NumeroTextoSQL(QStringLiteral("t.\"Número\""))),
-                 {desde, limite}, [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong()}); });
+                     .arg(TablaTicketRomana::NumeroTextoSQL(QStringLiteral("t.\"Número\"")), dias),
+                 valores, [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong()}); });
     return r;
 }
 

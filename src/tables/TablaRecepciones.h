@@ -142,9 +142,9 @@ struct AnulacionCortada {
     qint64 codigo = 0;
     qint64 numero = 0;
 };
-// Those with a ticket dated from `desde` (a day as stored), by code, at
+// Those with a ticket dated from the day `desde` on (any shape), by code, at
 // most `límite` (all with -1). Joint connection.
-QVector<AnulacionCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString& desde, int limite);
+QVector<AnulacionCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QDate& desde, int limite);
 
 // ---- Reads with the names of what the reception points to (joint
 // connection: the products and suppliers are in the main file).

@@ -59,7 +59,7 @@ std::optional<Ticket> Leo(QSqlDatabase db, const QString& esquema, qint64 codigo
     Ticket t;
     t.codigo = v("Código").toLongLong();
     t.numero = v("Número").toLongLong();
-    t.fecha = DiaDeTexto(v("Fecha").toString());
+    t.fecha = DiaGuardado(v("Fecha"));
     t.cliente = v("Cliente").toLongLong();
     t.proveedor = v("Proveedor").toLongLong();
     t.chofer = v("Chofer").toLongLong();
@@ -158,8 +158,12 @@ QString NumeroTextoSQL(const QString& columna) {
            c + QStringLiteral(", 0)) ELSE CAST(") + c + QStringLiteral(" AS TEXT) END");
 }
 
-QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int limite) {
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QDate& desde, bool sinNota, int limite) {
     QVector<SinEntrada> r;
+    QVariantList valores;
+    const QString dias =
+        CondicionDiasDesde(QStringLiteral("t.\"Código\""), QStringLiteral("modulo.TicketRomana"), QStringLiteral("Fecha"), desde, valores);
+    valores << limite;
     const QString sinAnotacion = sinNota ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM modulo.EscriturasEnCurso i "
                                                           "WHERE i.Clase = %1 AND i.Registro = t.\"Código\") ")
                                                .arg(int(EscrituraEnCurso::EntradaTicket))
@@ -168,12 +172,12 @@ QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool si
     RecorroFilas(db,
                  QStringLiteral("SELECT t.\"Código\", %2, r.\"Número\", t.PesoInicial, t.PesoFinal FROM modulo.TicketRomana t "
                                 "JOIN modulo.Recepciones r ON r.\"Código\" = t.\"Recepción\" "
-                                "WHERE t.Fecha >= ? AND +t.\"Recepción\" > 0 AND t.Anulado = 0 AND r.Anulado = 0 "
+                                "WHERE %3 AND +t.\"Recepción\" > 0 AND t.Anulado = 0 AND r.Anulado = 0 "
                                 "AND ifnull(r.FechaFinal, '') <> '' AND NOT EXISTS (SELECT 1 FROM main.Entrada e "
                                 "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = %2 "
                                 "AND ifnull(e.\"CódigoSincronización\", 0) = 0) %1ORDER BY +t.\"Código\" LIMIT ?")
-                     .arg(sinAnotacion, NumeroTextoSQL(QStringLiteral("t.\"Número\""))),
-                 {desde, limite}, [&r](const FilaSQL& f) {
+                     .arg(sinAnotacion, NumeroTextoSQL(QStringLiteral("t.\"Número\"")), dias),
+                 valores, [&r](const FilaSQL& f) {
                      SinEntrada s;
                      s.codigo = f.value(0).toLongLong();
                      s.numero = f.value(1).toString();
@@ -270,8 +274,20 @@ QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esque
 
 namespace TablaTicketRomana {
 
-void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, bool soloGeneral,
+void RecorroMonitor(QSqlDatabase db, const QDate& desde, const QDate& hasta, bool soloGeneral,
                     const std::function<void(const DelMonitor&)>& porTicket) {
+    // Each date is found by its day in any shape it is stored in; an order,
+    // an invoice or a reception joined when its key is among those of its days.
+    QVariantList valores;
+    const QString pedidos =
+        CondicionDias(QStringLiteral("pe.\"Código\""), QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha"), desde, hasta, valores);
+    valores << (soloGeneral ? 1 : 0);
+    const QString ventas = CondicionDiasDesde(QStringLiteral("v.\"Código\""), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, valores);
+    const QString recepciones =
+        CondicionDias(QStringLiteral("re.\"Código\""), QStringLiteral("modulo.Recepciones"), QStringLiteral("Fecha"), desde, hasta, valores);
+    const QString tickets =
+        CondicionDias(QStringLiteral("t.\"Código\""), QStringLiteral("modulo.TicketRomana"), QStringLiteral("Fecha"), desde, hasta, valores);
+    valores << (soloGeneral ? 1 : 0);
     const QString sql = QStringLiteral(
         "SELECT t.\"Código\", t.Fecha, t.\"Número\", t.PesoInicial, t.PesoFinal, t.Local, t.Anulado, "
         "p.\"Código\", p.Nombre, c.\"Código\", c.Nombre, ch.\"Código\", ch.Nombre, "
@@ -285,12 +301,12 @@ void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, 
         "LEFT JOIN modulo.Choferes ch ON t.Chofer > 0 AND ch.\"Código\" = t.Chofer "
         "LEFT JOIN modulo.\"Vehículos\" ve ON t.Vehiculo > 0 AND ve.\"Código\" = t.Vehiculo "
         "LEFT JOIN main.Productos pr ON t.Producto > 0 AND pr.\"Código\" = t.Producto "
-        "LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.\"Código\" = t.Pedido AND pe.Fecha >= ? AND pe.Fecha < ? "
+        "LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.\"Código\" = t.Pedido AND %1 "
         "AND (? = 0 OR pe.Local = 0) "
-        "LEFT JOIN main.Ventas v ON pe.Venta > 0 AND v.\"Código\" = pe.Venta AND v.Fecha >= ? "
-        "LEFT JOIN modulo.Recepciones re ON t.\"Recepción\" > 0 AND re.\"Código\" = t.\"Recepción\" AND re.Fecha >= ? "
-        "AND re.Fecha < ? "
-        "WHERE t.Fecha >= ? AND t.Fecha < ? AND (? = 0 OR t.Local = 0) AND t.PesoFinal <> 0 ORDER BY t.\"Código\" DESC");
+        "LEFT JOIN main.Ventas v ON pe.Venta > 0 AND v.\"Código\" = pe.Venta AND %2 "
+        "LEFT JOIN modulo.Recepciones re ON t.\"Recepción\" > 0 AND re.\"Código\" = t.\"Recepción\" AND %3 "
+        "WHERE %4 AND (? = 0 OR t.Local = 0) AND t.PesoFinal <> 0 ORDER BY t.\"Código\" DESC")
+                            .arg(pedidos, ventas, recepciones, tickets);
     enum { kCodigo, kFecha, kNumero, kInicial, kFinal, kLocal, kAnulado, kpCodigo, kpNombre, kcCodigo, kcNombre, kchCodigo,
            kchNombre, kveCodigo, kveMarca, kveModelo, kveColor, kveCapacidad, kprCodigo, kprNombre, kpeCodigo, kpeNumero,
            kpeVenta, kpeSecundaria, kpeGuia, kpeDiferencia, kvCodigo, kvFactura, kvControl, kvModelo, kreCodigo, kreNumero,
@@ -302,8 +318,7 @@ void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, 
     QHash<qint64, DelMonitor::Vehiculo> vehiculos;
     QString diaTexto;
     QDate dia;
-    RecorroFilas(db, sql, {inicio, fin, soloGeneral ? 1 : 0, inicio, inicio, fin, inicio, fin, soloGeneral ? 1 : 0},
-                 [&](const FilaSQL& q) {
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& q) {
         auto nombrado = [&q](int columna, TextosRepetidos<qint64>& nombres) -> std::optional<DelMonitor::Nombrado> {
             if (q.isNull(columna)) return std::nullopt;
             const qint64 codigo = q.Entero(columna);
@@ -315,7 +330,7 @@ void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, 
         const QString fecha = q.Texto(kFecha);
         if (fecha != diaTexto) {
             diaTexto = fecha;
-            dia = DiaDeTexto(fecha);
+            dia = DiaGuardado(fecha);
         }
         t.fecha = dia;
         t.numero = q.Entero(kNumero);

@@ -133,11 +133,11 @@ struct SinEntrada {
     std::optional<double> pesoInicial;  // the weights, when stored as numbers
     std::optional<double> pesoFinal;
 };
-// Those dated from `desde` (a day as stored), by code, at most `límite`
-// (all with -1); with `sinNota`, only those without a note of an exit left
+// Those dated from the day `desde` on (any shape), by code, at most
+// `límite` (all with -1); with `sinNota`, only those without a note of an exit left
 // half way (EscriturasEnCurso, which the module file must hold). Joint
 // connection.
-QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int limite);
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QDate& desde, bool sinNota, int limite);
 
 // What a ticket's stock entry and its note take of the ticket: its weights
 // in kilograms (0 for a value that is not a number) and the exit its
@@ -235,13 +235,13 @@ struct DelMonitor {
     std::optional<Recepcion> recepcion;
 };
 
-// Streams to `porTicket` the weighed tickets dated from `inicio` to before
-// `fin` (days as stored), the general series only with `soloGeneral`,
+// Streams to `porTicket` the weighed tickets dated on the days from `desde`
+// to `hasta` (CondicionDias), the general series only with `soloGeneral`,
 // latest first. An order or a reception is joined only when dated inside
 // the period (orders of the general series only with `soloGeneral`); an
-// invoice only when dated from `inicio` on. `db` is the connection with
+// invoice only when dated from `desde` on. `db` is the connection with
 // both files attached (main and modulo).
-void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, bool soloGeneral,
+void RecorroMonitor(QSqlDatabase db, const QDate& desde, const QDate& hasta, bool soloGeneral,
                     const std::function<void(const DelMonitor&)>& porTicket);
 
 // The entry and exit moments (HoraEntrada, HoraSalida) of ticket `código`, as

@@ -5,8 +5,10 @@
 #include "tables/ValoresGuardadosVentas.h"
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "platform/serie/Reloj.h"
+#include "tables/DiasGuardados.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 using ValorGuardado::Si;
@@ -84,7 +86,7 @@ FilaControl DeControl(const QSqlRecord& f) {
     FilaControl r;
     r.codigo = f.value(0).toLongLong();
     r.modelo = f.value(1).toLongLong();
-    r.fecha = DiaDeTexto(f.value(2).toString());
+    r.fecha = DiaGuardado(f.value(2));
     r.factura = f.value(3).toLongLong();
     r.control = f.value(4).toLongLong();
     r.cliente = f.value(5).toLongLong();
@@ -358,7 +360,7 @@ void SerieYCliente(std::optional<bool> local, qint64 cliente, const QString& cam
 
 }  // namespace
 
-QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QString& desde, const QString& hasta) {
+QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QDate& desde, const QDate& hasta) {
     // Each value is read in the type it is stored in, without a QVariant of
     // the engine's per value: the number, control number and date keep their
     // stored value (a write compares it exactly), made from the typed read
@@ -370,8 +372,8 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
         "WHERE Anulada = 0");
     QVariantList valores;
     SerieYCliente(local, cliente, QStringLiteral("Cliente"), sql, valores);
-    sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código");
-    valores << desde << hasta;
+    sql += QStringLiteral(" AND ") + CondicionDias(QStringLiteral("Código"), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta, valores) +
+           QStringLiteral(" ORDER BY Fecha DESC, Factura DESC, Código");
     enum { cCodigo, cFecha, cFactura, cControl, cNombre, cPedido, cCliente, cPlantilla, cLocal, cFechaTexto, cFacturaEntera,
            cControlEntero, cClienteEntero };
     QVector<FilaLista> r;
@@ -388,13 +390,13 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
             const QString fecha = x.Texto(cFecha);
             if (fecha != ultimaFecha) {
                 ultimaFecha = fecha;
-                ultimoDia = DiaDeTexto(fecha);
+                ultimoDia = DiaGuardado(fecha);
             }
             g.fecha = ultimoDia;
             g.fechaGuardada = ultimaFecha;
         } else {
             g.fechaGuardada = x.value(cFecha);
-            g.fecha = DiaDeTexto(g.fechaGuardada.toString());
+            g.fecha = DiaGuardado(g.fechaGuardada);
         }
         g.factura = x.Entero(cFacturaEntera) != 0 ? QVariant(x.Entero(cFactura)) : x.value(cFactura);
         g.control = x.Entero(cControlEntero) != 0 ? QVariant(x.Entero(cControl)) : x.value(cControl);
@@ -405,6 +407,10 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
         g.local = x.Entero(cLocal) != 0;
         r.push_back(std::move(g));
     });
+    // Stored texts sort by day only in the program's own shape: a day stored
+    // in another shape goes to its day's place, the order within a day kept.
+    const auto porDia = [](const FilaLista& a, const FilaLista& b) { return a.fecha > b.fecha; };
+    if (!std::is_sorted(r.begin(), r.end(), porDia)) std::stable_sort(r.begin(), r.end(), porDia);
     return r;
 }
 
@@ -413,18 +419,24 @@ QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString&
     // The condition reads the index of the rows without a date, so the read
     // costs what those rows cost; the client is tested on them (unary plus),
     // not looked up through its own index.
-    QString sql = QStringLiteral("SELECT DISTINCT Factura, Control FROM Ventas WHERE Anulada = 0 AND %1").arg(condicionSinFecha);
+    QString sql = QStringLiteral("SELECT Factura, Control, Fecha FROM Ventas WHERE Anulada = 0 AND %1").arg(condicionSinFecha);
     QVariantList valores;
     SerieYCliente(local, cliente, QStringLiteral("+Cliente"), sql, valores);
     sql += QStringLiteral(" ORDER BY Factura, Control");
     QVector<std::pair<QString, QString>> r;
-    for (const QSqlRecord& x : Filas(db, sql, valores)) r.push_back({x.value(0).toString(), x.value(1).toString()});
+    for (const QSqlRecord& x : Filas(db, sql, valores)) {
+        // A day in another shape: the lists by day find it.
+        if (DiaGuardado(x.value(2)).isValid()) continue;
+        std::pair<QString, QString> p{x.value(0).toString(), x.value(1).toString()};
+        if (r.isEmpty() || r.back() != p) r.push_back(std::move(p));
+    }
     return r;
 }
 
-QString ConsultaPeriodo() {
-    return QStringLiteral("SELECT * FROM \"Consulta Ventas\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "
-                          "ORDER BY Fecha DESC, Factura DESC, Código");
+QString ConsultaPeriodo(const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    return QStringLiteral("SELECT * FROM \"Consulta Ventas\" WHERE ") +
+           CondicionDias(QStringLiteral("Código"), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta, valores) +
+           QStringLiteral(" AND Anulada = 0 ORDER BY Fecha DESC, Factura DESC, Código");
 }
 
 }  // namespace TablaVentas
@@ -517,17 +529,20 @@ QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>
 
 namespace TablaVentas {
 
-QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& desde, int limite) {
+QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QDate& desde, int limite) {
     QVector<DocumentoSinMarca> r;
+    QVariantList valores;
+    const QString dias = CondicionDiasDesde(QStringLiteral("v.\"Código\""), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, valores);
+    valores << limite;
     // The unary plus keeps the planner on the date index.
     RecorroFilas(db,
                  QStringLiteral("SELECT p.\"Código\", p.\"Número\", p.Local, p.Anulado, v.\"Código\", v.Factura, v.Local FROM main.Ventas v "
                                 "CROSS JOIN modulo.PedidoCliente p ON p.\"Código\" = v.\"CódigoSincronización\" "
-                                "WHERE v.Fecha >= ? AND v.Anulada = 0 AND v.ModeloFactura = v.\"Código\" "
+                                "WHERE ") + dias + QStringLiteral(" AND v.Anulada = 0 AND v.ModeloFactura = v.\"Código\" "
                                 "AND +v.\"CódigoSincronización\" > 0 AND p.Facturado = 0 "
                                 "AND v.CampoTextoAdic01 = (CASE WHEN p.Local <> 0 THEN '-' ELSE '' END) || printf('%08d', abs(p.\"Número\")) "
                                 "ORDER BY p.\"Código\", v.\"Código\" LIMIT ?"),
-                 {desde, limite}, [&r](const FilaSQL& f) {
+                 valores, [&r](const FilaSQL& f) {
                      r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong(), f.value(2).toLongLong() != 0,
                                   f.value(3).toLongLong() != 0, f.value(4).toLongLong(), f.value(5).toLongLong(),
                                   f.value(6).toLongLong() != 0});
@@ -539,14 +554,17 @@ QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& de
 
 namespace TablaVentas {
 
-FuenteDatos FuenteControlDelPeriodo(std::optional<bool> local, const QString& desde, const QString& hasta) {
+FuenteDatos FuenteControlDelPeriodo(std::optional<bool> local, const QDate& desde, const QDate& hasta) {
     const QString serie = !local ? QString() : *local ? QStringLiteral(" AND Ventas.Local <> 0") : QStringLiteral(" AND Ventas.Local = 0");
+    QVariantList valores;
+    const QString dias =
+        CondicionDias(QStringLiteral("Ventas.Código"), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta, valores);
     return {QStringLiteral("SELECT Ventas.Código, Ventas.Fecha, Ventas.Factura, Ventas.Control, "
                            "CASE WHEN Ventas.Anulada THEN ' *** Anulada *** ' ELSE Clientes.Nombre END AS NombreCliente "
                            "FROM Ventas LEFT JOIN Clientes ON Clientes.Código = Ventas.Cliente "
-                           "WHERE Ventas.Fecha >= ? AND Ventas.Fecha < ?%1 ORDER BY Ventas.Fecha, Ventas.Factura, Ventas.Código")
-                .arg(serie),
-            {desde, hasta}};
+                           "WHERE %1%2 ORDER BY Ventas.Fecha, Ventas.Factura, Ventas.Código")
+                .arg(dias, serie),
+            valores};
 }
 
 }  // namespace TablaVentas

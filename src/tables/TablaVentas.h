@@ -232,21 +232,24 @@ struct FilaLista {
     bool plantillaAuxiliar = false;
     bool local = false;       // a delivery note of the local series
 };
-// The live rows dated in [desde, hasta) (stored days), of the series
-// `local` (every series when nothing) and of client `cliente` (every client
-// when 0), newest date first, then the highest number first, then code.
-QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QString& desde, const QString& hasta);
+// The live rows dated on the days from `desde` to `hasta` (CondicionDias:
+// any shape a date is stored in), of the series `local` (every series when
+// nothing) and of client `cliente` (every client when 0), newest day first,
+// then as stored: the latest date text, the highest number, then code.
+QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QDate& desde, const QDate& hasta);
 
 // The numbers and control numbers (as stored, distinct, by number) of the
-// live rows of the series and client given (as LeoLista) whose date holds
-// `condiciónSinFecha`, the condition over `Fecha` the rows without a date
-// keep their index under (a program constant).
+// live rows of the series and client given (as LeoLista) whose date no
+// period lists: read through the rows whose date holds `condiciónSinFecha`,
+// the condition over `Fecha` the rows without a date of the program's shape
+// keep their index under (a program constant), less those whose date is in
+// another shape every list by day finds (DiaGuardado).
 QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString& condicionSinFecha, std::optional<bool> local,
                                                   qint64 cliente);
 
-// The replicator's list of a period ("Consulta Ventas"): live rows with
-// Fecha >= ? and Fecha < ? bound, newest first.
-QString ConsultaPeriodo();
+// The replicator's list of the days from `desde` to `hasta` ("Consulta
+// Ventas", CondicionDias): live rows, newest first; its values added to `valores`.
+QString ConsultaPeriodo(const QDate& desde, const QDate& hasta, QVariantList& valores);
 
 }  // namespace TablaVentas
 
@@ -317,9 +320,9 @@ struct DocumentoSinMarca {
     qint64 factura = 0;        // its number
     bool local = false;        // a delivery note
 };
-// Those dated from `desde` (a day as stored), by order and then document, at
-// most `límite` (all with -1). Joint connection.
-QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& desde, int limite);
+// Those dated from the day `desde` on (CondicionDias), by order and then
+// document, at most `límite` (all with -1). Joint connection.
+QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QDate& desde, int limite);
 
 }  // namespace TablaVentas
 
@@ -335,9 +338,9 @@ struct FuenteDatos {
     QString sql;
     QVariantList valores;
 };
-// The invoice rows dated from `desde` to before `hasta` (days as stored),
+// The invoice rows dated on the days from `desde` to `hasta` (CondicionDias),
 // of both series, the local one only (`local` true) or the general one only
-// (false), by date, number and key.
-FuenteDatos FuenteControlDelPeriodo(std::optional<bool> local, const QString& desde, const QString& hasta);
+// (false), by date as stored, number and key.
+FuenteDatos FuenteControlDelPeriodo(std::optional<bool> local, const QDate& desde, const QDate& hasta);
 
 }  // namespace TablaVentas

@@ -201,6 +201,9 @@ private slots:
         QTest::newRow("del programa") << "Fecha = Fecha" << QStringList{"12/03/2024", "21", "600", ""};
         QTest::newRow("fecha con hora") << "Fecha = '2024-03-12 08:30:00'" << QStringList{"12/03/2024 08:30:00", "21", "600", ""};
         QTest::newRow("fecha con T") << "Fecha = '2024-03-12T08:30:00'" << QStringList{"12/03/2024 08:30:00", "21", "600", ""};
+        QTest::newRow("fecha día primero") << "Fecha = '12/03/2024'" << QStringList{"12/03/2024", "21", "600", ""};
+        QTest::newRow("fecha en días contados") << "Fecha = 45363" << QStringList{"12/03/2024", "21", "600", ""};
+        QTest::newRow("fecha en días contados con hora") << "Fecha = 45363.5" << QStringList{"12/03/2024", "21", "600", ""};
         QTest::newRow("número en texto") << "Factura = '21'" << QStringList{"12/03/2024", "21", "600", ""};
         QTest::newRow("número real") << "Factura = 21.0" << QStringList{"12/03/2024", "21", "600", ""};
         QTest::newRow("control fracción") << "Control = 2.5" << QStringList{"12/03/2024", "21", "2,5", ""};
@@ -310,27 +313,33 @@ private slots:
     }
 
     // Invoices whose date is missing or is not a date are named when the
-    // list is built, never left out silently; the same names only once.
+    // list is built, never left out silently; the same names only once. A
+    // day stored in another shape (day first, a count of days) is listed
+    // under its day and not named.
     void facturasSinFecha() {
         Entorno e;
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
         const int hoy = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 11, .control = 611});
         const int nula = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 12, .control = 612});
         const int texto = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 13, .control = 613});
+        const int contado = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 14, .control = 614});
+        const int ajena = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 15, .control = 615});
         const int local = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 4, .local = true});
         Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = NULL WHERE Código IN (?, ?)"), {nula, local});
         Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = '12/03/2024' WHERE Código = ?"), {texto});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = 45363.5 WHERE Código = ?"), {contado});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = 'MAÑANA' WHERE Código = ?"), {ajena});
         QCOMPARE(FacturasSinFecha({SerieFacturas::General, 0, kHoy, kHoy}),
-                 (QStringList{QStringLiteral("Factura 12 (control 612)"), QStringLiteral("Factura 13 (control 613)")}));
+                 (QStringList{QStringLiteral("Factura 12 (control 612)"), QStringLiteral("Factura 15 (control 615)")}));
         QCOMPARE(FacturasSinFecha({SerieFacturas::Todas, 0, kHoy, kHoy}).size(), 3);
         QCOMPARE(FacturasSinFecha({SerieFacturas::General, AgregarCliente(), kHoy, kHoy}), QStringList());
         auto& m = e.m;
         frmImprimirFactura w;
         w.Funcion = 1;
         w.Activar();
-        QCOMPARE(Listados(w), QList<int>{hoy});
+        QCOMPARE(Listados(w), (QList<int>{contado, hoy, texto}));
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Estas facturas no tienen una fecha válida y no aparecen en la lista de ningún período:"
-                                                        "\r- Factura 12 (control 612)\r- Factura 13 (control 613)")});
+                                                        "\r- Factura 12 (control 612)\r- Factura 15 (control 615)")});
         emit w.FFF->Tecla(13);
         QCOMPARE(m.mensajes.size(), 1);
     }

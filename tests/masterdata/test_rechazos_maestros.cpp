@@ -418,7 +418,8 @@ private slots:
         cliente("fecha en otra forma", QStringLiteral("FechaCumpleanos = '14/12/2026'"), "FechaCumpleanos", "2026-12-14");
         cliente("fecha texto", QStringLiteral("FechaRegistro = 'ABC'"), "FechaRegistro", "ABC");
         cliente("fecha imposible", QStringLiteral("FechaCumpleanos = '2023-02-30'"), "FechaCumpleanos", "2023-02-30");
-        cliente("fecha número", QStringLiteral("FechaRegistro = 45000"), "FechaRegistro", "45000");
+        cliente("fecha en días contados", QStringLiteral("FechaRegistro = 45000"), "FechaRegistro", "2023-03-15");
+        cliente("fecha en días contados con hora", QStringLiteral("FechaCumpleanos = 45000.5"), "FechaCumpleanos", "2023-03-15");
         cliente("fecha nula", QStringLiteral("FechaRegistro = NULL"), "FechaRegistro", "2024-03-12");
         cliente("fecha vacía", QStringLiteral("FechaCumpleanos = ''"), "FechaCumpleanos", "2024-03-12");
         // Flags: any number but 0 is set; a text is neither, its value in the tip; empty is clear.

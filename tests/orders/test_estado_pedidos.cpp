@@ -118,6 +118,11 @@ private slots:
         QTest::newRow("día primero, un mes") << "15/02/2024" << QDate(2024, 2, 15) << 30;
         QTest::newRow("día primero, antes del mes") << "05/02/2024" << QDate(2024, 2, 5) << 30;
         QTest::newRow("con hora, un mes") << "2024-02-15 23:59:59" << QDate(2024, 2, 15) << 30;
+        // A count of days since 1899-12-30 (45360 is 2024-03-09), its fraction the time.
+        QTest::newRow("días contados") << "45360" << ayer << 2;
+        QTest::newRow("días contados con hora") << "45360.5" << ayer << 2;
+        QTest::newRow("días contados, antes del rango") << "45358.99" << QDate(2024, 3, 7) << 2;
+        QTest::newRow("días contados, un mes") << "45337" << QDate(2024, 2, 15) << 30;
     }
     void fechaEnOtraForma() {
         QFETCH(QString, fecha);

@@ -634,6 +634,10 @@ private slots:
         QTest::newRow("día siguiente, día primero") << "Fecha = '21/05/2024'" << false << "";
         QTest::newRow("otro mes, día primero") << "Fecha = '20/04/2024'" << false << "";
         QTest::newRow("otro año, día primero") << "Fecha = '20/05/2023 10:00'" << false << "";
+        // A count of days since 1899-12-30, as the office's other programs store a date.
+        QTest::newRow("días contados") << "Fecha = 45432" << true << "";
+        QTest::newRow("días contados con hora") << "Fecha = 45432.5" << true << "";
+        QTest::newRow("días contados, día anterior") << "Fecha = 45431.75" << false << "";
         QTest::newRow("observación nula") << "Observación = NULL" << true << "-";
         QTest::newRow("observación vacía") << "Observación = ''" << true << "-";
         QTest::newRow("observación número") << "Observación = 12.5" << true << "12.5";

@@ -320,7 +320,21 @@ private slots:
         QTest::newRow("nulo") << QVariant(QMetaType::fromType<QString>()) << QDate();
         QTest::newRow("vacío") << QVariant(QString()) << QDate();
         QTest::newRow("texto") << QVariant(QStringLiteral("MAÑANA")) << QDate();
-        QTest::newRow("número") << QVariant(46000.5) << QDate();
+        // A count of days since 1899-12-30, as a number or as the text a
+        // text column keeps of it, its fraction the time of day.
+        QTest::newRow("días contados") << QVariant(qint64(45000)) << QDate(2023, 3, 15);
+        QTest::newRow("días contados con hora") << QVariant(46000.5) << QDate(2025, 12, 9);
+        QTest::newRow("días contados en texto") << QVariant(QStringLiteral("45000")) << QDate(2023, 3, 15);
+        QTest::newRow("días contados en texto con hora") << QVariant(QStringLiteral("45000.75")) << QDate(2023, 3, 15);
+        QTest::newRow("días contados, primero") << QVariant(QStringLiteral("10000")) << QDate(1927, 5, 18);
+        QTest::newRow("días contados, último") << QVariant(99999.9) << QDate(2173, 10, 13);
+        QTest::newRow("número pequeño") << QVariant(qint64(9999)) << QDate();
+        QTest::newRow("número grande") << QVariant(qint64(100000)) << QDate();
+        QTest::newRow("número negativo") << QVariant(-45000.0) << QDate();
+        QTest::newRow("texto de seis dígitos") << QVariant(QStringLiteral("450000")) << QDate();
+        QTest::newRow("texto con punto solo") << QVariant(QStringLiteral("45000.")) << QDate();
+        QTest::newRow("texto con coma") << QVariant(QStringLiteral("45000,5")) << QDate();
+        QTest::newRow("texto con exponente") << QVariant(QStringLiteral("45000.5e1")) << QDate();
         QTest::newRow("día imposible") << QVariant(QStringLiteral("31/02/2026")) << QDate();
         QTest::newRow("seguido de otra cosa") << QVariant(QStringLiteral("2026-12-14X")) << QDate();
         QTest::newRow("un dígito") << QVariant(QStringLiteral("4/12/2026")) << QDate();

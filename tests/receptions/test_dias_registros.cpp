@@ -5,6 +5,7 @@
 // stored.
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
 #include "support/Apoyo.h"
@@ -49,20 +50,27 @@ private slots:
     void fechaGuardada_data() {
         QTest::addColumn<int>("lista");
         QTest::addColumn<QVariant>("fecha");
-        QTest::addColumn<bool>("legible");
+        QTest::addColumn<QDate>("dia");  // invalid: a date that holds no day
         const struct { const char* nombre; Lista lista; } listas[] = {
             {"producción", Lista::Produccion}, {"producción a medias", Lista::AMedias},
             {"recepción", Lista::Recepcion}, {"anulación de recepciones", Lista::Anulacion}};
-        const struct { const char* nombre; QVariant fecha; bool legible; } formas[] = {
-            {"del programa", QStringLiteral("2026-12-15"), true},
-            {"día primero", QStringLiteral("15/12/2026"), true},
-            {"con hora", QStringLiteral("2026-12-15 08:30:00"), true},
-            {"con T", QStringLiteral("2026-12-15T08:30:00"), true},
-            {"número", QVariant(qint64(45000)), false}};
+        // A count of days is what the office's other programs store: 45000
+        // is 2023-03-15, 45000.5 its noon.
+        const QDate contado(2023, 3, 15);
+        const struct { const char* nombre; QVariant fecha; QDate dia; } formas[] = {
+            {"del programa", QStringLiteral("2026-12-15"), kDia},
+            {"día primero", QStringLiteral("15/12/2026"), kDia},
+            {"con hora", QStringLiteral("2026-12-15 08:30:00"), kDia},
+            {"con T", QStringLiteral("2026-12-15T08:30:00"), kDia},
+            {"días contados", QVariant(qint64(45000)), contado},
+            {"días contados con hora", QVariant(45000.5), contado},
+            {"días contados en texto", QStringLiteral("45000.25"), contado},
+            {"seis dígitos", QStringLiteral("450000"), QDate()},
+            {"texto", QStringLiteral("MAÑANA"), QDate()}};
         for (const auto& l : listas)
             for (const auto& f : formas)
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(l.nombre), QString::fromUtf8(f.nombre))))
-                    << int(l.lista) << f.fecha << f.legible;
+                    << int(l.lista) << f.fecha << f.dia;
     }
     // Listed under its day (alone, in a range of days around it and over a
     // month), not under the day before or after; a date that holds no day
@@ -71,11 +79,13 @@ private slots:
     void fechaGuardada() {
         QFETCH(int, lista);
         QFETCH(QVariant, fecha);
-        QFETCH(bool, legible);
+        QFETCH(QDate, dia);
         const Lista l = Lista(lista);
-        const QString textoDia = legible ? QStringLiteral("15/12/2026") : fecha.toString();
-        const QList<std::pair<QDate, QDate>> dentro{{kDia, kDia}, {kDia.addDays(-2), kDia.addDays(1)}, {kDia.addDays(-20), kDia.addDays(20)}};
-        const QList<std::pair<QDate, QDate>> fuera{{kDia.addDays(-1), kDia.addDays(-1)}, {kDia.addDays(1), kDia.addDays(3)}};
+        const bool legible = dia.isValid();
+        const QString textoDia = legible ? dia.toString(QStringLiteral("dd/MM/yyyy")) : fecha.toString();
+        const QDate d = legible ? dia : kDia;
+        const QList<std::pair<QDate, QDate>> dentro{{d, d}, {d.addDays(-2), d.addDays(1)}, {d.addDays(-20), d.addDays(20)}};
+        const QList<std::pair<QDate, QDate>> fuera{{d.addDays(-1), d.addDays(-1)}, {d.addDays(1), d.addDays(3)}};
 
         if (l == Lista::Produccion || l == Lista::AMedias) {
             const int prod = AgregarProducto({.nombre = QStringLiteral("ALIMENTO POLLO")});
@@ -95,6 +105,7 @@ private slots:
                 tabla = QStringLiteral("Entrada");
             }
             Ejecutar(db, QStringLiteral("UPDATE %1 SET Fecha = ? WHERE Código = ?").arg(tabla), {fecha, l == Lista::AMedias ? entrada : codigo});
+            const QString antes = Citada(tabla, l == Lista::AMedias ? entrada : codigo, db);
             const int columna = l == Lista::AMedias ? int(ColProd::Entrada) : int(ColProd::CodigoRegistro);
             const qint64 clave = l == Lista::AMedias ? entrada : codigo;
             for (const auto& [desde, hasta] : dentro) {
@@ -103,6 +114,7 @@ private slots:
                 if (legible) QCOMPARE(filas.front().celdas[ColProd::Fecha], textoDia);
             }
             for (const auto& [desde, hasta] : fuera) QVERIFY(ListoProduccion(desde, hasta).isEmpty());
+            QCOMPARE(Citada(tabla, l == Lista::AMedias ? entrada : codigo, db), antes);
             if (l == Lista::AMedias) return;
             const auto abierta = LeoFilaProduccion(listado);
             QVERIFY(abierta);
@@ -124,7 +136,7 @@ private slots:
             if (legible) QCOMPARE(filas.front().celdas[ColRecep::Fecha], textoDia);
         }
         for (const auto& [desde, hasta] : fuera) QVERIFY(ListoRecepciones(funcion, desde, hasta).isEmpty());
-        auto abierta = LeoFilaRegistro(funcion, r, kDia, kDia);
+        auto abierta = LeoFilaRegistro(funcion, r, d, d);
         QVERIFY(abierta);
         QCOMPARE(abierta->celdas[ColRecep::Fecha], textoDia);
         if (l == Lista::Anulacion) return;
@@ -142,7 +154,9 @@ private slots:
         QTest::newRow("día primero") << QVariant(QStringLiteral("15/12/2026")) << true;
         QTest::newRow("con T") << QVariant(QStringLiteral("2026-12-15T08:30:00")) << true;
         QTest::newRow("otro día") << QVariant(QStringLiteral("14/12/2026")) << false;
-        QTest::newRow("número") << QVariant(qint64(45000)) << false;
+        QTest::newRow("días contados, otro día") << QVariant(qint64(45000)) << false;
+        QTest::newRow("días contados") << QVariant(qint64(CuentaDeDia(kDia))) << true;
+        QTest::newRow("días contados con hora") << QVariant(QStringLiteral("%1.5").arg(CuentaDeDia(kDia))) << true;
     }
     void ticketDelPeriodo() {
         QFETCH(QVariant, fecha);
@@ -171,7 +185,7 @@ private slots:
         QTest::newRow("millones, con hora") << QVariant(1234567.89) << QVariant(QStringLiteral("2026-12-14 09:10:00"))
                                             << "su pesada de entrada (ahora 1.234.567,89) y su fecha (ahora 14/12/2026)";
         QTest::newRow("texto, número") << QVariant(QStringLiteral("abc")) << QVariant(qint64(45000))
-                                       << "su pesada de entrada (ahora abc) y su fecha (ahora 45000)";
+                                       << "su pesada de entrada (ahora abc) y su fecha (ahora 15/03/2023)";
     }
     void rechazoComoLoMuestraLaCaja() {
         QFETCH(QVariant, peso);
@@ -260,6 +274,8 @@ private slots:
         QTest::newRow("del programa") << "2026-12-15 08:30:05" << "08:30:05";
         QTest::newRow("con T") << "2026-12-15T08:30:05" << "08:30:05";
         QTest::newRow("día primero") << "15/12/2026 08:30:05" << "08:30:05";
+        QTest::newRow("días contados") << "46371.5" << "12:00:00";
+        QTest::newRow("días contados, un día") << "46371" << "00:00:00";
         QTest::newRow("un día") << "2026-12-15" << "00:00:00";
         QTest::newRow("texto") << "ABC" << "ABC";
         QTest::newRow("hora imposible") << "2026-12-15 25:30:00" << "2026-12-15 25:30:00";

@@ -73,8 +73,10 @@ int ItemRecepcion(int recepcion) {
 
 // Checks a staging's progress reports: 0 first, never going back (a long
 // statement repeats where it stands), the total last, one total throughout,
-// and no batch longer than `lote` rows.
-void ComprueboAvance(const QVector<QPair<int, int>>& avisos, int total, int lote) {
+// and no batch longer than `lote` rows. The busy notices (0, 0) of the
+// count, before the total is known, come first or not at all.
+void ComprueboAvance(QVector<QPair<int, int>> avisos, int total, int lote) {
+    while (total != 0 && !avisos.isEmpty() && avisos.first() == qMakePair(0, 0)) avisos.removeFirst();
     QVERIFY(!avisos.isEmpty());
     QCOMPARE(avisos.first(), qMakePair(0, total));
     QCOMPARE(avisos.last(), qMakePair(total, total));
@@ -749,6 +751,56 @@ private slots:
             QCOMPARE(Texto(r, "CampoTextoEsp02"), QStringLiteral("V-1"));
             QVERIFY(Nulo(r, "CampoTextoEsp03"));
         }
+    }
+
+    // A period's orders, dispatches (ticket, order and invoice) and
+    // receptions (and their ticket) are found by the day their date holds in
+    // any shape a list by day reads (a count of days too), and only then.
+    void fechaGuardada_data() {
+        QTest::addColumn<QVariant>("fecha");
+        QTest::addColumn<bool>("hallada");
+        QTest::newRow("del programa") << QVariant(QStringLiteral("2024-03-04")) << true;
+        QTest::newRow("día primero") << QVariant(QStringLiteral("04/03/2024")) << true;
+        QTest::newRow("con hora") << QVariant(QStringLiteral("2024-03-04 08:30:00")) << true;
+        QTest::newRow("con T") << QVariant(QStringLiteral("2024-03-04T08:30:00")) << true;
+        QTest::newRow("días contados") << QVariant(qint64(45355)) << true;
+        QTest::newRow("días contados con hora") << QVariant(45355.5) << true;
+        QTest::newRow("día primero, después") << QVariant(QStringLiteral("08/03/2024")) << false;
+        QTest::newRow("días contados, antes") << QVariant(qint64(45351)) << false;
+        QTest::newRow("texto") << QVariant(QStringLiteral("MAÑANA")) << false;
+    }
+    void fechaGuardada() {
+        QFETCH(QVariant, fecha);
+        QFETCH(bool, hallada);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int o = AgregarPedido({.fecha = QDate(2024, 3, 4), .numero = 41, .pesado = true});
+        const int linea = LineasDePedido(o)[0];
+        const int fa = AgregarFactura({.fecha = QDate(2024, 3, 4), .factura = 300});
+        Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {fa, linea});
+        const int tk = AgregarTicket({.pedido = o, .pedidoDetalle = linea, .fecha = QDate(2024, 3, 4), .numero = 7});
+        const int r = AgregarRecepcion({.fecha = QDate(2024, 3, 4), .numero = 5, .pesoInicial = 30000, .pesoFinal = 12000});
+        const int tr = AgregarTicket({.recepcion = r, .pesoInicial = 12000, .pesoFinal = 30000, .fecha = QDate(2024, 3, 4), .numero = 70});
+        for (const auto& [tabla, codigo] : {std::pair{"PedidoCliente", o}, {"TicketRomana", tk}, {"Recepciones", r}, {"TicketRomana", tr}})
+            Fijo(QStringLiteral("UPDATE %1 SET Fecha = ? WHERE Código = ?").arg(QString::fromUtf8(tabla)), {fecha, codigo});
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Ventas SET Fecha = ? WHERE Código = ?"), {fecha, fa});
+        const QString guardada = Valor(Mod(), QStringLiteral("SELECT Fecha FROM PedidoCliente WHERE Código = ?"), {o}).toString();
+
+        Pedidos();
+        const auto p = Preparadas(kPedidos);
+        QCOMPARE(p.size(), hallada ? 1 : 0);
+        if (hallada) QCOMPARE(Texto(p[0], "Fecha"), guardada);
+        Despacho();
+        const auto d = Preparadas(kDespacho);
+        QCOMPARE(d.size(), hallada ? 1 : 0);
+        if (hallada) {
+            QCOMPARE(Texto(d[0], "EncabezadoTexto08"), QStringLiteral("00000007"));
+            QCOMPARE(Texto(d[0], "EncabezadoTexto07"), QStringLiteral("00000300"));
+        }
+        Recepciones();
+        const auto e = Preparadas(kRecepciones);
+        QCOMPARE(e.size(), hallada ? 1 : 0);
+        if (hallada) QCOMPARE(Texto(e[0], "EncabezadoTexto08"), QStringLiteral("00000070"));
     }
 
     // Dispatch by series: local tickets and local invoices only with 3 or 1.

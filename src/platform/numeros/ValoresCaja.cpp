@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,8 +34,52 @@ int Digitos(const QString& t, int desde, int n) {
 
 }  // namespace
 
+namespace {
+const QDate kDiaCero(1899, 12, 30);
+}  // namespace
+
+std::optional<double> DiasContados(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return std::nullopt;
+    double dias = 0;
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: dias = valor.toDouble(); break;
+    default: {
+        // Five digits, then nothing or "." and digits: the text SQLite keeps
+        // of such a number in a text column.
+        const QString t = valor.toString();
+        if (t.size() < 5 || Digitos(t, 0, 5) < 0) return std::nullopt;
+        if (t.size() > 5) {
+            if (t.size() == 6 || t[5] != QLatin1Char('.')) return std::nullopt;
+            for (qsizetype i = 6; i < t.size(); ++i)
+                if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9')) return std::nullopt;
+        }
+        bool ok = false;
+        dias = t.toDouble(&ok);
+        if (!ok) return std::nullopt;
+    }
+    }
+    if (!std::isfinite(dias) || dias < double(kPrimerDiaContado) || dias >= double(kUltimoDiaContado + 1)) return std::nullopt;
+    return dias;
+}
+
+QDate DiaDeCuenta(double dias) { return kDiaCero.addDays(qint64(std::floor(dias))); }
+
+QTime HoraDeCuenta(double dias) {
+    const double fraccion = dias - std::floor(dias);
+    const int segundos = std::min(int(std::lround(fraccion * 86400.0)), 86399);
+    return QTime(0, 0).addSecs(segundos);
+}
+
+qint64 CuentaDeDia(const QDate& dia) { return kDiaCero.daysTo(dia); }
+
 QDate DiaGuardado(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return {};
+    if (const auto dias = DiasContados(valor)) return DiaDeCuenta(*dias);
     const QString t = valor.toString();
     // What follows the day, if anything, is a time: it starts with a blank or a "T".
     if (t.size() < 10 || (t.size() > 10 && t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T'))) return {};

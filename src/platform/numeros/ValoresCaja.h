@@ -6,6 +6,7 @@
 // column's kind (a text in a number column) shows as stored. What the box
 // shows is only read back when the clerk typed in it.
 #include <QDate>
+#include <QTime>
 #include <QString>
 #include <QVariant>
 
@@ -36,9 +37,24 @@ QString TextoNumeroEntero(const QVariant& valor, int decimales, bool miles);
 QVariant ValorDeTexto(const QString& texto, ClaseValor clase);
 
 // The day a stored date holds: "yyyy-MM-dd" or "dd/MM/yyyy", each alone or
-// followed by a time ("2026-12-14 08:30:00", "14/12/2026 08:30"); an invalid
-// day for any other value (NULL, '', a text that is no date).
+// followed by a time ("2026-12-14 08:30:00", "14/12/2026 08:30"), or a count
+// of days (see DiasContados); an invalid day for any other value (NULL, '',
+// a text that is no date).
 QDate DiaGuardado(const QVariant& valor);
+
+// A date stored as the office's other programs store one: the days since
+// 1899-12-30, with a fraction for the time of day (45000 is 2023-03-15,
+// 45000.5 that day at noon). Read from a number, or from a text of five
+// digits alone or followed by "." and digits, from kPrimerDiaContado to
+// kUltimoDiaContado; none for any other value.
+std::optional<double> DiasContados(const QVariant& valor);
+inline constexpr qint64 kPrimerDiaContado = 10000;  // 1927-05-18
+inline constexpr qint64 kUltimoDiaContado = 99999;  // 2173-10-13
+// The day and the time of day (to the second) a count of days holds.
+QDate DiaDeCuenta(double dias);
+QTime HoraDeCuenta(double dias);
+// The count of days of a day.
+qint64 CuentaDeDia(const QDate& dia);
 
 // The whole number a stored number holds exactly (3, 3.0); none for a
 // fraction (2.5), a number no whole number of 64 bits holds (1e20), a text,
