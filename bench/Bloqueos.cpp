@@ -76,6 +76,11 @@ public:
         maximo_ = 0;
         escrituras_ = 0;
     }
+    // Waits until a write that began after now has ended.
+    void Espero() const {
+        const int antes = escrituras_;
+        for (int i = 0; i < 30000 && escrituras_ < antes + 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     double Maximo() const { return maximo_; }
     int Escrituras() const { return escrituras_; }
     int Fallas() const { return fallas_; }
@@ -147,18 +152,23 @@ int main(int argc, char** argv) {
     QObject ventana;
     AnilloReportes anillo(&ventana);
     const auto mido = [&](const QString& nombre, const std::function<QString()>& corrida) {
+        // A write waiting for what ran before (the choice's own reading) is not this run's.
+        principal.Espero();
+        modulo.Espero();
         principal.Reinicio();
         modulo.Reinicio();
         QElapsedTimer reloj;
         reloj.start();
         const QString fin = corrida();
-        // A last write of each probe after the run.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const qint64 ms = reloj.elapsed();
+        // A write that waited for the run's end is the run's.
+        principal.Espero();
+        modulo.Espero();
         salida << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
                       .arg(anos, nombre)
                       .arg(principal.Maximo(), 0, 'f', 0)
                       .arg(modulo.Maximo(), 0, 'f', 0)
-                      .arg(reloj.elapsed() / 1000.0, 0, 'f', 2)
+                      .arg(ms / 1000.0, 0, 'f', 2)
                       .arg(principal.Escrituras() + modulo.Escrituras())
                       .arg(fin);
         salida.flush();

@@ -87,6 +87,8 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     Texto = new QPlainTextEdit(this);
     Texto->setObjectName(QStringLiteral("Texto"));
     Texto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves to the next control, as in every box.
+    Texto->setTabChangesFocus(true);
     Data1 = new ControlDatos(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->SetReadOnly(true);
@@ -308,7 +310,7 @@ void frmAdministradorBaseDeDatos::TreeView_NodeClick(QTreeWidgetItem* nodo) {
 
 void frmAdministradorBaseDeDatos::Command1_Click() {
     if (Texto->toPlainText().isEmpty() || !ConsultaSeleccionada()) return;
-    Sesion.Respuesta = static_cast<std::int16_t>(MsgBoxSiNo(QStringLiteral("¿Está seguro de querer guardar la modifcación realizada?")));
+    Sesion.Respuesta = static_cast<std::int16_t>(PreguntaNo(QStringLiteral("¿Está seguro de querer guardar la modifcación realizada?")) ? vbYes : vbNo);
     if (Sesion.Respuesta != vbYes) return;
     try {
         // The replacement checks the text first and keeps the old one when
@@ -481,7 +483,7 @@ void frmAdministradorBaseDeDatos::Command5_Click() {
 void frmAdministradorBaseDeDatos::Command6_Click() {
     if (Texto->toPlainText().isEmpty() || !ConsultaSeleccionada()) return;
     Sesion.Respuesta = static_cast<std::int16_t>(
-        MsgBoxSiNo(QStringLiteral("¿Está seguro de querer eliminar la consulta: ") + LaConsulta + QStringLiteral("?")));
+        PreguntaNo(QStringLiteral("¿Está seguro de querer eliminar la consulta: ") + LaConsulta + QStringLiteral("?")) ? vbYes : vbNo);
     if (Sesion.Respuesta != vbYes) return;
     try {
         EliminoConsulta(LaBD, LaConsulta);

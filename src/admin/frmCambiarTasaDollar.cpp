@@ -27,12 +27,12 @@ void MuestroFalla(const ErrorBD& e) { MuestroFalla(e.Descripcion()); }
 // The rate box keeps what is typed or pasted as it is: a key dropped on the
 // way ("1e5" read as 15, "12a" as 12) would store another number than the
 // one the clerk wrote. Aceptar reads the whole text with the box reader,
-// which refuses it with a message naming the box. Enter and Escape do
-// nothing: the rate is stored with Aceptar only, and the close box leaves.
+// which refuses it with a message naming the box. Enter does nothing: the
+// rate is stored with Aceptar only; Esc closes the window, as the close box.
 bool TeclaDescartada(const QKeyEvent* e) {
     const Qt::KeyboardModifiers mando = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
     if (mando) return false;
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape;
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void DigoEliminado(ContratoEdicion& v, int n, const ErrorDatos& e) {
         if (v.Data1->RecordCount() >= 1) v.Data1->MoveFirst();
     } catch (const ErrorDatos&) {
     }
-    if (!Pregunta(e.Descripcion() + QChar(13) + EnlaceCajas::kOfrezcoCerrar)) return;
+    if (!PreguntaNo(e.Descripcion() + QChar(13) + EnlaceCajas::kOfrezcoCerrar)) return;
     // Closed once the button's handler has returned: the window may delete itself on close.
     if (QWidget* w = v.ventana ? v.ventana : v.Data1->parentWidget()) QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
 }
@@ -189,7 +189,7 @@ void EliminoRegistro(ContratoEdicion& v) {
     }
     Sesion.Respuesta = 0;
     if (d.RecordCount() > 1) {
-        Sesion.Respuesta = std::int16_t(MsgBoxSiNo(kPreguntaEliminar, QStringLiteral("Atención")));
+        Sesion.Respuesta = std::int16_t(PreguntaNo(kPreguntaEliminar, QStringLiteral("Atención")) ? vbYes : vbNo);
         if (Sesion.Respuesta == vbYes) {
             v.Agregando = true;
             try {

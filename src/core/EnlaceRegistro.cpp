@@ -209,7 +209,7 @@ void EnlaceCajas::Digo(const Comparacion::RegistroModificado& e) {
 }
 
 void EnlaceCajas::DigoEliminado(const QString& texto) {
-    if (!Pregunta(texto + QChar(13) + kOfrezcoCerrar)) return;
+    if (!PreguntaNo(texto + QChar(13) + kOfrezcoCerrar)) return;
     if (cerrar_) {
         cerrar_();
         return;

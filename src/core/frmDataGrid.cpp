@@ -161,7 +161,7 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
     Data1->FijarPaginasAparte([this](int pagina) { LeoPaginaAparte(pagina); });
     connect(grdDataGrid, &GrillaDatos::Error, this, [this](int n, const QString& d) { MuestroError(n, d); });
     connect(grdDataGrid, &GrillaDatos::BeforeDelete, this, [](bool* cancelar) {
-        *cancelar = MsgBoxSiNo(QStringLiteral("¿Desea eliminar la fila actual?")) != vbYes;
+        *cancelar = !PreguntaNo(QStringLiteral("¿Desea eliminar la fila actual?"));
     });
     FijarVistaPreviaTeclas(true);
 }
@@ -358,7 +358,13 @@ QString frmDataGrid::Command1_Click() {
     const bool hecho = Corro(
         QStringLiteral("Exportando los registros"),
         [&](ControlSentencia& c) {
-            falla = EscriboCSV(meta, [&](const auto& porFila) { recorrido.Leer(c, porFila); }, ruta, ocultas);
+            try {
+                falla = EscriboCSV(meta, [&](const auto& porFila) { recorrido.Leer(c, porFila); }, ruta, ocultas);
+            } catch (const ErrorDatos& e) {
+                // A read that failed is told as the export's failure; a stopped one as stopped.
+                if (c.Motivo() != Detencion::Ninguna) throw;
+                falla = e.Descripcion();
+            }
         },
         kExportacionDetenidaPorTiempo.arg(kMilisegundosBloqueo / 1000).arg(ruta),
         QStringLiteral("Se detuvo la exportación. No se escribió el archivo ") + ruta + QLatin1Char('.'));

@@ -89,7 +89,7 @@ QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
         try {
             const QString otro = DocumentoConControl(Conexion(BD::Principal), datos.control);
             if (!otro.isEmpty()) {
-                if (!Pregunta(PreguntaControlUsado(datos.control, otro))) return r;
+                if (!PreguntaNo(PreguntaControlUsado(datos.control, otro))) return r;
                 datos.controlRepetido = true;
             }
         } catch (const ErrorBD& e) {

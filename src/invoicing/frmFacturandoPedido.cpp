@@ -16,12 +16,15 @@
 
 namespace {
 
-// A key that types a character other than a digit or Backspace is dropped.
+// A key that types a character other than a digit is dropped; keys that
+// type a control character (Tab, Backspace, Esc) and shortcuts pass.
 bool TeclaRechazada(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     const QString t = e->text();
     if (t.isEmpty()) return false;
     const QChar c = t.front();
-    return !(c.isDigit() && c.unicode() < 128) && c != QChar(8);
+    if (c.category() == QChar::Other_Control) return false;
+    return !(c.isDigit() && c.unicode() < 128);
 }
 
 }  // namespace

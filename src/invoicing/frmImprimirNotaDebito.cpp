@@ -118,8 +118,8 @@ bool frmImprimirNotaDebito::TeclaPrevia(QKeyEvent* e) {
         MuestroAyuda(0);
         return true;
     }
-    // Esc does nothing in this window.
-    return e->key() == Qt::Key_Escape;
+    // Esc closes the window as in every other (the close waits for a print).
+    return false;
 }
 
 void frmImprimirNotaDebito::closeEvent(QCloseEvent* e) {

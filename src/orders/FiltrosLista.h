@@ -30,9 +30,14 @@ void ConectoLista(QWidget* ventana, SelectorFecha* desde, SelectorFecha* hasta, 
                   const std::function<void()>& dobleClick);
 
 // The search box's own events: getting the focus or a click selects its
-// whole text, losing the focus puts the prompt back. Returns true for Enter,
+// whole text, losing the focus shows what the list is filtered by (the
+// prompt when nothing). Down in the box, or Enter once it filtered, moves
+// to the list. Returns true for Enter,
 // which the caller acts on (and the event is then consumed).
 bool EventoCajaBuscar(QLineEdit* caja, QEvent* evento);
+// The search box drops its filter: it shows the prompt again, and the next
+// reading of the list is not filtered by it.
+void QuitoFiltroBuscar(QLineEdit* caja);
 // The events a list window filters from its filter row: Enter in the search
 // box runs `monto`, a click on the client box runs `clickCliente`. Returns
 // true when the event was taken.

@@ -219,7 +219,9 @@ void frmBuscarPedido::QuitoFilaActual() {
         if (r >= 1 && r < pedidos_.size()) pedidos_.remove(r);
     } else {
         // The last row dealt with: the list is read again with the filters as
-        // they stand, so the orders they still admit show instead of an empty list.
+        // they stand, so the orders they still admit show instead of an empty
+        // list; the number searched was the one dealt with, and goes.
+        if (!BuscarPalabra->hasFocus()) QuitoFiltroBuscar(BuscarPalabra);
         MontoLista();
     }
 }

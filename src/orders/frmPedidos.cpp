@@ -723,7 +723,7 @@ bool frmPedidos::TieneMarcaQuitar(int fila) const {
 
 void frmPedidos::QuitoFila() {
     if (Funcion == 4 && Grid1->Rows() == 2) return;
-    if (!Pregunta(kPreguntaQuitar)) return;
+    if (!PreguntaNo(kPreguntaQuitar)) return;
     const int fila = Grid1->Row();
     if (!TieneMarcaQuitar(fila)) return;
     const ValorFila& v = Numeros(fila);
@@ -856,7 +856,7 @@ bool frmPedidos::GuardoPedidoEditado(std::int32_t Pedido) {
         return GuardoEditado(Pedido, donde, guardado);
     } catch (const PedidoCerrado& e) {
         // Annulled, invoiced or weighed meanwhile: nothing to save; the clerk may close.
-        if (Pregunta(e.Descripcion() + QChar(13) + EnlaceCajas::kOfrezcoCerrar))
+        if (PreguntaNo(e.Descripcion() + QChar(13) + EnlaceCajas::kOfrezcoCerrar))
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return false;
     }
@@ -1129,7 +1129,7 @@ void frmPedidos::keyPressEvent(QKeyEvent* e) {
     // Esc closes the window as Salir does, once the clerk agrees to leave
     // the rows typed and not stored.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && CerrarConEscape && FilasSinGuardar() &&
-        !Pregunta(kPreguntaSalir)) {
+        !PreguntaNo(kPreguntaSalir)) {
         e->accept();
         return;
     }

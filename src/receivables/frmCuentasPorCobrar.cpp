@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QTabWidget>
 
 using namespace PlantillaCobranza;
@@ -377,10 +378,13 @@ qint64 frmCuentasPorCobrar::ColorLetra(const QRadioButton* o) { return o->proper
 
 void frmCuentasPorCobrar::Command2_Click() {
     if (Libro.Rows() < 2) return;
+    // The key that pressed it presses it again: the focus stays where it was.
+    QPointer<QWidget> foco = focusWidget();
     setEnabled(false);
     MarcoTodos(Libro);
     MuestroLibro();
     setEnabled(true);
+    if (foco) foco->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCuentasPorCobrar::Grid1_Click(int f, int c) {

@@ -177,7 +177,7 @@ void frmRegProduccion::Grid1_Click() {
     if (fila < 1 || fila > leidas_.size() || Grid1->Col() != ColProd::Eliminar || leidas_[fila - 1].codigo == 0) return;
     Grid1->setEnabled(false);
     PintoFila(fila, kColorEliminando);
-    const bool si = MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) == vbYes;
+    const bool si = PreguntaNo(MensajeRecepcion::PreguntaEliminar);
     // White again before the write: a refusal marks the cells that moved.
     PintoFila(fila, kColorBlanco);
     if (si) {

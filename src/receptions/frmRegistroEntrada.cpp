@@ -861,7 +861,7 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
         return;
     }
     PintoFila(fila, kColorEliminando);
-    const bool si = MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) == vbYes;
+    const bool si = PreguntaNo(MensajeRecepcion::PreguntaEliminar);
     // White again before the write: a refusal marks the cells that moved.
     PintoFila(fila, kColorBlanco);
     if (!si) return;
@@ -884,7 +884,7 @@ void frmRegistroEntrada::AnuloRecepcion(int fila) {
         MsgBox(MensajeRecepcion::YaAnulado);
         return;
     }
-    if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(l->romana > 0 ? NumeroTicket(l->romana) : QString())) != vbYes) return;
+    if (!PreguntaNo(MensajeRecepcion::PreguntaAnular(l->romana > 0 ? NumeroTicket(l->romana) : QString()))) return;
     const qint64 recepcion = Clave(fila);
     Anulacion a = Anulacion::Hecha;
     if (Escribo(fila, [&](TablaRecepciones::FilaRecepcion& leida) { a = AnuloRecepcionGuardada(recepcion, &leida); },

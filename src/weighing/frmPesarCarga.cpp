@@ -363,7 +363,7 @@ bool frmPesarCarga::PesoLinea(int fila) {
 }
 
 void frmPesarCarga::RevierteLinea(int fila) {
-    if (MsgBoxSiNo(MensajePesaje::PreguntaRevertir(Grid1->TextMatrix(fila, ColPesaje::Ticket))) != vbYes) return;
+    if (!PreguntaNo(MensajePesaje::PreguntaRevertir(Grid1->TextMatrix(fila, ColPesaje::Ticket)))) return;
     const QDateTime momento = Ahora();
     ValoresPesaje v = Valores(fila);
     Reversion r;

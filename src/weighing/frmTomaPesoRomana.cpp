@@ -71,7 +71,10 @@ frmTomaPesoRomana::frmTomaPesoRomana(QWidget* parent) : Ventana(parent) {
     setTabOrder(Peso, Command1);
     setTabOrder(Command1, Aceptar);
     setTabOrder(Aceptar, Command2);
-    Peso->setFocus();
+    // The dialog opens on its reading button: Enter or Space reads the scale
+    // (Enter on a focused button presses it); Aceptar stays the default button.
+    Command1->setAutoDefault(false);
+    Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });

@@ -823,7 +823,7 @@ private slots:
         for (const auto& [entrada, ventana] : ventanas)
             QTest::newRow(qPrintable(QString::fromUtf8(ventana) + QStringLiteral(" F1"))) << QString::fromUtf8(entrada) << QString::fromUtf8(ventana)
                                                                                          << int(Qt::Key_F1) << "la toma";
-        QTest::newRow("frmImprimirNotaDébito Esc") << "mnuOperImpNotaDébito" << "frmImprimirNotaDébito" << int(Qt::Key_Escape) << "sigue abierta";
+        QTest::newRow("frmImprimirNotaDébito Esc") << "mnuOperImpNotaDébito" << "frmImprimirNotaDébito" << int(Qt::Key_Escape) << "cierra";
         QTest::newRow("frmClientes Esc") << "mnuArchCli" << "frmClientes" << int(Qt::Key_Escape) << "cierra";
         QTest::newRow("frmProveedores Esc") << "mnuArchProv" << "frmProveedores" << int(Qt::Key_Escape) << "cierra";
         QTest::newRow("frmVehiculos Esc") << "mnuArchVehiculs" << "frmVehiculos" << int(Qt::Key_Escape) << "cierra";

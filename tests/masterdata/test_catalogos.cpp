@@ -502,15 +502,16 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList{kSoloNumeros});
         QLineEdit* capacidad = qobject_cast<QLineEdit*>(w.txtFields[7]);
         QTest::keyClicks(capacidad, QStringLiteral("300"));
+        // Enter is no character the filter judges: no message.
         QTest::keyClick(capacidad, Qt::Key_Return);
         QTest::keyClick(capacidad, Qt::Key_Backspace);
         QCOMPARE(capacidad->text(), QStringLiteral("30"));
-        QCOMPARE(mensajes.mensajes.size(), 2);
+        QCOMPARE(mensajes.mensajes.size(), 1);
         // Other boxes take any key.
         QLineEdit* color = qobject_cast<QLineEdit*>(w.txtFields[6]);
         QTest::keyClicks(color, QStringLiteral("rojo 2"));
         QCOMPARE(color->text(), QStringLiteral("rojo 2"));
-        QCOMPARE(mensajes.mensajes.size(), 2);
+        QCOMPARE(mensajes.mensajes.size(), 1);
     }
 
     void vehiculos() {

@@ -163,11 +163,13 @@ private slots:
         w->BuscarPalabra->setText(QStringLiteral("12"));
         Enter(w->BuscarPalabra);
         QCOMPARE(Listados(*w), QList<int>{a});
-        w->Grid1->setFocus();
-        QTRY_COMPARE(w->BuscarPalabra->text(), QStringLiteral("Buscar..."));
+        // Enter moved to the list; the box shows what the list is filtered by.
+        QTRY_VERIFY(w->Grid1->hasFocus());
+        QCOMPARE(w->BuscarPalabra->text(), QStringLiteral("12"));
         Enter(w->Grid1);
         QCOMPARE(autorizacion.llamadas.size(), 1);
         QCOMPARE(Listados(*w), QList<int>{b});
+        QCOMPARE(w->BuscarPalabra->text(), QStringLiteral("Buscar..."));
     }
 
     void cajaDeNumero() {
@@ -183,11 +185,19 @@ private slots:
         w->BuscarPalabra->setText(QStringLiteral("12"));
         Enter(w->BuscarPalabra);
         QCOMPARE(w->FilasListadas(), 3);
-        // Leaving the box puts "Buscar..." back; Enter in a date picker lists every number.
+        // Leaving the box keeps what the list is filtered by, a new reading too;
+        // an emptied box lists every number and shows "Buscar..." again.
+        w->FF->setFocus();
+        QTRY_VERIFY(w->FF->hasFocus() || w->FF->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(w->BuscarPalabra->text(), QStringLiteral("12"));
+        Enter(w->FF);
+        QCOMPARE(w->FilasListadas(), 3);
+        w->BuscarPalabra->setFocus();
+        w->BuscarPalabra->clear();
+        Enter(w->BuscarPalabra);
+        QCOMPARE(w->FilasListadas(), 4);
         w->FF->setFocus();
         QTRY_COMPARE(w->BuscarPalabra->text(), QStringLiteral("Buscar..."));
-        Enter(w->FF);
-        QCOMPARE(w->FilasListadas(), 4);
         // A typed apostrophe finds nothing, without a message.
         w->BuscarPalabra->setFocus();
         w->BuscarPalabra->setText(QStringLiteral("'"));
@@ -199,6 +209,35 @@ private slots:
         w->FF->SetValue(kAhora.date().addDays(1));
         Enter(w->FF);
         QCOMPARE(w->FilasListadas(), 0);
+    }
+
+    // The list one key from the search box: Down, or Enter once it filtered;
+    // Home and End go to its first and last row.
+    void listaPorTeclas() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        for (int n : {12, 21, 112, 1205}) AgregarPedido({.numero = n});
+        auto w = Selector(1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->BuscarPalabra->setFocus();
+        QTRY_VERIFY(w->BuscarPalabra->hasFocus());
+        QTest::keyClick(w->BuscarPalabra, Qt::Key_Down);
+        QVERIFY(w->Grid1->hasFocus());
+        QTest::keyClick(w->Grid1, Qt::Key_Home);
+        QCOMPARE(w->Grid1->Row(), 1);
+        QTest::keyClick(w->Grid1, Qt::Key_End);
+        QCOMPARE(w->Grid1->Row(), 4);
+        QTest::keyClick(w->Grid1, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(w->Grid1->Row(), 1);
+        w->BuscarPalabra->setFocus();
+        QTRY_VERIFY(w->BuscarPalabra->hasFocus());
+        w->BuscarPalabra->setText(QStringLiteral("12"));
+        Enter(w->BuscarPalabra);
+        QCOMPARE(w->FilasListadas(), 3);
+        QVERIFY(w->Grid1->hasFocus());
+        QCOMPARE(w->BuscarPalabra->text(), QStringLiteral("12"));
     }
 
     void filtroDeCliente() {

@@ -363,7 +363,8 @@ private slots:
     }
 
     // The list is rebuilt by Enter in a date picker or the search box; the
-    // search box shows "Buscar..." again when it loses the focus.
+    // search box, when it loses the focus, shows what the list is filtered
+    // by, and "Buscar..." again once emptied.
     void reconstruccionDeLista() {
         Entorno e;
         const int doce = AgregarPedido({.numero = 12});
@@ -381,6 +382,11 @@ private slots:
         QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
         QCOMPARE(Listados(w), (QList<int>{ayer, doce}));
         QEvent salida(QEvent::FocusOut);
+        QCoreApplication::sendEvent(w.BuscarPalabra, &salida);
+        QCOMPARE(w.BuscarPalabra->text(), QStringLiteral("12"));
+        w.BuscarPalabra->clear();
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(w.FilasListadas(), 3);
         QCoreApplication::sendEvent(w.BuscarPalabra, &salida);
         QCOMPARE(w.BuscarPalabra->text(), kTextoBuscar);
     }

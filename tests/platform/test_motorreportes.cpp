@@ -5,6 +5,7 @@
 #include "platform/reportes/PdfReporte.h"
 #include "platform/reportes/VistaPreviaReporte.h"
 #include "support/Apoyo.h"
+#include "support/ApoyoVentanas.h"
 
 #include <QAction>
 #include <limits>
@@ -16,6 +17,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QLabel>
 #include <QScreen>
 #include <QFile>
@@ -850,6 +852,76 @@ private slots:
         QVERIFY(!control->Trabajo());
         QVERIFY(control->GuardoPdf(c.Ruta(QStringLiteral("cerrada.pdf"))).Bien());
         QVERIFY(control->Trabajo() && control->Trabajo()->datos.filas.size() > 0);
+        delete control;
+    }
+
+    // Every action of the preview by keys: Tab reaches its buttons and Enter
+    // or Space presses them; Ctrl+P prints (the print dialog opens), Page
+    // Down and Page Up, Ctrl+End and Ctrl+Home move between pages, Ctrl++
+    // and Ctrl+- zoom.
+    void vistaPreviaConTeclas() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
+                                 "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'Z', '2024-05-01', 0, 1 FROM n"));
+        QWidget dueno;
+        auto* control = new ControlReporte(&dueno);
+        control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        QVERIFY(control->Action(kAccionVistaPrevia).Bien());
+        auto* vista = dynamic_cast<VistaPreviaReporte*>(control->Vista());
+        QVERIFY(vista);
+        vista->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(vista));
+        QVERIFY(vista->Paginas() > 3);
+        int dialogos = 0;
+        ModalGuionado guion([&](QDialog& d) {
+            ++dialogos;
+            return int(QDialog::Rejected);
+        });
+        auto tecla = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco ? foco : vista, Qt::Key(k), m);
+        };
+        tecla(Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(dialogos, 1);
+        tecla(Qt::Key_PageDown);
+        QCOMPARE(vista->PaginaActual(), 2);
+        tecla(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(vista->PaginaActual(), vista->Paginas());
+        tecla(Qt::Key_PageUp);
+        QCOMPARE(vista->PaginaActual(), vista->Paginas() - 1);
+        tecla(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(vista->PaginaActual(), 1);
+        const QWidget* hoja = vista->findChild<QWidget*>(QStringLiteral("paginas"));
+        const int ancho = hoja->width();
+        tecla(Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(hoja->width() > ancho);
+        tecla(Qt::Key_Minus, Qt::ControlModifier);
+        tecla(Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(hoja->width() < ancho);
+        // Tab reaches every button of the bar; each is pressed by Enter or Space.
+        QSet<QString> alcanzadas;
+        for (int i = 0; i < 30; ++i) {
+            tecla(Qt::Key_Tab);
+            if (auto* b = qobject_cast<QToolButton*>(QApplication::focusWidget()); b && b->defaultAction())
+                alcanzadas << b->defaultAction()->objectName();
+        }
+        for (const char* n : {"imprimir", "primera", "anterior", "siguiente", "ultima", "acercar", "alejar", "anchoPagina", "paginaCompleta"})
+            QVERIFY2(alcanzadas.contains(QString::fromLatin1(n)), n);
+        auto enfoco = [&](const char* nombre) {
+            for (auto* b : vista->findChildren<QToolButton*>())
+                if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String(nombre)) {
+                    b->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+        };
+        enfoco("imprimir");
+        tecla(Qt::Key_Return);
+        QCOMPARE(dialogos, 2);
+        tecla(Qt::Key_Space);
+        QCOMPARE(dialogos, 3);
+        enfoco("ultima");
+        tecla(Qt::Key_Return);
+        QCOMPARE(vista->PaginaActual(), vista->Paginas());
         delete control;
     }
 

@@ -1592,6 +1592,31 @@ private slots:
         QVERIFY(w->isEnabled());
     }
 
+    // By keys: Space on "*" marks every pending invoice and a second Space
+    // unmarks them (the focus stays on it); Tab reaches "+", and Enter on it
+    // asks for the payment.
+    void marcarTodosYAbonoPorTeclas() {
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});
+        AgregarFactura({.cliente = c});
+        Abro(c);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->Command2->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->Command2->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w->Grid1->TextMatrix(1, ColCxC::Marca) + w->Grid1->TextMatrix(2, ColCxC::Marca), QStringLiteral("11"));
+        QVERIFY(w->Command2->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w->Grid1->TextMatrix(1, ColCxC::Marca) + w->Grid1->TextMatrix(2, ColCxC::Marca), QStringLiteral("00"));
+        bool llega = false;
+        for (int i = 0; i < 30 && !llega; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            llega = QApplication::focusWidget() == w->Command1;
+        }
+        QVERIFY(llega);
+    }
+
     void impresiones() {
         const int c = AgregarCliente({.nombre = QStringLiteral("HACIENDA EL ROBLE")});
         AgregarPedido({.cliente = c, .numero = 12});

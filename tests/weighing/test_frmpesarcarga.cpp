@@ -549,6 +549,40 @@ private slots:
         QCOMPARE(w->Grid1->TextMatrix(2, ColPesaje::Ticket), QStringLiteral("00000502"));
     }
 
+    // Enter on a weighed line's marker column asks to revert with "No" as the
+    // default: a second Enter answers it, and nothing is reverted.
+    void dosEnterNoRevierten() {
+        const int p = Autorizado({Granel(0, 5000)});
+        auto w = Abierta(p, true);
+        {
+            RomanaTecleada romana({QStringLiteral("15000")});
+            DobleClic(*w, 1, 2);
+        }
+        QCOMPARE(w->Grid1->TextMatrix(1, ColPesaje::Ticket), QStringLiteral("00000501"));
+        // Enter on a question gives its default answer.
+        class EnterResponde : public MensajesGuionados {
+        public:
+            int Preguntar(const QString& texto, const QString& titulo) override {
+                MensajesGuionados::Preguntar(texto, titulo);
+                return vbYes;
+            }
+            int PreguntarNo(const QString& texto, const QString& titulo) override {
+                MensajesGuionados::PreguntarNo(texto, titulo);
+                return vbNo;
+            }
+        } enter;
+        w->show();
+        w->Grid1->SetRow(1);
+        w->Grid1->SetCol(ColPesaje::Marca);
+        w->Grid1->setFocus();
+        QTest::keyClick(w->Grid1, Qt::Key_Return);
+        QCOMPARE(enter.preguntasNo,
+                 QStringList{QStringLiteral("¿Está seguro de querer revertir la operación de pesaje con ticket 00000501?")});
+        QCOMPARE(w->Grid1->TextMatrix(1, ColPesaje::Ticket), QStringLiteral("00000501"));
+        QCOMPARE(Contador("NúmeroTicketRomana"), 501);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 1);
+    }
+
     // A failed weighing leaves the grid, the counter and the running weight; the window is enabled.
     void granelFalla() {
         const int p = Autorizado({Granel(0, 5000), Granel(0, 3000)});

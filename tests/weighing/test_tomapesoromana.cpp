@@ -76,6 +76,8 @@ private slots:
         QCOMPARE(d->windowTitle(), QStringLiteral("Tomando Peso Romana"));
         QCOMPARE(d->Command1->toolTip(), QStringLiteral("Tomar peso de romana"));
         QVERIFY(d->Aceptar->isDefault());
+        // It opens on the reading button: Enter or Space reads the scale.
+        QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->Command1));
         QCOMPARE(d->Peso->font().pointSize(), 36);
         QVERIFY(d->Peso->alignment() & Qt::AlignRight);
         for (const char* nombre : {"Peso", "Command1", "Aceptar", "Command2"})

@@ -41,7 +41,10 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() != QEvent::KeyPress) return QObject::eventFilter(objeto, evento);
         const auto* k = static_cast<const QKeyEvent*>(evento);
-        if (!EscribeTexto(*k) || TextoAdmitido(k->text(), admitidos_)) return QObject::eventFilter(objeto, evento);
+        // In a note box Enter types a line break, which no number takes.
+        const bool salto = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !qobject_cast<QLineEdit*>(objeto) &&
+                           !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!salto && (!EscribeTexto(*k) || TextoAdmitido(k->text(), admitidos_))) return QObject::eventFilter(objeto, evento);
         if (alRechazar_) alRechazar_();
         return true;
     }
@@ -55,8 +58,8 @@ private:
 
 bool EscribeTexto(const QKeyEvent& e) {
     if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    // Enter types a carriage return that no number box takes (as these boxes always did).
-    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return true;
+    // Enter, Tab and Esc are never judged: they accept, move and close.
+    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return false;
     const QString t = e.text();
     if (t.isEmpty()) return false;
     for (QChar c : t)

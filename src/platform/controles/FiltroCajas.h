@@ -18,8 +18,9 @@ inline const QString kMonto = QStringLiteral("0123456789,.");
 inline const QString kDigitos = QStringLiteral("0123456789");
 
 // Whether a key press types text that the filter judges: false for keys that
-// type nothing or a control character (Enter excepted: it is judged, and
-// refused), and for shortcuts.
+// type nothing or a control character (Enter, Tab, Esc), and for shortcuts.
+// A line box's filter lets Enter through (it accepts the window); a note
+// box's refuses the line break it would type.
 bool EscribeTexto(const QKeyEvent& e);
 // Whether every character of a text is among the admitted ones.
 bool TextoAdmitido(const QString& texto, const QString& admitidos);

@@ -159,6 +159,7 @@ void DevuelvoMemoriaEnReposo() {
 Ventana::Ventana(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     VigiloColocacion();
+    InstaloTeclasComunes();
     // The rows a window held (a month of tickets, a ledger) go back to the
     // system once the program has rested after it is gone; a window opened
     // meanwhile puts the trim off, so it finds the freed memory still there.
@@ -236,8 +237,14 @@ void Ventana::showEvent(QShowEvent* e) {
 }
 
 void Ventana::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && !CerrarConEscape) {
-        e->ignore();
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!CerrarConEscape) {
+            e->ignore();
+            return;
+        }
+        // As the close button: the window's own close handling runs first.
+        e->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(e);
@@ -281,6 +288,88 @@ bool Ventana::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+namespace {
+
+bool CierraHija(const QKeyEvent* k) {
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    return m == Qt::ControlModifier && (k->key() == Qt::Key_F4 || k->key() == Qt::Key_W);
+}
+
+bool PulsaBoton(const QKeyEvent* k) {
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    return m == Qt::NoModifier && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter);
+}
+
+// A button the focus is on that Enter presses: a push or tool button (not a
+// check box or an option, which Space changes).
+QAbstractButton* BotonPulsable(QObject* objeto) {
+    auto* b = qobject_cast<QAbstractButton*>(objeto);
+    if (!b || b->isCheckable() || !b->hasFocus() || !b->isEnabled() || !b->isVisible()) return nullptr;
+    return b;
+}
+
+// What Ctrl+F4 and Ctrl+W close: the active child window of the main window
+// in front, or the dialog or window of the program in front (never the main
+// window itself).
+QWidget* HijaACerrar() {
+    QWidget* activa = QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) activa = modal;
+    if (!activa) return nullptr;
+    if (auto* principal = qobject_cast<QMainWindow*>(activa)) {
+        if (auto* area = qobject_cast<QMdiArea*>(principal->centralWidget())) return area->activeSubWindow();
+        return nullptr;
+    }
+    const Qt::WindowType tipo = activa->windowType();
+    if (tipo != Qt::Window && tipo != Qt::Dialog) return nullptr;
+    return activa;
+}
+
+class TeclasComunes : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) || !objeto->isWidgetType())
+            return QObject::eventFilter(objeto, evento);
+        auto* k = static_cast<QKeyEvent*>(evento);
+        // The key goes to the widget with the focus: seen there once, not as
+        // it climbs to the parents.
+        if (objeto != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && static_cast<QWidget*>(objeto)->isWindow()))
+            return QObject::eventFilter(objeto, evento);
+        if (CierraHija(k)) {
+            // Taken before any shortcut of a frame or a control.
+            if (tipo == QEvent::ShortcutOverride) {
+                k->accept();
+                return true;
+            }
+            if (QWidget* hija = HijaACerrar()) {
+                QPointer<QWidget> viva(hija);
+                QTimer::singleShot(0, hija, [viva] {
+                    if (viva) viva->close();
+                });
+            }
+            return true;
+        }
+        if (tipo == QEvent::KeyPress && PulsaBoton(k) && !k->isAutoRepeat())
+            if (QAbstractButton* b = BotonPulsable(objeto)) {
+                b->click();
+                return true;
+            }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+}  // namespace
+
+void InstaloTeclasComunes() {
+    static QPointer<TeclasComunes> teclas;
+    if (teclas || !qApp) return;
+    teclas = new TeclasComunes(qApp);
+    qApp->installEventFilter(teclas);
 }
 
 bool PideEleccion(const QEvent* evento) {

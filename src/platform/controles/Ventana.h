@@ -30,6 +30,12 @@ void DevuelvoMemoriaEnReposo();
 // list is opened, Enter, F4, Alt+Down or Space.
 bool PideEleccion(const QEvent* evento);
 
+// The keys every window has, given once for the whole program (the first
+// Ventana installs them): Ctrl+F4 and Ctrl+W close the main window's active
+// child window, or the dialog in front; Enter on a focused button presses it,
+// as Space does.
+void InstaloTeclasComunes();
+
 class Ventana : public QDialog {
     Q_OBJECT
 public:
@@ -40,8 +46,10 @@ public:
     void Activar();
     bool YaActivada() const { return activada_; }
 
-    // Esc closes the window (as Cancel) only where a window asks for it.
-    bool CerrarConEscape = false;
+    // Esc closes the window as its close button does (the window's own
+    // question on unsaved typing first). A window that gives Esc another
+    // meaning turns it off.
+    bool CerrarConEscape = true;
 
     // The window sees every key before its controls (the original KeyPreview):
     // each key pressed in one of its widgets goes first to TeclaPrevia.

@@ -93,6 +93,7 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
     d_->frente = std::make_unique<FrenteAlCerrar>(dueno);
     setObjectName(QStringLiteral("VistaPreviaReporte"));
     setAttribute(Qt::WA_DeleteOnClose);
+    InstaloTeclasComunes();
     // The report's pages go back to the system once the program has rested
     // after the preview is gone.
     connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaEnReposo(); });
@@ -109,31 +110,52 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
     d_->pagina = new QLabel(this);
     d_->pagina->setObjectName(QStringLiteral("pagina"));
 
-    QAction* imprimir = barra->addAction(QStringLiteral("Imprimir"));
-    imprimir->setObjectName(QStringLiteral("imprimir"));
+    // Every action has its key, shown in its tooltip, and its button is
+    // reached by Tab (Enter or Space presses it).
+    auto accion = [this, barra](const QString& texto, const char* nombre, QList<QKeySequence> teclas) {
+        QAction* a = barra->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nombre));
+        a->setShortcuts(teclas);
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (!teclas.isEmpty())
+            a->setToolTip(texto + QStringLiteral(" (") + teclas.front().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+        if (QWidget* boton = barra->widgetForAction(a)) boton->setFocusPolicy(Qt::StrongFocus);
+        addAction(a);
+        return a;
+    };
+    QAction* imprimir = accion(QStringLiteral("Imprimir"), "imprimir", {QKeySequence(Qt::CTRL | Qt::Key_P)});
     imprimir->setVisible(controles);
+    imprimir->setEnabled(controles);
     if (controles) barra->addSeparator();
-    barra->addAction(QStringLiteral("|<"), this, [this] { IrAPagina(1); });
-    barra->addAction(QStringLiteral("<"), this, [this] { IrAPagina(PaginaActual() - 1); });
+    connect(accion(QStringLiteral("|<"), "primera", {QKeySequence(Qt::CTRL | Qt::Key_Home)}), &QAction::triggered, this,
+            [this] { IrAPagina(1); });
+    connect(accion(QStringLiteral("<"), "anterior", {QKeySequence(Qt::Key_PageUp)}), &QAction::triggered, this,
+            [this] { IrAPagina(PaginaActual() - 1); });
     barra->addWidget(d_->pagina);
-    barra->addAction(QStringLiteral(">"), this, [this] { IrAPagina(PaginaActual() + 1); });
-    barra->addAction(QStringLiteral(">|"), this, [this] { IrAPagina(Paginas()); });
+    connect(accion(QStringLiteral(">"), "siguiente", {QKeySequence(Qt::Key_PageDown)}), &QAction::triggered, this,
+            [this] { IrAPagina(PaginaActual() + 1); });
+    connect(accion(QStringLiteral(">|"), "ultima", {QKeySequence(Qt::CTRL | Qt::Key_End)}), &QAction::triggered, this,
+            [this] { IrAPagina(Paginas()); });
     barra->addSeparator();
     auto zoom = [this](double factor) {
         d_->zoom = d_->hoja->Escala() * factor;
         d_->ajuste = Datos::Libre;
         d_->hoja->FijoEscala(std::clamp(d_->zoom, 0.5, 20.0));
     };
-    barra->addAction(QStringLiteral("Acercar"), this, [zoom] { zoom(1.25); });
-    barra->addAction(QStringLiteral("Alejar"), this, [zoom] { zoom(0.8); });
-    barra->addAction(QStringLiteral("Ancho de página"), this, [this] {
-        d_->ajuste = Datos::Ancho;
-        Ajusto();
-    });
-    barra->addAction(QStringLiteral("Página completa"), this, [this] {
-        d_->ajuste = Datos::Completa;
-        Ajusto();
-    });
+    connect(accion(QStringLiteral("Acercar"), "acercar", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}),
+            &QAction::triggered, this, [zoom] { zoom(1.25); });
+    connect(accion(QStringLiteral("Alejar"), "alejar", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}), &QAction::triggered, this,
+            [zoom] { zoom(0.8); });
+    connect(accion(QStringLiteral("Ancho de página"), "anchoPagina", {QKeySequence(Qt::CTRL | Qt::Key_1)}), &QAction::triggered, this,
+            [this] {
+                d_->ajuste = Datos::Ancho;
+                Ajusto();
+            });
+    connect(accion(QStringLiteral("Página completa"), "paginaCompleta", {QKeySequence(Qt::CTRL | Qt::Key_2)}), &QAction::triggered,
+            this, [this] {
+                d_->ajuste = Datos::Completa;
+                Ajusto();
+            });
 
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -212,8 +234,6 @@ void VistaPreviaReporte::closeEvent(QCloseEvent* e) {
 void VistaPreviaReporte::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Escape: close(); return;
-    case Qt::Key_PageDown: IrAPagina(PaginaActual() + 1); return;
-    case Qt::Key_PageUp: IrAPagina(PaginaActual() - 1); return;
     default: QWidget::keyPressEvent(e);
     }
 }
