@@ -9,6 +9,7 @@
 #include "platform/controles/Grilla.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/controles/TrabajoAparte.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/sqlite/SentenciaVigilada.h"
 #include "core/frmBuscador.h"
 

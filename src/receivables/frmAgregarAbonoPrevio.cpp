@@ -45,6 +45,10 @@ frmAgregarAbonoPrevio::frmAgregarAbonoPrevio(QWidget* parent) : Ventana(parent) 
         g->addWidget(campos[f], f, 1);
     }
     g->addWidget(Aceptar, 5, 1, Qt::AlignRight);
+    // Tab follows the boxes as they stand, top to bottom.
+    setTabOrder(t_[2], Combo2);
+    setTabOrder(Combo2, t_[3]);
+    setTabOrder(t_[3], Aceptar);
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
     adjustSize();
     // Centred on its owner.

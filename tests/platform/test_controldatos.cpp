@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -625,6 +626,42 @@ private slots:
         QCOMPARE(s.findChild<QLineEdit*>()->text(), resultado.toString(QStringLiteral("dd/MM/yyyy")));
         QCOMPARE(m.mensajes.size(), esperada.isValid() ? 0 : 1);
         if (!esperada.isValid()) QVERIFY2(m.mensajes.value(0).startsWith(QStringLiteral("La fecha \"")), qPrintable(m.mensajes.value(0)));
+    }
+
+    // Tab and Shift+Tab leave the date box from any part of the date, as
+    // from any other box; the date typed before Tab is kept.
+    void tabSaleDeLaFecha() {
+        QWidget ventana;
+        auto* antes = new QLineEdit(&ventana);
+        auto* s = new SelectorFecha(&ventana);
+        auto* despues = new QLineEdit(&ventana);
+        auto* capa = new QVBoxLayout(&ventana);
+        capa->addWidget(antes);
+        capa->addWidget(s);
+        capa->addWidget(despues);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        ventana.activateWindow();
+        s->SetValue(QDate(2024, 3, 5));
+        for (const auto parte : {QDateTimeEdit::DaySection, QDateTimeEdit::MonthSection, QDateTimeEdit::YearSection}) {
+            s->setFocus();
+            QTRY_VERIFY(s->hasFocus());
+            s->setSelectedSection(parte);
+            QTest::keyClick(s, Qt::Key_Tab);
+            QTRY_VERIFY2(despues->hasFocus(), qPrintable(QString::number(parte)));
+            s->setFocus();
+            QTRY_VERIFY(s->hasFocus());
+            s->setSelectedSection(parte);
+            QTest::keyClick(s, Qt::Key_Backtab, Qt::ShiftModifier);
+            QTRY_VERIFY2(antes->hasFocus(), qPrintable(QString::number(parte)));
+        }
+        s->setFocus();
+        QTRY_VERIFY(s->hasFocus());
+        s->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(s, QStringLiteral("13"));
+        QTest::keyClick(s, Qt::Key_Tab);
+        QTRY_VERIFY(despues->hasFocus());
+        QCOMPARE(s->Value(), QDate(2024, 3, 13));
     }
 
     // The calendar is built when the clerk opens it (a click on the box's

@@ -179,7 +179,7 @@ private slots:
 
     // Tab on each tab of the payment dialog, from "Aceptar": the tab's
     // controls as they stand on it, top to bottom, then the tabs and
-    // "Aceptar" again. (A date box takes one Tab per field of the date: day, month, year.)
+    // "Aceptar" again.
     void ordenDeTabulacion_data() {
         QTest::addColumn<int>("pestana");
         QTest::addColumn<QStringList>("orden");
@@ -262,6 +262,23 @@ private slots:
         QCOMPARE(d.ElMonto, Dinero::EnCentavos(1500'50));
         QCOMPARE(d.ElMedio, 4);
         QCOMPARE(d.Nota.size(), 200);
+    }
+
+    // Tab in the prior payment's dialog follows its boxes top to bottom, from
+    // the amount to "Aceptar".
+    void abonoPrevioTabulacion() {
+        frmAgregarAbonoPrevio d;
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.T(0)->setFocus();
+        QTRY_VERIFY(d.T(0)->hasFocus());
+        QStringList visitados{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visitados << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visitados, (QStringList{"T(0)", "T(1)", "T(2)", "Combo2", "T(3)", "Aceptar"}));
     }
 
     // The assignment dialog opens with the focus in its grid: Enter there

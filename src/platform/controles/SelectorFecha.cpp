@@ -304,6 +304,8 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
     QDateEdit::keyPressEvent(e);
 }
 
+bool SelectorFecha::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
 void SelectorFecha::keyReleaseEvent(QKeyEvent* e) {
     emit Tecla2(CodigoTecla(e));
     QDateEdit::keyReleaseEvent(e);

@@ -49,6 +49,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // Tab and Shift+Tab leave the box whatever part of the date is selected
+    // (the date box would otherwise walk its day, month and year first).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Digits and "/" typed since the box last showed a date; while it is not
