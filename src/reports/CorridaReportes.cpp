@@ -236,6 +236,7 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
         control->SelectionFormula += CondicionCorrida();
         control->ParametrosSeleccion = ParametrosCorrida(corrida);
     }
+    control->LecturaPorTramos = enCurso.has_value();
     if (avanceCorrida) {
         // The bar shows at once, before the staging's first statement.
         avanceCorrida(FaseCorrida::Preparacion, 0, 0);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -104,15 +105,31 @@ bool MontoPresente(const QVariant& v) { return EsNumero(v) && MontoValido(v); }
 // Rows between two reports of progress.
 constexpr int kLote = 200;
 
+// Days of documents a piece of the ledger's reading covers: a few dozen
+// milliseconds of the saved query, a year in about forty pieces.
+constexpr int kDiasTramo = 10;
+
+// The stored period is no longer the one this reading stored: another
+// station stored its own meanwhile.
+struct PeriodoCambiado {};
+
 // The rows of the saved query for the stored period, read on a read-only
 // connection of its own in a worker thread: over years of invoices the
 // query takes a second or more, and meanwhile the calling thread keeps
 // handling events (user input excluded), so its windows stay painted.
-QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
+// The period is read in pieces of kDiasTramo days, in date order, each
+// piece in a read transaction of its own that first checks the stored
+// period is still this one (PeriodoCambiado otherwise): another station's
+// save waits for one piece at most. The pieces split the period by the
+// date the query orders by, so together they are its rows in its order;
+// a document saved meanwhile in a piece already read is left out, as it
+// would be from a reading made a moment earlier.
+QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, const QDate& hasta) {
     static std::atomic<int> serie{0};
     const QString nombre = QStringLiteral("LibroVentas-") + QString::number(++serie);
     QVector<QSqlRecord> filas;
     std::unique_ptr<ErrorBD> falla;
+    bool cambiado = false;
     std::unique_ptr<QThread> hilo(QThread::create([&] {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
@@ -121,8 +138,22 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
             try {
                 if (!db.open()) throw ErrorBD(db.lastError().text());
                 PreparoConexion(db);
-                filas = Filas(db, QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
-                                                 "ORDER BY Fecha, Documento"));
+                const QString sql = QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
+                                                   "AND Fecha >= ? AND Fecha < ? ORDER BY Fecha, Documento");
+                const QDate despues = hasta.addDays(1);
+                for (QDate d = desde; d < despues && !cambiado;) {
+                    const QDate siguiente = std::min(d.addDays(kDiasTramo), despues);
+                    Ejecutar(db, QStringLiteral("BEGIN DEFERRED"));
+                    try {
+                        if (!TablaConfiguracion::EsPeriodo(db, desde, hasta)) cambiado = true;
+                        else filas += Filas(db, sql, {TextoDia(d), TextoDia(siguiente)});
+                    } catch (...) {
+                        Ejecutar(db, QStringLiteral("ROLLBACK"));
+                        throw;
+                    }
+                    Ejecutar(db, QStringLiteral("COMMIT"));
+                    d = siguiente;
+                }
             } catch (const ErrorBD& e) {
                 falla = std::make_unique<ErrorBD>(e);
             } catch (const std::exception& e) {
@@ -139,6 +170,7 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
     espera.exec(QEventLoop::ExcludeUserInputEvents);
     hilo->wait();
     if (falla) throw *falla;
+    if (cambiado) throw PeriodoCambiado{};
     return filas;
 }
 
@@ -165,9 +197,21 @@ QStringList DocumentosSinFecha() {
 
 QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance, QStringList* avisos) {
     QSqlDatabase db = Conexion(BD::Principal);
-    TablaConfiguracion::FijoPeriodo(db, desde, hasta);
     if (avance) avance(0, 1);
-    const QVector<QSqlRecord> leidas = LeoLibroEnHilo(RutaDe(BD::Principal));
+    // A period another station stores while the pieces are read is stored
+    // again and the reading made again.
+    QVector<QSqlRecord> leidas;
+    constexpr int kIntentos = 3;
+    for (int intento = 1;; ++intento) {
+        TablaConfiguracion::FijoPeriodo(db, desde, hasta);
+        try {
+            leidas = LeoLibroEnHilo(RutaDe(BD::Principal), desde, hasta);
+            break;
+        } catch (const PeriodoCambiado&) {
+            if (intento == kIntentos)
+                throw ErrorBD(QStringLiteral("Otra estación cambió el período mientras se leía el libro de ventas."));
+        }
+    }
     const int total = static_cast<int>(leidas.size());
     if (avance) avance(0, total);
     int hechos = 0;

@@ -31,6 +31,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -376,6 +377,58 @@ private slots:
         const ResultadoReporte r = control.Action(kAccionVistaPrevia);
         QVERIFY2(r.Bien(), qPrintable(r.descripcion));
         QCOMPARE(Codigos(control), codigos);
+    }
+
+    // A run over its own rows reads them in pieces, each its own read
+    // transaction: another connection commits between two pieces (and
+    // never while a reading in one piece lasts), and the rows, in their
+    // order among equal keys too, are those of one reading.
+    void lecturaPorTramos() {
+        Carpeta c;
+        // Fifty thousand rows, nine in ten of the run "R" among rows of
+        // another, with keys that repeat (the order among equals shows).
+        c.Ejecuto(QStringLiteral("INSERT INTO Prueba (Código, Nombre, Grupo, Monto) WITH RECURSIVE n(i) AS "
+                                 "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+                                 "SELECT (i * 7919) % 500, 'N', CASE WHEN i % 10 = 0 THEN 'S' ELSE 'R' END, i FROM n"));
+        const QByteArray plantilla = R"({
+  "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
+  "detalle": {"alto": 5, "columnas": [{"título": "Código", "campo": "Código", "ancho": 25},
+                                      {"título": "Monto", "campo": "Monto", "ancho": 25}]}})";
+        const QString rpt = c.Plantilla(QStringLiteral("tramos.rpt"), plantilla);
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(c.Ruta(kArchivo)).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(otra, 0);
+        // While the rows are read: a commit of the other connection, without waiting.
+        auto corro = [&](bool porTramos, int* durante) {
+            ControlReporte control;
+            control.ReportFileName = rpt;
+            control.SelectionFormula = QStringLiteral("{Prueba.Grupo}='R'");
+            control.LecturaPorTramos = porTramos;
+            control.Avance = [&](FaseReporte fase, int hechos, int) {
+                if (fase != FaseReporte::Lectura || hechos <= 0 || hechos >= 45000) return true;
+                bool bien = sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+                bien = bien && sqlite3_exec(otra, "INSERT INTO Prueba (Código, Grupo) VALUES (-1, 'S')", nullptr, nullptr, nullptr) == SQLITE_OK;
+                bien = bien && sqlite3_exec(otra, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+                if (!bien) sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+                if (bien) ++*durante;
+                return true;
+            };
+            const ResultadoReporte r = control.Action(kAccionVistaPrevia);
+            [&] { QVERIFY2(r.Bien(), qPrintable(r.descripcion)); }();
+            QList<QPair<int, double>> filas;
+            const FilasReporte& leidas = control.Trabajo()->datos.filas;
+            for (int i = 0; i < leidas.size(); ++i)
+                filas << qMakePair(leidas.Valor(i, QStringLiteral("Código")).toInt(), leidas.Valor(i, QStringLiteral("Monto")).toDouble());
+            return filas;
+        };
+        int enUna = 0, enTramos = 0;
+        const auto una = corro(false, &enUna);
+        const auto tramos = corro(true, &enTramos);
+        sqlite3_close(otra);
+        QCOMPARE(una.size(), 45000);
+        QCOMPARE(tramos, una);
+        QCOMPARE(enUna, 0);
+        QVERIFY2(enTramos >= 2, qPrintable(QString::number(enTramos)));
     }
 
     // The rows of a run come in the order SQLite's ORDER BY gives them (the

@@ -5,6 +5,7 @@
 #include "core/Sesion.h"
 #include "platform/reportes/HojaCalculo.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/serie/Reloj.h"
 #include "reports/LibroVentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
@@ -414,6 +415,35 @@ private slots:
         }
         QCOMPARE(celdas.value(QStringLiteral("C8")), qMakePair(QStringLiteral("s"), QStringLiteral("12345678901234567890")));
         QCOMPARE(celdas.value(QStringLiteral("D8")), qMakePair(QStringLiteral("s"), QStringLiteral("98765432109876543210")));
+    }
+
+    // A period longer than one piece of the reading: the rows are those of
+    // the saved query read at once, in its order, with documents on the
+    // first and last day, on both sides of every boundary between pieces,
+    // with a time of day, and just outside the period.
+    void periodoEnTramos() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({});
+        const QDate desde(2024, 1, 1), hasta(2024, 3, 9);
+        for (QDate d = desde.addDays(-1); d <= hasta.addDays(1); d = d.addDays(1)) {
+            const int dia = static_cast<int>(desde.daysTo(d));
+            if (dia % 10 != 0 && dia % 10 != 9 && dia % 10 != 1 && d != hasta && d != hasta.addDays(1)) continue;
+            // Numbers that do not follow the dates: the order is by date, then number.
+            AgregarFactura({.cliente = cli, .fecha = d, .factura = 1000 - dia});
+            const int f = AgregarFactura({.cliente = cli, .fecha = d, .factura = 2000 + dia});
+            if (dia % 3 == 0) Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = Fecha || ' 23:59:59' WHERE Código = ?"), {f});
+        }
+        const QVector<QVariantList> f = FilasLibroVentas(desde, hasta);
+        QStringList leidas, esperadas;
+        for (const QVariantList& r : f) leidas << r[0].toString() + QLatin1Char(' ') + r[2].toString();
+        for (const QSqlRecord& r : Filas(Pri(), QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 ORDER BY Fecha, Documento")))
+            esperadas << QStringLiteral("  ") + DiaDeTexto(r.value(QStringLiteral("Fecha")).toString()).toString(QStringLiteral("dd/MM/yyyy")) +
+                             QLatin1Char(' ') + r.value(QStringLiteral("Documento")).toString();
+        QCOMPARE(leidas, esperadas);
+        QVERIFY(leidas.size() > 40);
+        QCOMPARE(leidas.first(), QStringLiteral("  01/01/2024 1000"));
+        QCOMPARE(leidas.last(), QStringLiteral("  09/03/2024 2068"));
     }
 
     void sinDocumentos() {

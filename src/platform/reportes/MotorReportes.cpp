@@ -25,6 +25,7 @@
 #endif
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -122,11 +123,21 @@ int AvanceLectura(void* datos) {
     return 0;
 }
 
+// A piece of a reading in pieces: at most this many rows, or as many as
+// this many milliseconds read, whichever comes first.
+constexpr int kFilasTramo = 20000;
+constexpr int kMsTramo = 50;
+
 // Reads the rows of a statement into `filas`, every column of the result,
 // the texts of the columns named in `comparadas` each held once.
+// `porTramos`: the statement's last column is the row's rowid (not kept) and
+// its last parameter, after `valores`, the rowid after which it reads, in
+// rowid order; it is run again from the last row read every kFilasTramo rows
+// or kMsTramo ms, each run its own read transaction when the connection has
+// none open, so the file is let go between pieces.
 // Throws std::runtime_error with SQLite's message.
 void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores, const QStringList& comparadas,
-              FilasReporte& filas, const AvanceReporte& avance) {
+              FilasReporte& filas, const AvanceReporte& avance, bool porTramos = false) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw std::runtime_error("El controlador de base de datos no es SQLite.");
     sqlite3_stmt* st = nullptr;
@@ -142,7 +153,9 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
         }
     } fin{h, st};
     for (int i = 0; i < valores.size(); ++i) LigoValor(st, i + 1, valores[i]);
-    const int n = sqlite3_column_count(st);
+    const int desde = static_cast<int>(valores.size()) + 1;
+    if (porTramos) sqlite3_bind_int64(st, desde, std::numeric_limits<sqlite3_int64>::min());
+    const int n = sqlite3_column_count(st) - (porTramos ? 1 : 0);
     QStringList nombres;
     for (int c = 0; c < n; ++c) nombres << QString::fromUtf8(sqlite3_column_name(st, c));
     filas.FijoColumnas(nombres);
@@ -158,6 +171,9 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     constexpr int kMuestra = 1024;
     std::vector<bool> comparada(static_cast<size_t>(n)), porValor(static_cast<size_t>(n), true);
     for (int c = 0; c < n; ++c) comparada[static_cast<size_t>(c)] = comparadas.contains(nombres[c], Qt::CaseInsensitive);
+    QElapsedTimer tramo;
+    tramo.start();
+    int enTramo = 0;
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
         if (filas.size() > 0 && filas.size() % kMuestra == 0)
@@ -179,6 +195,16 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
             }
         }
         if (avance && filas.size() % 5000 == 0) avance(FaseReporte::Lectura, filas.size(), 0);
+        if (porTramos && (++enTramo >= kFilasTramo || tramo.elapsed() >= kMsTramo)) {
+            // The piece ends: the statement reset ends its read, and the
+            // next piece starts after the last row read.
+            const sqlite3_int64 ultima = sqlite3_column_int64(st, n);
+            sqlite3_reset(st);
+            if (avance) avance(FaseReporte::Lectura, filas.size(), 0);
+            sqlite3_bind_int64(st, desde, ultima);
+            enTramo = 0;
+            tramo.restart();
+        }
     }
     if (r != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
 }
@@ -493,6 +519,18 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
         return Falla(FallaReporte::kErrorDatos, QString::fromUtf8(e.what()));
     }
 
+    // A run's own rows are read in pieces when the source is a table with
+    // rowids (a view, or a table without them, is read at once).
+    bool porTramos = false;
+    if (LecturaPorTramos) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT type, sql FROM sqlite_schema WHERE name = ? COLLATE NOCASE"));
+        q.addBindValue(p.tabla);
+        if (!q.exec()) return Falla(FallaReporte::kErrorDatos, q.lastError().text());
+        porTramos = q.next() && q.value(0).toString() == QLatin1String("table") &&
+                    !q.value(1).toString().contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
+    }
+
     // The source's columns (a table or a view).
     QStringList columnas;
     QHash<QString, QString> tipos;
@@ -508,6 +546,10 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
     }
     if (columnas.isEmpty())
         return Falla(FallaReporte::kErrorDatos, QStringLiteral("No existe la tabla \"%1\" en \"%2\".").arg(p.tabla, ruta));
+    // A column of its own named as the rowid hides it.
+    for (const QString& c : columnas)
+        for (const char* nombre : {"rowid", "_rowid_", "oid"})
+            if (c.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0) porTramos = false;
     for (const QString& campo : p.Campos()) {
         bool esta = false;
         for (const QString& c : columnas) esta = esta || c.compare(campo, Qt::CaseInsensitive) == 0;
@@ -536,6 +578,15 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
     QString sql = QStringLiteral("SELECT ") + (seleccion.isEmpty() ? QStringLiteral("*") : seleccion.join(QStringLiteral(", "))) +
                   QStringLiteral(" FROM ") + IdentificadorSQL(p.tabla);
     if (!condicion.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condicion.sql;
+    // In pieces: the rows in rowid order, each piece from the row after the
+    // last one read, found by the rowid (no index, so a piece never sorts
+    // the rows of the pieces after it).
+    QString sqlTramos;
+    if (porTramos)
+        sqlTramos = QStringLiteral("SELECT ") + (seleccion.isEmpty() ? QStringLiteral("*") : seleccion.join(QStringLiteral(", "))) +
+                    QStringLiteral(", rowid FROM ") + IdentificadorSQL(p.tabla) + QStringLiteral(" NOT INDEXED WHERE ") +
+                    (condicion.sql.isEmpty() ? QString() : QStringLiteral("(") + condicion.sql + QStringLiteral(") AND ")) +
+                    QStringLiteral("rowid > ? ORDER BY rowid");
     const std::vector<CampoOrden> orden = CamposOrden(p, tipos);
     QStringList comparadas;
     for (const CampoOrden& c : orden) comparadas << c.campo;
@@ -544,7 +595,8 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
 
     if (Avance) Avance(FaseReporte::Lectura, 0, 0);
     try {
-        LeoFilas(db, sql, condicion.valores, comparadas, trabajo->datos.filas, Avance);
+        if (porTramos) LeoFilas(db, sqlTramos, condicion.valores, comparadas, trabajo->datos.filas, Avance, true);
+        else LeoFilas(db, sql, condicion.valores, comparadas, trabajo->datos.filas, Avance);
         if (!OrdenoFilas(ManejadorSQLite(db), trabajo->datos.filas, orden, Avance)) {
             trabajo->datos.filas = FilasReporte();
             LeoFilas(db, sql + OrdenReporte(orden), condicion.valores, comparadas, trabajo->datos.filas, Avance);

@@ -168,6 +168,14 @@ public:
     // out or shown. Not called when the run fails before its rows are read.
     std::function<bool()> LecturaTerminada;
 
+    // The rows the selection formula picks are the run's own (staged for
+    // it): no other connection writes or removes them while it lasts. They
+    // are then read in short pieces in the table's rowid order, each its
+    // own read transaction, so another station's save waits for a piece at
+    // most, never for the whole reading; the rows are the ones a single
+    // read gives. A view is read at once.
+    bool LecturaPorTramos = false;
+
     // Starts a run: 7 preview, 1 print on the default printer.
     ResultadoReporte Action(int accion);
     // Writes the report as a PDF file: the last run's rows and layout when
