@@ -252,6 +252,9 @@ QVariantList DiasPeriodo(const QDate& desde, const QDate& hasta) {
     CondicionDias({}, {}, QStringLiteral("Fecha"), desde, hasta, valores);
     return valores;
 }
+// The indexes of a copy the statement finds by key and by the period's days
+// (Dias over the copy: each shape's range reads the index, not the copy).
+QStringList PorDia() { return {QStringLiteral("Código"), QStringLiteral("Fecha")}; }
 
 QVector<Copia> CopiasDeBusqueda(bool conCV, const QStringList& tablas) {
     QVector<Copia> c;
@@ -291,8 +294,7 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     i.Valor("CampoTextoEsp30", hora);
     // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
-    copias.push_back({pedidos, Dias(QStringLiteral("Código"), pedidos, desde, hasta), periodo, {QStringLiteral("Código")},
-                      kColumnasPedido});
+    copias.push_back({pedidos, Dias(QStringLiteral("Código"), pedidos, desde, hasta), periodo, PorDia(), kColumnasPedido});
     copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"), Dias(QStringLiteral("Pedido"), pedidos, desde, hasta), periodo,
                       {QStringLiteral("Código"), QStringLiteral("Pedido")}, kColumnasLinea});
     Escribo(reporte, copias, numeradas, periodo, i,
@@ -346,13 +348,13 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // of the staging.
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
     const QString ticketsDelPeriodo = QStringLiteral("Anulado = 0 AND Pedido > 0 AND ") + Dias(QStringLiteral("Código"), tiquetes, desde, hasta);
-    copias.push_back({tiquetes, ticketsDelPeriodo, periodo, {QStringLiteral("Código")},
+    copias.push_back({tiquetes, ticketsDelPeriodo, periodo, PorDia(),
                       QStringLiteral("Código, Número, PedidoDetalle, PesoInicial, PesoFinal, Anulado, Pedido, Fecha, Local")});
     copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"),
                       QStringLiteral("Código IN (SELECT PedidoDetalle FROM modulo.TicketRomana WHERE %1)").arg(ticketsDelPeriodo), periodo,
                       {QStringLiteral("Código")}, kColumnasLinea + QStringLiteral(", CódigoVenta")});
-    copias.push_back({pedidos, Dias(QStringLiteral("Código"), pedidos, desde, hasta), periodo, {QStringLiteral("Código")}, kColumnasPedido});
-    copias.push_back({ventas, Dias(QStringLiteral("Código"), ventas, desde, hasta), periodo, {QStringLiteral("Código")},
+    copias.push_back({pedidos, Dias(QStringLiteral("Código"), pedidos, desde, hasta), periodo, PorDia(), kColumnasPedido});
+    copias.push_back({ventas, Dias(QStringLiteral("Código"), ventas, desde, hasta), periodo, PorDia(),
                       QStringLiteral("Código, Factura, Fecha, Local")});
     Escribo(reporte, copias, tickets, periodo, i,
             QStringLiteral(" FROM tk") + lineas + JoinsLinea(conCV) + factura + donde,
@@ -408,12 +410,12 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
     }
     if (conCV) ChoferVehiculo(i);
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Proveedores"), QStringLiteral("main.Productos")});
-    copias.push_back({tabla, Dias(QStringLiteral("Código"), tabla, desde, hasta), periodo, {QStringLiteral("Código")}});
+    copias.push_back({tabla, Dias(QStringLiteral("Código"), tabla, desde, hasta), periodo, PorDia()});
     copias.push_back({QStringLiteral("modulo.RecepcionesDetalle"), Dias(QStringLiteral("Recepción"), tabla, desde, hasta), periodo,
                       {QStringLiteral("Código"), QStringLiteral("Recepción")}});
     if (conTicket)
         copias.push_back({tiquetes, QStringLiteral("Recepción > 0 AND ") + Dias(QStringLiteral("Código"), tiquetes, desde, hasta), periodo,
-                          {QStringLiteral("Código")}});
+                          PorDia()});
     Escribo(reporte, copias, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
             periodo, QStringLiteral("SELECT count(*)") + recepciones + donde, periodo, avance, corrida);
 }

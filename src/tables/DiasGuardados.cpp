@@ -40,7 +40,13 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
                    QStringLiteral(" AND (typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND (length(%1) = 5 OR "
                                   "(substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))))")
                        .arg(columna);
-            valores << primero << ultimo + 1;
+            // Past the last count the bound is a text above every digit: a
+            // six-digit bound would sort below the counts' texts.
+            valores << primero;
+            if (ultimo < kUltimoDiaContado)
+                valores << ultimo + 1;
+            else
+                valores << QStringLiteral(":");
         }
     }
     return sql + QLatin1Char(')');

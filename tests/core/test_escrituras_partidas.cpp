@@ -823,7 +823,15 @@ private slots:
 
     // An order whose flag says free but whose document is in the main file
     // is refused, naming the document; the start-up check then marks it.
+    // The document's date in any shape a list by day reads: found the same.
+    void documentoVivoSinMarca_data() {
+        QTest::addColumn<QVariant>("fecha");  // invalid: as the invoicing wrote it
+        QTest::newRow("del programa") << QVariant();
+        QTest::newRow("día primero") << QVariant(QStringLiteral("12/03/2024"));
+        QTest::newRow("días contados con hora") << QVariant(45363.5);
+    }
     void documentoVivoSinMarca() {
+        QFETCH(QVariant, fecha);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
@@ -831,6 +839,7 @@ private slots:
         const PedidoAFacturar fila = AFacturar(o);
         const QString numero = NumeroDocumento(Num(Mod(), QStringLiteral("SELECT Número FROM PedidoCliente WHERE Código = ?"), {o}));
         const ResultadoFacturacion r = CreoDocumento(fila, {.control = 9, .formaPago = 1});
+        if (fecha.isValid()) Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = ? WHERE ModeloFactura = ?"), {fecha, r.primera});
         Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 0, Venta = 0 WHERE Código = ?"), {o});
         Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = 0 WHERE Pedido = ?"), {o});
         try {
