@@ -36,6 +36,7 @@
 #include "reports/RegistroReportes.h"
 #include "reports/frmParametros.h"
 #include "support/Apoyo.h"
+#include "support/PantallaX.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 #include "support/Ventanas.h"
@@ -72,50 +73,12 @@ void EsperoQue(F condicion, int ms) {
     static_cast<void>(QTest::qWaitFor(condicion, ms));
 }
 
-// One command of the X utilities on the test's display; its output.
-QString X(const QString& programa, const QStringList& argumentos) {
-    QProcess p;
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-bool HayManejador(const QString& pantalla) {
-    return X(QStringLiteral("xprop"), {QStringLiteral("-display"), pantalla, QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-        .contains(QLatin1String("window id"));
-}
-
-// Xvfb and openbox on the first free display, ended by a watcher when this
-// process ends (however it ends). The display's name, or empty.
-QString ArrancoPantalla() {
-    for (int n = 71; n < 250; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) continue;
-        const QString pantalla = QStringLiteral(":%1").arg(n);
-        const QString guion =
-            QStringLiteral("Xvfb %1 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & x=$!; "
-                           "for i in $(seq 200); do [ -e /tmp/.X11-unix/X%2 ] && break; sleep 0.05; done; "
-                           "DISPLAY=%1 openbox >/dev/null 2>&1 & o=$!; "
-                           "while kill -0 %3 2>/dev/null; do sleep 0.5; done; kill $o $x 2>/dev/null")
-                .arg(pantalla).arg(n).arg(getpid());
-        if (!QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), guion})) return {};
-        for (int i = 0; i < 200; ++i) {
-            if (HayManejador(pantalla)) return pantalla;
-            usleep(50000);
-        }
-    }
-    return {};
-}
-
 // A window's frame as the manager has it: the client's place on the screen
 // and the extents of the frame around it. Empty while not framed.
 QRect MarcoDelManejador(const QWidget* w) {
     const QString id = QString::number(w->winId());
-    const QString info = X(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-    const QString extension = X(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString info = SalidaX(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString extension = SalidaX(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
     static const QRegularExpression cifras(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
     const QRegularExpressionMatch m = cifras.match(extension);
     if (!m.hasMatch()) return {};
@@ -129,7 +92,7 @@ QRect MarcoDelManejador(const QWidget* w) {
 
 // The window the manager has active.
 quint64 VentanaActiva() {
-    const QString t = X(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    const QString t = SalidaX(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
     static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
     return id.match(t).captured().toULongLong(nullptr, 16);
 }
@@ -154,7 +117,7 @@ QStringList RevisoMarco(QWidget* w, frmMain& principal) {
             marco = MarcoDelManejador(w);
             // A window that maximises itself (the reception register) takes the whole screen by design.
             const QString estado =
-                X(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")});
+                SalidaX(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")});
             if ((w->windowState() & Qt::WindowMaximized) && estado.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")))
                 return true;
             const QRect pantalla = w->screen()->geometry();
@@ -426,7 +389,7 @@ public:
     // Before the application exists: the display with its window manager.
     static void initMain() {
         QString pantalla = qEnvironmentVariable("HALVENDA_PANTALLA");
-        if (pantalla.isEmpty()) pantalla = ArrancoPantalla();
+        if (pantalla.isEmpty()) pantalla = ArrancoPantalla(71);
         if (pantalla.isEmpty()) return;
         qputenv("DISPLAY", pantalla.toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -17,6 +17,7 @@
 #include "platform/reportes/HojaCalculo.h"
 #include "support/Apoyo.h"
 #include "support/ApoyoVentanas.h"
+#include "support/PantallaX.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 #include "support/Ventanas.h"
@@ -42,45 +43,6 @@
 #include <unistd.h>
 
 namespace {
-
-// One command of the X utilities on the test's display; its output.
-QString X(const QString& programa, const QStringList& argumentos) {
-    QProcess p;
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-bool HayManejador(const QString& pantalla) {
-    return X(QStringLiteral("xprop"), {QStringLiteral("-display"), pantalla, QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-        .contains(QLatin1String("window id"));
-}
-
-// Xvfb and openbox on the first free display, ended by a watcher when this
-// process ends (however it ends): the window manager activates a window as
-// the clerk's desktop does. The display's name, or empty.
-QString ArrancoPantalla() {
-    for (int n = 151; n < 250; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) continue;
-        const QString pantalla = QStringLiteral(":%1").arg(n);
-        const QString guion =
-            QStringLiteral("Xvfb %1 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & x=$!; "
-                           "for i in $(seq 200); do [ -e /tmp/.X11-unix/X%2 ] && break; sleep 0.05; done; "
-                           "DISPLAY=%1 openbox >/dev/null 2>&1 & o=$!; "
-                           "while kill -0 %3 2>/dev/null; do sleep 0.5; done; kill $o $x 2>/dev/null")
-                .arg(pantalla).arg(n).arg(getpid());
-        if (!QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), guion})) return {};
-        for (int i = 0; i < 200; ++i) {
-            if (HayManejador(pantalla)) return pantalla;
-            usleep(50000);
-        }
-    }
-    return {};
-}
 
 QString NombreDe(const QWidget* w) {
     if (!w) return QStringLiteral("ninguna");
@@ -188,7 +150,7 @@ public:
     // Before the application exists: the display with its window manager.
     static void initMain() {
         QString pantalla = qEnvironmentVariable("HALVENDA_PANTALLA");
-        if (pantalla.isEmpty()) pantalla = ArrancoPantalla();
+        if (pantalla.isEmpty()) pantalla = ArrancoPantalla(151);
         if (pantalla.isEmpty()) return;
         qputenv("DISPLAY", pantalla.toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -1,0 +1,18 @@
+#pragma once
+// A display of its own for the tests that need a window manager (Xvfb and
+// openbox), and the X utilities run on it.
+#include <QString>
+#include <QStringList>
+
+// One command of the X utilities (xprop, xwininfo) on the test's display;
+// its output, or empty when it did not end within 5 s.
+QString SalidaX(const QString& programa, const QStringList& argumentos);
+
+// Whether a window manager runs on the display.
+bool HayManejador(const QString& pantalla);
+
+// Xvfb (1366 x 768) and openbox on the first free display from `primera`
+// on, ended by a watcher when this process ends (however it ends): the
+// window manager frames and activates windows as the clerk's desktop does.
+// The display's name, or empty.
+QString ArrancoPantalla(int primera);
