@@ -1,4 +1,6 @@
 #include "reports/LibroVentas.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/EsperaGuardado.h"
 
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
@@ -113,6 +115,8 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
     const QString nombre = QStringLiteral("LibroVentas-") + QString::number(++serie);
     QVector<QSqlRecord> filas;
     std::unique_ptr<ErrorBD> falla;
+    // Under the run's stop the read waits for another station's save until the clerk cancels.
+    const ParadaCompartida parada;
     std::unique_ptr<QThread> hilo(QThread::create([&] {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
@@ -121,6 +125,8 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
             try {
                 if (!db.open()) throw ErrorBD(db.lastError().text());
                 PreparoConexion(db);
+                PongoEsperaPrograma(ManejadorSQLite(db));
+                const auto espera = parada.Espera();
                 filas = Filas(db, QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
                                                  "ORDER BY Fecha, Documento"));
             } catch (const ErrorBD& e) {
@@ -136,7 +142,8 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
     // Queued to this thread: a query that ends before the loop starts still ends it.
     QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
     hilo->start();
-    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    // Under the run's stop its Cancelar and Esc reach it meanwhile (the run lets no other input through).
+    espera.exec(parada.Hay() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     hilo->wait();
     if (falla) throw *falla;
     return filas;
