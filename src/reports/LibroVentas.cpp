@@ -124,9 +124,9 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
             db.setDatabaseName(ruta);
             try {
                 if (!db.open()) throw ErrorBD(db.lastError().text());
-                PreparoConexion(db);
                 PongoEsperaPrograma(ManejadorSQLite(db));
                 const auto espera = parada.Espera();
+                PreparoConexion(db);
                 filas = Filas(db, QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
                                                  "ORDER BY Fecha, Documento"));
             } catch (const ErrorBD& e) {

@@ -125,8 +125,11 @@ private:
 // nobody commits a write of it meanwhile).
 class OtraEstacionEnCurso {
 public:
-    OtraEstacionEnCurso(const QString& ruta, const char* inicio) {
+    explicit OtraEstacionEnCurso(const QString& ruta) {
         sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    void Tomo(const char* inicio) {
+        intentado = true;
         tomado = sqlite3_exec(h_, inicio, nullptr, nullptr, nullptr) == SQLITE_OK && !sqlite3_get_autocommit(h_);
         desde.start();
     }
@@ -139,7 +142,7 @@ public:
         sqlite3_exec(h_, "COMMIT", nullptr, nullptr, nullptr);
     }
     bool Confirmado() const { return sqlite3_get_autocommit(h_) != 0; }
-    bool tomado = false;
+    bool intentado = false, tomado = false;
     QElapsedTimer desde;
 
 private:
@@ -241,18 +244,23 @@ private slots:
         }
         // No notice: every wait is one of a thread with none on screen.
         AvisoEspera* antes = FijarAvisoEspera(nullptr);
-        // The workbook's run waits for a save holding the main file; the
-        // staging writes the module file beside a read of it and its commit
-        // (off the window's thread) waits for that read to end.
-        OtraEstacionEnCurso otra(libro ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo,
-                                 libro ? "BEGIN EXCLUSIVE" : "BEGIN; SELECT count(*) FROM sqlite_master");
-        QVERIFY(otra.tomado);
+        // The staging writes the module file beside another station's read
+        // of it, and its commit (off the window's thread) waits for that
+        // read to end. The workbook's read (on a thread of its own) meets a
+        // save holding the main file, taken once the run stored its period:
+        // at the first question to the run's stop, as the read starts.
+        OtraEstacionEnCurso otra(libro ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo);
+        if (!libro) {
+            otra.Tomo("BEGIN; SELECT count(*) FROM sqlite_master");
+            QVERIFY(otra.tomado);
+        }
         // The run's stop, asked while it waits: once it has waited past the
         // bounded wait of a thread with no notice, the other station
         // commits, or the clerk cancels.
         bool pedida = false, esperoDeMas = false;
         std::optional<ParadaFunciones> parada(std::in_place, [&] {
-            if (!otra.Confirmado() && otra.desde.elapsed() > kMilisegundosEsperaBloqueo + 500) {
+            if (libro && !otra.intentado) otra.Tomo("BEGIN EXCLUSIVE");
+            if (otra.tomado && !otra.Confirmado() && otra.desde.elapsed() > kMilisegundosEsperaBloqueo + 500) {
                 esperoDeMas = true;
                 if (cancela) pedida = true;
                 else otra.Confirmo();
@@ -275,6 +283,7 @@ private slots:
         }
         parada.reset();
         FijarAvisoEspera(antes);
+        QVERIFY(otra.tomado);
         QVERIFY2(esperoDeMas, qPrintable(falla));
         if (cancela) {
             QVERIFY2(!falla.isEmpty(), "the run ended without the clerk's stop");
