@@ -43,6 +43,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -100,19 +101,30 @@ bool EsRechazo(const ErrorBD& e) {
 // included); a failure is counted with its message.
 // The engine's own account of the last busy statement of this process (its
 // SQL text and code), which the program's message does not carry.
+// The log comes from any thread of the process (a commit or a read off the
+// window's thread).
+std::mutex g_mutexOcupado;
 QString g_ultimoOcupado;
 
 void LogMotor(void*, int codigo, const char* texto) {
     const int primario = codigo & 0xFF;
-    if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED)
-        g_ultimoOcupado = QStringLiteral("[motor %1] %2").arg(codigo).arg(QString::fromUtf8(texto));
+    if (primario != SQLITE_BUSY && primario != SQLITE_LOCKED) return;
+    const std::lock_guard<std::mutex> l(g_mutexOcupado);
+    g_ultimoOcupado = QStringLiteral("[motor %1] %2").arg(codigo).arg(QString::fromUtf8(texto));
+}
+
+QString UltimoOcupado(bool borro) {
+    const std::lock_guard<std::mutex> l(g_mutexOcupado);
+    QString t = g_ultimoOcupado;
+    if (borro) g_ultimoOcupado.clear();
+    return t;
 }
 
 template <typename F>
 void Guardo(Cuenta& c, const QString& paso, F&& f) {
     QElapsedTimer t;
     t.start();
-    g_ultimoOcupado.clear();
+    UltimoOcupado(true);
     try {
         f();
         ++c.hechos;
@@ -126,7 +138,7 @@ void Guardo(Cuenta& c, const QString& paso, F&& f) {
                             .arg(paso)
                             .arg(e.Numero())
                             .arg(t.elapsed())
-                            .arg(e.Descripcion(), g_ultimoOcupado);
+                            .arg(e.Descripcion(), UltimoOcupado(false));
         }
     }
     c.esperaMaxMs = std::max(c.esperaMaxMs, t.elapsed());
