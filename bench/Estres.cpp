@@ -16,7 +16,9 @@
 // number another station took meanwhile) is counted apart: the clerk is told
 // and repeats, as the writer does. Every process waits for a lock as the
 // program's windows do, without end (a notice that never answers Cancelar),
-// and times each save. Exit status 0 when no save failed and the books
+// and times each save; the reporter runs under a stop it never asks, as the
+// report dialog's runs do. A failure's line names its step and the engine's
+// code. Exit status 0 when no save failed and the books
 // hold.
 #include "BancoReportes.h"
 
@@ -36,20 +38,25 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTextStream>
 #include <sqlite3.h>
 
 #include <chrono>
+#include <mutex>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
 
-// The notice of a process with no clerk: it never cancels.
 // The notice of a process with no clerk: it never cancels, and times how
-// long it stayed shown (the wait past the quiet 250 ms).
+// long it stayed shown (the wait past the quiet 250 ms). As the screen's,
+// it shows on the window's thread alone: a thread working for a run waits
+// under the run's stop instead.
 class AvisoSinFin final : public AvisoEspera {
 public:
+    bool Disponible() override { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
     void Mostrar(const QString&) override {
         ++avisos;
         desde.start();
@@ -92,10 +99,32 @@ bool EsRechazo(const ErrorBD& e) {
 
 // Runs one save, timing it (the wall time of the whole save, its waits
 // included); a failure is counted with its message.
+// The engine's own account of the last busy statement of this process (its
+// SQL text and code), which the program's message does not carry.
+// The log comes from any thread of the process (a commit or a read off the
+// window's thread).
+std::mutex g_mutexOcupado;
+QString g_ultimoOcupado;
+
+void LogMotor(void*, int codigo, const char* texto) {
+    const int primario = codigo & 0xFF;
+    if (primario != SQLITE_BUSY && primario != SQLITE_LOCKED) return;
+    const std::lock_guard<std::mutex> l(g_mutexOcupado);
+    g_ultimoOcupado = QStringLiteral("[motor %1] %2").arg(codigo).arg(QString::fromUtf8(texto));
+}
+
+QString UltimoOcupado(bool borro) {
+    const std::lock_guard<std::mutex> l(g_mutexOcupado);
+    QString t = g_ultimoOcupado;
+    if (borro) g_ultimoOcupado.clear();
+    return t;
+}
+
 template <typename F>
-void Guardo(Cuenta& c, F&& f) {
+void Guardo(Cuenta& c, const QString& paso, F&& f) {
     QElapsedTimer t;
     t.start();
+    UltimoOcupado(true);
     try {
         f();
         ++c.hechos;
@@ -105,7 +134,11 @@ void Guardo(Cuenta& c, F&& f) {
             c.textosRechazo << e.Descripcion();
         } else {
             ++c.fallidos;
-            c.fallas << e.Descripcion();
+            c.fallas << QStringLiteral("%1 (código %2, tras %3 ms) %4 %5")
+                            .arg(paso)
+                            .arg(e.Numero())
+                            .arg(t.elapsed())
+                            .arg(e.Descripcion(), UltimoOcupado(false));
         }
     }
     c.esperaMaxMs = std::max(c.esperaMaxMs, t.elapsed());
@@ -154,7 +187,7 @@ int Escritor(int numero, int escritores, int segundos) {
         g.producto = l.value(2).toLongLong();
         g.pesoAnterior = p->value(5).toDouble();
         g.peso = g.pesoAnterior + l.value(3).toDouble();
-        Guardo(c, [&] { PesoLineaGranel(e, g, Ahora()); });
+        Guardo(c, QStringLiteral("pesaje"), [&] { PesoLineaGranel(e, g, Ahora()); });
     };
     // A client of its share with its ledger loaded, for the prior payments
     // (a write that never runs out).
@@ -175,7 +208,7 @@ int Escritor(int numero, int escritores, int segundos) {
             // the clerk is told and confirms the next proposal, as here.
             for (int intento = 0; intento < 5; ++intento) {
                 const long long rechazos = c.rechazados;
-                Guardo(c, [&] {
+                Guardo(c, QStringLiteral("factura"), [&] {
                     DatosFacturacion d;
                     d.control = PropuestaControlFactura();
                     d.controlPropuesto = d.control;
@@ -185,7 +218,7 @@ int Escritor(int numero, int escritores, int segundos) {
                 if (c.rechazados == rechazos) break;
             }
         }
-        Guardo(c, [&] {
+        Guardo(c, QStringLiteral("abono previo"), [&] {
             AbonoEnCurso a;
             a.Reinicio(Hoy());
             a.ElMonto = Dinero::EnCentavos(12345);
@@ -207,6 +240,9 @@ int Escritor(int numero, int escritores, int segundos) {
 int Reportero(int segundos) {
     AvisoSinFin aviso;
     PongoAviso(aviso);
+    // The report dialog's stop, which this clerk never asks.
+    std::optional<ParadaFunciones> parada;
+    if (!g_sinAviso) parada.emplace([] { return false; });
     Cuenta c;
     QElapsedTimer reloj;
     reloj.start();
@@ -214,11 +250,11 @@ int Reportero(int segundos) {
     const QDate desde = Hoy().addYears(-1);
     while (reloj.elapsed() < qint64(segundos) * 1000) {
         for (const int numero : {8, 25, 26}) {
-            Guardo(c, [&] {
+            Guardo(c, QStringLiteral("reporte %1").arg(numero), [&] {
                 PreparoReporte(BancoReportes::Entrada(numero), BancoReportes::Eleccion(numero, desde), AmbitoDe(kGeneral, true));
             });
         }
-        Guardo(c, [&] {
+        Guardo(c, QStringLiteral("libro de ventas"), [&] {
             QStringList avisos;
             const QVector<QVariantList> filas = FilasLibroVentas(Hoy().addMonths(-1), Hoy(), {}, &avisos);
             const QString ruta = QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro-estres.xlsx"));
@@ -367,6 +403,8 @@ int Padre(const QString& programa, const QString& datos, int segundos, bool wal,
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the engine starts: a busy statement's text goes in the failure's line.
+    sqlite3_config(SQLITE_CONFIG_LOG, &LogMotor, nullptr);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QString datos, trabajo, rol;

@@ -1,4 +1,6 @@
 #include "reports/LibroVentas.h"
+#include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/EsperaGuardado.h"
 
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
@@ -130,6 +132,8 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, cons
     QVector<QSqlRecord> filas;
     std::unique_ptr<ErrorBD> falla;
     bool cambiado = false;
+    // Under the run's stop the read waits for another station's save until the clerk cancels.
+    const ParadaCompartida parada;
     std::unique_ptr<QThread> hilo(QThread::create([&] {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
@@ -137,6 +141,8 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, cons
             db.setDatabaseName(ruta);
             try {
                 if (!db.open()) throw ErrorBD(db.lastError().text());
+                PongoEsperaPrograma(ManejadorSQLite(db));
+                const auto espera = parada.Espera();
                 PreparoConexion(db);
                 const QString sql = QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
                                                    "AND Fecha >= ? AND Fecha < ? ORDER BY Fecha, Documento");
@@ -167,7 +173,8 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, cons
     // Queued to this thread: a query that ends before the loop starts still ends it.
     QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
     hilo->start();
-    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    // Under the run's stop its Cancelar and Esc reach it meanwhile (the run lets no other input through).
+    espera.exec(parada.Hay() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     hilo->wait();
     if (falla) throw *falla;
     if (cambiado) throw PeriodoCambiado{};

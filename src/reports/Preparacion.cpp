@@ -7,13 +7,18 @@
 #include "platform/sqlite/RecorridoFilas.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/sqlite/ConsultaSQLite.h"
+#include "platform/sqlite/EsperaGuardado.h"
 #include "platform/sqlite/FuncionesSQL.h"
 #include "platform/serie/Reloj.h"
 #include "tables/TablaUsosMultiples.h"
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <exception>
 
 #include <algorithm>
 #include <optional>
@@ -449,6 +454,33 @@ void LecturaStaging::Termino() {
 }
 
 namespace {
+// Commits off the window's thread (EsperoAparte). Under a run's stop the
+// window's thread meanwhile handles the clerk's input too (the run lets only
+// its Cancelar and Esc through, as while the staging's statements run), and
+// the commit's wait for another station's lock lasts until the clerk stops
+// the run: a staging fails because the clerk cancelled, never because
+// another station was saving.
+void ConfirmoAparte(TransaccionStaging& w) {
+    const ParadaCompartida parada;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!parada.Hay() || !app || QThread::currentThread() != app->thread()) return EsperoAparte([&w] { w.Confirmar(); });
+    std::exception_ptr falla;
+    QEventLoop bucle;
+    std::thread hilo([&] {
+        try {
+            const auto espera = parada.Espera();
+            w.Confirmar();
+        } catch (...) {
+            falla = std::current_exception();
+        }
+        // Queued: a commit that ends before the loop starts still ends it.
+        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
+    });
+    bucle.exec();
+    hilo.join();
+    if (falla) std::rethrow_exception(falla);
+}
+
 // A write transaction of the module file alone, committed off the window's
 // thread (the commit waits for the disk, and for other stations' reads of
 // the file to end): the window keeps painting meanwhile. Then the file is
@@ -466,7 +498,7 @@ int EnTramo(QSqlDatabase db, F&& escribo) {
         TransaccionStaging w(db, true);
         n = escribo();
         const ConexionEnOtroHilo aparte;
-        EsperoAparte([&w] { w.Confirmar(); });
+        ConfirmoAparte(w);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<qint64>(tramo.elapsed(), 5, 50)));
     return n;

@@ -6,6 +6,9 @@
 #include "core/Sesion.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"
+#include "platform/sqlite/EsperaGuardado.h"
+#include "platform/sqlite/SentenciaVigilada.h"
+#include "reports/LibroVentas.h"
 #include "reports/Preparacion.h"
 #include "reports/PreparoCuentasPorCobrar.h"
 #include "reports/PreparoPeriodo.h"
@@ -14,6 +17,7 @@
 #include "tables/TablaUsosMultiples.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -115,6 +119,36 @@ private:
     std::thread hilo_;
 };
 
+// Another station holding a file until it commits, on a connection of its
+// own: a save in course (`inicio` "BEGIN EXCLUSIVE": nobody reads or
+// writes the file meanwhile) or a read in course (a read transaction:
+// nobody commits a write of it meanwhile).
+class OtraEstacionEnCurso {
+public:
+    explicit OtraEstacionEnCurso(const QString& ruta) {
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    void Tomo(const char* inicio) {
+        intentado = true;
+        tomado = sqlite3_exec(h_, inicio, nullptr, nullptr, nullptr) == SQLITE_OK && !sqlite3_get_autocommit(h_);
+        desde.start();
+    }
+    ~OtraEstacionEnCurso() {
+        Confirmo();
+        sqlite3_close(h_);
+    }
+    void Confirmo() {
+        if (sqlite3_get_autocommit(h_)) return;
+        sqlite3_exec(h_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    bool Confirmado() const { return sqlite3_get_autocommit(h_) != 0; }
+    bool intentado = false, tomado = false;
+    QElapsedTimer desde;
+
+private:
+    sqlite3* h_ = nullptr;
+};
+
 // One order of the period with `lineas` lines, written in one statement.
 void PedidoDeMuchasLineas(int lineas) {
     const int cliente = AgregarCliente();
@@ -182,6 +216,86 @@ private slots:
         QVERIFY(otra.escrituras.load() > 0);
         QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"), {etiqueta}).toInt(),
                  kFilas);
+    }
+
+    // A run the clerk started (a staging, whose commits run off the window's
+    // thread; the workbook, read on a thread of its own) meets another
+    // station's save holding the file: it waits, under the run's stop,
+    // past the bounded wait of a thread with no notice, and succeeds once
+    // that save commits; a stop asked meanwhile ends it, nothing of it written.
+    void esperaHastaParada_data() {
+        QTest::addColumn<bool>("libro");
+        QTest::addColumn<bool>("cancela");
+        QTest::newRow("staging, la otra estación confirma") << false << false;
+        QTest::newRow("staging, el empleado cancela") << false << true;
+        QTest::newRow("libro de ventas, la otra estación confirma") << true << false;
+        QTest::newRow("libro de ventas, el empleado cancela") << true << true;
+    }
+    void esperaHastaParada() {
+        QFETCH(bool, libro);
+        QFETCH(bool, cancela);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        if (libro) {
+            const int cli = AgregarCliente({});
+            AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2)});
+        } else {
+            PedidoDeMuchasLineas(kFilasPorTramo + 10);
+        }
+        // No notice: every wait is one of a thread with none on screen.
+        AvisoEspera* antes = FijarAvisoEspera(nullptr);
+        // The staging writes the module file beside another station's read
+        // of it, and its commit (off the window's thread) waits for that
+        // read to end. The workbook's read (on a thread of its own) meets a
+        // save holding the main file, taken once the run stored its period:
+        // at the first question to the run's stop, as the read starts.
+        OtraEstacionEnCurso otra(libro ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo);
+        if (!libro) {
+            otra.Tomo("BEGIN; SELECT count(*) FROM sqlite_master");
+            QVERIFY(otra.tomado);
+        }
+        // The run's stop, asked while it waits: once it has waited past the
+        // bounded wait of a thread with no notice, the other station
+        // commits, or the clerk cancels.
+        bool pedida = false, esperoDeMas = false;
+        std::optional<ParadaFunciones> parada(std::in_place, [&] {
+            if (libro && !otra.intentado) otra.Tomo("BEGIN EXCLUSIVE");
+            if (otra.tomado && !otra.Confirmado() && otra.desde.elapsed() > kMilisegundosEsperaBloqueo + 500) {
+                esperoDeMas = true;
+                if (cancela) pedida = true;
+                else otra.Confirmo();
+            }
+            return pedida;
+        });
+        QString falla;
+        int filas = -1;
+        try {
+            if (libro) {
+                filas = FilasLibroVentas(QDate(2024, 3, 1), QDate(2024, 3, 31)).size();
+            } else {
+                PreparoPedidosPeriodo(QDate(2024, 3, 1), QDate(2024, 3, 7), false, kPedidos, 0, 0, 1);
+                filas = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"),
+                              {kPedidos})
+                            .toInt();
+            }
+        } catch (const std::exception& e) {
+            falla = QString::fromUtf8(e.what());
+        }
+        parada.reset();
+        FijarAvisoEspera(antes);
+        QVERIFY(otra.tomado);
+        QVERIFY2(esperoDeMas, qPrintable(falla));
+        if (cancela) {
+            QVERIFY2(!falla.isEmpty(), "the run ended without the clerk's stop");
+            otra.Confirmo();
+            if (!libro)
+                QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"), {kPedidos})
+                             .toInt(),
+                         0);
+        } else {
+            QVERIFY2(falla.isEmpty(), qPrintable(falla));
+            QCOMPARE(filas, libro ? 1 : kFilasPorTramo + 10);
+        }
     }
 
     // The document-number and text functions over stored texts: the same

@@ -371,6 +371,8 @@ ParadaFunciones::~ParadaFunciones() { tParada = anterior_; }
 
 bool ParadaFunciones::Pedida() { return tParada && tParada->parar_ && tParada->parar_(); }
 
+bool ParadaFunciones::Hay() { return tParada && tParada->parar_; }
+
 QString ModoDiario(QSqlDatabase db, const QString& esquema) {
     return Valor(db, QStringLiteral("PRAGMA \"%1\".journal_mode").arg(esquema), {}, QString()).toString().toLower();
 }

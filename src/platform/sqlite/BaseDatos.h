@@ -146,6 +146,8 @@ public:
     ParadaFunciones& operator=(const ParadaFunciones&) = delete;
     // Whether the innermost stop of this thread says to stop; false without one.
     static bool Pedida();
+    // Whether the calling thread works under a stop.
+    static bool Hay();
 
 private:
     std::function<bool()> parar_;

@@ -1,5 +1,6 @@
 #include "platform/sqlite/EsperaGuardado.h"
 
+#include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/SentenciaVigilada.h"
 
 #include <QFile>
@@ -30,6 +31,7 @@ struct EsperaDelHilo {
     AvisoEspera* mostrado = nullptr;
 };
 thread_local EsperaDelHilo tEspera;
+thread_local EsperaHastaParada* tHastaParada = nullptr;
 
 AvisoEspera* AvisoDisponible() {
     if (AvisoEspera* a = g_aviso.load()) return a->Disponible() ? a : nullptr;
@@ -46,6 +48,18 @@ int Ocupado(void* p, int veces) {
         AvisoEspera* aviso = AvisoDisponible();
         const auto esperado = ahora - tEspera.desde;
         if (!aviso) {
+            // A thread working for a run waits until its clerk stops the run:
+            // the run's stop carried to it, or its own.
+            if (EsperaHastaParada* parada = tHastaParada) {
+                if (parada->Pedida()) return 0;
+                sqlite3_sleep(10);
+                return 1;
+            }
+            if (ParadaFunciones::Hay()) {
+                if (ParadaFunciones::Pedida()) return 0;
+                sqlite3_sleep(10);
+                return 1;
+            }
             if (esperado >= std::chrono::milliseconds(kMilisegundosEsperaBloqueo)) return 0;
             sqlite3_sleep(10);
             return 1;
@@ -77,6 +91,26 @@ QString NombreProceso(const QString& pid) {
 #endif
 
 }  // namespace
+
+EsperaHastaParada::EsperaHastaParada(std::function<bool()> parada) : parada_(std::move(parada)), anterior_(tHastaParada) {
+    tHastaParada = this;
+}
+
+EsperaHastaParada::~EsperaHastaParada() { tHastaParada = anterior_; }
+
+EsperaHastaParada* EsperaHastaParada::DelHilo() { return tHastaParada; }
+
+ParadaCompartida::ParadaCompartida()
+    : hay_(ParadaFunciones::Hay()), pedida_(std::make_shared<std::atomic<bool>>(ParadaFunciones::Pedida())) {
+    if (!hay_) return;
+    QObject::connect(&copia_, &QTimer::timeout, [p = pedida_] { p->store(ParadaFunciones::Pedida()); });
+    copia_.start(20);
+}
+
+std::unique_ptr<EsperaHastaParada> ParadaCompartida::Espera() const {
+    if (!hay_) return {};
+    return std::make_unique<EsperaHastaParada>([p = pedida_] { return p->load(); });
+}
 
 AvisoEspera* FijarAvisoEspera(AvisoEspera* aviso) { return g_aviso.exchange(aviso); }
 

@@ -5,8 +5,16 @@
 // notice with Cancelar and waits as long as the clerk lets it; cancelled,
 // the statement fails as busy (its transaction rolls back: nothing is
 // written). Without a window to show it in (another thread, a run with no
-// window open, the command line) the wait is bounded, as before.
+// window open, the command line) the wait is bounded, as before, unless the
+// thread works for a run the clerk can stop (EsperaHastaParada): then it
+// waits until that stop is asked.
 #include <QString>
+
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 struct sqlite3;
 
@@ -48,6 +56,47 @@ void FijarAvisoEsperaPantalla(AvisoEspera* aviso);
 // get it when they open; a guard that changed the handle's wait puts it
 // back with this).
 void PongoEsperaPrograma(sqlite3* h);
+
+// While it lives, a wait of the calling thread with no notice to show (a
+// thread working for a run, off the window's thread) lasts until `parada`
+// says stop, instead of the bounded wait: a clerk's run waits for another
+// station's save like a save does, and fails only when the clerk cancels.
+// `parada` is asked from this thread between two tries of the lock (it
+// must be safe to call here). The innermost one of the thread counts.
+class EsperaHastaParada {
+public:
+    explicit EsperaHastaParada(std::function<bool()> parada);
+    ~EsperaHastaParada();
+    EsperaHastaParada(const EsperaHastaParada&) = delete;
+    EsperaHastaParada& operator=(const EsperaHastaParada&) = delete;
+    // The innermost one of the calling thread, nullptr without one.
+    static EsperaHastaParada* DelHilo();
+    bool Pedida() const { return parada_ && parada_(); }
+
+private:
+    std::function<bool()> parada_;
+    EsperaHastaParada* anterior_;
+};
+
+// A run's stop (ParadaFunciones) carried to a thread that works for the run:
+// made on the run's thread, it copies the stop's answer every 20 ms while
+// that thread handles its events, and Espera() on the working thread puts
+// the wait that lasts until the stop is asked. Without a stop on the run's
+// thread the working thread's waits stay bounded.
+class ParadaCompartida {
+public:
+    ParadaCompartida();
+    ParadaCompartida(const ParadaCompartida&) = delete;
+    ParadaCompartida& operator=(const ParadaCompartida&) = delete;
+    bool Hay() const { return hay_; }
+    // For the whole of the work, on the working thread (nothing without a stop).
+    std::unique_ptr<EsperaHastaParada> Espera() const;
+
+private:
+    bool hay_;
+    std::shared_ptr<std::atomic<bool>> pedida_;
+    QTimer copia_;
+};
 
 // Hides the notice of the calling thread's last wait, if it is shown: the
 // statements call it once the engine answered.
