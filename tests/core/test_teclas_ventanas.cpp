@@ -82,6 +82,19 @@ QString ArrancoPantalla() {
     return {};
 }
 
+// The window shown and active, under load too: the window manager may be
+// slow to activate it, or give the activation to nothing while another
+// window is closing, so it is asked again until it is active (30 s at most).
+bool ActivaYEspero(QWidget& ventana) {
+    if (!ventana.isVisible()) ventana.show();
+    for (int vuelta = 0; vuelta < 15; ++vuelta) {
+        if (QTest::qWaitFor([&] { return ventana.isActiveWindow(); }, 2000)) return true;
+        ventana.raise();
+        ventana.activateWindow();
+    }
+    return ventana.isActiveWindow();
+}
+
 QString NombreDe(const QWidget* w) {
     if (!w) return QStringLiteral("ninguna");
     const QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -244,7 +257,7 @@ private slots:
             connect(defecto, &QPushButton::clicked, &v, [&] { ++otro; });
         }
         v.show();
-        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QVERIFY(ActivaYEspero(v));
         boton->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(boton->hasFocus());
         QTest::keyClick(boton, Qt::Key_Return);
@@ -292,7 +305,7 @@ private slots:
             int rechazos = 0;
             connect(&v, &QDialog::rejected, &v, [&] { ++rechazos; });
             v.show();
-            QVERIFY(QTest::qWaitForWindowActive(&v));
+            QVERIFY(ActivaYEspero(v));
             caja->setFocus();
             if (caso == 0) QTest::keyClick(caja, Qt::Key_Escape);
             else if (caso == 1) QTest::keyClick(caja, Qt::Key_F4, Qt::ControlModifier);
@@ -303,7 +316,7 @@ private slots:
         Ventana queda;
         queda.CerrarConEscape = false;
         queda.show();
-        QVERIFY(QTest::qWaitForWindowActive(&queda));
+        QVERIFY(ActivaYEspero(queda));
         QTest::keyClick(&queda, Qt::Key_Escape);
         QVERIFY(queda.isVisible());
     }
@@ -314,7 +327,7 @@ private slots:
         Entorno e;
         frmFacturandoPedido d;
         d.show();
-        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(ActivaYEspero(d));
         d.T0->setFocus();
         QTRY_VERIFY(d.T0->hasFocus());
         QTest::keyClick(d.T0, Qt::Key_Tab);
@@ -378,7 +391,7 @@ private slots:
             return d.exec();
         });
         principal.showMaximized();
-        QVERIFY(QTest::qWaitForWindowActive(&principal, 10000));
+        QVERIFY(ActivaYEspero(principal));
         TodosLosDerechos();
         // Every menu open to the clerk, as his rights leave them.
         for (const QString& n : principal.NombresEntradas())
