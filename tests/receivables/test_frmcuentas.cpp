@@ -435,6 +435,34 @@ private slots:
         QVERIFY(w->Grid1->TextMatrix(1, ColCxC::Marca) != QStringLiteral("1"));
     }
 
+    // Space on a row, in any column, marks its invoice and takes the mark
+    // away again; the grid has a current cell once the ledger is filled, and
+    // Down moves it by keys.
+    void marcaConEspacio() {
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});
+        AgregarFactura({.cliente = c});
+        Abro(c);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(w->Grid1->Row(), 1);
+        QVERIFY(w->Grid1->currentIndex().isValid());
+        w->Grid1->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->Grid1->hasFocus());
+        QTest::keyClick(w->Grid1, Qt::Key_Down);
+        QCOMPARE(w->Grid1->Row(), 2);
+        const int columnas[] = {ColCxC::Estado, ColCxC::Saldo};
+        for (int col : columnas) {
+            w->Grid1->SetCol(col);
+            QTest::keyClick(w->Grid1, Qt::Key_Space);
+            QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Marca), QStringLiteral("1"));
+            QCOMPARE(w->Grid1->CellPicture(2, ColCxC::Estado).cacheKey(), w->ImageList1(ImagenCxC::Marcada).cacheKey());
+            QVERIFY(w->Grid1->TextMatrix(1, ColCxC::Marca) != QStringLiteral("1"));
+            QTest::keyClick(w->Grid1, Qt::Key_Space);
+            QVERIFY(w->Grid1->TextMatrix(2, ColCxC::Marca) != QStringLiteral("1"));
+            QCOMPARE(w->Grid1->Row(), 2);
+        }
+    }
+
     // The window disables itself while a dialog or a message is up, and Qt
     // moves the focus out of the grid meanwhile: after the dialog closes the
     // focus is back on the grid, on the row it was on.
