@@ -172,6 +172,14 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     QObject::connect(Grid1, &Grilla::Click, this, [this] {
         if (Grid1->MouseRow() >= 1) Grid1_Click(Grid1->Row(), Grid1->Col());
     });
+    // Space on a row marks its document, or takes the mark away, whatever
+    // the column (Enter does what a click on the current cell does).
+    QObject::connect(Grid1, &Grilla::KeyPress, this, [this](int tecla) {
+        const int f = Grid1->Row();
+        if (tecla != ' ' || !isEnabled() || f < 1 || f >= Libro.Rows() || !Libro.Abierto(f)) return;
+        AlternoMarca(Libro, f);
+        MuestroLibro();
+    });
     for (QRadioButton* o : {Option1, Option2})
         QObject::connect(o, &QRadioButton::toggled, this, [this](bool activa) {
             if (activa) OpcionCNA_Click();
@@ -236,6 +244,12 @@ void frmCuentasPorCobrar::MuestroLibro() {
         }
     }
     Grid1->SetRedraw(true);
+    // The grid always shows a current cell to move from by keys: the first
+    // row's mark when there was none.
+    if (Libro.Rows() > 1 && (Grid1->Row() < 1 || Grid1->Row() >= Libro.Rows())) {
+        Grid1->SetRow(1);
+        Grid1->SetCol(ColCxC::Estado);
+    }
 }
 
 void frmCuentasPorCobrar::LlenoCuentas() {

@@ -47,6 +47,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -389,7 +390,7 @@ public:
     // Before the application exists: the display with its window manager.
     static void initMain() {
         QString pantalla = qEnvironmentVariable("HALVENDA_PANTALLA");
-        if (pantalla.isEmpty()) pantalla = ArrancoPantalla(71);
+        if (pantalla.isEmpty()) pantalla = ArrancoPantalla();
         if (pantalla.isEmpty()) return;
         qputenv("DISPLAY", pantalla.toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -43,6 +44,19 @@
 #include <unistd.h>
 
 namespace {
+
+// The window shown and active, under load too: the window manager may be
+// slow to activate it, or give the activation to nothing while another
+// window is closing, so it is asked again until it is active (30 s at most).
+bool ActivaYEspero(QWidget& ventana) {
+    if (!ventana.isVisible()) ventana.show();
+    for (int vuelta = 0; vuelta < 15; ++vuelta) {
+        if (QTest::qWaitFor([&] { return ventana.isActiveWindow(); }, 2000)) return true;
+        ventana.raise();
+        ventana.activateWindow();
+    }
+    return ventana.isActiveWindow();
+}
 
 QString NombreDe(const QWidget* w) {
     if (!w) return QStringLiteral("ninguna");
@@ -150,7 +164,7 @@ public:
     // Before the application exists: the display with its window manager.
     static void initMain() {
         QString pantalla = qEnvironmentVariable("HALVENDA_PANTALLA");
-        if (pantalla.isEmpty()) pantalla = ArrancoPantalla(151);
+        if (pantalla.isEmpty()) pantalla = ArrancoPantalla();
         if (pantalla.isEmpty()) return;
         qputenv("DISPLAY", pantalla.toLocal8Bit());
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -206,7 +220,7 @@ private slots:
             connect(defecto, &QPushButton::clicked, &v, [&] { ++otro; });
         }
         v.show();
-        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QVERIFY(ActivaYEspero(v));
         boton->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(boton->hasFocus());
         QTest::keyClick(boton, Qt::Key_Return);
@@ -254,7 +268,7 @@ private slots:
             int rechazos = 0;
             connect(&v, &QDialog::rejected, &v, [&] { ++rechazos; });
             v.show();
-            QVERIFY(QTest::qWaitForWindowActive(&v));
+            QVERIFY(ActivaYEspero(v));
             caja->setFocus();
             if (caso == 0) QTest::keyClick(caja, Qt::Key_Escape);
             else if (caso == 1) QTest::keyClick(caja, Qt::Key_F4, Qt::ControlModifier);
@@ -265,7 +279,7 @@ private slots:
         Ventana queda;
         queda.CerrarConEscape = false;
         queda.show();
-        QVERIFY(QTest::qWaitForWindowActive(&queda));
+        QVERIFY(ActivaYEspero(queda));
         QTest::keyClick(&queda, Qt::Key_Escape);
         QVERIFY(queda.isVisible());
     }
@@ -276,7 +290,7 @@ private slots:
         Entorno e;
         frmFacturandoPedido d;
         d.show();
-        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QVERIFY(ActivaYEspero(d));
         d.T0->setFocus();
         QTRY_VERIFY(d.T0->hasFocus());
         QTest::keyClick(d.T0, Qt::Key_Tab);
@@ -340,7 +354,7 @@ private slots:
             return d.exec();
         });
         principal.showMaximized();
-        QVERIFY(QTest::qWaitForWindowActive(&principal, 10000));
+        QVERIFY(ActivaYEspero(principal));
         TodosLosDerechos();
         // Every menu open to the clerk, as his rights leave them.
         for (const QString& n : principal.NombresEntradas())

@@ -435,6 +435,71 @@ private slots:
         QVERIFY(w->Grid1->TextMatrix(1, ColCxC::Marca) != QStringLiteral("1"));
     }
 
+    // Space on a row, in any column, marks its invoice and takes the mark
+    // away again; the grid has a current cell once the ledger is filled, and
+    // Down moves it by keys.
+    void marcaConEspacio() {
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});
+        AgregarFactura({.cliente = c});
+        Abro(c);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(w->Grid1->Row(), 1);
+        QVERIFY(w->Grid1->currentIndex().isValid());
+        w->Grid1->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->Grid1->hasFocus());
+        QTest::keyClick(w->Grid1, Qt::Key_Down);
+        QCOMPARE(w->Grid1->Row(), 2);
+        const int columnas[] = {ColCxC::Estado, ColCxC::Saldo};
+        for (int col : columnas) {
+            w->Grid1->SetCol(col);
+            QTest::keyClick(w->Grid1, Qt::Key_Space);
+            QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Marca), QStringLiteral("1"));
+            QCOMPARE(w->Grid1->CellPicture(2, ColCxC::Estado).cacheKey(), w->ImageList1(ImagenCxC::Marcada).cacheKey());
+            QVERIFY(w->Grid1->TextMatrix(1, ColCxC::Marca) != QStringLiteral("1"));
+            QTest::keyClick(w->Grid1, Qt::Key_Space);
+            QVERIFY(w->Grid1->TextMatrix(2, ColCxC::Marca) != QStringLiteral("1"));
+            QCOMPARE(w->Grid1->Row(), 2);
+        }
+    }
+
+    // The window disables itself while a dialog or a message is up, and Qt
+    // moves the focus out of the grid meanwhile: after the dialog closes the
+    // focus is back on the grid, on the row it was on.
+    void focoTrasDialogo_data() {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("pago") << 0;
+        QTest::newRow("abono previo") << 1;
+        QTest::newRow("asignación") << 2;
+        QTest::newRow("mensaje") << 3;
+    }
+    void focoTrasDialogo() {
+        QFETCH(int, caso);
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});
+        AgregarFactura({.cliente = c});
+        const int previo = AgregarAbonoPrevio(c, 100);
+        Abro(c);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const int fila = caso == 2 ? FilaDe(*w, kFilaAbonoPrevio, previo) : 2;
+        if (caso == 0) w->Grid1_Click(1, ColCxC::Estado);
+        w->Grid1->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->Grid1->hasFocus());
+        w->Grid1->SetRow(fila);
+        int dialogos = 0;
+        guion->dialogo = [&](QDialog&) {
+            ++dialogos;
+            return int(QDialog::Rejected);
+        };
+        if (caso <= 1) w->Command1_Click();
+        else if (caso == 2) w->Grid1_Click(fila, ColCxC::Estado);
+        else w->ImprimoReciboAbono(fila);
+        QCOMPARE(dialogos + int(msg->mensajes.size()), 1);
+        QVERIFY(w->isEnabled());
+        QTRY_VERIFY2(w->Grid1->hasFocus(), qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nada")));
+        QCOMPARE(w->Grid1->Row(), fila);
+    }
+
     void pagoDesdeMas() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77, .control = 88});

@@ -1,5 +1,6 @@
 #include "support/PantallaX.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -22,21 +23,30 @@ bool HayManejador(const QString& pantalla) {
         .contains(QLatin1String("window id"));
 }
 
-QString ArrancoPantalla(int primera) {
-    for (int n = primera; n < 250; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) continue;
-        const QString pantalla = QStringLiteral(":%1").arg(n);
-        const QString guion =
-            QStringLiteral("Xvfb %1 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 & x=$!; "
-                           "for i in $(seq 200); do [ -e /tmp/.X11-unix/X%2 ] && break; sleep 0.05; done; "
-                           "DISPLAY=%1 openbox >/dev/null 2>&1 & o=$!; "
-                           "while kill -0 %3 2>/dev/null; do sleep 0.5; done; kill $o $x 2>/dev/null")
-                .arg(pantalla).arg(n).arg(getpid());
-        if (!QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), guion})) return {};
-        for (int i = 0; i < 200; ++i) {
-            if (HayManejador(pantalla)) return pantalla;
-            usleep(50000);
+QString ArrancoPantalla() {
+    // Xvfb takes the first free display itself (its lock file is made
+    // atomically) and writes its number to the file: two tests starting at
+    // once, here or in another work tree, never share a display.
+    const QString numero = QDir::temp().filePath(QStringLiteral("halvenda-pantalla-%1").arg(getpid()));
+    QFile::remove(numero);
+    const QString guion =
+        QStringLiteral("Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>'%1' >/dev/null 2>&1 & x=$!; "
+                       "for i in $(seq 400); do [ -s '%1' ] && break; sleep 0.05; done; "
+                       "DISPLAY=:$(head -n1 '%1') openbox >/dev/null 2>&1 & o=$!; "
+                       "while kill -0 %2 2>/dev/null; do sleep 0.5; done; kill $o $x 2>/dev/null; rm -f '%1'")
+            .arg(numero).arg(getpid());
+    if (!QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), guion})) return {};
+    QString pantalla;
+    for (int i = 0; i < 400; ++i) {
+        if (pantalla.isEmpty()) {
+            QFile f(numero);
+            if (f.open(QIODevice::ReadOnly)) {
+                const QByteArray linea = f.readLine().trimmed();
+                if (!linea.isEmpty()) pantalla = QStringLiteral(":") + QString::fromLatin1(linea);
+            }
         }
+        if (!pantalla.isEmpty() && HayManejador(pantalla)) return pantalla;
+        usleep(50000);
     }
     return {};
 }

@@ -551,6 +551,33 @@ private slots:
 
     // Enter on a weighed line's marker column asks to revert with "No" as the
     // default: a second Enter answers it, and nothing is reverted.
+    // The window is disabled while the scale dialog is up (Qt moves the
+    // focus out of the grid meanwhile): once it closes, weighed or not, the
+    // focus is back on the grid.
+    void focoTrasRomana_data() {
+        QTest::addColumn<QString>("peso");
+        QTest::newRow("pesada") << QStringLiteral("15000");
+        QTest::newRow("cerrada sin peso") << QString();
+    }
+    void focoTrasRomana() {
+        QFETCH(QString, peso);
+        const int p = Autorizado({Granel(0, 5000), Granel(0, 3000)});
+        auto w = Abierta(p, true);
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->Grid1->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(w->Grid1->hasFocus());
+        {
+            RomanaTecleada romana({peso});
+            DobleClic(*w, 2, 2);
+            QCOMPARE(romana.casos.size(), 1);
+        }
+        QVERIFY(w->isEnabled());
+        QTRY_VERIFY2(w->Grid1->hasFocus(),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nada")));
+        // A weighed line moves up among the weighed ones.
+        if (peso.isEmpty()) QCOMPARE(w->Grid1->Row(), 2);
+    }
+
     void dosEnterNoRevierten() {
         const int p = Autorizado({Granel(0, 5000)});
         auto w = Abierta(p, true);

@@ -100,7 +100,13 @@ bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& h
         QWidget* w = hija->widget();
         if (w && !w->isAncestorOf(ventana->focusWidget())) {
             // A window disabled while its dialog was up takes the focus once enabled again.
-            if (w->isEnabled()) (w->focusWidget() ? w->focusWidget() : w)->setFocus(Qt::OtherFocusReason);
+            if (w->isEnabled()) {
+                // The control the clerk was in, not one Qt moved the focus to.
+                QWidget* destino = nullptr;
+                if (auto* v = qobject_cast<Ventana*>(w)) destino = v->FocoEmpleado();
+                if (!destino) destino = w->focusWidget() ? w->focusWidget() : w;
+                destino->setFocus(Qt::OtherFocusReason);
+            }
             hecho = w->isAncestorOf(ventana->focusWidget());
         }
     }

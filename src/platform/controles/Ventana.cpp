@@ -165,6 +165,36 @@ Ventana::Ventana(QWidget* parent) : QDialog(parent) {
     // meanwhile puts the trim off, so it finds the freed memory still there.
     if (QTimer* t = Reposo(); t && t->isActive()) t->start();
     connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaEnReposo(); });
+    // The clerk's control: where the focus goes inside the enabled window,
+    // not where Qt moves it from a control just disabled.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        if (!ahora || !isEnabled() || !isAncestorOf(ahora) || !ahora->isEnabled()) return;
+        if (antes && isAncestorOf(antes) && !antes->isEnabled()) return;
+        focoEmpleado_ = ahora;
+    });
+}
+
+QWidget* Ventana::FocoEmpleado() const {
+    QWidget* w = focoEmpleado_;
+    return w && isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) ? w : nullptr;
+}
+
+void Ventana::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange && isEnabled()) DevuelvoFoco();
+}
+
+void Ventana::DevuelvoFoco() {
+    QWidget* destino = FocoEmpleado();
+    if (!destino) return;
+    QWidget* actual = QApplication::focusWidget();
+    if (actual == destino) return;
+    // Focus in another child window of the same main window: the clerk's
+    // (or the dialog's owner brings this one back, FrenteAlCerrar).
+    if (actual && actual != this && !isAncestorOf(actual) && actual->window() == window()) return;
+    // In an inactive window this only marks the control that takes the
+    // focus when the window is active again.
+    destino->setFocus(Qt::OtherFocusReason);
 }
 
 void Ventana::Activar() {

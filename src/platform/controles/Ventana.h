@@ -4,6 +4,7 @@
 // Each window has the keyboard from the start: once first activated, its
 // first usable control has the focus unless the window gave it to another.
 #include <QDialog>
+#include <QPointer>
 
 class QLayout;
 
@@ -71,6 +72,13 @@ public:
     // nullptr when there is none.
     QWidget* PrimerControl() const;
 
+    // The control of the window the clerk last had the focus in, while it is
+    // still there, shown and enabled (nullptr otherwise). The program
+    // disables a window while it works or shows a dialog, and Qt then moves
+    // the focus out of that control to any other; when the window is enabled
+    // again the focus goes back to this one (not where Qt moved it).
+    QWidget* FocoEmpleado() const;
+
 protected:
     // Runs once, after the window is first shown.
     virtual void PrimeraActivacion() {}
@@ -80,8 +88,13 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    // The focus back on FocoEmpleado once the window is enabled again,
+    // unless the clerk went meanwhile to another child window of the main window.
+    void DevuelvoFoco();
+    QPointer<QWidget> focoEmpleado_;
     // Right after the first activation: the first control the clerk can
     // reach takes the focus, unless the window gave it to one of its own
     // (a window whose first control is disabled still has the keyboard).
