@@ -51,6 +51,7 @@ void RegistrarComunes() {
             long long celdas = 0;
             for (int f = 0; f < kFilasVisibles && f < m.rowCount(); ++f)
                 for (int c = 0; c < m.columnCount(); ++c) celdas += m.data(m.index(f, c), Qt::DisplayRole).isValid();
+            static_cast<void>(celdas);  // the cells are read as the grid reads them; their count is not a figure
             return static_cast<long long>(m.RecordCount());
         }},
         {[] {

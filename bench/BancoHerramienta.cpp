@@ -105,9 +105,10 @@ void RegistrarOrdenLargo() {
                                       std::pair{"two names of 8 MB the same up to their last letter", iguales},
                                       std::pair{"two names of 8 MB, one with its accents loose, the other composed", acentos}}) {
         const QString texto = QString::fromUtf8(sql);
+        const char* const consulta = sql;
         Par(std::string("Accent-blind order (NOCASE) of the program's connections: ") + nombre,
             Lado([texto] { return Valor(Conexion(ArchivoNombresLargos()), texto).toLongLong(); }),
-            Lado([sql] { return NumeroDesnudo(sql); }),
+            Lado([consulta] { return NumeroDesnudo(consulta); }),
             "one comparison, the names read from the file's cache; the bare SQL compares with SQLite's own NOCASE, which "
             "folds ASCII alone; rows: the comparison's result");
     }
