@@ -11,7 +11,8 @@ QString SalidaX(const QString& programa, const QStringList& argumentos);
 // Whether a window manager runs on the display.
 bool HayManejador(const QString& pantalla);
 
-// Xvfb (1366 x 768) and openbox on a free display, ended by a watcher when this process ends (however it ends): the
-// window manager frames and activates windows as the clerk's desktop does.
-// The display's name, or empty.
+// Xvfb (1366 x 768) and openbox on a display Xvfb finds free, ended by a
+// watcher when this process ends (however it ends): the window manager
+// frames and activates windows as the clerk's desktop does. The display's
+// name, or empty.
 QString ArrancoPantalla();
