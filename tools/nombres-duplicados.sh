@@ -16,10 +16,30 @@ fi
 # "archivo.o:" heads each object file (nm names them when it reads more than
 # one); then "dirección tipo nombre<TAB>fuente:línea". An object file's
 # library is the folder CMake builds it in (NAME.dir).
-{
-    if [ "$#" -eq 1 ]; then echo "$1:"; fi
-    nm -l --defined-only "$@"
-} | awk '
+# Reading the line tables is the check's cost: the object files are read in
+# a few groups side by side, the largest first, dealt in turn to the groups
+# (the order of the listing does not matter: it is sorted below).
+temporal="$(mktemp -d)"
+trap 'rm -rf "$temporal"' EXIT
+grupos=$(nproc)
+[ "$grupos" -gt 4 ] && grupos=4
+mapfile -t objetos < <(ls -1S -- "$@")
+procesos=()
+for (( k = 0; k < grupos && k < ${#objetos[@]}; ++k )); do
+    grupo=()
+    for (( i = k; i < ${#objetos[@]}; i += grupos )); do grupo+=("${objetos[i]}"); done
+    {
+        # nm names each file only when it reads more than one.
+        if [ "${#grupo[@]}" -eq 1 ]; then echo "${grupo[0]}:"; fi
+        nm -l --defined-only "${grupo[@]}"
+    } >"$temporal/$k" &
+    procesos+=($!)
+done
+for p in "${procesos[@]}"; do wait "$p"; done
+for (( k = 0; k < grupos && k < ${#objetos[@]}; ++k )); do
+    cat "$temporal/$k"
+    echo
+done | awk '
         /^$/ { next }
         /:$/ {
             n = split(substr($0, 1, length($0) - 1), partes, "/")
