@@ -10,6 +10,7 @@
 #include "receptions/Recepciones.h"
 #include "support/Apoyo.h"
 #include "support/ApoyoRecepciones.h"
+#include "support/FormasFecha.h"
 #include "support/Semillas.h"
 
 #include <QSqlRecord>
@@ -56,17 +57,7 @@ private slots:
             {"recepción", Lista::Recepcion}, {"anulación de recepciones", Lista::Anulacion}};
         // A count of days is what the office's other programs store: 45000
         // is 2023-03-15, 45000.5 its noon.
-        const QDate contado(2023, 3, 15);
-        const struct { const char* nombre; QVariant fecha; QDate dia; } formas[] = {
-            {"del programa", QStringLiteral("2026-12-15"), kDia},
-            {"día primero", QStringLiteral("15/12/2026"), kDia},
-            {"con hora", QStringLiteral("2026-12-15 08:30:00"), kDia},
-            {"con T", QStringLiteral("2026-12-15T08:30:00"), kDia},
-            {"días contados", QVariant(qint64(45000)), contado},
-            {"días contados con hora", QVariant(45000.5), contado},
-            {"días contados en texto", QStringLiteral("45000.25"), contado},
-            {"seis dígitos", QStringLiteral("450000"), QDate()},
-            {"texto", QStringLiteral("MAÑANA"), QDate()}};
+        const QVector<FormaFecha> formas = FormasFechaGuardada();
         for (const auto& l : listas)
             for (const auto& f : formas)
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(l.nombre), QString::fromUtf8(f.nombre))))
