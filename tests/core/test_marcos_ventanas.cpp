@@ -388,13 +388,7 @@ class PruebaMarcosVentanas : public QObject {
     Q_OBJECT
 public:
     // Before the application exists: the display with its window manager.
-    static void initMain() {
-        QString pantalla = qEnvironmentVariable("HALVENDA_PANTALLA");
-        if (pantalla.isEmpty()) pantalla = ArrancoPantalla();
-        if (pantalla.isEmpty()) return;
-        qputenv("DISPLAY", pantalla.toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    static void initMain() { TomoPantallaConManejador(); }
 
 private slots:
     void initTestCase() {

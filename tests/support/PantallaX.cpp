@@ -50,3 +50,11 @@ QString ArrancoPantalla() {
     }
     return {};
 }
+
+void TomoPantallaConManejador() {
+    QString pantalla = qEnvironmentVariable("HALVENDA_PANTALLA");
+    if (pantalla.isEmpty()) pantalla = ArrancoPantalla();
+    if (pantalla.isEmpty()) return;
+    qputenv("DISPLAY", pantalla.toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}

@@ -16,3 +16,8 @@ bool HayManejador(const QString& pantalla);
 // frames and activates windows as the clerk's desktop does. The display's
 // name, or empty.
 QString ArrancoPantalla();
+
+// Before the application exists: the display HALVENDA_PANTALLA names, or one
+// of its own (ArrancoPantalla), becomes the test's, on Qt's xcb platform.
+// Without one the test runs where it is and says so in its first case.
+void TomoPantallaConManejador();
