@@ -51,19 +51,10 @@ private slots:
     void cleanup() { escena.reset(); }
 
     void fechaGuardada_data() {
-        QTest::addColumn<int>("lista");
-        QTest::addColumn<QVariant>("fecha");
-        QTest::addColumn<QDate>("dia");  // invalid: a date that holds no day
-        const struct { const char* nombre; Lista lista; } listas[] = {
-            {"impresión de facturas", Lista::Impresion}, {"notas de débito", Lista::NotasDebito},
-            {"período de ventas", Lista::Periodo}, {"números de control", Lista::Control}, {"monitor de romana", Lista::Monitor}};
         // A count of days is what the office's other programs store: 45000
         // is 2023-03-15, 45000.5 its noon.
-        const QVector<FormaFecha> formas = FormasFechaGuardada();
-        for (const auto& l : listas)
-            for (const auto& f : formas)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(l.nombre), QString::fromUtf8(f.nombre))))
-                    << int(l.lista) << f.fecha << f.dia;
+        FilasFechaGuardada<Lista>({{"impresión de facturas", Lista::Impresion}, {"notas de débito", Lista::NotasDebito},
+            {"período de ventas", Lista::Periodo}, {"números de control", Lista::Control}, {"monitor de romana", Lista::Monitor}});
     }
     // Listed under its day (alone, a few days around it, over a month), not
     // the day before or after; a date that holds no day under none. Its day
@@ -77,8 +68,8 @@ private slots:
         const bool legible = dia.isValid();
         const QDate d = legible ? dia : kDia;
         const QString textoDia = d.toString(QStringLiteral("dd/MM/yyyy"));
-        const QList<std::pair<QDate, QDate>> dentro{{d, d}, {d.addDays(-2), d.addDays(1)}, {d.addDays(-20), d.addDays(20)}};
-        const QList<std::pair<QDate, QDate>> fuera{{d.addDays(-1), d.addDays(-1)}, {d.addDays(1), d.addDays(3)}};
+        const auto dentro = PeriodosConDia(d);
+        const auto fuera = PeriodosSinDia(d);
 
         qint64 codigo = 0;
         QSqlDatabase db = Pri();

@@ -49,19 +49,10 @@ private slots:
     void cleanup() { escena.reset(); }
 
     void fechaGuardada_data() {
-        QTest::addColumn<int>("lista");
-        QTest::addColumn<QVariant>("fecha");
-        QTest::addColumn<QDate>("dia");  // invalid: a date that holds no day
-        const struct { const char* nombre; Lista lista; } listas[] = {
-            {"producción", Lista::Produccion}, {"producción a medias", Lista::AMedias},
-            {"recepción", Lista::Recepcion}, {"anulación de recepciones", Lista::Anulacion}};
         // A count of days is what the office's other programs store: 45000
         // is 2023-03-15, 45000.5 its noon.
-        const QVector<FormaFecha> formas = FormasFechaGuardada();
-        for (const auto& l : listas)
-            for (const auto& f : formas)
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(l.nombre), QString::fromUtf8(f.nombre))))
-                    << int(l.lista) << f.fecha << f.dia;
+        FilasFechaGuardada<Lista>({{"producción", Lista::Produccion}, {"producción a medias", Lista::AMedias},
+            {"recepción", Lista::Recepcion}, {"anulación de recepciones", Lista::Anulacion}});
     }
     // Listed under its day (alone, in a range of days around it and over a
     // month), not under the day before or after; a date that holds no day
@@ -75,8 +66,8 @@ private slots:
         const bool legible = dia.isValid();
         const QString textoDia = legible ? dia.toString(QStringLiteral("dd/MM/yyyy")) : fecha.toString();
         const QDate d = legible ? dia : kDia;
-        const QList<std::pair<QDate, QDate>> dentro{{d, d}, {d.addDays(-2), d.addDays(1)}, {d.addDays(-20), d.addDays(20)}};
-        const QList<std::pair<QDate, QDate>> fuera{{d.addDays(-1), d.addDays(-1)}, {d.addDays(1), d.addDays(3)}};
+        const auto dentro = PeriodosConDia(d);
+        const auto fuera = PeriodosSinDia(d);
 
         if (l == Lista::Produccion || l == Lista::AMedias) {
             const int prod = AgregarProducto({.nombre = QStringLiteral("ALIMENTO POLLO")});
