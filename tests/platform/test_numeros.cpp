@@ -331,6 +331,8 @@ private slots:
         QTest::newRow("número pequeño") << QVariant(qint64(9999)) << QDate();
         QTest::newRow("número grande") << QVariant(qint64(100000)) << QDate();
         QTest::newRow("número negativo") << QVariant(-45000.0) << QDate();
+        QTest::newRow("no es un número") << QVariant(qQNaN()) << QDate();
+        QTest::newRow("infinito") << QVariant(qInf()) << QDate();
         QTest::newRow("texto de seis dígitos") << QVariant(QStringLiteral("450000")) << QDate();
         QTest::newRow("texto con punto solo") << QVariant(QStringLiteral("45000.")) << QDate();
         QTest::newRow("texto con coma") << QVariant(QStringLiteral("45000,5")) << QDate();
