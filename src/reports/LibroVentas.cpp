@@ -1,6 +1,7 @@
 #include "reports/LibroVentas.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/sqlite/EsperaGuardado.h"
+#include "platform/controles/Espera.h"
 
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
@@ -14,7 +15,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSqlError>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -134,48 +134,47 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, cons
     bool cambiado = false;
     // Under the run's stop the read waits for another station's save until the clerk cancels.
     const ParadaCompartida parada;
-    std::unique_ptr<QThread> hilo(QThread::create([&] {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-            db.setDatabaseName(ruta);
-            try {
-                if (!db.open()) throw ErrorBD(db.lastError().text());
-                PongoEsperaPrograma(ManejadorSQLite(db));
-                const auto espera = parada.Espera();
-                PreparoConexion(db);
-                const QString sql = QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
-                                                   "AND Fecha >= ? AND Fecha < ? ORDER BY Fecha, Documento");
-                const QDate despues = hasta.addDays(1);
-                for (QDate d = desde; d < despues && !cambiado;) {
-                    const QDate siguiente = std::min(d.addDays(kDiasTramo), despues);
-                    Ejecutar(db, QStringLiteral("BEGIN DEFERRED"));
-                    try {
-                        if (!TablaConfiguracion::EsPeriodo(db, desde, hasta)) cambiado = true;
-                        else filas += Filas(db, sql, {TextoDia(d), TextoDia(siguiente)});
-                    } catch (...) {
-                        Ejecutar(db, QStringLiteral("ROLLBACK"));
-                        throw;
+    // Read on a thread of its own while this one keeps the window painting;
+    // under the run's stop its Cancelar and Esc reach it meanwhile (the run
+    // lets no other input through).
+    std::exception_ptr ignorada;  // the read keeps what it throws in `falla`
+    CorroConBucle(
+        [&] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+                db.setDatabaseName(ruta);
+                try {
+                    if (!db.open()) throw ErrorBD(db.lastError().text());
+                    PongoEsperaPrograma(ManejadorSQLite(db));
+                    const auto espera = parada.Espera();
+                    PreparoConexion(db);
+                    const QString sql = QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
+                                                       "AND Fecha >= ? AND Fecha < ? ORDER BY Fecha, Documento");
+                    const QDate despues = hasta.addDays(1);
+                    for (QDate d = desde; d < despues && !cambiado;) {
+                        const QDate siguiente = std::min(d.addDays(kDiasTramo), despues);
+                        Ejecutar(db, QStringLiteral("BEGIN DEFERRED"));
+                        try {
+                            if (!TablaConfiguracion::EsPeriodo(db, desde, hasta)) cambiado = true;
+                            else filas += Filas(db, sql, {TextoDia(d), TextoDia(siguiente)});
+                        } catch (...) {
+                            Ejecutar(db, QStringLiteral("ROLLBACK"));
+                            throw;
+                        }
+                        Ejecutar(db, QStringLiteral("COMMIT"));
+                        d = siguiente;
                     }
-                    Ejecutar(db, QStringLiteral("COMMIT"));
-                    d = siguiente;
+                } catch (const ErrorBD& e) {
+                    falla = std::make_unique<ErrorBD>(e);
+                } catch (const std::exception& e) {
+                    falla = std::make_unique<ErrorBD>(QString::fromUtf8(e.what()));
                 }
-            } catch (const ErrorBD& e) {
-                falla = std::make_unique<ErrorBD>(e);
-            } catch (const std::exception& e) {
-                falla = std::make_unique<ErrorBD>(QString::fromUtf8(e.what()));
+                db.close();
             }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(nombre);
-    }));
-    QEventLoop espera;
-    // Queued to this thread: a query that ends before the loop starts still ends it.
-    QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
-    hilo->start();
-    // Under the run's stop its Cancelar and Esc reach it meanwhile (the run lets no other input through).
-    espera.exec(parada.Hay() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    hilo->wait();
+            QSqlDatabase::removeDatabase(nombre);
+        },
+        ignorada, parada.Hay() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     if (falla) throw *falla;
     if (cambiado) throw PeriodoCambiado{};
     return filas;

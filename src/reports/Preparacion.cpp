@@ -28,7 +28,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <chrono>
 
 void FilaUsos::Fijo(const QString& columna, const QVariant& valor) {
@@ -465,19 +464,12 @@ void ConfirmoAparte(TransaccionStaging& w) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!parada.Hay() || !app || QThread::currentThread() != app->thread()) return EsperoAparte([&w] { w.Confirmar(); });
     std::exception_ptr falla;
-    QEventLoop bucle;
-    std::thread hilo([&] {
-        try {
+    CorroConBucle(
+        [&] {
             const auto espera = parada.Espera();
             w.Confirmar();
-        } catch (...) {
-            falla = std::current_exception();
-        }
-        // Queued: a commit that ends before the loop starts still ends it.
-        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
-    });
-    bucle.exec();
-    hilo.join();
+        },
+        falla, QEventLoop::AllEvents);
     if (falla) std::rethrow_exception(falla);
 }
 
