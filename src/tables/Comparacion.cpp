@@ -38,7 +38,7 @@ QString TextoPesoGuardado(const QVariant& kilos) {
     return TextoDeValor(kilos, ClaseValor::Cantidad);
 }
 
-QString TextoDia(const QDate& dia) { return dia.isValid() ? TextoDiaLista(dia) : QStringLiteral("vacía"); }
+QString TextoDiaRechazo(const QDate& dia) { return dia.isValid() ? TextoDiaLista(dia) : QStringLiteral("vacía"); }
 
 QString TextoDiaGuardado(const QVariant& fecha) {
     if (fecha.isNull() || fecha.toString().isEmpty()) return QStringLiteral("vacía");

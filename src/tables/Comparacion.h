@@ -72,7 +72,7 @@ Columna<Fila> Guardada(const QString& etiqueta, QVariant Guardados::*m, std::fun
 QString TextoPesoGuardado(const QVariant& kilos);
 // A day as a refusal names it: as a box shows a day ("15/12/2026"); "vacía"
 // for none.
-QString TextoDia(const QDate& dia);
+QString TextoDiaRechazo(const QDate& dia);
 // A stored date as a refusal names it: the day it holds as a box shows a day
 // (whatever shape it was stored in, a time left out), a value that holds no
 // day as stored; NULL or an empty text "vacía".

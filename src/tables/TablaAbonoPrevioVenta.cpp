@@ -33,7 +33,7 @@ const QVector<Comparacion::Columna<AbonoPrevio>>& ColumnasAsignacion() {
         // Compared where the window gave one (the stored text read as the ledger reads it).
         {QStringLiteral("su fecha"),
          [](const AbonoPrevio& a, const AbonoPrevio& b) { return a.fecha.isNull() || b.fecha.isNull() || Dia(a.fecha) == Dia(b.fecha); },
-         [](const AbonoPrevio& a) { return Comparacion::TextoDia(Dia(a.fecha)); }},
+         [](const AbonoPrevio& a) { return Comparacion::TextoDiaRechazo(Dia(a.fecha)); }},
         De(QStringLiteral("su asignación"), &AbonoPrevio::abono,
            [](const qint64& abono) { return abono == 0 ? QStringLiteral("pendiente") : QStringLiteral("asignado al abono %1").arg(abono); })};
     return c;

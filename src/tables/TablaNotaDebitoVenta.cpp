@@ -88,7 +88,7 @@ Comparacion::Registro RegistroDe(const FilaImpresion& f) { return {QStringLitera
 const QVector<Comparacion::Columna<FilaImpresion>>& ColumnasImpresion() {
     using Comparacion::De;
     static const QVector<Comparacion::Columna<FilaImpresion>> c = {
-        De(QStringLiteral("su fecha"), &FilaImpresion::fecha, std::function<QString(const QDate&)>(Comparacion::TextoDia)),
+        De(QStringLiteral("su fecha"), &FilaImpresion::fecha, std::function<QString(const QDate&)>(Comparacion::TextoDiaRechazo)),
         De(QStringLiteral("su número"), &FilaImpresion::numero),
         De(QStringLiteral("la factura que afecta"), &FilaImpresion::venta),
         De(QStringLiteral("la factura que afecta"), &FilaImpresion::factura),

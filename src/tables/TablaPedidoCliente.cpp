@@ -31,7 +31,7 @@ qint64 Gramos(const QVariant& v) {
 QVariant Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
 QVariant Dia(const QDate& d) { return d.isValid() ? QVariant(TextoDia(d)) : QVariant(); }
 
-QString TextoFecha(const QDate& d) { return Comparacion::TextoDia(d); }
+QString TextoFecha(const QDate& d) { return Comparacion::TextoDiaRechazo(d); }
 
 using Comparacion::De;
 using Col = Comparacion::Columna<Fila>;

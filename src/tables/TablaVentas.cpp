@@ -136,7 +136,7 @@ namespace {
 using Comparacion::De;
 using ColLista = Comparacion::Columna<FilaControl>;
 
-QString TextoFechaLista(const QDate& d) { return Comparacion::TextoDia(d); }
+QString TextoFechaLista(const QDate& d) { return Comparacion::TextoDiaRechazo(d); }
 
 }  // namespace
 
@@ -256,7 +256,7 @@ namespace TablaVentas {
 
 namespace {
 
-QString TextoFechaCobro(const QDate& d) { return Comparacion::TextoDia(d); }
+QString TextoFechaCobro(const QDate& d) { return Comparacion::TextoDiaRechazo(d); }
 
 }  // namespace
 
