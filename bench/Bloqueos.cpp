@@ -4,7 +4,7 @@
 // working copy of one generated folder, while one thread per file (main and
 // module), each on a connection of its own, writes one row in a transaction
 // of its own again and again, as another station's save does, waiting for
-// the lock (busy timeout 30 s). Printed per report: the longest of those
+// the lock (retried every millisecond for 30 s). Printed per report: the longest of those
 // writes on each file (from BEGIN IMMEDIATE to the end of its COMMIT; the
 // probe's own commit does not sync, so what it measures is the wait), the
 // run's wall time and the writes made.
@@ -44,7 +44,17 @@ public:
     explicit Sonda(const QString& ruta) {
         if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &h_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             FallaBanco(QStringLiteral("No se pudo abrir %1.").arg(ruta));
-        sqlite3_busy_timeout(h_, 30000);
+        // Retried every millisecond (SQLite's own busy timeout sleeps up to
+        // 100 ms between tries), so a figure is the hold itself within a
+        // millisecond or so, not the next retry after it.
+        sqlite3_busy_handler(
+            h_,
+            [](void*, int veces) {
+                if (veces >= 30000) return 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return 1;
+            },
+            nullptr);
         sqlite3_exec(h_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         sqlite3_exec(h_, "CREATE TABLE IF NOT EXISTS SondaBloqueo (Momento)", nullptr, nullptr, nullptr);
         hilo_ = std::thread([this] {
