@@ -189,6 +189,42 @@ private slots:
         QCOMPARE(Cuenta(BD::Principal, QStringLiteral("EsperaT"), QStringLiteral("nuestra")), 0);
     }
 
+    // A piece of a read holds both files' read locks (a writer elsewhere
+    // cannot commit to either meanwhile) and tells by its versions which
+    // file another connection committed to since an earlier piece.
+    void tramoDeLecturaDiceQueCambio() {
+        CarpetaPrueba c;
+        Tablas();
+        QSqlDatabase db = ConexionConjunta();
+        const QStringList ambos{kEsquemaPrincipal, kEsquemaModulo};
+        Manejador principal = Abro(Sesion.RutaBDPrincipal), modulo = Abro(Sesion.RutaBDModulo);
+        QVector<qint64> antes;
+        {
+            TramoLectura tramo(db, ambos);
+            antes = tramo.Versiones();
+            QCOMPARE(antes.size(), 2);
+            for (sqlite3* otro : {principal.get(), modulo.get()}) {
+                QCOMPARE(Corro(otro, "BEGIN IMMEDIATE"), SQLITE_OK);
+                QCOMPARE(Corro(otro, "CREATE TABLE Otra (x)"), SQLITE_OK);
+                QCOMPARE(Corro(otro, "COMMIT"), SQLITE_BUSY);
+                QCOMPARE(Corro(otro, "ROLLBACK"), SQLITE_OK);
+            }
+        }
+        {
+            TramoLectura tramo(db, ambos);
+            QCOMPARE(tramo.Versiones(), antes);
+        }
+        QCOMPARE(Corro(modulo.get(), "INSERT INTO EsperaM (Texto) VALUES ('otra')"), SQLITE_OK);
+        TramoLectura tramo(db, ambos);
+        QCOMPARE(tramo.Versiones().at(0), antes.at(0));
+        QVERIFY(tramo.Versiones().at(1) != antes.at(1));
+        // The connection's own commits leave its versions as they were.
+        tramo.Termino();
+        Ejecutar(db, QStringLiteral("INSERT INTO modulo.EsperaM (Texto) VALUES ('nuestra')"));
+        const QVector<qint64> despues = TramoLectura(db, ambos).Versiones();
+        QCOMPARE(despues, tramo.Versiones());
+    }
+
     // Another program of this machine holding the file is named in the notice.
     void otroProgramaSeNombra() {
         CarpetaPrueba c;

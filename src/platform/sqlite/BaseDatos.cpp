@@ -764,6 +764,44 @@ QString EscapoLike(const QString& texto) {
 
 QString PatronContiene(const QString& texto) { return QLatin1Char('%') + EscapoLike(texto) + QLatin1Char('%'); }
 
+TramoLectura::TramoLectura(QSqlDatabase db, const QStringList& esquemas) : db_(db) {
+    sqlite3* h = ManejadorSQLite(db_);
+    if (!h || sqlite3_get_autocommit(h)) {
+        Ejecutar(db_, QStringLiteral("BEGIN DEFERRED"));
+        abierta_ = true;
+    }
+    try {
+        // Each file's version read in the open transaction takes its read
+        // lock, held to the piece's end: the files are read in one state.
+        // (The table-valued pragma_data_version reads the main file's
+        // whatever schema names it: the PRAGMA statement is the one that
+        // reads the named file.)
+        for (const QString& e : esquemas)
+            versiones_ << Valor(db_, QStringLiteral("PRAGMA %1.data_version").arg(IdentificadorSQL(e))).toLongLong();
+    } catch (...) {
+        Termino();
+        throw;
+    }
+}
+
+TramoLectura::~TramoLectura() {
+    try {
+        Termino();
+    } catch (const ErrorBD&) {
+        // Nothing was written in it: the read ends all the same.
+    }
+}
+
+void TramoLectura::Termino() {
+    if (!abierta_) return;
+    abierta_ = false;
+    try {
+        Ejecutar(db_, QStringLiteral("COMMIT"));
+    } catch (const ErrorBD&) {
+        Ejecutar(db_, QStringLiteral("ROLLBACK"));
+    }
+}
+
 SinBorradoSeguro::SinBorradoSeguro(QSqlDatabase db, const QString& esquema)
     : db_(db), pragma_(QStringLiteral("PRAGMA %1.secure_delete").arg(esquema)), antes_(Valor(db, pragma_).toInt()) {
     Ejecutar(db_, pragma_ + QStringLiteral(" = 0"));

@@ -194,6 +194,32 @@ private:
     bool abierta_ = false;
 };
 
+// A read transaction (BEGIN DEFERRED) in which each file of `esquemas`
+// (schema names of the connection: "main", "modulo") is read first, its
+// read lock taken: what its statements read is one state of those files,
+// and in the rollback journal another station's commit waits for it. A long
+// read is made of several of these, each short, so a save elsewhere waits
+// for one piece at most. Versiones() is each file's data_version as the
+// piece found it: two pieces of one connection with equal Versiones() read
+// the same state (no other connection committed to those files between
+// them). Inside a transaction already open it begins nothing and its
+// versions are read all the same. Termino() ends it; gone, it ends all
+// the same (nothing was written in it).
+class TramoLectura {
+public:
+    explicit TramoLectura(QSqlDatabase db, const QStringList& esquemas = {QStringLiteral("main")});
+    ~TramoLectura();
+    TramoLectura(const TramoLectura&) = delete;
+    TramoLectura& operator=(const TramoLectura&) = delete;
+    const QVector<qint64>& Versiones() const { return versiones_; }
+    void Termino();
+
+private:
+    QSqlDatabase db_;
+    QVector<qint64> versiones_;
+    bool abierta_ = false;
+};
+
 // While it lives, the connection's deletes in the schema `esquema` (a
 // quoted name) do not overwrite the removed rows with zeros: for the rows of
 // a staging, copies of what the files hold. The setting goes back as it was,
