@@ -126,7 +126,7 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
     if (!revision.estado.rechazo.isEmpty()) throw ErrorBD(revision.estado.rechazo);
     const TablaPedidoCliente::Fila& orden = *revision.orden;
     const QString numero = revision.estado.numero;
-    const QString fecha = DiaLista(orden.fecha);
+    const QString fecha = TextoDiaLista(orden.fecha);
     const qint64 formaPago = local ? 1 : datos.formaPago;
 
     const QVector<LineaPedido> lineas = TablaPedidoClienteDetalle::LeoLineasFactura(db, kEsquemaModulo, pedido.codigo);

@@ -112,7 +112,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<Pedi
         if (p.clienteHallado) e.cliente = std::move(p.nombreRif);
         e.guia = std::move(p.guia);
         f[ColBuscar::CodigoRegistro] = QString::number(e.codigo);
-        f[ColBuscar::Fecha] = DiaLista(e.fecha);
+        f[ColBuscar::Fecha] = TextoDiaLista(e.fecha);
         f[ColBuscar::Numero] = e.Numero();
         if (p.clienteHallado) {
             f[ColBuscar::CodCli] = std::move(p.codCli);

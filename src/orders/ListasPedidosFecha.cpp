@@ -60,7 +60,7 @@ QVector<PedidoListado> LeoPedidos(const QString& condicion, const FiltroListaPed
 QStringList CeldasComunes(const PedidoListado& p, int columnas) {
     QStringList c(columnas);
     c[0] = QString::number(p.codigo);
-    c[1] = DiaLista(p.fecha);
+    c[1] = TextoDiaLista(p.fecha);
     c[2] = NumeroDocumento(p.numero, p.local);
     if (p.cliente > 0 && p.clienteHallado) {
         c[4] = p.nombre;

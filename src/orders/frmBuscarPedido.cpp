@@ -247,7 +247,7 @@ QVariantMap frmBuscarPedido::ArgumentosFila() const {
     QVariantMap a;
     a.insert(QStringLiteral("Funcion"), Funcion);
     a.insert(QStringLiteral("Código"), p.codigo);
-    a.insert(QStringLiteral("Fecha"), DiaLista(p.fecha));
+    a.insert(QStringLiteral("Fecha"), TextoDiaLista(p.fecha));
     a.insert(QStringLiteral("Número"), p.Numero());
     a.insert(QStringLiteral("Cliente"), p.cliente);
     a.insert(QStringLiteral("Guía"), p.guia);

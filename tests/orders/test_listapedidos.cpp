@@ -296,7 +296,7 @@ private slots:
     }
     void diaDeLaLista() {
         QFETCH(QDate, dia);
-        QCOMPARE(DiaLista(dia), dia.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(TextoDiaLista(dia), dia.toString(QStringLiteral("dd/MM/yyyy")));
     }
 
     void modoDesconocidoNoLista() {

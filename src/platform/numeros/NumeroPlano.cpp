@@ -23,12 +23,3 @@ QString NumeroPlano(double valor) {
 
 QString NumeroPlano(const QVariant& valor) { return valor.isNull() ? QString() : NumeroPlano(valor.toDouble()); }
 
-QString DiaLista(const QDate& dia) {
-    if (!dia.isValid() || dia.year() < 1000 || dia.year() > 9999) return dia.toString(QStringLiteral("dd/MM/yyyy"));
-    const int d = dia.day(), m = dia.month(), a = dia.year();
-    const char16_t t[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
-                            char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
-                            char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10),
-                            char16_t(u'0' + a / 10 % 10), char16_t(u'0' + a % 10)};
-    return QString(reinterpret_cast<const QChar*>(t), 10);
-}

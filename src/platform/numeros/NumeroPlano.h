@@ -1,7 +1,5 @@
 #pragma once
-// A stored number as the lists, grid cells and weight boxes show it, and a
-// day as the order lists show it.
-#include <QDate>
+// A stored number as the lists, grid cells and weight boxes show it.
 #include <QString>
 #include <QVariant>
 
@@ -11,6 +9,3 @@
 QString NumeroPlano(double valor);
 // The same for a field; empty for NULL.
 QString NumeroPlano(const QVariant& valor);
-
-// "dd/MM/yyyy", as QDate::toString writes it; empty for an invalid day.
-QString DiaLista(const QDate& dia);
