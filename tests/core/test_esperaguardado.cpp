@@ -225,6 +225,37 @@ private slots:
         QCOMPARE(despues, tramo.Versiones());
     }
 
+    // The kernel's lock list as another program could shape it: only a
+    // holder (not a waiter) of a lock on one of the files, with a process
+    // number of digits that is not this process's, is named.
+    void cerrojosDeOtroPrograma_data() {
+        QTest::addColumn<QString>("cerrojos");
+        QTest::addColumn<QString>("nombre");
+        const QString otro = QStringLiteral("1: POSIX  ADVISORY  READ 4242 08:01:77 128 128\n");
+        QTest::newRow("holder") << otro << QStringLiteral("otro-4242");
+        QTest::newRow("key in capitals") << QStringLiteral("1: POSIX ADVISORY READ 4242 08:01:AB 0 EOF\n") << QStringLiteral("otro-4242");
+        QTest::newRow("waiter") << QStringLiteral("1: -> POSIX ADVISORY WRITE 4242 08:01:77 0 EOF\n") << QString();
+        QTest::newRow("this process") << QStringLiteral("1: POSIX ADVISORY WRITE 100 08:01:77 0 EOF\n") << QString();
+        QTest::newRow("another file") << QStringLiteral("1: POSIX ADVISORY WRITE 4242 08:01:78 0 EOF\n") << QString();
+        QTest::newRow("short line") << QStringLiteral("1: POSIX ADVISORY WRITE 4242\n") << QString();
+        QTest::newRow("empty") << QString() << QString();
+        for (const char* pid : {"../../etc/passwd", "-1", "42a", "", "12345678901"})
+            QTest::newRow(pid) << QStringLiteral("1: POSIX ADVISORY WRITE %1 08:01:77 0 EOF\n").arg(QString::fromUtf8(pid)) << QString();
+        QTest::newRow("nameless first") << QStringLiteral("1: POSIX ADVISORY WRITE 7 08:01:77 0 EOF\n") + otro << QStringLiteral("otro-4242");
+    }
+    void cerrojosDeOtroPrograma() {
+        QFETCH(QString, cerrojos);
+        QFETCH(QString, nombre);
+        QStringList pedidos;
+        const QString dado = ProgramaEnCerrojos(cerrojos, {QStringLiteral("08:01:77"), QStringLiteral("08:01:ab")}, QStringLiteral("100"),
+                                                [&pedidos](const QString& pid) {
+                                                    pedidos << pid;
+                                                    return pid == QLatin1String("7") ? QString() : QStringLiteral("otro-") + pid;
+                                                });
+        QCOMPARE(dado, nombre);
+        for (const QString& pid : pedidos) QVERIFY2(pid == QLatin1String("4242") || pid == QLatin1String("7"), qPrintable(pid));
+    }
+
     // Another program of this machine holding the file is named in the notice.
     void otroProgramaSeNombra() {
         CarpetaPrueba c;

@@ -41,6 +41,8 @@ public:
         // work on the connection that waits.
         ventana_->setWindowModality(Qt::ApplicationModal);
         auto* etiqueta = new QLabel(texto.split(QStringLiteral("\r\n")).join(QLatin1Char('\n')), ventana_);
+        // The text names a path and another program: shown as they are, never as markup.
+        etiqueta->setTextFormat(Qt::PlainText);
         etiqueta->setWordWrap(true);
         auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), ventana_);
         cancelar->setDefault(true);

@@ -127,6 +127,23 @@ void TerminoEsperaBloqueo() {
     aviso->Ocultar();
 }
 
+QString ProgramaEnCerrojos(const QString& cerrojos, const QStringList& claves, const QString& pidPropio,
+                          const std::function<QString(const QString&)>& nombreDe) {
+    for (const QString& linea : cerrojos.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList c = linea.simplified().split(QLatin1Char(' '));
+        if (c.size() < 6 || c.at(1) == QLatin1String("->")) continue;
+        const QString& pid = c.at(4);
+        // A process number is digits alone: anything else names no process
+        // (and never becomes part of a path).
+        bool esNumero = !pid.isEmpty() && pid.size() <= 10;
+        for (const QChar ch : pid) esNumero = esNumero && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        if (!esNumero || pid == pidPropio || !claves.contains(c.at(5), Qt::CaseInsensitive)) continue;
+        const QString nombre = nombreDe(pid);
+        if (!nombre.isEmpty()) return nombre;
+    }
+    return {};
+}
+
 QString ProgramaQueUsa(const QString& ruta) {
 #ifdef __linux__
     // The locks of the file (rollback journal) and of its shared memory
@@ -145,20 +162,15 @@ QString ProgramaQueUsa(const QString& ruta) {
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly)) return {};
     const QString propio = NombreProceso(QStringLiteral("self"));
-    const QString pidPropio = QString::number(::getpid());
-    const QStringList lineas = QString::fromUtf8(locks.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& linea : lineas) {
-        const QStringList c = linea.simplified().split(QLatin1Char(' '));
-        if (c.size() < 6 || c.at(1) == QLatin1String("->")) continue;
-        const QString& pid = c.at(4);
-        if (!claves.contains(c.at(5), Qt::CaseInsensitive) || pid == pidPropio) continue;
+    // A copy of this program holding the file is not named.
+    return ProgramaEnCerrojos(QString::fromUtf8(locks.readAll()), claves, QString::number(::getpid()), [&propio](const QString& pid) {
         const QString nombre = NombreProceso(pid);
-        if (!nombre.isEmpty() && nombre != propio) return nombre;
-    }
+        return nombre == propio ? QString() : nombre;
+    });
 #else
     Q_UNUSED(ruta);
-#endif
     return {};
+#endif
 }
 
 QString TextoEsperaBloqueo(sqlite3* h) {
