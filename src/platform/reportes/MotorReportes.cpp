@@ -261,14 +261,14 @@ bool LeoEnTramos(QSqlDatabase& db, const QString& sql, const QVariantList& valor
         for (const auto& [desde, hasta] : tramos.limites) {
             {
                 TramoLectura tramo(db);
-                if (primeras.isEmpty()) primeras = tramo.Versiones();
-                else if (tramo.Versiones() != primeras) unEstado = false;
-                // A try already read in two states is not read on, but the last.
-                if (!unEstado && !ultimo) break;
                 if (tramos.alEmpezarTramo && !tramos.alEmpezarTramo(db)) {
                     rechazada = true;
                     break;
                 }
+                if (primeras.isEmpty()) primeras = tramo.Versiones();
+                else if (tramo.Versiones() != primeras) unEstado = false;
+                // A try already read in two states is not read on, but the last.
+                if (!unEstado && !ultimo) break;
                 lector.Leo(db, sql, valores + QVariantList{desde, hasta});
                 tramo.Termino();
             }
