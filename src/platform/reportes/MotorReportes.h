@@ -186,10 +186,9 @@ public:
     // shows its own progress window with a "Cancelar" button.
     AvanceReporte Avance;
     // Called once a run's rows are read, before they are laid out on pages:
-    // a caller that holds a transaction for the read (the stored period
-    // checked with the rows) ends it here, so the file is let go while the
-    // pages are made; a caller that staged the rows checks they were all
-    // still there. False stops the run (kLecturaRechazada): nothing is laid
+    // a caller that holds a transaction for the read ends it here, so the
+    // file is let go while the pages are made; a caller that staged the
+    // rows checks they were all still there. False stops the run (kLecturaRechazada): nothing is laid
     // out or shown. Not called when the run fails before its rows are read.
     std::function<bool()> LecturaTerminada;
 
@@ -198,7 +197,7 @@ public:
     // are then read in short pieces in the table's rowid order, each its
     // own read transaction, so another station's save waits for a piece at
     // most, never for the whole reading; the rows are the ones a single
-    // read gives. A view is read at once.
+    // read gives. A view is read at once, unless Tramos gives its pieces.
     bool LecturaPorTramos = false;
     // A source read in pieces by one of its columns, instead of at once:
     // each piece is told to Avance once it is read (FaseReporte::Lectura,
