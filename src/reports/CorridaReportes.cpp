@@ -25,76 +25,44 @@
 
 namespace {
 
-// A read transaction on the main file: what its statements read is one
-// state of the file, and (outside WAL) no other station commits a write
-// while it lasts. Inside a transaction already open it adds nothing.
-class LecturaUnica {
-public:
-    explicit LecturaUnica(QSqlDatabase db) : db_(db) {
-        sqlite3* h = ManejadorSQLite(db_);
-        if (h && !sqlite3_get_autocommit(h)) return;
-        Ejecutar(db_, QStringLiteral("BEGIN DEFERRED"));
-        abierta_ = true;
-    }
-    ~LecturaUnica() {
-        if (!abierta_) return;
-        for (const char* fin : {"COMMIT", "ROLLBACK"}) {
-            try {
-                Ejecutar(db_, QString::fromLatin1(fin));
-                return;
-            } catch (const ErrorBD&) {
-                // Nothing was written here: the read ends all the same.
-            }
-        }
-    }
-    LecturaUnica(const LecturaUnica&) = delete;
-    LecturaUnica& operator=(const LecturaUnica&) = delete;
+// Days of the period a piece of a period report's reading covers: a few
+// dozen milliseconds of the saved query, a year in about forty pieces.
+constexpr int kDiasTramoPeriodo = 10;
 
-private:
-    QSqlDatabase db_;
-    bool abierta_ = false;
-};
+// What a period report says when another station stored its own period
+// every time the rows were read.
+const QString kPeriodoCambiado = QStringLiteral("Otra estación cambió el período mientras se leía el reporte.");
 
 // The run of a report whose saved query reads the stored period (28, 30):
-// its rows are read in one short read transaction that first finds the
-// period this run stored, so a period another station stored meanwhile is
-// never the one printed; the transaction ends as soon as the rows are read,
-// before their pages are laid out, so the main file is held no longer than
-// the reading takes. When the period is found changed, it is stored again
-// and the reading tried again, and the last try holds the file's write lock
-// from the period to the last row read.
+// its rows are read in pieces of kDiasTramoPeriodo days of the saved
+// query's `Fecha` (the query keeps the rows with Desde <= Fecha < Después,
+// so the pieces from Desde to Después are its rows, each in one piece),
+// each piece a short read transaction that first finds the period this run
+// stored, so a period another station stored meanwhile is never the one
+// printed and another station's save waits for one piece at most. When the
+// period is found changed it is stored again and the pieces read again;
+// after the engine's tries the run tells the clerk so. The rows are sorted
+// once read, as a single reading's.
 ResultadoReporte CorroConPeriodo(ControlReporte& control, const QDate& desde, const QDate& hasta) {
-    QSqlDatabase db = Conexion(BD::Principal);
-    // The control is the caller's: it keeps no hook of this run.
+    // The control is the caller's: it keeps no pieces of this run.
     struct Suelto {
         ControlReporte& c;
-        ~Suelto() { c.LecturaTerminada = {}; }
+        ~Suelto() { c.Tramos = {}; }
     } suelto{control};
-    constexpr int kIntentos = 3;
-    for (int intento = 1; intento < kIntentos; ++intento) {
-        {
-            std::optional<LecturaUnica> lectura(std::in_place, db);
-            if (TablaConfiguracion::EsPeriodo(db, desde, hasta)) {
-                control.LecturaTerminada = [&lectura] {
-                    lectura.reset();
-                    return true;
-                };
-                return control.Action(kAccionVistaPrevia);
-            }
-        }
-        GuardoPeriodoReporte(desde, hasta);
+    TramosFuente& tramos = control.Tramos;
+    tramos.columna = QStringLiteral("Fecha");
+    const QDate despues = hasta.addDays(1);
+    for (QDate d = desde; d < despues;) {
+        const QDate siguiente = std::min(d.addDays(kDiasTramoPeriodo), despues);
+        tramos.limites.append({TextoDia(d), TextoDia(siguiente)});
+        d = siguiente;
     }
-    std::optional<Transaccion> t(std::in_place, db);
-    TablaConfiguracion::FijoPeriodo(db, desde, hasta);
-    const auto confirmo = [&t] {
-        if (!t) return true;
-        t->Confirmar();
-        t.reset();
-        return true;
-    };
-    control.LecturaTerminada = confirmo;
-    const ResultadoReporte r = control.Action(kAccionVistaPrevia);
-    confirmo();
+    // A period without days reads nothing, its period checked all the same.
+    if (tramos.limites.isEmpty()) tramos.limites.append({TextoDia(desde), TextoDia(despues)});
+    tramos.alEmpezarTramo = [desde, hasta](QSqlDatabase db) { return TablaConfiguracion::EsPeriodo(db, desde, hasta); };
+    tramos.antesDeRepetir = [desde, hasta] { GuardoPeriodoReporte(desde, hasta); };
+    ResultadoReporte r = control.Action(kAccionVistaPrevia);
+    if (r.numero == FallaReporte::kLecturaRechazada) r = {FallaReporte::kErrorDatos, kPeriodoCambiado};
     return r;
 }
 

@@ -8,20 +8,29 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ambito) {
     using namespace valores_ajenos;
     QSqlDatabase db = Conexion(BD::Principal);
     const QString serie = ambito == 3 ? QStringLiteral(" AND v.Local <> 0") : QStringLiteral(" AND ifnull(v.Local, 0) = 0");
     QVector<Documento> docs;
-    for (const QSqlRecord& f :
-         Filas(db,
-               QStringLiteral("SELECT v.Código FROM Ventas v WHERE v.Fecha >= ? AND v.Fecha < ? AND v.Anulada = 0%1 "
-                              "AND (%2 IS NULL OR EXISTS (SELECT 1 FROM VentasDetalles d WHERE d.Venta = v.Código "
-                              "AND NOT (%3 AND %4 AND %5))) ORDER BY v.Fecha, v.Código")
-                   .arg(serie, TasaDeAlicuota(QStringLiteral("v.Alícuota")), EsNumero(QStringLiteral("d.Precio")),
-                        EsNumero(QStringLiteral("d.CantidadDecimal")), EsMonto(QStringLiteral("d.Precio * d.CantidadDecimal"))),
-               {TextoDia(desde), TextoDia(hasta.addDays(1))}))
-        docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
+    const QString sql = QStringLiteral("SELECT v.Código FROM Ventas v WHERE v.Fecha >= ? AND v.Fecha < ? AND v.Anulada = 0%1 "
+                                       "AND (%2 IS NULL OR EXISTS (SELECT 1 FROM VentasDetalles d WHERE d.Venta = v.Código "
+                                       "AND NOT (%3 AND %4 AND %5))) ORDER BY v.Fecha, v.Código")
+                            .arg(serie, TasaDeAlicuota(QStringLiteral("v.Alícuota")), EsNumero(QStringLiteral("d.Precio")),
+                                 EsNumero(QStringLiteral("d.CantidadDecimal")),
+                                 EsMonto(QStringLiteral("d.Precio * d.CantidadDecimal")));
+    // The period in pieces of a few days in date order, each statement its
+    // own short read, so another station's save waits for one piece at most.
+    constexpr int kDiasPieza = 10;
+    const QDate despues = hasta.addDays(1);
+    for (QDate d = desde; d < despues;) {
+        const QDate siguiente = std::min(d.addDays(kDiasPieza), despues);
+        for (const QSqlRecord& f : Filas(db, sql, {TextoDia(d), TextoDia(siguiente)}))
+            docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
+        d = siguiente;
+    }
     // The invoices of the series whose date is none: no period can place
     // them, so the report cannot show them; read through the index of those
     // rows (the condition as the index has it), never the whole history. The

@@ -1,6 +1,7 @@
 // The report engine on a small table of its own: selection formulas, formula
 // values, failures, the snapshot, layout of bands, preview, sink and PDF.
 #include "platform/reportes/FormulaSeleccion.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/reportes/MotorReportes.h"
 #include "platform/reportes/PdfReporte.h"
 #include "platform/reportes/VistaPreviaReporte.h"
@@ -32,6 +33,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+#include <optional>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -429,6 +435,178 @@ private slots:
         QCOMPARE(tramos, una);
         QCOMPARE(enUna, 0);
         QVERIFY2(enTramos >= 2, qPrintable(QString::number(enTramos)));
+    }
+
+    // A source without rowids (a saved query) read in pieces by one of its
+    // columns, each piece its own read transaction that starts with the
+    // run's hook: another connection's write waits for the piece it met and
+    // no more; when it commits between two pieces the pieces are read
+    // again, and the rows are those of one reading of one state; the last
+    // of three tries keeps its pieces as read; a hook that refuses a piece
+    // has the pieces read again after its repair, up to the last try.
+    void lecturaEnTramosPorColumna() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("CREATE VIEW VistaPrueba AS SELECT * FROM Prueba"));
+        // Two rows a day from 1 to 30 May (the rows of the file before are of other groups).
+        c.Ejecuto(QStringLiteral("INSERT INTO Prueba (Código, Grupo, Fecha, Monto) WITH RECURSIVE n(i) AS "
+                                 "(SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59) "
+                                 "SELECT 100 + (i * 37) % 60, 'R', date('2024-05-01', '+' || (i % 30) || ' days'), i FROM n"));
+        const QByteArray plantilla = R"({
+  "origen": {"base": "módulo", "tabla": "VistaPrueba", "orden": ["Código"]},
+  "detalle": {"alto": 5, "columnas": [{"título": "Código", "campo": "Código", "ancho": 25},
+                                      {"título": "Fecha", "campo": "Fecha", "ancho": 25},
+                                      {"título": "Monto", "campo": "Monto", "ancho": 25}]}})";
+        const QString rpt = c.Plantilla(QStringLiteral("vista.rpt"), plantilla);
+        // Six pieces of five days.
+        QVector<QPair<QVariant, QVariant>> limites;
+        for (QDate d(2024, 5, 1); d < QDate(2024, 5, 31); d = d.addDays(5))
+            limites.append({d.toString(Qt::ISODate), d.addDays(5).toString(Qt::ISODate)});
+        QCOMPARE(limites.size(), 6);
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(c.Ruta(kArchivo)).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        // A row of the first piece's days, of another connection.
+        int escritas = 0;
+        const auto escribo = [&] {
+            const QByteArray sql = QStringLiteral("INSERT INTO Prueba (Código, Grupo, Fecha, Monto) VALUES (%1, 'R', '2024-05-01', -1)")
+                                       .arg(1000 + escritas)
+                                       .toUtf8();
+            const int rc = sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) ++escritas;
+            return rc;
+        };
+        using Filas = QList<QPair<int, QString>>;
+        ResultadoReporte resultado;
+        const auto corro = [&](const TramosFuente& tramos, const AvanceReporte& avance) {
+            ControlReporte control;
+            control.ReportFileName = rpt;
+            control.SelectionFormula = QStringLiteral("{VistaPrueba.Grupo}='R'");
+            control.Tramos = tramos;
+            control.Avance = avance;
+            resultado = control.Action(kAccionVistaPrevia);
+            Filas filas;
+            if (!resultado.Bien()) return filas;
+            const FilasReporte& leidas = control.Trabajo()->datos.filas;
+            for (int i = 0; i < leidas.size(); ++i)
+                filas << qMakePair(leidas.Valor(i, QStringLiteral("Código")).toInt(), leidas.Valor(i, QStringLiteral("Fecha")).toString());
+            return filas;
+        };
+        const auto unaLectura = [&] {
+            const Filas f = corro({}, {});
+            [&] { QVERIFY2(resultado.Bien(), qPrintable(resultado.descripcion)); }();
+            return f;
+        };
+        const Filas antes = unaLectura();
+        QCOMPARE(antes.size(), 60);
+        int llamadas = 0, reparaciones = 0;
+        bool enTransaccion = true;
+        TramosFuente tramos;
+        tramos.columna = QStringLiteral("Fecha");
+        tramos.limites = limites;
+        tramos.antesDeRepetir = [&] { ++reparaciones; };
+        const auto contada = [&](QSqlDatabase db) {
+            ++llamadas;
+            enTransaccion = enTransaccion && !sqlite3_get_autocommit(ManejadorSQLite(db));
+            return true;
+        };
+
+        // Undisturbed: one try, a transaction each piece, the rows of one reading.
+        tramos.alEmpezarTramo = contada;
+        QCOMPARE(corro(tramos, {}), antes);
+        QCOMPARE(llamadas, 6);
+        QVERIFY(enTransaccion);
+
+        // Another connection writes while the second piece is read: it waits
+        // for that piece (its lock met), and has committed before the next
+        // piece starts; the pieces are read again, in the new state.
+        struct Espera {
+            std::mutex m;
+            std::condition_variable cv;
+            bool esperando = false;
+        } espera;
+        sqlite3_busy_handler(
+            otra,
+            [](void* e, int veces) {
+                auto* x = static_cast<Espera*>(e);
+                {
+                    std::lock_guard<std::mutex> l(x->m);
+                    x->esperando = true;
+                }
+                x->cv.notify_all();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return veces < 30000 ? 1 : 0;
+            },
+            &espera);
+        std::thread escritor;
+        std::atomic<int> codigo{-1};
+        std::optional<int> vistaDespues;
+        llamadas = 0;
+        tramos.alEmpezarTramo = [&](QSqlDatabase db) {
+            ++llamadas;
+            if (llamadas == 2) {
+                escritor = std::thread([&] { codigo = escribo(); });
+                std::unique_lock<std::mutex> l(espera.m);
+                espera.cv.wait(l, [&] { return espera.esperando; });
+            } else if (llamadas == 3) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("SELECT count(*) FROM Prueba WHERE Código = 1000"));
+                if (q.next()) vistaDespues = q.value(0).toInt();
+            }
+            return true;
+        };
+        const Filas conEscritura = corro(tramos, {});
+        escritor.join();
+        QCOMPARE(codigo.load(), SQLITE_OK);
+        QCOMPARE(vistaDespues, std::optional<int>(1));
+        QCOMPARE(llamadas, 3 + 6);
+        const Filas despues = unaLectura();
+        QCOMPARE(despues.size(), 61);
+        QCOMPARE(conEscritura, despues);
+        sqlite3_busy_handler(otra, nullptr, nullptr);
+        sqlite3_busy_timeout(otra, 0);
+
+        // A commit after every piece: the first two tries stop at their
+        // second piece; the third keeps its pieces as read, its first piece
+        // with the rows committed before it and none after.
+        QVector<int> escritasAlTramo;
+        tramos.alEmpezarTramo = [&](QSqlDatabase) {
+            escritasAlTramo << escritas;
+            return true;
+        };
+        const int base = escritas;
+        const Filas mezcladas = corro(tramos, [&](FaseReporte fase, int hechos, int) {
+            if (fase == FaseReporte::Lectura && hechos > 0) escribo();
+            return true;
+        });
+        QVERIFY2(resultado.Bien(), qPrintable(resultado.descripcion));
+        QCOMPARE(escritasAlTramo.size(), 2 + 2 + 6);
+        const int enElUltimo = escritasAlTramo[4];
+        QCOMPARE(enElUltimo, base + 2);
+        QVERIFY(escritas > enElUltimo);
+        Filas esperadas;
+        for (const auto& f : unaLectura())
+            if (f.first < 1000 + enElUltimo) esperadas << f;
+        QCOMPARE(mezcladas, esperadas);
+
+        // The hook refuses the first piece once: repaired, the next try reads them all.
+        const Filas todas = unaLectura();
+        llamadas = 0;
+        reparaciones = 0;
+        tramos.alEmpezarTramo = [&](QSqlDatabase) { return ++llamadas > 1; };
+        QCOMPARE(corro(tramos, {}), todas);
+        QCOMPARE(llamadas, 1 + 6);
+        QCOMPARE(reparaciones, 1);
+        // It refuses every try: the run fails, nothing read.
+        llamadas = 0;
+        reparaciones = 0;
+        tramos.alEmpezarTramo = [&](QSqlDatabase) {
+            ++llamadas;
+            return false;
+        };
+        QVERIFY(corro(tramos, {}).isEmpty());
+        QCOMPARE(resultado.numero, FallaReporte::kLecturaRechazada);
+        QCOMPARE(llamadas, 3);
+        QCOMPARE(reparaciones, 2);
+        sqlite3_close(otra);
     }
 
     // The rows of a run come in the order SQLite's ORDER BY gives them (the

@@ -1,6 +1,7 @@
 #include "platform/reportes/MotorReportes.h"
 
 #include "platform/numeros/Memoria.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/reportes/FormulaSeleccion.h"
 #include "platform/reportes/PdfReporte.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -128,16 +130,40 @@ int AvanceLectura(void* datos) {
 constexpr int kFilasTramo = 20000;
 constexpr int kMsTramo = 50;
 
-// Reads the rows of a statement into `filas`, every column of the result,
-// the texts of the columns named in `comparadas` each held once.
-// `porTramos`: the statement's last column is the row's rowid (not kept) and
-// its last parameter, after `valores`, the rowid after which it reads, in
-// rowid order; it is run again from the last row read every kFilasTramo rows
-// or kMsTramo ms, each run its own read transaction when the connection has
-// none open, so the file is let go between pieces.
-// Throws std::runtime_error with SQLite's message.
-void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores, const QStringList& comparadas,
-              FilasReporte& filas, const AvanceReporte& avance, bool porTramos = false) {
+// Reads the rows of statements into `filas`, every column of the result,
+// the texts of the columns named in `comparadas` each held once. Several
+// statements of the same columns (the pieces of a reading) add their rows
+// one after another, each text still held once across them.
+class LectorFilas {
+public:
+    LectorFilas(FilasReporte& filas, const QStringList& comparadas, const AvanceReporte& avance)
+        : filas_(filas), comparadas_(comparadas), avance_(avance) {}
+
+    // Reads the rows of `sql` with `valores` bound. `porTramos`: the
+    // statement's last column is the row's rowid (not kept) and its last
+    // parameter, after `valores`, the rowid after which it reads, in rowid
+    // order; it is run again from the last row read every kFilasTramo rows
+    // or kMsTramo ms, each run its own read transaction when the connection
+    // has none open, so the file is let go between pieces.
+    // Throws std::runtime_error with SQLite's message.
+    void Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores, bool porTramos = false);
+
+private:
+    FilasReporte& filas_;
+    const QStringList comparadas_;
+    const AvanceReporte& avance_;
+    bool empezada_ = false;
+    int n_ = 0;
+    std::vector<TextosColumna> textos_;
+    // The other text columns are held by value too while their texts repeat
+    // (a date, a seller down a year's rows: four bytes a row instead of the
+    // text's bytes); once the rows read show that a column's texts hardly
+    // repeat (document numbers), checked every kMuestra rows, its later
+    // texts keep their bytes.
+    std::vector<bool> comparada_, porValor_;
+};
+
+void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores, bool porTramos) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw std::runtime_error("El controlador de base de datos no es SQLite.");
     sqlite3_stmt* st = nullptr;
@@ -156,21 +182,24 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     const int desde = static_cast<int>(valores.size()) + 1;
     if (porTramos) sqlite3_bind_int64(st, desde, std::numeric_limits<sqlite3_int64>::min());
     const int n = sqlite3_column_count(st) - (porTramos ? 1 : 0);
-    QStringList nombres;
-    for (int c = 0; c < n; ++c) nombres << QString::fromUtf8(sqlite3_column_name(st, c));
-    filas.FijoColumnas(nombres);
-    AvanceSQL avanceSQL{avance, {}};
+    if (!empezada_) {
+        empezada_ = true;
+        n_ = n;
+        QStringList nombres;
+        for (int c = 0; c < n; ++c) nombres << QString::fromUtf8(sqlite3_column_name(st, c));
+        filas_.FijoColumnas(nombres);
+        textos_.resize(static_cast<size_t>(n));
+        comparada_.assign(static_cast<size_t>(n), false);
+        porValor_.assign(static_cast<size_t>(n), true);
+        for (int c = 0; c < n; ++c) comparada_[static_cast<size_t>(c)] = comparadas_.contains(nombres[c], Qt::CaseInsensitive);
+    } else if (n != n_) {
+        throw std::runtime_error("Las partes de la lectura no tienen las mismas columnas.");
+    }
+    AvanceSQL avanceSQL{avance_, {}};
     avanceSQL.reloj.start();
-    if (avance) sqlite3_progress_handler(h, 10000, AvanceLectura, &avanceSQL);
-    std::vector<TextosColumna> textos(static_cast<size_t>(n));
-    // The other text columns are held by value too while their texts repeat
-    // (a date, a seller down a year's rows: four bytes a row instead of the
-    // text's bytes); once the rows read show that a column's texts hardly
-    // repeat (document numbers), checked every kMuestra rows, its later
-    // texts keep their bytes.
+    if (avance_) sqlite3_progress_handler(h, 10000, AvanceLectura, &avanceSQL);
     constexpr int kMuestra = 1024;
-    std::vector<bool> comparada(static_cast<size_t>(n)), porValor(static_cast<size_t>(n), true);
-    for (int c = 0; c < n; ++c) comparada[static_cast<size_t>(c)] = comparadas.contains(nombres[c], Qt::CaseInsensitive);
+    FilasReporte& filas = filas_;
     QElapsedTimer tramo;
     tramo.start();
     int enTramo = 0;
@@ -178,7 +207,7 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
         if (filas.size() > 0 && filas.size() % kMuestra == 0)
             for (int c = 0; c < n; ++c)
-                if (!comparada[static_cast<size_t>(c)] && filas.Valores(c) > filas.size() / 8) porValor[static_cast<size_t>(c)] = false;
+                if (!comparada_[static_cast<size_t>(c)] && filas.Valores(c) > filas.size() / 8) porValor_[static_cast<size_t>(c)] = false;
         filas.NuevaFila();
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
@@ -186,27 +215,72 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
             case SQLITE_INTEGER: filas.FijoEntero(c, sqlite3_column_int64(st, c)); break;
             case SQLITE_FLOAT: filas.FijoReal(c, sqlite3_column_double(st, c)); break;
             case SQLITE_TEXT:
-                if (porValor[static_cast<size_t>(c)])
-                    textos[static_cast<size_t>(c)].Fijo(filas, c, sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
+                if (porValor_[static_cast<size_t>(c)])
+                    textos_[static_cast<size_t>(c)].Fijo(filas, c, sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
                 else
                     filas.FijoBytes(c, QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
                 break;
             default: filas.FijoValor(c, filas.NuevoValor(c, ValorColumna(st, c))); break;
             }
         }
-        if (avance && filas.size() % 5000 == 0) avance(FaseReporte::Lectura, filas.size(), 0);
+        if (avance_ && filas.size() % 5000 == 0) avance_(FaseReporte::Lectura, filas.size(), 0);
         if (porTramos && (++enTramo >= kFilasTramo || tramo.elapsed() >= kMsTramo)) {
             // The piece ends: the statement reset ends its read, and the
             // next piece starts after the last row read.
             const sqlite3_int64 ultima = sqlite3_column_int64(st, n);
             sqlite3_reset(st);
-            if (avance) avance(FaseReporte::Lectura, filas.size(), 0);
+            if (avance_) avance_(FaseReporte::Lectura, filas.size(), 0);
             sqlite3_bind_int64(st, desde, ultima);
             enTramo = 0;
             tramo.restart();
         }
     }
     if (r != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
+}
+
+void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores, const QStringList& comparadas,
+              FilasReporte& filas, const AvanceReporte& avance, bool porTramos = false) {
+    LectorFilas(filas, comparadas, avance).Leo(db, sql, valores, porTramos);
+}
+
+// Reads a source in the pieces of `tramos` (TramosFuente): `sql` reads one
+// piece, its last two parameters, after `valores`, the piece's limits. Each
+// piece is a read transaction of its own, told to `avance` once it ends.
+// When another connection committed between two pieces the pieces are read
+// again, and the last try's rows are kept as they were read. Returns false
+// when the pieces' own check stopped every try (the rows are then empty).
+bool LeoEnTramos(QSqlDatabase& db, const QString& sql, const QVariantList& valores, const QStringList& comparadas,
+                 const TramosFuente& tramos, FilasReporte& filas, const AvanceReporte& avance) {
+    const int intentos = std::max(1, tramos.intentos);
+    for (int intento = 1;; ++intento) {
+        const bool ultimo = intento >= intentos;
+        filas = FilasReporte();
+        LectorFilas lector(filas, comparadas, avance);
+        QVector<qint64> primeras;
+        bool unEstado = true, rechazada = false;
+        for (const auto& [desde, hasta] : tramos.limites) {
+            {
+                TramoLectura tramo(db);
+                if (tramos.alEmpezarTramo && !tramos.alEmpezarTramo(db)) {
+                    rechazada = true;
+                    break;
+                }
+                if (primeras.isEmpty()) primeras = tramo.Versiones();
+                else if (tramo.Versiones() != primeras) unEstado = false;
+                // A try already read in two states is not read on, but the last.
+                if (!unEstado && !ultimo) break;
+                lector.Leo(db, sql, valores + QVariantList{desde, hasta});
+                tramo.Termino();
+            }
+            if (avance) avance(FaseReporte::Lectura, filas.size(), 0);
+        }
+        if (!rechazada && (unEstado || ultimo)) return true;
+        if (ultimo) {
+            filas = FilasReporte();
+            return false;
+        }
+        if (rechazada && tramos.antesDeRepetir) tramos.antesDeRepetir();
+    }
 }
 
 // The sort fields of a run: the groups' fields, then the template's own
@@ -587,6 +661,22 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
                     QStringLiteral(", rowid FROM ") + IdentificadorSQL(p.tabla) + QStringLiteral(" NOT INDEXED WHERE ") +
                     (condicion.sql.isEmpty() ? QString() : QStringLiteral("(") + condicion.sql + QStringLiteral(") AND ")) +
                     QStringLiteral("rowid > ? ORDER BY rowid");
+    // In pieces by a column of the source, each piece the rows between two
+    // of the column's values.
+    QString sqlColumna;
+    if (Tramos.Hay()) {
+        QString columna;
+        for (const QString& c : columnas)
+            if (c.compare(Tramos.columna, Qt::CaseInsensitive) == 0) columna = c;
+        if (columna.isEmpty())
+            return Falla(FallaReporte::kErrorDatos,
+                         QStringLiteral("La tabla \"%1\" no tiene la columna \"%2\".").arg(p.tabla, Tramos.columna));
+        const QString id = IdentificadorSQL(columna);
+        sqlColumna = QStringLiteral("SELECT ") + (seleccion.isEmpty() ? QStringLiteral("*") : seleccion.join(QStringLiteral(", "))) +
+                     QStringLiteral(" FROM ") + IdentificadorSQL(p.tabla) + QStringLiteral(" WHERE ") +
+                     (condicion.sql.isEmpty() ? QString() : QStringLiteral("(") + condicion.sql + QStringLiteral(") AND ")) + id +
+                     QStringLiteral(" >= ? AND ") + id + QStringLiteral(" < ?");
+    }
     const std::vector<CampoOrden> orden = CamposOrden(p, tipos);
     QStringList comparadas;
     for (const CampoOrden& c : orden) comparadas << c.campo;
@@ -595,10 +685,25 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
 
     if (Avance) Avance(FaseReporte::Lectura, 0, 0);
     try {
-        if (porTramos) LeoFilas(db, sqlTramos, condicion.valores, comparadas, trabajo->datos.filas, Avance, true);
-        else LeoFilas(db, sql, condicion.valores, comparadas, trabajo->datos.filas, Avance);
+        if (Tramos.Hay()) {
+            if (!LeoEnTramos(db, sqlColumna, condicion.valores, comparadas, Tramos, trabajo->datos.filas, Avance))
+                return Falla(FallaReporte::kLecturaRechazada, QStringLiteral("Las filas leídas no son las del reporte."));
+        } else if (porTramos) {
+            LeoFilas(db, sqlTramos, condicion.valores, comparadas, trabajo->datos.filas, Avance, true);
+        } else {
+            LeoFilas(db, sql, condicion.valores, comparadas, trabajo->datos.filas, Avance);
+        }
         if (!OrdenoFilas(ManejadorSQLite(db), trabajo->datos.filas, orden, Avance)) {
             trabajo->datos.filas = FilasReporte();
+            // Ordered by SQL (a field holds a blob): a reading in pieces is
+            // made again at once, in one read transaction with the pieces'
+            // check.
+            std::optional<TramoLectura> una;
+            if (Tramos.Hay()) {
+                una.emplace(db);
+                if (Tramos.alEmpezarTramo && !Tramos.alEmpezarTramo(db))
+                    return Falla(FallaReporte::kLecturaRechazada, QStringLiteral("Las filas leídas no son las del reporte."));
+            }
             LeoFilas(db, sql + OrdenReporte(orden), condicion.valores, comparadas, trabajo->datos.filas, Avance);
         }
     } catch (const std::exception& e) {

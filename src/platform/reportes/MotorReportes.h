@@ -134,6 +134,31 @@ public:
 // Installs a sink (nullptr removes it); returns the one before.
 SumideroReportes* FijarSumideroReportes(SumideroReportes* sumidero);
 
+// A source read in pieces split by one of its columns (a saved query that
+// has no rowids to read by): piece i is the source's rows, among those the
+// selection formula picks, whose `columna` is >= limites[i].first and <
+// limites[i].second. The caller gives limits whose pieces together are
+// exactly the rows it wants, each row in one piece. Each piece is its own
+// short read transaction (TramoLectura), so another station's save waits for
+// one piece at most. When another connection committed between two pieces,
+// the pieces are read again, up to `intentos` tries, and the last try's
+// pieces are kept as they were read (each piece one state of the file).
+// The rows are then sorted as a single reading's.
+struct TramosFuente {
+    QString columna;
+    QVector<QPair<QVariant, QVariant>> limites;
+    int intentos = 3;
+    // Run at the start of each piece inside its read transaction, on the
+    // connection the rows are read from, before the piece's rows. False
+    // ends this try: the pieces are read again after `antesDeRepetir`, and
+    // once the tries are spent the run fails with kLecturaRechazada.
+    std::function<bool(QSqlDatabase)> alEmpezarTramo;
+    // Run outside any transaction before a try that follows one stopped by
+    // `alEmpezarTramo` (what the pieces check put back as it must be).
+    std::function<void()> antesDeRepetir;
+    bool Hay() const { return !limites.isEmpty(); }
+};
+
 // The report control. A window adds it as a child under its name (Cr1 ...),
 // sets its properties and starts a run with Action.
 class ControlReporte : public QObject {
@@ -161,10 +186,9 @@ public:
     // shows its own progress window with a "Cancelar" button.
     AvanceReporte Avance;
     // Called once a run's rows are read, before they are laid out on pages:
-    // a caller that holds a transaction for the read (the stored period
-    // checked with the rows) ends it here, so the file is let go while the
-    // pages are made; a caller that staged the rows checks they were all
-    // still there. False stops the run (kLecturaRechazada): nothing is laid
+    // a caller that holds a transaction for the read ends it here, so the
+    // file is let go while the pages are made; a caller that staged the
+    // rows checks they were all still there. False stops the run (kLecturaRechazada): nothing is laid
     // out or shown. Not called when the run fails before its rows are read.
     std::function<bool()> LecturaTerminada;
 
@@ -173,8 +197,12 @@ public:
     // are then read in short pieces in the table's rowid order, each its
     // own read transaction, so another station's save waits for a piece at
     // most, never for the whole reading; the rows are the ones a single
-    // read gives. A view is read at once.
+    // read gives. A view is read at once, unless Tramos gives its pieces.
     bool LecturaPorTramos = false;
+    // A source read in pieces by one of its columns, instead of at once:
+    // each piece is told to Avance once it is read (FaseReporte::Lectura,
+    // the rows read so far), outside its transaction.
+    TramosFuente Tramos;
 
     // Starts a run: 7 preview, 1 print on the default printer.
     ResultadoReporte Action(int accion);
