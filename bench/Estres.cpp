@@ -23,6 +23,7 @@
 #include "BancoReportes.h"
 
 #include "invoicing/Facturacion.h"
+#include "orders/Pedidos.h"
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/EsperaGuardado.h"
 #include "reports/LibroVentas.h"
@@ -32,7 +33,10 @@
 #include "receivables/LibroCuentas.h"
 #include "receivables/PosteoAbonos.h"
 #include "platform/serie/Reloj.h"
+#include "weighing/AperturaPesaje.h"
+#include "weighing/AutorizacionCarga.h"
 #include "weighing/OperacionesPesaje.h"
+#include "weighing/Pesaje.h"
 
 #include <QApplication>
 #include <QDir>
@@ -238,26 +242,89 @@ int Escritor(int numero, int escritores, int segundos) {
         if (!Guardo(c, QStringLiteral("recepción entrada"), [&] { GuardoPesoEntrada(creada.codigo, entrada, Ahora(), &leida); })) return;
         Guardo(c, QStringLiteral("recepción salida"), [&] { CompletoRecepcion(creada.codigo, salida, Ahora(), &leida); });
     };
+    // Another station may take the proposed control number first: the
+    // clerk is told and confirms the next proposal, as here.
+    auto facturo = [&](qint64 pedido) {
+        for (int intento = 0; intento < 5; ++intento) {
+            const long long rechazos = c.rechazados;
+            Guardo(c, QStringLiteral("factura"), [&] {
+                DatosFacturacion d;
+                d.control = PropuestaControlFactura();
+                d.controlPropuesto = d.control;
+                const ResultadoFacturacion r = CreoDocumento(PedidoAFacturar{pedido, false}, d);
+                if (r.bloqueado) throw ErrorBD(QStringLiteral("pedido %1 bloqueado").arg(pedido));
+            });
+            if (c.rechazados == rechazos) break;
+        }
+    };
+    // When the files' orders to invoice run out: a new order of one bulk
+    // line for a client of its share, through the order window's save, the
+    // load authorization with the empty truck, the weighing window's bulk
+    // line and confirmation, and the invoice, as the clerks at each window
+    // do it one after another.
+    const qint64 clientePedido = Valor(Conexion(BD::Principal),
+                                       QStringLiteral("SELECT min(\"Código\") FROM Clientes WHERE Inactivo = 0 AND \"Código\" % ? = ?"),
+                                       {escritores, numero})
+                                     .toLongLong();
+    const qint64 granel = Valor(Conexion(BD::Principal),
+                                QStringLiteral("SELECT min(\"Código\") FROM Productos WHERE \"Categoría\" = 2 AND Unidad = 1 AND Inhabilitado = 0"))
+                              .toLongLong();
+    if (clientePedido <= 0 || granel <= 0) FallaBanco(QStringLiteral("Los datos no tienen un cliente activo o un producto a granel."));
+    int nuevos = 0;
+    auto despacho = [&] {
+        ++nuevos;
+        ContenidoPedido datos;
+        datos.Cliente = static_cast<std::int32_t>(clientePedido);
+        datos.Fecha = Hoy();
+        datos.NumeroMostrado = LeoNumeroPedido() + 1;
+        const qint64 kilos = 4000 + (nuevos * 53) % 20000;
+        datos.Filas = {{static_cast<std::int32_t>(granel), 0, kilos * 1000, LoteProducto::DeKilos(1), std::nullopt}};
+        PedidoCreado creado;
+        if (!Guardo(c, QStringLiteral("pedido nuevo"), [&] {
+                if (!CreoPedido(datos, &creado)) throw ErrorBD(MensajesMostrados().join(QLatin1Char(' ')));
+            }))
+            return;
+        const double tara = 9000 + (nuevos * 7) % 4000;
+        if (!Guardo(c, QStringLiteral("autorización"), [&] {
+                DatosAutorizacion a;
+                a.pedido = creado.CodigoRegistro;
+                a.cliente = clientePedido;
+                a.chofer = chofer;
+                a.vehiculo = vehiculo;
+                a.gramosIniciales = static_cast<qint64>(tara) * 1000;
+                a.fechaCarga = Hoy();
+                const QString rechazo = GuardoAutorizacion(a);
+                if (!rechazo.isEmpty()) throw ErrorBD(rechazo);
+            }))
+            return;
+        const FilaPedidoPesaje fila{creado.CodigoRegistro, Hoy().toString(QStringLiteral("dd/MM/yyyy")), NumeroTicket(creado.Numero), {}, {}};
+        PesajeAbierto g;
+        if (!Guardo(c, QStringLiteral("pesaje nuevo"), [&] {
+                g = LeoPesajePedido(true, fila);
+                if (!g.error.isEmpty()) throw ErrorBD(g.error);
+                if (g.filas.size() != 1) throw ErrorBD(QStringLiteral("el pedido %1 abre %2 líneas").arg(creado.Numero).arg(g.filas.size()));
+                EstadoPesaje e{g.pedido, g.cliente, g.elChofer.toLongLong(), g.elVehiculo.toLongLong(), 0, g.esLocal, g.horaFinal,
+                               g.contadorItemPesado};
+                const QStringList& celdas = g.filas[0].celdas;
+                const TicketGranel t = PesoLineaGranel(
+                    e, {celdas[ColPesaje::Linea].toLongLong(), celdas[ColPesaje::Producto].toLongLong(), g.pesoFinal, g.pesoFinal + double(kilos)},
+                    Ahora());
+                e.contadorItemPesado = t.contador;
+                DatosConfirmacion parte;
+                parte.esGranel = true;
+                parte.estado = e;
+                parte.momento = Ahora();
+                if (!ConfirmoCarga(parte).pedidoFuePesado) throw ErrorBD(QStringLiteral("el pedido %1 no quedó pesado").arg(creado.Numero));
+            }))
+            return;
+        facturo(creado.CodigoRegistro);
+    };
     int siguientePedido = 0;
     while (reloj.elapsed() < qint64(segundos) * 1000) {
         peso();
         recibo();
-        if (siguientePedido < pedidos.size()) {
-            const qint64 pedido = pedidos[siguientePedido++].value(0).toLongLong();
-            // Another station may take the proposed control number first:
-            // the clerk is told and confirms the next proposal, as here.
-            for (int intento = 0; intento < 5; ++intento) {
-                const long long rechazos = c.rechazados;
-                Guardo(c, QStringLiteral("factura"), [&] {
-                    DatosFacturacion d;
-                    d.control = PropuestaControlFactura();
-                    d.controlPropuesto = d.control;
-                    const ResultadoFacturacion r = CreoDocumento(PedidoAFacturar{pedido, false}, d);
-                    if (r.bloqueado) throw ErrorBD(QStringLiteral("pedido %1 bloqueado").arg(pedido));
-                });
-                if (c.rechazados == rechazos) break;
-            }
-        }
+        if (siguientePedido < pedidos.size()) facturo(pedidos[siguientePedido++].value(0).toLongLong());
+        else despacho();
         Guardo(c, QStringLiteral("abono previo"), [&] {
             AbonoEnCurso a;
             a.Reinicio(Hoy());
@@ -460,8 +527,10 @@ int Padre(const QString& programa, const QString& datos, int segundos, bool wal,
                QString::number(escritores), QStringLiteral("--trabajo"), CarpetaTrabajo(), QStringLiteral("--segundos"), QString::number(segundos)});
     lanzo({QStringLiteral("--rol"), QStringLiteral("reportes"), QStringLiteral("--trabajo"), CarpetaTrabajo(), QStringLiteral("--segundos"),
            QString::number(segundos)});
-    long long fallidos = 0, hechos = 0, rechazados = 0, previos = 0;
-    qint64 esperaMax = 0, avisoMax = 0;
+    // The four stations' saves apart from the reporter's steps: "the
+    // longest save" is a station's, the longest step the reporter's.
+    long long fallidos = 0, hechos = 0, rechazados = 0, previos = 0, pasos = 0, pasosFallidos = 0;
+    qint64 esperaMax = 0, avisoMax = 0, pasoMax = 0;
     int salidasMalas = 0;
     for (auto& p : hijos) {
         p->waitForFinished(-1);
@@ -470,24 +539,29 @@ int Padre(const QString& programa, const QString& datos, int segundos, bool wal,
         if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) ++salidasMalas;
         for (const QString& linea : salida.split(QLatin1Char('\n'))) {
             if (!linea.startsWith(QLatin1String("RESULTADO "))) continue;
+            const bool reportes = linea.startsWith(QLatin1String("RESULTADO reportes "));
             for (const QString& campo : linea.split(QLatin1Char(' '))) {
-                const QString valor = campo.section(QLatin1Char('='), 1);
-                if (campo.startsWith(QLatin1String("hechos="))) hechos += valor.toLongLong();
-                else if (campo.startsWith(QLatin1String("fallidos="))) fallidos += valor.toLongLong();
-                else if (campo.startsWith(QLatin1String("rechazados="))) rechazados += valor.toLongLong();
-                else if (campo.startsWith(QLatin1String("previos="))) previos += valor.toLongLong();
-                else if (campo.startsWith(QLatin1String("espera_max_ms="))) esperaMax = std::max(esperaMax, valor.toLongLong());
-                else if (campo.startsWith(QLatin1String("aviso_max_ms="))) avisoMax = std::max(avisoMax, valor.toLongLong());
+                const qint64 valor = campo.section(QLatin1Char('='), 1).toLongLong();
+                if (campo.startsWith(QLatin1String("hechos="))) (reportes ? pasos : hechos) += valor;
+                else if (campo.startsWith(QLatin1String("fallidos="))) (reportes ? pasosFallidos : fallidos) += valor;
+                else if (campo.startsWith(QLatin1String("rechazados="))) rechazados += valor;
+                else if (campo.startsWith(QLatin1String("previos="))) previos += valor;
+                else if (campo.startsWith(QLatin1String("espera_max_ms="))) (reportes ? pasoMax : esperaMax) = std::max(reportes ? pasoMax : esperaMax, valor);
+                else if (campo.startsWith(QLatin1String("aviso_max_ms="))) avisoMax = std::max(avisoMax, valor);
             }
         }
     }
     double carga[3] = {0, 0, 0};
-    if (getloadavg(carga, 3) < 0) carga[0] = -1;
-    std::printf("TOTAL %s%s guardados=%lld fallidos=%lld rechazados=%lld guardado_mas_largo_ms=%lld aviso_mas_largo_ms=%lld procesos_mal=%d "
-                "carga_1min=%.2f\n",
-                wal ? "wal" : "rollback", g_sinAviso ? " sin-aviso" : "", hechos, fallidos, rechazados, static_cast<long long>(esperaMax),
-                static_cast<long long>(avisoMax), salidasMalas, carga[0]);
+    if (getloadavg(carga, 3) < 0) carga[0] = carga[1] = -1;
+    // A failed report step is a failed save as well: both count in "fallidos".
+    std::printf("TOTAL %s%s guardados=%lld fallidos=%lld rechazados=%lld guardado_mas_largo_ms=%lld aviso_mas_largo_ms=%lld "
+                "pasos_reporte=%lld pasos_reporte_fallidos=%lld paso_reporte_mas_largo_ms=%lld procesos_mal=%d carga_1min=%.2f carga_5min=%.2f\n",
+                wal ? "wal" : "rollback", g_sinAviso ? " sin-aviso" : "", hechos + pasos, fallidos + pasosFallidos, rechazados,
+                static_cast<long long>(esperaMax), static_cast<long long>(avisoMax), pasos + pasosFallidos, pasosFallidos,
+                static_cast<long long>(pasoMax), salidasMalas, carga[0], carga[1]);
+    fallidos += pasosFallidos;
     const int malos = CompruebaLibros(principal, modulo, ventaAntes, ticketAntes, previoAntes, previos, recepcionAntes);
+    std::printf("COMPROBACIONES malas=%d\n", malos);
     std::fflush(stdout);
     return fallidos == 0 && malos == 0 && salidasMalas == 0 ? 0 : 1;
 }
