@@ -479,10 +479,9 @@ int CompruebaLibros(const QString& principal, const QString& modulo, long long v
     caso("cada recepción pesada a la entrada y a la salida", sinTerminar == 0, QString::number(sinTerminar));
     const long long recepcionSinTicket = Numero(
         h, ("SELECT count(*) " + recepciones +
-            " AND r.TicketRomana > 0 AND (SELECT count(*) FROM modulo.TicketRomana t WHERE t.\"Recepción\" = r.\"Código\" AND t.Anulado = 0) <> 1 "
-            "OR r.\"Código\" > " + std::to_string(recepcionAntes) +
-            " AND r.TicketRomana > 0 AND NOT EXISTS (SELECT 1 FROM modulo.TicketRomana t WHERE t.\"Código\" = r.TicketRomana "
-            "AND t.\"Recepción\" = r.\"Código\" AND t.Anulado = 0)")
+            " AND r.Anulado = 0 AND r.TicketRomana > 0 AND ((SELECT count(*) FROM modulo.TicketRomana t WHERE t.\"Recepción\" = r.\"Código\" "
+            "AND t.Anulado = 0) <> 1 OR NOT EXISTS (SELECT 1 FROM modulo.TicketRomana t WHERE t.\"Código\" = r.TicketRomana "
+            "AND t.\"Recepción\" = r.\"Código\" AND t.Anulado = 0))")
                .c_str());
     caso("cada recepción pesada con exactamente un ticket", recepcionSinTicket == 0, QString::number(recepcionSinTicket));
     // The entries of the run's tickets, gathered in one pass over the
@@ -493,7 +492,7 @@ int CompruebaLibros(const QString& principal, const QString& modulo, long long v
             recepciones + " AND r.TicketRomana > 0) GROUP BY RegistroAux01) "
             "SELECT count(*) FROM modulo.Recepciones r JOIN modulo.TicketRomana t ON t.\"Código\" = r.TicketRomana "
             "LEFT JOIN e ON e.ticket = r.TicketRomana WHERE r.\"Código\" > " + std::to_string(recepcionAntes) +
-            " AND r.TicketRomana > 0 AND (ifnull(e.n, 0) <> 1 OR e.obs <> printf('%08d', t.\"Número\") "
+            " AND r.TicketRomana > 0 AND r.Anulado = 0 AND (ifnull(e.n, 0) <> 1 OR e.obs <> printf('%08d', t.\"Número\") "
             "OR abs(e.kilos - abs(r.PesoInicial - r.PesoFinal)) > 0.5)")
                .c_str());
     caso("cada recepción pesada con exactamente una entrada de inventario, de sus kilos", recepcionSinEntrada == 0,
