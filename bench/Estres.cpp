@@ -7,10 +7,12 @@
 // The parent makes the working copy (its main file in WAL with --wal),
 // starts the processes (each this program with --rol), waits for them and
 // checks the files. A writer, in a loop, weighs a bulk line of an
-// authorized order of its share (order code modulo the writers), invoices a
-// weighed order of its share and books a prior payment of a client of its
-// share, each through the program's own functions, one save at a time
-// (orders and lines run out; the prior payments do not); the reporter runs
+// authorized order of its share (order code modulo the writers), takes a
+// raw-material or bulk reception from its new row to its exit weighing,
+// invoices a weighed order of its share (when those run out, creates,
+// authorizes, weighs and invoices a new order instead) and books a prior
+// payment of a client of its share, each through the program's own
+// functions, one save at a time; the reporter runs
 // the stagings of reports 8, 25 and 26 over a year and the sales-ledger
 // workbook of a month in a loop. A refusal of a conflicting write (a control
 // number another station took meanwhile) is counted apart: the clerk is told
