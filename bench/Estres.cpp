@@ -7,10 +7,12 @@
 // The parent makes the working copy (its main file in WAL with --wal),
 // starts the processes (each this program with --rol), waits for them and
 // checks the files. A writer, in a loop, weighs a bulk line of an
-// authorized order of its share (order code modulo the writers), invoices a
-// weighed order of its share and books a prior payment of a client of its
-// share, each through the program's own functions, one save at a time
-// (orders and lines run out; the prior payments do not); the reporter runs
+// authorized order of its share (order code modulo the writers), takes a
+// raw-material or bulk reception from its new row to its exit weighing,
+// invoices a weighed order of its share (when those run out, creates,
+// authorizes, weighs and invoices a new order instead) and books a prior
+// payment of a client of its share, each through the program's own
+// functions, one save at a time; the reporter runs
 // the stagings of reports 8, 25 and 26 over a year and the sales-ledger
 // workbook of a month in a loop. A refusal of a conflicting write (a control
 // number another station took meanwhile) is counted apart: the clerk is told
@@ -23,15 +25,20 @@
 #include "BancoReportes.h"
 
 #include "invoicing/Facturacion.h"
+#include "orders/Pedidos.h"
 #include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/EsperaGuardado.h"
 #include "reports/LibroVentas.h"
 #include "receivables/AbonoEnCurso.h"
+#include "receptions/Recepciones.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/LibroCuentas.h"
 #include "receivables/PosteoAbonos.h"
 #include "platform/serie/Reloj.h"
+#include "weighing/AperturaPesaje.h"
+#include "weighing/AutorizacionCarga.h"
 #include "weighing/OperacionesPesaje.h"
+#include "weighing/Pesaje.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,13 +128,15 @@ QString UltimoOcupado(bool borro) {
 }
 
 template <typename F>
-void Guardo(Cuenta& c, const QString& paso, F&& f) {
+bool Guardo(Cuenta& c, const QString& paso, F&& f) {
     QElapsedTimer t;
     t.start();
     UltimoOcupado(true);
+    bool hecho = false;
     try {
         f();
         ++c.hechos;
+        hecho = true;
     } catch (const ErrorBD& e) {
         if (EsRechazo(e)) {
             ++c.rechazados;
@@ -142,6 +151,7 @@ void Guardo(Cuenta& c, const QString& paso, F&& f) {
         }
     }
     c.esperaMaxMs = std::max(c.esperaMaxMs, t.elapsed());
+    return hecho;
 }
 
 int Escritor(int numero, int escritores, int segundos) {
@@ -199,25 +209,124 @@ int Escritor(int numero, int escritores, int segundos) {
     o.cliente = cliente;
     o.hoy = Hoy();
     if (!MontoCuentasPorCobrar(libro, o)) FallaBanco(QStringLiteral("No se pudo leer el libro del cliente %1.").arg(cliente));
+    // The masters a reception points at, one of each of its share.
+    auto codigoDe = [&](BD bd, const QString& tabla) {
+        const qint64 codigo = Valor(Conexion(bd),
+                                    QStringLiteral("SELECT \"Código\" FROM %1 ORDER BY \"Código\" LIMIT 1 OFFSET ?").arg(tabla), {numero})
+                                  .toLongLong();
+        if (codigo <= 0) FallaBanco(QStringLiteral("Los datos no tienen filas en %1.").arg(tabla));
+        return codigo;
+    };
+    const qint64 proveedor = codigoDe(BD::Principal, QStringLiteral("Proveedores"));
+    const qint64 producto = codigoDe(BD::Principal, QStringLiteral("Productos"));
+    const qint64 chofer = codigoDe(BD::Modulo, QStringLiteral("Choferes"));
+    const qint64 vehiculo = codigoDe(BD::Modulo, QStringLiteral("\"Vehículos\""));
+    const qint64 lugar = codigoDe(BD::Modulo, QStringLiteral("Lugares"));
+    int recepciones = 0;
+    // A raw-material or bulk reception as the register takes it: the new
+    // row, its supplier, driver, vehicle, place and material, the entry
+    // weighing and the exit (ticket and stock entry), each a save of its
+    // own that compares the row the register shows. A step that fails
+    // leaves the reception where it stopped, as a clerk's would be.
+    auto recibo = [&] {
+        RecepcionCreada creada;
+        if (!Guardo(c, QStringLiteral("recepción nueva"), [&] { creada = CreoRecepcion(1 + recepciones++ % 2); })) return;
+        FilaLeida leida = creada.leida;
+        const std::pair<CampoRecepcion, qint64> campos[] = {
+            {CampoRecepcion::Proveedor, proveedor}, {CampoRecepcion::Chofer, chofer}, {CampoRecepcion::Vehiculo, vehiculo}, {CampoRecepcion::Lugar, lugar}};
+        for (const auto& campo : campos)
+            if (!Guardo(c, QStringLiteral("recepción dato"), [&] { FijoCampoRecepcion(creada.codigo, campo.first, campo.second, &leida); }))
+                return;
+        if (!Guardo(c, QStringLiteral("recepción material"), [&] { CambioMaterial(creada.codigo, producto, &leida); })) return;
+        // Kilograms with grams, so the stock entry's rounding is exercised.
+        const double entrada = 20000 + (recepciones * 37) % 15000 + 0.5;
+        const double salida = 9000 + (recepciones * 13) % 3000 + 0.25;
+        if (!Guardo(c, QStringLiteral("recepción entrada"), [&] { GuardoPesoEntrada(creada.codigo, entrada, Ahora(), &leida); })) return;
+        Guardo(c, QStringLiteral("recepción salida"), [&] { CompletoRecepcion(creada.codigo, salida, Ahora(), &leida); });
+    };
+    // Another station may take the proposed control number first: the
+    // clerk is told and confirms the next proposal, as here.
+    auto facturo = [&](qint64 pedido) {
+        for (int intento = 0; intento < 5; ++intento) {
+            const long long rechazos = c.rechazados;
+            Guardo(c, QStringLiteral("factura"), [&] {
+                DatosFacturacion d;
+                d.control = PropuestaControlFactura();
+                d.controlPropuesto = d.control;
+                const ResultadoFacturacion r = CreoDocumento(PedidoAFacturar{pedido, false}, d);
+                if (r.bloqueado) throw ErrorBD(QStringLiteral("pedido %1 bloqueado").arg(pedido));
+            });
+            if (c.rechazados == rechazos) break;
+        }
+    };
+    // When the files' orders to invoice run out: a new order of one bulk
+    // line for a client of its share, through the order window's save, the
+    // load authorization with the empty truck, the weighing window's bulk
+    // line and confirmation, and the invoice, as the clerks at each window
+    // do it one after another.
+    const qint64 clientePedido = Valor(Conexion(BD::Principal),
+                                       QStringLiteral("SELECT min(\"Código\") FROM Clientes WHERE Inactivo = 0 AND \"Código\" % ? = ?"),
+                                       {escritores, numero})
+                                     .toLongLong();
+    const qint64 granel = Valor(Conexion(BD::Principal),
+                                QStringLiteral("SELECT min(\"Código\") FROM Productos WHERE \"Categoría\" = 2 AND Unidad = 1 AND Inhabilitado = 0"))
+                              .toLongLong();
+    if (clientePedido <= 0 || granel <= 0) FallaBanco(QStringLiteral("Los datos no tienen un cliente activo o un producto a granel."));
+    int nuevos = 0;
+    auto despacho = [&] {
+        ++nuevos;
+        ContenidoPedido datos;
+        datos.Cliente = static_cast<std::int32_t>(clientePedido);
+        datos.Fecha = Hoy();
+        datos.NumeroMostrado = LeoNumeroPedido() + 1;
+        const qint64 kilos = 4000 + (nuevos * 53) % 20000;
+        datos.Filas = {{static_cast<std::int32_t>(granel), 0, kilos * 1000, LoteProducto::DeKilos(1), std::nullopt}};
+        PedidoCreado creado;
+        if (!Guardo(c, QStringLiteral("pedido nuevo"), [&] {
+                if (!CreoPedido(datos, &creado)) throw ErrorBD(MensajesMostrados().join(QLatin1Char(' ')));
+            }))
+            return;
+        const double tara = 9000 + (nuevos * 7) % 4000;
+        if (!Guardo(c, QStringLiteral("autorización"), [&] {
+                DatosAutorizacion a;
+                a.pedido = creado.CodigoRegistro;
+                a.cliente = clientePedido;
+                a.chofer = chofer;
+                a.vehiculo = vehiculo;
+                a.gramosIniciales = static_cast<qint64>(tara) * 1000;
+                a.fechaCarga = Hoy();
+                const QString rechazo = GuardoAutorizacion(a);
+                if (!rechazo.isEmpty()) throw ErrorBD(rechazo);
+            }))
+            return;
+        const FilaPedidoPesaje fila{creado.CodigoRegistro, Hoy().toString(QStringLiteral("dd/MM/yyyy")), NumeroTicket(creado.Numero), {}, {}};
+        PesajeAbierto g;
+        if (!Guardo(c, QStringLiteral("pesaje nuevo"), [&] {
+                g = LeoPesajePedido(true, fila);
+                if (!g.error.isEmpty()) throw ErrorBD(g.error);
+                if (g.filas.size() != 1) throw ErrorBD(QStringLiteral("el pedido %1 abre %2 líneas").arg(creado.Numero).arg(g.filas.size()));
+                EstadoPesaje e{g.pedido, g.cliente, g.elChofer.toLongLong(), g.elVehiculo.toLongLong(), 0, g.esLocal, g.horaFinal,
+                               g.contadorItemPesado};
+                const QStringList& celdas = g.filas[0].celdas;
+                const TicketGranel t = PesoLineaGranel(
+                    e, {celdas[ColPesaje::Linea].toLongLong(), celdas[ColPesaje::Producto].toLongLong(), g.pesoFinal, g.pesoFinal + double(kilos)},
+                    Ahora());
+                e.contadorItemPesado = t.contador;
+                DatosConfirmacion parte;
+                parte.esGranel = true;
+                parte.estado = e;
+                parte.momento = Ahora();
+                if (!ConfirmoCarga(parte).pedidoFuePesado) throw ErrorBD(QStringLiteral("el pedido %1 no quedó pesado").arg(creado.Numero));
+            }))
+            return;
+        facturo(creado.CodigoRegistro);
+    };
     int siguientePedido = 0;
     while (reloj.elapsed() < qint64(segundos) * 1000) {
         peso();
-        if (siguientePedido < pedidos.size()) {
-            const qint64 pedido = pedidos[siguientePedido++].value(0).toLongLong();
-            // Another station may take the proposed control number first:
-            // the clerk is told and confirms the next proposal, as here.
-            for (int intento = 0; intento < 5; ++intento) {
-                const long long rechazos = c.rechazados;
-                Guardo(c, QStringLiteral("factura"), [&] {
-                    DatosFacturacion d;
-                    d.control = PropuestaControlFactura();
-                    d.controlPropuesto = d.control;
-                    const ResultadoFacturacion r = CreoDocumento(PedidoAFacturar{pedido, false}, d);
-                    if (r.bloqueado) throw ErrorBD(QStringLiteral("pedido %1 bloqueado").arg(pedido));
-                });
-                if (c.rechazados == rechazos) break;
-            }
-        }
+        recibo();
+        if (siguientePedido < pedidos.size()) facturo(pedidos[siguientePedido++].value(0).toLongLong());
+        else despacho();
         Guardo(c, QStringLiteral("abono previo"), [&] {
             AbonoEnCurso a;
             a.Reinicio(Hoy());
@@ -294,7 +403,7 @@ QString Texto(sqlite3* h, const char* sql) {
 // the run unique and without gaps after the numbers before it, every
 // invoiced order pointing at a live document with its lines.
 int CompruebaLibros(const QString& principal, const QString& modulo, long long ventaAntes, long long ticketAntes, long long previoAntes,
-                    long long previos) {
+                    long long previos, long long recepcionAntes) {
     sqlite3* h = nullptr;
     sqlite3_open_v2(principal.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(h, qPrintable(QStringLiteral("ATTACH DATABASE '%1' AS modulo").arg(QString(modulo).replace(QLatin1Char('\''), QStringLiteral("''")))),
@@ -340,6 +449,56 @@ int CompruebaLibros(const QString& principal, const QString& modulo, long long v
     const long long huecoTickets = Numero(h, ("SELECT max(Número) - min(Número) + 1 " + tickets).c_str());
     caso("números de ticket únicos y sin huecos", nuevosTickets == 0 || (numerosTickets == nuevosTickets && huecoTickets == nuevosTickets),
          QStringLiteral("%1 tickets, %2 números, de punta a punta %3").arg(nuevosTickets).arg(numerosTickets).arg(huecoTickets));
+    // Every bulk line of a live order that the weighing marked (its
+    // position) with exactly one live ticket, and every live ticket of a
+    // line on such a line, over the whole file. A dispatch weighing writes
+    // no stock movement: the stock leaves with the invoice.
+    const long long lineasSinTicket = Numero(
+        h, "SELECT count(*) FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON p.\"Código\" = d.Pedido "
+           "WHERE p.Local = 0 AND p.Anulado = 0 AND d.Cantidad = 0 AND d.\"Posición\" > 0 AND (SELECT count(*) FROM modulo.TicketRomana t "
+           "WHERE t.PedidoDetalle = d.\"Código\" AND t.Anulado = 0) <> 1");
+    caso("cada línea a granel pesada con exactamente un ticket", lineasSinTicket == 0, QString::number(lineasSinTicket));
+    const long long ticketsSinLinea = Numero(
+        h, "SELECT count(*) FROM modulo.TicketRomana t WHERE t.PedidoDetalle > 0 AND t.Anulado = 0 AND t.Local = 0 AND NOT EXISTS "
+           "(SELECT 1 FROM modulo.PedidoClienteDetalle d WHERE d.\"Código\" = t.PedidoDetalle AND d.\"Posición\" > 0)");
+    caso("cada ticket de línea sobre una línea pesada", ticketsSinLinea == 0, QString::number(ticketsSinLinea));
+    // The receptions of the run: numbers unique and without gaps, each one
+    // weighed out (a writer takes each to its end), with exactly one live
+    // ticket that names it, and exactly one stock entry of that ticket
+    // (named by its code and number, not a production's) whose kilograms
+    // are the weighing's whole difference.
+    const std::string recepciones = "FROM modulo.Recepciones r WHERE r.\"Código\" > " + std::to_string(recepcionAntes);
+    const long long nuevasRecepciones = Numero(h, ("SELECT count(*) " + recepciones).c_str());
+    const long long numerosRecepcion = Numero(h, ("SELECT count(DISTINCT r.\"Número\") " + recepciones).c_str());
+    const long long huecoRecepcion = Numero(h, ("SELECT max(r.\"Número\") - min(r.\"Número\") + 1 " + recepciones).c_str());
+    caso("recepciones escritas", nuevasRecepciones > 0, QString::number(nuevasRecepciones));
+    caso("números de recepción únicos y sin huecos",
+         nuevasRecepciones == 0 || (numerosRecepcion == nuevasRecepciones && huecoRecepcion == nuevasRecepciones),
+         QStringLiteral("%1 números, de punta a punta %2").arg(numerosRecepcion).arg(huecoRecepcion));
+    const long long sinTerminar = Numero(h, ("SELECT count(*) " + recepciones +
+                                             " AND r.Anulado = 0 AND (ifnull(r.TicketRomana, 0) <= 0 OR ifnull(r.FechaFinal, '') = '')")
+                                                .c_str());
+    caso("cada recepción pesada a la entrada y a la salida", sinTerminar == 0, QString::number(sinTerminar));
+    const long long recepcionSinTicket = Numero(
+        h, ("SELECT count(*) " + recepciones +
+            " AND r.Anulado = 0 AND r.TicketRomana > 0 AND ((SELECT count(*) FROM modulo.TicketRomana t WHERE t.\"Recepción\" = r.\"Código\" "
+            "AND t.Anulado = 0) <> 1 OR NOT EXISTS (SELECT 1 FROM modulo.TicketRomana t WHERE t.\"Código\" = r.TicketRomana "
+            "AND t.\"Recepción\" = r.\"Código\" AND t.Anulado = 0))")
+               .c_str());
+    caso("cada recepción pesada con exactamente un ticket", recepcionSinTicket == 0, QString::number(recepcionSinTicket));
+    // The entries of the run's tickets, gathered in one pass over the
+    // stock entries (RegistroAux01 carries no index).
+    const long long recepcionSinEntrada = Numero(
+        h, ("WITH e AS (SELECT RegistroAux01 AS ticket, count(*) AS n, sum(CantidadDecimal) AS kilos, min(\"Observación\") AS obs "
+            "FROM main.Entrada WHERE ifnull(\"CódigoSincronización\", 0) = 0 AND RegistroAux01 IN (SELECT TicketRomana " +
+            recepciones + " AND r.TicketRomana > 0) GROUP BY RegistroAux01) "
+            "SELECT count(*) FROM modulo.Recepciones r JOIN modulo.TicketRomana t ON t.\"Código\" = r.TicketRomana "
+            "LEFT JOIN e ON e.ticket = r.TicketRomana WHERE r.\"Código\" > " + std::to_string(recepcionAntes) +
+            " AND r.TicketRomana > 0 AND r.Anulado = 0 AND (ifnull(e.n, 0) <> 1 OR e.obs <> printf('%08d', t.\"Número\") "
+            "OR abs(e.kilos - abs(r.PesoInicial - r.PesoFinal)) > 0.5)")
+               .c_str());
+    caso("cada recepción pesada con exactamente una entrada de inventario, de sus kilos", recepcionSinEntrada == 0,
+         QString::number(recepcionSinEntrada));
     const long long nuevosPrevios = Numero(h, ("SELECT count(*) FROM main.AbonoPrevioVenta WHERE Código > " + std::to_string(previoAntes)).c_str());
     caso("cada abono previo guardado una vez, ninguno perdido", nuevosPrevios == previos,
          QStringLiteral("%1 guardados, %2 en el archivo").arg(previos).arg(nuevosPrevios));
@@ -353,6 +512,7 @@ int Padre(const QString& programa, const QString& datos, int segundos, bool wal,
     const long long ventaAntes = Valor(Conexion(BD::Principal), QStringLiteral("SELECT ifnull(max(Código), 0) FROM Ventas")).toLongLong();
     const long long previoAntes = Valor(Conexion(BD::Principal), QStringLiteral("SELECT ifnull(max(Código), 0) FROM AbonoPrevioVenta")).toLongLong();
     const long long ticketAntes = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT ifnull(max(Código), 0) FROM TicketRomana")).toLongLong();
+    const long long recepcionAntes = Valor(Conexion(BD::Modulo), QStringLiteral("SELECT ifnull(max(Código), 0) FROM Recepciones")).toLongLong();
     const QString principal = RutaDe(BD::Principal), modulo = RutaDe(BD::Modulo);
     CerrarConexiones();
     std::vector<std::unique_ptr<QProcess>> hijos;
@@ -368,8 +528,10 @@ int Padre(const QString& programa, const QString& datos, int segundos, bool wal,
                QString::number(escritores), QStringLiteral("--trabajo"), CarpetaTrabajo(), QStringLiteral("--segundos"), QString::number(segundos)});
     lanzo({QStringLiteral("--rol"), QStringLiteral("reportes"), QStringLiteral("--trabajo"), CarpetaTrabajo(), QStringLiteral("--segundos"),
            QString::number(segundos)});
-    long long fallidos = 0, hechos = 0, rechazados = 0, previos = 0;
-    qint64 esperaMax = 0, avisoMax = 0;
+    // The four stations' saves apart from the reporter's steps: "the
+    // longest save" is a station's, the longest step the reporter's.
+    long long fallidos = 0, hechos = 0, rechazados = 0, previos = 0, pasos = 0, pasosFallidos = 0;
+    qint64 esperaMax = 0, avisoMax = 0, pasoMax = 0;
     int salidasMalas = 0;
     for (auto& p : hijos) {
         p->waitForFinished(-1);
@@ -378,24 +540,29 @@ int Padre(const QString& programa, const QString& datos, int segundos, bool wal,
         if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) ++salidasMalas;
         for (const QString& linea : salida.split(QLatin1Char('\n'))) {
             if (!linea.startsWith(QLatin1String("RESULTADO "))) continue;
+            const bool reportes = linea.startsWith(QLatin1String("RESULTADO reportes "));
             for (const QString& campo : linea.split(QLatin1Char(' '))) {
-                const QString valor = campo.section(QLatin1Char('='), 1);
-                if (campo.startsWith(QLatin1String("hechos="))) hechos += valor.toLongLong();
-                else if (campo.startsWith(QLatin1String("fallidos="))) fallidos += valor.toLongLong();
-                else if (campo.startsWith(QLatin1String("rechazados="))) rechazados += valor.toLongLong();
-                else if (campo.startsWith(QLatin1String("previos="))) previos += valor.toLongLong();
-                else if (campo.startsWith(QLatin1String("espera_max_ms="))) esperaMax = std::max(esperaMax, valor.toLongLong());
-                else if (campo.startsWith(QLatin1String("aviso_max_ms="))) avisoMax = std::max(avisoMax, valor.toLongLong());
+                const qint64 valor = campo.section(QLatin1Char('='), 1).toLongLong();
+                if (campo.startsWith(QLatin1String("hechos="))) (reportes ? pasos : hechos) += valor;
+                else if (campo.startsWith(QLatin1String("fallidos="))) (reportes ? pasosFallidos : fallidos) += valor;
+                else if (campo.startsWith(QLatin1String("rechazados="))) rechazados += valor;
+                else if (campo.startsWith(QLatin1String("previos="))) previos += valor;
+                else if (campo.startsWith(QLatin1String("espera_max_ms="))) (reportes ? pasoMax : esperaMax) = std::max(reportes ? pasoMax : esperaMax, valor);
+                else if (campo.startsWith(QLatin1String("aviso_max_ms="))) avisoMax = std::max(avisoMax, valor);
             }
         }
     }
     double carga[3] = {0, 0, 0};
-    if (getloadavg(carga, 3) < 0) carga[0] = -1;
-    std::printf("TOTAL %s%s guardados=%lld fallidos=%lld rechazados=%lld guardado_mas_largo_ms=%lld aviso_mas_largo_ms=%lld procesos_mal=%d "
-                "carga_1min=%.2f\n",
-                wal ? "wal" : "rollback", g_sinAviso ? " sin-aviso" : "", hechos, fallidos, rechazados, static_cast<long long>(esperaMax),
-                static_cast<long long>(avisoMax), salidasMalas, carga[0]);
-    const int malos = CompruebaLibros(principal, modulo, ventaAntes, ticketAntes, previoAntes, previos);
+    if (getloadavg(carga, 3) < 0) carga[0] = carga[1] = -1;
+    // A failed report step is a failed save as well: both count in "fallidos".
+    std::printf("TOTAL %s%s guardados=%lld fallidos=%lld rechazados=%lld guardado_mas_largo_ms=%lld aviso_mas_largo_ms=%lld "
+                "pasos_reporte=%lld pasos_reporte_fallidos=%lld paso_reporte_mas_largo_ms=%lld procesos_mal=%d carga_1min=%.2f carga_5min=%.2f\n",
+                wal ? "wal" : "rollback", g_sinAviso ? " sin-aviso" : "", hechos + pasos, fallidos + pasosFallidos, rechazados,
+                static_cast<long long>(esperaMax), static_cast<long long>(avisoMax), pasos + pasosFallidos, pasosFallidos,
+                static_cast<long long>(pasoMax), salidasMalas, carga[0], carga[1]);
+    fallidos += pasosFallidos;
+    const int malos = CompruebaLibros(principal, modulo, ventaAntes, ticketAntes, previoAntes, previos, recepcionAntes);
+    std::printf("COMPROBACIONES malas=%d\n", malos);
     std::fflush(stdout);
     return fallidos == 0 && malos == 0 && salidasMalas == 0 ? 0 : 1;
 }

@@ -380,7 +380,7 @@ private slots:
         int fallas = 0;
         QStringList descripciones;
         const int corridas = qEnvironmentVariableIntValue("HALVENDA_CORRIDAS_BARRIDAS") > 0 ? qEnvironmentVariableIntValue("HALVENDA_CORRIDAS_BARRIDAS")
-                                                                                              : 2000;
+                                                                                              : 5000;
         for (int i = 0; i < corridas; ++i) {
             try {
                 const CorridaEnCurso corrida;
