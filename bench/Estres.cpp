@@ -440,6 +440,25 @@ int CompruebaLibros(const QString& principal, const QString& modulo, long long v
                                            " AND NOT EXISTS (SELECT 1 FROM main.VentasDetalles d WHERE d.Venta = Ventas.Código)")
                                               .c_str());
     caso("cada documento nuevo con sus líneas", sinLineas == 0, QString::number(sinLineas));
+    // Every document of the run equal to its order: each of its lines the
+    // line of the order it names (product, sacks, and for a bulk line the
+    // kilograms of its live ticket), and each line of an order invoiced in
+    // the run on exactly one line of its documents.
+    const long long lineasDistintas = Numero(
+        h, ("SELECT count(*) FROM main.VentasDetalles d WHERE d.Venta > " + desde +
+            " AND NOT EXISTS (SELECT 1 FROM modulo.PedidoClienteDetalle l WHERE l.\"Código\" = d.\"CódigoSincronización\" "
+            "AND l.\"CódigoVenta\" = d.Venta AND l.Producto = d.Producto AND ifnull(l.Cantidad, 0) = ifnull(d.Cantidad, 0) "
+            "AND (l.Cantidad > 0 OR abs(d.CantidadDecimal - (SELECT t.PesoFinal - t.PesoInicial FROM modulo.TicketRomana t "
+            "WHERE t.PedidoDetalle = l.\"Código\" AND t.Anulado = 0)) < 0.001))")
+               .c_str());
+    caso("cada línea de factura nueva igual a la línea de su pedido", lineasDistintas == 0, QString::number(lineasDistintas));
+    const long long lineasSinFactura = Numero(
+        h, ("SELECT count(*) FROM modulo.PedidoClienteDetalle l JOIN modulo.PedidoCliente p ON p.\"Código\" = l.Pedido "
+            "WHERE p.Facturado = 1 AND p.Venta > " + desde +
+            " AND (SELECT count(*) FROM main.VentasDetalles d WHERE d.Venta IN (p.Venta, ifnull(p.VentaSecundaria, 0)) "
+            "AND d.\"CódigoSincronización\" = l.\"Código\") <> 1")
+               .c_str());
+    caso("cada línea de pedido facturado en una sola línea de sus documentos", lineasSinFactura == 0, QString::number(lineasSinFactura));
     const long long lineasDosTickets = Numero(h, "SELECT count(*) FROM (SELECT PedidoDetalle FROM modulo.TicketRomana WHERE PedidoDetalle > 0 "
                                                  "GROUP BY PedidoDetalle HAVING count(*) > 1)");
     caso("cada línea pesada con un solo ticket", lineasDosTickets == 0, QString::number(lineasDosTickets));
