@@ -282,7 +282,7 @@ void Busqueda::Recorro(QSqlDatabase db, const PorTramos& b, const std::function<
             if (!porCopiar.empty()) {
                 SentenciaRepetida copiar(db, copia);
                 while (!porCopiar.empty() && reloj.elapsed() < kMilisegundosTramo) {
-                    const Candidato c = std::move(porCopiar.front());
+                    Candidato c = std::move(porCopiar.front());
                     porCopiar.pop_front();
                     QVariantList v{c.codigo};
                     for (const auto& x : c.valores) v << (x ? QVariant(*x) : QVariant());
