@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <memory>
 #include <limits>
 #include <sqlite3.h>
 
@@ -84,8 +85,14 @@ namespace {
 constexpr qint64 kMilisegundosTramo = 50;
 constexpr qint64 kBytesTramo = 32 * 1024 * 1024;
 
-// The rows found, on the connection's temporary file.
+// The rows found, on the connection's temporary file, and the keys of a
+// batch of them to copy.
 const QString kHallados = QStringLiteral("hv_busqueda_hallados");
+const QString kClaves = QStringLiteral("hv_busqueda_claves");
+// A batch copied by key in one statement: this many rows, or rows of this
+// many bytes of searched values, at most (a row over it goes alone).
+constexpr int kFilasLote = 500;
+constexpr qint64 kBytesLote = 4 * 1024 * 1024;
 
 // "Select <lista> From <origen> [Where <condicion>]" cut at its words
 // "From" and "Where" outside quotes, brackets and parentheses.
@@ -179,29 +186,40 @@ bool MismoNombre(const QString& a, const QString& b) {
 // A row read: its key and the bytes of each searched expression as the
 // program's LIKE reads them (CAST AS BLOB gives a number's text, a blob's
 // bytes; nothing for a Null).
+// `version`: the file's versions in the piece that read it.
 struct Candidato {
     qint64 codigo = 0;
     QVector<std::optional<QByteArray>> valores;
+    QVector<qint64> version;
+    qint64 bytes = 0;
 };
 
-Candidato LeoCandidato(const FilaSQL& f, int campos) {
+Candidato LeoCandidato(const FilaSQL& f, int campos, const QVector<qint64>& version) {
     Candidato c;
     c.codigo = f.Entero(0);
-    for (int i = 1; i <= campos; ++i)
+    c.version = version;
+    for (int i = 1; i <= campos; ++i) {
         c.valores << (f.isNull(i) ? std::nullopt : std::optional<QByteArray>(f.value(i).toByteArray()));
+        c.bytes += c.valores.back() ? c.valores.back()->size() : 0;
+    }
     return c;
 }
 
-// The temporary table of the rows found, dropped when this goes.
+// The temporary tables of the rows found and of the keys, dropped when this goes.
 struct TablaHallados {
     QSqlDatabase db;
     explicit TablaHallados(QSqlDatabase d, const QString& crear, const QVariantList& valores) : db(d) {
-        Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + kHallados);
+        Borro();
         Ejecutar(db, crear, valores);
+        Ejecutar(db, QStringLiteral("CREATE TEMP TABLE ") + kClaves + QStringLiteral(" (Código INTEGER PRIMARY KEY)"));
+    }
+    void Borro() {
+        Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + kHallados);
+        Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + kClaves);
     }
     ~TablaHallados() {
         try {
-            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + kHallados);
+            Borro();
         } catch (const ErrorBD&) {
             // The connection's temporary file goes with the connection all the same.
         }
@@ -259,16 +277,26 @@ void Busqueda::Recorro(QSqlDatabase db, const PorTramos& b, const std::function<
         QStringLiteral("SELECT Código") + valoresCampos + QLatin1Char(' ') + p.origen + donde + QStringLiteral(" AND Código = ?");
     const QString copia = QStringLiteral("INSERT INTO temp.") + kHallados + QStringLiteral(" SELECT ") + p.lista + extras +
                           QLatin1Char(' ') + p.origen + donde + QStringLiteral(" AND Código = ?") + iguales;
+    const QString copiaLote = QStringLiteral("INSERT INTO temp.") + kHallados + QStringLiteral(" SELECT ") + p.lista + extras +
+                              QLatin1Char(' ') + p.origen + donde + QStringLiteral(" AND Código IN (SELECT Código FROM temp.") + kClaves +
+                              QStringLiteral(") ORDER BY Código");
+    // Every row (no text, or a code): copied straight from the file in key
+    // order, a batch of rows at a time.
+    const QString copiaDirecta = QStringLiteral("INSERT INTO temp.") + kHallados + QStringLiteral(" SELECT ") + p.lista + extras +
+                                 QLatin1Char(' ') + p.origen + donde + porCodigo + QStringLiteral(" AND Código > ? ORDER BY Código LIMIT ?");
     sqlite3* h = ManejadorSQLite(db);
+    int lote = 1;
 
     // Each piece is a short read transaction: the rows matched since the
-    // last one are copied (each only while its searched values are still
-    // those matched; one changed since is read again and matched again),
-    // then more rows are read from the last key on. Another station may
-    // commit between two pieces: the list is then made of pieces read
-    // moments apart (a row added meanwhile below the last key read is
-    // missed, one deleted is left out), which a search list allows; so the
-    // pieces' versions (TramoLectura::Versiones) are not compared.
+    // last one are copied, then more rows are read from the last key on.
+    // A row read in a piece with the same versions as this one (no other
+    // connection committed between) is the row matched, and is copied by
+    // key in a batch; any other only while its searched values are still
+    // those matched (one changed since is read again and matched again).
+    // So each row listed is one as stored at some moment of the search,
+    // found by its values then; the list is made of pieces read moments
+    // apart (a row added meanwhile below the last key read is missed, one
+    // deleted meanwhile is left out), which a search list allows.
     std::deque<Candidato> porComparar;
     std::deque<Candidato> porCopiar;
     std::optional<qint64> ultimo;
@@ -279,28 +307,61 @@ void Busqueda::Recorro(QSqlDatabase db, const PorTramos& b, const std::function<
             TramoLectura tramo(db);
             QElapsedTimer reloj;
             reloj.start();
-            if (!porCopiar.empty()) {
-                SentenciaRepetida copiar(db, copia);
-                while (!porCopiar.empty() && reloj.elapsed() < kMilisegundosTramo) {
-                    Candidato c = std::move(porCopiar.front());
-                    porCopiar.pop_front();
-                    QVariantList v{c.codigo};
-                    for (const auto& x : c.valores) v << (x ? QVariant(*x) : QVariant());
-                    copiar.Correr(v);
-                    if (sqlite3_changes(h) > 0) continue;
-                    RecorroFilas(db, relectura, b.valores + QVariantList{c.codigo},
-                                 [&](const FilaSQL& f) { porComparar.push_back(LeoCandidato(f, int(campos.size()))); });
+            std::unique_ptr<SentenciaRepetida> copiar;
+            while (!porCopiar.empty() && reloj.elapsed() < kMilisegundosTramo) {
+                if (porCopiar.front().version == tramo.Versiones()) {
+                    Ejecutar(db, QStringLiteral("DELETE FROM temp.") + kClaves);
+                    SentenciaRepetida clave(db, QStringLiteral("INSERT INTO temp.") + kClaves + QStringLiteral(" (Código) VALUES (?)"));
+                    int filas = 0;
+                    qint64 bytes = 0;
+                    while (!porCopiar.empty() && porCopiar.front().version == tramo.Versiones() && filas < kFilasLote &&
+                           (filas == 0 || bytes + porCopiar.front().bytes <= kBytesLote)) {
+                        clave.Correr({porCopiar.front().codigo});
+                        bytes += porCopiar.front().bytes;
+                        ++filas;
+                        porCopiar.pop_front();
+                    }
+                    Ejecutar(db, copiaLote, b.valores);
+                    continue;
                 }
+                Candidato c = std::move(porCopiar.front());
+                porCopiar.pop_front();
+                QVariantList v = b.valores;
+                v << c.codigo;
+                for (const auto& x : c.valores) v << (x ? QVariant(*x) : QVariant());
+                if (!copiar) copiar = std::make_unique<SentenciaRepetida>(db, copia);
+                copiar->Correr(v);
+                if (sqlite3_changes(h) > 0) continue;
+                RecorroFilas(db, relectura, b.valores + QVariantList{c.codigo},
+                             [&](const FilaSQL& f) { porComparar.push_back(LeoCandidato(f, int(campos.size()), tramo.Versiones())); });
             }
-            if (!leidas && reloj.elapsed() < kMilisegundosTramo) {
+            while (!comparador && !leidas && reloj.elapsed() < kMilisegundosTramo) {
+                // The batch grows while it is quick: rows of megabytes go a few at a time.
+                QVariantList v = b.valores;
+                if (b.codigo) v << *b.codigo;
+                v << (ultimo ? QVariant(*ultimo) : QVariant(std::numeric_limits<qint64>::min())) << lote;
+                const qint64 antes = reloj.elapsed();
+                Ejecutar(db, copiaDirecta, v);
+                const int copiadas = sqlite3_changes(h);
+                if (copiadas < lote) {
+                    leidas = true;
+                    break;
+                }
+                ultimo = Valor(db, QStringLiteral("SELECT Código FROM temp.") + kHallados + QStringLiteral(" WHERE rowid = ?"),
+                               {qint64(sqlite3_last_insert_rowid(h))})
+                             .toLongLong();
+                if (reloj.elapsed() - antes < kMilisegundosTramo / 8 && lote < 4096) lote *= 2;
+                else if (lote > 1) lote /= 2;
+            }
+            if (comparador && !leidas && reloj.elapsed() < kMilisegundosTramo) {
                 QVariantList v = b.valores;
                 if (b.codigo) v << *b.codigo;
                 v << (ultimo ? QVariant(*ultimo) : QVariant(std::numeric_limits<qint64>::min()));
                 qint64 bytes = 0;
                 try {
                     RecorroFilas(db, lectura, v, [&](const FilaSQL& f) {
-                        Candidato c = LeoCandidato(f, int(campos.size()));
-                        for (const auto& x : c.valores) bytes += x ? x->size() : 0;
+                        Candidato c = LeoCandidato(f, int(campos.size()), tramo.Versiones());
+                        bytes += c.bytes;
                         ultimo = c.codigo;
                         porComparar.push_back(std::move(c));
                         if (reloj.elapsed() >= kMilisegundosTramo || bytes >= kBytesTramo) throw Corte{};
