@@ -678,6 +678,42 @@ private slots:
         // Stopped, as a stopped statement.
         QCOMPARE(numero, std::optional<int>(SQLITE_INTERRUPT));
     }
+    // Another connection changes rows while the search matches them (from
+    // inside the match, which asks its stop as it goes): it writes at once,
+    // no lock being held; a row changed since it was matched is matched
+    // again as it is now, a row deleted is left out.
+    void porTramosFilaCambiadaMientrasCompara() {
+        CarpetaPrueba carpeta;
+        const QString relleno(10000, QLatin1Char('X'));
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            for (const QString& n : {relleno + QStringLiteral("PEÑA"), relleno + QStringLiteral("PENA"), relleno + QStringLiteral("ZZZ"),
+                                     QStringLiteral("PENA")})
+                Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES (?)"), {n});
+        }
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open_v2(Sesion.RutaBDModulo.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(otra, 0);
+        int escrita = -1;
+        QList<int> listadas;
+        {
+            const ParadaFunciones parada([&] {
+                if (escrita < 0)
+                    escrita = sqlite3_exec(otra, "UPDATE Lugares SET Nombre = 'CAMBIADO' WHERE Código = 1; DELETE FROM Lugares WHERE Código = 2;",
+                                           nullptr, nullptr, nullptr);
+                return false;
+            });
+            ConsultaBuscador c;
+            c.qwery = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0 ");
+            c.orden = QStringLiteral(" Order by Nombre;");
+            c.campoIdentificador = QStringLiteral("Nombre");
+            for (const FilaBuscador& f : Busqueda::Filas(Conexion(BD::Modulo), c, QStringLiteral("pena"), std::nullopt))
+                listadas << f.codigo;
+        }
+        sqlite3_close(otra);
+        QCOMPARE(escrita, SQLITE_OK);
+        QCOMPARE(listadas, QList<int>{4});
+    }
 };
 
 QTEST_MAIN(PruebaBuscador)
