@@ -89,10 +89,18 @@ constexpr qint64 kBytesTramo = 32 * 1024 * 1024;
 // batch of them to copy.
 const QString kHallados = QStringLiteral("hv_busqueda_hallados");
 const QString kClaves = QStringLiteral("hv_busqueda_claves");
-// A batch copied by key in one statement: this many rows, or rows of this
-// many bytes of searched values, at most (a row over it goes alone).
-constexpr int kFilasLote = 500;
+// A batch copied in one statement: at most this many rows, or rows of this
+// many bytes of searched values (a row over it goes alone). It starts at one
+// row and doubles while a batch is quick: the columns that are not searched
+// may hold megabytes too.
+constexpr int kFilasLote = 4096;
 constexpr qint64 kBytesLote = 4 * 1024 * 1024;
+
+// The size of the next batch after one of `filas` took `ms`.
+int SiguienteLote(int filas, qint64 ms) {
+    if (ms < kMilisegundosTramo / 8) return std::min(filas * 2, kFilasLote);
+    return std::max(filas / 2, 1);
+}
 
 // "Select <lista> From <origen> [Where <condicion>]" cut at its words
 // "From" and "Where" outside quotes, brackets and parentheses.
@@ -285,7 +293,7 @@ void Busqueda::Recorro(QSqlDatabase db, const PorTramos& b, const std::function<
     const QString copiaDirecta = QStringLiteral("INSERT INTO temp.") + kHallados + QStringLiteral(" SELECT ") + p.lista + extras +
                                  QLatin1Char(' ') + p.origen + donde + porCodigo + QStringLiteral(" AND Código > ? ORDER BY Código LIMIT ?");
     sqlite3* h = ManejadorSQLite(db);
-    int lote = 1;
+    int lote = 1, loteClaves = 1;
 
     // Each piece is a short read transaction: the rows matched since the
     // last one are copied, then more rows are read from the last key on.
@@ -314,7 +322,8 @@ void Busqueda::Recorro(QSqlDatabase db, const PorTramos& b, const std::function<
                     SentenciaRepetida clave(db, QStringLiteral("INSERT INTO temp.") + kClaves + QStringLiteral(" (Código) VALUES (?)"));
                     int filas = 0;
                     qint64 bytes = 0;
-                    while (!porCopiar.empty() && porCopiar.front().version == tramo.Versiones() && filas < kFilasLote &&
+                    const qint64 antes = reloj.elapsed();
+                    while (!porCopiar.empty() && porCopiar.front().version == tramo.Versiones() && filas < loteClaves &&
                            (filas == 0 || bytes + porCopiar.front().bytes <= kBytesLote)) {
                         clave.Correr({porCopiar.front().codigo});
                         bytes += porCopiar.front().bytes;
@@ -322,6 +331,7 @@ void Busqueda::Recorro(QSqlDatabase db, const PorTramos& b, const std::function<
                         porCopiar.pop_front();
                     }
                     Ejecutar(db, copiaLote, b.valores);
+                    if (filas == loteClaves) loteClaves = SiguienteLote(filas, reloj.elapsed() - antes);
                     continue;
                 }
                 Candidato c = std::move(porCopiar.front());
@@ -350,8 +360,7 @@ void Busqueda::Recorro(QSqlDatabase db, const PorTramos& b, const std::function<
                 ultimo = Valor(db, QStringLiteral("SELECT Código FROM temp.") + kHallados + QStringLiteral(" WHERE rowid = ?"),
                                {qint64(sqlite3_last_insert_rowid(h))})
                              .toLongLong();
-                if (reloj.elapsed() - antes < kMilisegundosTramo / 8 && lote < 4096) lote *= 2;
-                else if (lote > 1) lote /= 2;
+                lote = SiguienteLote(lote, reloj.elapsed() - antes);
             }
             if (comparador && !leidas && reloj.elapsed() < kMilisegundosTramo) {
                 QVariantList v = b.valores;
