@@ -213,7 +213,9 @@ void frmBuscador::LlenoLista(std::optional<std::int32_t> codigo) {
 
     // Read apart on a connection of its own, under the stop and the bound of
     // the database tool's statements: the accent-blind match costs the
-    // length of each stored text, and the window keeps painting.
+    // length of each stored text, and the window keeps painting. The rows
+    // are read in short pieces and matched between them (Busqueda::Recorro),
+    // so the other stations' saves never wait for the match.
     QVector<FilaBuscador> filas;
     QString falla;
     ControlSentencia control;

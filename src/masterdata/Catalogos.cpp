@@ -12,7 +12,7 @@ using TablaMaestros::Vista;
 OrigenDatos Origen(Vista vista, const QString& tabla, const QStringList& campos, const QString& texto) {
     const TablaMaestros::Fuente f =
         TablaMaestros::Lista(tabla, vista, campos, EsTextoBusqueda(texto) ? std::optional<QString>(PatronContiene(texto)) : std::nullopt);
-    return {f.sql, f.valores};
+    return {f.sql, f.valores, f.tramos};
 }
 
 void ComprueboTabla(const QStringList& tablas, const QString& tabla) {

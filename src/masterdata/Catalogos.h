@@ -24,6 +24,8 @@ inline const QString kNoEncontrado = QStringLiteral("No se encontró un elemento
 struct OrigenDatos {
     QString sql;
     QVariantList valores;
+    // The same rows read in short pieces, as the filter reads them.
+    Busqueda::PorTramos tramos;
 };
 
 // Whether a filter text searches: it is none of "*", "Buscar..." and "".

@@ -336,8 +336,9 @@ void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&
     }
     // The rows are read apart on a connection of their own, under the stop
     // ("Cancelar", Esc) and the bound of the database tool's statements: the
-    // accent-blind match costs the length of each stored text. Stopped, the
-    // list stays as it was.
+    // accent-blind match costs the length of each stored text, and runs
+    // between short pieces of reading (Busqueda::Recorro), holding no lock.
+    // Stopped, the list stays as it was.
     const QString ruta = Data1->DatabaseName();
     const int limite = Data1->LimiteFilas();
     QVector<QVector<QVariant>> filas;
@@ -352,7 +353,7 @@ void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&
             qint64 bytes = 0;
             int n = -1;
             try {
-                RecorroFilas(db, o->sql, o->valores, [&](const FilaSQL& f) {
+                Busqueda::Recorro(db, o->tramos, [&](const FilaSQL& f) {
                     if (limite > 0 && (filas.size() >= limite || bytes >= kMegasFilasLeidas * 1024 * 1024)) throw Cota{};
                     if (n < 0) n = f.record().count();
                     QVector<QVariant> fila;

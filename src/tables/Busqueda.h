@@ -4,9 +4,14 @@
 // expression, typed text bound as a LIKE value, then the caller's order.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class FilaSQL;
 
 // What a caller configures.
 struct ConsultaBuscador {
@@ -31,6 +36,32 @@ struct FilaBuscador {
 inline const QString kTextoBuscarF6 = QStringLiteral("Buscar (F6)...");
 
 namespace Busqueda {
+
+// A search over the rows of a shared file, read in short pieces. Its rows
+// are those of the single statement
+//   consulta [and Código = código] and ((campo1 LIKE patrón ESCAPE '\') or ...) orden
+// in the same order; `consulta` (a program constant) is "Select <columns>
+// From <source> [Where <condition>]", its rows told apart by the column
+// Código, `valores` the values of its condition.
+struct PorTramos {
+    QString consulta;
+    QVariantList valores;
+    QStringList campos;             // the expressions matched; a row is found when one holds the pattern
+    std::optional<QString> patron;  // a LIKE value with "\" as escape; none: every row
+    std::optional<qint64> codigo;   // only the row of that code
+    QString orden;                  // " Order by ..." over the columns (or the source's fields)
+};
+
+// Streams the rows of `b` on `db` to `porFila` (as RecorroFilas does; its
+// columns are those of `consulta`, then any field of the order that is not
+// one of them). The stored rows are read in key order, each piece its own
+// read transaction of a few tens of milliseconds, so another station's
+// commit waits for one piece at most; the typed text is matched apart from
+// any transaction, with the program's LIKE itself (which asks the thread's
+// stop, ParadaFunciones), and the rows found are sorted on the
+// connection's temporary file by `orden`. Throws ErrorBD; stopped, an
+// ErrorBD of an interrupted statement.
+void Recorro(QSqlDatabase db, const PorTramos& b, const std::function<void(const FilaSQL&)>& porFila);
 
 // The rows of `consulta` on `db` (its `base` is the caller's to open), as
 // BuscoFilas (core/Buscador.h) describes them. Throws ErrorBD.

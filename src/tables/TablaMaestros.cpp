@@ -337,17 +337,21 @@ Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const
     }
     Fuente f;
     f.sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + IdentificadorSQL(tabla);
+    f.tramos.consulta = f.sql;
     if (patron) {
         // "(f1 LIKE ? ESCAPE '\') OR (f2 LIKE ? ...)" with one bound pattern per field.
         QStringList partes;
         for (const QString& c : campos) {
             partes << QStringLiteral("(") + IdentificadorSQL(c) + QStringLiteral(" LIKE ? ESCAPE '\\')");
             f.valores << *patron;
+            f.tramos.campos << IdentificadorSQL(c);
         }
         f.sql += QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" OR "));
+        f.tramos.patron = *patron;
     }
-    f.sql += vista == Vista::Placas || vista == Vista::PlacasFiltrado ? QStringLiteral(" ORDER BY Placas COLLATE NOCASE, Código")
-                                                                          : QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
+    f.tramos.orden = vista == Vista::Placas || vista == Vista::PlacasFiltrado ? QStringLiteral(" ORDER BY Placas COLLATE NOCASE, Código")
+                                                                                : QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
+    f.sql += f.tramos.orden;
     return f;
 }
 

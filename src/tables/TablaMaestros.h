@@ -6,6 +6,7 @@
 // attached), so a deletion's check for records that use the master runs in
 // the deletion's own transaction, over both files.
 #include "platform/sqlite/BaseDatos.h"
+#include "tables/Busqueda.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -104,6 +105,9 @@ bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 
 struct Fuente {
     QString sql;
     QVariantList valores;
+    // The same rows read in short pieces (Busqueda::Recorro), for a search
+    // whose cost depends on what is stored.
+    Busqueda::PorTramos tramos;
 };
 // What a list shows beside the row's fields: nothing, a driver's or
 // operator's "NAME(ID)", or a vehicle's plates, kind, make and model (with

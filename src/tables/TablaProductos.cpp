@@ -4,6 +4,7 @@
 #include "platform/sqlite/IdentificadorSQL.h"
 #include "platform/sqlite/RecorridoFilas.h"
 #include "platform/serie/Reloj.h"
+#include "tables/Busqueda.h"
 #include "tables/Comparacion.h"
 
 #include <QSqlQuery>
@@ -16,26 +17,34 @@ namespace {
 
 bool Marca(const QVariant& v) { return v.toInt() != 0; }
 
+// The columns of the list, from "Consulta Productos".
+QString ColumnasLista(const QString& campoPrecio, const QString& campoDolar) {
+    return QStringLiteral("SELECT Código, COD_PROD, Nombre, Importado, ExcentoImpuesto, Marca01, CostoPrevisto, Costo2, ") +
+           IdentificadorSQL(campoPrecio) + QStringLiteral(", ") + IdentificadorSQL(campoDolar) +
+           QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ");
+}
+
+const QString kOrdenLista = QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
+
+Ajuste LeoAjuste(const FilaSQL& f) {
+    Ajuste p;
+    p.codigo = f.value(0).toString();
+    p.codProd = f.value(1).toString();
+    p.nombre = f.value(2).toString();
+    p.importado = Marca(f.value(3));
+    p.exento = Marca(f.value(4));
+    p.marca01 = Marca(f.value(5));
+    p.guardados = {f.value(6), f.value(7), f.value(8), f.value(9), f.value(4), f.value(5)};
+    p.lote = f.value(10).toDouble();
+    return p;
+}
+
 // The products of the condition (bound values in `valores`), by name.
 QVector<Ajuste> LeoLista(QSqlDatabase db, const QString& condicion, const QVariantList& valores, const QString& campoPrecio,
                          const QString& campoDolar) {
-    const QString sql = QStringLiteral("SELECT Código, COD_PROD, Nombre, Importado, ExcentoImpuesto, Marca01, CostoPrevisto, Costo2, ") +
-                        IdentificadorSQL(campoPrecio) + QStringLiteral(", ") + IdentificadorSQL(campoDolar) +
-                        QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ") + condicion +
-                        QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
     QVector<Ajuste> r;
-    RecorroFilas(db, sql, valores, [&r](const FilaSQL& f) {
-        Ajuste p;
-        p.codigo = f.value(0).toString();
-        p.codProd = f.value(1).toString();
-        p.nombre = f.value(2).toString();
-        p.importado = Marca(f.value(3));
-        p.exento = Marca(f.value(4));
-        p.marca01 = Marca(f.value(5));
-        p.guardados = {f.value(6), f.value(7), f.value(8), f.value(9), f.value(4), f.value(5)};
-        p.lote = f.value(10).toDouble();
-        r << p;
-    });
+    RecorroFilas(db, ColumnasLista(campoPrecio, campoDolar) + condicion + kOrdenLista, valores,
+                 [&r](const FilaSQL& f) { r << LeoAjuste(f); });
     return r;
 }
 
@@ -45,14 +54,20 @@ QVector<Ajuste> Busco(QSqlDatabase db, const QString& texto, std::optional<bool>
                       const QString& campoDolar) {
     QString condicion;
     if (importado) condicion += *importado ? QStringLiteral("Importado <> 0 AND ") : QStringLiteral("Importado = 0 AND ");
-    // Cadena is never Null: with no text every row holds it, and no pattern is matched.
-    QVariantList valores;
-    if (!texto.isEmpty()) {
-        condicion += QStringLiteral("(Cadena LIKE ? ESCAPE '\\') AND ");
-        valores << PatronContiene(texto);
-    }
     condicion += QStringLiteral("(Inhabilitado = 0) AND TamañoLote > 0");
-    return LeoLista(db, condicion, valores, campoPrecio, campoDolar);
+    // Cadena is never Null: with no text every row holds it, and no pattern
+    // is matched. The text is matched between short pieces of reading
+    // (Busqueda::Recorro): its cost depends on the stored names.
+    Busqueda::PorTramos b;
+    b.consulta = ColumnasLista(campoPrecio, campoDolar) + condicion;
+    b.orden = kOrdenLista;
+    if (!texto.isEmpty()) {
+        b.campos = QStringList{QStringLiteral("Cadena")};
+        b.patron = PatronContiene(texto);
+    }
+    QVector<Ajuste> r;
+    Busqueda::Recorro(db, b, [&r](const FilaSQL& f) { r << LeoAjuste(f); });
+    return r;
 }
 
 std::optional<Ajuste> Leo(QSqlDatabase db, qint64 codigo, const QString& campoPrecio, const QString& campoDolar) {

@@ -1,5 +1,7 @@
 #include "core/AltasRapidas.h"
 #include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/RecorridoFilas.h"
+#include "tables/TablaMaestros.h"
 #include "core/Buscador.h"
 #include "core/Sesion.h"
 #include "core/frmAgregarChofer.h"
@@ -14,6 +16,10 @@
 #include <QListView>
 #include <QPushButton>
 #include <QtTest>
+
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -518,6 +524,195 @@ private slots:
         Busco(f, QString());
         QCOMPARE(f.FilasListadas(), 10000);
         QCOMPARE(f.TextoFila(9999), QStringLiteral("CHOFER 09999 (9999)"));
+    }
+
+    // A search read in pieces lists the rows the single statement lists, in
+    // its order: the pick dialog's (an expression and a field searched, a
+    // code), and a master list's (several fields, any of them).
+    void porTramosComoUnaSentencia_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("codigo");  // 0: none
+        const char* const listas[] = {"choferes", "lugares", "maestro"};
+        for (const char* lista : listas) {
+            auto fila = [&](const char* caso, const char* texto, int codigo = 0) {
+                QTest::addRow("%s: %s", lista, caso) << QString::fromUtf8(lista) << QString::fromUtf8(texto) << codigo;
+            };
+            fila("todos", "");
+            fila("acentos", "pena");
+            fila("mayúsculas", "PEÑA");
+            fila("porcentaje", "50%");
+            fila("subrayado", "a_b");
+            fila("barra", "c\\d");
+            fila("barra al final", "\\");
+            fila("combinado", "u\xcc\x88");  // "u" and a combining diaeresis
+            fila("espacio", " ");
+            fila("ninguno", "zzz");
+            if (QByteArray(lista) != "maestro") {
+                fila("texto inicial", "Buscar (F6)...");
+                fila("código", "", 3);
+                fila("código sin fila", "", 999);
+            }
+        }
+    }
+    void porTramosComoUnaSentencia() {
+        QFETCH(QString, lista);
+        QFETCH(QString, texto);
+        QFETCH(int, codigo);
+        CarpetaPrueba carpeta;
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            // Repeated names, names equal but for case or accents, Null names
+            // and ids, stored in no order.
+            const QVariantList nombres{QStringLiteral("PEÑA"), QVariant(), QStringLiteral("50% SACOS"), QStringLiteral("pena"),
+                                       QStringLiteral("A_B"),  QStringLiteral("AXB"), QStringLiteral("C\\D"), QStringLiteral("Peña"),
+                                       QStringLiteral("GÜEMES"), QStringLiteral("PEÑA"), QVariant(), QStringLiteral("50 SACOS"),
+                                       QStringLiteral("gu\u0308emes"), QStringLiteral("ÁLVAREZ"), QStringLiteral("alvarez"), QString()};
+            int i = 0;
+            for (const QVariant& n : nombres) {
+                const QVariant cedula = i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("V-%1%2").arg(i).arg(i % 2 ? "pena" : "_"));
+                Ejecutar(db, QStringLiteral("INSERT INTO Choferes (Nombre, Cédula) VALUES (?, ?)"), {n, cedula});
+                Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES (?)"), {n});
+                ++i;
+            }
+        }
+        QSqlDatabase db = Conexion(BD::Modulo);
+        // Every column of every row, as listed.
+        using Listado = QVector<QVariantList>;
+        auto guardo = [](Listado& l) {
+            return [&l](const FilaSQL& f) {
+                QVariantList v;
+                for (int i = 0; i < f.record().count(); ++i) v << f.value(i);
+                l << v;
+            };
+        };
+        Listado porTramos, unaSentencia;
+        if (lista == QLatin1String("maestro")) {
+            const TablaMaestros::Fuente f =
+                TablaMaestros::Lista(QStringLiteral("Choferes"), TablaMaestros::Vista::Persona, {QStringLiteral("Nombre"), QStringLiteral("Cédula")},
+                                     texto.isEmpty() ? std::nullopt : std::optional<QString>(PatronContiene(texto)));
+            Busqueda::Recorro(db, f.tramos, guardo(porTramos));
+            RecorroFilas(db, f.sql, f.valores, guardo(unaSentencia));
+        } else {
+            ConsultaBuscador c = ConsultaChoferes();
+            if (lista == QLatin1String("lugares")) {
+                c.qwery = QStringLiteral("Select Código, Nombre as Vista1, Nombre From [Lugares] Where Código>0 ");
+                c.campoBusqueda = QString();
+                c.orden = QStringLiteral(" Order by Nombre;");
+            }
+            const std::optional<std::int32_t> cual = codigo ? std::optional<std::int32_t>(codigo) : std::nullopt;
+            for (const FilaBuscador& f : Busqueda::Filas(db, c, texto, cual)) porTramos << QVariantList{f.codigo, f.texto};
+            // The statement the search was before it was read in pieces.
+            QString sql = c.qwery;
+            QVariantList valores;
+            if (cual) {
+                sql += QStringLiteral(" and (Código = ?)");
+                valores << *cual;
+            } else if (!texto.isEmpty() && texto != kTextoBuscarF6) {
+                sql += QStringLiteral(" and unlikely(") + (c.campoBusqueda.isEmpty() ? QStringLiteral("Nombre") : c.campoBusqueda) +
+                       QStringLiteral(" LIKE ? ESCAPE '\\')");
+                valores << PatronContiene(texto);
+            }
+            RecorroFilas(db, sql + OrdenEspanol(c.orden), valores, [&](const FilaSQL& f) {
+                unaSentencia << QVariantList{f.value(0).toInt(), f.value(f.record().indexOf(c.campoIdentificador)).toString()};
+            });
+        }
+        QCOMPARE(porTramos, unaSentencia);
+        // The temporary table of the search is gone.
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM temp.sqlite_master")).toInt(), 0);
+    }
+
+    // While a search matches a long text against names of megabytes,
+    // another connection commits to the file again and again: the search
+    // holds the file's read lock only for its short pieces of reading, never
+    // while it matches. The other connection does not wait at all (a
+    // lock met fails it at once, and it tries again).
+    void porTramosOtraConexionConfirma() {
+        CarpetaPrueba carpeta;
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES (printf('%.*c', ?, 'A'))"), {8 * 1024 * 1024});
+            for (int i = 0; i < 3; ++i) Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) SELECT Nombre FROM Lugares WHERE Código = 1"));
+            Ejecutar(db, QStringLiteral("CREATE TABLE Otra (x)"));
+        }
+        CerrarConexiones();
+        const QString ruta = Sesion.RutaBDModulo;
+        std::atomic<bool> parar{false}, corriendo{true};
+        std::optional<int> numero;
+        std::thread busqueda([&] {
+            {
+                ConexionAparte c(ruta);
+                const ParadaFunciones parada([&] { return parar.load(); });
+                ConsultaBuscador q;
+                q.qwery = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0 ");
+                q.orden = QStringLiteral(" Order by Nombre;");
+                q.campoIdentificador = QStringLiteral("Nombre");
+                try {
+                    Busqueda::Filas(c.Base(), q, QString(254, QLatin1Char('A')) + QLatin1Char('B'), std::nullopt);
+                    numero = 0;
+                } catch (const ErrorBD& e) {
+                    numero = e.Numero();
+                }
+            }
+            corriendo = false;
+        });
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open_v2(ruta.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(otra, 0);
+        int confirmadas = 0;
+        QDeadlineTimer plazo(120000);
+        while (corriendo && confirmadas < 10 && !plazo.hasExpired()) {
+            if (sqlite3_exec(otra, "BEGIN IMMEDIATE; INSERT INTO Otra VALUES (1); COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                if (corriendo) ++confirmadas;
+            } else {
+                sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            QThread::msleep(5);
+        }
+        const bool seguia = corriendo;
+        parar = true;
+        busqueda.join();
+        sqlite3_close(otra);
+        QVERIFY2(seguia, "la búsqueda terminó antes de que la otra conexión confirmara diez veces");
+        QCOMPARE(confirmadas, 10);
+        // Stopped, as a stopped statement.
+        QCOMPARE(numero, std::optional<int>(SQLITE_INTERRUPT));
+    }
+    // Another connection changes rows while the search matches them (from
+    // inside the match, which asks its stop as it goes): it writes at once,
+    // no lock being held; a row changed since it was matched is matched
+    // again as it is now, a row deleted is left out.
+    void porTramosFilaCambiadaMientrasCompara() {
+        CarpetaPrueba carpeta;
+        const QString relleno(10000, QLatin1Char('X'));
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            for (const QString& n : {relleno + QStringLiteral("PEÑA"), relleno + QStringLiteral("PENA"), relleno + QStringLiteral("ZZZ"),
+                                     QStringLiteral("PENA")})
+                Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES (?)"), {n});
+        }
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open_v2(Sesion.RutaBDModulo.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(otra, 0);
+        int escrita = -1;
+        QList<int> listadas;
+        {
+            const ParadaFunciones parada([&] {
+                if (escrita < 0)
+                    escrita = sqlite3_exec(otra, "UPDATE Lugares SET Nombre = 'CAMBIADO' WHERE Código = 1; DELETE FROM Lugares WHERE Código = 2;",
+                                           nullptr, nullptr, nullptr);
+                return false;
+            });
+            ConsultaBuscador c;
+            c.qwery = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0 ");
+            c.orden = QStringLiteral(" Order by Nombre;");
+            c.campoIdentificador = QStringLiteral("Nombre");
+            for (const FilaBuscador& f : Busqueda::Filas(Conexion(BD::Modulo), c, QStringLiteral("pena"), std::nullopt))
+                listadas << f.codigo;
+        }
+        sqlite3_close(otra);
+        QCOMPARE(escrita, SQLITE_OK);
+        QCOMPARE(listadas, QList<int>{4});
     }
 };
 

@@ -754,7 +754,43 @@ Coincidencia Coincide(const std::vector<Caracter>& p, const Texto& t) {
     return ip == m ? Coincidencia::Si : Coincidencia::No;
 }
 
+// A valid pattern over the text of `n` bytes at `crudo` (up to its first
+// NUL). The bytes stand for the folded text when it is ASCII; any other is
+// folded into a buffer, character by character as SQLite reads them.
+Coincidencia CoincideTexto(const PatronLike& patron, const unsigned char* crudo, int n) {
+    const int bytes = HastaNulo(crudo, n);
+    if (EsAscii(crudo, bytes)) return Coincide(patron.elementos, TextoAscii{crudo, bytes});
+    Caracteres plegado;
+    PlegadoSQLite(crudo, bytes, plegado);
+    return Coincide(patron.elementos, TextoCaracteres{plegado.data(), int(plegado.size())});
+}
+
 }  // namespace
+
+struct FuncionesSQL::ComparadorLike::Patron {
+    PatronLike leido;
+};
+
+FuncionesSQL::ComparadorLike::ComparadorLike(const QByteArray& patron, char32_t escape, int maximoPatron)
+    : p_(std::make_unique<Patron>()) {
+    if (patron.size() > maximoPatron) throw ErrorBD(DescripcionMotor(QStringLiteral("LIKE or GLOB pattern too complex"), SQLITE_ERROR));
+    const auto* t = reinterpret_cast<const unsigned char*>(patron.constData());
+    p_->leido = LeoPatron(t, HastaNulo(t, int(patron.size())), escape, true);
+}
+
+FuncionesSQL::ComparadorLike::~ComparadorLike() = default;
+FuncionesSQL::ComparadorLike::ComparadorLike(ComparadorLike&&) noexcept = default;
+FuncionesSQL::ComparadorLike& FuncionesSQL::ComparadorLike::operator=(ComparadorLike&&) noexcept = default;
+
+std::optional<bool> FuncionesSQL::ComparadorLike::Coincide(const QByteArray& texto) const {
+    if (!p_->leido.valido) return false;
+    switch (CoincideTexto(p_->leido, reinterpret_cast<const unsigned char*>(texto.constData()), int(texto.size()))) {
+    case Coincidencia::Si: return true;
+    case Coincidencia::No: return false;
+    case Coincidencia::Detenida: break;
+    }
+    return std::nullopt;
+}
 
 void FuncionesSQL::Like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // like(patrón, texto [, escape]): Null with a Null argument, as SQLite's own.
@@ -798,18 +834,7 @@ void FuncionesSQL::Like(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_int(ctx, 0);
         return;
     }
-    const unsigned char* crudo = sqlite3_value_text(argv[1]);
-    const int bytes = HastaNulo(crudo, sqlite3_value_bytes(argv[1]));
-    // The bytes stand for the folded text when it is ASCII; any other is
-    // folded into a buffer, character by character as SQLite reads them.
-    Coincidencia c;
-    if (EsAscii(crudo, bytes)) {
-        c = Coincide(patron->elementos, TextoAscii{crudo, bytes});
-    } else {
-        Caracteres plegado;
-        PlegadoSQLite(crudo, bytes, plegado);
-        c = Coincide(patron->elementos, TextoCaracteres{plegado.data(), int(plegado.size())});
-    }
+    const Coincidencia c = CoincideTexto(*patron, sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
     if (c == Coincidencia::Detenida) sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
     else sqlite3_result_int(ctx, c == Coincidencia::Si ? 1 : 0);
 }
