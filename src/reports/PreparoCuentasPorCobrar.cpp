@@ -343,7 +343,7 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ambito, const Ava
     // The period is written on its own, in a write of the main file alone.
     PeriodoDeCorrida periodo(db, hoy);
     const QString hora = HoraDeStaging();
-    std::optional<LecturaStaging> lectura(std::in_place, db);
+    std::optional<TramoLectura> lectura(std::in_place, db, QStringList{QStringLiteral("main"), QStringLiteral("modulo")});
     CreoTemporal(db);
     std::optional<AvanceSQLite> construccion(std::in_place, db, avance);
     QVariantList valores{int(Sesion.UltimoCodigo), int(Sesion.Respuesta)};
@@ -385,7 +385,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
     const bool unCliente = !cliente.isEmpty();
     // The period is written on its own, in a write of the main file alone.
     PeriodoDeCorrida periodo(db, aLaFecha ? hasta : Hoy());
-    std::optional<LecturaStaging> lectura(std::in_place, db);
+    std::optional<TramoLectura> lectura(std::in_place, db, QStringList{QStringLiteral("main"), QStringLiteral("modulo")});
     if (unCliente) ClientesDelNombre(db, cliente);
     const QString diaHasta = TextoDia(hasta);
     const QString diaSiguiente = TextoDia(hasta.addDays(1));
