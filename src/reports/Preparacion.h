@@ -209,6 +209,8 @@ struct AjusteTramos {
     int msPorTramo = 40;     // the time a sub-period's piece aims at
     int diasIniciales = 30;  // the first sub-period's days
     int diasMaximos = 0;     // the most days of a sub-period (0: no bound)
+    int clavesIniciales = 256;  // a receivables read's first piece: the keys of open documents it reads
+    int clavesMaximas = 0;      // the most of those keys a piece reads (0: no bound)
     // Called before every piece but the first (try from 1, piece from 1).
     std::function<void(int intento, int tramo)> entreTramos;
 };
