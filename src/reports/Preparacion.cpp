@@ -427,6 +427,35 @@ AjusteTramos& AjusteLecturaPorTramos() {
 }
 
 namespace {
+// The tries a read in pieces makes at most.
+constexpr int kIntentosLectura = 3;
+}  // namespace
+
+bool IntentosLectura::Otro() {
+    if (intento_ > 0 && (!cambio_ || intento_ >= kIntentosLectura)) return false;
+    ++intento_;
+    tramos_ = 0;
+    cambio_ = false;
+    primeras_.clear();
+    return true;
+}
+
+bool IntentosLectura::Pieza(const std::function<void()>& leo) {
+    const AjusteTramos& ajuste = AjusteLecturaPorTramos();
+    if (tramos_ > 0 && ajuste.entreTramos) ajuste.entreTramos(intento_, tramos_);
+    TramoLectura tramo(db_, {QStringLiteral("main"), QStringLiteral("modulo")});
+    if (tramos_++ == 0) {
+        primeras_ = tramo.Versiones();
+    } else if (tramo.Versiones() != primeras_) {
+        cambio_ = true;
+        if (intento_ < kIntentosLectura) return false;
+    }
+    leo();
+    tramo.Termino();
+    return true;
+}
+
+namespace {
 // The most days a sub-period grows to, and by how much at most from one
 // piece to the next (an empty stretch of the period takes no time).
 constexpr qint64 kDiasTopeTramo = 1 << 20;
@@ -466,7 +495,6 @@ void LeoTramo(QSqlDatabase db, const QVector<CopiaTramos>& copias, QVector<bool>
 
 int LeoPorTramos(QSqlDatabase db, const QVector<CopiaTramos>& copias, const QDate& desde, const QDate& hasta, const AvanceStaging& latido) {
     const AjusteTramos& ajuste = AjusteLecturaPorTramos();
-    const QStringList esquemas{QStringLiteral("main"), QStringLiteral("modulo")};
     const bool enteras = std::any_of(copias.begin(), copias.end(), [](const CopiaTramos& c) { return !c.filtro; });
     const bool porPeriodo = std::any_of(copias.begin(), copias.end(), [](const CopiaTramos& c) { return bool(c.filtro); });
     // A period that cannot be split (a day not given) is read in one piece.
@@ -474,41 +502,17 @@ int LeoPorTramos(QSqlDatabase db, const QVector<CopiaTramos>& copias, const QDat
     QVector<bool> creadas(copias.size(), false);
     for (int n = 0; n < copias.size(); ++n) Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + CopiaTemporal(n));
     AvanceSQLite s(db, latido);
-    // When every piece finds the files' versions the first one found, no
-    // other connection committed to either file between them: the copies
-    // are one state of both files, the rows one read transaction gave.
-    // When one changed, the copies go and the read starts again. The third
-    // try is kept as it was read, each piece one state of the files read
-    // moments after the one before (as the sales-ledger workbook reads its
-    // pieces): a plant that commits between every two pieces three times
-    // over would keep a single read from ever ending otherwise.
-    constexpr int kIntentos = 3;
-    for (int intento = 1;; ++intento) {
-        if (intento > 1)
+    IntentosLectura intentos(db);
+    while (intentos.Otro()) {
+        if (intentos.Intento() > 1)
             for (int n = 0; n < copias.size(); ++n)
                 if (creadas[n]) Ejecutar(db, QStringLiteral("DELETE FROM temp.") + CopiaTemporal(n));
-        QVector<qint64> primeras;
-        bool cambio = false;
-        int tramos = 0;
-        // Opens piece after piece; false when the files changed and the try is left.
-        const auto pieza = [&](const std::function<void()>& leo) {
-            if (tramos > 0 && ajuste.entreTramos) ajuste.entreTramos(intento, tramos);
-            TramoLectura tramo(db, esquemas);
-            if (tramos++ == 0) primeras = tramo.Versiones();
-            else if (tramo.Versiones() != primeras) {
-                cambio = true;
-                if (intento < kIntentos) return false;
-            }
-            leo();
-            tramo.Termino();
-            return true;
-        };
         bool sigo = true;
-        if (enteras) sigo = pieza([&] { LeoTramo(db, copias, creadas, nullptr); });
+        if (enteras) sigo = intentos.Pieza([&] { LeoTramo(db, copias, creadas, nullptr); });
         if (sigo && porPeriodo) {
             if (!divisible) {
                 const TramoPeriodo t{desde, hasta, {}};
-                sigo = pieza([&] { LeoTramo(db, copias, creadas, &t); });
+                intentos.Pieza([&] { LeoTramo(db, copias, creadas, &t); });
             } else {
                 qint64 dias = std::max(1, ajuste.diasIniciales);
                 for (QDate d = desde; sigo && d <= hasta;) {
@@ -516,7 +520,7 @@ int LeoPorTramos(QSqlDatabase db, const QVector<CopiaTramos>& copias, const QDat
                     const TramoPeriodo t{d, h, {}};
                     QElapsedTimer reloj;
                     reloj.start();
-                    sigo = pieza([&] { LeoTramo(db, copias, creadas, &t); });
+                    sigo = intentos.Pieza([&] { LeoTramo(db, copias, creadas, &t); });
                     // The next sub-period as long as the time aimed at allows,
                     // by the time this one's days took.
                     const qint64 ms = std::max<qint64>(1, reloj.elapsed());
@@ -527,16 +531,14 @@ int LeoPorTramos(QSqlDatabase db, const QVector<CopiaTramos>& copias, const QDat
                 }
             }
         }
-        if (!cambio || intento >= kIntentos) {
-            // The copies' indexes, built with no lock of either file.
-            for (int n = 0; n < copias.size(); ++n)
-                for (int k = 0; k < copias[n].indices.size(); ++k) {
-                    if (!creadas[n] || copias[n].indices[k] == copias[n].unica) continue;
-                    Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_%2 ON %1 (%3)").arg(CopiaTemporal(n)).arg(k).arg(Nombre(copias[n].indices[k])));
-                }
-            return intento;
-        }
     }
+    // The copies' indexes, built with no lock of either file.
+    for (int n = 0; n < copias.size(); ++n)
+        for (int k = 0; k < copias[n].indices.size(); ++k) {
+            if (!creadas[n] || copias[n].indices[k] == copias[n].unica) continue;
+            Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_%2 ON %1 (%3)").arg(CopiaTemporal(n)).arg(k).arg(Nombre(copias[n].indices[k])));
+        }
+    return intentos.Intento();
 }
 
 namespace {

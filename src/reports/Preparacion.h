@@ -216,15 +216,46 @@ struct AjusteTramos {
 };
 AjusteTramos& AjusteLecturaPorTramos();
 
+// The tries of a read made of several short read transactions of both
+// files (TramoLectura), its pieces: while every piece of a try finds the
+// files' versions its first piece found, no other connection committed to
+// either file between them, and what the try read is one state of both
+// files, as one read transaction gives. When one changed, the try is left
+// and another is made from its start. The third try is kept as it was
+// read, each piece one state of the files read moments after the one
+// before (as the sales-ledger workbook reads its pieces): a plant that
+// commits between every two pieces try after try would keep a single read
+// from ever ending otherwise.
+//
+//   IntentosLectura intentos(db);
+//   while (intentos.Otro()) { (what the last try read goes) ... if (!intentos.Pieza(leo)) continue; ... }
+class IntentosLectura {
+public:
+    explicit IntentosLectura(QSqlDatabase db) : db_(db) {}
+    // Begins a try: true for the first, and after a try the files changed
+    // in but the last.
+    bool Otro();
+    // Runs `leo` in a piece of the try: false (and `leo` not run) when the
+    // files changed since its first piece and the try is left.
+    bool Pieza(const std::function<void()>& leo);
+    int Intento() const { return intento_; }
+
+private:
+    QSqlDatabase db_;
+    int intento_ = 0;
+    int tramos_ = 0;
+    bool cambio_ = false;
+    QVector<qint64> primeras_;
+};
+
 // Reads into their temporary tables the copies of a staging over the
 // period from `desde` to `hasta` (both included), in short read
 // transactions of both files (TramoLectura): one with the whole tables,
 // then one per sub-period, each sub-period as long as the last piece's
 // time says (about AjusteTramos::msPorTramo), so another station's save
 // waits for one piece at most. When another connection commits to either
-// file between two pieces, what was copied goes and the read starts again;
-// the third try is kept as read (see the definition). Then the copies'
-// indexes are built. `latido` is told (0, 0) while it reads. Returns the
+// file between two pieces, what was copied goes and the read starts again
+// (IntentosLectura). Then the copies' indexes are built. `latido` is told (0, 0) while it reads. Returns the
 // tries made.
 int LeoPorTramos(QSqlDatabase db, const QVector<CopiaTramos>& copias, const QDate& desde, const QDate& hasta,
                  const AvanceStaging& latido);

@@ -391,42 +391,23 @@ struct PasoLectura {
 // (EnRango); the ranges together hold every integer key once, so the
 // pieces read every row the statements read at once, and each once. When
 // another connection commits to either file between two pieces the rows go
-// and the read starts again; the third try is kept as read, each piece one
-// state of the files read moments after the one before, as in LeoPorTramos
-// and for its reason.
+// and the read starts again (IntentosLectura).
 void LeoPorRangos(QSqlDatabase db, const QVector<PasoLectura>& pasos, const PasoLectura& cortes, const std::function<void()>& primero,
                   const AvanceStaging& latido) {
     const AjusteTramos& ajuste = AjusteLecturaPorTramos();
-    const QStringList esquemas{QStringLiteral("main"), QStringLiteral("modulo")};
     constexpr qint64 kPrimera = std::numeric_limits<qint64>::min(), kUltima = std::numeric_limits<qint64>::max();
     AvanceSQLite s(db, latido);
-    constexpr int kIntentos = 3;
-    for (int intento = 1;; ++intento) {
+    IntentosLectura intentos(db);
+    while (intentos.Otro()) {
         Ejecutar(db, QStringLiteral("DELETE FROM temp.hv_cxc_crudas"));
-        QVector<qint64> primeras;
-        bool cambio = false;
-        int tramos = 0;
-        // Opens piece after piece; false when the files changed and the try is left.
-        const auto pieza = [&](const std::function<void()>& leo) {
-            if (tramos > 0 && ajuste.entreTramos) ajuste.entreTramos(intento, tramos);
-            TramoLectura tramo(db, esquemas);
-            if (tramos++ == 0) primeras = tramo.Versiones();
-            else if (tramo.Versiones() != primeras) {
-                cambio = true;
-                if (intento < kIntentos) return false;
-            }
-            leo();
-            tramo.Termino();
-            return true;
-        };
-        bool sigo = pieza([&] {
+        bool sigo = intentos.Pieza([&] {
             if (primero) primero();
             Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_cortes"));
             Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_cortes (N INTEGER PRIMARY KEY, Código)"));
             Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_cxc_cortes (Código) SELECT DISTINCT Código FROM (%1) ORDER BY 1").arg(cortes.sql),
                      cortes.valores);
         });
-        const qint64 hay = Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_cxc_cortes")).toLongLong();
+        const qint64 hay = sigo ? Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_cxc_cortes")).toLongLong() : 0;
         qint64 claves = std::max(1, ajuste.clavesIniciales), vistas = 0, desde = kPrimera;
         for (bool ultimo = false; sigo && !ultimo;) {
             qint64 hasta = kUltima;
@@ -437,7 +418,7 @@ void LeoPorRangos(QSqlDatabase db, const QVector<PasoLectura>& pasos, const Paso
             Ejecutar(db, QStringLiteral("UPDATE temp.hv_cxc_rango SET Desde = ?, Hasta = ?"), {desde, hasta});
             QElapsedTimer reloj;
             reloj.start();
-            sigo = pieza([&] {
+            sigo = intentos.Pieza([&] {
                 for (const PasoLectura& p : pasos) Ejecutar(db, p.sql, p.valores);
             });
             // The next piece as many keys as the time aimed at allows, by the
@@ -447,7 +428,6 @@ void LeoPorRangos(QSqlDatabase db, const QVector<PasoLectura>& pasos, const Paso
             if (ajuste.clavesMaximas > 0) claves = std::min<qint64>(claves, ajuste.clavesMaximas);
             if (!ultimo) desde = hasta + 1;
         }
-        if (!cambio || intento >= kIntentos) return;
     }
 }
 
