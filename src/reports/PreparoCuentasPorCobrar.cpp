@@ -14,13 +14,21 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
 #include <optional>
 
 // The rows are built by SQLite in a temporary table, one statement per kind
 // of row (documents with their payment lines, prior payments), the running
-// balances by a window sum, all in one read transaction of both files that
-// takes neither file's write lock, and then copied into UsosMúltiples in
-// short write transactions of the module file (EscriboPorTramos). Texts and amounts go through the same helpers
+// balances by a window sum. The files are read in short read transactions
+// of both files (LeoPorRangos), each over a range of the documents' keys,
+// and taking neither file's write lock; the rows are numbered and their
+// balances worked out afterwards, over the temporary table alone, and then
+// copied into UsosMúltiples in short write transactions of the module file
+// (EscriboPorTramos). Texts and amounts go through the same helpers
 // as the rest of the stagings (OchoDígitos, TextoDeValor, QVariant::toDouble),
 // registered on the connection as SQL functions, so every stored value is
 // what a row-by-row staging would store.
@@ -114,19 +122,33 @@ void RegistroFunciones(QSqlDatabase& db) {
     sqlite3_create_function_v2(h, "hv_cxc_doble", 1, f, nullptr, FuncionDoble, nullptr, nullptr, nullptr);
 }
 
-// The temporary table the rows are built in, `Registro` their order.
+// The columns of a built row but its number.
+const QString kColumnasFila = QStringLiteral(
+    "Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, "
+    "CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, "
+    "Clave, PasoA, PasoB, IncA, IncB, AjenoTipo, AjenoCódigo");
+
+// The temporary table the rows are built in, `Registro` their order; the
+// one the pieces of the read fill (hv_cxc_crudas: each row with its group,
+// documents 0 and prior payments 1, and the values it is ordered by, O1 to
+// O5, as read); the range of keys of the piece being read (hv_cxc_rango).
 void CreoTemporal(QSqlDatabase db) {
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_filas"));
-    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_filas (Registro INTEGER PRIMARY KEY, Código, Fecha, Cuenta, Lógico, "
-                                "CampoTexto01, CampoTexto02, CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, "
-                                "CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, "
-                                "Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, "
-                                "Clave, PasoA, PasoB, IncA, IncB, AjenoTipo, AjenoCódigo)"));
+    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_filas (Registro INTEGER PRIMARY KEY, %1)").arg(kColumnasFila));
+    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_crudas"));
+    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_crudas (Grupo, O1, O2, O3, O4, O5, %1)").arg(kColumnasFila));
+    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_rango"));
+    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_rango (Desde, Hasta)"));
+    Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_cxc_rango (Desde, Hasta) VALUES (?, ?)"),
+             {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()});
 }
 
 int Cuantas(QSqlDatabase db) { return Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_cxc_filas")).toInt(); }
 
 void SoltarTemporal(QSqlDatabase db) {
+    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_crudas"));
+    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_rango"));
+    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_cortes"));
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_filas"));
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_clientes"));
@@ -217,6 +239,14 @@ QString DelCliente(bool unCliente, const QString& campo) {
     return unCliente ? QStringLiteral(" AND %1 IN (SELECT Código FROM temp.hv_cxc_clientes)").arg(campo) : QString();
 }
 
+// The rows of the piece being read: those whose key (`codigo`, an integer
+// key of its table) is in the piece's range (temp.hv_cxc_rango). "+": the
+// key's range must not choose the table's rowid, which walks every
+// document ever made; the open documents' indexes select far fewer.
+QString EnRango(const QString& codigo) {
+    return QStringLiteral(" AND +%1 BETWEEN (SELECT Desde FROM temp.hv_cxc_rango) AND (SELECT Hasta FROM temp.hv_cxc_rango)").arg(codigo);
+}
+
 // The clients whose name the rows would show as `nombre` (CampoTexto01): the
 // chosen client's report stages their documents alone.
 void ClientesDelNombre(QSqlDatabase db, const QString& nombre) {
@@ -273,7 +303,8 @@ QString DocumentosPeriodo(bool todas, int ambito, bool unCliente) {
         .arg(SoloGeneral(todas, ambito, QStringLiteral("Local")), CondicionSerie(ambito), EsFecha(QStringLiteral("d.Fecha")),
              PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
              PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")),
-             DelCliente(unCliente, QStringLiteral("a.Cliente")), DelCliente(unCliente, QStringLiteral("n.Cliente")));
+             DelCliente(unCliente, QStringLiteral("a.Cliente")) + EnRango(QStringLiteral("a.Código")),
+             DelCliente(unCliente, QStringLiteral("n.Cliente")) + EnRango(QStringLiteral("n.Código")));
 }
 
 QVariantList ValoresPeriodo(const QDate& final) {
@@ -307,7 +338,8 @@ QString DocumentosALaFecha(bool todas, int ambito, bool unCliente) {
              CondicionSerie(ambito, QStringLiteral("0")), EsFecha(QStringLiteral("d.Fecha")),
              PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
              PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")),
-             DelCliente(unCliente, QStringLiteral("a.Cliente")), DelCliente(unCliente, QStringLiteral("n.Cliente")));
+             DelCliente(unCliente, QStringLiteral("a.Cliente")) + EnRango(QStringLiteral("a.Código")),
+             DelCliente(unCliente, QStringLiteral("n.Cliente")) + EnRango(QStringLiteral("n.Código")));
 }
 
 // An amount as the staged row holds it: Null when it cannot be known.
@@ -327,12 +359,109 @@ QString AvisoAjenos(QSqlDatabase db) {
     return valores_ajenos::Mensaje(d, QStringLiteral("el reporte los muestra sin los montos que no se pueden saber"));
 }
 
+// AvisoAjenos, in a read of both files of its own.
+QString AvisoDeLectura(QSqlDatabase db) {
+    TramoLectura lectura(db, {QStringLiteral("main"), QStringLiteral("modulo")});
+    QString aviso = AvisoAjenos(db);
+    lectura.Termino();
+    return aviso;
+}
+
 // A client's code as the balances tell clients apart (Null is 0).
 const QString kClave = QStringLiteral("ifnull(CAST(%1 AS INTEGER), 0)");
 // Whether a source value is set (not 0, not Null).
 const QString kSi = QStringLiteral("(CASE WHEN ifnull(CAST(%1 AS INTEGER), 0) <> 0 THEN 1 ELSE 0 END)");
 // The order number column of an invoice: a blank when there is none.
 const QString kPedido = QStringLiteral("(CASE WHEN %1 IS NULL THEN ' ' ELSE hv_cxc_ocho(%1) END)");
+
+// One statement of a read, with its values.
+struct PasoLectura {
+    QString sql;
+    QVariantList valores;
+};
+
+// Reads the rows of a receivables staging into temp.hv_cxc_crudas in short
+// read transactions of both files (TramoLectura), so another station's save
+// waits for one of them at most. The first piece runs `primero` (what the
+// statements look up whole) and lists, by `cortes` (a SELECT of keys), the
+// keys of the documents and prior payments the statements may read, found
+// by their indexes: the range of keys is cut where as many of those fall in
+// each piece, as many as the last piece's time allows (about
+// AjusteTramos::msPorTramo). Each piece runs `pasos` over its range of keys
+// (EnRango); the ranges together hold every integer key once, so the
+// pieces read every row the statements read at once, and each once. When
+// another connection commits to either file between two pieces the rows go
+// and the read starts again (IntentosLectura).
+void LeoPorRangos(QSqlDatabase db, const QVector<PasoLectura>& pasos, const PasoLectura& cortes, const std::function<void()>& primero,
+                  const AvanceStaging& latido) {
+    const AjusteTramos& ajuste = AjusteLecturaPorTramos();
+    constexpr qint64 kPrimera = std::numeric_limits<qint64>::min(), kUltima = std::numeric_limits<qint64>::max();
+    AvanceSQLite s(db, latido);
+    IntentosLectura intentos(db);
+    while (intentos.Otro()) {
+        Ejecutar(db, QStringLiteral("DELETE FROM temp.hv_cxc_crudas"));
+        bool sigo = intentos.Pieza([&] {
+            if (primero) primero();
+            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_cortes"));
+            Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_cortes (N INTEGER PRIMARY KEY, Código)"));
+            Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_cxc_cortes (Código) SELECT DISTINCT Código FROM (%1) ORDER BY 1").arg(cortes.sql),
+                     cortes.valores);
+        });
+        const qint64 hay = sigo ? Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_cxc_cortes")).toLongLong() : 0;
+        qint64 claves = std::max(1, ajuste.clavesIniciales), vistas = 0, desde = kPrimera;
+        for (bool ultimo = false; sigo && !ultimo;) {
+            qint64 hasta = kUltima;
+            if (vistas + claves < hay)
+                hasta = Valor(db, QStringLiteral("SELECT Código FROM temp.hv_cxc_cortes WHERE N = ?"), {vistas + claves}).toLongLong();
+            ultimo = hasta == kUltima;
+            vistas += claves;
+            Ejecutar(db, QStringLiteral("UPDATE temp.hv_cxc_rango SET Desde = ?, Hasta = ?"), {desde, hasta});
+            QElapsedTimer reloj;
+            reloj.start();
+            sigo = intentos.Pieza([&] {
+                for (const PasoLectura& p : pasos) Ejecutar(db, p.sql, p.valores);
+            });
+            // The next piece as many keys as the time aimed at allows, by the
+            // time this one's took.
+            const qint64 ms = std::max<qint64>(1, reloj.elapsed());
+            claves = std::clamp<qint64>(claves * ajuste.msPorTramo / ms, std::max<qint64>(1, claves / 4), claves * 2);
+            if (ajuste.clavesMaximas > 0) claves = std::min<qint64>(claves, ajuste.clavesMaximas);
+            if (!ultimo) desde = hasta + 1;
+        }
+    }
+}
+
+// Numbers the rows of the group `grupo` the read left in
+// temp.hv_cxc_crudas, in the order `orden` (of their O columns), after the
+// rows numbered before, into temp.hv_cxc_filas. Returns the first number
+// given less one.
+int Numero(QSqlDatabase db, int grupo, const QString& orden) {
+    const int antes = Cuantas(db);
+    Ejecutar(db,
+             QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, %1) SELECT ? + row_number() OVER (ORDER BY %2), %1 "
+                            "FROM temp.hv_cxc_crudas WHERE Grupo = ? ORDER BY 1")
+                 .arg(kColumnasFila, orden),
+             {antes, grupo});
+    return antes;
+}
+
+// The keys of the open invoices and debit notes and of the prior payments
+// not assigned, by their indexes (Ventas_PorCobrar, NotaDébitoVenta_PorCobrar,
+// AbonoPrevioVenta_PorAsignar): where the range of keys is cut.
+PasoLectura CortesAbiertos() {
+    return {QStringLiteral("SELECT Código FROM main.Ventas WHERE (Cancelada IS NOT 1 OR FechaCancelación IS NULL) AND Anulada = 0 "
+                           "UNION ALL SELECT Código FROM main.NotaDébitoVenta WHERE (Cancelada IS NOT 1 OR FechaCancelación IS NULL) "
+                           "AND Anulada = 0 UNION ALL SELECT Código FROM main.AbonoPrevioVenta WHERE Abono = 0"),
+            {}};
+}
+
+// The same at a date (the day after it, `siguiente`): not paid off nor assigned before it.
+PasoLectura CortesALaFecha(const QString& siguiente) {
+    return {QStringLiteral("SELECT Código FROM main.Ventas WHERE FechaCancelación IS NULL OR FechaCancelación >= ? "
+                           "UNION ALL SELECT Código FROM main.NotaDébitoVenta WHERE FechaCancelación IS NULL OR FechaCancelación >= ? "
+                           "UNION ALL SELECT Código FROM main.AbonoPrevioVenta WHERE FechaAsignación IS NULL OR FechaAsignación >= ?"),
+            {siguiente, siguiente, siguiente}};
+}
 
 }  // namespace
 
@@ -343,36 +472,40 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ambito, const Ava
     // The period is written on its own, in a write of the main file alone.
     PeriodoDeCorrida periodo(db, hoy);
     const QString hora = HoraDeStaging();
-    std::optional<LecturaStaging> lectura(std::in_place, db);
     CreoTemporal(db);
-    std::optional<AvanceSQLite> construccion(std::in_place, db, avance);
     QVariantList valores{int(Sesion.UltimoCodigo), int(Sesion.Respuesta)};
     valores << ValoresPeriodo(hoy);
-    Ejecutar(db,
-             QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
+    // Each row with the values it is ordered by; numbered once read.
+    QVector<PasoLectura> pasos;
+    pasos.push_back({
+             QStringLiteral("INSERT INTO temp.hv_cxc_crudas (Grupo, O1, O2, O3, O4, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                             "CampoTexto03, CampoTexto04, CampoTexto05, Doble01, Doble02, Doble03, Doble05, AjenoTipo, AjenoCódigo) "
-                            "SELECT row_number() OVER (ORDER BY Cliente, Fecha, Tipo DESC, Código), ?, Fecha, ?, %1, "
+                            "SELECT 0, Cliente, Fecha, Tipo, Código, ?, Fecha, ?, %1, "
                             "hv_cxc_texto(NombreCliente), hv_cxc_texto(NombreVendedor), hv_cxc_ocho(Factura), hv_cxc_ocho(Control), "
                             "%2, %4, CASE WHEN NOT PagosAjenos THEN hv_cxc_doble(TotalAbonado) END, %5, %4, "
                             "CASE WHEN Ajeno THEN CASE Tipo WHEN 'ND' THEN 'D' ELSE 'F' END END, CASE WHEN Ajeno THEN Código END "
-                            "FROM (%3) ORDER BY 1")
+                            "FROM (%3)")
                  .arg(kSi.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")), DocumentosPeriodo(todas, ambito, false),
                       kDobleSabido.arg(QStringLiteral("TotalFactura")), kDobleSabido.arg(QStringLiteral("Total"))),
-             valores);
+             valores});
     if (ambito != 3)
-        Ejecutar(db,
-                 QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
+        pasos.push_back({
+                 QStringLiteral("INSERT INTO temp.hv_cxc_crudas (Grupo, O1, O2, O3, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                                 "CampoTexto03, CampoTexto04, CampoTexto05, Doble01, Doble02, Doble03, AjenoTipo, AjenoCódigo) "
-                                "SELECT ? + row_number() OVER (ORDER BY a.Cliente, a.Fecha, a.Código), ?, a.Fecha, 1000000, 0, "
+                                "SELECT 1, a.Cliente, a.Fecha, a.Código, ?, a.Fecha, 1000000, 0, "
                                 "hv_cxc_texto(c.Nombre), ' ', ' ', ' ', ' ', 0.0, 0.0, CASE WHEN %1 THEN -hv_cxc_doble(a.Monto) END, "
                                 "CASE WHEN NOT (%1 AND %2) THEN 'P' END, CASE WHEN NOT (%1 AND %2) THEN a.Código END "
                                 "FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
-                                "WHERE a.Abono = 0 AND (a.Monto > 0 OR NOT %1) ORDER BY 1")
-                     .arg(Monto(QStringLiteral("a.Monto")), EsFecha(QStringLiteral("a.Fecha"))),
-                 {Cuantas(db), int(Sesion.UltimoCodigo)});
-    construccion.reset();
-    const QString aviso = AvisoAjenos(db);
-    lectura.reset();
+                                "WHERE a.Abono = 0 AND (a.Monto > 0 OR NOT %1)%3")
+                     .arg(Monto(QStringLiteral("a.Monto")), EsFecha(QStringLiteral("a.Fecha")), EnRango(QStringLiteral("a.Código"))),
+                 {int(Sesion.UltimoCodigo)}});
+    LeoPorRangos(db, pasos, CortesAbiertos(), {}, avance);
+    {
+        AvanceSQLite construccion(db, avance);
+        Numero(db, 0, QStringLiteral("O1, O2, O3 DESC, O4"));
+        Numero(db, 1, QStringLiteral("O1, O2, O3"));
+    }
+    const QString aviso = AvisoDeLectura(db);
     if (!aviso.isEmpty()) MsgBox(aviso);
     CopioFilas(db, reporte, TextoDia(kInicioCuentas), TextoDia(hoy), hora, avance, corrida);
     periodo.Hecho();
@@ -385,13 +518,12 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
     const bool unCliente = !cliente.isEmpty();
     // The period is written on its own, in a write of the main file alone.
     PeriodoDeCorrida periodo(db, aLaFecha ? hasta : Hoy());
-    std::optional<LecturaStaging> lectura(std::in_place, db);
-    if (unCliente) ClientesDelNombre(db, cliente);
     const QString diaHasta = TextoDia(hasta);
     const QString diaSiguiente = TextoDia(hasta.addDays(1));
     const QString hora = HoraDeStaging();
     CreoTemporal(db);
-    std::optional<AvanceSQLite> construccion(std::in_place, db, avance);
+    // Each row with the values it is ordered by; numbered once read.
+    QVector<PasoLectura> pasos;
 
     // Documents with their payment lines (each document's by code; one row
     // when it has none): the document's total on its first row, the
@@ -416,12 +548,12 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
         .arg(aLaFecha ? DocumentosALaFecha(todas, ambito, unCliente) : DocumentosPeriodo(todas, ambito, unCliente), fechaPago(QStringLiteral("pv")),
              fechaPago(QStringLiteral("pn")), Monto(QStringLiteral("pv.Monto")), EsFecha(QStringLiteral("pv.Fecha")),
              Monto(QStringLiteral("pn.Monto")), EsFecha(QStringLiteral("pn.Fecha")));
-    Ejecutar(db,
+    pasos.push_back({
              QStringLiteral(
-                 "INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, CampoTexto03, "
+                 "INSERT INTO temp.hv_cxc_crudas (Grupo, O1, O2, O3, O4, O5, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, CampoTexto03, "
                  "CampoTexto04, CampoTexto05, CampoTexto06, CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, "
                  "Doble01, Doble02, Doble03, Doble04, Doble07, Clave, PasoA, PasoB, IncA, IncB, AjenoTipo, AjenoCódigo) "
-                 "SELECT row_number() OVER (ORDER BY Cliente, Fecha, Tipo DESC, ElCódigo, PagoCódigo), ElCódigo, LaFecha, Cliente, %1, "
+                 "SELECT 0, Cliente, Fecha, Tipo, ElCódigo, PagoCódigo, ElCódigo, LaFecha, Cliente, %1, "
                  "hv_cxc_texto(NombreCliente), hv_cxc_texto(NombreVendedor), "
                  "hv_cxc_ocho(CASE WHEN Tipo = 'ND' THEN LaNota ELSE Factura END), hv_cxc_ocho(Control), "
                  "CASE Tipo WHEN 'V' THEN %2 WHEN 'ND' THEN hv_cxc_ocho(Factura) END, Tipo, "
@@ -434,22 +566,20 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
                  "CASE WHEN PagoCódigo IS NOT NULL THEN PagoMonto IS NULL END, "
                  "CASE WHEN Ajeno AND Parte = 1 THEN CASE Tipo WHEN 'ND' THEN 'D' ELSE 'F' END END, "
                  "CASE WHEN Ajeno AND Parte = 1 THEN ElCódigo END "
-                 "FROM (%5) ORDER BY 1")
+                 "FROM (%5)")
                  .arg(kSi.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")),
                       aLaFecha ? QStringLiteral("CASE WHEN PagoCódigo IS NOT NULL THEN PagoMonto END")
                                : QStringLiteral("CASE WHEN NOT PagosAjenos THEN hv_cxc_doble(TotalAbonado) END"),
                       kClave.arg(QStringLiteral("Cliente")), filas,
                       QStringLiteral("CASE WHEN TotalFactura IS NULL AND Ajeno THEN NULL ELSE hv_cxc_doble(TotalFactura) END"),
                       aLaFecha ? QStringLiteral("hv_cxc_doble(Total)") : kDobleSabido.arg(QStringLiteral("Total"))),
-             valores);
+             valores});
 
     // Prior payments: their amount in Doble02 and Doble07, none in the
     // payment column (Doble04), lowering the client's balance. Their
     // document text is the word alone: leading blanks would push it past the
-    // document column's edge, where the print cuts it ("Abo…"). "+a.Cliente":
-    // the order must not choose the client index, which walks every prior
-    // payment ever made; at a date the index of the day of assignment reads
-    // those still unassigned then.
+    // document column's edge, where the print cuts it ("Abo…"). At a date the
+    // index of the day of assignment reads those still unassigned then.
     if (ambito != 3) {
         const QString montoValido = Monto(QStringLiteral("a.Monto")), fechaValida = EsFecha(QStringLiteral("a.Fecha"));
         // At a date: received up to it and not assigned by then. One assigned
@@ -468,26 +598,38 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
                                                       .arg(fechaValida) +
                                                   resto
                                             : QStringLiteral("a.Abono = 0")) +
-                                  DelCliente(unCliente, QStringLiteral("a.Cliente"));
-        QVariantList v{kDocumentoAbonoPrevio, Cuantas(db)};
+                                  DelCliente(unCliente, QStringLiteral("a.Cliente")) + EnRango(QStringLiteral("a.Código"));
+        QVariantList v{kDocumentoAbonoPrevio};
         const QString& inicioResto = TablaAbonoPrevioVenta::kInicioResto;
         if (aLaFecha) v << diaSiguiente << diaSiguiente << int(inicioResto.size()) << inicioResto << int(inicioResto.size() + 1) << diaSiguiente;
-        Ejecutar(db,
-                 QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
+        // Its Código is 1000000 and its number, given once read.
+        pasos.push_back({
+                 QStringLiteral("INSERT INTO temp.hv_cxc_crudas (Grupo, O1, O2, O3, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                                 "CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, Doble01, Doble02, Doble03, Doble04, Doble07, "
                                 "Clave, PasoB, IncB, AjenoTipo, AjenoCódigo) "
-                                "SELECT Registro, 1000000 + Registro, Fecha, Cliente, 1, hv_cxc_texto(Nombre), ' ', ?, ' ', "
+                                "SELECT 1, O1, O2, O3, Fecha, Cliente, 1, hv_cxc_texto(Nombre), ' ', ?, ' ', "
                                 "'Previo' || CASE WHEN CAST(Código AS INTEGER) < 0 THEN CAST(Código AS INTEGER) "
                                 "                 ELSE ' ' || CAST(Código AS INTEGER) END, "
                                 "'ZZ', 0.0, Monto, 0.0, 0.0, Monto, %1, -Monto, Monto IS NULL, "
                                 "CASE WHEN Ajeno THEN 'P' END, CASE WHEN Ajeno THEN Código END "
-                                "FROM (SELECT ? + row_number() OVER (ORDER BY +a.Cliente, a.Fecha, a.Código) AS Registro, a.Fecha, a.Cliente, "
+                                "FROM (SELECT a.Cliente AS O1, a.Fecha AS O2, a.Código AS O3, a.Fecha, a.Cliente, "
                                 "             a.Código, c.Nombre, CASE WHEN %3 THEN hv_cxc_doble(a.Monto) END AS Monto, "
                                 "             NOT (%3 AND %4) AS Ajeno "
                                 "      FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
-                                "      WHERE %2 AND (a.Monto > 0 OR NOT %3)) ORDER BY 1")
+                                "      WHERE %2 AND (a.Monto > 0 OR NOT %3))")
                      .arg(kClave.arg(QStringLiteral("Cliente")), condicion, montoValido, fechaValida),
-                 v);
+                 v});
+    }
+    LeoPorRangos(db, pasos, aLaFecha ? CortesALaFecha(diaSiguiente) : CortesAbiertos(),
+                 [&] {
+                     if (unCliente) ClientesDelNombre(db, cliente);
+                 },
+                 avance);
+    std::optional<AvanceSQLite> construccion(std::in_place, db, avance);
+    Numero(db, 0, QStringLiteral("O1, O2, O3 DESC, O4, O5"));
+    if (ambito != 3) {
+        const int documentos = Numero(db, 1, QStringLiteral("O1, O2, O3"));
+        Ejecutar(db, QStringLiteral("UPDATE temp.hv_cxc_filas SET Código = 1000000 + Registro WHERE Registro > ?"), {documentos});
     }
 
     // Running balances, client by client in row order: a document's total,
@@ -512,8 +654,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
                                 "               THEN (SELECT s.Después FROM temp.hv_cxc_saldos s WHERE s.Registro = hv_cxc_filas.Registro) END"));
 
     construccion.reset();
-    const QString aviso = AvisoAjenos(db);
-    lectura.reset();
+    const QString aviso = AvisoDeLectura(db);
     if (!aviso.isEmpty()) MsgBox(aviso);
     CopioFilas(db, reporte, TextoDia(kInicioCuentas), diaHasta, hora, avance, corrida);
     periodo.Hecho();

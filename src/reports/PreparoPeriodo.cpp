@@ -122,45 +122,35 @@ QString CondicionPedidos(int tipo) {
     }
 }
 
-// A table a staging reads, copied whole or in part (`filtro`, with
-// `valores`, a condition that keeps every row the staging's statement can
-// read) into a temporary table of the connection inside the staging's read
-// transaction; the statement then reads the copies. So the files' read
-// locks last as long as copying those rows takes, not as long as building
-// the rows (the joins, the texts, the sorting), which runs on the copies
-// with no lock of either file. `indices`: the columns the statement looks
-// rows up by, indexed on the copy once the read has ended.
-struct Copia {
-    QString tabla;  // "modulo.PedidoCliente", "main.Clientes"
-    QString filtro;
-    QVariantList valores;
-    QStringList indices;
-    QString columnas = QStringLiteral("*");  // those the statement reads, or every one
-};
-
-// The copies' tables: "modulo.PedidoCliente" -> "temp.hv_copia_N".
-QString NombreCopia(int n) { return QStringLiteral("hv_copia_%1").arg(n); }
+// The tables a staging reads are copied (CopiaTramos) into temporary
+// tables of the connection in short read transactions of both files
+// (LeoPorTramos); the statement then reads the copies. So another station's
+// save waits for one piece of the copying at most, never for the building
+// of the rows (the joins, the texts, the sorting), which runs on the copies
+// with no lock of either file.
+using Copia = CopiaTramos;
 
 // The statement's text with every table copied read from its copy.
 QString SobreCopias(QString sql, const QVector<Copia>& copias) {
     for (int n = 0; n < copias.size(); ++n) {
         const QRegularExpression tabla(QRegularExpression::escape(copias[n].tabla) + QStringLiteral("(?![\\w\"])"),
                                        QRegularExpression::UseUnicodePropertiesOption);
-        sql.replace(tabla, QStringLiteral("temp.") + NombreCopia(n));
+        sql.replace(tabla, QStringLiteral("temp.") + CopiaTemporal(n));
     }
     return sql;
 }
 
 // Replaces the rows of `reporte` by those of the statement: `prefijo` (a
 // WITH clause or nothing) with `valoresPrefijo`, the SELECT of `i`, then
-// `resto` (FROM ... ORDER BY) with `valoresResto`. `conteo` (with
-// `valoresConteo`) counts the rows first, for the progress. The rows are
-// built in a temporary table inside one read transaction of both files,
-// which takes neither file's write lock, and then written into the module
-// file's UsosMúltiples in short write transactions (EscriboPorTramos).
-void Escribo(const QString& reporte, const QVector<Copia>& copias, const QString& prefijo, const QVariantList& valoresPrefijo, Insercion& i,
-             const QString& resto, const QVariantList& valoresResto, const QString& conteo, const QVariantList& valoresConteo,
-             const AvanceStaging& avance, const QString& laCorrida) {
+// `resto` (FROM ... ORDER BY) with `valoresResto`. The tables it reads are
+// copied first, in pieces of the period from `desde` to `hasta`
+// (LeoPorTramos); `conteo` (with `valoresConteo`) counts the rows over the
+// copies, for the progress. The rows are built from the copies in a
+// temporary table and then written into the module file's UsosMúltiples in
+// short write transactions (EscriboPorTramos).
+void Escribo(const QString& reporte, const QDate& desde, const QDate& hasta, const QVector<Copia>& copias, const QString& prefijo,
+             const QVariantList& valoresPrefijo, Insercion& i, const QString& resto, const QVariantList& valoresResto, const QString& conteo,
+             const QVariantList& valoresConteo, const AvanceStaging& avance, const QString& laCorrida) {
     // Without the caller's run, a run of its own, in course while it stages.
     std::optional<CorridaEnCurso> propia;
     if (laCorrida.isEmpty()) propia.emplace();
@@ -175,7 +165,7 @@ void Escribo(const QString& reporte, const QVector<Copia>& copias, const QString
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + origen);
     Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_filas (%1)").arg(columnas.join(QStringLiteral(", "))));
     QStringList temporales{origen};
-    for (int n = 0; n < copias.size(); ++n) temporales << QStringLiteral("temp.") + NombreCopia(n);
+    for (int n = 0; n < copias.size(); ++n) temporales << QStringLiteral("temp.") + CopiaTemporal(n);
     struct Sueltas {
         QSqlDatabase db;
         const QStringList& tablas;
@@ -187,36 +177,16 @@ void Escribo(const QString& reporte, const QVector<Copia>& copias, const QString
                 }
         }
     } sueltas{db, temporales};
-    for (int n = 0; n < copias.size(); ++n) Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + NombreCopia(n));
+    // The bar moves (a busy bar) while the copies are read and counted, so
+    // the window keeps painting.
+    LeoPorTramos(db, copias, desde, hasta, avance);
     int total = 0;
+    {
+        AvanceSQLite s(db, avance);
+        total = Valor(db, SobreCopias(conteo, copias), valoresConteo, 0).toInt();
+    }
     std::optional<AvanceFilas> a;
-    {
-        // One state of both files: the rows counted, and the rows the
-        // statement can read, copied.
-        LecturaStaging lectura(db);
-        // Counting a year's rows takes a tenth of a second or more: the bar
-        // moves (a busy bar) while it runs, so the window keeps painting.
-        {
-            AvanceSQLite s(db, avance);
-            total = Valor(db, conteo, valoresConteo, 0).toInt();
-        }
-        a.emplace(db, total, avance);
-        AvanceSQLite s(db, RepitoPosicion(avance, [] { return 0; }, total));
-        for (int n = 0; n < copias.size(); ++n) {
-            const Copia& c = copias[n];
-            Ejecutar(db,
-                     QStringLiteral("CREATE TEMP TABLE %1 AS SELECT %2 FROM %3%4")
-                         .arg(NombreCopia(n), c.columnas, c.tabla, c.filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + c.filtro),
-                     c.valores);
-        }
-        lectura.Termino();
-    }
-    {
-        AvanceSQLite s(db, RepitoPosicion(avance, [] { return 0; }, total));
-        for (int n = 0; n < copias.size(); ++n)
-            for (int k = 0; k < copias[n].indices.size(); ++k)
-                Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_%2 ON %1 (%3)").arg(NombreCopia(n)).arg(k).arg(Nombre(copias[n].indices[k])));
-    }
+    a.emplace(db, total, avance);
     {
         // While the statement works before its next batch of rows (gathering
         // and sorting the period's rows) the bar is told again where it
@@ -258,10 +228,28 @@ QStringList PorDia() { return {QStringLiteral("Código"), QStringLiteral("Fecha"
 
 QVector<Copia> CopiasDeBusqueda(bool conCV, const QStringList& tablas) {
     QVector<Copia> c;
-    for (const QString& t : tablas) c.push_back({t, {}, {}, {QStringLiteral("Código")}});
+    for (const QString& t : tablas) c.push_back({t, {}, {QStringLiteral("Código")}});
     if (conCV)
-        for (const char* t : {"modulo.Choferes", "modulo.Vehículos"}) c.push_back({QString::fromUtf8(t), {}, {}, {QStringLiteral("Código")}});
+        for (const char* t : {"modulo.Choferes", "modulo.Vehículos"}) c.push_back({QString::fromUtf8(t), {}, {QStringLiteral("Código")}});
     return c;
+}
+
+// A sub-period's rows of `tabla` (the day condition of the sub-period, on
+// its key), after `antes` (a condition on other columns, or nothing).
+std::function<QString(const TramoPeriodo&, QVariantList&)> DelTramo(const QString& tabla, const QString& antes = {}) {
+    return [tabla, antes](const TramoPeriodo& t, QVariantList& valores) {
+        return antes + CondicionDias(QStringLiteral("Código"), tabla, QStringLiteral("Fecha"), t.desde, t.hasta, valores);
+    };
+}
+
+// The rows whose `columna` names a row the copy `copia` took in the same
+// piece (its rows are the sub-period's: the day condition is not run again
+// over the source): `clave` of those rows.
+std::function<QString(const TramoPeriodo&, QVariantList&)> DeLaCopia(const QString& columna, int copia, const QString& clave) {
+    return [columna, copia, clave](const TramoPeriodo& t, QVariantList& valores) {
+        valores << t.antes[copia];
+        return QStringLiteral("%1 IN (SELECT %2 FROM temp.%3 WHERE rowid > ?)").arg(Nombre(columna), Nombre(clave), CopiaTemporal(copia));
+    };
 }
 
 }  // namespace
@@ -294,10 +282,12 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     i.Valor("CampoTextoEsp30", hora);
     // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
-    copias.push_back({pedidos, Dias(QStringLiteral("Código"), pedidos, desde, hasta), periodo, PorDia(), kColumnasPedido});
-    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"), Dias(QStringLiteral("Pedido"), pedidos, desde, hasta), periodo,
+    const int copiaPedidos = static_cast<int>(copias.size());
+    copias.push_back({pedidos, DelTramo(pedidos), PorDia(), kColumnasPedido});
+    // The lines of the orders the piece copied.
+    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"), DeLaCopia(QStringLiteral("Pedido"), copiaPedidos, QStringLiteral("Código")),
                       {QStringLiteral("Código"), QStringLiteral("Pedido")}, kColumnasLinea});
-    Escribo(reporte, copias, numeradas, periodo, i,
+    Escribo(reporte, desde, hasta, copias, numeradas, periodo, i,
             QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
                            " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido") +
                 JoinsLinea(conCV),
@@ -347,16 +337,16 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // nowhere; sorting a year's wide rows before writing them cost a tenth
     // of the staging.
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
-    const QString ticketsDelPeriodo = QStringLiteral("Anulado = 0 AND Pedido > 0 AND ") + Dias(QStringLiteral("Código"), tiquetes, desde, hasta);
-    copias.push_back({tiquetes, ticketsDelPeriodo, periodo, PorDia(),
+    const int copiaTickets = static_cast<int>(copias.size());
+    copias.push_back({tiquetes, DelTramo(tiquetes, QStringLiteral("Anulado = 0 AND Pedido > 0 AND ")), PorDia(),
                       QStringLiteral("Código, Número, PedidoDetalle, PesoInicial, PesoFinal, Anulado, Pedido, Fecha, Local")});
-    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"),
-                      QStringLiteral("Código IN (SELECT PedidoDetalle FROM modulo.TicketRomana WHERE %1)").arg(ticketsDelPeriodo), periodo,
-                      {QStringLiteral("Código")}, kColumnasLinea + QStringLiteral(", CódigoVenta")});
-    copias.push_back({pedidos, Dias(QStringLiteral("Código"), pedidos, desde, hasta), periodo, PorDia(), kColumnasPedido});
-    copias.push_back({ventas, Dias(QStringLiteral("Código"), ventas, desde, hasta), periodo, PorDia(),
-                      QStringLiteral("Código, Factura, Fecha, Local")});
-    Escribo(reporte, copias, tickets, periodo, i,
+    // The lines of the tickets the piece copied; a line weighed on days of
+    // two pieces is copied once.
+    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"), DeLaCopia(QStringLiteral("Código"), copiaTickets, QStringLiteral("PedidoDetalle")),
+                      {QStringLiteral("Código")}, kColumnasLinea + QStringLiteral(", CódigoVenta"), QStringLiteral("Código")});
+    copias.push_back({pedidos, DelTramo(pedidos), PorDia(), kColumnasPedido});
+    copias.push_back({ventas, DelTramo(ventas), PorDia(), QStringLiteral("Código, Factura, Fecha, Local")});
+    Escribo(reporte, desde, hasta, copias, tickets, periodo, i,
             QStringLiteral(" FROM tk") + lineas + JoinsLinea(conCV) + factura + donde,
             periodo + periodo, conteo, periodo, avance, corrida);
 }
@@ -410,12 +400,13 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
     }
     if (conCV) ChoferVehiculo(i);
     QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Proveedores"), QStringLiteral("main.Productos")});
-    copias.push_back({tabla, Dias(QStringLiteral("Código"), tabla, desde, hasta), periodo, PorDia()});
-    copias.push_back({QStringLiteral("modulo.RecepcionesDetalle"), Dias(QStringLiteral("Recepción"), tabla, desde, hasta), periodo,
+    const int copiaRecepciones = static_cast<int>(copias.size());
+    copias.push_back({tabla, DelTramo(tabla), PorDia()});
+    // The lines of the receptions the piece copied.
+    copias.push_back({QStringLiteral("modulo.RecepcionesDetalle"), DeLaCopia(QStringLiteral("Recepción"), copiaRecepciones, QStringLiteral("Código")),
                       {QStringLiteral("Código"), QStringLiteral("Recepción")}});
     if (conTicket)
-        copias.push_back({tiquetes, QStringLiteral("Recepción > 0 AND ") + Dias(QStringLiteral("Código"), tiquetes, desde, hasta), periodo,
-                          PorDia()});
-    Escribo(reporte, copias, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
+        copias.push_back({tiquetes, DelTramo(tiquetes, QStringLiteral("Recepción > 0 AND ")), PorDia()});
+    Escribo(reporte, desde, hasta, copias, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
             periodo, QStringLiteral("SELECT count(*)") + recepciones + donde, periodo, avance, corrida);
 }

@@ -7,8 +7,10 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"
 #include "reports/CorridaReportes.h"
+#include "reports/Preparacion.h"
 #include "reports/PreparoCuentasPorCobrar.h"
 #include "receivables/Asignacion.h"
+#include "tables/TablaUsosMultiples.h"
 #include "tables/TablaVentas.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
@@ -71,6 +73,64 @@ private:
     QSqlDatabase db_;
 };
 
+
+// A staging's rows as a set: each row's values (but its run's key) as one
+// text, sorted.
+QStringList ComoConjunto(const QString& etiqueta) {
+    QStringList filas;
+    for (const QSqlRecord& r : Preparadas(etiqueta)) {
+        QStringList v;
+        for (int k = 0; k < r.count(); ++k)
+            if (r.fieldName(k) != TablaUsosMultiples::kColumnaCorrida) v << r.fieldName(k) + QLatin1Char('=') + r.value(k).toString() + (r.isNull(k) ? "~" : "");
+        filas << v.join(QLatin1Char('|'));
+    }
+    filas.sort();
+    return filas;
+}
+
+// The pieces of the reads while it lives: `claves` keys of open documents
+// each, `entre` told before every piece but the first.
+class Tramos {
+public:
+    explicit Tramos(int claves, std::function<void(int, int)> entre = {}) : antes_(AjusteLecturaPorTramos()) {
+        AjusteLecturaPorTramos().clavesIniciales = claves;
+        AjusteLecturaPorTramos().clavesMaximas = claves;
+        AjusteLecturaPorTramos().entreTramos = std::move(entre);
+    }
+    ~Tramos() { AjusteLecturaPorTramos() = antes_; }
+
+private:
+    AjusteTramos antes_;
+};
+
+// Two clients of one name and another: invoices open, paid in part and
+// paid off, a debit note, prior payments assigned and not.
+void Cartera() {
+    const int uno = AgregarCliente({.nombre = QStringLiteral("ACME")});
+    const int dos = AgregarCliente({.nombre = QStringLiteral("ACME")});
+    const int tres = AgregarCliente({.nombre = QStringLiteral("ZETA")});
+    for (int k = 0; k < 4; ++k)
+        for (const int cli : {uno, dos, tres}) {
+            const int f = Factura(cli, 100 + 10 * k + cli, QDate(2024, 1, 5 + 3 * k), k == 3);
+            if (k == 1) AgregarAbono({.venta = f, .monto = 30, .fecha = QDate(2024, 2, 1)});
+            if (k == 2) AgregarAbono({.venta = f, .monto = 150, .fecha = QDate(2024, 2, 2)});
+            if (k == 0 && cli == dos) AgregarNotaDebito({.venta = f, .monto = 20, .fecha = QDate(2024, 2, 3)});
+        }
+    for (const int cli : {uno, tres}) AgregarAbonoPrevio(cli, 25 + cli, QDate(2024, 2, 5));
+    AgregarAbonoPrevio(dos, 40, QDate(2024, 2, 6), 1);
+}
+
+// Reports 25, 26, 31 (at a date) and 29 (one client), their rows.
+QStringList Cuatro() {
+    PreparoCxCResumen(kResumen, true, 1);
+    QStringList filas = ComoConjunto(kResumen);
+    PreparoCxCDetalle(kDetalle, true, 1, false, QDate(2024, 3, 10));
+    filas += ComoConjunto(kDetalle);
+    PreparoCxCDetalle(kALaFecha, true, 1, true, QDate(2024, 2, 1));
+    filas += ComoConjunto(kALaFecha);
+    PreparoCxCDetalle(kDetalle, true, 1, false, QDate(2024, 3, 10), {}, QStringLiteral("ACME"));
+    return filas + ComoConjunto(kDetalle);
+}
 }  // namespace
 
 class PruebaPreparoCuentas : public QObject {
@@ -1001,6 +1061,53 @@ private slots:
             Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
             Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_filas"));
         }
+    }
+
+    // The documents read in pieces of one key each give the rows one piece
+    // gives, numbered and balanced alike.
+    void piezasComoUna() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        Cartera();
+        QStringList enUna, enPiezas;
+        int piezas = 0;
+        {
+            Tramos t(1000000);
+            enUna = Cuatro();
+        }
+        {
+            Tramos t(1, [&](int, int) { ++piezas; });
+            enPiezas = Cuatro();
+        }
+        QVERIFY(piezas > 4 * 10);
+        QVERIFY(enUna.size() > 30);
+        QCOMPARE(enPiezas, enUna);
+    }
+
+    // Another connection commits between two pieces: the read starts again,
+    // its rows those a read after the commit gives.
+    void otraEstacionEntreTramos() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        Cartera();
+        const int primera = Valor(Pri(), QStringLiteral("SELECT min(Código) FROM Ventas")).toInt();
+        int maximo = 0;
+        {
+            // A payment of the first invoice, whose piece was read already.
+            Tramos t(1, [&](int intento, int tramo) {
+                maximo = std::max(maximo, intento);
+                if (intento == 1 && tramo == 3) AgregarAbono({.venta = primera, .monto = 7, .fecha = QDate(2024, 2, 7)});
+            });
+            PreparoCxCDetalle(kDetalle, true, 1, false, QDate(2024, 3, 10));
+        }
+        QCOMPARE(maximo, 2);
+        const QStringList leidas = ComoConjunto(kDetalle);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Código = ? AND Doble04 = 7"),
+                       {kDetalle, primera})
+                     .toInt(),
+                 1);
+        PreparoCxCDetalle(kDetalle, true, 1, false, QDate(2024, 3, 10));
+        QCOMPARE(leidas, ComoConjunto(kDetalle));
     }
 
     // A failure leaves the earlier rows and the earlier period.

@@ -87,6 +87,72 @@ void ComprueboAvance(QVector<QPair<int, int>> avisos, int total, int lote) {
     }
 }
 
+
+// The period's rows of the three stagings, as sets: each row's values
+// (but its run's key) as one text, sorted.
+QStringList ComoConjunto(const QString& etiqueta) {
+    QStringList filas;
+    for (const QSqlRecord& r : Preparadas(etiqueta)) {
+        QStringList v;
+        for (int k = 0; k < r.count(); ++k)
+            if (r.fieldName(k) != kColumnaCorrida) v << r.fieldName(k) + QLatin1Char('=') + r.value(k).toString() + (r.isNull(k) ? "~" : "");
+        filas << v.join(QLatin1Char('|'));
+    }
+    filas.sort();
+    return filas;
+}
+QStringList TresStagings() {
+    Pedidos();
+    Despacho();
+    Recepciones();
+    return ComoConjunto(kPedidos) + ComoConjunto(kDespacho) + ComoConjunto(kRecepciones);
+}
+
+// The sizes of the reads' pieces while it lives.
+class Tramos {
+public:
+    explicit Tramos(int dias, std::function<void(int, int)> entre = {}) : antes_(AjusteLecturaPorTramos()) {
+        AjusteLecturaPorTramos().diasIniciales = dias;
+        AjusteLecturaPorTramos().diasMaximos = dias;
+        AjusteLecturaPorTramos().entreTramos = std::move(entre);
+    }
+    ~Tramos() { AjusteLecturaPorTramos() = antes_; }
+
+private:
+    AjusteTramos antes_;
+};
+
+// Orders, dispatches and receptions over the period and its edges, their
+// days stored in every shape a day is kept in; one order line weighed on
+// two days of the period, its invoice dated in it.
+void DatosDelPeriodo() {
+    const int cli = AgregarCliente();
+    const int prod = AgregarProducto();
+    QVector<int> pedidos;
+    for (int d = 0; d <= 8; ++d)
+        pedidos << AgregarPedido({.cliente = cli, .fecha = QDate(2024, 2, 29).addDays(d), .numero = 100 + d,
+                                  .lineas = {Granel(prod, 100 + d), Granel(prod, 200 + d)}, .pesado = true});
+    const int linea = LineasDePedido(pedidos[2])[0];
+    const int fa = AgregarFactura({.fecha = QDate(2024, 3, 3), .factura = 300});
+    Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {fa, linea});
+    QVector<int> tickets;
+    tickets << AgregarTicket({.pedido = pedidos[2], .pedidoDetalle = linea, .fecha = QDate(2024, 3, 2), .numero = 1});
+    tickets << AgregarTicket({.pedido = pedidos[2], .pedidoDetalle = linea, .fecha = QDate(2024, 3, 6), .numero = 2});
+    for (int d = 0; d <= 8; ++d)
+        tickets << AgregarTicket({.pedido = pedidos[d], .pedidoDetalle = LineasDePedido(pedidos[d])[1], .fecha = QDate(2024, 2, 29).addDays(d),
+                                  .numero = 10 + d});
+    for (int d = 0; d <= 8; ++d) {
+        const int r = AgregarRecepcion({.fecha = QDate(2024, 2, 29).addDays(d), .numero = 50 + d, .pesoInicial = 30000, .pesoFinal = 12000});
+        ItemRecepcion(r);
+        AgregarTicket({.recepcion = r, .pesoInicial = 12000, .pesoFinal = 30000, .fecha = QDate(2024, 2, 29).addDays(d), .numero = 70 + d});
+    }
+    // Other shapes of a stored day: "dd/MM/yyyy", with a time, a count of days.
+    const QVariantList formas{QStringLiteral("02/03/2024"), QStringLiteral("2024-03-04 10:15:00"), 45356, QStringLiteral("07/03/2024 08:00")};
+    for (int k = 0; k < formas.size(); ++k) {
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Fecha = ? WHERE Código = ?"), {formas[k], pedidos[2 + k]});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET Fecha = ? WHERE Código = ?"), {formas[k], tickets[4 + k]});
+    }
+}
 }  // namespace
 
 class PruebaPreparoPeriodo : public QObject {
@@ -306,6 +372,71 @@ private slots:
         QCOMPARE(Texto(f[0], "EncabezadoTexto08"), documento.startsWith(QLatin1Char('-')) ? documento.mid(1) : documento);
         QVERIFY(!Nulo(f[0], "Doble04"));
         QCOMPARE(Doble(f[0], "Doble04"), neto);
+    }
+
+    // The period read in pieces (one day each, the lookup tables apart)
+    // gives the rows one piece gives.
+    void piezasComoUna() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        DatosDelPeriodo();
+        QStringList enUna, enPiezas;
+        {
+            int piezas = 0;
+            Tramos t(1000, [&](int, int) { ++piezas; });
+            enUna = TresStagings();
+            // Each staging: the lookup tables, then the period.
+            QCOMPARE(piezas, 3);
+        }
+        {
+            int piezas = 0;
+            Tramos t(1, [&](int, int) { ++piezas; });
+            enPiezas = TresStagings();
+            QCOMPARE(piezas, 3 * 7);
+        }
+        // 2 lines an order on each of the 7 days; the 7 tickets of the
+        // days and the two of the line weighed twice; 7 receptions.
+        QCOMPARE(enUna.size(), 14 + 9 + 7);
+        QCOMPARE(enPiezas, enUna);
+    }
+
+    // Another connection commits between two pieces: the read starts again
+    // and its rows are one state of the files, those a read after the
+    // commit gives. Committing before every piece, the third try is kept.
+    void otraEstacionEntreTramos() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        DatosDelPeriodo();
+        const int cli = AgregarCliente();
+        int maximo = 0;
+        {
+            // After the first day was read, an order dated on it.
+            Tramos t(1, [&](int intento, int tramo) {
+                maximo = std::max(maximo, intento);
+                if (intento == 1 && tramo == 3)
+                    AgregarPedido({.cliente = cli, .fecha = kDesde, .numero = 900, .lineas = {Granel(0, 900)}, .pesado = true});
+            });
+            Pedidos();
+        }
+        QCOMPARE(maximo, 2);
+        const QStringList leidas = ComoConjunto(kPedidos);
+        QCOMPARE(leidas.size(), 14 + 1);
+        Pedidos();
+        QCOMPARE(leidas, ComoConjunto(kPedidos));
+
+        maximo = 0;
+        int nuevos = 0;
+        {
+            Tramos t(1, [&](int intento, int) {
+                maximo = std::max(maximo, intento);
+                AgregarPedido({.cliente = cli, .fecha = kHasta, .numero = 1000 + ++nuevos, .lineas = {Granel(0, 1)}, .pesado = true});
+            });
+            Pedidos();
+        }
+        QCOMPARE(maximo, 3);
+        // The third try is kept: its last piece, the last day's, read every
+        // order written before it.
+        QCOMPARE(int(Preparadas(kPedidos).size()), 14 + 1 + nuevos);
     }
 
     // The row writer reports its progress in batches, over any number of rows,
