@@ -37,9 +37,9 @@
 
 void RegistrarComunes();
 void RegistrarDocumentos();
-void RegistrarPedidos();
+void RegistrarBancoPedidos();
 void RegistrarSelector();
-void RegistrarPesaje();
+void RegistrarBancoPesaje();
 void RegistrarOficina();
 void RegistrarVentanas();
 void RegistrarInformes();
@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
     principal->resize(1366, 768);
     (void)principal->grab();
     RegistrarSelector();
-    RegistrarPedidos();
-    RegistrarPesaje();
+    RegistrarBancoPedidos();
+    RegistrarBancoPesaje();
     RegistrarComunes();
     RegistrarDocumentos();
     RegistrarOficina();

@@ -45,7 +45,7 @@ const char* const kNoVencido = " AND p.Fecha >= ?3";
 
 }  // namespace
 
-void RegistrarPedidos() {
+void RegistrarBancoPedidos() {
     const std::string nota =
         "`ListaImpresiónPedidos` and the grid cells of each row (`CeldasImpresión`), over the window's opening range "
         "(today), general series, no filter. The bare SQL reads the same orders with their client and line totals in one "

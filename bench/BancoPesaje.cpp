@@ -119,7 +119,7 @@ void DeshagoPesoDesnudo() {
 
 }  // namespace
 
-void RegistrarPesaje() {
+void RegistrarBancoPesaje() {
     Par("Dispatch weighing (frmPesarCarga): opening a bulk order",
         {[] {
             const PesajeAbierto a = LeoPesajePedido(true, Pedido().fila);
