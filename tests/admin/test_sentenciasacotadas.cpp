@@ -20,6 +20,8 @@
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/GrillaDatos.h"
 #include "platform/sqlite/ModeloConsulta.h"
+#include "platform/sqlite/ReglasTablaDatos.h"
+#include "platform/numeros/TextoRechazo.h"
 #include "support/Apoyo.h"
 #include "support/Partes.h"
 #include "support/Semillas.h"
@@ -935,6 +937,210 @@ private slots:
         QCOMPARE(v.Data1->RecordCount(), 2000);
         QCOMPARE(v.Data1->index(0, 0).data().toString(), QStringLiteral("1"));
         QCOMPARE(m.mensajes, QStringList());
+        CerrarConexiones();
+    }
+
+    // The recount after the clerk's own new or deleted row is read apart as
+    // a sort is: over a source whose count never ends once the row is
+    // written (a new row of a kind the condition counts without end, or the
+    // row whose absence makes it so deleted), it is stopped by "Cancelar",
+    // by Esc or by its bound while the window paints, and another station
+    // that writes every 100 ms meanwhile never fails. The row is written,
+    // the rows shown stay as they were and nothing stays pending; a recount
+    // that ends shows the new row.
+    void recuentoDetenido_data() {
+        QTest::addColumn<bool>("nueva");
+        QTest::addColumn<int>("parada");
+        QTest::newRow("fila nueva, Cancelar") << true << int(PorCancelar);
+        QTest::newRow("fila nueva, Esc") << true << int(PorEsc);
+        QTest::newRow("fila nueva, límite de tiempo") << true << int(PorLimite);
+        QTest::newRow("fila eliminada, Esc") << false << int(PorEsc);
+        QTest::newRow("fila eliminada, límite de tiempo") << false << int(PorLimite);
+    }
+    void recuentoDetenido() {
+        QFETCH(bool, nueva);
+        QFETCH(int, parada);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE TABLE lentas (n INTEGER PRIMARY KEY, t TEXT)"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO lentas (n, t) VALUES (1, 'UNO'), (2, 'MARCA'), (3, 'TRES')"));
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        v.show();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t FROM lentas WHERE CASE WHEN t = 'LENTA' OR NOT EXISTS "
+                                                          "(SELECT 1 FROM lentas WHERE t = 'MARCA') THEN (") +
+                                               kSinFin + QStringLiteral(" SELECT count(*) FROM r) > 0 ELSE 1 END")));
+        ModeloConsulta* datos = v.Data1;
+        QCOMPARE(datos->RecordCount(), 3);
+        QVERIFY(datos->EsFilaNueva(3));
+        Pintadas pintadas(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        Escritor otra(Modulo());
+        const auto detiene = Detengo(parada, &v, v.cmdCancelar, [&v] { return v.Trabajando(); }, pintadas, reloj, pedida);
+        reloj.start();
+        if (nueva) {
+            // The clerk types a new row and leaves it.
+            v.grdDataGrid->setCurrentIndex(datos->index(3, 1));
+            QVERIFY(datos->setData(datos->index(3, 1), QStringLiteral("LENTA"), Qt::EditRole));
+            v.grdDataGrid->setCurrentIndex(datos->index(0, 1));
+        } else {
+            m.Responder({vbYes});
+            v.grdDataGrid->setCurrentIndex(datos->index(1, 1));
+            QTest::keyClick(v.grdDataGrid, Qt::Key_Delete);
+            QCOMPARE(m.preguntasNo, QStringList{QStringLiteral("¿Desea eliminar la fila actual?")});
+        }
+        const qint64 fin = reloj.elapsed();
+        otra.Paro();
+        QVERIFY(!v.Trabajando());
+        QVERIFY(!v.picTrabajo->isVisible());
+        QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
+        QVERIFY(pintadas.cuenta >= 1);
+        if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kLecturaDetenidaPorTiempo}))
+            QCOMPARE(m.mensajes, QStringList{kLecturaDetenidaPorTiempo});
+        else
+            QCOMPARE(m.mensajes, QStringList());
+        qInfo("recuento del visor, %s: terminó a los %lld ms, %lld ms después de %s; la otra estación escribió %d filas, su mayor "
+              "espera %lld ms",
+              QTest::currentDataTag(), fin, fin - (parada == PorLimite ? kMilisegundosBloqueo : pedida),
+              parada == PorLimite ? "su límite" : "pedir que se detuviera", otra.escritas(), otra.mayorEspera());
+        QCOMPARE(otra.fallas(), QStringList());
+        QVERIFY(otra.escritas() > 0);
+        // Written; the rows as they were shown, nothing pending.
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT group_concat(t, ',') FROM (SELECT t FROM lentas ORDER BY n)")).toString(),
+                 nueva ? QStringLiteral("UNO,MARCA,TRES,LENTA") : QStringLiteral("UNO,TRES"));
+        QCOMPARE(datos->RecordCount(), 3);
+        QCOMPARE(datos->FilaPendiente(), -1);
+        QCOMPARE(datos->index(1, 1).data().toString(), QStringLiteral("MARCA"));
+        // The source ends again: a new row is counted apart and shows.
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE lentas SET t = 'LISTA' WHERE t = 'LENTA'"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO lentas (t) SELECT 'MARCA' WHERE NOT EXISTS (SELECT 1 FROM lentas WHERE t = 'MARCA')"));
+        CerrarConexiones();
+        m.Limpiar();
+        v.grdDataGrid->setCurrentIndex(datos->index(3, 1));
+        QVERIFY(datos->setData(datos->index(3, 1), QStringLiteral("CUATRO"), Qt::EditRole));
+        v.grdDataGrid->setCurrentIndex(datos->index(0, 1));
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(datos->RecordCount(), nueva ? 5 : 4);
+        QCOMPARE(datos->Valor(datos->RecordCount() - 1, 1).toString(), QStringLiteral("CUATRO"));
+        QCOMPARE(v.UltimaDetencion(), Detencion::Ninguna);
+        CerrarConexiones();
+    }
+
+    // A write refused because another station changed the row reads the
+    // row again by its key apart: when that read ends, the row shows as
+    // stored now under what the clerk typed, every changed cell marked and
+    // named in the refusal; when it never ends (its computed column goes on
+    // without end for what the other station wrote) "Cancelar", Esc or the
+    // bound stops it while the window paints, the row stays pending as it
+    // was shown, and its next confirm is refused again and read again.
+    // Another station that writes every 100 ms meanwhile never fails.
+    void rechazoReleidoAparte_data() {
+        QTest::addColumn<QString>("otra");
+        QTest::addColumn<int>("parada");  // -1: the read ends
+        QTest::newRow("cambiada") << "UPDATE cambios SET t = 'OTRO', u = 'SUYO' WHERE n = 1" << -1;
+        QTest::newRow("lenta, Cancelar") << "UPDATE cambios SET t = 'LENTA', u = 'SUYO' WHERE n = 1" << int(PorCancelar);
+        QTest::newRow("lenta, Esc") << "UPDATE cambios SET t = 'LENTA', u = 'SUYO' WHERE n = 1" << int(PorEsc);
+        QTest::newRow("lenta, límite de tiempo") << "UPDATE cambios SET t = 'LENTA', u = 'SUYO' WHERE n = 1" << int(PorLimite);
+    }
+    void rechazoReleidoAparte() {
+        QFETCH(QString, otra);
+        QFETCH(int, parada);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE TABLE cambios (n INTEGER PRIMARY KEY, t TEXT, u TEXT, v TEXT)"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO cambios (n, t, u, v) VALUES (1, 'UNO', 'U1', 'V1'), (2, 'DOS', 'U2', 'V2')"));
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        v.show();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t, u, v, CASE WHEN t = 'LENTA' THEN (") + kSinFin +
+                                               QStringLiteral(" SELECT count(*) FROM r) END AS lenta FROM cambios")));
+        ModeloConsulta* datos = v.Data1;
+        QCOMPARE(datos->RecordCount(), 2);
+        // The table's own compare-and-set, as the rules of a table write it.
+        datos->FijarGuardado([datos](const QVector<QVariant>& leida, const QMap<int, QVariant>& cambios) {
+            const MetadatosConsulta& meta = datos->Metadatos();
+            QVariantMap comoLeida, nuevos;
+            for (int i = 0; i < meta.columnas.size(); ++i)
+                if (meta.columnas[i].escribible && i != meta.clave) comoLeida.insert(meta.columnas[i].origen, leida.value(i));
+            for (auto it = cambios.cbegin(); it != cambios.cend(); ++it) nuevos.insert(meta.columnas[it.key()].origen, it.value());
+            QSqlDatabase db = AbroBase(Modulo());
+            LaEscrituraDatos().Cambio(db, meta, leida.value(meta.clave), comoLeida, nuevos);
+            return true;
+        });
+        const QString rechazo = TextoRegistroModificado(QStringLiteral("El registro 1 de cambios"), false,
+                                                        {QStringLiteral("el campo \"t\""), QStringLiteral("el campo \"u\"")});
+        Pintadas pintadas(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        Escritor escritor(Modulo());
+        const auto detiene =
+            Detengo(parada < 0 ? int(PorLimite) : parada, &v, v.cmdCancelar, [&v] { return v.Trabajando(); }, pintadas, reloj, pedida);
+        // The clerk types over the first row's "v"; another station changes its "t" and "u"; the clerk leaves the row.
+        v.grdDataGrid->setCurrentIndex(datos->index(0, 3));
+        QVERIFY(datos->setData(datos->index(0, 3), QStringLiteral("MIO"), Qt::EditRole));
+        OtraEstacion(Modulo(), {otra});
+        reloj.start();
+        v.grdDataGrid->setCurrentIndex(datos->index(1, 3));
+        const qint64 fin = reloj.elapsed();
+        QVERIFY(!v.Trabajando());
+        QVERIFY(!v.picTrabajo->isVisible());
+        QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
+        auto fila = [datos] {
+            QStringList r;
+            for (int col = 1; col <= 3; ++col) r << datos->index(0, col).data().toString();
+            return r;
+        };
+        auto marcas = [datos] {
+            QList<int> r;
+            for (int col = 0; col < datos->columnCount(); ++col)
+                if (datos->Marcada(0, col)) r << col;
+            return r;
+        };
+        // The row stays pending and current, with what the clerk typed.
+        QCOMPARE(datos->FilaPendiente(), 0);
+        QCOMPARE(v.grdDataGrid->currentIndex().row(), 0);
+        if (parada < 0) {
+            QCOMPARE(m.mensajes, QStringList{rechazo});
+            QCOMPARE(fila(), (QStringList{QStringLiteral("OTRO"), QStringLiteral("SUYO"), QStringLiteral("MIO")}));
+            QCOMPARE(marcas(), (QList<int>{1, 2}));
+        } else {
+            QVERIFY(pintadas.cuenta >= 1);
+            if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kLecturaDetenidaPorTiempo, rechazo}))
+                QCOMPARE(m.mensajes, (QStringList{kLecturaDetenidaPorTiempo, rechazo}));
+            else
+                QCOMPARE(m.mensajes, QStringList{rechazo});
+            // Not read again: the row as it was shown, unmarked.
+            QCOMPARE(fila(), (QStringList{QStringLiteral("UNO"), QStringLiteral("U1"), QStringLiteral("MIO")}));
+            QCOMPARE(marcas(), QList<int>());
+            qInfo("relectura del visor, %s: terminó a los %lld ms, %lld ms después de %s", QTest::currentDataTag(), fin,
+                  fin - (parada == PorLimite ? kMilisegundosBloqueo : pedida), parada == PorLimite ? "su límite" : "pedir que se detuviera");
+            // The other station puts "t" back: the next confirm is refused
+            // for "u" alone, and the row is read again.
+            OtraEstacion(Modulo(), {QStringLiteral("UPDATE cambios SET t = 'UNO' WHERE n = 1")});
+            m.Limpiar();
+            m.Responder({vbYes});
+            v.grdDataGrid->setCurrentIndex(datos->index(1, 3));
+            QCOMPARE(m.preguntasNo, QStringList{GrillaDatos::kConfirmoRetenida});
+            QCOMPARE(m.mensajes, QStringList{TextoRegistroModificado(QStringLiteral("El registro 1 de cambios"), false,
+                                                                     {QStringLiteral("el campo \"u\"")})});
+            QCOMPARE(datos->FilaPendiente(), 0);
+            QCOMPARE(fila(), (QStringList{QStringLiteral("UNO"), QStringLiteral("SUYO"), QStringLiteral("MIO")}));
+            QCOMPARE(marcas(), QList<int>{2});
+        }
+        escritor.Paro();
+        QCOMPARE(escritor.fallas(), QStringList());
+        QVERIFY(escritor.escritas() > 0);
+        // Confirmed again over the row as stored now: written, and only the typed cell.
+        m.Limpiar();
+        m.Responder({vbYes});
+        v.grdDataGrid->setCurrentIndex(datos->index(1, 3));
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(datos->FilaPendiente(), -1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT t || '/' || u || '/' || v FROM cambios WHERE n = 1")).toString(),
+                 parada < 0 ? QStringLiteral("OTRO/SUYO/MIO") : QStringLiteral("UNO/SUYO/MIO"));
         CerrarConexiones();
     }
 
