@@ -1314,6 +1314,63 @@ private slots:
         CerrarConexiones();
     }
 
+    // The box where the clerk opens a cell of 8 MB shows the value's start,
+    // read-only, and paints at once; leaving it writes nothing, and the
+    // stored value stays whole (the line box cut it at 32767 characters and
+    // the cut was written). A value the box holds whole opens whole and a
+    // change of it is written whole.
+    void celdaLargaAbierta() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        const QString mediano(20000, QLatin1Char('B'));
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("CREATE TABLE largas (n INTEGER PRIMARY KEY, t TEXT)"));
+            Ejecutar(db, QStringLiteral("INSERT INTO largas (n, t) SELECT 1, t || '1' FROM grande"));
+            Ejecutar(db, QStringLiteral("INSERT INTO largas (n, t) VALUES (2, ?)"), {mediano});
+        }
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        v.show();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t FROM largas")));
+        ModeloConsulta* datos = v.Data1;
+        QCOMPARE(datos->RecordCount(), 2);
+        auto abro = [&v, datos](int fila) -> QLineEdit* {
+            const QModelIndex i = datos->index(fila, 1);
+            v.grdDataGrid->setCurrentIndex(i);
+            v.grdDataGrid->edit(i);
+            return v.grdDataGrid->findChild<QLineEdit*>();
+        };
+        QLineEdit* caja = abro(0);
+        QVERIFY(caja);
+        Pintadas pintadas(caja, [] { return true; });
+        QVERIFY(caja->isReadOnly());
+        QCOMPARE(caja->text(), InicioTextoCelda(QString(kBytesGrande, QLatin1Char('A')), kCaracteresAyudaCelda));
+        QTRY_VERIFY(pintadas.cuenta >= 1);
+        QTest::keyClicks(caja, QStringLiteral("X"));
+        // The clerk leaves the cell and the row: nothing pending, nothing written.
+        v.grdDataGrid->setCurrentIndex(datos->index(1, 1));
+        QCOMPARE(datos->FilaPendiente(), -1);
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT length(t) || substr(t, -2) FROM largas WHERE n = 1")).toString(),
+                 QString::number(kBytesGrande + 1) + QStringLiteral("A1"));
+        QCOMPARE(datos->index(0, 1).data(Qt::EditRole).toString().size(), kBytesGrande + 1);
+        QTRY_VERIFY(!v.grdDataGrid->findChild<QLineEdit*>());
+        // A value the box holds: whole, and written whole.
+        caja = abro(1);
+        QVERIFY(caja);
+        QVERIFY(!caja->isReadOnly());
+        QCOMPARE(caja->text(), mediano);
+        QTest::keyClick(caja, Qt::Key_End);
+        QTest::keyClicks(caja, QStringLiteral("Z"));
+        v.grdDataGrid->setCurrentIndex(datos->index(0, 1));
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(datos->FilaPendiente(), -1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT t FROM largas WHERE n = 2")).toString(), mediano + QLatin1Char('Z'));
+        CerrarConexiones();
+    }
+
     // A master window whose list holds names of 8 MB: each row paints, and
     // sizes the list by, the start of its name, its tooltip a longer start,
     // and the entry picked is the whole name. The window keeps painting.
