@@ -1874,6 +1874,52 @@ private slots:
         QCOMPARE(control.Motivo(), Detencion::Cancelada);
         QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
     }
+
+    // The source's columns are read apart with its rows, at the opening and
+    // at "Renovar": preparing the source reads the file's schema, which
+    // waits while another program holds the file; the window's thread reads
+    // nothing, and "Cancelar" ends that wait at once.
+    void columnasAparteEsperandoSeDetienen_data() {
+        QTest::addColumn<bool>("apertura");
+        QTest::newRow("apertura") << true;
+        QTest::newRow("Renovar") << false;
+    }
+    void columnasAparteEsperandoSeDetienen() {
+        QFETCH(bool, apertura);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        CerrarConexiones();
+        ModeloConsulta modelo;
+        if (!apertura) modelo.AbrirOrigen(Modulo(), QStringLiteral("SELECT x FROM mia"));
+        CerrarConexiones();
+        OtroProceso otra(Modulo());
+        QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN EXCLUSIVE;")), QString());
+        std::optional<ModeloConsulta::Lectura> lectura;
+        lectura = apertura ? modelo.Abriendo(Modulo(), QStringLiteral("SELECT x FROM mia")) : modelo.DeNuevo();
+        ControlSentencia control;
+        std::atomic<bool> detenida{false};
+        std::thread hilo([&] {
+            try {
+                lectura->Leer(control);
+            } catch (const ErrorDatos&) {
+                detenida.store(true);
+            }
+        });
+        QTRY_COMPARE(control.Fase(), FaseSentencia::Esperando);
+        control.Cancelar();
+        hilo.join();
+        QVERIFY(detenida.load());
+        QCOMPARE(control.Motivo(), Detencion::Cancelada);
+        QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
+        // Free again: the columns and rows are read and taken.
+        lectura = apertura ? modelo.Abriendo(Modulo(), QStringLiteral("SELECT x FROM mia")) : modelo.DeNuevo();
+        ControlSentencia libre;
+        lectura->Leer(libre);
+        modelo.Aplicar(std::move(*lectura));
+        QCOMPARE(modelo.Campos(), QStringList{QStringLiteral("x")});
+        QCOMPARE(modelo.RecordCount(), 2000);
+        CerrarConexiones();
+    }
 };
 
 QTEST_MAIN(PruebaSentenciasAcotadas)

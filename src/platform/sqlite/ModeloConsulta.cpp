@@ -119,7 +119,7 @@ PedidoFilas ModeloConsulta::PedidoDe(const QString& sql, const QVariantList& val
     p.limite = limite;
     valores = valoresOrigen;
     for (const Filtro& f : filtros) {
-        p.condiciones.push_back({meta.columnas[f.columna].nombre, f.operador, f.valor.typeId() == QMetaType::QString});
+        p.condiciones.push_back({meta.columnas.value(f.columna).nombre, f.operador, f.valor.typeId() == QMetaType::QString});
         valores << f.valor;
     }
     p.orden = orden;
@@ -292,12 +292,7 @@ std::optional<ModeloConsulta::Lectura> ModeloConsulta::ConOrden(int columna, boo
 
 ModeloConsulta::Lectura ModeloConsulta::Abriendo(const QString& ruta, const QString& sql, const QVariantList& valores,
                                                  const QString& tablaBase, int limite) const {
-    MetadatosConsulta meta;
-    if (!sql.trimmed().isEmpty()) {
-        QSqlDatabase db = AbroBase(ruta);
-        meta = LeoMetadatos(db, sql, tablaBase);
-    }
-    Lectura l = LecturaDe(ruta, sql, valores, std::max(0, limite), std::move(meta), {}, {});
+    Lectura l = ConColumnasAparte(ruta, sql, valores, tablaBase, std::max(0, limite), {}, {});
     l.origenNuevo = true;
     l.sqlOrigen = sql;
     l.valoresOrigen = valores;
@@ -307,15 +302,37 @@ ModeloConsulta::Lectura ModeloConsulta::Abriendo(const QString& ruta, const QStr
 }
 
 ModeloConsulta::Lectura ModeloConsulta::DeNuevo() const {
-    MetadatosConsulta meta;
-    if (TieneOrigen()) {
-        QSqlDatabase db = AbroBase(ruta_);
-        meta = LeoMetadatos(db, sql_, tablaBase_);
+    return ConColumnasAparte(ruta_, sql_, valores_, tablaBase_, limite_, filtros_, orden_);
+}
+
+ModeloConsulta::Lectura ModeloConsulta::ConColumnasAparte(const QString& ruta, const QString& sql, const QVariantList& valores,
+                                                          const QString& tablaBase, int limite, QVector<Filtro> filtros,
+                                                          QVector<QPair<int, bool>> orden) {
+    Lectura l = LecturaDe(ruta, QString(), {}, 0, {}, std::move(filtros), std::move(orden));
+    if (!sql.trimmed().isEmpty()) {
+        l.columnasAparte = true;
+        l.fuente = sql;
+        l.valoresFuente = valores;
+        l.tablaFuente = tablaBase;
+        l.limiteFuente = limite;
     }
-    return LecturaDe(std::move(meta), filtros_, orden_);
+    return l;
 }
 
 void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
+    if (columnasAparte) {
+        MetadatosConsulta leida;
+        LeoVigilado(ruta, control, [&](QSqlDatabase& db) { leida = LeoMetadatos(db, fuente, tablaFuente); });
+        // The filters and the sort name the columns of this result.
+        Lectura hecha = LecturaDe(ruta, fuente, valoresFuente, limiteFuente, std::move(leida), filtros, orden);
+        meta = std::move(hecha.meta);
+        sqlCuenta = std::move(hecha.sqlCuenta);
+        valoresCuenta = std::move(hecha.valoresCuenta);
+        sqlPagina = std::move(hecha.sqlPagina);
+        valoresPagina = std::move(hecha.valoresPagina);
+        modoPagina = hecha.modoPagina;
+        columnasAparte = false;
+    }
     if (sqlPagina.isEmpty()) return;
     primera.clear();
     bool contada = sqlCuenta.isEmpty();

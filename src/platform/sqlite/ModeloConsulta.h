@@ -138,6 +138,14 @@ public:
         int pagina = 0;
         bool alReves = false;
         int generacion = 0;
+        // The source's columns read apart too (Abriendo, DeNuevo), first,
+        // and the statements made from them there: preparing the source
+        // reads the file's schema, which may wait for another station's lock.
+        bool columnasAparte = false;
+        QString fuente;
+        QVariantList valoresFuente;
+        QString tablaFuente;
+        int limiteFuente = 0;
         // A new source (Abriendo): taken with the rows.
         bool origenNuevo = false;
         QString sqlOrigen;
@@ -146,11 +154,11 @@ public:
         int limite = 0;
     };
     // The rows of a new source (as AbrirOrigen takes it), its columns read
-    // here; Aplicar then takes the source with them. Throws ErrorDatos.
+    // with them; Aplicar then takes the source with them. Throws ErrorDatos.
     Lectura Abriendo(const QString& ruta, const QString& sql, const QVariantList& valores = {}, const QString& tablaBase = QString(),
                      int limite = 0) const;
     // The rows with one more filter (as Filtrar takes it) or sort (as
-    // Ordenar), or as they are (Refresh: the columns read again now);
+    // Ordenar), or as they are (Refresh: the columns read again with them);
     // nothing for a column the rows do not have. Throws ErrorDatos.
     std::optional<Lectura> ConFiltro(int columna, const QString& operador, const QString& valor) const;
     std::optional<Lectura> ConOrden(int columna, bool descendente) const;
@@ -283,6 +291,9 @@ private:
     Lectura LecturaDe(MetadatosConsulta meta, QVector<Filtro> filtros, QVector<QPair<int, bool>> orden) const;
     static Lectura LecturaDe(const QString& ruta, const QString& sql, const QVariantList& valores, int limite, MetadatosConsulta meta,
                              QVector<Filtro> filtros, QVector<QPair<int, bool>> orden);
+    // A reading of a source whose columns are read apart with its rows.
+    static Lectura ConColumnasAparte(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
+                                     int limite, QVector<Filtro> filtros, QVector<QPair<int, bool>> orden);
     // The row of the source (sort and filters kept) whose key is `clave`,
     // read on a connection of its own under a stop and a time bound, in one
     // short read transaction; `fila` is nothing when the source no longer
