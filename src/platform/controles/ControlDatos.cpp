@@ -144,11 +144,15 @@ void ControlDatos::Refresh() {
 
 void ControlDatos::CargarFilas(QVector<QVector<QVariant>> filas, bool hayMas) {
     MetadatosConsulta meta;
-    QVector<Fila> propias;
     if (!origen_.trimmed().isEmpty()) {
         QSqlDatabase db = AbroBase(base_);
         meta = LeoMetadatos(db, origen_, tablaForzada_);
     }
+    CargarFilas(std::move(meta), std::move(filas), hayMas);
+}
+
+void ControlDatos::CargarFilas(MetadatosConsulta meta, QVector<QVector<QVariant>> filas, bool hayMas) {
+    QVector<Fila> propias;
     propias.reserve(filas.size());
     for (QVector<QVariant>& f : filas) {
         f.resize(meta.columnas.size());

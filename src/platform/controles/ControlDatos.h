@@ -116,6 +116,8 @@ public:
     // reads them on a thread of its own, where they can be stopped): the
     // columns are read from the source, the rows are these.
     void CargarFilas(QVector<QVector<QVariant>> filas, bool hayMas);
+    // The same with the source's columns read there too (LeoMetadatos).
+    void CargarFilas(MetadatosConsulta meta, QVector<QVector<QVariant>> filas, bool hayMas);
     // Whether the last read stopped at the bound: the source has more rows.
     bool HayMasFilas() const { return hayMas_; }
     // Copies another control's source (database, SQL, values, table) and refreshes.
