@@ -1411,13 +1411,17 @@ private slots:
             QToolTip::hideText();
         }
         QCOMPARE(grandes, 4);
-        // Picked, the name is in its box whole, the box's tooltip its start.
+        // Picked, the name's box shows its start read-only, as its tooltip
+        // does, and holds the whole name unchanged.
         emit w.DBList1->Click();
-        QLineEdit* caja = nullptr;
-        for (QLineEdit* e : w.findChildren<QLineEdit*>())
-            if (e->text().size() > kCaracteresCelda) caja = e;
+        CajaEnlazada* caja = nullptr;
+        for (QLineEdit* l : w.findChildren<QLineEdit*>())
+            if (auto* e = dynamic_cast<CajaEnlazada*>(l); e && e->ValorEditado().toString().size() > kCaracteresCelda) caja = e;
         QVERIFY(caja);
-        QCOMPARE(caja->text(), w.DBList1->Text());
+        QCOMPARE(caja->ValorEditado().toString(), w.DBList1->Text());
+        QVERIFY(!caja->DataChanged());
+        QVERIFY(caja->isReadOnly());
+        QCOMPARE(caja->text(), InicioTextoCelda(w.DBList1->Text(), kCaracteresAyudaCelda));
         QCOMPARE(caja->toolTip().section(QLatin1Char('\n'), 0, 0), InicioTextoCelda(caja->text(), kCaracteresAyudaCelda));
         // Rows are as wide as the widest start, not as a name of megabytes.
         const int anchoInicio = QFontMetrics(w.DBList1->font()).horizontalAdvance(QString(kCaracteresCelda, QLatin1Char('A')));
@@ -1426,6 +1430,60 @@ private slots:
         w.DBList1->viewport()->update();
         QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta > antes, 60000);
         QCOMPARE(m.mensajes, QStringList());
+        CerrarConexiones();
+    }
+
+    // A record whose note is 8 MB: its box shows the note's start at once,
+    // read-only, and a save of the record's other field writes that field
+    // alone, the note staying whole; a record with short values is edited
+    // in the same boxes as before.
+    void cajaRegistroGrande() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre, Observación) SELECT 'SILO', t || 'z' FROM grande"));
+        }
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmGenerico w;
+        w.Tabla = QStringLiteral("Lugares");
+        w.show();
+        w.Refrescar();
+        w.Activar();
+        auto* nombre = dynamic_cast<CajaEnlazada*>(w.txtFields.value(1));
+        auto* nota = dynamic_cast<CajaEnlazada*>(w.txtFields.value(2));
+        QVERIFY(nombre && nota);
+        QCOMPARE(nombre->text(), QStringLiteral("SILO"));
+        QVERIFY(nota->isReadOnly());
+        QCOMPARE(nota->text(), InicioTextoCelda(QString(kBytesGrande, QLatin1Char('A')), kCaracteresAyudaCelda));
+        Pintadas pintadas(nota, [] { return true; });
+        nota->update();
+        QTRY_VERIFY(pintadas.cuenta >= 1);
+        QTest::mouseClick(w.CmdModificar, Qt::LeftButton);
+        QVERIFY(w.Edicion.Editando());
+        QTest::keyClicks(nota, QStringLiteral("x"));
+        QVERIFY(!nota->DataChanged());
+        nombre->setText(QStringLiteral("silo sur"));
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        QCOMPARE(m.mensajes, QStringList());
+        QVERIFY(!w.Edicion.Editando());
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Nombre || '/' || length(Observación) || substr(Observación, -2) FROM Lugares "
+                                                             "WHERE Nombre LIKE 'SILO%'"))
+                     .toString(),
+                 QStringLiteral("SILO SUR/%1Az").arg(kBytesGrande + 1));
+        // A short note: editable, and written as typed.
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE Lugares SET Observación = 'CORTA'"));
+        CerrarConexiones();
+        w.Refrescar();
+        QCOMPARE(nota->text(), QStringLiteral("CORTA"));
+        QVERIFY(!nota->isReadOnly());
+        QTest::mouseClick(w.CmdModificar, Qt::LeftButton);
+        nota->setText(QStringLiteral("larga"));
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Observación FROM Lugares WHERE Nombre = 'SILO SUR'")).toString(),
+                 QStringLiteral("LARGA"));
         CerrarConexiones();
     }
 
