@@ -1487,6 +1487,55 @@ private slots:
         CerrarConexiones();
     }
 
+    // Both record boxes, the line and the multi-line one, alike: a value
+    // longer than 32767 characters shows its start read-only and is given
+    // back whole while the box shows that start; a value the box holds
+    // shows whole and editable again (a box the window made read-only stays so).
+    void cajasLargas_data() {
+        QTest::addColumn<bool>("multilinea");
+        QTest::newRow("línea") << false;
+        QTest::newRow("multilínea") << true;
+    }
+    void cajasLargas() {
+        QFETCH(bool, multilinea);
+        std::unique_ptr<QWidget> widget;
+        Enlazado* caja = nullptr;
+        std::function<QString()> texto;
+        std::function<bool()> soloLectura;
+        std::function<void(bool)> fijoSoloLectura;
+        if (multilinea) {
+            auto* c = new CajaEnlazadaMultilinea;
+            widget.reset(c);
+            caja = c;
+            texto = [c] { return c->toPlainText(); };
+            soloLectura = [c] { return c->isReadOnly(); };
+            fijoSoloLectura = [c](bool b) { c->setReadOnly(b); };
+        } else {
+            auto* c = new CajaEnlazada;
+            widget.reset(c);
+            caja = c;
+            texto = [c] { return c->text(); };
+            soloLectura = [c] { return c->isReadOnly(); };
+            fijoSoloLectura = [c](bool b) { c->setReadOnly(b); };
+        }
+        const QString largo = QString(kCaracteresCaja, QLatin1Char('a')) + QStringLiteral("fin");
+        const QString justo(kCaracteresCaja, QLatin1Char('b'));
+        caja->MostrarValor(largo);
+        QVERIFY(soloLectura());
+        QCOMPARE(texto(), InicioTextoCelda(largo, kCaracteresAyudaCelda));
+        QVERIFY(!caja->DataChanged());
+        QCOMPARE(caja->ValorEditado().toString(), largo);
+        caja->MostrarValor(justo);
+        QVERIFY(!soloLectura());
+        QCOMPARE(texto(), justo);
+        QVERIFY(!caja->DataChanged());
+        QCOMPARE(caja->ValorEditado().toString(), justo);
+        fijoSoloLectura(true);
+        caja->MostrarValor(largo);
+        caja->MostrarValor(justo);
+        QVERIFY(soloLectura());
+    }
+
     // A search of 255 letters over names of 8 MB, in the pick dialog, in a
     // master window's filter and in the price adjuster: stopped by
     // "Cancelar", by Esc or by its bound while the window paints; the
