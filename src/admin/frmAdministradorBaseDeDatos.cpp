@@ -351,10 +351,19 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
     // that the time bound stops is not opened: the viewer would run it again
     // for every page it shows.
     FilasLeidas leidas;
+    MetadatosConsulta columnas;
     const QString archivo = LaBD;
+    const QString sentencia = SentenciaLectura(origen);
     try {
         EnSegundoPlano(QStringLiteral("Leyendo \"%1\"").arg(origen), [&](ControlSentencia& c) {
             leidas = SesionHerramienta(archivo).Leo(origen, kFilasMaximasLeidas, &c, !consulta);
+            // Its columns too, under the same stop: preparing the source
+            // reads the file's schema, which may wait for another station.
+            try {
+                LeoVigilado(archivo, c, [&](QSqlDatabase& db) { columnas = LeoMetadatos(db, sentencia); });
+            } catch (const ErrorDatos& e) {
+                throw ErrorBD(c.Motivo() != Detencion::Ninguna ? TextoDetencion(c.Motivo()) : e.Descripcion(), e.Numero());
+            }
         });
     } catch (const ErrorBD& e) {
         if (e.Descripcion() == kSentenciaCancelada) {
@@ -367,8 +376,8 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
     const bool hayMas = leidas.hayMas;
     try {
         Data1->SetDatabaseName(LaBD);
-        Data1->SetRecordSource(SentenciaLectura(origen));
-        Data1->CargarFilas(std::move(leidas.filas), hayMas);
+        Data1->SetRecordSource(sentencia);
+        Data1->CargarFilas(std::move(columnas), std::move(leidas.filas), hayMas);
     } catch (const ErrorDatos& e) {
         MsgBox(TextoError(e));
         return;

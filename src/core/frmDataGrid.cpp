@@ -159,6 +159,9 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
     connect(grdDataGrid, &GrillaDatos::HeaderClick, this, [this](int c) { OrdenoPorEncabezado(c); });
     // Pages past the first are read apart as the clerk moves through the rows.
     Data1->FijarPaginasAparte([this](int pagina) { LeoPaginaAparte(pagina); });
+    // So are the recount after the clerk's new or deleted row and the read
+    // of a refused row by its key.
+    Data1->FijarLecturasAparte([this](const QString& que, const std::function<void(ControlSentencia&)>& lee) { return LeoTrasEscritura(que, lee); });
     connect(grdDataGrid, &GrillaDatos::Error, this, [this](int n, const QString& d) { MuestroError(n, d); });
     connect(grdDataGrid, &GrillaDatos::BeforeDelete, this, [](bool* cancelar) {
         *cancelar = !PreguntaNo(QStringLiteral("¿Desea eliminar la fila actual?"));
@@ -231,6 +234,15 @@ void frmDataGrid::LeoPaginaAparte(int pagina) {
     if (leida) Data1->TomarPagina(std::move(*lectura));
     for (int p : std::exchange(enEspera_, {})) Data1->OlvidarPedida(p);
     grdDataGrid->viewport()->update();
+}
+
+bool frmDataGrid::LeoTrasEscritura(const QString& que, const std::function<void(ControlSentencia&)>& lee) {
+    if (Trabajando()) return false;
+    const QPointer<frmDataGrid> yo(this);
+    const bool leida = Corro(que, lee, kLecturaDetenidaPorTiempo);
+    if (!yo) return false;
+    for (int p : std::exchange(enEspera_, {})) Data1->OlvidarPedida(p);
+    return leida;
 }
 
 bool frmDataGrid::Corro(const QString& que, const std::function<void(ControlSentencia&)>& trabajo, const QString& porTiempo,

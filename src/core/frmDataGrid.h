@@ -110,6 +110,10 @@ private:
     // the rows' model): read apart under the same stop and bound, the
     // pending row left as it is; a page stopped stays empty.
     void LeoPaginaAparte(int pagina);
+    // The same for the reads that follow a write of the clerk's (the
+    // recount after a new or deleted row, the refused row read by its key),
+    // asked by the rows' model while it writes; true when read to its end.
+    bool LeoTrasEscritura(const QString& que, const std::function<void(ControlSentencia&)>& lee);
     // Runs `trabajo` apart under the panel's stop and the bound; says
     // `porTiempo` when the bound stopped it, `cancelada` (when given) when
     // the clerk did. True when it ran to its end.

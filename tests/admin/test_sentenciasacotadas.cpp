@@ -20,6 +20,8 @@
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/GrillaDatos.h"
 #include "platform/sqlite/ModeloConsulta.h"
+#include "platform/sqlite/ReglasTablaDatos.h"
+#include "platform/numeros/TextoRechazo.h"
 #include "support/Apoyo.h"
 #include "support/Partes.h"
 #include "support/Semillas.h"
@@ -938,6 +940,210 @@ private slots:
         CerrarConexiones();
     }
 
+    // The recount after the clerk's own new or deleted row is read apart as
+    // a sort is: over a source whose count never ends once the row is
+    // written (a new row of a kind the condition counts without end, or the
+    // row whose absence makes it so deleted), it is stopped by "Cancelar",
+    // by Esc or by its bound while the window paints, and another station
+    // that writes every 100 ms meanwhile never fails. The row is written,
+    // the rows shown stay as they were and nothing stays pending; a recount
+    // that ends shows the new row.
+    void recuentoDetenido_data() {
+        QTest::addColumn<bool>("nueva");
+        QTest::addColumn<int>("parada");
+        QTest::newRow("fila nueva, Cancelar") << true << int(PorCancelar);
+        QTest::newRow("fila nueva, Esc") << true << int(PorEsc);
+        QTest::newRow("fila nueva, límite de tiempo") << true << int(PorLimite);
+        QTest::newRow("fila eliminada, Esc") << false << int(PorEsc);
+        QTest::newRow("fila eliminada, límite de tiempo") << false << int(PorLimite);
+    }
+    void recuentoDetenido() {
+        QFETCH(bool, nueva);
+        QFETCH(int, parada);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE TABLE lentas (n INTEGER PRIMARY KEY, t TEXT)"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO lentas (n, t) VALUES (1, 'UNO'), (2, 'MARCA'), (3, 'TRES')"));
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        v.show();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t FROM lentas WHERE CASE WHEN t = 'LENTA' OR NOT EXISTS "
+                                                          "(SELECT 1 FROM lentas WHERE t = 'MARCA') THEN (") +
+                                               kSinFin + QStringLiteral(" SELECT count(*) FROM r) > 0 ELSE 1 END")));
+        ModeloConsulta* datos = v.Data1;
+        QCOMPARE(datos->RecordCount(), 3);
+        QVERIFY(datos->EsFilaNueva(3));
+        Pintadas pintadas(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        Escritor otra(Modulo());
+        const auto detiene = Detengo(parada, &v, v.cmdCancelar, [&v] { return v.Trabajando(); }, pintadas, reloj, pedida);
+        reloj.start();
+        if (nueva) {
+            // The clerk types a new row and leaves it.
+            v.grdDataGrid->setCurrentIndex(datos->index(3, 1));
+            QVERIFY(datos->setData(datos->index(3, 1), QStringLiteral("LENTA"), Qt::EditRole));
+            v.grdDataGrid->setCurrentIndex(datos->index(0, 1));
+        } else {
+            m.Responder({vbYes});
+            v.grdDataGrid->setCurrentIndex(datos->index(1, 1));
+            QTest::keyClick(v.grdDataGrid, Qt::Key_Delete);
+            QCOMPARE(m.preguntasNo, QStringList{QStringLiteral("¿Desea eliminar la fila actual?")});
+        }
+        const qint64 fin = reloj.elapsed();
+        otra.Paro();
+        QVERIFY(!v.Trabajando());
+        QVERIFY(!v.picTrabajo->isVisible());
+        QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
+        QVERIFY(pintadas.cuenta >= 1);
+        if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kLecturaDetenidaPorTiempo}))
+            QCOMPARE(m.mensajes, QStringList{kLecturaDetenidaPorTiempo});
+        else
+            QCOMPARE(m.mensajes, QStringList());
+        qInfo("recuento del visor, %s: terminó a los %lld ms, %lld ms después de %s; la otra estación escribió %d filas, su mayor "
+              "espera %lld ms",
+              QTest::currentDataTag(), fin, fin - (parada == PorLimite ? kMilisegundosBloqueo : pedida),
+              parada == PorLimite ? "su límite" : "pedir que se detuviera", otra.escritas(), otra.mayorEspera());
+        QCOMPARE(otra.fallas(), QStringList());
+        QVERIFY(otra.escritas() > 0);
+        // Written; the rows as they were shown, nothing pending.
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT group_concat(t, ',') FROM (SELECT t FROM lentas ORDER BY n)")).toString(),
+                 nueva ? QStringLiteral("UNO,MARCA,TRES,LENTA") : QStringLiteral("UNO,TRES"));
+        QCOMPARE(datos->RecordCount(), 3);
+        QCOMPARE(datos->FilaPendiente(), -1);
+        QCOMPARE(datos->index(1, 1).data().toString(), QStringLiteral("MARCA"));
+        // The source ends again: a new row is counted apart and shows.
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE lentas SET t = 'LISTA' WHERE t = 'LENTA'"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO lentas (t) SELECT 'MARCA' WHERE NOT EXISTS (SELECT 1 FROM lentas WHERE t = 'MARCA')"));
+        CerrarConexiones();
+        m.Limpiar();
+        v.grdDataGrid->setCurrentIndex(datos->index(3, 1));
+        QVERIFY(datos->setData(datos->index(3, 1), QStringLiteral("CUATRO"), Qt::EditRole));
+        v.grdDataGrid->setCurrentIndex(datos->index(0, 1));
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(datos->RecordCount(), nueva ? 5 : 4);
+        QCOMPARE(datos->Valor(datos->RecordCount() - 1, 1).toString(), QStringLiteral("CUATRO"));
+        QCOMPARE(v.UltimaDetencion(), Detencion::Ninguna);
+        CerrarConexiones();
+    }
+
+    // A write refused because another station changed the row reads the
+    // row again by its key apart: when that read ends, the row shows as
+    // stored now under what the clerk typed, every changed cell marked and
+    // named in the refusal; when it never ends (its computed column goes on
+    // without end for what the other station wrote) "Cancelar", Esc or the
+    // bound stops it while the window paints, the row stays pending as it
+    // was shown, and its next confirm is refused again and read again.
+    // Another station that writes every 100 ms meanwhile never fails.
+    void rechazoReleidoAparte_data() {
+        QTest::addColumn<QString>("otra");
+        QTest::addColumn<int>("parada");  // -1: the read ends
+        QTest::newRow("cambiada") << "UPDATE cambios SET t = 'OTRO', u = 'SUYO' WHERE n = 1" << -1;
+        QTest::newRow("lenta, Cancelar") << "UPDATE cambios SET t = 'LENTA', u = 'SUYO' WHERE n = 1" << int(PorCancelar);
+        QTest::newRow("lenta, Esc") << "UPDATE cambios SET t = 'LENTA', u = 'SUYO' WHERE n = 1" << int(PorEsc);
+        QTest::newRow("lenta, límite de tiempo") << "UPDATE cambios SET t = 'LENTA', u = 'SUYO' WHERE n = 1" << int(PorLimite);
+    }
+    void rechazoReleidoAparte() {
+        QFETCH(QString, otra);
+        QFETCH(int, parada);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE TABLE cambios (n INTEGER PRIMARY KEY, t TEXT, u TEXT, v TEXT)"));
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO cambios (n, t, u, v) VALUES (1, 'UNO', 'U1', 'V1'), (2, 'DOS', 'U2', 'V2')"));
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        v.show();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t, u, v, CASE WHEN t = 'LENTA' THEN (") + kSinFin +
+                                               QStringLiteral(" SELECT count(*) FROM r) END AS lenta FROM cambios")));
+        ModeloConsulta* datos = v.Data1;
+        QCOMPARE(datos->RecordCount(), 2);
+        // The table's own compare-and-set, as the rules of a table write it.
+        datos->FijarGuardado([datos](const QVector<QVariant>& leida, const QMap<int, QVariant>& cambios) {
+            const MetadatosConsulta& meta = datos->Metadatos();
+            QVariantMap comoLeida, nuevos;
+            for (int i = 0; i < meta.columnas.size(); ++i)
+                if (meta.columnas[i].escribible && i != meta.clave) comoLeida.insert(meta.columnas[i].origen, leida.value(i));
+            for (auto it = cambios.cbegin(); it != cambios.cend(); ++it) nuevos.insert(meta.columnas[it.key()].origen, it.value());
+            QSqlDatabase db = AbroBase(Modulo());
+            LaEscrituraDatos().Cambio(db, meta, leida.value(meta.clave), comoLeida, nuevos);
+            return true;
+        });
+        const QString rechazo = TextoRegistroModificado(QStringLiteral("El registro 1 de cambios"), false,
+                                                        {QStringLiteral("el campo \"t\""), QStringLiteral("el campo \"u\"")});
+        Pintadas pintadas(v.lblTrabajo, [&v] { return v.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        Escritor escritor(Modulo());
+        const auto detiene =
+            Detengo(parada < 0 ? int(PorLimite) : parada, &v, v.cmdCancelar, [&v] { return v.Trabajando(); }, pintadas, reloj, pedida);
+        // The clerk types over the first row's "v"; another station changes its "t" and "u"; the clerk leaves the row.
+        v.grdDataGrid->setCurrentIndex(datos->index(0, 3));
+        QVERIFY(datos->setData(datos->index(0, 3), QStringLiteral("MIO"), Qt::EditRole));
+        OtraEstacion(Modulo(), {otra});
+        reloj.start();
+        v.grdDataGrid->setCurrentIndex(datos->index(1, 3));
+        const qint64 fin = reloj.elapsed();
+        QVERIFY(!v.Trabajando());
+        QVERIFY(!v.picTrabajo->isVisible());
+        QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
+        auto fila = [datos] {
+            QStringList r;
+            for (int col = 1; col <= 3; ++col) r << datos->index(0, col).data().toString();
+            return r;
+        };
+        auto marcas = [datos] {
+            QList<int> r;
+            for (int col = 0; col < datos->columnCount(); ++col)
+                if (datos->Marcada(0, col)) r << col;
+            return r;
+        };
+        // The row stays pending and current, with what the clerk typed.
+        QCOMPARE(datos->FilaPendiente(), 0);
+        QCOMPARE(v.grdDataGrid->currentIndex().row(), 0);
+        if (parada < 0) {
+            QCOMPARE(m.mensajes, QStringList{rechazo});
+            QCOMPARE(fila(), (QStringList{QStringLiteral("OTRO"), QStringLiteral("SUYO"), QStringLiteral("MIO")}));
+            QCOMPARE(marcas(), (QList<int>{1, 2}));
+        } else {
+            QVERIFY(pintadas.cuenta >= 1);
+            if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kLecturaDetenidaPorTiempo, rechazo}))
+                QCOMPARE(m.mensajes, (QStringList{kLecturaDetenidaPorTiempo, rechazo}));
+            else
+                QCOMPARE(m.mensajes, QStringList{rechazo});
+            // Not read again: the row as it was shown, unmarked.
+            QCOMPARE(fila(), (QStringList{QStringLiteral("UNO"), QStringLiteral("U1"), QStringLiteral("MIO")}));
+            QCOMPARE(marcas(), QList<int>());
+            qInfo("relectura del visor, %s: terminó a los %lld ms, %lld ms después de %s", QTest::currentDataTag(), fin,
+                  fin - (parada == PorLimite ? kMilisegundosBloqueo : pedida), parada == PorLimite ? "su límite" : "pedir que se detuviera");
+            // The other station puts "t" back: the next confirm is refused
+            // for "u" alone, and the row is read again.
+            OtraEstacion(Modulo(), {QStringLiteral("UPDATE cambios SET t = 'UNO' WHERE n = 1")});
+            m.Limpiar();
+            m.Responder({vbYes});
+            v.grdDataGrid->setCurrentIndex(datos->index(1, 3));
+            QCOMPARE(m.preguntasNo, QStringList{GrillaDatos::kConfirmoRetenida});
+            QCOMPARE(m.mensajes, QStringList{TextoRegistroModificado(QStringLiteral("El registro 1 de cambios"), false,
+                                                                     {QStringLiteral("el campo \"u\"")})});
+            QCOMPARE(datos->FilaPendiente(), 0);
+            QCOMPARE(fila(), (QStringList{QStringLiteral("UNO"), QStringLiteral("SUYO"), QStringLiteral("MIO")}));
+            QCOMPARE(marcas(), QList<int>{2});
+        }
+        escritor.Paro();
+        QCOMPARE(escritor.fallas(), QStringList());
+        QVERIFY(escritor.escritas() > 0);
+        // Confirmed again over the row as stored now: written, and only the typed cell.
+        m.Limpiar();
+        m.Responder({vbYes});
+        v.grdDataGrid->setCurrentIndex(datos->index(1, 3));
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(datos->FilaPendiente(), -1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT t || '/' || u || '/' || v FROM cambios WHERE n = 1")).toString(),
+                 parada < 0 ? QStringLiteral("OTRO/SUYO/MIO") : QStringLiteral("UNO/SUYO/MIO"));
+        CerrarConexiones();
+    }
+
     // The tool opens a saved query in the viewer, which is shown at once and
     // reads its rows apart: Esc in it stops the read and closes nothing of
     // the tool; a query that ends shows its rows.
@@ -1108,6 +1314,63 @@ private slots:
         CerrarConexiones();
     }
 
+    // The box where the clerk opens a cell of 8 MB shows the value's start,
+    // read-only, and paints at once; leaving it writes nothing, and the
+    // stored value stays whole (the line box cut it at 32767 characters and
+    // the cut was written). A value the box holds whole opens whole and a
+    // change of it is written whole.
+    void celdaLargaAbierta() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        const QString mediano(20000, QLatin1Char('B'));
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("CREATE TABLE largas (n INTEGER PRIMARY KEY, t TEXT)"));
+            Ejecutar(db, QStringLiteral("INSERT INTO largas (n, t) SELECT 1, t || '1' FROM grande"));
+            Ejecutar(db, QStringLiteral("INSERT INTO largas (n, t) VALUES (2, ?)"), {mediano});
+        }
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmDataGrid v;
+        v.show();
+        QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n, t FROM largas")));
+        ModeloConsulta* datos = v.Data1;
+        QCOMPARE(datos->RecordCount(), 2);
+        auto abro = [&v, datos](int fila) -> QLineEdit* {
+            const QModelIndex i = datos->index(fila, 1);
+            v.grdDataGrid->setCurrentIndex(i);
+            v.grdDataGrid->edit(i);
+            return v.grdDataGrid->findChild<QLineEdit*>();
+        };
+        QLineEdit* caja = abro(0);
+        QVERIFY(caja);
+        Pintadas pintadas(caja, [] { return true; });
+        QVERIFY(caja->isReadOnly());
+        QCOMPARE(caja->text(), InicioTextoCelda(QString(kBytesGrande, QLatin1Char('A')), kCaracteresAyudaCelda));
+        QTRY_VERIFY(pintadas.cuenta >= 1);
+        QTest::keyClicks(caja, QStringLiteral("X"));
+        // The clerk leaves the cell and the row: nothing pending, nothing written.
+        v.grdDataGrid->setCurrentIndex(datos->index(1, 1));
+        QCOMPARE(datos->FilaPendiente(), -1);
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT length(t) || substr(t, -2) FROM largas WHERE n = 1")).toString(),
+                 QString::number(kBytesGrande + 1) + QStringLiteral("A1"));
+        QCOMPARE(datos->index(0, 1).data(Qt::EditRole).toString().size(), kBytesGrande + 1);
+        QTRY_VERIFY(!v.grdDataGrid->findChild<QLineEdit*>());
+        // A value the box holds: whole, and written whole.
+        caja = abro(1);
+        QVERIFY(caja);
+        QVERIFY(!caja->isReadOnly());
+        QCOMPARE(caja->text(), mediano);
+        QTest::keyClick(caja, Qt::Key_End);
+        QTest::keyClicks(caja, QStringLiteral("Z"));
+        v.grdDataGrid->setCurrentIndex(datos->index(0, 1));
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(datos->FilaPendiente(), -1);
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT t FROM largas WHERE n = 2")).toString(), mediano + QLatin1Char('Z'));
+        CerrarConexiones();
+    }
+
     // A master window whose list holds names of 8 MB: each row paints, and
     // sizes the list by, the start of its name, its tooltip a longer start,
     // and the entry picked is the whole name. The window keeps painting.
@@ -1148,13 +1411,17 @@ private slots:
             QToolTip::hideText();
         }
         QCOMPARE(grandes, 4);
-        // Picked, the name is in its box whole, the box's tooltip its start.
+        // Picked, the name's box shows its start read-only, as its tooltip
+        // does, and holds the whole name unchanged.
         emit w.DBList1->Click();
-        QLineEdit* caja = nullptr;
-        for (QLineEdit* e : w.findChildren<QLineEdit*>())
-            if (e->text().size() > kCaracteresCelda) caja = e;
+        CajaEnlazada* caja = nullptr;
+        for (QLineEdit* l : w.findChildren<QLineEdit*>())
+            if (auto* e = dynamic_cast<CajaEnlazada*>(l); e && e->ValorEditado().toString().size() > kCaracteresCelda) caja = e;
         QVERIFY(caja);
-        QCOMPARE(caja->text(), w.DBList1->Text());
+        QCOMPARE(caja->ValorEditado().toString(), w.DBList1->Text());
+        QVERIFY(!caja->DataChanged());
+        QVERIFY(caja->isReadOnly());
+        QCOMPARE(caja->text(), InicioTextoCelda(w.DBList1->Text(), kCaracteresAyudaCelda));
         QCOMPARE(caja->toolTip().section(QLatin1Char('\n'), 0, 0), InicioTextoCelda(caja->text(), kCaracteresAyudaCelda));
         // Rows are as wide as the widest start, not as a name of megabytes.
         const int anchoInicio = QFontMetrics(w.DBList1->font()).horizontalAdvance(QString(kCaracteresCelda, QLatin1Char('A')));
@@ -1164,6 +1431,109 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta > antes, 60000);
         QCOMPARE(m.mensajes, QStringList());
         CerrarConexiones();
+    }
+
+    // A record whose note is 8 MB: its box shows the note's start at once,
+    // read-only, and a save of the record's other field writes that field
+    // alone, the note staying whole; a record with short values is edited
+    // in the same boxes as before.
+    void cajaRegistroGrande() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        {
+            QSqlDatabase db = Conexion(BD::Modulo);
+            Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre, Observación) SELECT 'SILO', t || 'z' FROM grande"));
+        }
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmGenerico w;
+        w.Tabla = QStringLiteral("Lugares");
+        w.show();
+        w.Refrescar();
+        w.Activar();
+        auto* nombre = dynamic_cast<CajaEnlazada*>(w.txtFields.value(1));
+        auto* nota = dynamic_cast<CajaEnlazada*>(w.txtFields.value(2));
+        QVERIFY(nombre && nota);
+        QCOMPARE(nombre->text(), QStringLiteral("SILO"));
+        QVERIFY(nota->isReadOnly());
+        QCOMPARE(nota->text(), InicioTextoCelda(QString(kBytesGrande, QLatin1Char('A')), kCaracteresAyudaCelda));
+        Pintadas pintadas(nota, [] { return true; });
+        nota->update();
+        QTRY_VERIFY(pintadas.cuenta >= 1);
+        QTest::mouseClick(w.CmdModificar, Qt::LeftButton);
+        QVERIFY(w.Edicion.Editando());
+        QTest::keyClicks(nota, QStringLiteral("x"));
+        QVERIFY(!nota->DataChanged());
+        nombre->setText(QStringLiteral("silo sur"));
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        QCOMPARE(m.mensajes, QStringList());
+        QVERIFY(!w.Edicion.Editando());
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Nombre || '/' || length(Observación) || substr(Observación, -2) FROM Lugares "
+                                                             "WHERE Nombre LIKE 'SILO%'"))
+                     .toString(),
+                 QStringLiteral("SILO SUR/%1Az").arg(kBytesGrande + 1));
+        // A short note: editable, and written as typed.
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE Lugares SET Observación = 'CORTA'"));
+        CerrarConexiones();
+        w.Refrescar();
+        QCOMPARE(nota->text(), QStringLiteral("CORTA"));
+        QVERIFY(!nota->isReadOnly());
+        QTest::mouseClick(w.CmdModificar, Qt::LeftButton);
+        nota->setText(QStringLiteral("larga"));
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Observación FROM Lugares WHERE Nombre = 'SILO SUR'")).toString(),
+                 QStringLiteral("LARGA"));
+        CerrarConexiones();
+    }
+
+    // Both record boxes, the line and the multi-line one, alike: a value
+    // longer than 32767 characters shows its start read-only and is given
+    // back whole while the box shows that start; a value the box holds
+    // shows whole and editable again (a box the window made read-only stays so).
+    void cajasLargas_data() {
+        QTest::addColumn<bool>("multilinea");
+        QTest::newRow("línea") << false;
+        QTest::newRow("multilínea") << true;
+    }
+    void cajasLargas() {
+        QFETCH(bool, multilinea);
+        std::unique_ptr<QWidget> widget;
+        Enlazado* caja = nullptr;
+        std::function<QString()> texto;
+        std::function<bool()> soloLectura;
+        std::function<void(bool)> fijoSoloLectura;
+        if (multilinea) {
+            auto* c = new CajaEnlazadaMultilinea;
+            widget.reset(c);
+            caja = c;
+            texto = [c] { return c->toPlainText(); };
+            soloLectura = [c] { return c->isReadOnly(); };
+            fijoSoloLectura = [c](bool b) { c->setReadOnly(b); };
+        } else {
+            auto* c = new CajaEnlazada;
+            widget.reset(c);
+            caja = c;
+            texto = [c] { return c->text(); };
+            soloLectura = [c] { return c->isReadOnly(); };
+            fijoSoloLectura = [c](bool b) { c->setReadOnly(b); };
+        }
+        const QString largo = QString(kCaracteresCaja, QLatin1Char('a')) + QStringLiteral("fin");
+        const QString justo(kCaracteresCaja, QLatin1Char('b'));
+        caja->MostrarValor(largo);
+        QVERIFY(soloLectura());
+        QCOMPARE(texto(), InicioTextoCelda(largo, kCaracteresAyudaCelda));
+        QVERIFY(!caja->DataChanged());
+        QCOMPARE(caja->ValorEditado().toString(), largo);
+        caja->MostrarValor(justo);
+        QVERIFY(!soloLectura());
+        QCOMPARE(texto(), justo);
+        QVERIFY(!caja->DataChanged());
+        QCOMPARE(caja->ValorEditado().toString(), justo);
+        fijoSoloLectura(true);
+        caja->MostrarValor(largo);
+        caja->MostrarValor(justo);
+        QVERIFY(soloLectura());
     }
 
     // A search of 255 letters over names of 8 MB, in the pick dialog, in a
@@ -1610,6 +1980,52 @@ private slots:
         QVERIFY(detenida.load());
         QCOMPARE(control.Motivo(), Detencion::Cancelada);
         QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
+    }
+
+    // The source's columns are read apart with its rows, at the opening and
+    // at "Renovar": preparing the source reads the file's schema, which
+    // waits while another program holds the file; the window's thread reads
+    // nothing, and "Cancelar" ends that wait at once.
+    void columnasAparteEsperandoSeDetienen_data() {
+        QTest::addColumn<bool>("apertura");
+        QTest::newRow("apertura") << true;
+        QTest::newRow("Renovar") << false;
+    }
+    void columnasAparteEsperandoSeDetienen() {
+        QFETCH(bool, apertura);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        CerrarConexiones();
+        ModeloConsulta modelo;
+        if (!apertura) modelo.AbrirOrigen(Modulo(), QStringLiteral("SELECT x FROM mia"));
+        CerrarConexiones();
+        OtroProceso otra(Modulo());
+        QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN EXCLUSIVE;")), QString());
+        std::optional<ModeloConsulta::Lectura> lectura;
+        lectura = apertura ? modelo.Abriendo(Modulo(), QStringLiteral("SELECT x FROM mia")) : modelo.DeNuevo();
+        ControlSentencia control;
+        std::atomic<bool> detenida{false};
+        std::thread hilo([&] {
+            try {
+                lectura->Leer(control);
+            } catch (const ErrorDatos&) {
+                detenida.store(true);
+            }
+        });
+        QTRY_COMPARE(control.Fase(), FaseSentencia::Esperando);
+        control.Cancelar();
+        hilo.join();
+        QVERIFY(detenida.load());
+        QCOMPARE(control.Motivo(), Detencion::Cancelada);
+        QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
+        // Free again: the columns and rows are read and taken.
+        lectura = apertura ? modelo.Abriendo(Modulo(), QStringLiteral("SELECT x FROM mia")) : modelo.DeNuevo();
+        ControlSentencia libre;
+        lectura->Leer(libre);
+        modelo.Aplicar(std::move(*lectura));
+        QCOMPARE(modelo.Campos(), QStringList{QStringLiteral("x")});
+        QCOMPARE(modelo.RecordCount(), 2000);
+        CerrarConexiones();
     }
 };
 

@@ -144,11 +144,15 @@ void ControlDatos::Refresh() {
 
 void ControlDatos::CargarFilas(QVector<QVector<QVariant>> filas, bool hayMas) {
     MetadatosConsulta meta;
-    QVector<Fila> propias;
     if (!origen_.trimmed().isEmpty()) {
         QSqlDatabase db = AbroBase(base_);
         meta = LeoMetadatos(db, origen_, tablaForzada_);
     }
+    CargarFilas(std::move(meta), std::move(filas), hayMas);
+}
+
+void ControlDatos::CargarFilas(MetadatosConsulta meta, QVector<QVector<QVariant>> filas, bool hayMas) {
+    QVector<Fila> propias;
     propias.reserve(filas.size());
     for (QVector<QVariant>& f : filas) {
         f.resize(meta.columnas.size());
@@ -559,18 +563,39 @@ void CajaEnlazada::FijarLimite(int caracteres) {
     setMaxLength(std::max(limite_ > 0 ? limite_ : 32767, static_cast<int>(mostrado_.size())));
 }
 
+QString LargoEnCaja::Muestro(const QString& valor) {
+    largo_ = valor.size() > kCaracteresCaja;
+    entero_ = largo_ ? valor : QString();
+    inicio_ = largo_ ? InicioTextoCelda(valor, kCaracteresAyudaCelda) : QString();
+    return largo_ ? inicio_ : valor;
+}
+
+void LargoEnCaja::Bloqueo(bool soloLectura, const std::function<void(bool)>& fijar) {
+    if (largo_ && !soloLectura) {
+        fijar(true);
+        bloqueada_ = true;
+    } else if (!largo_ && bloqueada_) {
+        fijar(false);
+        bloqueada_ = false;
+    }
+}
+
 void CajaEnlazada::MostrarValor(const QVariant& valor) {
     mostrado_ = TextoDe(valor);
+    const QString texto = largo_.Muestro(mostrado_);
     // The limit bounds typing only: a longer stored value shows whole (and
     // the clerk may type up to its length).
-    if (limite_ > 0) setMaxLength(std::max(limite_, static_cast<int>(mostrado_.size())));
+    if (limite_ > 0 || maxLength() < texto.size()) setMaxLength(std::max(limite_, static_cast<int>(texto.size())));
+    largo_.Bloqueo(isReadOnly(), [this](bool b) { setReadOnly(b); });
     // A record's name shows from its start, whole in the tooltip where the box cuts it.
-    MuestroNombre(this, mostrado_);
+    MuestroNombre(this, texto);
 }
 
 void CajaEnlazadaMultilinea::MostrarValor(const QVariant& valor) {
     mostrado_ = TextoDe(valor);
-    setPlainText(mostrado_);
+    const QString texto = largo_.Muestro(mostrado_);
+    largo_.Bloqueo(isReadOnly(), [this](bool b) { setReadOnly(b); });
+    setPlainText(texto);
 }
 
 void CasillaEnlazada::MostrarValor(const QVariant& valor) {

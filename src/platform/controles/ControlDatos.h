@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class ControlDatos;
@@ -116,6 +117,8 @@ public:
     // reads them on a thread of its own, where they can be stopped): the
     // columns are read from the source, the rows are these.
     void CargarFilas(QVector<QVector<QVariant>> filas, bool hayMas);
+    // The same with the source's columns read there too (LeoMetadatos).
+    void CargarFilas(MetadatosConsulta meta, QVector<QVector<QVariant>> filas, bool hayMas);
     // Whether the last read stopped at the bound: the source has more rows.
     bool HayMasFilas() const { return hayMas_; }
     // Copies another control's source (database, SQL, values, table) and refreshes.
@@ -237,13 +240,38 @@ private:
 // Shows its field in the way of its kind (ValoresCaja.h); a text typed into
 // it goes back as its kind's value. Its length limit bounds what the clerk
 // types, never what it shows: a longer stored value shows whole.
+// A stored text longer than a record's box holds at once (a line box's own
+// bound, 32767 characters): laying out megabytes takes seconds at each
+// paint, and a line box would cut it. Such a value shows its start
+// (InicioTextoCelda, as a tooltip does) read-only; the box keeps the whole
+// value, and gives it back whole while that start is what it shows.
+inline constexpr int kCaracteresCaja = 32767;
+class LargoEnCaja {
+public:
+    // The text a box shows for `valor` (its start when it is long).
+    QString Muestro(const QString& valor);
+    bool Largo() const { return largo_; }
+    // The value the box holds when it shows `texto`.
+    QString Valor(const QString& texto) const { return largo_ && texto == inicio_ ? entero_ : texto; }
+    // Whether what it shows is what it was given to show.
+    bool Igual(const QString& texto, const QString& mostrado) const { return largo_ ? texto == inicio_ : texto == mostrado; }
+    // Read-only while it shows a long value (only if the box was not read-only already).
+    void Bloqueo(bool soloLectura, const std::function<void(bool)>& fijar);
+
+private:
+    bool largo_ = false;
+    bool bloqueada_ = false;
+    QString inicio_;
+    QString entero_;
+};
+
 class CajaEnlazada : public QLineEdit, public Enlazado {
 public:
     explicit CajaEnlazada(QWidget* parent = nullptr) : QLineEdit(parent) {}
-    bool DataChanged() const override { return text() != mostrado_; }
+    bool DataChanged() const override { return !largo_.Igual(text(), mostrado_); }
     void MostrarValor(const QVariant& valor) override;
     void TomarGuardado(const QVariant& valor) override;
-    QVariant ValorEditado() const override { return ValorDeTexto(text(), clase_); }
+    QVariant ValorEditado() const override { return ValorDeTexto(largo_.Valor(text()), clase_); }
     QString TextoDe(const QVariant& valor) const override { return TextoDeValor(valor, clase_); }
     void FijarClase(ClaseValor clase) { clase_ = clase; }
     ClaseValor Clase() const { return clase_; }
@@ -254,20 +282,22 @@ private:
     QString mostrado_;
     ClaseValor clase_ = ClaseValor::Texto;
     int limite_ = 0;
+    LargoEnCaja largo_;
 };
 
 class CajaEnlazadaMultilinea : public QPlainTextEdit, public Enlazado {
 public:
     explicit CajaEnlazadaMultilinea(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
-    bool DataChanged() const override { return toPlainText() != mostrado_; }
+    bool DataChanged() const override { return !largo_.Igual(toPlainText(), mostrado_); }
     void MostrarValor(const QVariant& valor) override;
     void TomarGuardado(const QVariant& valor) override;
-    QVariant ValorEditado() const override { return toPlainText(); }
+    QVariant ValorEditado() const override { return largo_.Valor(toPlainText()); }
     QString text() const { return toPlainText(); }
     void setText(const QString& t) { setPlainText(t); }
 
 private:
     QString mostrado_;
+    LargoEnCaja largo_;
 };
 
 // A flag: set for any stored number but 0, clear for 0 and empty; a stored

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -31,6 +32,29 @@ protected:
             op->backgroundBrush = ColorMarcaCambio();
             op->state &= ~QStyle::State_Selected;
         }
+    }
+    // The box where the clerk opens a cell holds a text of at most
+    // maxLength() characters (32767) and would cut a longer stored value
+    // there, and the cut would be written back as a change when the clerk
+    // leaves the row; a box that holds megabytes whole takes seconds to lay
+    // them out. A value longer than the box holds opens read-only, showing
+    // its start as the tooltip does, and nothing of it is written back: the
+    // stored value stays whole. A shorter one opens whole and editable.
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override {
+        if (auto* linea = qobject_cast<QLineEdit*>(editor)) {
+            const QString texto = i.data(Qt::EditRole).toString();
+            if (texto.size() > linea->maxLength()) {
+                linea->setReadOnly(true);
+                linea->setText(InicioTextoCelda(texto, kCaracteresAyudaCelda));
+                linea->setCursorPosition(0);
+                return;
+            }
+        }
+        QStyledItemDelegate::setEditorData(editor, i);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override {
+        if (auto* linea = qobject_cast<QLineEdit*>(editor); linea && linea->isReadOnly()) return;
+        QStyledItemDelegate::setModelData(editor, modelo, i);
     }
     bool helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& op, const QModelIndex& i) override {
         const QVariant guardado = i.data(kRolGuardadoAjeno);

@@ -10,7 +10,9 @@
 // characters, and a stored value may weigh megabytes. A text within the
 // bound is returned as it is; a longer one is cut there (never inside a
 // character) and ends in "…". The whole value stays in the model, where
-// the clerk opens the cell to edit it.
+// the clerk opens the cell to edit it; a value longer than the cell's box
+// holds whole (32767 characters) opens there read-only, by its start, and
+// is never written back.
 inline constexpr int kCaracteresCelda = 1000;
 inline constexpr int kCaracteresAyudaCelda = 4000;
 QString InicioTextoCelda(const QString& texto, int caracteres = kCaracteresCelda);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -118,7 +119,7 @@ PedidoFilas ModeloConsulta::PedidoDe(const QString& sql, const QVariantList& val
     p.limite = limite;
     valores = valoresOrigen;
     for (const Filtro& f : filtros) {
-        p.condiciones.push_back({meta.columnas[f.columna].nombre, f.operador, f.valor.typeId() == QMetaType::QString});
+        p.condiciones.push_back({meta.columnas.value(f.columna).nombre, f.operador, f.valor.typeId() == QMetaType::QString});
         valores << f.valor;
     }
     p.orden = orden;
@@ -291,12 +292,7 @@ std::optional<ModeloConsulta::Lectura> ModeloConsulta::ConOrden(int columna, boo
 
 ModeloConsulta::Lectura ModeloConsulta::Abriendo(const QString& ruta, const QString& sql, const QVariantList& valores,
                                                  const QString& tablaBase, int limite) const {
-    MetadatosConsulta meta;
-    if (!sql.trimmed().isEmpty()) {
-        QSqlDatabase db = AbroBase(ruta);
-        meta = LeoMetadatos(db, sql, tablaBase);
-    }
-    Lectura l = LecturaDe(ruta, sql, valores, std::max(0, limite), std::move(meta), {}, {});
+    Lectura l = ConColumnasAparte(ruta, sql, valores, tablaBase, std::max(0, limite), {}, {});
     l.origenNuevo = true;
     l.sqlOrigen = sql;
     l.valoresOrigen = valores;
@@ -306,15 +302,37 @@ ModeloConsulta::Lectura ModeloConsulta::Abriendo(const QString& ruta, const QStr
 }
 
 ModeloConsulta::Lectura ModeloConsulta::DeNuevo() const {
-    MetadatosConsulta meta;
-    if (TieneOrigen()) {
-        QSqlDatabase db = AbroBase(ruta_);
-        meta = LeoMetadatos(db, sql_, tablaBase_);
+    return ConColumnasAparte(ruta_, sql_, valores_, tablaBase_, limite_, filtros_, orden_);
+}
+
+ModeloConsulta::Lectura ModeloConsulta::ConColumnasAparte(const QString& ruta, const QString& sql, const QVariantList& valores,
+                                                          const QString& tablaBase, int limite, QVector<Filtro> filtros,
+                                                          QVector<QPair<int, bool>> orden) {
+    Lectura l = LecturaDe(ruta, QString(), {}, 0, {}, std::move(filtros), std::move(orden));
+    if (!sql.trimmed().isEmpty()) {
+        l.columnasAparte = true;
+        l.fuente = sql;
+        l.valoresFuente = valores;
+        l.tablaFuente = tablaBase;
+        l.limiteFuente = limite;
     }
-    return LecturaDe(std::move(meta), filtros_, orden_);
+    return l;
 }
 
 void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
+    if (columnasAparte) {
+        MetadatosConsulta leida;
+        LeoVigilado(ruta, control, [&](QSqlDatabase& db) { leida = LeoMetadatos(db, fuente, tablaFuente); });
+        // The filters and the sort name the columns of this result.
+        Lectura hecha = LecturaDe(ruta, fuente, valoresFuente, limiteFuente, std::move(leida), filtros, orden);
+        meta = std::move(hecha.meta);
+        sqlCuenta = std::move(hecha.sqlCuenta);
+        valoresCuenta = std::move(hecha.valoresCuenta);
+        sqlPagina = std::move(hecha.sqlPagina);
+        valoresPagina = std::move(hecha.valoresPagina);
+        modoPagina = hecha.modoPagina;
+        columnasAparte = false;
+    }
     if (sqlPagina.isEmpty()) return;
     primera.clear();
     bool contada = sqlCuenta.isEmpty();
@@ -325,6 +343,9 @@ void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
     const bool porClave = modoPagina == PaginaFilas::TrasClave || modoPagina == PaginaFilas::AntesDeClave;
     const int cuantas = valoresPagina.value(porClave ? n - 1 : n - 2).toInt();
     LeoVigiladoPorTrozos(ruta, control, [&](QSqlDatabase& db) {
+        // Each piece one short read transaction: the count and the rows
+        // read with it are one state of the file.
+        TramoLectura tramo(db);
         if (!contada) {
             QSqlQuery q = Correr(db, sqlCuenta, valoresCuenta);
             if (q.next()) total = q.value(0).toInt();
@@ -347,6 +368,7 @@ void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
         const bool cortada = AgregoFilas(q, meta.columnas.size(), primera, n >= 2 ? kBytesTrozoPagina : 0);
         if (q.lastError().isValid()) FallaMotor(q);
         q.finish();
+        tramo.Termino();
         return cortada && primera.size() < cuantas;
     });
     if (alReves) std::reverse(primera.begin(), primera.end());
@@ -595,7 +617,7 @@ void ModeloConsulta::ConfirmarFila() {
     const bool nueva = filaPendiente_ >= total_;
     if (nueva) {
         Escribo(LaEscrituraDatos().SentenciaAlta(meta_, campos), valores);
-        Refresh();
+        Recuento();
         return;
     }
     const int fila = filaPendiente_;
@@ -609,7 +631,7 @@ void ModeloConsulta::ConfirmarFila() {
         } catch (const FilaCambiadaAfuera& e) {
             // Changed elsewhere: the typed cells stay over the row as stored
             // now. Deleted, or out of the source now: the rows are read again.
-            if (!e.Actual() || !TomoGuardada()) Refresh();
+            if (!e.Actual() || TomoGuardada() == Releida::Ausente) Recuento();
             throw;
         } catch (const ErrorDatos&) {
             OlvidoFila(fila);
@@ -624,19 +646,28 @@ void ModeloConsulta::ConfirmarFila() {
     OlvidoFila(fila);
 }
 
-std::optional<QVector<QVariant>> ModeloConsulta::LeoFilaPorClave(const QVariant& clave) const {
+std::optional<ModeloConsulta::LecturaFila> ModeloConsulta::FilaPorClave(const QVariant& clave) const {
     if (meta_.clave < 0 || clave.isNull()) return std::nullopt;
     QVector<Filtro> filtros = filtros_;
     filtros.push_back({meta_.clave, QStringLiteral("="), clave});
-    QVariantList v;
-    const QString sql = Sentencias().Filas(Pedido(v, &filtros));
-    QSqlDatabase db = AbroBase(ruta_);
-    QSqlQuery q = Correr(db, sql, v);
+    LecturaFila l;
+    l.ruta = ruta_;
+    l.sql = Sentencias().Filas(Pedido(l.valores, &filtros));
+    l.columnas = meta_.columnas.size();
+    return l;
+}
+
+namespace {
+
+// The first row a query gives; `fallas`: an engine failure throws (else it
+// is no row).
+std::optional<QVector<QVariant>> PrimeraFila(QSqlDatabase& db, const QString& sql, const QVariantList& valores, int n, bool fallas) {
+    QSqlQuery q = Correr(db, sql, valores);
     if (!q.next()) {
+        if (fallas && q.lastError().isValid()) FallaMotor(q);
         q.finish();
         return std::nullopt;
     }
-    const int n = meta_.columnas.size();
     QVector<QVariant> f;
     f.reserve(n);
     for (int i = 0; i < n; ++i) f.push_back(q.value(i));
@@ -644,10 +675,38 @@ std::optional<QVector<QVariant>> ModeloConsulta::LeoFilaPorClave(const QVariant&
     return f;
 }
 
-bool ModeloConsulta::TomoGuardada() {
+}  // namespace
+
+void ModeloConsulta::LecturaFila::Leer(ControlSentencia& control) {
+    fila.reset();
+    LeoVigilado(ruta, control, [&](QSqlDatabase& db) {
+        TramoLectura tramo(db);
+        fila = PrimeraFila(db, sql, valores, columnas, true);
+        tramo.Termino();
+    });
+}
+
+std::optional<QVector<QVariant>> ModeloConsulta::LeoFilaPorClave(const QVariant& clave) const {
+    const std::optional<LecturaFila> l = FilaPorClave(clave);
+    if (!l) return std::nullopt;
+    QSqlDatabase db = AbroBase(ruta_);
+    return PrimeraFila(db, l->sql, l->valores, l->columnas, false);
+}
+
+ModeloConsulta::Releida ModeloConsulta::TomoGuardada() {
     const int fila = filaPendiente_;
-    const std::optional<QVector<QVariant>> ahora = LeoFilaPorClave(clavePendiente_);
-    if (!ahora) return false;
+    std::optional<QVector<QVariant>> ahora;
+    if (lector_) {
+        std::optional<LecturaFila> l = FilaPorClave(clavePendiente_);
+        if (!l) return Releida::Ausente;
+        const QPointer<ModeloConsulta> yo(this);
+        const bool leida = lector_(QStringLiteral("Leyendo el registro"), [&l](ControlSentencia& c) { l->Leer(c); });
+        if (!yo || !leida) return Releida::Detenida;
+        ahora = std::move(l->fila);
+    } else {
+        ahora = LeoFilaPorClave(clavePendiente_);
+    }
+    if (!ahora) return Releida::Ausente;
     const QVector<QVariant> antes = leidaPendiente_;
     leidaPendiente_ = *ahora;
     for (int c = 0; c < ahora->size(); ++c) {
@@ -661,7 +720,7 @@ bool ModeloConsulta::TomoGuardada() {
     if (auto pag = paginas_.find(fila / kPagina); pag != paginas_.end() && fila % kPagina < pag->size())
         (*pag)[fila % kPagina] = *ahora;
     emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
-    return true;
+    return Releida::Tomada;
 }
 
 void ModeloConsulta::OlvidoFila(int fila) {
@@ -689,7 +748,25 @@ void ModeloConsulta::Escribo(const QString& sql, const QVariantList& valores) {
 void ModeloConsulta::EliminarFila(int fila) {
     if (fila < 0 || fila >= total_ || !Actualizable()) return;
     Escribo(LaEscrituraDatos().SentenciaBaja(meta_), {Clave(fila)});
-    Refresh();
+    Recuento();
+}
+
+void ModeloConsulta::Recuento() {
+    if (!lector_ || !TieneOrigen()) {
+        Refresh();
+        return;
+    }
+    // The source's columns are those already read: only its rows changed.
+    Lectura l = LecturaDe(meta_, filtros_, orden_);
+    const QPointer<ModeloConsulta> yo(this);
+    const bool leida = lector_(QStringLiteral("Leyendo los registros"), [&l](ControlSentencia& c) { l.Leer(c); });
+    if (!yo) return;
+    if (leida) {
+        Aplicar(std::move(l));
+        return;
+    }
+    // Written all the same: the row is no longer pending; the rows read stay.
+    DescartarFila();
 }
 
 void ModeloConsulta::Recorrer(const std::function<void(const QVector<QVariant>&)>& porFila) const {

@@ -138,6 +138,14 @@ public:
         int pagina = 0;
         bool alReves = false;
         int generacion = 0;
+        // The source's columns read apart too (Abriendo, DeNuevo), first,
+        // and the statements made from them there: preparing the source
+        // reads the file's schema, which may wait for another station's lock.
+        bool columnasAparte = false;
+        QString fuente;
+        QVariantList valoresFuente;
+        QString tablaFuente;
+        int limiteFuente = 0;
         // A new source (Abriendo): taken with the rows.
         bool origenNuevo = false;
         QString sqlOrigen;
@@ -146,11 +154,11 @@ public:
         int limite = 0;
     };
     // The rows of a new source (as AbrirOrigen takes it), its columns read
-    // here; Aplicar then takes the source with them. Throws ErrorDatos.
+    // with them; Aplicar then takes the source with them. Throws ErrorDatos.
     Lectura Abriendo(const QString& ruta, const QString& sql, const QVariantList& valores = {}, const QString& tablaBase = QString(),
                      int limite = 0) const;
     // The rows with one more filter (as Filtrar takes it) or sort (as
-    // Ordenar), or as they are (Refresh: the columns read again now);
+    // Ordenar), or as they are (Refresh: the columns read again with them);
     // nothing for a column the rows do not have. Throws ErrorDatos.
     std::optional<Lectura> ConFiltro(int columna, const QString& operador, const QString& valor) const;
     std::optional<Lectura> ConOrden(int columna, bool descendente) const;
@@ -220,6 +228,21 @@ public:
     // The empty row after the last one, where a new row is typed.
     bool EsFilaNueva(int fila) const { return AllowAddNew && Actualizable() && fila == total_; }
 
+    // ---- The reads that follow the clerk's own writes, read apart (the
+    // grid viewer's): with a function set, the recount after a new or a
+    // deleted row (its count and first page, as Refresh and a Lectura) and
+    // the read by key of a row whose write was refused because another
+    // station changed it are handed to it. It runs `lee` on another thread
+    // under the stop and the time bound, the window painting meanwhile,
+    // waits for its end and says whether it read to its end (when not, it
+    // told the clerk why). A recount that did not leaves the rows as they
+    // were (the row written no longer pending); a refused row not read
+    // again stays pending with the typed cells over the row as it was
+    // shown, unmarked, and its next confirm is refused and read again.
+    // Without a function both are read on the calling thread as before.
+    using LectorAparte = std::function<bool(const QString& que, const std::function<void(ControlSentencia&)>& lee)>;
+    void FijarLecturasAparte(LectorAparte lector) { lector_ = std::move(lector); }
+
     // Streams every row of the sorted and filtered result, in order.
     void Recorrer(const std::function<void(const QVector<QVariant>&)>& porFila) const;
 
@@ -268,13 +291,34 @@ private:
     Lectura LecturaDe(MetadatosConsulta meta, QVector<Filtro> filtros, QVector<QPair<int, bool>> orden) const;
     static Lectura LecturaDe(const QString& ruta, const QString& sql, const QVariantList& valores, int limite, MetadatosConsulta meta,
                              QVector<Filtro> filtros, QVector<QPair<int, bool>> orden);
-    // The row of the source (sort and filters kept) whose key is `clave`;
-    // nothing when the source no longer has it.
+    // A reading of a source whose columns are read apart with its rows.
+    static Lectura ConColumnasAparte(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
+                                     int limite, QVector<Filtro> filtros, QVector<QPair<int, bool>> orden);
+    // The row of the source (sort and filters kept) whose key is `clave`,
+    // read on a connection of its own under a stop and a time bound, in one
+    // short read transaction; `fila` is nothing when the source no longer
+    // has it.
+    struct LecturaFila {
+        QString ruta;
+        QString sql;
+        QVariantList valores;
+        int columnas = 0;
+        std::optional<QVector<QVariant>> fila;
+        void Leer(ControlSentencia& control);
+    };
+    // Nothing when the rows have no key or the key is empty.
+    std::optional<LecturaFila> FilaPorClave(const QVariant& clave) const;
+    // The same read here, on the calling thread.
     std::optional<QVector<QVariant>> LeoFilaPorClave(const QVariant& clave) const;
     // After a refusal of the rules because the row changed elsewhere: takes
-    // the row as stored now as the pending row's copy; false when the
-    // source no longer has it.
-    bool TomoGuardada();
+    // the row as stored now as the pending row's copy (Tomada); Ausente
+    // when the source no longer has it; Detenida when its read apart
+    // stopped or failed (the pending row as it was).
+    enum class Releida { Tomada, Ausente, Detenida };
+    Releida TomoGuardada();
+    // Counts the rows again after a write of the clerk's: apart when the
+    // viewer reads so (FijarLecturasAparte), else Refresh.
+    void Recuento();
     // Whether the rows are read in the order of the table's integer key (no
     // sort of the user's, none in the source), so a page is found by the key
     // of a page beside it, or counted from the nearer end, instead of making
@@ -315,6 +359,7 @@ private:
     QHash<int, QString> marcas_;  // cells of the pending row whose stored value moved: that value's text
     Escritor escritor_;
     Guardado guardado_;
+    LectorAparte lector_;
     void OlvidoFila(int fila);
     // Forgets the pages read, those asked for (a later answer is not taken),
     // the row being edited and the marks: the rows are read anew.
