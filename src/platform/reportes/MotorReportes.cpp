@@ -146,7 +146,9 @@ public:
     // or kMsTramo ms, each run its own read transaction when the connection
     // has none open, so the file is let go between pieces.
     // Throws std::runtime_error with SQLite's message.
-    void Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores, bool porTramos = false);
+    // In pieces (porTramos) the rows after rowid `despuesDe` are read.
+    void Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores, bool porTramos = false,
+             sqlite3_int64 despuesDe = std::numeric_limits<sqlite3_int64>::min());
 
 private:
     FilasReporte& filas_;
@@ -163,7 +165,7 @@ private:
     std::vector<bool> comparada_, porValor_;
 };
 
-void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores, bool porTramos) {
+void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores, bool porTramos, sqlite3_int64 despuesDe) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw std::runtime_error("El controlador de base de datos no es SQLite.");
     sqlite3_stmt* st = nullptr;
@@ -180,7 +182,7 @@ void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& 
     } fin{h, st};
     for (int i = 0; i < valores.size(); ++i) LigoValor(st, i + 1, valores[i]);
     const int desde = static_cast<int>(valores.size()) + 1;
-    if (porTramos) sqlite3_bind_int64(st, desde, std::numeric_limits<sqlite3_int64>::min());
+    if (porTramos) sqlite3_bind_int64(st, desde, despuesDe);
     const int n = sqlite3_column_count(st) - (porTramos ? 1 : 0);
     if (!empezada_) {
         empezada_ = true;
@@ -239,8 +241,9 @@ void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& 
 }
 
 void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores, const QStringList& comparadas,
-              FilasReporte& filas, const AvanceReporte& avance, bool porTramos = false) {
-    LectorFilas(filas, comparadas, avance).Leo(db, sql, valores, porTramos);
+              FilasReporte& filas, const AvanceReporte& avance, bool porTramos = false,
+              sqlite3_int64 despuesDe = std::numeric_limits<sqlite3_int64>::min()) {
+    LectorFilas(filas, comparadas, avance).Leo(db, sql, valores, porTramos, despuesDe);
 }
 
 // Reads a source in the pieces of `tramos` (TramosFuente): `sql` reads one
@@ -689,7 +692,17 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
             if (!LeoEnTramos(db, sqlColumna, condicion.valores, comparadas, Tramos, trabajo->datos.filas, Avance))
                 return Falla(FallaReporte::kLecturaRechazada, QStringLiteral("Las filas leídas no son las del reporte."));
         } else if (porTramos) {
-            LeoFilas(db, sqlTramos, condicion.valores, comparadas, trabajo->datos.filas, Avance, true);
+            // The pieces walk the table in rowid order from the first row the
+            // condition takes, found first through the condition's own index
+            // ("+rowid" keeps SQLite from walking the table for it): the rows
+            // other runs left before it are not walked over while the file is
+            // held. None taken, nothing is read.
+            const QString primera = QStringLiteral("SELECT min(+rowid) FROM ") + IdentificadorSQL(p.tabla) +
+                                    (condicion.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion.sql);
+            const QVariant inicio = Valor(db, primera, condicion.valores);
+            const sqlite3_int64 despuesDe =
+                inicio.isNull() ? std::numeric_limits<sqlite3_int64>::max() : std::max(inicio.toLongLong(), std::numeric_limits<sqlite3_int64>::min() + 1) - 1;
+            LeoFilas(db, sqlTramos, condicion.valores, comparadas, trabajo->datos.filas, Avance, true, despuesDe);
         } else {
             LeoFilas(db, sql, condicion.valores, comparadas, trabajo->datos.filas, Avance);
         }
