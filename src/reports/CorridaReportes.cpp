@@ -218,9 +218,9 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
             return !ParadaFunciones::Pedida();
         };
     }
-    // The rows the run staged. Each staging reads what it needs in one read
-    // transaction and writes its rows in short write transactions of its
-    // own, so another station's save never waits for the whole staging.
+    // The rows the run staged. Each staging reads what it needs in short
+    // read transactions and writes its rows in short write transactions of
+    // its own, so another station's save never waits for the whole staging.
     int preparadas = 0;
     try {
         PreparoReporte(*entrada, e, ambito, avance, corrida);

@@ -6,8 +6,9 @@
 // stage their rows under their tag and the run key `corrida` (a new one when
 // empty), replacing the rows their earlier runs left (FilasRemplazadas,
 // core/PreparoDocumentos.h). The period is written on its own first; the
-// rows are read in one read transaction of both files and written in short
-// write transactions of the module file (EscriboPorTramos): a run that fails
+// rows are read in short read transactions of both files (IntentosLectura)
+// and written in short write transactions of the module file
+// (EscriboPorTramos): a run that fails
 // while writing leaves rows of its own key that no other run reads and the
 // next staging of the tag removes.
 //
