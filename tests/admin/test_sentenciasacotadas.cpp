@@ -373,6 +373,25 @@ bool Tarde(const AlCumplirse& detiene, qint64 pedida) { return !detiene.hecho ||
 
 class PruebaSentenciasAcotadas : public QObject {
     Q_OBJECT
+    // Reads `lectura` on a thread of its own while another program holds the
+    // file: once it waits for the lock, "Cancelar" ends it as cancelled.
+    static void CanceloEsperando(ModeloConsulta::Lectura& lectura) {
+        ControlSentencia control;
+        std::atomic<bool> detenida{false};
+        std::thread hilo([&] {
+            try {
+                lectura.Leer(control);
+            } catch (const ErrorDatos&) {
+                detenida.store(true);
+            }
+        });
+        QTRY_COMPARE(control.Fase(), FaseSentencia::Esperando);
+        control.Cancelar();
+        hilo.join();
+        QVERIFY(detenida.load());
+        QCOMPARE(control.Motivo(), Detencion::Cancelada);
+    }
+
 private slots:
     // Most of the run is waiting on the tool's time bound and on locks
     // another program holds: CMake runs its cases in six processes side by side.
@@ -1965,20 +1984,7 @@ private slots:
         CerrarConexiones();
         OtroProceso otra(Modulo());
         QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN EXCLUSIVE;")), QString());
-        ControlSentencia control;
-        std::atomic<bool> detenida{false};
-        std::thread hilo([&] {
-            try {
-                lectura->Leer(control);
-            } catch (const ErrorDatos&) {
-                detenida.store(true);
-            }
-        });
-        QTRY_COMPARE(control.Fase(), FaseSentencia::Esperando);
-        control.Cancelar();
-        hilo.join();
-        QVERIFY(detenida.load());
-        QCOMPARE(control.Motivo(), Detencion::Cancelada);
+        CanceloEsperando(*lectura);
         QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
     }
 
@@ -2003,20 +2009,7 @@ private slots:
         QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN EXCLUSIVE;")), QString());
         std::optional<ModeloConsulta::Lectura> lectura;
         lectura = apertura ? modelo.Abriendo(Modulo(), QStringLiteral("SELECT x FROM mia")) : modelo.DeNuevo();
-        ControlSentencia control;
-        std::atomic<bool> detenida{false};
-        std::thread hilo([&] {
-            try {
-                lectura->Leer(control);
-            } catch (const ErrorDatos&) {
-                detenida.store(true);
-            }
-        });
-        QTRY_COMPARE(control.Fase(), FaseSentencia::Esperando);
-        control.Cancelar();
-        hilo.join();
-        QVERIFY(detenida.load());
-        QCOMPARE(control.Motivo(), Detencion::Cancelada);
+        CanceloEsperando(*lectura);
         QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
         // Free again: the columns and rows are read and taken.
         lectura = apertura ? modelo.Abriendo(Modulo(), QStringLiteral("SELECT x FROM mia")) : modelo.DeNuevo();
