@@ -1,6 +1,7 @@
 // The report engine on a small table of its own: selection formulas, formula
 // values, failures, the snapshot, layout of bands, preview, sink and PDF.
 #include "platform/reportes/FormulaSeleccion.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/reportes/MotorReportes.h"
 #include "platform/reportes/PdfReporte.h"
@@ -435,6 +436,51 @@ private slots:
         QCOMPARE(tramos, una);
         QCOMPARE(enUna, 0);
         QVERIFY2(enTramos >= 2, qPrintable(QString::number(enTramos)));
+    }
+
+    // A run's rows read in pieces are walked from the run's first row on,
+    // found by the condition's index: the rows other runs left before them
+    // in the table are not walked while the file is held. Counted in the
+    // engine's steps on its connection against one walk of the table.
+    void lecturaPorTramosDesdeSuPrimeraFila() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("CREATE INDEX Prueba_Grupo ON Prueba (Grupo)"));
+        c.Ejecuto(QStringLiteral("INSERT INTO Prueba (Código, Nombre, Grupo, Monto) WITH RECURSIVE n(i) AS "
+                                 "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) SELECT i, 'N', 'S', i FROM n"));
+        c.Ejecuto(QStringLiteral("INSERT INTO Prueba (Código, Nombre, Grupo, Monto) WITH RECURSIVE n(i) AS "
+                                 "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) SELECT i, 'N', 'R', i FROM n"));
+        const QByteArray plantilla = R"({
+  "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
+  "detalle": {"alto": 5, "columnas": [{"título": "Código", "campo": "Código", "ancho": 25}]}})";
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("primera.rpt"), plantilla);
+        control.SelectionFormula = QStringLiteral("{Prueba.Grupo}='R'");
+        control.LecturaPorTramos = true;
+        // A first run opens the engine's connection to the file.
+        QVERIFY(control.Action(kAccionVistaPrevia).Bien());
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("halvenda-reporte:") + c.Ruta(kArchivo));
+        sqlite3* h = ManejadorSQLite(db);
+        QVERIFY(h);
+        long long pasos = 0;
+        const auto cuento = [&] {
+            pasos = 0;
+            sqlite3_progress_handler(
+                h, 100,
+                [](void* p) {
+                    ++*static_cast<long long*>(p);
+                    return 0;
+                },
+                &pasos);
+        };
+        cuento();
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Prueba NOT INDEXED WHERE Grupo = 'R'")).toInt(), 100);
+        const long long recorrido = pasos;
+        cuento();
+        const ResultadoReporte r = control.Action(kAccionVistaPrevia);
+        sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        QVERIFY2(r.Bien(), qPrintable(r.descripcion));
+        QCOMPARE(control.Trabajo()->datos.filas.size(), 100);
+        QVERIFY2(pasos * 20 < recorrido, qPrintable(QStringLiteral("%1 de %2").arg(pasos).arg(recorrido)));
     }
 
     // A source without rowids (a saved query) read in pieces by one of its
