@@ -32,6 +32,7 @@ constexpr int kDiasTramoPeriodo = 10;
 // What a period report says when another station stored its own period
 // every time the rows were read.
 const QString kPeriodoCambiado = QStringLiteral("Otra estación cambió el período mientras se leía el reporte.");
+const QString kSinConfiguracion = QStringLiteral("No se encontró la configuración.");
 
 // The run of a report whose saved query reads the stored period (28, 30):
 // its rows are read in pieces of kDiasTramoPeriodo days of the saved
@@ -62,7 +63,12 @@ ResultadoReporte CorroConPeriodo(ControlReporte& control, const QDate& desde, co
     tramos.alEmpezarTramo = [desde, hasta](QSqlDatabase db) { return TablaConfiguracion::EsPeriodo(db, desde, hasta); };
     tramos.antesDeRepetir = [desde, hasta] { GuardoPeriodoReporte(desde, hasta); };
     ResultadoReporte r = control.Action(kAccionVistaPrevia);
-    if (r.numero == FallaReporte::kLecturaRechazada) r = {FallaReporte::kErrorDatos, kPeriodoCambiado};
+    if (r.numero == FallaReporte::kLecturaRechazada) {
+        // A main file without its configuration row keeps no period at all:
+        // that is what the clerk is told, not another station's period.
+        const bool sinConfiguracion = !TablaConfiguracion::LeoContadores(Conexion(BD::Principal));
+        r = {FallaReporte::kErrorDatos, sinConfiguracion ? kSinConfiguracion : kPeriodoCambiado};
+    }
     return r;
 }
 

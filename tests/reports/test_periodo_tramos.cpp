@@ -99,6 +99,26 @@ private slots:
         QCOMPARE(durante.registros, despues.registros);
         QCOMPARE(durante.textos, despues.textos);
     }
+
+    // A main file without its configuration row keeps no period: the run
+    // says so, not that another station changed the period.
+    void sinConfiguracion() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("DELETE FROM Configuración"));
+        EleccionReporte e;
+        e.numero = 28;
+        e.desde = kDesde;
+        e.hasta = kHasta;
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        CorroReporte(e, anillo, {});
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes[0].contains(QStringLiteral("No se encontró la configuración.")), qPrintable(m.mensajes[0]));
+    }
 };
 
 QTEST_MAIN(PruebaPeriodoTramos)
