@@ -111,7 +111,7 @@ QString TextoEsperaBloqueo(sqlite3* h);
 // none, when the holder is a copy of this program, or when it cannot be
 // told (a station on another machine).
 QString ProgramaQueUsa(const QString& ruta);
-// The part of it that reads the kernel's lock list (/proc/locks' text):
+// Reads the kernel's lock list for ProgramaQueUsa (/proc/locks' text):
 // the name `nombreDe` gives the first process, not `pidPropio`, that holds
 // (does not wait for) a lock on a file of `claves` ("MAJ:MIN:INODE").
 QString ProgramaEnCerrojos(const QString& cerrojos, const QStringList& claves, const QString& pidPropio,
