@@ -54,20 +54,22 @@ FormatoColumna FormatoPorTipo(const ColumnaConsulta& c) {
 
 }  // namespace
 
-const QString kLecturaDetenidaPorTiempo = QStringLiteral(
-    "La lectura de los registros se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás estaciones no "
-    "pueden esperar más para guardar sus datos. Se muestran los registros anteriores.")
-                                                .arg(kMilisegundosBloqueo / 1000);
+namespace {
+// A read of the rows stopped by the bound: why, then what the clerk sees.
+QString LecturaDetenida(const QString& queSeMuestra) {
+    return QStringLiteral("La lectura de los registros se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las "
+                          "demás estaciones no pueden esperar más para guardar sus datos. %2")
+        .arg(kMilisegundosBloqueo / 1000)
+        .arg(queSeMuestra);
+}
+}  // namespace
 
-const QString kPaginaDetenidaPorTiempo = QStringLiteral(
-    "La lectura de los registros se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás estaciones no "
-    "pueden esperar más para guardar sus datos. Esas filas se muestran vacías; puede leerlas de nuevo con \"Renovar\".")
-                                                .arg(kMilisegundosBloqueo / 1000);
+const QString kLecturaDetenidaPorTiempo = LecturaDetenida(QStringLiteral("Se muestran los registros anteriores."));
 
-const QString kAperturaDetenidaPorTiempo = QStringLiteral(
-    "La lectura de los registros se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás estaciones no "
-    "pueden esperar más para guardar sus datos. No se muestran los registros.")
-                                                .arg(kMilisegundosBloqueo / 1000);
+const QString kPaginaDetenidaPorTiempo =
+    LecturaDetenida(QStringLiteral("Esas filas se muestran vacías; puede leerlas de nuevo con \"Renovar\"."));
+
+const QString kAperturaDetenidaPorTiempo = LecturaDetenida(QStringLiteral("No se muestran los registros."));
 
 const QString kExportacionDetenidaPorTiempo = QStringLiteral(
     "La exportación se detuvo porque la lectura de los registros mantuvo ocupada la base de datos más de %1 segundos, y las demás "

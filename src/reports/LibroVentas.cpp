@@ -154,15 +154,10 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, cons
                     const QDate despues = hasta.addDays(1);
                     for (QDate d = desde; d < despues && !cambiado;) {
                         const QDate siguiente = std::min(d.addDays(kDiasTramo), despues);
-                        Ejecutar(db, QStringLiteral("BEGIN DEFERRED"));
-                        try {
-                            if (!TablaConfiguracion::EsPeriodo(db, desde, hasta)) cambiado = true;
-                            else filas += Filas(db, sql, {TextoDia(d), TextoDia(siguiente)});
-                        } catch (...) {
-                            Ejecutar(db, QStringLiteral("ROLLBACK"));
-                            throw;
-                        }
-                        Ejecutar(db, QStringLiteral("COMMIT"));
+                        TramoLectura tramo(db);
+                        if (!TablaConfiguracion::EsPeriodo(db, desde, hasta)) cambiado = true;
+                        else filas += Filas(db, sql, {TextoDia(d), TextoDia(siguiente)});
+                        tramo.Termino();
                         d = siguiente;
                     }
                 } catch (const ErrorBD& e) {

@@ -158,6 +158,14 @@ bool ParadaEnFuncion(sqlite3_context* ctx, qint64 bytes) {
     return true;
 }
 
+void ResultadoTextoGuardado(sqlite3_context* ctx, sqlite3_value* v) {
+    // The text first: its length is then the text's.
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const qint64 bytes = sqlite3_value_bytes(v);
+    if (ParadaEnFuncion(ctx, bytes)) return;
+    sqlite3_result_text64(ctx, t, sqlite3_uint64(bytes), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 LecturaCifras LeoCifrasTexto(sqlite3_context* ctx, sqlite3_value* v, CifrasTexto* c) {
     const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const qint64 n = sqlite3_value_bytes(v);
@@ -278,11 +286,7 @@ void FuncionNumeroDocumento(sqlite3_context* ctx, int argc, sqlite3_value** argv
         switch (LeoCifrasTexto(ctx, argv[0], &c)) {
         case LecturaCifras::Parada: return;
         case LecturaCifras::Numero: return ResultadoOchoCifras(ctx, local ? "-" : "", c);
-        case LecturaCifras::NoEsNumero:
-            if (ParadaEnFuncion(ctx, sqlite3_value_bytes(argv[0]))) return;
-            sqlite3_result_text64(ctx, reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_uint64(sqlite3_value_bytes(argv[0])),
-                                  SQLITE_TRANSIENT, SQLITE_UTF8);
-            return;
+        case LecturaCifras::NoEsNumero: return ResultadoTextoGuardado(ctx, argv[0]);
         case LecturaCifras::Incierto: break;
         }
     }

@@ -74,6 +74,9 @@ enum class LecturaCifras {
 LecturaCifras LeoCifrasTexto(sqlite3_context* ctx, sqlite3_value* v, CifrasTexto* c);
 // Sets the function's result to `prefijo` and the digits, eight at least.
 void ResultadoOchoCifras(sqlite3_context* ctx, const char* prefijo, const CifrasTexto& c);
+// Sets the function's result to the text of `v` as it is stored (what a
+// text that is no whole number is written as), once the stop was asked.
+void ResultadoTextoGuardado(sqlite3_context* ctx, sqlite3_value* v);
 // Before a function works over a long value: when the thread's stop is
 // asked, ends the statement as interrupted and returns true.
 bool ParadaEnFuncion(sqlite3_context* ctx, qint64 bytes);

@@ -75,11 +75,7 @@ void FuncionOcho(sqlite3_context* c, int, sqlite3_value** a) {
         case LecturaCifras::Numero:
             // OchoDígitos: the sign kept, but of a zero.
             return ResultadoOchoCifras(c, cifras.negativo && !(cifras.largo == 1 && cifras.cifras[0] == '0') ? "-" : "", cifras);
-        case LecturaCifras::NoEsNumero:
-            if (ParadaEnFuncion(c, sqlite3_value_bytes(a[0]))) return;
-            sqlite3_result_text64(c, reinterpret_cast<const char*>(sqlite3_value_text(a[0])), sqlite3_uint64(sqlite3_value_bytes(a[0])),
-                                  SQLITE_TRANSIENT, SQLITE_UTF8);
-            return;
+        case LecturaCifras::NoEsNumero: return ResultadoTextoGuardado(c, a[0]);
         case LecturaCifras::Incierto: break;
         }
     }
