@@ -1,4 +1,5 @@
 #include "reports/CorridaReportes.h"
+#include "tables/DiasGuardados.h"
 #include "tables/TablaVentas.h"
 
 #include "platform/sqlite/BaseDatos.h"
@@ -25,17 +26,13 @@
 
 namespace {
 
-// Days of the period a piece of a period report's reading covers: a few
-// dozen milliseconds of the saved query, a year in about forty pieces.
-constexpr int kDiasTramoPeriodo = 10;
-
 // What a period report says when another station stored its own period
 // every time the rows were read.
 const QString kPeriodoCambiado = QStringLiteral("Otra estación cambió el período mientras se leía el reporte.");
 const QString kSinConfiguracion = QStringLiteral("No se encontró la configuración.");
 
 // The run of a report whose saved query reads the stored period (28, 30):
-// its rows are read in pieces of kDiasTramoPeriodo days of the saved
+// its rows are read in pieces of kDiasPorTramo days of the saved
 // query's `Fecha` (the query keeps the rows with Desde <= Fecha < Después,
 // so the pieces from Desde to Después are its rows, each in one piece),
 // each piece a short read transaction that first finds the period this run
@@ -52,14 +49,9 @@ ResultadoReporte CorroConPeriodo(ControlReporte& control, const QDate& desde, co
     } suelto{control};
     TramosFuente& tramos = control.Tramos;
     tramos.columna = QStringLiteral("Fecha");
-    const QDate despues = hasta.addDays(1);
-    for (QDate d = desde; d < despues;) {
-        const QDate siguiente = std::min(d.addDays(kDiasTramoPeriodo), despues);
-        tramos.limites.append({TextoDia(d), TextoDia(siguiente)});
-        d = siguiente;
-    }
+    for (const auto& [primero, despues] : TramosDeDias(desde, hasta)) tramos.limites.append({primero, despues});
     // A period without days reads nothing, its period checked all the same.
-    if (tramos.limites.isEmpty()) tramos.limites.append({TextoDia(desde), TextoDia(despues)});
+    if (tramos.limites.isEmpty()) tramos.limites.append({TextoDia(desde), TextoDia(hasta.addDays(1))});
     tramos.alEmpezarTramo = [desde, hasta](QSqlDatabase db) { return TablaConfiguracion::EsPeriodo(db, desde, hasta); };
     tramos.antesDeRepetir = [desde, hasta] { GuardoPeriodoReporte(desde, hasta); };
     ResultadoReporte r = control.Action(kAccionVistaPrevia);

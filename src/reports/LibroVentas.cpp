@@ -6,6 +6,7 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Sesion.h"
+#include "tables/DiasGuardados.h"
 #include "tables/TablaConfiguracion.h"
 #include "platform/reportes/HojaCalculo.h"
 #include "platform/controles/Mensajes.h"
@@ -107,10 +108,6 @@ bool MontoPresente(const QVariant& v) { return EsNumero(v) && MontoValido(v); }
 // Rows between two reports of progress.
 constexpr int kLote = 200;
 
-// Days of documents a piece of the ledger's reading covers: a few dozen
-// milliseconds of the saved query, a year in about forty pieces.
-constexpr int kDiasTramo = 10;
-
 // The stored period is no longer the one this reading stored: another
 // station stored its own meanwhile.
 struct PeriodoCambiado {};
@@ -119,7 +116,7 @@ struct PeriodoCambiado {};
 // connection of its own in a worker thread: over years of invoices the
 // query takes a second or more, and meanwhile the calling thread keeps
 // handling events (user input excluded), so its windows stay painted.
-// The period is read in pieces of kDiasTramo days, in date order, each
+// The period is read in pieces of kDiasPorTramo days, in date order, each
 // piece in a read transaction of its own that first checks the stored
 // period is still this one (PeriodoCambiado otherwise): another station's
 // save waits for one piece at most. The pieces split the period by the
@@ -151,14 +148,12 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, cons
                     PreparoConexion(db);
                     const QString sql = QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
                                                        "AND Fecha >= ? AND Fecha < ? ORDER BY Fecha, Documento");
-                    const QDate despues = hasta.addDays(1);
-                    for (QDate d = desde; d < despues && !cambiado;) {
-                        const QDate siguiente = std::min(d.addDays(kDiasTramo), despues);
+                    for (const auto& [primero, despues] : TramosDeDias(desde, hasta)) {
                         TramoLectura tramo(db);
                         if (!TablaConfiguracion::EsPeriodo(db, desde, hasta)) cambiado = true;
-                        else filas += Filas(db, sql, {TextoDia(d), TextoDia(siguiente)});
+                        else filas += Filas(db, sql, {primero, despues});
                         tramo.Termino();
-                        d = siguiente;
+                        if (cambiado) break;
                     }
                 } catch (const ErrorBD& e) {
                     falla = std::make_unique<ErrorBD>(e);

@@ -3,12 +3,11 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/ValoresAjenos.h"
+#include "tables/DiasGuardados.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/serie/Reloj.h"
 
 #include <QSqlRecord>
-
-#include <algorithm>
 
 void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ambito) {
     using namespace valores_ajenos;
@@ -23,14 +22,8 @@ void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ambito) {
                                  EsMonto(QStringLiteral("d.Precio * d.CantidadDecimal")));
     // The period in pieces of a few days in date order, each statement its
     // own short read, so another station's save waits for one piece at most.
-    constexpr int kDiasPieza = 10;
-    const QDate despues = hasta.addDays(1);
-    for (QDate d = desde; d < despues;) {
-        const QDate siguiente = std::min(d.addDays(kDiasPieza), despues);
-        for (const QSqlRecord& f : Filas(db, sql, {TextoDia(d), TextoDia(siguiente)}))
-            docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
-        d = siguiente;
-    }
+    for (const auto& [primero, despues] : TramosDeDias(desde, hasta))
+        for (const QSqlRecord& f : Filas(db, sql, {primero, despues})) docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
     // The invoices of the series whose date is none: no period can place
     // them, so the report cannot show them; read through the index of those
     // rows (the condition as the index has it), never the whole history. The

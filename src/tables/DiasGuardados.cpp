@@ -69,3 +69,14 @@ QString TextoDiaSQL(const QString& columna) {
         .arg(kPrimerDiaContado)
         .arg(kUltimoDiaContado + 1);
 }
+
+QVector<QPair<QString, QString>> TramosDeDias(const QDate& desde, const QDate& hasta, int dias) {
+    QVector<QPair<QString, QString>> r;
+    const QDate despues = hasta.addDays(1);
+    for (QDate d = desde; d < despues;) {
+        const QDate siguiente = std::min(d.addDays(std::max(dias, 1)), despues);
+        r.append({TextoDia(d), TextoDia(siguiente)});
+        d = siguiente;
+    }
+    return r;
+}

@@ -6,8 +6,10 @@
 // list by day selects its rows through this one condition, so a row any
 // list shows under its day is shown there by every other list.
 #include <QDate>
+#include <QPair>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 // The condition "<clave> IN (SELECT "Código" FROM <tabla> ...)" of the rows
 // of `tabla` whose `columna` holds a day from `desde` to `hasta` (both
@@ -33,3 +35,13 @@ QString CondicionDiasDesde(const QString& clave, const QString& tabla, const QSt
 // "dd/MM/yyyy", for each shape CondicionDias finds; NULL for a value that
 // holds no day. For a list whose label is made in its statement.
 QString TextoDiaSQL(const QString& columna);
+
+// The days a piece of a read by day covers: a few dozen milliseconds of a
+// saved query over a busy plant's days.
+inline constexpr int kDiasPorTramo = 10;
+
+// The period from `desde` to `hasta` (both included) in pieces of `dias`
+// days in date order, each as its first day and the day after its last
+// ("yyyy-MM-dd"): a day's text "Fecha >= first AND Fecha < after" puts it
+// in exactly one piece. Empty when `hasta` is before `desde`.
+QVector<QPair<QString, QString>> TramosDeDias(const QDate& desde, const QDate& hasta, int dias = kDiasPorTramo);
