@@ -8,6 +8,7 @@
 #include "core/Sesion.h"
 #include "platform/serie/Reloj.h"
 #include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 #include "reports/CorridaReportes.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
@@ -115,7 +116,7 @@ private slots:
         if (reporte == 8) {
             for (QDate d = kInicioAno; d <= kFinAno; d = d.addDays(3)) {
                 const int p = AgregarPedido({.cliente = cli, .fecha = d, .lineas = {Granel(prod, 20000)}, .pesado = true});
-                AgregarTicket({.pedido = p, .pedidoDetalle = LineasDePedido(p)[0], .pesoInicial = 10000, .pesoFinal = 10000 + d.dayOfYear(),
+                AgregarTicket({.pedido = p, .pedidoDetalle = LineasDePedido(p)[0], .pesoInicial = 10000, .pesoFinal = 10000.0 + d.dayOfYear(),
                                .fecha = d});
             }
             const int p = AgregarPedido({.cliente = cli, .fecha = QDate(2023, 1, 4), .lineas = {Granel(prod, 20000)}, .pesado = true});
@@ -218,7 +219,8 @@ private slots:
         // The reading's notices with nothing read yet come before each try's
         // read, outside it.
         int veces = 0;
-        sqlite3* h = ManejadorSQLite(Conexion(BD::Principal));
+        QSqlDatabase principal = Conexion(BD::Principal);
+        sqlite3* h = ManejadorSQLite(principal);
         const CorridaReporte durante = filas([&](FaseCorrida fase, int hechos, int) {
             if (fase != FaseCorrida::Lectura || hechos != 0 || (veces > 0 && !siempre) || !sqlite3_get_autocommit(h)) return;
             ++veces;
