@@ -1,5 +1,4 @@
 #include "reports/CorridaReportes.h"
-#include "tables/DiasGuardados.h"
 #include "tables/TablaVentas.h"
 
 #include "platform/sqlite/BaseDatos.h"
@@ -32,28 +31,19 @@ const QString kPeriodoCambiado = QStringLiteral("Otra estación cambió el perí
 const QString kSinConfiguracion = QStringLiteral("No se encontró la configuración.");
 
 // The run of a report whose saved query reads the stored period (28, 30):
-// its rows are read in pieces of kDiasPorTramo days of the saved
-// query's `Fecha` (the query keeps the rows with Desde <= Fecha < Después,
-// so the pieces from Desde to Después are its rows, each in one piece),
-// each piece a short read transaction that first finds the period this run
-// stored, so a period another station stored meanwhile is never the one
-// printed and another station's save waits for one piece at most. When the
-// period is found changed it is stored again and the pieces read again;
-// after the engine's tries the run tells the clerk so. The rows are sorted
-// once read, as a single reading's.
+// its rows are read in one read transaction that first finds the period
+// this run stored, so a period another station stored meanwhile is never
+// the one printed and the rows are one state of the file. When the period
+// is found changed it is stored again and the rows read again; after the
+// engine's tries the run tells the clerk so.
 ResultadoReporte CorroConPeriodo(ControlReporte& control, const QDate& desde, const QDate& hasta) {
-    // The control is the caller's: it keeps no pieces of this run.
+    // The control is the caller's: it keeps no check of this run.
     struct Suelto {
         ControlReporte& c;
-        ~Suelto() { c.Tramos = {}; }
+        ~Suelto() { c.Comprobacion = {}; }
     } suelto{control};
-    TramosFuente& tramos = control.Tramos;
-    tramos.columna = QStringLiteral("Fecha");
-    for (const auto& [primero, despues] : TramosDeDias(desde, hasta)) tramos.limites.append({primero, despues});
-    // A period without days reads nothing, its period checked all the same.
-    if (tramos.limites.isEmpty()) tramos.limites.append({TextoDia(desde), TextoDia(hasta.addDays(1))});
-    tramos.alEmpezarTramo = [desde, hasta](QSqlDatabase db) { return TablaConfiguracion::EsPeriodo(db, desde, hasta); };
-    tramos.antesDeRepetir = [desde, hasta] { GuardoPeriodoReporte(desde, hasta); };
+    control.Comprobacion.alEmpezar = [desde, hasta](QSqlDatabase db) { return TablaConfiguracion::EsPeriodo(db, desde, hasta); };
+    control.Comprobacion.antesDeRepetir = [desde, hasta] { GuardoPeriodoReporte(desde, hasta); };
     ResultadoReporte r = control.Action(kAccionVistaPrevia);
     if (r.numero == FallaReporte::kLecturaRechazada) {
         // A main file without its configuration row keeps no period at all:
@@ -202,7 +192,6 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
         control->SelectionFormula += CondicionCorrida();
         control->ParametrosSeleccion = ParametrosCorrida(corrida);
     }
-    control->LecturaPorTramos = enCurso.has_value();
     if (avanceCorrida) {
         // The bar shows at once, before the staging's first statement.
         avanceCorrida(FaseCorrida::Preparacion, 0, 0);
@@ -216,9 +205,9 @@ FinCorrida CorroReporte(const EleccionReporte& e, AnilloReportes& anillo, const 
             return !ParadaFunciones::Pedida();
         };
     }
-    // The rows the run staged. Each staging reads what it needs in short
-    // read transactions and writes its rows in short write transactions of
-    // its own, so another station's save never waits for the whole staging.
+    // The rows the run staged. Each staging reads what it needs in one read
+    // transaction and writes its rows in short write transactions of its
+    // own, so another station's save never waits for the whole staging.
     int preparadas = 0;
     try {
         PreparoReporte(*entrada, e, ambito, avance, corrida);

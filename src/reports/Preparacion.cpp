@@ -423,8 +423,6 @@ void TransaccionStaging::Deshago() {
     }
 }
 
-QString CopiaTemporal(int n) { return QStringLiteral("hv_copia_%1").arg(n); }
-
 AjusteTramos& AjusteLecturaPorTramos() {
     static AjusteTramos ajuste;
     return ajuste;
@@ -457,92 +455,6 @@ bool IntentosLectura::Pieza(const std::function<void()>& leo) {
     leo();
     tramo.Termino();
     return true;
-}
-
-namespace {
-// The most days a sub-period grows to, and by how much at most from one
-// piece to the next (an empty stretch of the period takes no time).
-constexpr qint64 kDiasTopeTramo = 1 << 20;
-constexpr qint64 kCrecimientoTramo = 4;
-
-// Reads into the copies the rows of one piece: those of `t` (a sub-period)
-// of the copies with a filter, or (`t` null) the whole tables.
-void LeoTramo(QSqlDatabase db, const QVector<CopiaTramos>& copias, QVector<bool>& creadas, const TramoPeriodo* t) {
-    TramoPeriodo tramo;
-    if (t) {
-        tramo = *t;
-        tramo.antes.resize(copias.size());
-        for (int n = 0; n < copias.size(); ++n)
-            tramo.antes[n] = creadas[n] ? Valor(db, QStringLiteral("SELECT ifnull(max(rowid), 0) FROM temp.") + CopiaTemporal(n)).toLongLong() : 0;
-    }
-    for (int n = 0; n < copias.size(); ++n) {
-        const CopiaTramos& c = copias[n];
-        if (bool(c.filtro) != bool(t)) continue;
-        const QString destino = CopiaTemporal(n);
-        if (!creadas[n]) {
-            // Made in the piece, under its read locks: the source's columns
-            // as the rows are read.
-            Ejecutar(db, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT %2 FROM %3 WHERE 0").arg(destino, c.columnas, c.tabla));
-            if (!c.unica.isEmpty()) Ejecutar(db, QStringLiteral("CREATE UNIQUE INDEX temp.%1_u ON %1 (%2)").arg(destino, Nombre(c.unica)));
-            creadas[n] = true;
-        }
-        QVariantList valores;
-        const QString filtro = t ? c.filtro(tramo, valores) : QString();
-        Ejecutar(db,
-                 QStringLiteral("INSERT %1INTO temp.%2 SELECT %3 FROM %4%5")
-                     .arg(c.unica.isEmpty() ? QString() : QStringLiteral("OR IGNORE "), destino, c.columnas, c.tabla,
-                          filtro.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filtro),
-                 valores);
-    }
-}
-}  // namespace
-
-int LeoPorTramos(QSqlDatabase db, const QVector<CopiaTramos>& copias, const QDate& desde, const QDate& hasta, const AvanceStaging& latido) {
-    const AjusteTramos& ajuste = AjusteLecturaPorTramos();
-    const bool enteras = std::any_of(copias.begin(), copias.end(), [](const CopiaTramos& c) { return !c.filtro; });
-    const bool porPeriodo = std::any_of(copias.begin(), copias.end(), [](const CopiaTramos& c) { return bool(c.filtro); });
-    // A period that cannot be split (a day not given) is read in one piece.
-    const bool divisible = desde.isValid() && hasta.isValid() && desde <= hasta;
-    QVector<bool> creadas(copias.size(), false);
-    for (int n = 0; n < copias.size(); ++n) Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.") + CopiaTemporal(n));
-    AvanceSQLite s(db, latido);
-    IntentosLectura intentos(db);
-    while (intentos.Otro()) {
-        if (intentos.Intento() > 1)
-            for (int n = 0; n < copias.size(); ++n)
-                if (creadas[n]) Ejecutar(db, QStringLiteral("DELETE FROM temp.") + CopiaTemporal(n));
-        bool sigo = true;
-        if (enteras) sigo = intentos.Pieza([&] { LeoTramo(db, copias, creadas, nullptr); });
-        if (sigo && porPeriodo) {
-            if (!divisible) {
-                const TramoPeriodo t{desde, hasta, {}};
-                intentos.Pieza([&] { LeoTramo(db, copias, creadas, &t); });
-            } else {
-                qint64 dias = std::max(1, ajuste.diasIniciales);
-                for (QDate d = desde; sigo && d <= hasta;) {
-                    const QDate h = std::min(hasta, d.addDays(dias - 1));
-                    const TramoPeriodo t{d, h, {}};
-                    QElapsedTimer reloj;
-                    reloj.start();
-                    sigo = intentos.Pieza([&] { LeoTramo(db, copias, creadas, &t); });
-                    // The next sub-period as long as the time aimed at allows,
-                    // by the time this one's days took.
-                    const qint64 ms = std::max<qint64>(1, reloj.elapsed());
-                    dias = std::clamp<qint64>(dias * ajuste.msPorTramo / ms, std::max<qint64>(1, dias / kCrecimientoTramo),
-                                              std::min(kDiasTopeTramo, dias * kCrecimientoTramo));
-                    if (ajuste.diasMaximos > 0) dias = std::min<qint64>(dias, ajuste.diasMaximos);
-                    d = h.addDays(1);
-                }
-            }
-        }
-    }
-    // The copies' indexes, built with no lock of either file.
-    for (int n = 0; n < copias.size(); ++n)
-        for (int k = 0; k < copias[n].indices.size(); ++k) {
-            if (!creadas[n] || copias[n].indices[k] == copias[n].unica) continue;
-            Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_%2 ON %1 (%3)").arg(CopiaTemporal(n)).arg(k).arg(Nombre(copias[n].indices[k])));
-        }
-    return intentos.Intento();
 }
 
 namespace {

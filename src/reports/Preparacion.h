@@ -175,43 +175,10 @@ private:
 // station's save waits for one of them at most.
 inline constexpr int kFilasPorTramo = 2000;
 
-// A sub-period of a read in pieces (LeoPorTramos), as a copy's filter sees
-// it: its first and last day and, for each copy, the last rowid its
-// temporary table held before the piece (so a copy built from an earlier
-// copy reads the rows that copy took in this same piece: "rowid > ?").
-struct TramoPeriodo {
-    QDate desde;
-    QDate hasta;
-    QVector<qint64> antes;
-};
-
-// A table a staging reads, copied (the rows the staging's statement can
-// read) into the temporary table CopiaTemporal(n) of the connection, n its
-// place in the list. `filtro` gives the condition (its values added) of the
-// rows of one sub-period; without it the table is copied whole, in a piece
-// of its own. The sub-periods' conditions must together select exactly the
-// period's rows (the day condition of each sub-period, or the rows of an
-// earlier copy taken in the piece). A copy whose rows several pieces find
-// (the lines of tickets of different days) names the column (`unica`) that
-// tells them apart: each is copied once. `indices`: the columns the
-// statement looks rows up by, indexed once the read has ended.
-struct CopiaTramos {
-    QString tabla;  // "modulo.PedidoCliente", "main.Clientes"
-    std::function<QString(const TramoPeriodo&, QVariantList&)> filtro;
-    QStringList indices;
-    QString columnas = QStringLiteral("*");  // those the statement reads, or every one
-    QString unica = QString();
-};
-
-// "hv_copia_N": the temporary table of the n-th copy.
-QString CopiaTemporal(int n);
-
-// The sizes of the pieces of LeoPorTramos; tests make them small and look
-// between two pieces.
+// The sizes of the pieces of a receivables read; tests make them small
+// and look between two pieces.
 struct AjusteTramos {
-    int msPorTramo = 40;     // the time a sub-period's piece aims at
-    int diasIniciales = 30;  // the first sub-period's days
-    int diasMaximos = 0;     // the most days of a sub-period (0: no bound)
+    int msPorTramo = 40;     // the time a piece aims at
     int clavesIniciales = 256;  // a receivables read's first piece: the keys of open documents it reads
     int clavesMaximas = 0;      // the most of those keys a piece reads (0: no bound)
     // Called before every piece but the first (try from 1, piece from 1).
@@ -250,18 +217,6 @@ private:
     bool cambio_ = false;
     QVector<qint64> primeras_;
 };
-
-// Reads into their temporary tables the copies of a staging over the
-// period from `desde` to `hasta` (both included), in short read
-// transactions of both files (TramoLectura): one with the whole tables,
-// then one per sub-period, each sub-period as long as the last piece's
-// time says (about AjusteTramos::msPorTramo), so another station's save
-// waits for one piece at most. When another connection commits to either
-// file between two pieces, what was copied goes and the read starts again
-// (IntentosLectura). Then the copies' indexes are built. `latido` is told (0, 0) while it reads. Returns the
-// tries made.
-int LeoPorTramos(QSqlDatabase db, const QVector<CopiaTramos>& copias, const QDate& desde, const QDate& hasta,
-                 const AvanceStaging& latido);
 
 // Writes into modulo.UsosMúltiples the rows of run `corrida` built in the
 // temporary table `origen`, in its rowid order: `columnas` of UsosMúltiples

@@ -9,8 +9,6 @@
 #include "reports/Preparacion.h"
 #include "tables/DiasGuardados.h"
 
-#include <QRegularExpression>
-
 #include <limits>
 #include <optional>
 
@@ -122,35 +120,19 @@ QString CondicionPedidos(int tipo) {
     }
 }
 
-// The tables a staging reads are copied (CopiaTramos) into temporary
-// tables of the connection in short read transactions of both files
-// (LeoPorTramos); the statement then reads the copies. So another station's
-// save waits for one piece of the copying at most, never for the building
-// of the rows (the joins, the texts, the sorting), which runs on the copies
-// with no lock of either file.
-using Copia = CopiaTramos;
-
-// The statement's text with every table copied read from its copy.
-QString SobreCopias(QString sql, const QVector<Copia>& copias) {
-    for (int n = 0; n < copias.size(); ++n) {
-        const QRegularExpression tabla(QRegularExpression::escape(copias[n].tabla) + QStringLiteral("(?![\\w\"])"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-        sql.replace(tabla, QStringLiteral("temp.") + CopiaTemporal(n));
-    }
-    return sql;
-}
-
 // Replaces the rows of `reporte` by those of the statement: `prefijo` (a
 // WITH clause or nothing) with `valoresPrefijo`, the SELECT of `i`, then
-// `resto` (FROM ... ORDER BY) with `valoresResto`. The tables it reads are
-// copied first, in pieces of the period from `desde` to `hasta`
-// (LeoPorTramos); `conteo` (with `valoresConteo`) counts the rows over the
-// copies, for the progress. The rows are built from the copies in a
-// temporary table and then written into the module file's UsosMúltiples in
-// short write transactions (EscriboPorTramos).
-void Escribo(const QString& reporte, const QDate& desde, const QDate& hasta, const QVector<Copia>& copias, const QString& prefijo,
-             const QVariantList& valoresPrefijo, Insercion& i, const QString& resto, const QVariantList& valoresResto, const QString& conteo,
-             const QVariantList& valoresConteo, const AvanceStaging& avance, const QString& laCorrida) {
+// `resto` (FROM ... ORDER BY) with `valoresResto`. `conteo` (with
+// `valoresConteo`) counts the rows first, for the progress. The count and
+// the statement run in one read transaction of both files (TramoLectura),
+// so the rows are one state of the files; they are built there into a
+// temporary table of the connection, and the read ends before they are
+// written into the module file's UsosMúltiples in short write transactions
+// (EscriboPorTramos). Another station's save waits for that one read at
+// most, never for the writing.
+void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Insercion& i, const QString& resto,
+             const QVariantList& valoresResto, const QString& conteo, const QVariantList& valoresConteo, const AvanceStaging& avance,
+             const QString& laCorrida) {
     // Without the caller's run, a run of its own, in course while it stages.
     std::optional<CorridaEnCurso> propia;
     if (laCorrida.isEmpty()) propia.emplace();
@@ -164,52 +146,43 @@ void Escribo(const QString& reporte, const QDate& desde, const QDate& hasta, con
     const QString origen = QStringLiteral("temp.hv_periodo_filas");
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + origen);
     Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_filas (%1)").arg(columnas.join(QStringLiteral(", "))));
-    QStringList temporales{origen};
-    for (int n = 0; n < copias.size(); ++n) temporales << QStringLiteral("temp.") + CopiaTemporal(n);
-    struct Sueltas {
+    struct Suelta {
         QSqlDatabase db;
-        const QStringList& tablas;
-        ~Sueltas() {
-            for (const QString& t : tablas) try {
-                    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + t);
-                } catch (const ErrorBD&) {
-                    // The next staging drops it first.
-                }
+        const QString& tabla;
+        ~Suelta() {
+            try {
+                Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + tabla);
+            } catch (const ErrorBD&) {
+                // The next staging drops it first.
+            }
         }
-    } sueltas{db, temporales};
-    // The bar moves (a busy bar) while the copies are read and counted, so
-    // the window keeps painting.
-    LeoPorTramos(db, copias, desde, hasta, avance);
+    } suelta{db, origen};
+    std::optional<AvanceFilas> a;
     int total = 0;
     {
-        AvanceSQLite s(db, avance);
-        total = Valor(db, SobreCopias(conteo, copias), valoresConteo, 0).toInt();
-    }
-    std::optional<AvanceFilas> a;
-    a.emplace(db, total, avance);
-    {
+        TramoLectura lectura(db, {QStringLiteral("main"), QStringLiteral("modulo")});
+        // Counting a year's rows takes a tenth of a second or more: the bar
+        // moves (a busy bar) while it runs, so the window keeps painting.
+        {
+            AvanceSQLite s(db, avance);
+            total = Valor(db, conteo, valoresConteo, 0).toInt();
+        }
+        a.emplace(db, total, avance);
         // While the statement works before its next batch of rows (gathering
         // and sorting the period's rows) the bar is told again where it
         // stands every tenth of a second, so the window keeps painting.
         const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a->Hechos(); }, total);
         const QString sql = QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
-                                .arg(SobreCopias(prefijo, copias), origen, columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")),
-                                     SobreCopias(resto, copias));
+                                .arg(prefijo, origen, columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")), resto);
         AvanceSQLite s(db, latido);
         Ejecutar(db, sql, valoresPrefijo + i.valores + valoresResto);
+        lectura.Termino();
     }
     const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a->Hechos(); }, total);
     EscriboPorTramos(db, origen, columnas, columnas, {}, reporte, corrida, latido);
     a->Fin();
 }
 
-// The columns of an order and of its line the order stagings read.
-const QString kColumnasPedido =
-    QStringLiteral("Código, Número, Local, Fecha, Cliente, Vendedor, Pesado, Facturado, Anulado, Chofer, Vehiculo");
-const QString kColumnasLinea = QStringLiteral("Código, Pedido, Producto, Cantidad, CantidadDecimal");
-
-// The copies of the tables a row looks up by code, whole: clients (or
-// suppliers), sellers, products, and drivers and vehicles when asked.
 // The rows of `tabla` dated on the days of the period in any shape a date
 // is stored in (CondicionDias), as a condition on `clave`. Its values depend
 // on the period alone: DiasPeriodo's, for every table.
@@ -222,36 +195,6 @@ QVariantList DiasPeriodo(const QDate& desde, const QDate& hasta) {
     CondicionDias({}, {}, QStringLiteral("Fecha"), desde, hasta, valores);
     return valores;
 }
-// The indexes of a copy the statement finds by key and by the period's days
-// (Dias over the copy: each shape's range reads the index, not the copy).
-QStringList PorDia() { return {QStringLiteral("Código"), QStringLiteral("Fecha")}; }
-
-QVector<Copia> CopiasDeBusqueda(bool conCV, const QStringList& tablas) {
-    QVector<Copia> c;
-    for (const QString& t : tablas) c.push_back({t, {}, {QStringLiteral("Código")}});
-    if (conCV)
-        for (const char* t : {"modulo.Choferes", "modulo.Vehículos"}) c.push_back({QString::fromUtf8(t), {}, {QStringLiteral("Código")}});
-    return c;
-}
-
-// A sub-period's rows of `tabla` (the day condition of the sub-period, on
-// its key), after `antes` (a condition on other columns, or nothing).
-std::function<QString(const TramoPeriodo&, QVariantList&)> DelTramo(const QString& tabla, const QString& antes = {}) {
-    return [tabla, antes](const TramoPeriodo& t, QVariantList& valores) {
-        return antes + CondicionDias(QStringLiteral("Código"), tabla, QStringLiteral("Fecha"), t.desde, t.hasta, valores);
-    };
-}
-
-// The rows whose `columna` names a row the copy `copia` took in the same
-// piece (its rows are the sub-period's: the day condition is not run again
-// over the source): `clave` of those rows.
-std::function<QString(const TramoPeriodo&, QVariantList&)> DeLaCopia(const QString& columna, int copia, const QString& clave) {
-    return [columna, copia, clave](const TramoPeriodo& t, QVariantList& valores) {
-        valores << t.antes[copia];
-        return QStringLiteral("%1 IN (SELECT %2 FROM temp.%3 WHERE rowid > ?)").arg(Nombre(columna), Nombre(clave), CopiaTemporal(copia));
-    };
-}
-
 }  // namespace
 
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
@@ -281,13 +224,7 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     Linea(i, conCV);
     i.Valor("CampoTextoEsp30", hora);
     // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
-    QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
-    const int copiaPedidos = static_cast<int>(copias.size());
-    copias.push_back({pedidos, DelTramo(pedidos), PorDia(), kColumnasPedido});
-    // The lines of the orders the piece copied.
-    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"), DeLaCopia(QStringLiteral("Pedido"), copiaPedidos, QStringLiteral("Código")),
-                      {QStringLiteral("Código"), QStringLiteral("Pedido")}, kColumnasLinea});
-    Escribo(reporte, desde, hasta, copias, numeradas, periodo, i,
+    Escribo(reporte, numeradas, periodo, i,
             QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
                            " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido") +
                 JoinsLinea(conCV),
@@ -336,17 +273,7 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // every dispatch template orders by, so the order the rows go in shows
     // nowhere; sorting a year's wide rows before writing them cost a tenth
     // of the staging.
-    QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Clientes"), QStringLiteral("main.Vendedor"), QStringLiteral("main.Productos")});
-    const int copiaTickets = static_cast<int>(copias.size());
-    copias.push_back({tiquetes, DelTramo(tiquetes, QStringLiteral("Anulado = 0 AND Pedido > 0 AND ")), PorDia(),
-                      QStringLiteral("Código, Número, PedidoDetalle, PesoInicial, PesoFinal, Anulado, Pedido, Fecha, Local")});
-    // The lines of the tickets the piece copied; a line weighed on days of
-    // two pieces is copied once.
-    copias.push_back({QStringLiteral("modulo.PedidoClienteDetalle"), DeLaCopia(QStringLiteral("Código"), copiaTickets, QStringLiteral("PedidoDetalle")),
-                      {QStringLiteral("Código")}, kColumnasLinea + QStringLiteral(", CódigoVenta"), QStringLiteral("Código")});
-    copias.push_back({pedidos, DelTramo(pedidos), PorDia(), kColumnasPedido});
-    copias.push_back({ventas, DelTramo(ventas), PorDia(), QStringLiteral("Código, Factura, Fecha, Local")});
-    Escribo(reporte, desde, hasta, copias, tickets, periodo, i,
+    Escribo(reporte, tickets, periodo, i,
             QStringLiteral(" FROM tk") + lineas + JoinsLinea(conCV) + factura + donde,
             periodo + periodo, conteo, periodo, avance, corrida);
 }
@@ -399,14 +326,6 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
         Producto(i);
     }
     if (conCV) ChoferVehiculo(i);
-    QVector<Copia> copias = CopiasDeBusqueda(conCV, {QStringLiteral("main.Proveedores"), QStringLiteral("main.Productos")});
-    const int copiaRecepciones = static_cast<int>(copias.size());
-    copias.push_back({tabla, DelTramo(tabla), PorDia()});
-    // The lines of the receptions the piece copied.
-    copias.push_back({QStringLiteral("modulo.RecepcionesDetalle"), DeLaCopia(QStringLiteral("Recepción"), copiaRecepciones, QStringLiteral("Código")),
-                      {QStringLiteral("Código"), QStringLiteral("Recepción")}});
-    if (conTicket)
-        copias.push_back({tiquetes, DelTramo(tiquetes, QStringLiteral("Recepción > 0 AND ")), PorDia()});
-    Escribo(reporte, desde, hasta, copias, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
+    Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
             periodo, QStringLiteral("SELECT count(*)") + recepciones + donde, periodo, avance, corrida);
 }

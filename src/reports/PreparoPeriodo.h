@@ -8,10 +8,11 @@
 // Each routine stages its rows under its tag (`reporte`) and the run key
 // `corrida` (a new one when empty), replacing the rows of that tag its
 // earlier runs left (FilasRemplazadas, core/PreparoDocumentos.h). The rows
-// are read in short read transactions (IntentosLectura) and written in
-// short write transactions (EscriboPorTramos): a run that fails while reading leaves the rows before
-// it as they were; one that fails while writing leaves rows of its own key
-// that no other run reads and the next staging of the tag removes.
+// are read in one read transaction of both files, one state of the files,
+// and written after it in short write transactions (EscriboPorTramos): a
+// run that fails while reading leaves the rows before it as they were; one
+// that fails while writing leaves rows of its own key that no other run
+// reads and the next staging of the tag removes.
 // Dates: both ends of the period are included. `ámbito`: 2 the general
 // series, 3 the local series, any other value both. `avance`, when given, is
 // told of the rows written. Throws ErrorBD.

@@ -3,7 +3,6 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/ValoresAjenos.h"
-#include "tables/DiasGuardados.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/serie/Reloj.h"
 
@@ -20,10 +19,11 @@ void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ambito) {
                             .arg(serie, TasaDeAlicuota(QStringLiteral("v.Alícuota")), EsNumero(QStringLiteral("d.Precio")),
                                  EsNumero(QStringLiteral("d.CantidadDecimal")),
                                  EsMonto(QStringLiteral("d.Precio * d.CantidadDecimal")));
-    // The period in pieces of a few days in date order, each statement its
-    // own short read, so another station's save waits for one piece at most.
-    for (const auto& [primero, despues] : TramosDeDias(desde, hasta))
-        for (const QSqlRecord& f : Filas(db, sql, {primero, despues})) docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
+    // The invoices and their descriptions are read in one read transaction:
+    // one state of the file, as the report's own reading is.
+    TramoLectura lectura(db);
+    for (const QSqlRecord& f : Filas(db, sql, {TextoDia(desde), TextoDia(hasta.addDays(1))}))
+        docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
     // The invoices of the series whose date is none: no period can place
     // them, so the report cannot show them; read through the index of those
     // rows (the condition as the index has it), never the whole history. The
@@ -38,5 +38,6 @@ void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ambito) {
     }
     if (docs.isEmpty()) return;
     const QStringList d = Describo(db, docs, QString());
+    lectura.Termino();
     if (!d.isEmpty()) MsgBox(Mensaje(d, QStringLiteral("el reporte muestra esos renglones sin total")));
 }

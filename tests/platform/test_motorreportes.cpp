@@ -386,11 +386,10 @@ private slots:
         QCOMPARE(Codigos(control), codigos);
     }
 
-    // A run over its own rows reads them in pieces, each its own read
-    // transaction: another connection commits between two pieces (and
-    // never while a reading in one piece lasts), and the rows, in their
-    // order among equal keys too, are those of one reading.
-    void lecturaPorTramos() {
+    // A run reads its rows in one read transaction: another connection's
+    // commit never lands while the reading lasts, and the rows, in their
+    // order among equal keys too, are those of a reading with no one else.
+    void lecturaDeUnaVez() {
         Carpeta c;
         // Fifty thousand rows, nine in ten of the run "R" among rows of
         // another, with keys that repeat (the order among equals shows).
@@ -406,13 +405,14 @@ private slots:
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(c.Ruta(kArchivo)).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         sqlite3_busy_timeout(otra, 0);
         // While the rows are read: a commit of the other connection, without waiting.
-        auto corro = [&](bool porTramos, int* durante) {
+        int intentos = 0;
+        auto corro = [&](bool intentoEscribir, int* durante) {
             ControlReporte control;
             control.ReportFileName = rpt;
             control.SelectionFormula = QStringLiteral("{Prueba.Grupo}='R'");
-            control.LecturaPorTramos = porTramos;
-            control.Avance = [&](FaseReporte fase, int hechos, int) {
+            if (intentoEscribir) control.Avance = [&](FaseReporte fase, int hechos, int) {
                 if (fase != FaseReporte::Lectura || hechos <= 0 || hechos >= 45000) return true;
+                ++intentos;
                 bool bien = sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
                 bien = bien && sqlite3_exec(otra, "INSERT INTO Prueba (Código, Grupo) VALUES (-1, 'S')", nullptr, nullptr, nullptr) == SQLITE_OK;
                 bien = bien && sqlite3_exec(otra, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -428,21 +428,20 @@ private slots:
                 filas << qMakePair(leidas.Valor(i, QStringLiteral("Código")).toInt(), leidas.Valor(i, QStringLiteral("Monto")).toDouble());
             return filas;
         };
-        int enUna = 0, enTramos = 0;
-        const auto una = corro(false, &enUna);
-        const auto tramos = corro(true, &enTramos);
+        int sola = 0, durante = 0;
+        const auto una = corro(false, &sola);
+        const auto conOtra = corro(true, &durante);
         sqlite3_close(otra);
         QCOMPARE(una.size(), 45000);
-        QCOMPARE(tramos, una);
-        QCOMPARE(enUna, 0);
-        QVERIFY2(enTramos >= 2, qPrintable(QString::number(enTramos)));
+        QCOMPARE(conOtra, una);
+        QVERIFY2(intentos >= 2, qPrintable(QString::number(intentos)));
+        QCOMPARE(durante, 0);
     }
 
-    // A run's rows read in pieces are walked from the run's first row on,
-    // found by the condition's index: the rows other runs left before them
-    // in the table are not walked while the file is held. Counted in the
-    // engine's steps on its connection against one walk of the table.
-    void lecturaPorTramosDesdeSuPrimeraFila() {
+    // A run's rows are found by the condition's index: the rows other runs
+    // left in the table are not walked while the file is held. Counted in
+    // the engine's steps on its connection against one walk of the table.
+    void lecturaPorSuIndice() {
         Carpeta c;
         c.Ejecuto(QStringLiteral("CREATE INDEX Prueba_Grupo ON Prueba (Grupo)"));
         c.Ejecuto(QStringLiteral("INSERT INTO Prueba (Código, Nombre, Grupo, Monto) WITH RECURSIVE n(i) AS "
@@ -455,7 +454,6 @@ private slots:
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("primera.rpt"), plantilla);
         control.SelectionFormula = QStringLiteral("{Prueba.Grupo}='R'");
-        control.LecturaPorTramos = true;
         // A first run opens the engine's connection to the file.
         QVERIFY(control.Action(kAccionVistaPrevia).Bien());
         QSqlDatabase db = QSqlDatabase::database(QStringLiteral("halvenda-reporte:") + c.Ruta(kArchivo));
@@ -483,14 +481,13 @@ private slots:
         QVERIFY2(pasos * 20 < recorrido, qPrintable(QStringLiteral("%1 de %2").arg(pasos).arg(recorrido)));
     }
 
-    // A source without rowids (a saved query) read in pieces by one of its
-    // columns, each piece its own read transaction that starts with the
-    // run's hook: another connection's write waits for the piece it met and
-    // no more; when it commits between two pieces the pieces are read
-    // again, and the rows are those of one reading of one state; the last
-    // of three tries keeps its pieces as read; a hook that refuses a piece
-    // has the pieces read again after its repair, up to the last try.
-    void lecturaEnTramosPorColumna() {
+    // A source read with a check (a saved query that reads a stored
+    // period): each try one read transaction that starts with the check.
+    // Another connection's write met at the check waits for the whole
+    // reading and commits after it, so the rows are those of one state; a
+    // check that refuses has the rows read again after its repair, and one
+    // that refuses every try fails the run with nothing read.
+    void lecturaComprobada() {
         Carpeta c;
         c.Ejecuto(QStringLiteral("CREATE VIEW VistaPrueba AS SELECT * FROM Prueba"));
         // Two rows a day from 1 to 30 May (the rows of the file before are of other groups).
@@ -503,31 +500,15 @@ private slots:
                                       {"título": "Fecha", "campo": "Fecha", "ancho": 25},
                                       {"título": "Monto", "campo": "Monto", "ancho": 25}]}})";
         const QString rpt = c.Plantilla(QStringLiteral("vista.rpt"), plantilla);
-        // Six pieces of five days.
-        QVector<QPair<QVariant, QVariant>> limites;
-        for (QDate d(2024, 5, 1); d < QDate(2024, 5, 31); d = d.addDays(5))
-            limites.append({d.toString(Qt::ISODate), d.addDays(5).toString(Qt::ISODate)});
-        QCOMPARE(limites.size(), 6);
         sqlite3* otra = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(c.Ruta(kArchivo)).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        // A row of the first piece's days, of another connection.
-        int escritas = 0;
-        const auto escribo = [&] {
-            const QByteArray sql = QStringLiteral("INSERT INTO Prueba (Código, Grupo, Fecha, Monto) VALUES (%1, 'R', '2024-05-01', -1)")
-                                       .arg(1000 + escritas)
-                                       .toUtf8();
-            const int rc = sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK) ++escritas;
-            return rc;
-        };
         using Filas = QList<QPair<int, QString>>;
         ResultadoReporte resultado;
-        const auto corro = [&](const TramosFuente& tramos, const AvanceReporte& avance) {
+        const auto corro = [&](const ComprobacionLectura& comprobacion) {
             ControlReporte control;
             control.ReportFileName = rpt;
             control.SelectionFormula = QStringLiteral("{VistaPrueba.Grupo}='R'");
-            control.Tramos = tramos;
-            control.Avance = avance;
+            control.Comprobacion = comprobacion;
             resultado = control.Action(kAccionVistaPrevia);
             Filas filas;
             if (!resultado.Bien()) return filas;
@@ -537,33 +518,16 @@ private slots:
             return filas;
         };
         const auto unaLectura = [&] {
-            const Filas f = corro({}, {});
+            const Filas f = corro({});
             [&] { QVERIFY2(resultado.Bien(), qPrintable(resultado.descripcion)); }();
             return f;
         };
         const Filas antes = unaLectura();
         QCOMPARE(antes.size(), 60);
-        int llamadas = 0, reparaciones = 0;
-        bool enTransaccion = true;
-        TramosFuente tramos;
-        tramos.columna = QStringLiteral("Fecha");
-        tramos.limites = limites;
-        tramos.antesDeRepetir = [&] { ++reparaciones; };
-        const auto contada = [&](QSqlDatabase db) {
-            ++llamadas;
-            enTransaccion = enTransaccion && !sqlite3_get_autocommit(ManejadorSQLite(db));
-            return true;
-        };
 
-        // Undisturbed: one try, a transaction each piece, the rows of one reading.
-        tramos.alEmpezarTramo = contada;
-        QCOMPARE(corro(tramos, {}), antes);
-        QCOMPARE(llamadas, 6);
-        QVERIFY(enTransaccion);
-
-        // Another connection writes while the second piece is read: it waits
-        // for that piece (its lock met), and has committed before the next
-        // piece starts; the pieces are read again, in the new state.
+        // Another connection writes a row of the period once the check ran:
+        // it waits (its lock met) for the whole reading, whose rows are
+        // those before it, and commits after it.
         struct Espera {
             std::mutex m;
             std::condition_variable cv;
@@ -579,76 +543,52 @@ private slots:
                 }
                 x->cv.notify_all();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return veces < 30000 ? 1 : 0;
+                return veces < 60000 ? 1 : 0;
             },
             &espera);
         std::thread escritor;
         std::atomic<int> codigo{-1};
-        std::optional<int> vistaDespues;
-        llamadas = 0;
-        tramos.alEmpezarTramo = [&](QSqlDatabase db) {
+        int llamadas = 0, reparaciones = 0;
+        bool enTransaccion = true;
+        ComprobacionLectura comprobacion;
+        comprobacion.antesDeRepetir = [&] { ++reparaciones; };
+        comprobacion.alEmpezar = [&](QSqlDatabase db) {
             ++llamadas;
-            if (llamadas == 2) {
-                escritor = std::thread([&] { codigo = escribo(); });
-                std::unique_lock<std::mutex> l(espera.m);
-                espera.cv.wait(l, [&] { return espera.esperando; });
-            } else if (llamadas == 3) {
-                QSqlQuery q(db);
-                q.exec(QStringLiteral("SELECT count(*) FROM Prueba WHERE Código = 1000"));
-                if (q.next()) vistaDespues = q.value(0).toInt();
-            }
+            enTransaccion = enTransaccion && !sqlite3_get_autocommit(ManejadorSQLite(db));
+            escritor = std::thread([&] {
+                codigo = sqlite3_exec(otra, "INSERT INTO Prueba (Código, Grupo, Fecha, Monto) VALUES (1000, 'R', '2024-05-01', -1)",
+                                      nullptr, nullptr, nullptr);
+            });
+            std::unique_lock<std::mutex> l(espera.m);
+            espera.cv.wait(l, [&] { return espera.esperando; });
             return true;
         };
-        const Filas conEscritura = corro(tramos, {});
+        const Filas conEscritura = corro(comprobacion);
         escritor.join();
+        QVERIFY2(resultado.Bien(), qPrintable(resultado.descripcion));
         QCOMPARE(codigo.load(), SQLITE_OK);
-        QCOMPARE(vistaDespues, std::optional<int>(1));
-        QCOMPARE(llamadas, 3 + 6);
+        QCOMPARE(llamadas, 1);
+        QCOMPARE(reparaciones, 0);
+        QVERIFY(enTransaccion);
+        QCOMPARE(conEscritura, antes);
         const Filas despues = unaLectura();
         QCOMPARE(despues.size(), 61);
-        QCOMPARE(conEscritura, despues);
         sqlite3_busy_handler(otra, nullptr, nullptr);
-        sqlite3_busy_timeout(otra, 0);
 
-        // A commit after every piece: the first two tries stop at their
-        // second piece; the third keeps its pieces as read, its first piece
-        // with the rows committed before it and none after.
-        QVector<int> escritasAlTramo;
-        tramos.alEmpezarTramo = [&](QSqlDatabase) {
-            escritasAlTramo << escritas;
-            return true;
-        };
-        const int base = escritas;
-        const Filas mezcladas = corro(tramos, [&](FaseReporte fase, int hechos, int) {
-            if (fase == FaseReporte::Lectura && hechos > 0) escribo();
-            return true;
-        });
-        QVERIFY2(resultado.Bien(), qPrintable(resultado.descripcion));
-        QCOMPARE(escritasAlTramo.size(), 2 + 2 + 6);
-        const int enElUltimo = escritasAlTramo[4];
-        QCOMPARE(enElUltimo, base + 2);
-        QVERIFY(escritas > enElUltimo);
-        Filas esperadas;
-        for (const auto& f : unaLectura())
-            if (f.first < 1000 + enElUltimo) esperadas << f;
-        QCOMPARE(mezcladas, esperadas);
-
-        // The hook refuses the first piece once: repaired, the next try reads them all.
-        const Filas todas = unaLectura();
+        // The check refuses the first try once: repaired, the next try reads them all.
         llamadas = 0;
-        reparaciones = 0;
-        tramos.alEmpezarTramo = [&](QSqlDatabase) { return ++llamadas > 1; };
-        QCOMPARE(corro(tramos, {}), todas);
-        QCOMPARE(llamadas, 1 + 6);
+        comprobacion.alEmpezar = [&](QSqlDatabase) { return ++llamadas > 1; };
+        QCOMPARE(corro(comprobacion), despues);
+        QCOMPARE(llamadas, 2);
         QCOMPARE(reparaciones, 1);
         // It refuses every try: the run fails, nothing read.
         llamadas = 0;
         reparaciones = 0;
-        tramos.alEmpezarTramo = [&](QSqlDatabase) {
+        comprobacion.alEmpezar = [&](QSqlDatabase) {
             ++llamadas;
             return false;
         };
-        QVERIFY(corro(tramos, {}).isEmpty());
+        QVERIFY(corro(comprobacion).isEmpty());
         QCOMPARE(resultado.numero, FallaReporte::kLecturaRechazada);
         QCOMPARE(llamadas, 3);
         QCOMPARE(reparaciones, 2);

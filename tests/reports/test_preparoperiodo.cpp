@@ -19,6 +19,10 @@
 #include <QTest>
 #include <QTimer>
 #include <limits>
+#include <thread>
+#include <mutex>
+#include <condition_variable>
+#include <atomic>
 #include <optional>
 #include <sqlite3.h>
 
@@ -107,20 +111,6 @@ QStringList TresStagings() {
     Recepciones();
     return ComoConjunto(kPedidos) + ComoConjunto(kDespacho) + ComoConjunto(kRecepciones);
 }
-
-// The sizes of the reads' pieces while it lives.
-class Tramos {
-public:
-    explicit Tramos(int dias, std::function<void(int, int)> entre = {}) : antes_(AjusteLecturaPorTramos()) {
-        AjusteLecturaPorTramos().diasIniciales = dias;
-        AjusteLecturaPorTramos().diasMaximos = dias;
-        AjusteLecturaPorTramos().entreTramos = std::move(entre);
-    }
-    ~Tramos() { AjusteLecturaPorTramos() = antes_; }
-
-private:
-    AjusteTramos antes_;
-};
 
 // Orders, dispatches and receptions over the period and its edges, their
 // days stored in every shape a day is kept in; one order line weighed on
@@ -374,69 +364,83 @@ private slots:
         QCOMPARE(Doble(f[0], "Doble04"), neto);
     }
 
-    // The period read in pieces (one day each, the lookup tables apart)
-    // gives the rows one piece gives.
-    void piezasComoUna() {
+    // Each staging reads its rows in one read transaction of both files:
+    // another connection's write met there (a weighed line's kilograms
+    // changed) waits for the whole read and commits after it, and the rows
+    // staged are those before it, as a staging run with no one else gives.
+    // Days stored in every shape are found.
+    void otraEstacionEsperaLaLectura() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         DatosDelPeriodo();
-        QStringList enUna, enPiezas;
-        {
-            int piezas = 0;
-            Tramos t(1000, [&](int, int) { ++piezas; });
-            enUna = TresStagings();
-            // Each staging: the lookup tables, then the period.
-            QCOMPARE(piezas, 3);
-        }
-        {
-            int piezas = 0;
-            Tramos t(1, [&](int, int) { ++piezas; });
-            enPiezas = TresStagings();
-            QCOMPARE(piezas, 3 * 7);
-        }
+        const QStringList etiquetas{kPedidos, kDespacho, kRecepciones};
         // 2 lines an order on each of the 7 days; the 7 tickets of the
         // days and the two of the line weighed twice; 7 receptions.
-        QCOMPARE(enUna.size(), 14 + 9 + 7);
-        QCOMPARE(enPiezas, enUna);
-    }
-
-    // Another connection commits between two pieces: the read starts again
-    // and its rows are one state of the files, those a read after the
-    // commit gives. Committing before every piece, the third try is kept.
-    void otraEstacionEntreTramos() {
-        RelojFijo reloj(kAhora);
-        CarpetaPrueba c;
-        DatosDelPeriodo();
-        const int cli = AgregarCliente();
-        int maximo = 0;
-        {
-            // After the first day was read, an order dated on it.
-            Tramos t(1, [&](int intento, int tramo) {
-                maximo = std::max(maximo, intento);
-                if (intento == 1 && tramo == 3)
-                    AgregarPedido({.cliente = cli, .fecha = kDesde, .numero = 900, .lineas = {Granel(0, 900)}, .pesado = true});
-            });
-            Pedidos();
+        QCOMPARE(TresStagings().size(), 14 + 9 + 7);
+        QVector<QStringList> antes;
+        for (const QString& e : etiquetas) antes << ComoConjunto(e);
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(Sesion.RutaBDModulo).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        struct Espera {
+            std::mutex m;
+            std::condition_variable cv;
+            bool esperando = false;
+        } espera;
+        sqlite3_busy_handler(
+            otra,
+            [](void* e, int veces) {
+                auto* x = static_cast<Espera*>(e);
+                {
+                    std::lock_guard<std::mutex> l(x->m);
+                    x->esperando = true;
+                }
+                x->cv.notify_all();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return veces < 60000 ? 1 : 0;
+            },
+            &espera);
+        std::atomic<int> codigo{-1};
+        std::thread escritor;
+        for (int k = 0; k < 3; ++k) {
+            // Once the count is read (the staging's first notice with its
+            // total, inside the read) the other connection writes.
+            espera.esperando = false;
+            const AvanceStaging avance = [&](int, int total) {
+                if (total <= 0 || escritor.joinable()) return;
+                escritor = std::thread([&] {
+                    codigo = sqlite3_exec(otra,
+                                          "UPDATE TicketRomana SET PesoFinal = PesoFinal + 1000; "
+                                          "UPDATE PedidoClienteDetalle SET Cantidad = Cantidad + 1; "
+                                          "UPDATE Recepciones SET PesoExt = ifnull(PesoExt, 0) + 1",
+                                          nullptr, nullptr, nullptr);
+                });
+                std::unique_lock<std::mutex> l(espera.m);
+                espera.cv.wait(l, [&] { return espera.esperando; });
+            };
+            if (k == 0) PreparoPedidosPeriodo(kDesde, kHasta, false, kPedidos, 0, 0, 1, avance);
+            if (k == 1) PreparoDespachoPeriodo(kDesde, kHasta, false, kDespacho, 2, 0, 1, avance);
+            if (k == 2) PreparoRecepcionesPeriodo(kDesde, kHasta, false, kRecepciones, 1, 0, 1, avance);
+            QVERIFY(escritor.joinable());
+            escritor.join();
+            escritor = {};
+            QCOMPARE(codigo.load(), SQLITE_OK);
+            // What was staged is the state before the write.
+            const QStringList& esperadas = antes[k];
+            QCOMPARE(ComoConjunto(etiquetas[k]), esperadas);
+            // A staging now reads the write.
+            if (k == 0) Pedidos();
+            if (k == 1) Despacho();
+            if (k == 2) Recepciones();
+            QVERIFY(ComoConjunto(etiquetas[k]) != esperadas);
+            // Back as it was for the next staging.
+            QCOMPARE(sqlite3_exec(otra,
+                                  "UPDATE TicketRomana SET PesoFinal = PesoFinal - 1000; "
+                                  "UPDATE PedidoClienteDetalle SET Cantidad = Cantidad - 1; "
+                                  "UPDATE Recepciones SET PesoExt = PesoExt - 1",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
         }
-        QCOMPARE(maximo, 2);
-        const QStringList leidas = ComoConjunto(kPedidos);
-        QCOMPARE(leidas.size(), 14 + 1);
-        Pedidos();
-        QCOMPARE(leidas, ComoConjunto(kPedidos));
-
-        maximo = 0;
-        int nuevos = 0;
-        {
-            Tramos t(1, [&](int intento, int) {
-                maximo = std::max(maximo, intento);
-                AgregarPedido({.cliente = cli, .fecha = kHasta, .numero = 1000 + ++nuevos, .lineas = {Granel(0, 1)}, .pesado = true});
-            });
-            Pedidos();
-        }
-        QCOMPARE(maximo, 3);
-        // The third try is kept: its last piece, the last day's, read every
-        // order written before it.
-        QCOMPARE(int(Preparadas(kPedidos).size()), 14 + 1 + nuevos);
+        sqlite3_close(otra);
     }
 
     // The row writer reports its progress in batches, over any number of rows,

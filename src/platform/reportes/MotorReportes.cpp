@@ -125,30 +125,17 @@ int AvanceLectura(void* datos) {
     return 0;
 }
 
-// A piece of a reading in pieces: at most this many rows, or as many as
-// this many milliseconds read, whichever comes first.
-constexpr int kFilasTramo = 20000;
-constexpr int kMsTramo = 50;
-
-// Reads the rows of statements into `filas`, every column of the result,
-// the texts of the columns named in `comparadas` each held once. Several
-// statements of the same columns (the pieces of a reading) add their rows
-// one after another, each text still held once across them.
+// Reads the rows of a statement into `filas`, every column of the result,
+// the texts of the columns named in `comparadas` each held once.
 class LectorFilas {
 public:
     LectorFilas(FilasReporte& filas, const QStringList& comparadas, const AvanceReporte& avance)
         : filas_(filas), comparadas_(comparadas), avance_(avance) {}
 
-    // Reads the rows of `sql` with `valores` bound. `porTramos`: the
-    // statement's last column is the row's rowid (not kept) and its last
-    // parameter, after `valores`, the rowid after which it reads, in rowid
-    // order; it is run again from the last row read every kFilasTramo rows
-    // or kMsTramo ms, each run its own read transaction when the connection
-    // has none open, so the file is let go between pieces.
+    // Reads the rows of `sql` with `valores` bound, in one statement: one
+    // read transaction when the connection has none open.
     // Throws std::runtime_error with SQLite's message.
-    // In pieces (porTramos) the rows after rowid `despuesDe` are read.
-    void Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores, bool porTramos = false,
-             sqlite3_int64 despuesDe = std::numeric_limits<sqlite3_int64>::min());
+    void Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores);
 
 private:
     FilasReporte& filas_;
@@ -165,7 +152,7 @@ private:
     std::vector<bool> comparada_, porValor_;
 };
 
-void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores, bool porTramos, sqlite3_int64 despuesDe) {
+void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw std::runtime_error("El controlador de base de datos no es SQLite.");
     sqlite3_stmt* st = nullptr;
@@ -181,9 +168,7 @@ void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& 
         }
     } fin{h, st};
     for (int i = 0; i < valores.size(); ++i) LigoValor(st, i + 1, valores[i]);
-    const int desde = static_cast<int>(valores.size()) + 1;
-    if (porTramos) sqlite3_bind_int64(st, desde, despuesDe);
-    const int n = sqlite3_column_count(st) - (porTramos ? 1 : 0);
+    const int n = sqlite3_column_count(st);
     if (!empezada_) {
         empezada_ = true;
         n_ = n;
@@ -202,9 +187,6 @@ void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& 
     if (avance_) sqlite3_progress_handler(h, 10000, AvanceLectura, &avanceSQL);
     constexpr int kMuestra = 1024;
     FilasReporte& filas = filas_;
-    QElapsedTimer tramo;
-    tramo.start();
-    int enTramo = 0;
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
         if (filas.size() > 0 && filas.size() % kMuestra == 0)
@@ -226,63 +208,36 @@ void LectorFilas::Leo(QSqlDatabase& db, const QString& sql, const QVariantList& 
             }
         }
         if (avance_ && filas.size() % 5000 == 0) avance_(FaseReporte::Lectura, filas.size(), 0);
-        if (porTramos && (++enTramo >= kFilasTramo || tramo.elapsed() >= kMsTramo)) {
-            // The piece ends: the statement reset ends its read, and the
-            // next piece starts after the last row read.
-            const sqlite3_int64 ultima = sqlite3_column_int64(st, n);
-            sqlite3_reset(st);
-            if (avance_) avance_(FaseReporte::Lectura, filas.size(), 0);
-            sqlite3_bind_int64(st, desde, ultima);
-            enTramo = 0;
-            tramo.restart();
-        }
     }
     if (r != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
 }
 
 void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores, const QStringList& comparadas,
-              FilasReporte& filas, const AvanceReporte& avance, bool porTramos = false,
-              sqlite3_int64 despuesDe = std::numeric_limits<sqlite3_int64>::min()) {
-    LectorFilas(filas, comparadas, avance).Leo(db, sql, valores, porTramos, despuesDe);
+              FilasReporte& filas, const AvanceReporte& avance) {
+    LectorFilas(filas, comparadas, avance).Leo(db, sql, valores);
 }
 
-// Reads a source in the pieces of `tramos` (TramosFuente): `sql` reads one
-// piece, its last two parameters, after `valores`, the piece's limits. Each
-// piece is a read transaction of its own, told to `avance` once it ends.
-// When another connection committed between two pieces the pieces are read
-// again, and the last try's rows are kept as they were read. Returns false
-// when the pieces' own check stopped every try (the rows are then empty).
-bool LeoEnTramos(QSqlDatabase& db, const QString& sql, const QVariantList& valores, const QStringList& comparadas,
-                 const TramosFuente& tramos, FilasReporte& filas, const AvanceReporte& avance) {
-    const int intentos = std::max(1, tramos.intentos);
+// Reads a source whose rows are the run's only while `comprobacion`'s check
+// holds (ComprobacionLectura): each try one read transaction, the check
+// first, then every row. Returns false when the check refused every try
+// (the rows are then empty).
+bool LeoComprobado(QSqlDatabase& db, const QString& sql, const QVariantList& valores, const QStringList& comparadas,
+                   const ComprobacionLectura& comprobacion, FilasReporte& filas, const AvanceReporte& avance) {
+    const int intentos = std::max(1, comprobacion.intentos);
     for (int intento = 1;; ++intento) {
-        const bool ultimo = intento >= intentos;
         filas = FilasReporte();
-        LectorFilas lector(filas, comparadas, avance);
-        QVector<qint64> primeras;
-        bool unEstado = true, rechazada = false;
-        for (const auto& [desde, hasta] : tramos.limites) {
-            {
-                TramoLectura tramo(db);
-                if (tramos.alEmpezarTramo && !tramos.alEmpezarTramo(db)) {
-                    rechazada = true;
-                    break;
-                }
-                if (primeras.isEmpty()) primeras = tramo.Versiones();
-                else if (tramo.Versiones() != primeras) unEstado = false;
-                // A try already read in two states is not read on, but the last.
-                if (!unEstado && !ultimo) break;
-                lector.Leo(db, sql, valores + QVariantList{desde, hasta});
-                tramo.Termino();
-            }
-            if (avance) avance(FaseReporte::Lectura, filas.size(), 0);
+        // Each try starts with the bar told, outside its read.
+        if (avance && intento > 1) avance(FaseReporte::Lectura, 0, 0);
+        bool bien = false;
+        {
+            TramoLectura lectura(db);
+            bien = comprobacion.alEmpezar(db);
+            if (bien) LeoFilas(db, sql, valores, comparadas, filas, avance);
+            lectura.Termino();
         }
-        if (!rechazada && (unEstado || ultimo)) return true;
-        if (ultimo) {
-            filas = FilasReporte();
-            return false;
-        }
-        if (rechazada && tramos.antesDeRepetir) tramos.antesDeRepetir();
+        if (bien) return true;
+        if (intento >= intentos) return false;
+        if (comprobacion.antesDeRepetir) comprobacion.antesDeRepetir();
     }
 }
 
@@ -596,18 +551,6 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
         return Falla(FallaReporte::kErrorDatos, QString::fromUtf8(e.what()));
     }
 
-    // A run's own rows are read in pieces when the source is a table with
-    // rowids (a view, or a table without them, is read at once).
-    bool porTramos = false;
-    if (LecturaPorTramos) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT type, sql FROM sqlite_schema WHERE name = ? COLLATE NOCASE"));
-        q.addBindValue(p.tabla);
-        if (!q.exec()) return Falla(FallaReporte::kErrorDatos, q.lastError().text());
-        porTramos = q.next() && q.value(0).toString() == QLatin1String("table") &&
-                    !q.value(1).toString().contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive);
-    }
-
     // The source's columns (a table or a view).
     QStringList columnas;
     QHash<QString, QString> tipos;
@@ -623,10 +566,6 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
     }
     if (columnas.isEmpty())
         return Falla(FallaReporte::kErrorDatos, QStringLiteral("No existe la tabla \"%1\" en \"%2\".").arg(p.tabla, ruta));
-    // A column of its own named as the rowid hides it.
-    for (const QString& c : columnas)
-        for (const char* nombre : {"rowid", "_rowid_", "oid"})
-            if (c.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0) porTramos = false;
     for (const QString& campo : p.Campos()) {
         bool esta = false;
         for (const QString& c : columnas) esta = esta || c.compare(campo, Qt::CaseInsensitive) == 0;
@@ -655,31 +594,6 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
     QString sql = QStringLiteral("SELECT ") + (seleccion.isEmpty() ? QStringLiteral("*") : seleccion.join(QStringLiteral(", "))) +
                   QStringLiteral(" FROM ") + IdentificadorSQL(p.tabla);
     if (!condicion.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condicion.sql;
-    // In pieces: the rows in rowid order, each piece from the row after the
-    // last one read, found by the rowid (no index, so a piece never sorts
-    // the rows of the pieces after it).
-    QString sqlTramos;
-    if (porTramos)
-        sqlTramos = QStringLiteral("SELECT ") + (seleccion.isEmpty() ? QStringLiteral("*") : seleccion.join(QStringLiteral(", "))) +
-                    QStringLiteral(", rowid FROM ") + IdentificadorSQL(p.tabla) + QStringLiteral(" NOT INDEXED WHERE ") +
-                    (condicion.sql.isEmpty() ? QString() : QStringLiteral("(") + condicion.sql + QStringLiteral(") AND ")) +
-                    QStringLiteral("rowid > ? ORDER BY rowid");
-    // In pieces by a column of the source, each piece the rows between two
-    // of the column's values.
-    QString sqlColumna;
-    if (Tramos.Hay()) {
-        QString columna;
-        for (const QString& c : columnas)
-            if (c.compare(Tramos.columna, Qt::CaseInsensitive) == 0) columna = c;
-        if (columna.isEmpty())
-            return Falla(FallaReporte::kErrorDatos,
-                         QStringLiteral("La tabla \"%1\" no tiene la columna \"%2\".").arg(p.tabla, Tramos.columna));
-        const QString id = IdentificadorSQL(columna);
-        sqlColumna = QStringLiteral("SELECT ") + (seleccion.isEmpty() ? QStringLiteral("*") : seleccion.join(QStringLiteral(", "))) +
-                     QStringLiteral(" FROM ") + IdentificadorSQL(p.tabla) + QStringLiteral(" WHERE ") +
-                     (condicion.sql.isEmpty() ? QString() : QStringLiteral("(") + condicion.sql + QStringLiteral(") AND ")) + id +
-                     QStringLiteral(" >= ? AND ") + id + QStringLiteral(" < ?");
-    }
     const std::vector<CampoOrden> orden = CamposOrden(p, tipos);
     QStringList comparadas;
     for (const CampoOrden& c : orden) comparadas << c.campo;
@@ -688,33 +602,20 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
 
     if (Avance) Avance(FaseReporte::Lectura, 0, 0);
     try {
-        if (Tramos.Hay()) {
-            if (!LeoEnTramos(db, sqlColumna, condicion.valores, comparadas, Tramos, trabajo->datos.filas, Avance))
+        if (Comprobacion.Hay()) {
+            if (!LeoComprobado(db, sql, condicion.valores, comparadas, Comprobacion, trabajo->datos.filas, Avance))
                 return Falla(FallaReporte::kLecturaRechazada, QStringLiteral("Las filas leídas no son las del reporte."));
-        } else if (porTramos) {
-            // The pieces walk the table in rowid order from the first row the
-            // condition takes, found first through the condition's own index
-            // ("+rowid" keeps SQLite from walking the table for it): the rows
-            // other runs left before it are not walked over while the file is
-            // held. None taken, nothing is read.
-            const QString primera = QStringLiteral("SELECT min(+rowid) FROM ") + IdentificadorSQL(p.tabla) +
-                                    (condicion.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion.sql);
-            const QVariant inicio = Valor(db, primera, condicion.valores);
-            const sqlite3_int64 despuesDe =
-                inicio.isNull() ? std::numeric_limits<sqlite3_int64>::max() : std::max(inicio.toLongLong(), std::numeric_limits<sqlite3_int64>::min() + 1) - 1;
-            LeoFilas(db, sqlTramos, condicion.valores, comparadas, trabajo->datos.filas, Avance, true, despuesDe);
         } else {
             LeoFilas(db, sql, condicion.valores, comparadas, trabajo->datos.filas, Avance);
         }
         if (!OrdenoFilas(ManejadorSQLite(db), trabajo->datos.filas, orden, Avance)) {
             trabajo->datos.filas = FilasReporte();
-            // Ordered by SQL (a field holds a blob): a reading in pieces is
-            // made again at once, in one read transaction with the pieces'
-            // check.
+            // Ordered by SQL (a field holds a blob): a checked reading is
+            // made again at once, in one read transaction with its check.
             std::optional<TramoLectura> una;
-            if (Tramos.Hay()) {
+            if (Comprobacion.Hay()) {
                 una.emplace(db);
-                if (Tramos.alEmpezarTramo && !Tramos.alEmpezarTramo(db))
+                if (!Comprobacion.alEmpezar(db))
                     return Falla(FallaReporte::kLecturaRechazada, QStringLiteral("Las filas leídas no son las del reporte."));
             }
             LeoFilas(db, sql + OrdenReporte(orden), condicion.valores, comparadas, trabajo->datos.filas, Avance);

@@ -134,29 +134,19 @@ public:
 // Installs a sink (nullptr removes it); returns the one before.
 SumideroReportes* FijarSumideroReportes(SumideroReportes* sumidero);
 
-// A source read in pieces split by one of its columns (a saved query that
-// has no rowids to read by): piece i is the source's rows, among those the
-// selection formula picks, whose `columna` is >= limites[i].first and <
-// limites[i].second. The caller gives limits whose pieces together are
-// exactly the rows it wants, each row in one piece. Each piece is its own
-// short read transaction (TramoLectura), so another station's save waits for
-// one piece at most. When another connection committed between two pieces,
-// the pieces are read again, up to `intentos` tries, and the last try's
-// pieces are kept as they were read (each piece one state of the file).
-// The rows are then sorted as a single reading's.
-struct TramosFuente {
-    QString columna;
-    QVector<QPair<QVariant, QVariant>> limites;
+// A source whose rows are the run's only while a check made in the same
+// read holds (a saved query that reads a period the run stored): each try
+// is one read transaction that runs `alEmpezar` on the connection the rows
+// are read from and, when it holds, reads every row, so the rows are one
+// state of the file and the check holds for all of them. False ends the
+// try: `antesDeRepetir` runs outside any transaction (what the check found
+// put back as it must be) and the read is made again; once `intentos` tries
+// are spent the run fails with kLecturaRechazada.
+struct ComprobacionLectura {
     int intentos = 3;
-    // Run at the start of each piece inside its read transaction, on the
-    // connection the rows are read from, before the piece's rows. False
-    // ends this try: the pieces are read again after `antesDeRepetir`, and
-    // once the tries are spent the run fails with kLecturaRechazada.
-    std::function<bool(QSqlDatabase)> alEmpezarTramo;
-    // Run outside any transaction before a try that follows one stopped by
-    // `alEmpezarTramo` (what the pieces check put back as it must be).
+    std::function<bool(QSqlDatabase)> alEmpezar;
     std::function<void()> antesDeRepetir;
-    bool Hay() const { return !limites.isEmpty(); }
+    bool Hay() const { return bool(alEmpezar); }
 };
 
 // The report control. A window adds it as a child under its name (Cr1 ...),
@@ -192,17 +182,8 @@ public:
     // out or shown. Not called when the run fails before its rows are read.
     std::function<bool()> LecturaTerminada;
 
-    // The rows the selection formula picks are the run's own (staged for
-    // it): no other connection writes or removes them while it lasts. They
-    // are then read in short pieces in the table's rowid order, each its
-    // own read transaction, so another station's save waits for a piece at
-    // most, never for the whole reading; the rows are the ones a single
-    // read gives. A view is read at once, unless Tramos gives its pieces.
-    bool LecturaPorTramos = false;
-    // A source read in pieces by one of its columns, instead of at once:
-    // each piece is told to Avance once it is read (FaseReporte::Lectura,
-    // the rows read so far), outside its transaction.
-    TramosFuente Tramos;
+    // A source read with a check in its read transaction (ComprobacionLectura).
+    ComprobacionLectura Comprobacion;
 
     // Starts a run: 7 preview, 1 print on the default printer.
     ResultadoReporte Action(int accion);
