@@ -15,7 +15,9 @@
 // whole, keeps every row off its page foot, prints each group's heading
 // with its first row and its total with its last, every total right over
 // rows carried from the page before, and does so again with its last row
-// at a page foot; so does every printed document.
+// at a page foot; so does every printed document. And no template, at any
+// count of rows up to three pages, leaves a page with a total or its
+// report footer and no row before it.
 #include "core/AnilloReportes.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
