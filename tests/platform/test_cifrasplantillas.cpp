@@ -1144,12 +1144,23 @@ private slots:
         for (const ColumnaReporte& c : p.detalle.columnas) muestra(c.campo, c.formato);
         deBanda(p.pieReporte);
         deBanda(p.piePagina);
-        QStringList campos = muestras.keys();
-        campos.sort();
         QSet<QString> ajustados, deGrupo;
         for (const ColumnaReporte& c : p.detalle.columnas)
             if (c.ajustar && !c.campo.isEmpty()) ajustados << c.campo;
         for (const GrupoReporte& g : p.grupos) deGrupo << g.campo;
+        // The pages are placed by the group fields and the wrapped columns
+        // (and what shows or hides them) alone: the runs hold those, each
+        // run's rows being blocks made whole; every field when written.
+        const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS");
+        QStringList campos = muestras.keys();
+        if (carpeta.isEmpty()) {
+            QSet<QString> colocan = ajustados + deGrupo;
+            for (const ColumnaReporte& c : p.detalle.columnas)
+                if (c.ajustar) colocan << c.mostrarSi << c.ocultarSi;
+            colocan.remove(QString());
+            campos = QStringList(colocan.cbegin(), colocan.cend());
+        }
+        campos.sort();
 
         QStringList faltas;
         for (const int porGrupo : {0, 3, 1}) {
@@ -1201,7 +1212,6 @@ private slots:
                     faltas << caso + QStringLiteral("%1 encabezados de %2 grupos").arg(encabezados).arg(cuantosGrupos);
                 if (totales != (p.grupos.isEmpty() || !p.grupos[0].pie.existe ? 0 : cuantosGrupos))
                     faltas << caso + QStringLiteral("%1 totales de %2 grupos").arg(totales).arg(cuantosGrupos);
-                const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS");
                 if (!carpeta.isEmpty() && c.Paginas() > paginasAntes && paginasAntes > 0) {
                     QPdfWriter pdf(carpeta + QStringLiteral("/pie-%1-%2-%3.pdf").arg(nombre).arg(porGrupo).arg(n));
                     pdf.setPageLayout(DisenoReporte(p));
