@@ -15,7 +15,9 @@
 // whole, keeps every row off its page foot, prints each group's heading
 // with its first row and its total with its last, every total right over
 // rows carried from the page before, and does so again with its last row
-// at a page foot; so does every printed document.
+// at a page foot; so does every printed document. And no template, at any
+// count of rows up to three pages, leaves a page with a total or its
+// report footer and no row before it.
 #include "core/AnilloReportes.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
@@ -519,10 +521,32 @@ QString NombreBanda(const PlantillaReporte& p, const BandaColocada& b) {
     return QStringLiteral("una banda");
 }
 
+// Whether a placed band is a total: a group's footer or the report footer.
+bool EsPie(const PlantillaReporte& p, const BandaColocada& b) {
+    if (b.clase != BandaColocada::Banda) return false;
+    if (b.banda == &p.pieReporte) return true;
+    for (const GrupoReporte& g : p.grupos)
+        if (b.banda == &g.pie) return true;
+    return false;
+}
+
+// The totals of a page with no row before them on it (above them only the
+// page's header, its column titles, other totals).
+QStringList PiesSinFila(const PlantillaReporte& p, const QVector<BandaColocada>& bandas, int pagina) {
+    QStringList r;
+    bool fila = false;
+    for (const BandaColocada& b : bandas) {
+        fila = fila || b.clase == BandaColocada::Detalle;
+        if (!fila && EsPie(p, b)) r << QStringLiteral("página %1: %2 sin una fila antes en su página").arg(pagina + 1).arg(NombreBanda(p, b));
+    }
+    return r;
+}
+
 // What a run misprints at its page feet: a band, or the ink of a text or a
 // line, over the page's footer or past the margins; a group's heading on
 // another page than its first row, or its total on another page than its
-// last row; a sum, average or count other than its rows' (a group's rows
+// last row; a total or the report footer with no row before it on its
+// page; a sum, average or count other than its rows' (a group's rows
 // carried over a page foot included).
 QStringList FaltasAlPie(const PlantillaReporte& p, const DatosReporte& d, const ComposicionReporte& c) {
     QStringList r;
@@ -547,6 +571,7 @@ QStringList FaltasAlPie(const PlantillaReporte& p, const DatosReporte& d, const 
                 ultima = b.fila;
             }
         }
+        r += PiesSinFila(p, bandas[i], i);
         for (const BandaColocada& b : bandas[i]) {
             const QString nombre = NombreBanda(p, b);
             const double limite = b.clase == BandaColocada::PiePagina ? fondo : pie;
@@ -1021,7 +1046,9 @@ private slots:
             QVERIFY(grabados.Ultima().filas > 0);
             corridas << control.Trabajo()->TodasLasPaginas();
             const TrabajoReporte& t = *control.Trabajo();
-            alPie << FaltasAlPie(t.plantilla, t.datos, *t.composicion) + FaltasConUltimaAlPie(t);
+            // With HALVENDA_MUESTRAS set, its runs with the last row of a page at its foot are written there.
+            alPie << FaltasAlPie(t.plantilla, t.datos, *t.composicion) +
+                         FaltasConUltimaAlPie(t, QStringLiteral("%1-%2").arg(plantilla.chopped(4)).arg(corridas.size()));
         };
         if (plantilla == kEtiquetaPedido || plantilla == kEtiquetaAutorizacionCarga) {
             QVERIFY(PreparoImpresionPedido(s.pedido, corrida));
@@ -1072,6 +1099,129 @@ private slots:
         }
         QVERIFY2(alPie.isEmpty(), qPrintable(alPie.join(QLatin1Char('\n'))));
         if (variasPaginas) QVERIFY2(corridas.first().size() >= 2, qPrintable(QString::number(corridas.first().size())));
+    }
+
+    // Every template over rows made for it, at every count of rows from one
+    // to three pages, so that its report footer and its totals fall at
+    // every place of a page, its foot included: the rows in one group, in
+    // groups of three and in groups of one, every fourth row taller (a long
+    // text in each wrapped column). No page holds a total or the report
+    // footer without a row before it, nor is without rows; every row is
+    // placed once and in order, each group's heading and total once, the
+    // report footer once, on the last page. With HALVENDA_MUESTRAS set,
+    // each run whose last page is new (its last rows went over with the
+    // totals) is written there (pie-PLANTILLA-GRUPOS-FILAS.pdf).
+    void pieConSusFilas_data() { cifrasEnteras_data(); }
+    void pieConSusFilas() {
+        QFETCH(QString, ruta);
+        const PlantillaReporte p = CargoPlantilla(ruta);
+        const QString nombre = QFileInfo(ruta).completeBaseName();
+        // Each field's sample: a date, a number or a text, as the template formats it.
+        QHash<QString, QVariant> muestras;
+        auto muestra = [&](const QString& campo, const QString& formato) {
+            if (campo.isEmpty()) return;
+            const Clase clase = ClaseDe(formato, campo);
+            QVariant& v = muestras[campo];
+            if (clase == Clase::Fecha) v = QDate(2024, 3, 5);
+            else if (clase != Clase::Ninguna) v = 1.0;
+            else if (!v.isValid()) v = QStringLiteral("A");
+        };
+        auto deBanda = [&](const BandaReporte& b) {
+            for (const ElementoReporte& e : b.elementos) {
+                muestra(e.campo, e.formato);
+                for (const MarcaTexto& m : MarcasDe(e.texto))
+                    if (m.clase.isNull()) muestra(m.nombre, m.formato);
+            }
+        };
+        for (const QString& campo : p.Campos()) muestra(campo, {});
+        deBanda(p.encabezadoReporte);
+        deBanda(p.encabezadoPagina);
+        for (const GrupoReporte& g : p.grupos) {
+            deBanda(g.encabezado);
+            deBanda(g.pie);
+        }
+        deBanda(BandaReporte{true, p.detalle.alto, p.detalle.elementos});
+        for (const ColumnaReporte& c : p.detalle.columnas) muestra(c.campo, c.formato);
+        deBanda(p.pieReporte);
+        deBanda(p.piePagina);
+        QSet<QString> ajustados, deGrupo;
+        for (const ColumnaReporte& c : p.detalle.columnas)
+            if (c.ajustar && !c.campo.isEmpty()) ajustados << c.campo;
+        for (const GrupoReporte& g : p.grupos) deGrupo << g.campo;
+        // The pages are placed by the group fields and the wrapped columns
+        // (and what shows or hides them) alone: the runs hold those, each
+        // run's rows being blocks made whole; every field when written.
+        const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS");
+        QStringList campos = muestras.keys();
+        if (carpeta.isEmpty()) {
+            QSet<QString> colocan = ajustados + deGrupo;
+            for (const ColumnaReporte& c : p.detalle.columnas)
+                if (c.ajustar) colocan << c.mostrarSi << c.ocultarSi;
+            colocan.remove(QString());
+            campos = QStringList(colocan.cbegin(), colocan.cend());
+        }
+        campos.sort();
+
+        QStringList faltas;
+        for (const int porGrupo : {0, 3, 1}) {
+            if (porGrupo > 0 && p.grupos.isEmpty()) break;
+            const QString grupos = porGrupo == 0 ? QStringLiteral("un grupo") : QStringLiteral("grupos de %1").arg(porGrupo);
+            auto valor = [&](const QString& campo, int fila) -> QVariant {
+                if (deGrupo.contains(campo)) return QStringLiteral("G%1").arg(porGrupo == 0 ? 0 : fila / porGrupo, 4, 10, QLatin1Char('0'));
+                if (ajustados.contains(campo) && fila % 4 == 3) return kNombre;
+                return muestras.value(campo);
+            };
+            int paginasAntes = 0;
+            for (int n = 1; n <= 2000 && faltas.size() < 20; ++n) {
+                DatosReporte d;
+                d.filas.FijoColumnas(campos);
+                QVector<QVariant> valores(campos.size());
+                for (int i = 0; i < n; ++i) {
+                    for (int k = 0; k < campos.size(); ++k) valores[k] = valor(campos[k], i);
+                    d.filas.Agrego(valores.data());
+                }
+                const ComposicionReporte c(p, d);
+                if (c.Paginas() > 3) break;
+                const QString caso = QStringLiteral("%1 filas, %2: ").arg(n).arg(grupos);
+                int siguiente = 0, reporte = 0, cuantosGrupos = 0, encabezados = 0, totales = 0;
+                for (int i = 0; i < c.Paginas(); ++i) {
+                    const QVector<BandaColocada> bandas = c.Bandas(i);
+                    for (const QString& f : PiesSinFila(p, bandas, i)) faltas << caso + f;
+                    bool fila = false;
+                    for (const BandaColocada& b : bandas) {
+                        if (b.clase == BandaColocada::Detalle) {
+                            if (b.fila != siguiente) faltas << caso + QStringLiteral("página %1: la fila %2 donde va la %3").arg(i + 1).arg(b.fila + 1).arg(siguiente + 1);
+                            siguiente = b.fila + 1;
+                            fila = true;
+                        } else if (b.banda == &p.pieReporte) {
+                            ++reporte;
+                            if (i + 1 != c.Paginas()) faltas << caso + QStringLiteral("el pie del reporte en la página %1 de %2").arg(i + 1).arg(c.Paginas());
+                        } else {
+                            for (const GrupoReporte& g : p.grupos) {
+                                encabezados += b.banda == &g.encabezado;
+                                totales += b.banda == &g.pie;
+                            }
+                        }
+                    }
+                    if (!fila && p.detalle.existe) faltas << caso + QStringLiteral("página %1 sin filas").arg(i + 1);
+                }
+                if (!p.grupos.isEmpty()) cuantosGrupos = porGrupo == 0 ? 1 : (n + porGrupo - 1) / porGrupo;
+                if (siguiente != n) faltas << caso + QStringLiteral("%1 filas puestas").arg(siguiente);
+                if (reporte != (p.pieReporte.existe ? 1 : 0)) faltas << caso + QStringLiteral("%1 pies del reporte").arg(reporte);
+                if (encabezados != (p.grupos.isEmpty() || !p.grupos[0].encabezado.existe ? 0 : cuantosGrupos))
+                    faltas << caso + QStringLiteral("%1 encabezados de %2 grupos").arg(encabezados).arg(cuantosGrupos);
+                if (totales != (p.grupos.isEmpty() || !p.grupos[0].pie.existe ? 0 : cuantosGrupos))
+                    faltas << caso + QStringLiteral("%1 totales de %2 grupos").arg(totales).arg(cuantosGrupos);
+                if (!carpeta.isEmpty() && c.Paginas() > paginasAntes && paginasAntes > 0) {
+                    QPdfWriter pdf(carpeta + QStringLiteral("/pie-%1-%2-%3.pdf").arg(nombre).arg(porGrupo).arg(n));
+                    pdf.setPageLayout(DisenoReporte(p));
+                    pdf.setResolution(300);
+                    QVERIFY(PintoReporte(pdf, c.Paginas(), [&c](int i) { return c.Pagina(i); }));
+                }
+                paginasAntes = c.Paginas();
+            }
+        }
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }
 
     // A text of figures kept as text (a reference) is a figure to the

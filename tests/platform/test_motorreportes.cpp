@@ -143,6 +143,25 @@ const QByteArray kListado = R"({
     {"tipo": "suma", "campo": "Monto", "formato": "#,##0.00", "x": 100, "ancho": 30}]}
 })";
 
+// Zones and their clients, each with a heading and a total; the report
+// footer ALTO mm high.
+const QByteArray kZonas = R"({
+  "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Zona", "Cliente"]},
+  "encabezadoReporte": {"alto": 10, "elementos": [{"tipo": "texto", "texto": "ZONAS", "ancho": 60}]},
+  "encabezadoPágina": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "Página {#Página} de {#Páginas}", "ancho": 60}]},
+  "grupos": [
+    {"campo": "Zona", "encabezado": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "Zona {Zona}", "ancho": 60}]},
+     "pie": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "Total zona {Zona}", "ancho": 60},
+                                      {"tipo": "suma", "campo": "Monto", "formato": "#,##0", "x": 100, "ancho": 30}]}},
+    {"campo": "Cliente", "encabezado": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "Cliente {Cliente}", "ancho": 60}]},
+     "pie": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "Total cliente {Cliente}", "ancho": 60},
+                                      {"tipo": "suma", "campo": "Monto", "formato": "#,##0", "x": 100, "ancho": 30}]}}],
+  "detalle": {"alto": 5, "títulos": {"alto": 6}, "columnas": [{"título": "Monto", "campo": "Monto", "ancho": 30, "formato": "#,##0"}]},
+  "pieReporte": {"alto": ALTO, "elementos": [{"tipo": "texto", "texto": "Total general", "ancho": 60},
+                                           {"tipo": "suma", "campo": "Monto", "formato": "#,##0", "x": 100, "ancho": 30}]},
+  "piePágina": {"alto": 7, "elementos": [{"tipo": "texto", "texto": "pie", "ancho": 60}]}
+})";
+
 // The listing with `elementos` first in its page header, `alto` mm high.
 QByteArray ListadoConEncabezado(int alto, const QByteArray& elementos) {
     QByteArray p = kListado;
@@ -917,6 +936,70 @@ private slots:
         const QStringList todo = TextosDe(paginas);
         QCOMPARE(todo[todo.indexOf(QStringLiteral("Total Z")) + 1], QStringLiteral("120,00"));
         QCOMPARE(todo[todo.indexOf(QStringLiteral("Total general")) + 1], QStringLiteral("1.379,75"));
+    }
+
+    // A listing of zones and clients whose totals and report footer close
+    // on the last rows of a page, at every count of rows up to three pages:
+    // no page holds a total or the report footer without a row before it
+    // (the last rows go over with them), nothing is placed twice or lost,
+    // every page says "Página N de M" right. A report footer taller than a
+    // page still ends the run, on a page of its own after every row.
+    void totalesConSusFilas_data() {
+        QTest::addColumn<int>("altoPie");
+        QTest::newRow("pie de 10 mm") << 10;
+        QTest::newRow("pie de media página") << 120;
+        QTest::newRow("pie más alto que la página") << 300;
+    }
+    void totalesConSusFilas() {
+        QFETCH(int, altoPie);
+        QByteArray texto = kZonas;
+        texto.replace("ALTO", QByteArray::number(altoPie));
+        const PlantillaReporte p = LeoPlantilla(texto, QStringLiteral("zonas.rpt"));
+        // Letter, 12 mm margins, below the page header and titles.
+        const bool cabe = altoPie <= 279.4 - 12 - 12 - 7 - 6 - 6;
+        int tresPaginas = 0;
+        for (int n = 1; n <= 400; ++n) {
+            DatosReporte d;
+            d.filas.FijoColumnas({QStringLiteral("Zona"), QStringLiteral("Cliente"), QStringLiteral("Monto")});
+            for (int i = 0; i < n; ++i) {
+                QVariant fila[] = {QStringLiteral("Z%1").arg(i / 12, 3, 10, QLatin1Char('0')), QStringLiteral("C%1").arg(i / 4, 3, 10, QLatin1Char('0')), 1.0};
+                d.filas.Agrego(fila);
+            }
+            const ComposicionReporte c(p, d);
+            if (c.Paginas() > 3) break;
+            if (c.Paginas() == 3) ++tresPaginas;
+            const QString caso = QStringLiteral("%1 filas: ").arg(n);
+            int siguiente = 0, totales = 0, pies = 0;
+            for (int i = 0; i < c.Paginas(); ++i) {
+                bool fila = false;
+                for (const BandaColocada& b : c.Bandas(i)) {
+                    if (b.clase == BandaColocada::Detalle) {
+                        QVERIFY2(b.fila == siguiente, qPrintable(caso + QString::number(b.fila)));
+                        ++siguiente;
+                        fila = true;
+                    }
+                    const bool total = b.banda == &p.grupos[0].pie || b.banda == &p.grupos[1].pie;
+                    totales += total;
+                    if (b.banda == &p.pieReporte) {
+                        ++pies;
+                        QVERIFY2(i + 1 == c.Paginas(), qPrintable(caso + QStringLiteral("pie en la página %1").arg(i + 1)));
+                    }
+                    // Only a report footer taller than a page stands alone, on the last page.
+                    if ((total || b.banda == &p.pieReporte) && !fila)
+                        QVERIFY2(!cabe && b.banda == &p.pieReporte, qPrintable(caso + QStringLiteral("total sin fila en la página %1").arg(i + 1)));
+                }
+                QVERIFY2(fila || (!cabe && i + 1 == c.Paginas()), qPrintable(caso + QStringLiteral("página %1 sin filas").arg(i + 1)));
+                const QStringList t = TextosDe({c.Pagina(i)});
+                QVERIFY2(t.contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(c.Paginas())), qPrintable(caso + t.join(u'|')));
+            }
+            QCOMPARE(siguiente, n);
+            QCOMPARE(totales, (n + 11) / 12 + (n + 3) / 4);
+            QCOMPARE(pies, 1);
+            const QStringList todo = TextosDe(CompongoReporte(p, d));
+            QCOMPARE(todo.count(QStringLiteral("Total general")), 1);
+            QCOMPARE(todo[todo.indexOf(QStringLiteral("Total general")) + 1], QString::number(n));
+        }
+        QVERIFY(tresPaginas > 0);
     }
 
     // The rows are read once when the run starts: the preview keeps them.

@@ -418,6 +418,9 @@ public:
     Compositor(const PlantillaReporte& p, const DatosReporte& d, const AvanceReporte& avance) : p_(p), d_(d), avance_(avance) {
         papel_ = p.Papel();
         limite_ = papel_.height() - p.margenes.bottom() - (p.piePagina.existe ? p.piePagina.alto : 0);
+        // The room of a page after the first, below its header and column titles.
+        libre_ = limite_ - p.margenes.top() - (p.encabezadoPagina.existe ? p.encabezadoPagina.alto : 0) -
+                 (p.detalle.existe && p.detalle.titulos ? p.detalle.altoTitulos : 0);
         bandas_.push_back(nullptr);
         Coloco();
         // The bands went in page by page: each page's are those from its
@@ -544,12 +547,17 @@ private:
             }
             if (i > 0)
                 for (int g = niveles - 1; g >= cambio; --g) Pie(g, inicio[g], i);
-            // A group's heading goes on the page of its first row, and a
-            // group's total on the page of its last: the heading is placed
-            // only with the headings after it, the row as it grows and the
-            // total that closes on it; the row only with that total.
+            // A group's heading goes on the page of its first row, and the
+            // totals that close on a row (the report footer after the last)
+            // on the page of that row: the heading is placed only with the
+            // headings after it, the row as it grows and those totals; the
+            // row only with the totals. So no page holds a total or the
+            // report footer without a row before it: the row goes over with them.
             const double alto = p_.detalle.existe ? AltoFila(i) : 0;
-            const double total = TotalTrasFila(i);
+            double encabezados = 0;
+            for (int g = cambio; g < niveles; ++g)
+                if (p_.grupos[g].encabezado.existe) encabezados += p_.grupos[g].encabezado.alto;
+            const double total = ColaTrasFila(i, encabezados + alto);
             for (int g = cambio; g < niveles; ++g) {
                 inicio[g] = i;
                 int fin = i + 1;
@@ -604,17 +612,29 @@ private:
         return alto;
     }
 
-    // The height of the first group total placed right after a row: the
-    // innermost footer of the groups that end on it (0 when none ends).
-    double TotalTrasFila(int fila) const {
+    // The height of the bands placed right after a row that stay on its
+    // page: the totals of the groups that end on it, innermost first, and
+    // after the last row the report footer; as many of them, in that order,
+    // as fit a page with the row and `encima` (the row and the headings over
+    // it). A band that does not fit even so (taller than a page) goes on by
+    // itself.
+    double ColaTrasFila(int fila, double encima) const {
         const int niveles = static_cast<int>(p_.grupos.size());
+        const bool ultima = fila + 1 >= Filas();
         // The outermost level that ends on the row (every level on the last row).
-        int cierra = fila + 1 >= Filas() ? 0 : niveles;
+        int cierra = ultima ? 0 : niveles;
         for (int g = 0; g < cierra; ++g)
             if (!Igual(fila, fila + 1, columnasGrupo_[g])) cierra = g;
-        for (int g = niveles - 1; g >= cierra; --g)
-            if (p_.grupos[g].pie.existe) return p_.grupos[g].pie.alto;
-        return 0;
+        double cola = 0;
+        bool cabe = true;
+        auto sigue = [&](const BandaReporte& b) {
+            if (!cabe || !b.existe) return;
+            if (encima + cola + b.alto <= libre_ + 1e-6) cola += b.alto;
+            else cabe = false;
+        };
+        for (int g = niveles - 1; g >= cierra; --g) sigue(p_.grupos[g].pie);
+        if (ultima) sigue(p_.pieReporte);
+        return cola;
     }
 
     bool MismoGrupo(int g, int a, int b) const {
@@ -855,6 +875,7 @@ private:
     std::vector<int> inicios_;  // each page's first placement (and one past the last page's)
     QSizeF papel_;
     double limite_ = 0;
+    double libre_ = 0;
     double y_ = 0;
     int pagina_ = 0;
     int paginas_ = 1;

@@ -43,9 +43,9 @@
 // program's Spanish order (Á with A, Ñ after N, case ignored). A group footer's
 // "suma", "promedio" and "cuenta" cover the group, the report bands cover every
 // row, the page bands the rows of the page. A group's heading goes on the page
-// of its first row and its footer on the page of its last: where the page
-// foot leaves no room for the footer after the last row, the row goes over
-// with it.
+// of its first row, its footer on the page of its last and the report footer
+// on the page of the last row: where the page foot leaves no room for the
+// footers that close on a row, the row goes over with them.
 #include <QColor>
 #include <QImage>
 #include <QMarginsF>
