@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(w->Texto(2), QStringLiteral("DOS"));
     }
 
-    // Esc and a close request while an edit is open ask first, No by
+    // Esc, Ctrl+F4 and a close request while an edit is open ask first, No by
     // default: No keeps the edit and what was typed; Sí leaves the edit
     // unsaved and closes the window.
     void cierre() {
@@ -402,9 +402,16 @@ private slots:
         QVERIFY(w->isVisible());
         QVERIFY(w->Edicion.Editando());
         QCOMPARE(nombre->text(), QStringLiteral("AB"));
+        // Ctrl+F4 asks the same.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        nombre->setFocus();
+        QTest::keyClick(nombre, Qt::Key_F4, Qt::ControlModifier);
+        QTRY_COMPARE(mensajes.preguntasNo.size(), 3);
+        QVERIFY(w->isVisible());
         mensajes.Responder({vbYes});
         QTest::keyClick(nombre, Qt::Key_Escape);
-        QCOMPARE(mensajes.preguntasNo.size(), 3);
+        QCOMPARE(mensajes.preguntasNo.size(), 4);
         QVERIFY(!w->isVisible());
         QVERIFY(!w->Edicion.Editando());
         QCOMPARE(DatoModulo(QStringLiteral("SELECT group_concat(Nombre) FROM Choferes")).toString(), QStringLiteral("A"));
@@ -656,13 +663,10 @@ private slots:
         QTest::mouseClick(c->CmdModificar, Qt::LeftButton);
         auto* marco = qobject_cast<QMdiSubWindow*>(c->parentWidget());
         QVERIFY(marco);
-        // Ctrl+F4 and the frame's close ask before an edit is left; No keeps it.
+        // The frame's close asks before an edit is left; No keeps it.
         MensajesGuionados mensajes;
-        area.setActiveSubWindow(marco);
-        QTest::keyClick(c->txtFields[1], Qt::Key_F4, Qt::ControlModifier);
-        QCOMPARE(mensajes.preguntasNo, QStringList{kPreguntaDejoEdicion});
         QVERIFY(!marco->close());
-        QCOMPARE(mensajes.preguntasNo.size(), 2);
+        QCOMPARE(mensajes.preguntasNo, QStringList{kPreguntaDejoEdicion});
         QVERIFY(cliente);
         QVERIFY(c->Edicion.Editando());
         QTest::mouseClick(c->Cancel, Qt::LeftButton);
