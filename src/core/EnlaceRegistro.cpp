@@ -2,6 +2,7 @@
 
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/Grilla.h"
+#include "platform/controles/GrillaDatos.h"
 #include "platform/controles/Mensajes.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/numeros/ValoresCaja.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <memory>
 #include <optional>
@@ -20,6 +22,31 @@ namespace {
 
 // The mark's colour on a grid cell, as the grid takes colours (blue, green, red).
 constexpr qint64 kAmbarCelda = 0x8AE0FF;
+
+// A text box that cannot show a stored value whole (longer than a line box
+// holds, or a text its editor would give back otherwise) shows it read-only,
+// so it is never written back; it is editable again for a value it shows
+// whole (a box the window made read-only stays so).
+template <class Caja>
+void BloqueoSiNoEntero(Caja* caja, bool entero, bool& bloqueada) {
+    if (!entero && !caja->isReadOnly()) {
+        caja->setReadOnly(true);
+        bloqueada = true;
+    } else if (entero && bloqueada) {
+        caja->setReadOnly(false);
+        bloqueada = false;
+    }
+}
+
+// The text of a box of several lines: the document's own text (its plain
+// text turns no-break spaces into blanks and line separators into line
+// breaks), its paragraphs joined as the stored value joined its lines.
+template <class Caja>
+QString TextoMultilinea(const Caja* caja, bool crlf) {
+    QString t = caja->document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    return t;
+}
 
 void MarcoCaja(QWidget* caja, bool marcar, const QString& guardado) {
     if (marcar)
@@ -38,13 +65,27 @@ EnlaceCajas::Acceso EnlaceCajas::De(QWidget* caja) {
     a.marca = [c = QPointer<QWidget>(caja)](bool marcar, const QString& guardado) { MarcoCaja(c, marcar, guardado); };
     if (auto* l = qobject_cast<QLineEdit*>(caja)) {
         a.texto = [l] { return l->text(); };
-        a.fijo = [l](const QString& t) { l->setText(t); };
+        a.fijo = [l, bloqueada = std::make_shared<bool>(false)](const QString& t) {
+            const bool entero = t.size() <= l->maxLength();
+            BloqueoSiNoEntero(l, entero, *bloqueada);
+            l->setText(entero ? t : InicioTextoCelda(t, kCaracteresAyudaCelda));
+        };
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) {
-        a.texto = [p] { return p->toPlainText(); };
-        a.fijo = [p](const QString& t) { p->setPlainText(t); };
+        auto crlf = std::make_shared<bool>(false);
+        a.texto = [p, crlf] { return TextoMultilinea(p, *crlf); };
+        a.fijo = [p, crlf, bloqueada = std::make_shared<bool>(false)](const QString& t) {
+            *crlf = t.contains(QStringLiteral("\r\n"));
+            p->setPlainText(t);
+            BloqueoSiNoEntero(p, TextoMultilinea(p, *crlf) == t, *bloqueada);
+        };
     } else if (auto* t = qobject_cast<QTextEdit*>(caja)) {
-        a.texto = [t] { return t->toPlainText(); };
-        a.fijo = [t](const QString& x) { t->setPlainText(x); };
+        auto crlf = std::make_shared<bool>(false);
+        a.texto = [t, crlf] { return TextoMultilinea(t, *crlf); };
+        a.fijo = [t, crlf, bloqueada = std::make_shared<bool>(false)](const QString& x) {
+            *crlf = x.contains(QStringLiteral("\r\n"));
+            t->setPlainText(x);
+            BloqueoSiNoEntero(t, TextoMultilinea(t, *crlf) == x, *bloqueada);
+        };
     } else if (auto* c = qobject_cast<QComboBox*>(caja)) {
         a.texto = [c] { return c->currentText(); };
         a.fijo = [c](const QString& x) {
@@ -153,6 +194,11 @@ EnlaceCajas::Acceso EnlaceCajas::Celda(Grilla* grilla, std::function<int()> dond
 bool EnlaceCajas::Cambiada(int enlace) const {
     const Enlace& e = enlaces_[enlace];
     return e.acceso.texto() != e.mostrado;
+}
+
+QString EnlaceCajas::TextoEnlazado(const QWidget* caja) const {
+    const int i = Indice(caja);
+    return i >= 0 ? enlaces_[i].acceso.texto() : QString();
 }
 
 int EnlaceCajas::Indice(const QWidget* caja) const {

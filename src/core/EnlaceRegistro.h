@@ -62,7 +62,9 @@ public:
         std::function<void(bool marcar, const QString& guardado)> marca;
         QPointer<QWidget> caja;  // the box itself, when the place is a widget
     };
-    // A line box, a box of several lines, a combo (its text), a check box
+    // A line box, a box of several lines (its text given back with the
+    // stored value's line breaks, CR LF or LF; a text it cannot show whole,
+    // as a line box longer than it holds, shows read-only), a combo (its text), a check box
     // (a stored flag as every flag shows, `MarcaGuardada`: a text that is no
     // number shows the third state; given back as it came until the clerk
     // changes the box) or a date box (yyyy-MM-dd).
@@ -78,6 +80,9 @@ public:
     // Whether the clerk changed the box since it last showed the stored value.
     bool Cambiada(const QWidget* caja) const;
     bool Cambiada(int enlace) const;
+    // What a bound box gives as its text (a box of several lines with the
+    // stored value's line breaks); empty when it is not bound.
+    QString TextoEnlazado(const QWidget* caja) const;
     int Enlaces() const { return enlaces_.size(); }
     // Whether the box carries the mark of a value another station changed.
     bool Marcada(int enlace) const { return enlaces_[enlace].marcada; }

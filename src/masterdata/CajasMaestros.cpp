@@ -151,6 +151,7 @@ void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno
             MuestroOpciones(v, uno, cero);
             if (alMostrar) alMostrar();
         });
+    for (QRadioButton* b : {uno, cero}) e->Sigo(b, &QRadioButton::toggled);
     e->SetDataSource(datos);
 }
 
@@ -168,6 +169,7 @@ void EnlazoPosicion(ControlDatos* datos, const QString& campo, QComboBox* combo)
             if (!v.isValid()) return;
             combo->setCurrentIndex(PosicionGuardada(v, combo->count()));
         });
+    e->Sigo(combo, &QComboBox::currentIndexChanged);
     e->SetDataSource(datos);
 }
 
@@ -188,5 +190,6 @@ void EnlazoFecha(ControlDatos* datos, const QString& campo, SelectorFecha* fecha
             else
                 fecha->MostrarTexto(TextoDeValor(v, ClaseValor::Fecha));
         });
+    e->Sigo(fecha, &QDateEdit::dateChanged);
     e->SetDataSource(datos);
 }

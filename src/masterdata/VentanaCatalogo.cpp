@@ -297,9 +297,9 @@ bool VentanaCatalogo::TeclaPrevia(QKeyEvent* e) {
         MuestroAyuda(HelpContextID);
         return true;
     }
-    // Esc presses "Cerrar" (disabled while an edit is open).
-    if (e->key() == Qt::Key_Escape && cmdRefresh->isEnabled()) {
-        cmdRefresh->click();
+    // Esc presses "Cerrar"; while an edit is open it first asks whether to leave it.
+    if (e->key() == Qt::Key_Escape) {
+        CierroConEscape();
         return true;
     }
     return false;
@@ -308,10 +308,26 @@ bool VentanaCatalogo::TeclaPrevia(QKeyEvent* e) {
 void VentanaCatalogo::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         e->accept();
-        if (cmdRefresh->isEnabled()) cmdRefresh->click();
+        CierroConEscape();
         return;
     }
     Ventana::keyPressEvent(e);
+}
+
+void VentanaCatalogo::CierroConEscape() {
+    if (cmdRefresh->isEnabled()) {
+        cmdRefresh->click();
+        return;
+    }
+    if (cmdUpdate->isEnabled() && DejoEdicion() && cmdRefresh->isEnabled()) cmdRefresh->click();
+}
+
+bool VentanaCatalogo::DejoEdicion() {
+    if (!cmdUpdate->isEnabled()) return true;
+    // The default answer keeps the edit and what was typed.
+    if (!PreguntaNo(kPreguntaDejoEdicion)) return false;
+    Cancel_Click();
+    return !cmdUpdate->isEnabled();
 }
 
 void VentanaCatalogo::closeEvent(QCloseEvent* e) {
@@ -319,8 +335,8 @@ void VentanaCatalogo::closeEvent(QCloseEvent* e) {
     // until it ended (closed again then, it closes).
     if (picBuscando->NiegoCierre(e)) return;
     unsetCursor();
-    // No close while an edit is open.
-    if (cmdUpdate->isEnabled()) {
+    // An edit open closes only once the clerk agrees to leave it unsaved.
+    if (cmdUpdate->isEnabled() && !DejoEdicion()) {
         e->ignore();
         return;
     }

@@ -36,6 +36,10 @@ class ListaEnlazada;
 class QLabel;
 class QPushButton;
 
+// The question before a record being edited is left unsaved (Esc, Ctrl+F4, the close box).
+inline const QString kPreguntaDejoEdicion =
+    QStringLiteral("Hay cambios del registro que no se han guardado. ¿Desea cerrar la ventana sin guardarlos?");
+
 class VentanaCatalogo : public Ventana {
 public:
     ~VentanaCatalogo() override;
@@ -79,6 +83,11 @@ public:
     virtual void cmdAdd_Click();
     virtual void CmdModificar_Click();
     virtual void Cancel_Click();
+    // Asks whether to leave the open edit unsaved (No by default) and, if
+    // so, cancels it; true when no edit is open any more.
+    bool DejoEdicion();
+    // Esc: "Cerrar", after DejoEdicion while an edit is open.
+    void CierroConEscape();
     virtual void cmdUpdate_Click();
     virtual void cmdDelete_Click();
     void cmdRefresh_Click();

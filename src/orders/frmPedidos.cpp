@@ -827,7 +827,12 @@ ContenidoPedido frmPedidos::Contenido() const {
     ContenidoPedido c;
     c.Cliente = ElCliente;
     c.Fecha = Fecha->date();
-    c.TextoObservacion = Observacion->toPlainText();
+    // A remark the clerk left as the edit showed it goes back as stored (the
+    // box shows a stored CR LF, a separator or a long remark otherwise).
+    if (const RegistroMostrado* m = Mostrado(); m && ModoEdicion && enlace_->Indice(Observacion) >= 0)
+        c.TextoObservacion = enlace_->Cambiada(Observacion) ? enlace_->TextoEnlazado(Observacion) : m->observacion;
+    else
+        c.TextoObservacion = Observacion->toPlainText();
     c.Local = Check1->isChecked();
     // The number the window itself proposed, as plain digits.
     const LecturaCaja numero = LeoCaja(Pedido->text(), {QStringLiteral("Pedido"), 0, kMontoMaximo, false, true});

@@ -140,7 +140,10 @@ bool EnCurso(const QString& clave) {
     sqlite3* h = nullptr;
     const int rc = Bloqueo(archivo, false, &h);
     if (rc == SQLITE_OK) {
-        // Free: the run ended without removing its file (it crashed).
+        // Free: the run ended without removing its file (it crashed). With
+        // its lock held here, what its taking left goes too (the file's
+        // journal keeps the name the lease was locked under), then the file.
+        for (const QString& resto : {ArchivoTomandose(clave) + QStringLiteral("-journal"), ArchivoTomandose(clave)}) QFile::remove(resto);
         QFile::remove(archivo);
         sqlite3_close_v2(h);
         return false;

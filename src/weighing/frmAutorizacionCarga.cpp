@@ -208,7 +208,9 @@ void frmAutorizacionCarga::Aceptar_Click() {
     d.vehiculoGuardado = guardados && !Enlace->Cambiada(Vehiculos);
     d.fechaGuardada = guardados && !Enlace->Cambiada(FechaCarga);
     d.fechaCarga = FechaCarga->Value();
-    d.guia = Guia->text();
+    // In that edit a guide the clerk left as it showed stays as stored (an
+    // empty guide writes none): a long one shows only its start.
+    d.guia = guardados && !Enlace->Cambiada(Guia) ? QString() : Guia->text();
     d.edicion = FuncionCarga == 2;
     QString rechazo;
     try {

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
 
@@ -242,18 +243,63 @@ private slots:
         for (const char* pid : {"../../etc/passwd", "-1", "42a", "", "12345678901"})
             QTest::newRow(pid) << QStringLiteral("1: POSIX ADVISORY WRITE %1 08:01:77 0 EOF\n").arg(QString::fromUtf8(pid)) << QString();
         QTest::newRow("nameless first") << QStringLiteral("1: POSIX ADVISORY WRITE 7 08:01:77 0 EOF\n") + otro << QStringLiteral("otro-4242");
+        // The shared memory of a file in WAL: only its write lock (byte 120) keeps a writer waiting.
+        QTest::newRow("WAL writer") << QStringLiteral("1: POSIX ADVISORY WRITE 4242 08:01:99 120 120\n") << QStringLiteral("otro-4242");
+        QTest::newRow("WAL writer over a range") << QStringLiteral("1: POSIX ADVISORY WRITE 4242 08:01:99 118 EOF\n") << QStringLiteral("otro-4242");
+        QTest::newRow("WAL reader") << QStringLiteral("1: POSIX ADVISORY READ 4242 08:01:99 123 123\n") << QString();
+        QTest::newRow("WAL shared byte") << QStringLiteral("1: POSIX ADVISORY READ 4242 08:01:99 128 128\n") << QString();
+        QTest::newRow("WAL checkpoint") << QStringLiteral("1: POSIX ADVISORY WRITE 4242 08:01:99 121 121\n") << QString();
     }
     void cerrojosDeOtroPrograma() {
         QFETCH(QString, cerrojos);
         QFETCH(QString, nombre);
         QStringList pedidos;
-        const QString dado = ProgramaEnCerrojos(cerrojos, {QStringLiteral("08:01:77"), QStringLiteral("08:01:ab")}, QStringLiteral("100"),
+        const qint64 fin = std::numeric_limits<qint64>::max();
+        const QVector<CerrojoQueDetiene> claves{
+            {QStringLiteral("08:01:77"), 0, fin, false}, {QStringLiteral("08:01:ab"), 0, fin, false}, {QStringLiteral("08:01:99"), 120, 120, true}};
+        const QString dado = ProgramaEnCerrojos(cerrojos, claves, QStringLiteral("100"),
                                                 [&pedidos](const QString& pid) {
                                                     pedidos << pid;
                                                     return pid == QLatin1String("7") ? QString() : QStringLiteral("otro-") + pid;
                                                 });
         QCOMPARE(dado, nombre);
         for (const QString& pid : pedidos) QVERIFY2(pid == QLatin1String("4242") || pid == QLatin1String("7"), qPrintable(pid));
+    }
+
+    // With the main file in WAL, another program reading it keeps no save
+    // waiting: the notice names the module file and the program writing it.
+    void avisoNombraElArchivoTenido() {
+        CarpetaPrueba c;
+        Tablas();
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("PRAGMA journal_mode=WAL"));
+        CerrarConexiones();
+        const auto empiezo = [](QProcess& p, const QString& ruta, const char* sql) {
+            p.start(QStringLiteral("sqlite3"), {ruta});
+            if (!p.waitForStarted()) return false;
+            p.write(sql);
+            p.write("\nSELECT 'listo';\n");
+            QByteArray leido;
+            while (!leido.contains("listo") && p.waitForReadyRead(30000)) leido += p.readAllStandardOutput();
+            return leido.contains("listo");
+        };
+        const auto termino = [](QProcess& p) {
+            p.write("ROLLBACK;\n.quit\n");
+            p.closeWriteChannel();
+            QVERIFY(p.waitForFinished(30000));
+        };
+        QProcess lector, escritor;
+        if (!empiezo(lector, Sesion.RutaBDPrincipal, "BEGIN; SELECT count(*) FROM EsperaT;")) QSKIP("sqlite3 is not installed");
+        QVERIFY(empiezo(escritor, Sesion.RutaBDModulo, "BEGIN IMMEDIATE;"));
+        AvisoGuionado aviso;
+        aviso.cancelarEn = 1;
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, Guardo(true));
+        QCOMPARE(aviso.textos.size(), 1);
+        QCOMPARE(aviso.textos.first(),
+                 kTextoEsperaGuardado + QStringLiteral("\r\n") +
+                     kTextoEsperaOtroPrograma.arg(QLatin1Char('"') + Sesion.RutaBDModulo + QLatin1Char('"'), QStringLiteral("sqlite3")));
+        termino(escritor);
+        termino(lector);
+        QCOMPARE(Cuenta(BD::Principal, QStringLiteral("EsperaT"), QStringLiteral("nuestra")), 0);
     }
 
     // Another program of this machine holding the file is named in the notice.

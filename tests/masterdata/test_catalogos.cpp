@@ -382,16 +382,42 @@ private slots:
         QCOMPARE(w->Texto(2), QStringLiteral("DOS"));
     }
 
+    // Esc, Ctrl+F4 and a close request while an edit is open ask first, No by
+    // default: No keeps the edit and what was typed; Sí leaves the edit
+    // unsaved and closes the window.
     void cierre() {
         CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
         AgregarChofer(QStringLiteral("A"));
         auto w = Choferes();
         w->show();
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
-        // Neither Esc nor a close request closes the window while an edit is open.
-        QTest::keyClick(w->txtFields[1], Qt::Key_Escape);
+        auto* nombre = qobject_cast<QLineEdit*>(w->txtFields[1]);
+        QTest::keyClick(nombre, Qt::Key_End);
+        QTest::keyClicks(nombre, QStringLiteral("B"));
+        QTest::keyClick(nombre, Qt::Key_Escape);
+        QCOMPARE(mensajes.preguntasNo, QStringList{kPreguntaDejoEdicion});
         QVERIFY(!w->close());
+        QCOMPARE(mensajes.preguntasNo.size(), 2);
         QVERIFY(w->isVisible());
+        QVERIFY(w->Edicion.Editando());
+        QCOMPARE(nombre->text(), QStringLiteral("AB"));
+        // Ctrl+F4 asks the same.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        nombre->setFocus();
+        QTest::keyClick(nombre, Qt::Key_F4, Qt::ControlModifier);
+        QTRY_COMPARE(mensajes.preguntasNo.size(), 3);
+        QVERIFY(w->isVisible());
+        mensajes.Responder({vbYes});
+        QTest::keyClick(nombre, Qt::Key_Escape);
+        QCOMPARE(mensajes.preguntasNo.size(), 4);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->Edicion.Editando());
+        QCOMPARE(DatoModulo(QStringLiteral("SELECT group_concat(Nombre) FROM Choferes")).toString(), QStringLiteral("A"));
+        // Browsing again: Esc closes at once.
+        w->show();
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
         QTest::mouseClick(w->Cancel, Qt::LeftButton);
         QTest::keyClick(w->BuscarPalabra, Qt::Key_F1);
         QVERIFY(w->isVisible());
@@ -637,8 +663,12 @@ private slots:
         QTest::mouseClick(c->CmdModificar, Qt::LeftButton);
         auto* marco = qobject_cast<QMdiSubWindow*>(c->parentWidget());
         QVERIFY(marco);
+        // The frame's close asks before an edit is left; No keeps it.
+        MensajesGuionados mensajes;
         QVERIFY(!marco->close());
+        QCOMPARE(mensajes.preguntasNo, QStringList{kPreguntaDejoEdicion});
         QVERIFY(cliente);
+        QVERIFY(c->Edicion.Editando());
         QTest::mouseClick(c->Cancel, Qt::LeftButton);
         QTest::mouseClick(c->cmdRefresh, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -9,6 +9,7 @@
 #include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "support/ValoresRaros.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -605,14 +606,51 @@ private slots:
         QCOMPARE(mensajes.mensajes.size(), 2);
     }
 
+    // A stored value a box cannot show as stored (line ends of other
+    // programs, a NUL, a no-break space, a line or paragraph separator, bytes
+    // that are no UTF-8, a BLOB, 40.000 characters) in a box of every kind:
+    // the clerk changes only the phone and saves; every other column keeps
+    // each of its bytes.
+    void cajasIntactas_data() { FilasValoresRaros(); }
+    void cajasIntactas() {
+        QFETCH(ValorRaro, valor);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int codigo = AgregarCliente({.nombre = QStringLiteral("ALFA"), .codCli = QStringLiteral("A1")});
+        // Line, multi-line, number, date, pick (combo and hidden code), check and option boxes.
+        GuardoRaro(Principal(), QStringLiteral("Clientes"), codigo,
+                   {QStringLiteral("Email"), QStringLiteral("CampoAux01"), QStringLiteral("NombreReal"), QStringLiteral("Dirección"),
+                    QStringLiteral("PorcentDesc01"), QStringLiteral("MontoLímiteCrédito"), QStringLiteral("CantidadFacturasCredito"),
+                    QStringLiteral("FechaCumpleanos"), QStringLiteral("FechaRegistro"), QStringLiteral("TipoContribuyente"),
+                    QStringLiteral("PrecioPorDefecto"), QStringLiteral("TipoPago"), QStringLiteral("Zona"), QStringLiteral("Grupo"),
+                    QStringLiteral("VIP"), QStringLiteral("Inactivo"), QStringLiteral("BloqueoVendedor"),
+                    QStringLiteral("JurídicoNatural"), QStringLiteral("DomiciliadoResidente")},
+                   valor);
+        const QStringList antes = FotoFila(Principal(), QStringLiteral("Clientes"), codigo, {QStringLiteral("Teléfono")});
+        auto w = Abro();
+        w->show();
+        Busco(*w, QStringLiteral("a1"));
+        QCOMPARE(w->Texto(1), QStringLiteral("ALFA"));
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        auto* telefono = qobject_cast<QLineEdit*>(w->txtFields[4]);
+        telefono->selectAll();
+        QTest::keyClicks(telefono, QStringLiteral("0212-1234567"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QCOMPARE(CampoCliente(QStringLiteral("ALFA"), "Teléfono").toString(), QStringLiteral("0212-1234567"));
+        QCOMPARE(FotoFila(Principal(), QStringLiteral("Clientes"), codigo, {QStringLiteral("Teléfono")}), antes);
+    }
+
     void cierreConEdicion() {
         CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
         AgregarCliente();
         auto w = Abro();
         w->show();
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
         QTest::keyClick(w->txtFields[1], Qt::Key_Escape);
         QVERIFY(!w->close());
+        QCOMPARE(mensajes.preguntasNo, (QStringList{kPreguntaDejoEdicion, kPreguntaDejoEdicion}));
         QVERIFY(w->isVisible());
         QTest::mouseClick(w->Cancel, Qt::LeftButton);
         QVERIFY(w->close());

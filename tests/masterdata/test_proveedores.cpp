@@ -11,6 +11,7 @@
 #include "support/BuscadorGuionado.h"
 #include "support/MensajesDurante.h"
 #include "support/Semillas.h"
+#include "support/ValoresRaros.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -398,6 +399,37 @@ private slots:
         QCOMPARE(f->value(6).toInt(), 0);
         QCOMPARE(f->value(7).toInt(), 0);
         QCOMPARE(f->value(8).toString(), QStringLiteral("j-1"));  // stored as typed
+    }
+
+    // A stored value a box cannot show as stored in a box of every kind the
+    // window has (line, multi-line, pick, options): the clerk changes only
+    // the phone and saves; every other column keeps each of its bytes.
+    void cajasIntactas_data() { FilasValoresRaros(); }
+    void cajasIntactas() {
+        QFETCH(ValorRaro, valor);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarProveedor({.nombre = QStringLiteral("ALFA"), .codProv = QStringLiteral("A1")});
+        const int codigo = Valor(Principal(), QStringLiteral("SELECT Código FROM Proveedores WHERE Nombre = 'ALFA'")).toInt();
+        GuardoRaro(Principal(), QStringLiteral("Proveedores"), codigo,
+                   {QStringLiteral("Email"), QStringLiteral("Contacto"), QStringLiteral("CampoAux01"), QStringLiteral("NombreReal"),
+                    QStringLiteral("CuentaContable"), QStringLiteral("Dirección"), QStringLiteral("TipoContribuyente"),
+                    QStringLiteral("JurídicoNatural"), QStringLiteral("DomiciliadoResidente")},
+                   valor);
+        const QStringList antes = FotoFila(Principal(), QStringLiteral("Proveedores"), codigo, {QStringLiteral("Teléfono")});
+        auto w = Abro();
+        w->show();
+        Busco(*w, QStringLiteral("a1"));
+        QCOMPARE(w->Texto(1), QStringLiteral("ALFA"));
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        auto* telefono = qobject_cast<QLineEdit*>(w->txtFields[4]);
+        telefono->selectAll();
+        QTest::keyClicks(telefono, QStringLiteral("0212-1234567"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT Teléfono FROM Proveedores WHERE Código = ?"), {codigo}).toString(),
+                 QStringLiteral("0212-1234567"));
+        QCOMPARE(FotoFila(Principal(), QStringLiteral("Proveedores"), codigo, {QStringLiteral("Teléfono")}), antes);
     }
 
     void nuevoRepetidoYModificacion() {

@@ -16,6 +16,7 @@
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "support/ValoresRaros.h"
 #include "tables/Comparacion.h"
 #include "core/AnilloReportes.h"
 
@@ -703,6 +704,41 @@ private slots:
         for (auto it = antes.cbegin(); it != antes.cend(); ++it)
             if (!escritas.contains(it.key()))
                 QCOMPARE(it.key() + QLatin1Char('=') + despues.value(it.key()), it.key() + QLatin1Char('=') + it.value());
+    }
+
+    // A remark stored as the box cannot show it (line ends of other
+    // programs, a NUL, a no-break space, a separator, bytes that are no
+    // UTF-8, a BLOB, 40.000 characters): the clerk changes only the day and
+    // saves; the remark, and every column an edit does not write by design,
+    // keeps each of its bytes.
+    void observacionIntacta_data() { FilasValoresRaros(); }
+    void observacionIntacta() {
+        QFETCH(ValorRaro, valor);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int p = AgregarPedido({.numero = 77, .lineas = {Sacos(AgregarProducto({.tamanoLote = 40}), 2)}});
+        GuardoRaro(Conexion(BD::Modulo), QStringLiteral("PedidoCliente"), p, {QStringLiteral("Observación")}, valor);
+        const QStringList escritas{QStringLiteral("Fecha"), QStringLiteral("FechaAnterior"), QStringLiteral("ClienteAnterior"),
+                                   QStringLiteral("ModificadoEl"), QStringLiteral("UsuarioModificado")};
+        const QStringList antes = FotoFila(Conexion(BD::Modulo), QStringLiteral("PedidoCliente"), p, escritas);
+        auto w = Selector(1);
+        bool visto = false;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            visto = true;
+            v->Fecha->SetValue(kAhora.date().addDays(1));
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            return 1;
+        });
+        DobleClic(*w, p);
+        QVERIFY(visto);
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Fecha FROM PedidoCliente WHERE Código = ?"), {p}).toString(),
+                 QStringLiteral("2024-05-21"));
+        QCOMPARE(FotoFila(Conexion(BD::Modulo), QStringLiteral("PedidoCliente"), p, escritas), antes);
     }
 
     // An order line as a file may hold it: sacks or kilograms the grid's

@@ -45,6 +45,9 @@ constexpr int kFilas = 2 * kFilasPorTramo + 500;
 // The environment variable that makes this program a sweeper of the leases
 // of the module file it names, until it is killed.
 const char* const kBarrido = "HALVENDA_PRUEBA_BARRIDO";
+// The one that makes it a run holding a lease of the module file it names
+// (its key on a line) until it is killed.
+const char* const kArriendo = "HALVENDA_PRUEBA_ARRIENDO";
 
 // Counts, for each write transaction of a connection, the rows it changed
 // in the shared files (not in its temporary tables).
@@ -404,6 +407,43 @@ private slots:
         QCOMPARE(QDir(CarpetaCorridas()).entryList(QDir::Files).size(), 0);
     }
 
+    // A run killed while it holds its lease leaves its lease file and what
+    // taking it left; another station's look at the leases removes every
+    // one of them once it finds the lease free, and no file of a live run.
+    void restosDeCorridaCaida() {
+        CarpetaPrueba c;
+        QVERIFY(QDir().mkpath(CarpetaCorridas()));
+        const auto empiezo = [](QProcess& p) -> QString {
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QString::fromLatin1(kArriendo), Sesion.RutaBDModulo);
+            p.setProcessEnvironment(entorno);
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(QCoreApplication::applicationFilePath(), {});
+            QByteArray leido;
+            while (!leido.contains('\n') && p.waitForReadyRead(30000)) leido += p.readAllStandardOutput();
+            return QString::fromLatin1(leido).trimmed();
+        };
+        const auto de = [](const QString& clave) {
+            return QDir(CarpetaCorridas()).entryList({clave + QLatin1Char('*')}, QDir::Files | QDir::Hidden, QDir::Name);
+        };
+        QProcess viva, caida;
+        const QString claveViva = empiezo(viva), claveCaida = empiezo(caida);
+        QCOMPARE(claveViva.size(), 32);
+        QCOMPARE(claveCaida.size(), 32);
+        const QStringList deViva = de(claveViva);
+        QVERIFY2(deViva.contains(claveViva + QStringLiteral(".corrida")), qPrintable(deViva.join(QLatin1Char(' '))));
+        caida.kill();
+        QVERIFY(caida.waitForFinished(30000));
+        QVERIFY(de(claveCaida).contains(claveCaida + QStringLiteral(".corrida")));
+        QVERIFY(TablaUsosMultiples::OtraEnCurso({}));
+        QCOMPARE(de(claveCaida), QStringList());
+        QCOMPARE(de(claveViva), deViva);
+        viva.kill();
+        QVERIFY(viva.waitForFinished(30000));
+        QVERIFY(!TablaUsosMultiples::OtraEnCurso({}));
+        QCOMPARE(QDir(CarpetaCorridas()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     // A lease that cannot be taken says so in Spanish, with the folder.
     void arriendoImposible() {
         CarpetaPrueba c;
@@ -435,6 +475,14 @@ int main(int argc, char** argv) {
         std::fputs("barriendo\n", stdout);
         std::fflush(stdout);
         for (;;) TablaUsosMultiples::OtraEnCurso({});
+    }
+    if (qEnvironmentVariableIsSet(kArriendo)) {
+        QCoreApplication app(argc, argv);
+        FijoRutasBases(QString(), qEnvironmentVariable(kArriendo), QString(), QString());
+        const TablaUsosMultiples::CorridaEnCurso corrida;
+        std::fputs(qPrintable(corrida.Clave() + QLatin1Char('\n')), stdout);
+        std::fflush(stdout);
+        for (;;) ::pause();
     }
     QGuiApplication app(argc, argv);
     PruebaTramos prueba;

@@ -10,6 +10,7 @@
 #include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "support/ValoresRaros.h"
 #include "weighing/RegistroPesaje.h"
 #include "weighing/frmAutorizacionCarga.h"
 #include "weighing/frmTomaPesoRomana.h"
@@ -445,6 +446,33 @@ private slots:
             comparo(antes, QLatin1Char('\'') + guia + QLatin1Char('\''));
             if (rechazo) QCOMPARE(Pedido(p).value(QStringLiteral("Chofer")).toInt(), otroChofer);
         }
+    }
+
+    // A guide stored as the box cannot show it (line ends of other
+    // programs, a NUL, a no-break space, a separator, bytes that are no
+    // UTF-8, a BLOB, 40.000 characters): the edit of the authorization with
+    // only the loading date changed keeps the guide, and every column the
+    // authorization does not write anew, byte for byte.
+    void guiaIntacta_data() { FilasValoresRaros(); }
+    void guiaIntacta() {
+        QFETCH(ValorRaro, valor);
+        const int p = AgregarPedido({.numero = 482, .autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehiculo(),
+                                     .pesoInicial = 9000, .guia = QStringLiteral("G-1")});
+        Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET FechaCargar = '2024-03-10' WHERE Código = ?"), {p});
+        GuardoRaro(M(), QStringLiteral("PedidoCliente"), p, {QStringLiteral("GuiaTraslado")}, valor);
+        const QStringList nuevas{QStringLiteral("FechaCargar"), QStringLiteral("PesoFinal"), QStringLiteral("HoraInicial"),
+                                 QStringLiteral("HoraFinal"), QStringLiteral("HoraAutorización"), QStringLiteral("FechaAutorización"),
+                                 QStringLiteral("UsuarioAutorización")};
+        const QStringList antes = FotoFila(M(), QStringLiteral("PedidoCliente"), p, nuevas);
+        const PreparacionAutorizacion a = PreparoAutorizacion(7, p);
+        QCOMPARE(a.error, QString());
+        auto w = Abierta(a.datos);
+        w->FechaCarga->SetValue(QDate(2024, 3, 12));
+        msg->Responder({vbYes});
+        w->Aceptar_Click();
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("Pedido 482 autorizado con éxito.")});
+        QCOMPARE(Pedido(p).value(QStringLiteral("FechaCargar")).toString(), QStringLiteral("2024-03-12"));
+        QCOMPARE(FotoFila(M(), QStringLiteral("PedidoCliente"), p, nuevas), antes);
     }
 
     // The order deleted by another station while the window is open: the

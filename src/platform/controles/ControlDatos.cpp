@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -506,16 +507,69 @@ EnlazadoPor::EnlazadoPor(QWidget* caja, const QString& campo, std::function<QVar
     SetDataField(campo);
 }
 
-bool EnlazadoPor::DataChanged() const { return !Iguales(valor_(), mostrado_); }
+bool EnlazadoPor::DataChanged() const { return (!sigue_ || tecleo_.Tocada()) && !Iguales(valor_(), mostrado_); }
 
 void EnlazadoPor::MostrarValor(const QVariant& valor) {
-    muestro_(valor);
-    // What the place shows of the value (an empty date shows a day).
-    mostrado_ = valor_();
+    tecleo_.Mostrando([&] {
+        muestro_(valor);
+        // What the place shows of the value (an empty date shows a day).
+        mostrado_ = valor_();
+    });
 }
 
-void CajaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
-void CajaEnlazadaMultilinea::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
+void TecleoCaja::Mostrando(const std::function<void()>& muestro) {
+    struct Fin {
+        bool& m;
+        ~Fin() { m = false; }
+    } fin{mostrando_};
+    mostrando_ = true;
+    tocada_ = false;
+    muestro();
+}
+
+CajaEnlazada::CajaEnlazada(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { tecleo_.Cambio(); });
+}
+
+CajaEnlazadaMultilinea::CajaEnlazadaMultilinea(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { tecleo_.Cambio(); });
+}
+
+CasillaEnlazada::CasillaEnlazada(const QString& texto, QWidget* parent) : QCheckBox(texto, parent) {
+    connect(this, &QCheckBox::stateChanged, this, [this] { tecleo_.Cambio(); });
+}
+
+// After a refusal the box keeps the clerk's text; the stored value it
+// stands for is the one stored now.
+void CajaEnlazada::TomarGuardado(const QVariant& valor) {
+    mostrado_ = TextoDe(valor);
+    guardado_ = valor;
+}
+void CajaEnlazadaMultilinea::TomarGuardado(const QVariant& valor) {
+    mostrado_ = TextoDe(valor);
+    guardado_ = valor;
+}
+
+QVariant CajaEnlazada::ValorEditado() const {
+    // Showing what it showed of the stored value: that value, whole and as stored.
+    if (text() == texto_) return guardado_;
+    return ValorDeTexto(text(), clase_);
+}
+
+QString CajaEnlazadaMultilinea::Leido() const {
+    // The document's own text keeps no-break spaces and line separators
+    // (its plain text turns them into blanks and line breaks); its
+    // paragraphs are the box's lines.
+    QString t = document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n"));
+    return t;
+}
+
+QVariant CajaEnlazadaMultilinea::ValorEditado() const {
+    const QString t = Leido();
+    if (t == texto_) return guardado_;
+    return t;
+}
 namespace {
 // The state a check box shows a stored flag in.
 Qt::CheckState EstadoMarca(const QVariant& valor) {
@@ -560,14 +614,17 @@ void CasillaEnlazada::nextCheckState() {
 
 void CajaEnlazada::FijarLimite(int caracteres) {
     limite_ = caracteres;
-    setMaxLength(std::max(limite_ > 0 ? limite_ : 32767, static_cast<int>(mostrado_.size())));
+    setMaxLength(std::max(limite_ > 0 ? limite_ : 32767, static_cast<int>(texto_.size())));
 }
 
 QString LargoEnCaja::Muestro(const QString& valor) {
-    largo_ = valor.size() > kCaracteresCaja;
-    entero_ = largo_ ? valor : QString();
-    inicio_ = largo_ ? InicioTextoCelda(valor, kCaracteresAyudaCelda) : QString();
-    return largo_ ? inicio_ : valor;
+    entero_ = valor;
+    largo_ = valor.size() > kCaracteresCaja || valor.contains(QChar::ReplacementCharacter);
+    return valor.size() > kCaracteresCaja ? InicioTextoCelda(valor, kCaracteresAyudaCelda) : valor;
+}
+
+void LargoEnCaja::Devuelto(const QString& devuelto) {
+    if (devuelto != entero_) largo_ = true;
 }
 
 void LargoEnCaja::Bloqueo(bool soloLectura, const std::function<void(bool)>& fijar) {
@@ -581,26 +638,36 @@ void LargoEnCaja::Bloqueo(bool soloLectura, const std::function<void(bool)>& fij
 }
 
 void CajaEnlazada::MostrarValor(const QVariant& valor) {
+    guardado_ = valor;
     mostrado_ = TextoDe(valor);
-    const QString texto = largo_.Muestro(mostrado_);
-    // The limit bounds typing only: a longer stored value shows whole (and
-    // the clerk may type up to its length).
-    if (limite_ > 0 || maxLength() < texto.size()) setMaxLength(std::max(limite_, static_cast<int>(texto.size())));
-    largo_.Bloqueo(isReadOnly(), [this](bool b) { setReadOnly(b); });
-    // A record's name shows from its start, whole in the tooltip where the box cuts it.
-    MuestroNombre(this, texto);
+    tecleo_.Mostrando([&] {
+        const QString texto = largo_.Muestro(mostrado_);
+        // The limit bounds typing only: a longer stored value shows whole (and
+        // the clerk may type up to its length).
+        if (limite_ > 0 || maxLength() < texto.size()) setMaxLength(std::max(limite_, static_cast<int>(texto.size())));
+        // A record's name shows from its start, whole in the tooltip where the box cuts it.
+        MuestroNombre(this, texto);
+        largo_.Devuelto(text());
+        largo_.Bloqueo(isReadOnly(), [this](bool b) { setReadOnly(b); });
+        texto_ = text();
+    });
 }
 
 void CajaEnlazadaMultilinea::MostrarValor(const QVariant& valor) {
+    guardado_ = valor;
     mostrado_ = TextoDe(valor);
-    const QString texto = largo_.Muestro(mostrado_);
-    largo_.Bloqueo(isReadOnly(), [this](bool b) { setReadOnly(b); });
-    setPlainText(texto);
+    crlf_ = mostrado_.contains(QStringLiteral("\r\n"));
+    tecleo_.Mostrando([&] {
+        setPlainText(largo_.Muestro(mostrado_));
+        largo_.Devuelto(Leido());
+        largo_.Bloqueo(isReadOnly(), [this](bool b) { setReadOnly(b); });
+        texto_ = Leido();
+    });
 }
 
 void CasillaEnlazada::MostrarValor(const QVariant& valor) {
     guardado_ = valor;
-    mostrado_ = MuestroMarca(this, valor);
+    tecleo_.Mostrando([&] { mostrado_ = MuestroMarca(this, valor); });
 }
 
 // ---------------------------------------------------------------- lists

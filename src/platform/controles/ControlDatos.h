@@ -244,34 +244,56 @@ private:
 // bound, 32767 characters): laying out megabytes takes seconds at each
 // paint, and a line box would cut it. Such a value shows its start
 // (InicioTextoCelda, as a tooltip does) read-only; the box keeps the whole
-// value, and gives it back whole while that start is what it shows.
+// value, and gives it back whole while that start is what it shows. So does
+// a value the box's editor would not give back as it came (a box of several
+// lines turns a lone CR and a paragraph separator into its own line break),
+// and a text whose stored bytes were no UTF-8 (read with U+FFFD in their place).
 inline constexpr int kCaracteresCaja = 32767;
 class LargoEnCaja {
 public:
     // The text a box shows for `valor` (its start when it is long).
     QString Muestro(const QString& valor);
+    // What the box gives back of what it shows, right after showing it: a
+    // value it does not give back as it came is held as a long one is.
+    void Devuelto(const QString& devuelto);
     bool Largo() const { return largo_; }
-    // The value the box holds when it shows `texto`.
-    QString Valor(const QString& texto) const { return largo_ && texto == inicio_ ? entero_ : texto; }
-    // Whether what it shows is what it was given to show.
-    bool Igual(const QString& texto, const QString& mostrado) const { return largo_ ? texto == inicio_ : texto == mostrado; }
     // Read-only while it shows a long value (only if the box was not read-only already).
     void Bloqueo(bool soloLectura, const std::function<void(bool)>& fijar);
 
 private:
     bool largo_ = false;
     bool bloqueada_ = false;
-    QString inicio_;
     QString entero_;
+};
+
+// Whether a bound box was edited since it showed the stored value: told by
+// the box's change signal outside its own showing (the clerk's typing, or the
+// window writing into it for the clerk), never by comparing what it shows
+// with the stored value, which an editor may show otherwise (line breaks,
+// separators, a long value's start): a box left alone is never written.
+class TecleoCaja {
+public:
+    // Runs `muestro` (the box showing a stored value) as no edit, and starts afresh.
+    void Mostrando(const std::function<void()>& muestro);
+    // The box's change signal.
+    void Cambio() {
+        if (!mostrando_) tocada_ = true;
+    }
+    bool Tocada() const { return tocada_; }
+
+private:
+    bool mostrando_ = false;
+    bool tocada_ = false;
 };
 
 class CajaEnlazada : public QLineEdit, public Enlazado {
 public:
-    explicit CajaEnlazada(QWidget* parent = nullptr) : QLineEdit(parent) {}
-    bool DataChanged() const override { return !largo_.Igual(text(), mostrado_); }
+    explicit CajaEnlazada(QWidget* parent = nullptr);
+    // Edited, and showing another text than it showed of the stored value.
+    bool DataChanged() const override { return tecleo_.Tocada() && text() != texto_; }
     void MostrarValor(const QVariant& valor) override;
     void TomarGuardado(const QVariant& valor) override;
-    QVariant ValorEditado() const override { return ValorDeTexto(largo_.Valor(text()), clase_); }
+    QVariant ValorEditado() const override;
     QString TextoDe(const QVariant& valor) const override { return TextoDeValor(valor, clase_); }
     void FijarClase(ClaseValor clase) { clase_ = clase; }
     ClaseValor Clase() const { return clase_; }
@@ -279,25 +301,37 @@ public:
     void FijarLimite(int caracteres);
 
 private:
-    QString mostrado_;
+    QString mostrado_;  // the stored value's text
+    QString texto_;     // what the box showed of it
+    QVariant guardado_;
     ClaseValor clase_ = ClaseValor::Texto;
     int limite_ = 0;
     LargoEnCaja largo_;
+    TecleoCaja tecleo_;
 };
 
+// Line breaks go back as the stored value had them: a value stored with
+// CR LF (typed in the plant's earlier programs) keeps CR LF where the clerk
+// edits it; a paragraph's no-break spaces and line separators stay.
 class CajaEnlazadaMultilinea : public QPlainTextEdit, public Enlazado {
 public:
-    explicit CajaEnlazadaMultilinea(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
-    bool DataChanged() const override { return !largo_.Igual(toPlainText(), mostrado_); }
+    explicit CajaEnlazadaMultilinea(QWidget* parent = nullptr);
+    bool DataChanged() const override { return tecleo_.Tocada() && Leido() != texto_; }
     void MostrarValor(const QVariant& valor) override;
     void TomarGuardado(const QVariant& valor) override;
-    QVariant ValorEditado() const override { return largo_.Valor(toPlainText()); }
+    QVariant ValorEditado() const override;
     QString text() const { return toPlainText(); }
     void setText(const QString& t) { setPlainText(t); }
 
 private:
+    // The text the box holds, its line breaks as the stored value has them.
+    QString Leido() const;
     QString mostrado_;
+    QString texto_;  // Leido() right after showing the stored value
+    QVariant guardado_;
+    bool crlf_ = false;
     LargoEnCaja largo_;
+    TecleoCaja tecleo_;
 };
 
 // A flag: set for any stored number but 0, clear for 0 and empty; a stored
@@ -310,8 +344,9 @@ Qt::CheckState MuestroMarca(QCheckBox* casilla, const QVariant& valor);
 
 class CasillaEnlazada : public QCheckBox, public Enlazado {
 public:
-    explicit CasillaEnlazada(const QString& texto = QString(), QWidget* parent = nullptr) : QCheckBox(texto, parent) {}
-    bool DataChanged() const override { return checkState() != mostrado_; }
+    explicit CasillaEnlazada(const QString& texto = QString(), QWidget* parent = nullptr);
+    // Clicked (or set by the window), and in another state than it showed.
+    bool DataChanged() const override { return tecleo_.Tocada() && checkState() != mostrado_; }
     void MostrarValor(const QVariant& valor) override;
     void TomarGuardado(const QVariant& valor) override;
     QVariant ValorEditado() const override;
@@ -323,15 +358,23 @@ protected:
 private:
     Qt::CheckState mostrado_ = Qt::Unchecked;
     QVariant guardado_;  // the stored value, written back while the box shows it as neither
+    TecleoCaja tecleo_;
 };
 
 // A bound place shown and read through functions, for a field a window
 // shows in its own way (a pair of option buttons, a combo's position, a date
 // box): `valor` reads what the place shows as the field's value, `muestro`
-// shows a stored value. Lives as a child of the widget given.
+// shows a stored value. Lives as a child of the widget given. A place whose
+// change signal is given (Sigo) counts as changed only once edited after
+// showing, and then when it reads another value than it showed.
 class EnlazadoPor : public QObject, public Enlazado {
 public:
     EnlazadoPor(QWidget* caja, const QString& campo, std::function<QVariant()> valor, std::function<void(const QVariant&)> muestro);
+    template <class Emisor, class Senal>
+    void Sigo(Emisor* emisor, Senal senal) {
+        sigue_ = true;
+        QObject::connect(emisor, senal, this, [this] { tecleo_.Cambio(); });
+    }
     bool DataChanged() const override;
     void MostrarValor(const QVariant& valor) override;
     void TomarGuardado(const QVariant& valor) override { mostrado_ = valor; }
@@ -343,6 +386,8 @@ private:
     std::function<QVariant()> valor_;
     std::function<void(const QVariant&)> muestro_;
     QVariant mostrado_;
+    bool sigue_ = false;
+    TecleoCaja tecleo_;
 };
 
 class ModeloFilasDatos;

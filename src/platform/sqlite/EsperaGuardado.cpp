@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <limits>
 #include <chrono>
 #include <sqlite3.h>
 
@@ -127,7 +128,7 @@ void TerminoEsperaBloqueo() {
     aviso->Ocultar();
 }
 
-QString ProgramaEnCerrojos(const QString& cerrojos, const QStringList& claves, const QString& pidPropio,
+QString ProgramaEnCerrojos(const QString& cerrojos, const QVector<CerrojoQueDetiene>& claves, const QString& pidPropio,
                           const std::function<QString(const QString&)>& nombreDe) {
     for (const QString& linea : cerrojos.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList c = linea.simplified().split(QLatin1Char(' '));
@@ -137,27 +138,67 @@ QString ProgramaEnCerrojos(const QString& cerrojos, const QStringList& claves, c
         // (and never becomes part of a path).
         bool esNumero = !pid.isEmpty() && pid.size() <= 10;
         for (const QChar ch : pid) esNumero = esNumero && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        if (!esNumero || pid == pidPropio || !claves.contains(c.at(5), Qt::CaseInsensitive)) continue;
+        if (!esNumero || pid == pidPropio) continue;
+        // The bytes it locks: "start end", end "EOF" for the rest of the file.
+        bool ok = c.size() >= 8;
+        const qint64 desde = ok ? c.at(6).toLongLong(&ok) : 0;
+        bool okHasta = false;
+        const qint64 hasta = c.size() >= 8 ? (c.at(7) == QLatin1String("EOF") ? std::numeric_limits<qint64>::max() : c.at(7).toLongLong(&okHasta)) : 0;
+        const bool conRango = ok && (okHasta || (c.size() >= 8 && c.at(7) == QLatin1String("EOF")));
+        const bool escritura = c.at(3) == QLatin1String("WRITE");
+        bool detiene = false;
+        for (const CerrojoQueDetiene& k : claves) {
+            if (k.clave.compare(c.at(5), Qt::CaseInsensitive) != 0) continue;
+            if (k.soloEscritura && !escritura) continue;
+            // A lock whose bytes cannot be read counts on any byte.
+            if (conRango && (hasta < k.desde || desde > k.hasta)) continue;
+            detiene = true;
+        }
+        if (!detiene) continue;
         const QString nombre = nombreDe(pid);
         if (!nombre.isEmpty()) return nombre;
     }
     return {};
 }
 
+namespace {
+
+// "MAJ:MIN:INODE" of a file as /proc/locks names it; empty when it is not there.
+QString ClaveArchivo(const QString& ruta) {
+#ifdef __linux__
+    struct stat s {};
+    if (::stat(QFile::encodeName(ruta).constData(), &s) != 0) return {};
+    return QStringLiteral("%1:%2:%3")
+        .arg(major(s.st_dev), 2, 16, QLatin1Char('0'))
+        .arg(minor(s.st_dev), 2, 16, QLatin1Char('0'))
+        .arg(quint64(s.st_ino));
+#else
+    Q_UNUSED(ruta);
+    return {};
+#endif
+}
+
+}  // namespace
+
+QVector<CerrojoQueDetiene> CerrojosQueDetienen(const QString& ruta) {
+    QVector<CerrojoQueDetiene> r;
+    const QString archivo = ClaveArchivo(ruta);
+    if (QFileInfo::exists(ruta + QStringLiteral("-wal"))) {
+        // WAL: readers keep no writer waiting; a writer holds the write lock
+        // of the shared-memory file (its byte 120), and a connection in
+        // exclusive locking holds the file itself.
+        if (const QString shm = ClaveArchivo(ruta + QStringLiteral("-shm")); !shm.isEmpty()) r.push_back({shm, 120, 120, true});
+        if (!archivo.isEmpty()) r.push_back({archivo, 0, std::numeric_limits<qint64>::max(), true});
+    } else if (!archivo.isEmpty()) {
+        // Rollback journal: any lock on the file keeps a writer's commit waiting.
+        r.push_back({archivo, 0, std::numeric_limits<qint64>::max(), false});
+    }
+    return r;
+}
+
 QString ProgramaQueUsa(const QString& ruta) {
 #ifdef __linux__
-    // The locks of the file (rollback journal) and of its shared memory
-    // (WAL) as /proc/locks lists them: "n: POSIX ADVISORY WRITE pid
-    // MAJ:MIN:INODE start end"; a line with "->" is a lock waited for.
-    QStringList claves;
-    for (const QString& r : {ruta, ruta + QStringLiteral("-shm")}) {
-        struct stat s {};
-        if (::stat(QFile::encodeName(r).constData(), &s) != 0) continue;
-        claves << QStringLiteral("%1:%2:%3")
-                      .arg(major(s.st_dev), 2, 16, QLatin1Char('0'))
-                      .arg(minor(s.st_dev), 2, 16, QLatin1Char('0'))
-                      .arg(quint64(s.st_ino));
-    }
+    const QVector<CerrojoQueDetiene> claves = CerrojosQueDetienen(ruta);
     if (claves.isEmpty()) return {};
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly)) return {};

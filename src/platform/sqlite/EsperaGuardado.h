@@ -9,6 +9,7 @@
 // thread works for a run the clerk can stop (EsperaHastaParada): then it
 // waits until that stop is asked.
 #include <QString>
+#include <QVector>
 
 #include <QTimer>
 
@@ -107,12 +108,26 @@ void TerminoEsperaBloqueo();
 // line that names it.
 QString TextoEsperaBloqueo(sqlite3* h);
 // The name of another program of this machine that holds a lock on the
-// file at ruta (or on its shared-memory file), if there is one; empty when
-// none, when the holder is a copy of this program, or when it cannot be
-// told (a station on another machine).
+// file at ruta that keeps a writer waiting (CerrojosQueDetienen), if there
+// is one; empty when none, when the holder is a copy of this program, or
+// when it cannot be told (a station on another machine).
 QString ProgramaQueUsa(const QString& ruta);
+// A lock that keeps a writer of a file waiting: on the file "MAJ:MIN:INODE"
+// (as /proc/locks names it), over a byte from `desde` to `hasta`, a write
+// lock only or any.
+struct CerrojoQueDetiene {
+    QString clave;
+    qint64 desde = 0;
+    qint64 hasta = 0;
+    bool soloEscritura = false;
+};
+// Those of the database file at ruta: in rollback journal mode any lock on
+// the file (a reader holds off a writer's commit); in WAL (its "-wal" file
+// is there) the write lock of its shared memory and a write lock on the
+// file, never a reader's.
+QVector<CerrojoQueDetiene> CerrojosQueDetienen(const QString& ruta);
 // Reads the kernel's lock list for ProgramaQueUsa (/proc/locks' text):
 // the name `nombreDe` gives the first process, not `pidPropio`, that holds
-// (does not wait for) a lock on a file of `claves` ("MAJ:MIN:INODE").
-QString ProgramaEnCerrojos(const QString& cerrojos, const QStringList& claves, const QString& pidPropio,
+// (does not wait for) one of the locks `claves` describe.
+QString ProgramaEnCerrojos(const QString& cerrojos, const QVector<CerrojoQueDetiene>& claves, const QString& pidPropio,
                           const std::function<QString(const QString&)>& nombreDe);
