@@ -588,6 +588,10 @@ ValorGuardado::Copiado<qint64> VendedorParaDocumento(QSqlDatabase db, qint64 cli
     const auto c = cliente == 0 ? std::nullopt
                                 : Fila(db, QStringLiteral("SELECT Vendedor, Nombre FROM main.Clientes WHERE Código = ?"), {cliente});
     if (!c) return {defecto, {}};
+    const QVariant& guardado = c->value(0);
+    const bool vacio = guardado.isNull() || (!EsNumero(guardado) && guardado.toString().trimmed().isEmpty()) ||
+                       (EsNumero(guardado) && ValorGuardado::Clave(guardado) == 0 && !Existe(db, Apuntado::Vendedor, 0));
+    if (vacio) return {defecto, {}};
     const QString nombre = c->value(1).toString().trimmed();
     return ApuntadoCopiado(db, Apuntado::Vendedor, c->value(0), QStringLiteral("El vendedor"),
                            QStringLiteral("del cliente ") + (nombre.isEmpty() ? QString::number(cliente) : nombre));

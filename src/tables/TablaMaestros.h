@@ -388,11 +388,12 @@ struct CopiaApuntada {
 };
 QStringList FrasesApuntados(QSqlDatabase db, const Comparacion::Registro& registro, const QVector<CopiaApuntada>& copias);
 // The seller a document of client `cliente` takes (an order, an invoice),
-// one rule for both: `defecto` when no client is given (0) or the client is
-// not stored; else the client's stored seller, which must name a stored
-// seller (ApuntadoCopiado: an empty seller, a text, a fraction or a code
-// without its row is refused naming the client). On the joint connection,
-// inside the caller's transaction.
+// one rule for both: `defecto` when no client is given (0), the client is
+// not stored or its seller is empty (NULL, blank, or 0, the code of none,
+// when no seller has it); else the client's stored seller, which must name
+// a stored seller (ApuntadoCopiado: a text, a fraction or a code without
+// its row is refused naming the client). On the joint connection, inside
+// the caller's transaction.
 ValorGuardado::Copiado<qint64> VendedorParaDocumento(QSqlDatabase db, qint64 cliente, qint64 defecto);
 
 // The record sources the main menu gives the drivers-and-operators window and

@@ -210,15 +210,16 @@ private slots:
     }
 
     // A sack line's kilograms and place go to its invoice line as stored
-    // numbers; a NULL, or a text that is not a number, is written as NULL.
+    // numbers; a place NULL, or a text that is not a number, is written as
+    // NULL (kilograms that are no weight are refused: test_valores_copiados).
     void kilosYOrdenDeSacos_data() {
         QTest::addColumn<QVariant>("kilos");
         QTest::addColumn<QVariant>("posicion");
         QTest::addColumn<QVariant>("kilosFactura");
         QTest::addColumn<QVariant>("ordenar");
         QTest::newRow("números") << QVariant(812.5) << QVariant(3) << QVariant(812.5) << QVariant(3);
-        QTest::newRow("nulos") << QVariant() << QVariant() << QVariant() << QVariant();
-        QTest::newRow("textos") << QVariant(QStringLiteral("X")) << QVariant(QStringLiteral("Y")) << QVariant() << QVariant();
+        QTest::newRow("lugar nulo") << QVariant(812.5) << QVariant() << QVariant(812.5) << QVariant();
+        QTest::newRow("lugar texto") << QVariant(812.5) << QVariant(QStringLiteral("Y")) << QVariant(812.5) << QVariant();
     }
     void kilosYOrdenDeSacos() {
         QFETCH(QVariant, kilos);
