@@ -242,6 +242,55 @@ private slots:
         }
     }
 
+    // One rule for the invoice and the ledger's saved queries: around each
+    // bound, an invoice is either refused before anything is written or
+    // read whole by the ledger (its total and rate not NULL).
+    void loFacturadoLoLeeElLibro_data() {
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<double>("kilos");  // of its one sack line
+        QTest::addColumn<int>("iva");
+        QTest::addColumn<bool>("facturada");
+        QTest::newRow("total al máximo") << 249999999.99 << 400.0 << 16 << true;
+        QTest::newRow("total pasado") << 250000000.0 << 400.0 << 16 << false;
+        QTest::newRow("precio al máximo") << 1e12 << 0.0999 << 16 << true;
+        QTest::newRow("precio pasado") << 1.000000001e12 << 0.0999 << 16 << false;
+        QTest::newRow("kilos al máximo") << 0.0 << 1e12 << 16 << true;
+        QTest::newRow("kilos pasados") << 0.0 << 1.000000001e12 << 16 << false;
+        QTest::newRow("IVA 100") << 2.5 << 400.0 << 100 << true;
+        QTest::newRow("IVA 101") << 2.5 << 400.0 << 101 << false;
+    }
+    void loFacturadoLoLeeElLibro() {
+        QFETCH(double, precio);
+        QFETCH(double, kilos);
+        QFETCH(int, iva);
+        QFETCH(bool, facturada);
+        Entorno e;
+        FijoConfig("IVAdefecto", iva);
+        const int producto = AgregarProducto({.tamanoLote = 40, .precio = precio, .exento = false});
+        const int o = AgregarPedido({.fecha = kAhora.date(), .lineas = {Sacos(producto, 10)}, .pesado = true});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CantidadDecimal = ? WHERE Pedido = ?"), {kilos, o});
+        QString rechazo;
+        qint64 venta = 0;
+        try {
+            venta = CreoDocumento(Fila(o), {.control = 5, .formaPago = 1}).primera;
+        } catch (const ErrorBD& x) {
+            rechazo = x.Descripcion();
+        }
+        QVERIFY2(rechazo.isEmpty() == facturada, qPrintable(rechazo));
+        if (!facturada) {
+            QVERIFY2(rechazo.contains(QStringLiteral(", que pasa de ")), qPrintable(rechazo));
+            QCOMPARE(Ventas().size(), 0);
+            QCOMPARE(Pedido(o).value("Facturado").toInt(), 0);
+            return;
+        }
+        const auto libro = Fila(Pri(), QStringLiteral("SELECT TotalFactura, PorcentImpuesto FROM \"Consulta Ventas Productos Total Act\" "
+                                                      "WHERE Código = ?"),
+                                {venta});
+        QVERIFY(libro);
+        QVERIFY(!libro->isNull(0));
+        QCOMPARE(libro->value(1).toDouble(), iva / 100.0);
+    }
+
     // The control number typed is the one used, also below the counter; the
     // proposal accepted as shown is used as shown (it matches the form),
     // also when the counter moved meanwhile.
