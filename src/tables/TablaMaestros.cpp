@@ -579,8 +579,11 @@ QStringList FrasesApuntados(QSqlDatabase db, const Comparacion::Registro& regist
     const QString deQuien = (registro.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
                             registro.nombre.mid(registro.nombre.indexOf(QLatin1Char(' ')) + 1);
     QStringList frases;
-    for (const CopiaApuntada& c : copias)
+    for (const CopiaApuntada& c : copias) {
+        // A code 0 points at none (an order with no client picked): copied as it is.
+        if (ValorGuardado::Clave(c.guardado) == 0) continue;
         if (const auto r = ApuntadoCopiado(db, c.apuntado, c.guardado, c.que, deQuien); !r.valor) frases << r.rechazo;
+    }
     return frases;
 }
 

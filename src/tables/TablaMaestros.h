@@ -380,7 +380,8 @@ ValorGuardado::Copiado<qint64> ApuntadoCopiado(QSqlDatabase db, Apuntado apuntad
 // The same for every record one write points at through values stored in
 // `registro` ("El pedido 00000012", "La recepción 194"), each named as
 // pointed at from it ("del pedido 00000012"): the sentences of those that
-// cannot be taken, in order (ValorGuardado::RechazoCopiados joins them).
+// cannot be taken, in order (ValorGuardado::RechazoCopiados joins them). A
+// code 0 points at none and is taken as it is.
 struct CopiaApuntada {
     Apuntado apuntado = Apuntado::Cliente;
     QVariant guardado;

@@ -349,7 +349,11 @@ private slots:
         puntero("salida de recepción", "chofer de la recepción", QStringLiteral("El chofer"), QStringLiteral("de la recepción 5"));
         puntero("salida de recepción", "vehículo de la recepción", QStringLiteral("El vehículo"), QStringLiteral("de la recepción 5"));
         puntero("salida de recepción", "material de la recepción", QStringLiteral("El producto"), QStringLiteral("de la recepción 5"));
+        // A code 0 points at none: an order with no client picked is weighed and invoiced.
+        fila("factura", "cliente", "0", {});
+        fila("salida de recepción", "chofer de la recepción", "0", {});
         for (const char* pesaje : {"pesaje a granel", "carga de sacos"}) {
+            fila(pesaje, "cliente del pesaje", "0", {});
             puntero(pesaje, "cliente del pesaje", QStringLiteral("El cliente"), QStringLiteral("del pedido 00000002"));
             puntero(pesaje, "chofer", QStringLiteral("El chofer"), QStringLiteral("del pedido 00000002"));
             puntero(pesaje, "vehículo", QStringLiteral("El vehículo"), QStringLiteral("del pedido 00000002"));
