@@ -386,7 +386,7 @@ private slots:
             return;
         }
         const QString esperada = razon.contains(QStringLiteral("%1")) ? razon.arg(lugar.codigo(r)) : razon;
-        // Its pieces in order, "…" standing for a long stored number.
+        // Each fragment in order, "…" standing for a long stored number.
         qsizetype desde = 0;
         for (const QString& pieza : esperada.split(QStringLiteral("…"))) {
             desde = mostrado.indexOf(pieza, desde);
