@@ -26,6 +26,7 @@
 // in a new file as in an old one, and a view whose text differs from the one
 // here is replaced whenever the files are opened.
 #include "core/EsquemaInterno.h"
+#include "tables/ValoresGuardadosVentas.h"
 
 namespace {
 
@@ -58,22 +59,31 @@ std::vector<SentenciaEsquema> ConstruirConsultas() {
 
     // ------------------------------------------------------------ money rule
 
-    vista("Consulta Ventas Tasa", R"(
+    // The rate and the line's total by the rule an invoice's copied values
+    // are checked with (ValoresGuardadosVentas, ValorGuardado::MontoCopiado).
+    const auto vistaRegla = [&](const char* nombre, const char* sql, const QStringList& reglas) {
+        QString texto = Recortado(sql);
+        for (int i = 0; i < reglas.size(); ++i) texto.replace(QStringLiteral("{%1}").arg(i), reglas[i]);
+        s.push_back({BD::Principal, 7, QString::fromUtf8(nombre), texto, kPasoConsultas});
+    };
+    vistaRegla("Consulta Ventas Tasa", R"(
 CREATE VIEW "Consulta Ventas Tasa" AS
 SELECT Código,
-       (CASE WHEN Alícuota = 11 THEN 0.08 WHEN typeof(Alícuota) IN ('integer', 'real') AND Alícuota BETWEEN 0 AND 100 THEN Alícuota / 100.0 END) AS PorcentImpuesto
-FROM Ventas)");
+       {0} AS PorcentImpuesto
+FROM Ventas)", {ValoresGuardadosVentas::TasaDeAlicuota(QStringLiteral("Alícuota"))});
 
-    vista("Consulta VentasDetalles Total", R"(
+    vistaRegla("Consulta VentasDetalles Total", R"(
 CREATE VIEW "Consulta VentasDetalles Total" AS
 SELECT d.Código AS Renglón, d.Venta, d.Producto, d.Cantidad, d.CantidadDecimal, d.Precio, d.Ordenar,
        d.NoMostrarEnFactura,
-       CASE WHEN (typeof(d.Precio) IN ('integer', 'real') AND abs(d.Precio) <= 1e12) AND (typeof(d.CantidadDecimal) IN ('integer', 'real') AND abs(d.CantidadDecimal) <= 1e12)
-                 AND (typeof(d.Precio * d.CantidadDecimal) IN ('integer', 'real') AND abs(d.Precio * d.CantidadDecimal) <= 99999999999.99)
+       CASE WHEN {0} AND {1}
+                 AND {2}
             THEN round(d.Precio * d.CantidadDecimal, 2) END AS PrecioTotal,
        ifnull(p.ExcentoImpuesto, 0) AS ExcentoImpuesto
 FROM VentasDetalles d
-LEFT JOIN Productos p ON p.Código = d.Producto)");
+LEFT JOIN Productos p ON p.Código = d.Producto)",
+               {ValoresGuardadosVentas::EsNumero(QStringLiteral("d.Precio")), ValoresGuardadosVentas::EsNumero(QStringLiteral("d.CantidadDecimal")),
+                ValoresGuardadosVentas::EsMonto(QStringLiteral("d.Precio * d.CantidadDecimal"))});
 
     // Written without GROUP BY (sums in correlated subqueries) so that a
     // filter or a join on `Código` reaches the index instead of summing

@@ -28,9 +28,13 @@ namespace {
 using Producto = TablaProductos::ParaFactura;
 using LineaPedido = TablaPedidoClienteDetalle::LineaFactura;
 
-struct Ticket {
-    double pesoInicial = 0;
-    double pesoFinal = 0;
+// An order line as the document takes it, every value read as its kind.
+struct Linea {
+    qint64 codigo = 0;
+    qint64 producto = 0;
+    qint64 sacos = 0;                 // 0 for bulk
+    std::optional<double> kilos;      // a sack line's; a bulk line's ticket net; nothing: a bulk line without ticket
+    std::optional<qint64> posicion;
 };
 
 // Whether a row of the document takes the line: the first row takes the
@@ -134,20 +138,23 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
     // The records the document points at and the values it copies from
     // them, as stored now (another station or program may have deleted or
     // changed one since the order was written): the order's client, the
-    // client's seller, each line's product with its price, cost and tax
-    // marks, the weights of each bulk line's ticket, and the payment form. One refusal names every one that is gone
-    // or cannot be taken; nothing is written, not even the series' numbers.
+    // client's seller, each line's product, sacks and kilograms, each
+    // product's price, cost and tax marks, the weights of each bulk line's
+    // ticket, and the payment form. One refusal names every one that is gone
+    // or cannot be taken, and every amount or rate the ledger would not read;
+    // nothing is written, not even the series' numbers.
     qint64 cliente = 0;
     qint64 iva = 0;
     QHash<qint64, Producto> productos;
-    QHash<qint64, Ticket> tickets;
+    QVector<Linea> leidas;
     qint64 vendedor = Sesion.VendedorDefecto;
     {
         using TablaMaestros::Apuntado;
         QStringList frases;
-        // The client as the order stores it: a value no code reads is named as stored.
-        const auto clienteGuardado = TablaMaestros::ApuntadoCopiado(db, Apuntado::Cliente, orden.clienteGuardado, QStringLiteral("El cliente"),
-                                                                    QStringLiteral("del pedido ") + numero);
+        // The client as the order stores it: a value no code reads is named
+        // as stored; a client not stored (or none, 0) takes the default seller.
+        const auto clienteGuardado =
+            ValorGuardado::ClaveCopiada(orden.clienteGuardado, QStringLiteral("El cliente"), QStringLiteral("del pedido ") + numero);
         if (clienteGuardado.valor) {
             cliente = *clienteGuardado.valor;
             const auto vendedorCliente = TablaMaestros::VendedorParaDocumento(db, cliente, Sesion.VendedorDefecto);
@@ -158,41 +165,87 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
         } else {
             frases << clienteGuardado.rechazo;
         }
+        // Each line's product, sacks and (on a sack line) kilograms as stored.
+        QHash<qint64, int> granel;  // bulk line -> its place in `leidas`
+        QSet<qint64> leidos;        // products read (each named once)
+        bool todoLeido = true;
         for (int i = 0; i < lineas.size(); ++i) {
-            const qint64 codigo = lineas[i].producto;
-            if (productos.contains(codigo)) continue;
-            QStringList valores;
-            const auto p = TablaProductos::LeoParaFactura(db, codigo, &valores);
-            if (p)
-                productos.insert(codigo, *p);
-            else if (!valores.isEmpty())
-                frases << valores;
-            else
-                frases << QStringLiteral("El producto de la fila %1 del pedido no existe.").arg(i + 1);
-            // Each product named once, even when a later line has it too.
-            if (!p) productos.insert(codigo, {});
-        }
-        // The first ticket of each bulk line: the weights its line takes.
-        QSet<qint64> granel;
-        for (const LineaPedido& l : lineas)
-            if (l.cantidad <= 0) granel.insert(l.codigo);
-        for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, pedido.codigo)) {
-            if (tickets.contains(k.linea)) continue;
-            if (!granel.contains(k.linea)) {
-                tickets.insert(k.linea, {});
-                continue;
+            const LineaPedido& l = lineas[i];
+            const QString deLaFila = QStringLiteral(" de la fila %1 del pedido").arg(i + 1);
+            Linea leida{l.codigo, 0, 0, std::nullopt, l.posicion};
+            bool bien = true;
+            const auto producto = ValorGuardado::ClaveCopiada(l.producto, QStringLiteral("El producto"), deLaFila.mid(1));
+            if (!producto.valor) {
+                frases << producto.rechazo;
+                bien = false;
+            } else if (leida.producto = *producto.valor; !leidos.contains(leida.producto)) {
+                leidos.insert(leida.producto);
+                QStringList valores;
+                const auto p = TablaProductos::LeoParaFactura(db, leida.producto, &valores);
+                if (p)
+                    productos.insert(leida.producto, *p);
+                else if (!valores.isEmpty())
+                    frases << valores;
+                else
+                    frases << QStringLiteral("El producto de la fila %1 del pedido no existe.").arg(i + 1);
             }
+            const auto sacos = ValorGuardado::EnteroCopiado(l.cantidad, QStringLiteral("El número de sacos") + deLaFila);
+            if (!sacos.valor) {
+                frases << sacos.rechazo;
+                bien = false;
+            } else if (*sacos.valor > 0) {
+                leida.sacos = *sacos.valor;
+                const auto kilos = ValorGuardado::PesoCopiado(l.cantidadDecimal, QStringLiteral("El peso") + deLaFila);
+                if (kilos.valor)
+                    leida.kilos = kilos.valor;
+                else
+                    frases << kilos.rechazo;
+                bien = bien && kilos.valor;
+            } else {
+                granel.insert(l.codigo, leidas.size());
+            }
+            todoLeido = todoLeido && bien;
+            leidas.push_back(leida);
+        }
+        // The first ticket of each bulk line: its net weight is the line's kilograms.
+        QSet<qint64> vistos;
+        for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, pedido.codigo)) {
+            if (vistos.contains(k.linea)) continue;
+            vistos.insert(k.linea);
+            if (!granel.contains(k.linea)) continue;
             const QString delTicket = QStringLiteral(" del ticket ") + NumeroDocumento(k.numero);
             const auto entrada = ValorGuardado::PesoCopiado(k.entradaGuardada, QStringLiteral("El peso inicial") + delTicket);
             const auto salida = ValorGuardado::PesoCopiado(k.salidaGuardada, QStringLiteral("El peso final") + delTicket);
             for (const auto* p : {&entrada, &salida})
                 if (!p->valor) frases << p->rechazo;
-            tickets.insert(k.linea, {entrada.valor.value_or(0), salida.valor.value_or(0)});
+            if (!entrada.valor || !salida.valor) {
+                todoLeido = false;
+                continue;
+            }
+            const double neto = *salida.valor - *entrada.valor;
+            if (neto < 0) {
+                frases << QStringLiteral("El peso neto") + delTicket + QStringLiteral(" es ") + TextoDeValor(QVariant(neto), ClaseValor::Cantidad) +
+                              QStringLiteral(" (peso inicial ") + TextoDeValor(k.entradaGuardada, ClaseValor::Cantidad) +
+                              QStringLiteral(", peso final ") + TextoDeValor(k.salidaGuardada, ClaseValor::Cantidad) +
+                              QStringLiteral("), que es negativo.");
+                todoLeido = false;
+                continue;
+            }
+            leidas[granel[k.linea]].kilos = neto;
         }
+        // Each line's total as the ledger takes it, once its price and kilograms were read.
+        if (todoLeido)
+            for (int i = 0; i < leidas.size(); ++i) {
+                const Linea& l = leidas[i];
+                const auto p = productos.constFind(l.producto);
+                if (p == productos.constEnd() || !l.kilos) continue;
+                const auto total = ValorGuardado::TotalLineaCopiado(p->precio, *l.kilos, QStringLiteral("El total de la fila %1 del pedido").arg(i + 1));
+                if (!total.valor) frases << total.rechazo;
+            }
         frases << TablaMaestros::FrasesNoExisten(db, {{Apuntado::FormaPago, formaPago, {}}});
         // The settings the rows copy: the VAT rate a row takes, and the rate a
         // line's dollar price is computed with (none stored, or 0 or below: no dollar price).
-        const auto ivaGuardado = ValorGuardado::EnteroCopiado(ajustes->ivaGuardado, QStringLiteral("El IVA por defecto de la configuración"));
+        const auto ivaGuardado = ValorGuardado::TasaCopiada(ajustes->ivaGuardado, QStringLiteral("El IVA por defecto de la configuración"));
         if (ivaGuardado.valor)
             iva = *ivaGuardado.valor;
         else
@@ -224,7 +277,7 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
     // Every product is there with the values its lines copy (read above, in this transaction).
     // The group mark: Marca01 of the first taxable line.
     bool marcaGrupo = false;
-    for (const LineaPedido& l : lineas) {
+    for (const Linea& l : leidas) {
         const Producto& p = productos[l.producto];
         if (!p.exento) {
             marcaGrupo = p.marca01;
@@ -232,7 +285,7 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
         }
     }
     bool hayOtroGrupo = false;
-    for (const LineaPedido& l : lineas)
+    for (const Linea& l : leidas)
         if (LaToma(2, productos[l.producto], marcaGrupo)) hayOtroGrupo = true;
 
     const QDateTime ahora = Ahora();
@@ -260,19 +313,15 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
             r.segunda = venta;
         }
 
-        for (const LineaPedido& l : lineas) {
+        for (const Linea& l : leidas) {
             const Producto& p = productos[l.producto];
             if (!LaToma(pasada, p, marcaGrupo)) continue;
             TablaVentasDetalles::LineaNueva n;
             n.venta = venta;
             n.producto = l.producto;
-            if (l.cantidad > 0) {
-                n.cantidad = l.cantidad;
-                n.cantidadDecimal = l.cantidadDecimal ? QVariant(*l.cantidadDecimal) : QVariant();
-            } else if (tickets.contains(l.codigo)) {
-                const Ticket& k = tickets[l.codigo];
-                n.cantidad = 0;
-                n.cantidadDecimal = k.pesoFinal - k.pesoInicial;
+            if (l.kilos) {
+                n.cantidad = l.sacos;
+                n.cantidadDecimal = *l.kilos;
             }
             n.precio = p.precio;
             n.costo = p.costo;

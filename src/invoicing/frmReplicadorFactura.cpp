@@ -153,7 +153,8 @@ void frmReplicadorFactura::Command2_Click() {
     }
     const TablaVentas::FilaControl leida = FilaElegida();
     // Asked before anything is written, so that no transaction waits on the user.
-    const bool intercambio = Check1->isChecked() && PreguntaNo(QStringLiteral("¿Está seguro de querer anular la factura que ha replicado?"));
+    // Yes is the default: No leaves two live documents with the same lines, both owed.
+    const bool intercambio = Check1->isChecked() && Pregunta(QStringLiteral("¿Está seguro de querer anular la factura que ha replicado?"));
     try {
         ReplicoFactura(leida, intercambio);
     } catch (const Comparacion::RegistroModificado& e) {

@@ -1,4 +1,5 @@
 #include "orders/ListaPedidos.h"
+#include "tables/TablaPedidoClienteDetalle.h"
 
 #include "platform/sqlite/BaseDatos.h"
 #include "tables/TablaPedidoCliente.h"
@@ -128,8 +129,8 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<Pedi
         f[ColBuscar::Guia] = e.guia;
         if (p.sacos) {
             hayTotales = true;
-            f[ColBuscar::Sacos] = NumeroPlano(*p.sacos);
-            f[ColBuscar::Kilos] = NumeroPlano(p.kilos);
+            f[ColBuscar::Sacos] = TablaPedidoClienteDetalle::TextoTotal(NumeroPlano(*p.sacos), p.sacosSinSumar);
+            f[ColBuscar::Kilos] = TablaPedidoClienteDetalle::TextoTotal(NumeroPlano(p.kilos), p.kilosSinSumar);
         } else {
             f[ColBuscar::Sacos] = QStringLiteral("0");
             f[ColBuscar::Kilos] = QStringLiteral("0");

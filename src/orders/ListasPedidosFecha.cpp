@@ -40,10 +40,9 @@ QVector<PedidoListado> LeoPedidos(const QString& condicion, const FiltroListaPed
     // Totals of every order in the range of listed codes, in one grouped query.
     const qint64 mayor = lista.first().codigo;
     const qint64 menor = lista.last().codigo;
-    struct Totales { qint64 sacos; double kilos; };
-    QHash<qint64, Totales> totales;
+    QHash<qint64, TablaPedidoClienteDetalle::TotalesPedido> totales;
     TablaPedidoClienteDetalle::RecorroTotales(db, menor, mayor, [&](const TablaPedidoClienteDetalle::TotalesPedido& r) {
-        totales.insert(r.pedido, {r.sacos, r.kilos});
+        totales.insert(r.pedido, r);
     });
     if (totales.isEmpty()) return lista;
     for (PedidoListado& p : lista) {
@@ -53,6 +52,8 @@ QVector<PedidoListado> LeoPedidos(const QString& condicion, const FiltroListaPed
         p.tieneLineas = true;
         p.sacos = it->sacos;
         p.kilos = it->kilos;
+        p.sacosSinSumar = it->sacosSinSumar;
+        p.kilosSinSumar = it->kilosSinSumar;
     }
     return lista;
 }
@@ -68,8 +69,9 @@ QStringList CeldasComunes(const PedidoListado& p, int columnas) {
         c[10] = p.direccion;
     }
     if (p.hayTotales) {
-        c[8] = p.tieneLineas ? NumeroPlano(static_cast<double>(p.sacos)) : QStringLiteral("0");
-        c[9] = p.tieneLineas ? NumeroPlano(p.kilos) : QStringLiteral("0");
+        using TablaPedidoClienteDetalle::TextoTotal;
+        c[8] = p.tieneLineas ? TextoTotal(NumeroPlano(static_cast<double>(p.sacos)), p.sacosSinSumar) : QStringLiteral("0");
+        c[9] = p.tieneLineas ? TextoTotal(NumeroPlano(p.kilos), p.kilosSinSumar) : QStringLiteral("0");
     }
     return c;
 }

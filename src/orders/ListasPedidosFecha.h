@@ -27,6 +27,8 @@ struct PedidoListado : TablaPedidoCliente::DeFechas {
     bool tieneLineas = false;
     qint64 sacos = 0;
     double kilos = 0;
+    qint64 sacosSinSumar = 0;  // lines whose sacks or kilograms could not be read
+    qint64 kilosSinSumar = 0;
 };
 // Its members move by their bytes, so long lists grow without copying rows.
 Q_DECLARE_TYPEINFO(PedidoListado, Q_RELOCATABLE_TYPE);

@@ -579,8 +579,11 @@ QStringList FrasesApuntados(QSqlDatabase db, const Comparacion::Registro& regist
     const QString deQuien = (registro.femenino ? QStringLiteral("de la ") : QStringLiteral("del ")) +
                             registro.nombre.mid(registro.nombre.indexOf(QLatin1Char(' ')) + 1);
     QStringList frases;
-    for (const CopiaApuntada& c : copias)
+    for (const CopiaApuntada& c : copias) {
+        // A code 0 points at none (an order with no client picked): copied as it is.
+        if (ValorGuardado::Clave(c.guardado) == 0) continue;
         if (const auto r = ApuntadoCopiado(db, c.apuntado, c.guardado, c.que, deQuien); !r.valor) frases << r.rechazo;
+    }
     return frases;
 }
 
@@ -588,6 +591,10 @@ ValorGuardado::Copiado<qint64> VendedorParaDocumento(QSqlDatabase db, qint64 cli
     const auto c = cliente == 0 ? std::nullopt
                                 : Fila(db, QStringLiteral("SELECT Vendedor, Nombre FROM main.Clientes WHERE Código = ?"), {cliente});
     if (!c) return {defecto, {}};
+    const QVariant& guardado = c->value(0);
+    const bool vacio = guardado.isNull() || (!EsNumero(guardado) && guardado.toString().trimmed().isEmpty()) ||
+                       (EsNumero(guardado) && ValorGuardado::Clave(guardado) == 0 && !Existe(db, Apuntado::Vendedor, 0));
+    if (vacio) return {defecto, {}};
     const QString nombre = c->value(1).toString().trimmed();
     return ApuntadoCopiado(db, Apuntado::Vendedor, c->value(0), QStringLiteral("El vendedor"),
                            QStringLiteral("del cliente ") + (nombre.isEmpty() ? QString::number(cliente) : nombre));

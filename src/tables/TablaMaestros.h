@@ -380,7 +380,8 @@ ValorGuardado::Copiado<qint64> ApuntadoCopiado(QSqlDatabase db, Apuntado apuntad
 // The same for every record one write points at through values stored in
 // `registro` ("El pedido 00000012", "La recepción 194"), each named as
 // pointed at from it ("del pedido 00000012"): the sentences of those that
-// cannot be taken, in order (ValorGuardado::RechazoCopiados joins them).
+// cannot be taken, in order (ValorGuardado::RechazoCopiados joins them). A
+// code 0 points at none and is taken as it is.
 struct CopiaApuntada {
     Apuntado apuntado = Apuntado::Cliente;
     QVariant guardado;
@@ -388,11 +389,12 @@ struct CopiaApuntada {
 };
 QStringList FrasesApuntados(QSqlDatabase db, const Comparacion::Registro& registro, const QVector<CopiaApuntada>& copias);
 // The seller a document of client `cliente` takes (an order, an invoice),
-// one rule for both: `defecto` when no client is given (0) or the client is
-// not stored; else the client's stored seller, which must name a stored
-// seller (ApuntadoCopiado: an empty seller, a text, a fraction or a code
-// without its row is refused naming the client). On the joint connection,
-// inside the caller's transaction.
+// one rule for both: `defecto` when no client is given (0), the client is
+// not stored or its seller is empty (NULL, blank, or 0, the code of none,
+// when no seller has it); else the client's stored seller, which must name
+// a stored seller (ApuntadoCopiado: a text, a fraction or a code without
+// its row is refused naming the client). On the joint connection, inside
+// the caller's transaction.
 ValorGuardado::Copiado<qint64> VendedorParaDocumento(QSqlDatabase db, qint64 cliente, qint64 defecto);
 
 // The record sources the main menu gives the drivers-and-operators window and

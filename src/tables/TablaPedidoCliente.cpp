@@ -10,6 +10,7 @@
 #include "platform/serie/Reloj.h"
 #include "tables/ComparacionLineas.h"
 #include "tables/TablaMaestros.h"
+#include "tables/TablaPedidoClienteDetalle.h"
 
 #include <QSqlRecord>
 
@@ -468,13 +469,16 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
                       "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\", "
                       // The line totals of each listed order, by the line table's order index.
                       // A NULL quantity adds 0, so the sacks total is NULL only for an
-                      // order without lines.
-                      "(SELECT Sum(ifnull(Cantidad, 0)) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
-                      "(SELECT Sum(CantidadDecimal) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantDec "
+                      // order without lines; a value the totals cannot read adds 0 and is counted.
+                      "(SELECT Sum(CASE WHEN %3 THEN ifnull(Cantidad, 0) ELSE 0 END) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
+                      "(SELECT Sum(CASE WHEN %4 THEN CantidadDecimal END) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantDec, "
+                      "(SELECT Sum(NOT %3) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS SacosSinSumar, "
+                      "(SELECT Sum(NOT %4) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS KilosSinSumar "
                       "FROM %1.PedidoCliente P "
                       "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
                       "WHERE ")
-                      .arg(kEsquemaModulo, kEsquemaPrincipal) +
+                      .arg(kEsquemaModulo, kEsquemaPrincipal, TablaPedidoClienteDetalle::SacosSumables(QStringLiteral("Cantidad")),
+                           TablaPedidoClienteDetalle::KilosSumables(QStringLiteral("CantidadDecimal"))) +
                   f.condicion;
     QVariantList valores;
     sql += CodigosDeDias(QStringLiteral("P"), f.desde, f.hasta, valores);
@@ -492,7 +496,7 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     sql += QStringLiteral(" AND +P.Local = ? ORDER BY P.\"Código\" DESC");
     valores << (f.local ? 1 : 0);
     enum { cCodigo, cFecha, cNumero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuia, cHallado, cCodCli, cNombreRif, cRif,
-           cDireccion, cSacos, cKilos };
+           cDireccion, cSacos, cKilos, cSacosSinSumar, cKilosSinSumar };
     UltimoDia dia;
     RecorroFilas(db, sql, valores, [&](const FilaSQL& p) {
         ParaElegir e;
@@ -513,6 +517,8 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
         if (!p.isNull(cSacos)) {
             e.sacos = p.value(cSacos).toDouble();
             e.kilos = p.value(cKilos).toDouble();
+            e.sacosSinSumar = p.value(cSacosSinSumar).toLongLong();
+            e.kilosSinSumar = p.value(cKilosSinSumar).toLongLong();
         }
         porPedido(std::move(e));
     });

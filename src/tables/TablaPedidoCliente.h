@@ -279,6 +279,10 @@ struct ParaElegir {
     // without lines.
     std::optional<double> sacos;
     double kilos = 0;             // the lines' kilograms total (all NULL reads as 0)
+    // Lines whose sacks or kilograms hold a value the totals cannot read,
+    // left out of them (TablaPedidoClienteDetalle::TotalesPedido).
+    qint64 sacosSinSumar = 0;
+    qint64 kilosSinSumar = 0;
 };
 // The picker's orders, newest Código first, each handed over to be taken.
 void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido);

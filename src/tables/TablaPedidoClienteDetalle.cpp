@@ -7,6 +7,7 @@
 #include "platform/numeros/ValoresCaja.h"
 #include "tables/ComparacionLineas.h"
 #include "tables/TablaMaestros.h"
+#include "tables/ValoresGuardadosVentas.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -159,7 +160,7 @@ QVector<LineaFactura> LeoLineasFactura(QSqlDatabase db, const QString& esquema, 
                                                     "WHERE Pedido = ? ORDER BY Código")
                                          .arg(Tabla(esquema)),
                                      {pedido}))
-        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), ValorGuardado::Numero(l.value(3)), Entero(l.value(4))});
+        r.push_back({l.value(0).toLongLong(), l.value(1), l.value(2), l.value(3), Entero(l.value(4))});
     return r;
 }
 
@@ -180,11 +181,27 @@ void AnotoVentaDeDocumento(QSqlDatabase db, qint64 pedido, qint64 venta, qint64 
 // ---- The lines as the order lists and the order window read them.
 namespace TablaPedidoClienteDetalle {
 
+QString SacosSumables(const QString& x) {
+    return QStringLiteral("(%1 IS NULL OR (%2 AND %1 = round(%1)))").arg(x, ValoresGuardadosVentas::EsNumero(x));
+}
+
+QString KilosSumables(const QString& x) { return QStringLiteral("(%1 IS NULL OR %2)").arg(x, ValoresGuardadosVentas::EsNumero(x)); }
+
+QString TextoTotal(const QString& cifra, qint64 sinSumar) {
+    return sinSumar > 0 ? cifra + QStringLiteral(" (%1 sin sumar)").arg(sinSumar) : cifra;
+}
+
 void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const TotalesPedido&)>& porPedido) {
+    const QString sacos = SacosSumables(QStringLiteral("Cantidad"));
+    const QString kilos = KilosSumables(QStringLiteral("CantidadDecimal"));
     RecorroFilas(db, QStringLiteral(
-                     "SELECT Pedido, SUM(Cantidad), SUM(CantidadDecimal) FROM modulo.PedidoClienteDetalle "
-                     "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido"), {menor, mayor},
-                 [&](const FilaSQL& r) { porPedido({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble()}); });
+                     "SELECT Pedido, SUM(CASE WHEN %1 THEN Cantidad END), SUM(CASE WHEN %2 THEN CantidadDecimal END), "
+                     "SUM(NOT %1), SUM(NOT %2) FROM modulo.PedidoClienteDetalle "
+                     "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido").arg(sacos, kilos), {menor, mayor},
+                 [&](const FilaSQL& r) {
+                     porPedido({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble(), r.value(3).toLongLong(),
+                                r.value(4).toLongLong()});
+                 });
 }
 
 QVector<LineaConProducto> LeoLineasConProducto(QSqlDatabase db, qint64 pedido) {

@@ -125,11 +125,14 @@ QVector<LineaApertura> LeoLineasApertura(QSqlDatabase db, const QString& esquema
 
 namespace TablaPedidoClienteDetalle {
 
+// The values invoicing copies as stored, each read through the typed
+// readers of the write (ValorGuardado) so that one it cannot take is
+// refused by name, never billed as bulk, 0 or another product.
 struct LineaFactura {
     qint64 codigo = 0;
-    qint64 producto = 0;
-    qint64 cantidad = 0;                     // sacks; 0 for bulk
-    std::optional<double> cantidadDecimal;   // kilograms; nothing when NULL or not a number
+    QVariant producto;                       // Producto
+    QVariant cantidad;                       // Cantidad: sacks; 0 for bulk
+    QVariant cantidadDecimal;                // CantidadDecimal: kilograms
     std::optional<qint64> posicion;          // nothing when NULL or not a number
 };
 // The lines of the order, in code order.
@@ -151,12 +154,24 @@ void AnotoVentaDeDocumento(QSqlDatabase db, qint64 pedido, qint64 venta, qint64 
 
 namespace TablaPedidoClienteDetalle {
 
-// The lines' totals of an order.
+// The lines' totals of an order: the sacks and kilograms of the lines that
+// hold a number the program reads there (NULL reads as 0), and how many
+// lines hold one it does not (a text, a fraction of a sack, an infinity,
+// beyond the ledger's range): those are counted apart, never summed as 0.
 struct TotalesPedido {
     qint64 pedido = 0;
-    qint64 sacos = 0;   // SUM(Cantidad), whole
-    double kilos = 0;   // SUM(CantidadDecimal); NULL reads as 0
+    qint64 sacos = 0;   // Cantidad, whole
+    double kilos = 0;   // CantidadDecimal
+    qint64 sacosSinSumar = 0;
+    qint64 kilosSinSumar = 0;
 };
+// SQL conditions on a line's stored sacks and kilograms (`x`, an expression
+// of program constants): true when TotalesPedido sums them.
+QString SacosSumables(const QString& x);
+QString KilosSumables(const QString& x);
+// A total as the lists show it: the figure, and " (n sin sumar)" after it
+// when n lines could not be summed.
+QString TextoTotal(const QString& cifra, qint64 sinSumar);
 // The totals of each order whose Código lies in [menor, mayor] and has
 // lines, streamed on the joint connection.
 void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const TotalesPedido&)>& porPedido);

@@ -66,7 +66,27 @@ QString TextoEnRechazo(const QVariant& v, ClaseValor clase) {
     return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
 }
 
+double MaximoNumeroLibro() {
+    static const double m = kTextoMaximoNumeroLibro.toDouble();
+    return m;
+}
+
+double MaximoMontoLibro() {
+    static const double m = kTextoMaximoMontoLibro.toDouble();
+    return m;
+}
+
+double TasaMaximaLibro() {
+    static const double m = kTextoTasaMaximaLibro.toDouble();
+    return m;
+}
+
 namespace {
+
+QString PasaDe(const QString& que, const QString& valor, double maximo, ClaseValor clase) {
+    return que + QStringLiteral(" es ") + valor + QStringLiteral(", que pasa de ") + TextoDeValor(QVariant(maximo), clase) +
+           QLatin1Char('.');
+}
 
 bool Vacio(const QVariant& v) { return !v.isValid() || v.isNull() || (!EsNumero(v) && v.toString().trimmed().isEmpty()); }
 
@@ -77,6 +97,7 @@ Copiado<double> NumeroCopiado(const QVariant& v, const QString& que, ClaseValor 
     if (!EsNumero(v) || !std::isfinite(d))
         return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, clase) + QStringLiteral(", que no es ") + nombre + QLatin1Char('.')};
     if (d < 0) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, clase) + QStringLiteral(", que es negativo.")};
+    if (d > MaximoNumeroLibro()) return {std::nullopt, PasaDe(que, TextoEnRechazo(v, clase), MaximoNumeroLibro(), clase)};
     return {d, {}};
 }
 
@@ -98,6 +119,20 @@ Copiado<qint64> EnteroCopiado(const QVariant& v, const QString& que) {
                 que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Cantidad) + QStringLiteral(", que no es un número entero.")};
     if (*n < 0) return {std::nullopt, que + QStringLiteral(" es ") + TextoEnRechazo(v, ClaseValor::Cantidad) + QStringLiteral(", que es negativo.")};
     return {n, {}};
+}
+
+Copiado<qint64> TasaCopiada(const QVariant& v, const QString& que) {
+    Copiado<qint64> r = EnteroCopiado(v, que);
+    if (r.valor && static_cast<double>(*r.valor) > TasaMaximaLibro())
+        return {std::nullopt, PasaDe(que, TextoEnRechazo(v, ClaseValor::Cantidad), TasaMaximaLibro(), ClaseValor::Cantidad)};
+    return r;
+}
+
+Copiado<double> TotalLineaCopiado(double precio, double kilos, const QString& que) {
+    const double total = precio * kilos;
+    if (!std::isfinite(total) || std::fabs(total) > MaximoMontoLibro())
+        return {std::nullopt, PasaDe(que, TextoDeValor(QVariant(total), ClaseValor::Dinero), MaximoMontoLibro(), ClaseValor::Dinero)};
+    return {total, {}};
 }
 
 Copiado<qint64> ClaveCopiada(const QVariant& v, const QString& que, const QString& deQuien) {

@@ -49,15 +49,33 @@ struct Copiado {
 // How a refusal shows a stored value: a number as a box of that kind shows
 // it, a text between quotes as stored.
 QString TextoEnRechazo(const QVariant& v, ClaseValor clase);
+// What the sales ledger's saved queries read, one rule for them and for
+// the writes that copy into an invoice (ValoresGuardadosVentas writes these
+// texts into the queries' SQL): a line's price or quantity up to
+// kMaximoNumeroLibro, a line's total (price by kilograms) up to
+// kMaximoMontoLibro, a VAT rate (Alícuota) from 0 to kTasaMaximaLibro.
+inline const QString kTextoMaximoNumeroLibro = QStringLiteral("1e12");
+inline const QString kTextoMaximoMontoLibro = QStringLiteral("99999999999.99");
+inline const QString kTextoTasaMaximaLibro = QStringLiteral("100");
+double MaximoNumeroLibro();
+double MaximoMontoLibro();
+double TasaMaximaLibro();
 // An amount (a price, a cost) as stored, all its decimals kept: a finite
-// number that is not negative. NULL and '' are empty, a text ("12,5",
-// "abc") is no amount. `que`: "El precio del producto MAÍZ".
+// number that is not negative and that the ledger reads (up to
+// MaximoNumeroLibro). NULL and '' are empty, a text ("12,5", "abc") is no
+// amount. `que`: "El precio del producto MAÍZ".
 Copiado<double> MontoCopiado(const QVariant& v, const QString& que);
 // A weight in kilograms as stored, read as an amount is: "que no es un peso".
 Copiado<double> PesoCopiado(const QVariant& v, const QString& que);
-// A whole number (a rate in percent, a count) as stored: one a whole number
-// of 64 bits holds exactly (EnteroGuardado), not negative; "que no es un número entero".
+// A whole number (a count) as stored: one a whole number of 64 bits holds
+// exactly (EnteroGuardado), not negative; "que no es un número entero".
 Copiado<qint64> EnteroCopiado(const QVariant& v, const QString& que);
+// A VAT rate in percent as stored: a whole number (EnteroCopiado) the
+// ledger reads, up to TasaMaximaLibro.
+Copiado<qint64> TasaCopiada(const QVariant& v, const QString& que);
+// A line's total as the ledger takes it, price by kilograms: nothing when
+// it passes MaximoMontoLibro, with the sentence `que` + " pasa de …".
+Copiado<double> TotalLineaCopiado(double precio, double kilos, const QString& que);
 // A pointer to another record: a whole number. NULL and '' are empty, a
 // text or a fraction is no code. `que` names the record pointed at ("El
 // vendedor"), `deQuien` the record that points ("del cliente LA GRANJA").

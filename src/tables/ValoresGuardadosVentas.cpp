@@ -1,6 +1,7 @@
 #include "tables/ValoresGuardadosVentas.h"
 
 #include "platform/sqlite/BaseDatos.h"
+#include "tables/ValorGuardado.h"
 
 #include <QSqlRecord>
 
@@ -8,9 +9,10 @@ namespace ValoresGuardadosVentas {
 
 namespace {
 
-// Beyond these the program cannot hold the value in whole units of 64 bits.
-const QString kMaximoMonto = QStringLiteral("99999999999.99");
-const QString kMaximoNumero = QStringLiteral("1e12");
+// Beyond these the program cannot hold the value in whole units of 64 bits;
+// the invoice's copied values are checked against the same bounds.
+const QString& kMaximoMonto = ValorGuardado::kTextoMaximoMontoLibro;
+const QString& kMaximoNumero = ValorGuardado::kTextoMaximoNumeroLibro;
 
 QString Tabla(const QString& esquema, const char* tabla) {
     const QString t = QLatin1Char('"') + QString::fromUtf8(tabla) + QLatin1Char('"');
@@ -41,9 +43,9 @@ QString EsFecha(const QString& x) {
 }
 
 QString TasaDeAlicuota(const QString& a) {
-    return QStringLiteral("(CASE WHEN %1 = 11 THEN 0.08 WHEN typeof(%1) IN ('integer', 'real') AND %1 BETWEEN 0 AND 100 "
+    return QStringLiteral("(CASE WHEN %1 = 11 THEN 0.08 WHEN typeof(%1) IN ('integer', 'real') AND %1 BETWEEN 0 AND %2 "
                           "THEN %1 / 100.0 END)")
-        .arg(a);
+        .arg(a, ValorGuardado::kTextoTasaMaximaLibro);
 }
 
 bool EsFechaGuardada(QSqlDatabase db, const QVariant& v) {

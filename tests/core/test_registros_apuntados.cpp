@@ -2,7 +2,7 @@
 // products, a load authorization's driver and vehicle, a reception's
 // supplier, driver, vehicle, place and material, received sacks' and a
 // production's products, a production's operator, place and machine, an
-// invoice's client, seller, products and payment form, the account whose
+// invoice's seller, products and payment form, the account whose
 // rights are written): a second station deletes the record between the
 // window's read and the save, and the save refuses naming it and writes
 // nothing (no document, no line, no counter moved).
@@ -282,7 +282,8 @@ private:
         fila("producción", "Máquinas", "La máquina seleccionada no existe. Por favor verifique.");
         fila("producción", "Operador+Máquinas",
              "El operador seleccionado no existe. La máquina seleccionada no existe. Por favor verifique.");
-        fila("factura", "Clientes", "El cliente 1 del pedido 00000002 no existe. Por favor verifique.");
+        // An invoice whose client is gone takes the default seller and is
+        // written (test_valores_copiados, vendedorPorDefecto).
         fila("factura", "Vendedor", "El vendedor 2 del cliente CLIENTE DE PRUEBA no existe. Por favor verifique.");
         fila("factura", "Productos", "El producto de la fila 2 del pedido no existe. Por favor verifique.");
         fila("factura", "Formas_Pago", "La forma de pago seleccionada no existe. Por favor verifique.");

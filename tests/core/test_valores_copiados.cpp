@@ -1,12 +1,16 @@
 // Every write that copies a value from another record or points at one
 // (an invoice's client, seller, product price, cost and tax marks and its
 // lines' products; a new order's seller; a prior payment's client; a
-// dispatch ticket's client, driver, vehicle and product), with that value
-// as another station or program left it: the pointed row deleted, or the
-// value stored as 'abc', NULL, '', -3 or '1,5'. Each is refused naming the
+// dispatch ticket's client, driver, vehicle and product; an invoiced order
+// line's product, sacks and kilograms), with that value as another station
+// or program left it: the pointed row deleted, or the value stored as
+// 'abc', NULL, '', -3, '1,5', 'NaN', a date, 1.5, an infinity, 1e300 or
+// 2^63; a ticket whose entry weight passes its exit weight; an amount or a
+// VAT rate the sales ledger would not read. Each is refused naming the
 // record and the value as stored, and nothing is written in either file
 // (every touched table compared by quote() of every column); a value a
-// typed read takes (a flag stored -3) is written.
+// typed read takes (a flag stored -3), a client's empty seller and an
+// invoice's client that is not stored (both: the default seller) are written.
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
 #include "invoicing/Facturacion.h"
@@ -204,6 +208,13 @@ const QMap<QString, Lugar>& Lugares() {
         {QStringLiteral("IVA por defecto"), {BD::Principal, "Configuración", "IVAdefecto", {}, {}, {}}},
         {QStringLiteral("tasa"), {BD::Principal, "Configuración", "TasaMonedaEspecial", {}, {}, {}}},
         {QStringLiteral("peso inicial"), {BD::Modulo, "TicketRomana", "PesoInicial", [](const Registros& r) { return r.ticket; }, {}, {}}},
+        // The invoiced order's sack line (its first).
+        {QStringLiteral("producto de la línea"),
+         {BD::Modulo, "PedidoClienteDetalle", "Producto", [](const Registros& r) { return LineasDePedido(r.pesado)[0]; }, {}, {}}},
+        {QStringLiteral("sacos de la línea"),
+         {BD::Modulo, "PedidoClienteDetalle", "Cantidad", [](const Registros& r) { return LineasDePedido(r.pesado)[0]; }, {}, {}}},
+        {QStringLiteral("kilos de la línea"),
+         {BD::Modulo, "PedidoClienteDetalle", "CantidadDecimal", [](const Registros& r) { return LineasDePedido(r.pesado)[0]; }, {}, {}}},
         {QStringLiteral("peso final"), {BD::Modulo, "TicketRomana", "PesoFinal", [](const Registros& r) { return r.ticket; }, {}, {}}},
         {QStringLiteral("proveedor de la recepción"),
          {BD::Modulo, "Recepciones", "Proveedor", [](const Registros& r) { return r.recepcion; }, "Proveedores",
@@ -248,12 +259,15 @@ private slots:
                 << QString::fromUtf8(escritura) << QString::fromUtf8(valor) << QString::fromUtf8(forma) << razon;
         };
         // A pointer in every shape: deleted, a text, empty, a code no row has, a fraction.
-        const auto puntero = [&](const char* escritura, const char* valor, const QString& que, const QString& deQuien) {
-            fila(escritura, valor, "borrado", que + QStringLiteral(" %1 ") + deQuien + QStringLiteral(" no existe."));
+        // `vacioEsDefecto`: an empty pointer takes the default (a client's
+        // seller); `faltaEsDefecto`: a code no row has does (an invoice's client).
+        const auto puntero = [&](const char* escritura, const char* valor, const QString& que, const QString& deQuien,
+                                 bool vacioEsDefecto = false, bool faltaEsDefecto = false) {
+            fila(escritura, valor, "borrado", faltaEsDefecto ? QString() : que + QStringLiteral(" %1 ") + deQuien + QStringLiteral(" no existe."));
             fila(escritura, valor, "'abc'", que + QLatin1Char(' ') + deQuien + QStringLiteral(" es 'abc', que no es un código."));
-            fila(escritura, valor, "NULL", que + QLatin1Char(' ') + deQuien + QStringLiteral(" está vacío."));
-            fila(escritura, valor, "''", que + QLatin1Char(' ') + deQuien + QStringLiteral(" está vacío."));
-            fila(escritura, valor, "-3", que + QStringLiteral(" -3 ") + deQuien + QStringLiteral(" no existe."));
+            fila(escritura, valor, "NULL", vacioEsDefecto ? QString() : que + QLatin1Char(' ') + deQuien + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "''", vacioEsDefecto ? QString() : que + QLatin1Char(' ') + deQuien + QStringLiteral(" está vacío."));
+            fila(escritura, valor, "-3", faltaEsDefecto ? QString() : que + QStringLiteral(" -3 ") + deQuien + QStringLiteral(" no existe."));
             fila(escritura, valor, "'1,5'", que + QLatin1Char(' ') + deQuien + QStringLiteral(" es '1,5', que no es un código."));
         };
         const auto monto = [&](const char* escritura, const char* valor, const QString& que) {
@@ -280,6 +294,36 @@ private slots:
 
         monto("factura", "precio", QStringLiteral("El precio del producto MAÍZ"));
         monto("factura", "costo", QStringLiteral("El costo del producto MAÍZ"));
+        // Beyond what the ledger's saved queries read ("…": any text between).
+        for (const char* valor : {"precio", "costo"})
+            for (const char* forma : {"1e300", "9223372036854775808", "9223372036854775807"})
+                fila("factura", valor, forma,
+                     QStringLiteral("El %1 del producto MAÍZ es …, que pasa de 1.000.000.000.000,00.").arg(QString::fromUtf8(valor)));
+        // A price the ledger reads whose line total (by the line's 400 kg) it does not.
+        fila("factura", "precio", "1e9", QStringLiteral("El total de la fila 1 del pedido es 400.000.000.000,00, que pasa de 99.999.999.999,99."));
+        // The order's sack line: its product, sacks and kilograms as stored.
+        for (const char* forma : {"'abc'", "'NaN'", "'2024-03-05'"}) {
+            const QString comoEsta = QString::fromUtf8(forma);
+            fila("factura", "sacos de la línea", forma,
+                 QStringLiteral("El número de sacos de la fila 1 del pedido es %1, que no es un número entero.").arg(comoEsta));
+            fila("factura", "kilos de la línea", forma, QStringLiteral("El peso de la fila 1 del pedido es %1, que no es un peso.").arg(comoEsta));
+            fila("factura", "producto de la línea", forma,
+                 QStringLiteral("El producto de la fila 1 del pedido es %1, que no es un código.").arg(comoEsta));
+        }
+        fila("factura", "sacos de la línea", "1.5", QStringLiteral("El número de sacos de la fila 1 del pedido es 1,5, que no es un número entero."));
+        fila("factura", "sacos de la línea", "1e300", QStringLiteral("El número de sacos de la fila 1 del pedido es …, que no es un número entero."));
+        fila("factura", "sacos de la línea", "NULL", QStringLiteral("El número de sacos de la fila 1 del pedido está vacío."));
+        fila("factura", "kilos de la línea", "1e999", QStringLiteral("El peso de la fila 1 del pedido es …, que no es un peso."));
+        fila("factura", "kilos de la línea", "1e300", QStringLiteral("El peso de la fila 1 del pedido es …, que pasa de 1.000.000.000.000."));
+        fila("factura", "kilos de la línea", "NULL", QStringLiteral("El peso de la fila 1 del pedido está vacío."));
+        fila("factura", "producto de la línea", "1.5", QStringLiteral("El producto de la fila 1 del pedido es 1.5, que no es un código."));
+        fila("factura", "producto de la línea", "1e300", QStringLiteral("El producto de la fila 1 del pedido es …, que no es un código."));
+        // The bulk line's ticket weighed out lighter than in.
+        fila("factura", "peso inicial", "PesoFinal + 1990",
+             QStringLiteral("El peso neto del ticket 00000077 es -1.990 (peso inicial …), que es negativo."));
+        fila("factura", "peso final", "1e300", QStringLiteral("El peso final del ticket 00000077 es …, que pasa de 1.000.000.000.000."));
+        fila("factura", "IVA por defecto", "101", QStringLiteral("El IVA por defecto de la configuración es 101, que pasa de 100."));
+        fila("factura", "IVA por defecto", "100", {});
         marca("factura", "exención", QStringLiteral("La exención de impuesto del producto MAÍZ"));
         marca("factura", "IVA reducido", QStringLiteral("La marca de IVA reducido del producto MAÍZ"));
         fila("factura", "IVA por defecto", "'abc'", QStringLiteral("El IVA por defecto de la configuración es 'abc', que no es un número entero."));
@@ -295,17 +339,21 @@ private slots:
         fila("factura", "tasa", "-3", {});
         peso("factura", "peso inicial", QStringLiteral("El peso inicial del ticket 00000077"));
         peso("factura", "peso final", QStringLiteral("El peso final del ticket 00000077"));
-        puntero("factura", "vendedor", QStringLiteral("El vendedor"), QStringLiteral("del cliente LA GRANJA"));
-        puntero("factura", "cliente", QStringLiteral("El cliente"), QStringLiteral("del pedido 00000001"));
+        puntero("factura", "vendedor", QStringLiteral("El vendedor"), QStringLiteral("del cliente LA GRANJA"), true);
+        puntero("factura", "cliente", QStringLiteral("El cliente"), QStringLiteral("del pedido 00000001"), false, true);
         fila("factura", "producto", "borrado", QStringLiteral("El producto de la fila 1 del pedido no existe."));
         // The order reads the client's seller as the invoice does.
-        puntero("pedido nuevo", "vendedor", QStringLiteral("El vendedor"), QStringLiteral("del cliente LA GRANJA"));
+        puntero("pedido nuevo", "vendedor", QStringLiteral("El vendedor"), QStringLiteral("del cliente LA GRANJA"), true);
         fila("abono previo", "cliente elegido", "borrado", QStringLiteral("El cliente seleccionado no existe."));
         puntero("salida de recepción", "proveedor de la recepción", QStringLiteral("El proveedor"), QStringLiteral("de la recepción 5"));
         puntero("salida de recepción", "chofer de la recepción", QStringLiteral("El chofer"), QStringLiteral("de la recepción 5"));
         puntero("salida de recepción", "vehículo de la recepción", QStringLiteral("El vehículo"), QStringLiteral("de la recepción 5"));
         puntero("salida de recepción", "material de la recepción", QStringLiteral("El producto"), QStringLiteral("de la recepción 5"));
+        // A code 0 points at none: an order with no client picked is weighed and invoiced.
+        fila("factura", "cliente", "0", {});
+        fila("salida de recepción", "chofer de la recepción", "0", {});
         for (const char* pesaje : {"pesaje a granel", "carga de sacos"}) {
+            fila(pesaje, "cliente del pesaje", "0", {});
             puntero(pesaje, "cliente del pesaje", QStringLiteral("El cliente"), QStringLiteral("del pedido 00000002"));
             puntero(pesaje, "chofer", QStringLiteral("El chofer"), QStringLiteral("del pedido 00000002"));
             puntero(pesaje, "vehículo", QStringLiteral("El vehículo"), QStringLiteral("del pedido 00000002"));
@@ -338,9 +386,43 @@ private slots:
             return;
         }
         const QString esperada = razon.contains(QStringLiteral("%1")) ? razon.arg(lugar.codigo(r)) : razon;
-        QVERIFY2(mostrado.contains(esperada), qPrintable(mostrado + QStringLiteral(" <> ") + esperada));
+        // Each fragment in order, "…" standing for a long stored number.
+        qsizetype desde = 0;
+        for (const QString& pieza : esperada.split(QStringLiteral("…"))) {
+            desde = mostrado.indexOf(pieza, desde);
+            QVERIFY2(desde >= 0, qPrintable(mostrado + QStringLiteral(" <> ") + esperada));
+            desde += pieza.size();
+        }
         QVERIFY2(mostrado.contains(QStringLiteral("Por favor verifique.")), qPrintable(mostrado));
         QCOMPARE(Foto(), antes);
+    }
+
+    // A client whose seller is empty (NULL, blank, or 0, the code of none)
+    // gives a new order the seller 1, and its invoice too; an invoice whose
+    // client is not stored takes the default seller.
+    void vendedorPorDefecto_data() {
+        QTest::addColumn<QString>("escritura");
+        QTest::addColumn<QString>("cambio");  // run on the main file
+        for (const char* escritura : {"pedido nuevo", "factura"})
+            for (const char* vendedor : {"NULL", "''", "'  '", "0"})
+                QTest::addRow("%s: vendedor %s", escritura, vendedor)
+                    << QString::fromUtf8(escritura) << QStringLiteral("UPDATE Clientes SET Vendedor = %1").arg(QString::fromUtf8(vendedor));
+        QTest::newRow("factura: cliente borrado") << "factura" << "DELETE FROM Clientes";
+    }
+    void vendedorPorDefecto() {
+        QFETCH(QString, escritura);
+        QFETCH(QString, cambio);
+        MensajesGuionados m;
+        const Registros r = Siembro();
+        OtraEstacion(Sesion.RutaBDPrincipal, {cambio});
+        QCOMPARE(Escrituras()[escritura](r, m), QString());
+        const bool pedido = escritura == QLatin1String("pedido nuevo");
+        const QVariant vendedor = pedido ? Valor(Conexion(BD::Modulo), QStringLiteral("SELECT Vendedor FROM PedidoCliente ORDER BY Código DESC LIMIT 1"))
+                                         : Valor(Conexion(BD::Principal), QStringLiteral("SELECT Vendedor FROM Ventas ORDER BY Código DESC LIMIT 1"));
+        QCOMPARE(vendedor.toLongLong(), 1);
+        QCOMPARE(vendedor.typeId(), QMetaType::LongLong);
+        if (!pedido)
+            QCOMPARE(Valor(Conexion(BD::Principal), QStringLiteral("SELECT Cliente FROM Ventas ORDER BY Código DESC LIMIT 1")).toLongLong(), r.cliente);
     }
 
     // Every write with its values as seeded is written: each refusal above

@@ -210,15 +210,16 @@ private slots:
     }
 
     // A sack line's kilograms and place go to its invoice line as stored
-    // numbers; a NULL, or a text that is not a number, is written as NULL.
+    // numbers; a place NULL, or a text that is not a number, is written as
+    // NULL (kilograms that are no weight are refused: test_valores_copiados).
     void kilosYOrdenDeSacos_data() {
         QTest::addColumn<QVariant>("kilos");
         QTest::addColumn<QVariant>("posicion");
         QTest::addColumn<QVariant>("kilosFactura");
         QTest::addColumn<QVariant>("ordenar");
         QTest::newRow("números") << QVariant(812.5) << QVariant(3) << QVariant(812.5) << QVariant(3);
-        QTest::newRow("nulos") << QVariant() << QVariant() << QVariant() << QVariant();
-        QTest::newRow("textos") << QVariant(QStringLiteral("X")) << QVariant(QStringLiteral("Y")) << QVariant() << QVariant();
+        QTest::newRow("lugar nulo") << QVariant(812.5) << QVariant() << QVariant(812.5) << QVariant();
+        QTest::newRow("lugar texto") << QVariant(812.5) << QVariant(QStringLiteral("Y")) << QVariant(812.5) << QVariant();
     }
     void kilosYOrdenDeSacos() {
         QFETCH(QVariant, kilos);
@@ -239,6 +240,55 @@ private slots:
             QVERIFY2(v.isNull() == esperado.isNull(), campo);
             if (!esperado.isNull()) QCOMPARE(v.toDouble(), esperado.toDouble());
         }
+    }
+
+    // One rule for the invoice and the ledger's saved queries: around each
+    // bound, an invoice is either refused before anything is written or
+    // read whole by the ledger (its total and rate not NULL).
+    void loFacturadoLoLeeElLibro_data() {
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<double>("kilos");  // of its one sack line
+        QTest::addColumn<int>("iva");
+        QTest::addColumn<bool>("facturada");
+        QTest::newRow("total al máximo") << 249999999.99 << 400.0 << 16 << true;
+        QTest::newRow("total pasado") << 250000000.0 << 400.0 << 16 << false;
+        QTest::newRow("precio al máximo") << 1e12 << 0.0999 << 16 << true;
+        QTest::newRow("precio pasado") << 1.000000001e12 << 0.0999 << 16 << false;
+        QTest::newRow("kilos al máximo") << 0.0 << 1e12 << 16 << true;
+        QTest::newRow("kilos pasados") << 0.0 << 1.000000001e12 << 16 << false;
+        QTest::newRow("IVA 100") << 2.5 << 400.0 << 100 << true;
+        QTest::newRow("IVA 101") << 2.5 << 400.0 << 101 << false;
+    }
+    void loFacturadoLoLeeElLibro() {
+        QFETCH(double, precio);
+        QFETCH(double, kilos);
+        QFETCH(int, iva);
+        QFETCH(bool, facturada);
+        Entorno e;
+        FijoConfig("IVAdefecto", iva);
+        const int producto = AgregarProducto({.tamanoLote = 40, .precio = precio, .exento = false});
+        const int o = AgregarPedido({.fecha = kAhora.date(), .lineas = {Sacos(producto, 10)}, .pesado = true});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CantidadDecimal = ? WHERE Pedido = ?"), {kilos, o});
+        QString rechazo;
+        qint64 venta = 0;
+        try {
+            venta = CreoDocumento(Fila(o), {.control = 5, .formaPago = 1}).primera;
+        } catch (const ErrorBD& x) {
+            rechazo = x.Descripcion();
+        }
+        QVERIFY2(rechazo.isEmpty() == facturada, qPrintable(rechazo));
+        if (!facturada) {
+            QVERIFY2(rechazo.contains(QStringLiteral(", que pasa de ")), qPrintable(rechazo));
+            QCOMPARE(Ventas().size(), 0);
+            QCOMPARE(Pedido(o).value("Facturado").toInt(), 0);
+            return;
+        }
+        const auto libro = Fila(Pri(), QStringLiteral("SELECT TotalFactura, PorcentImpuesto FROM \"Consulta Ventas Productos Total Act\" "
+                                                      "WHERE Código = ?"),
+                                {venta});
+        QVERIFY(libro);
+        QVERIFY(!libro->isNull(0));
+        QCOMPARE(libro->value(1).toDouble(), iva / 100.0);
     }
 
     // The control number typed is the one used, also below the counter; the

@@ -99,6 +99,8 @@ private slots:
         e.m.Responder({vbYes});
         w.Command2_Click();
         QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("¿Está seguro de querer anular la factura que ha replicado?")});
+        // Enter answers Yes: its No would leave two live documents, both owed.
+        QCOMPARE(e.m.preguntasNo, QStringList());
         QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("Listo, operación realizada con éxito.")});
         QCOMPARE(w.result(), int(QDialog::Accepted));
         const int nuevo = local ? 31 : 201, control = local ? 32 : 951;

@@ -3,6 +3,7 @@
 // total columns and the invoicing block mark.
 #include "platform/sqlite/BaseDatos.h"
 #include "orders/ListaPedidos.h"
+#include "orders/ListasPedidosFecha.h"
 #include "platform/serie/Reloj.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
@@ -243,6 +244,47 @@ private slots:
         QCOMPARE(Codigos(filas), (QList<int>{mixto, nulo}));
         QCOMPARE(filas[0][ColBuscar::Sacos], QStringLiteral("3"));
         QCOMPARE(filas[0][ColBuscar::Kilos], QStringLiteral("200"));
+    }
+
+    // A line whose sacks or kilograms hold a value no total reads (a text,
+    // a date, a fraction of a sack, an infinity, beyond the ledger's range)
+    // is left out of that total and counted beside it, in the picker and in
+    // the status list alike; the other total takes the line.
+    void totalesSinLeer_data() {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("valor");  // an SQL literal
+        QTest::addColumn<QString>("sacos");
+        QTest::addColumn<QString>("kilos");
+        for (const char* v : {"'abc'", "'NaN'", "'2024-03-05'", "1.5", "1e999", "1e300", "X'00'"})
+            QTest::addRow("sacos %s", v) << "Cantidad" << QString::fromUtf8(v) << "20 (1 sin sumar)" << "3600";
+        for (const char* v : {"'abc'", "'NaN'", "'2024-03-05'", "1e999", "-1e999", "1e300", "X'00'"})
+            QTest::addRow("kilos %s", v) << "CantidadDecimal" << QString::fromUtf8(v) << "90" << "800 (1 sin sumar)";
+        // Read whole: a whole REAL and NULL (0).
+        QTest::newRow("sacos 70.0") << "Cantidad" << "70.0" << "90" << "3600";
+        QTest::newRow("kilos NULL") << "CantidadDecimal" << "NULL" << "90" << "800";
+    }
+    void totalesSinLeer() {
+        QFETCH(QString, columna);
+        QFETCH(QString, valor);
+        QFETCH(QString, sacos);
+        QFETCH(QString, kilos);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int saco = AgregarProducto({.tamanoLote = 40});
+        const int o = AgregarPedido({.lineas = {Sacos(saco, 20), Sacos(saco, 70)}});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoClienteDetalle SET \"%1\" = %2 WHERE Código = "
+                                                      "(SELECT max(Código) FROM PedidoClienteDetalle WHERE Pedido = ?)")
+                                           .arg(columna, valor),
+                 {o});
+        const auto filas = Lista(1);
+        QCOMPARE(Codigos(filas), QList<int>{o});
+        QCOMPARE(filas[0][ColBuscar::Sacos], sacos);
+        QCOMPARE(filas[0][ColBuscar::Kilos], kilos);
+        FiltroListaPedidos f;
+        f.desde = f.hasta = kAhora.date();
+        const auto estado = ListaEstadoPedidos(f);
+        QCOMPARE(estado.size(), 1);
+        QCOMPARE(CeldasEstado(estado[0]).mid(8, 2), (QStringList{sacos, kilos}));
     }
 
     void marcaDeBloqueo_data() {
