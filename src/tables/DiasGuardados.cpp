@@ -70,6 +70,19 @@ QString TextoDiaSQL(const QString& columna) {
         .arg(kUltimoDiaContado + 1);
 }
 
+QString DiaSQL(const QString& columna) {
+    return QStringLiteral(
+               "(CASE WHEN substr(%1, 3, 1) = '/' THEN date(substr(%1, 7, 4) || '-' || substr(%1, 4, 2) || '-' || substr(%1, 1, 2)) "
+               "WHEN typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND substr(%1, 1, 5) NOT GLOB '*[^0-9]*' AND "
+               "(length(%1) = 5 OR (substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))) "
+               "THEN CASE WHEN CAST(%1 AS REAL) >= %2 AND CAST(%1 AS REAL) < %3 "
+               "THEN date(julianday('1899-12-30') + CAST(%1 AS REAL)) END "
+               "WHEN substr(%1, 5, 1) = '-' THEN date(%1) END)")
+        .arg(columna)
+        .arg(kPrimerDiaContado)
+        .arg(kUltimoDiaContado + 1);
+}
+
 QVector<QPair<QString, QString>> TramosDeDias(const QDate& desde, const QDate& hasta, int dias) {
     QVector<QPair<QString, QString>> r;
     const QDate despues = hasta.addDays(1);
