@@ -239,7 +239,9 @@ QString VacioODesde(const QString& alias, const QString& tabla, const QString& c
     v << TextoDia(desde);
     const QString formas = CondicionDiasDesde(alias + QStringLiteral(".Código"), tabla, columna, desde, v);
     v << TextoDia(desde);
-    return QStringLiteral("(%1 IS NULL OR ((%1 >= ? OR %2) AND ifnull(%3 >= ?, 1)))").arg(x, formas, DiaSQL(x));
+    // The first condition alone chooses the rows, by the index, each of its
+    // terms one range of it; the second checks each row found.
+    return QStringLiteral("(%1 IS NULL OR %1 >= ? OR %2) AND (%1 IS NULL OR ifnull(%3 >= ?, 1))").arg(x, formas, DiaSQL(x));
 }
 
 // A stored date as a row at a date shows and orders it: as stored when it

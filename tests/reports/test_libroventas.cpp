@@ -164,11 +164,11 @@ private slots:
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(durante.size(), kCorridas);
         // A year's rows and the heads, in each state the same count of rows.
-        QVERIFY(enViva.size() > 16 * 366);
         QVERIFY(enViva != enCopia);
         const auto filasDe = [](const QMap<QString, QPair<QString, QString>>& celdas) {
             return std::count_if(celdas.keyBegin(), celdas.keyEnd(), [](const QString& k) { return k.startsWith(QLatin1Char('A')); });
         };
+        QVERIFY(filasDe(enViva) > 366);
         QCOMPARE(filasDe(enViva), filasDe(enCopia));
         for (int k = 0; k < durante.size(); ++k) QVERIFY2(durante[k] == enViva || durante[k] == enCopia, qPrintable(QString::number(k)));
     }
@@ -392,7 +392,7 @@ private slots:
         QTest::newRow("fecha NULL") << "NULL" << "Factura 88 (control 99): no tiene una fecha válida" << false;
         QTest::newRow("fecha que no es fecha") << "'ayer'" << "Factura 88 (control 99): no tiene una fecha válida" << false;
         QTest::newRow("fecha imposible") << "'2024-02-31'" << "Factura 88 (control 99): no tiene una fecha válida" << false;
-        QTest::newRow("fecha numérica") << "45357" << "Factura 88 (control 99): no tiene una fecha válida" << false;
+        QTest::newRow("número que no es un día") << "5" << "Factura 88 (control 99): no tiene una fecha válida" << false;
         QTest::newRow("nota de débito sin fecha") << "ND" << "Nota de débito 5 (control 6): no tiene una fecha válida" << true;
     }
     void filasHostiles() {
