@@ -119,21 +119,21 @@ QStringList SinFecha(QSqlDatabase db) {
     // Each part reads the index of its table's rows without a valid date
     // (the condition as the index has it), so the check costs what those
     // rows cost, not the documents' history; a day stored in another shape
-    // the lists read (DiaGuardado) is a day, and its document is in the book.
+    // the lists read (DiaSQL) is a day, and its document is in the book. A
+    // day with a time of day that is none ("25:99") is no day.
     const QString sql =
-        QStringLiteral("SELECT 'Factura', Factura, Control, Código, Fecha FROM Ventas WHERE Anulada = 0 AND Local = 0 AND %1 "
-                       "UNION ALL SELECT 'Nota de crédito', n.Número, n.Control, n.Código, n.Fecha FROM NotaCréditoVenta n "
-                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE ifnull(a.Local, 0) = 0 AND %2 "
-                       "UNION ALL SELECT 'Nota de débito', n.Número, n.Control, n.Código, n.Fecha FROM NotaDébitoVenta n "
-                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE n.Anulada = 0 AND ifnull(a.Local, 0) = 0 AND %2 "
+        QStringLiteral("SELECT 'Factura', Factura, Control, Código FROM Ventas WHERE Anulada = 0 AND Local = 0 AND %1 AND %3 IS NULL "
+                       "UNION ALL SELECT 'Nota de crédito', n.Número, n.Control, n.Código FROM NotaCréditoVenta n "
+                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE ifnull(a.Local, 0) = 0 AND %2 AND %4 IS NULL "
+                       "UNION ALL SELECT 'Nota de débito', n.Número, n.Control, n.Código FROM NotaDébitoVenta n "
+                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE n.Anulada = 0 AND ifnull(a.Local, 0) = 0 AND %2 AND %4 IS NULL "
                        "ORDER BY 1, 4")
-            .arg(CondicionSinFechaValida(QStringLiteral("Fecha")), CondicionSinFechaValida(QStringLiteral("n.Fecha")));
+            .arg(CondicionSinFechaValida(QStringLiteral("Fecha")), CondicionSinFechaValida(QStringLiteral("n.Fecha")),
+                 DiaSQL(QStringLiteral("Fecha")), DiaSQL(QStringLiteral("n.Fecha")));
     QStringList r;
-    for (const QSqlRecord& f : Filas(db, sql)) {
-        if (DiaGuardado(f.value(4)).isValid()) continue;
+    for (const QSqlRecord& f : Filas(db, sql))
         r << f.value(0).toString() + QLatin1Char(' ') + f.value(1).toString() + QStringLiteral(" (control ") + f.value(2).toString() +
                  QLatin1Char(')');
-    }
     return r;
 }
 
@@ -152,7 +152,8 @@ struct LecturaLibro {
 // transaction that first checks the stored period is still this one
 // (PeriodoCambiado otherwise), so what the book shows is one state of the
 // file, as SQLite gives one read. The rows are in the order of their day,
-// whichever shape it was stored in, then as stored and by document.
+// whichever shape it was stored in (a row whose value holds no day, by the
+// value as stored), then as stored and by document.
 LecturaLibro LeoLibroEnHilo(const QString& ruta, const QDate& desde, const QDate& hasta) {
     static std::atomic<int> serie{0};
     const QString nombre = QStringLiteral("LibroVentas-") + QString::number(++serie);
@@ -181,7 +182,7 @@ LecturaLibro LeoLibroEnHilo(const QString& ruta, const QDate& desde, const QDate
                         cambiado = true;
                     } else {
                         leida.filas = Filas(db, QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
-                                                               "ORDER BY %1, Fecha, Documento")
+                                                               "ORDER BY ifnull(%1, Fecha), Fecha, Documento")
                                                     .arg(DiaSQL(QStringLiteral("Fecha"))));
                         leida.sinFecha = SinFecha(db);
                     }

@@ -37,8 +37,9 @@ QString CondicionDiasDesde(const QString& clave, const QString& tabla, const QSt
 QString TextoDiaSQL(const QString& columna);
 
 // The same day as "yyyy-MM-dd", a day's text that compares with the
-// program's own days; NULL for a value that holds no day. For a condition
-// on a row already found (the day of its payoff, of its assignment).
+// program's own days; NULL for a value that holds no day (30 February, a
+// time of day that is none: "2024-02-03 25:99:00"). For a condition on a
+// row already found (the day of its payoff, of its assignment).
 QString DiaSQL(const QString& columna);
 
 // The days a piece of a read by day covers: a few dozen milliseconds of a

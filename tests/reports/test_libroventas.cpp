@@ -393,6 +393,11 @@ private slots:
         QTest::newRow("fecha que no es fecha") << "'ayer'" << "Factura 88 (control 99): no tiene una fecha válida" << false;
         QTest::newRow("fecha imposible") << "'2024-02-31'" << "Factura 88 (control 99): no tiene una fecha válida" << false;
         QTest::newRow("número que no es un día") << "5" << "Factura 88 (control 99): no tiene una fecha válida" << false;
+        // A day of the period with a time of day that is none: listed as
+        // stored, as the lists find it, and named.
+        QTest::newRow("hora que no existe") << "'2024-03-03 25:99:00'" << "Factura 88 (control 99): no tiene una fecha válida" << true;
+        QTest::newRow("hora que no existe dd/MM/yyyy") << "'03/03/2024 25:99'" << "Factura 88 (control 99): no tiene una fecha válida"
+                                                       << true;
         QTest::newRow("nota de débito sin fecha") << "ND" << "Nota de débito 5 (control 6): no tiene una fecha válida" << true;
     }
     void filasHostiles() {
