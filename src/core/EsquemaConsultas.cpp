@@ -26,6 +26,7 @@
 // in a new file as in an old one, and a view whose text differs from the one
 // here is replaced whenever the files are opened.
 #include "core/EsquemaInterno.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "tables/ValoresGuardadosVentas.h"
 
 namespace {
@@ -49,6 +50,37 @@ void VistaEditable(std::vector<SentenciaEsquema>& s, const QString& vista, const
                                 "BEGIN\n    UPDATE %2 SET %3\n    WHERE Código = OLD.Código;\nEND")
                      .arg(vista, tabla, asignaciones.join(QStringLiteral(", "))),
                  kPasoConsultas});
+}
+
+// The condition "<clave> IN (...)" of the rows of `tabla` whose `Fecha`
+// holds a day of the stored period ("Consulta Período") in any shape the
+// lists read one in (tables/DiasGuardados, CondicionDias, which binds the
+// days a view cannot): the program's own text, alone or with a time; the
+// text "dd/MM/yyyy", one range of the date's index per day of the month;
+// and a count of days, numbers sorting before every text and five-digit
+// counts kept as text sorting as the numbers do. Each shape is a range over
+// the index of `Fecha`.
+QString DiasDelPeriodo(const QString& clave, const QString& tabla) {
+    QStringList dias;
+    for (int d = 1; d <= 31; ++d) dias << QStringLiteral("('%1/')").arg(d, 2, 10, QLatin1Char('0'));
+    // A period's day as a count of days, within the counts a day is read from.
+    const QString cuenta = QStringLiteral("CAST(julianday(q.%1) - julianday('1899-12-30') AS INTEGER)");
+    return QStringLiteral(
+               "%1 IN (SELECT w.Código FROM \"Consulta Período\" q JOIN %2 w ON w.Fecha >= q.Desde AND w.Fecha < q.Después\n"
+               "        WHERE length(w.Fecha) = 10 OR substr(w.Fecha, 11, 1) IN (' ', 'T')\n"
+               "        UNION ALL\n"
+               "        SELECT w.Código FROM \"Consulta Período\" q JOIN (VALUES %3) k\n"
+               "        JOIN %2 w ON w.Fecha >= k.column1 AND w.Fecha < substr(k.column1, 1, 2) || '0'\n"
+               "        WHERE substr(w.Fecha, 6, 1) = '/'\n"
+               "          AND substr(w.Fecha, 7, 4) || '-' || substr(w.Fecha, 4, 2) || '-' || substr(w.Fecha, 1, 2) BETWEEN q.Desde AND q.Hasta\n"
+               "        UNION ALL\n"
+               "        SELECT w.Código FROM \"Consulta Período\" q\n"
+               "        JOIN %2 w ON w.Fecha >= max(%4, %6) AND w.Fecha < CASE WHEN %5 > %7 THEN ':' ELSE %5 END\n"
+               "        WHERE typeof(w.Fecha) IN ('integer', 'real') OR (typeof(w.Fecha) = 'text' AND (length(w.Fecha) = 5 OR\n"
+               "              (substr(w.Fecha, 6, 1) = '.' AND length(w.Fecha) > 6 AND substr(w.Fecha, 7) NOT GLOB '*[^0-9]*'))))")
+        .arg(clave, tabla, dias.join(QStringLiteral(", ")), cuenta.arg(QStringLiteral("Desde")), cuenta.arg(QStringLiteral("Después")))
+        .arg(kPrimerDiaContado)
+        .arg(kUltimoDiaContado);
 }
 
 std::vector<SentenciaEsquema> ConstruirConsultas() {
@@ -324,7 +356,10 @@ FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, a.
     // number of the invoice it affects in `Factura` and its own in `Documento`.
     // A credit note reads its invoice from the tables, not through
     // "Consulta VentasAct", which SQLite would build whole for the outer join.
-    vista("Parte LibroVenta Todo KALDREMO", R"(
+    // A document is in the period by its day in any shape a list reads one
+    // in (DiasDelPeriodo).
+    s.push_back({BD::Principal, 7, QStringLiteral("Parte LibroVenta Todo KALDREMO"),
+                 Recortado(R"(
 CREATE VIEW "Parte LibroVenta Todo KALDREMO" AS
 SELECT 'V' AS Tipo, a.Local, a.Fecha, a.Factura AS Documento, a.Factura, a.Control, a.COD_CLI,
        a.NombreCliente, a.RIF,
@@ -335,9 +370,8 @@ SELECT 'V' AS Tipo, a.Local, a.Fecha, a.Factura AS Documento, a.Factura, a.Contr
        CASE WHEN a.IVARetenido THEN round(ifnull(t.Impuesto, 0) * ifnull(a.PorcRetIVA, 0) / 100.0, 2) ELSE 0 END AS IvaRetenido,
        a.Comprobante
 FROM "Consulta VentasAct" a
-JOIN "Consulta Período" r
 LEFT JOIN "Consulta Ventas Productos Total Act" t ON t.Código = a.Código
-WHERE a.Anulada = 0 AND a.Fecha >= r.Desde AND a.Fecha < r.Después
+WHERE a.Anulada = 0 AND %1
 UNION ALL
 SELECT 'NC', ifnull(a.Local, 0), n.Fecha, n.Número, a.Factura, n.Control, c.COD_CLI,
        c.Nombre, c.RIF,
@@ -346,10 +380,9 @@ SELECT 'NC', ifnull(a.Local, 0), n.Fecha, n.Número, a.Factura, n.Control, c.COD
        CASE WHEN a.Código IS NULL THEN 0 ELSE (CASE WHEN a.Alícuota = 11 THEN 0.08 WHEN typeof(a.Alícuota) IN ('integer', 'real') AND a.Alícuota BETWEEN 0 AND 100 THEN a.Alícuota / 100.0 END) END,
        NULL, 0, NULL
 FROM NotaCréditoVenta n
-JOIN "Consulta Período" r
 LEFT JOIN Ventas a ON a.Código = n.Venta
 LEFT JOIN Clientes c ON c.Código = a.Cliente
-WHERE n.Fecha >= r.Desde AND n.Fecha < r.Después
+WHERE %2
 UNION ALL
 SELECT 'ND', n.Local, n.Fecha, n.Número, n.Factura, n.Control, n.COD_CLI,
        n.NombreCliente, n.RIF,
@@ -358,8 +391,11 @@ SELECT 'ND', n.Local, n.Fecha, n.Número, n.Factura, n.Control, n.COD_CLI,
        n.PorcentImpuesto,
        NULL, 0, NULL
 FROM "Consulta NotaDébitoVenta" n
-JOIN "Consulta Período" r
-WHERE n.Anulada = 0 AND n.Fecha >= r.Desde AND n.Fecha < r.Después)");
+WHERE n.Anulada = 0 AND %3)")
+                     .arg(DiasDelPeriodo(QStringLiteral("a.Código"), QStringLiteral("Ventas")),
+                          DiasDelPeriodo(QStringLiteral("n.Código"), QStringLiteral("NotaCréditoVenta")),
+                          DiasDelPeriodo(QStringLiteral("n.Código"), QStringLiteral("NotaDébitoVenta"))),
+                 kPasoConsultas});
 
     // Payments on invoices ("F") and on debit notes ("D") dated in the period,
     // with the document's number, its client and the payment medium's name.

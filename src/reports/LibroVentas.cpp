@@ -2,6 +2,7 @@
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/sqlite/EsperaGuardado.h"
 #include "platform/controles/Espera.h"
+#include "platform/numeros/ValoresCaja.h"
 
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
@@ -16,7 +17,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSqlError>
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -53,8 +53,9 @@ Centavos ImpuestoDe(Centavos base, double tasa) {
     return p < 0 ? -c : c;
 }
 
+// The day as the lists read it (DiaGuardado), in whichever shape it was stored.
 QString TextoFecha(const QVariant& fecha) {
-    const QDate d = DiaDeTexto(fecha.toString());
+    const QDate d = DiaGuardado(fecha);
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : fecha.toString();
 }
 
@@ -112,21 +113,51 @@ constexpr int kLote = 200;
 // station stored its own meanwhile.
 struct PeriodoCambiado {};
 
+// The general-series documents without a day the lists can read, as the
+// notices name them, read on `db`.
+QStringList SinFecha(QSqlDatabase db) {
+    // Each part reads the index of its table's rows without a valid date
+    // (the condition as the index has it), so the check costs what those
+    // rows cost, not the documents' history; a day stored in another shape
+    // the lists read (DiaSQL) is a day, and its document is in the book. A
+    // day with a time of day that is none ("25:99") is no day.
+    const QString sql =
+        QStringLiteral("SELECT 'Factura', Factura, Control, Código FROM Ventas WHERE Anulada = 0 AND Local = 0 AND %1 AND %3 IS NULL "
+                       "UNION ALL SELECT 'Nota de crédito', n.Número, n.Control, n.Código FROM NotaCréditoVenta n "
+                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE ifnull(a.Local, 0) = 0 AND %2 AND %4 IS NULL "
+                       "UNION ALL SELECT 'Nota de débito', n.Número, n.Control, n.Código FROM NotaDébitoVenta n "
+                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE n.Anulada = 0 AND ifnull(a.Local, 0) = 0 AND %2 AND %4 IS NULL "
+                       "ORDER BY 1, 4")
+            .arg(CondicionSinFechaValida(QStringLiteral("Fecha")), CondicionSinFechaValida(QStringLiteral("n.Fecha")),
+                 DiaSQL(QStringLiteral("Fecha")), DiaSQL(QStringLiteral("n.Fecha")));
+    QStringList r;
+    for (const QSqlRecord& f : Filas(db, sql))
+        r << f.value(0).toString() + QLatin1Char(' ') + f.value(1).toString() + QStringLiteral(" (control ") + f.value(2).toString() +
+                 QLatin1Char(')');
+    return r;
+}
+
+// What one read of the book gives: the saved query's rows and the
+// documents without a day, one state of the file.
+struct LecturaLibro {
+    QVector<QSqlRecord> filas;
+    QStringList sinFecha;
+};
+
 // The rows of the saved query for the stored period, read on a read-only
 // connection of its own in a worker thread: over years of invoices the
 // query takes a second or more, and meanwhile the calling thread keeps
 // handling events (user input excluded), so its windows stay painted.
-// The period is read in pieces of kDiasPorTramo days, in date order, each
-// piece in a read transaction of its own that first checks the stored
-// period is still this one (PeriodoCambiado otherwise): another station's
-// save waits for one piece at most. The pieces split the period by the
-// date the query orders by, so together they are its rows in its order;
-// a document saved meanwhile in a piece already read is left out, as it
-// would be from a reading made a moment earlier.
-QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, const QDate& hasta) {
+// The period's rows and the documents without a day are read in one read
+// transaction that first checks the stored period is still this one
+// (PeriodoCambiado otherwise), so what the book shows is one state of the
+// file, as SQLite gives one read. The rows are in the order of their day,
+// whichever shape it was stored in (a row whose value holds no day, by the
+// value as stored), then as stored and by document.
+LecturaLibro LeoLibroEnHilo(const QString& ruta, const QDate& desde, const QDate& hasta) {
     static std::atomic<int> serie{0};
     const QString nombre = QStringLiteral("LibroVentas-") + QString::number(++serie);
-    QVector<QSqlRecord> filas;
+    LecturaLibro leida;
     std::unique_ptr<ErrorBD> falla;
     bool cambiado = false;
     // Under the run's stop the read waits for another station's save until the clerk cancels.
@@ -146,15 +177,16 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, cons
                     PongoEsperaPrograma(ManejadorSQLite(db));
                     const auto espera = parada.Espera();
                     PreparoConexion(db);
-                    const QString sql = QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
-                                                       "AND Fecha >= ? AND Fecha < ? ORDER BY Fecha, Documento");
-                    for (const auto& [primero, despues] : TramosDeDias(desde, hasta)) {
-                        TramoLectura tramo(db);
-                        if (!TablaConfiguracion::EsPeriodo(db, desde, hasta)) cambiado = true;
-                        else filas += Filas(db, sql, {primero, despues});
-                        tramo.Termino();
-                        if (cambiado) break;
+                    TramoLectura lectura(db);
+                    if (!TablaConfiguracion::EsPeriodo(db, desde, hasta)) {
+                        cambiado = true;
+                    } else {
+                        leida.filas = Filas(db, QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
+                                                               "ORDER BY ifnull(%1, Fecha), Fecha, Documento")
+                                                    .arg(DiaSQL(QStringLiteral("Fecha"))));
+                        leida.sinFecha = SinFecha(db);
                     }
+                    lectura.Termino();
                 } catch (const ErrorBD& e) {
                     falla = std::make_unique<ErrorBD>(e);
                 } catch (const std::exception& e) {
@@ -167,47 +199,31 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta, const QDate& desde, cons
         ignorada, parada.Hay() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     if (falla) throw *falla;
     if (cambiado) throw PeriodoCambiado{};
-    return filas;
+    return leida;
 }
 
 }  // namespace
 
-QStringList DocumentosSinFecha() {
-    // Each part reads the index of its table's rows without a valid date
-    // (the condition as the index has it), so the check costs what those
-    // rows cost, not the documents' history.
-    const QString sql =
-        QStringLiteral("SELECT 'Factura', Factura, Control, Código FROM Ventas WHERE Anulada = 0 AND Local = 0 AND %1 "
-                       "UNION ALL SELECT 'Nota de crédito', n.Número, n.Control, n.Código FROM NotaCréditoVenta n "
-                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE ifnull(a.Local, 0) = 0 AND %2 "
-                       "UNION ALL SELECT 'Nota de débito', n.Número, n.Control, n.Código FROM NotaDébitoVenta n "
-                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE n.Anulada = 0 AND ifnull(a.Local, 0) = 0 AND %2 "
-                       "ORDER BY 1, 4")
-            .arg(CondicionSinFechaValida(QStringLiteral("Fecha")), CondicionSinFechaValida(QStringLiteral("n.Fecha")));
-    QStringList r;
-    for (const QSqlRecord& f : Filas(Conexion(BD::Principal), sql))
-        r << f.value(0).toString() + QLatin1Char(' ') + f.value(1).toString() + QStringLiteral(" (control ") + f.value(2).toString() +
-                 QLatin1Char(')');
-    return r;
-}
+QStringList DocumentosSinFecha() { return SinFecha(Conexion(BD::Principal)); }
 
 QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance, QStringList* avisos) {
     QSqlDatabase db = Conexion(BD::Principal);
     if (avance) avance(0, 1);
     // A period another station stores while the pieces are read is stored
     // again and the reading made again.
-    QVector<QSqlRecord> leidas;
+    LecturaLibro lectura;
     constexpr int kIntentos = 3;
     for (int intento = 1;; ++intento) {
         TablaConfiguracion::FijoPeriodo(db, desde, hasta);
         try {
-            leidas = LeoLibroEnHilo(RutaDe(BD::Principal), desde, hasta);
+            lectura = LeoLibroEnHilo(RutaDe(BD::Principal), desde, hasta);
             break;
         } catch (const PeriodoCambiado&) {
             if (intento == kIntentos)
                 throw ErrorBD(QStringLiteral("Otra estación cambió el período mientras se leía el libro de ventas."));
         }
     }
+    const QVector<QSqlRecord>& leidas = lectura.filas;
     const int total = static_cast<int>(leidas.size());
     if (avance) avance(0, total);
     int hechos = 0;
@@ -273,8 +289,7 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, c
         filas << c;
     }
     if (avisos) {
-        const QStringList sinFecha = DocumentosSinFecha();
-        for (const QString& d : sinFecha)
+        for (const QString& d : lectura.sinFecha)
             *avisos << d + QStringLiteral(": no tiene una fecha válida y no puede estar en el libro de ningún período.");
     }
     if (avance) avance(total, total);

@@ -24,10 +24,11 @@ const QVector<double>& AnchosLibroVentas();
 // value for an empty cell, numbers for amounts. The saved query runs on a
 // connection of its own in another thread while this thread keeps handling
 // events (user input excluded), so a window stays painted; it reads the
-// period in pieces of a few days, each its own short read that first checks
-// the stored period is still this one (when another station stored its own
-// meanwhile, the period is stored again and read again, three times at
-// most). `avance`, when
+// period's rows and the documents without a day in one read transaction, one
+// state of the file, that first checks the stored period is still this one
+// (when another station stored its own meanwhile, the period is stored
+// again and read again, three times at most). A document is in the period
+// by its day in whichever shape the lists read it. `avance`, when
 // given, is told (0, 1) before the query, whose rows are not known yet, and
 // then the rows of the query converted: (0, n), every 200 rows, (n, n).
 // Throws ErrorBD.

@@ -10,25 +10,21 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"
 #include "reports/Preparacion.h"
+#include "tables/DiasGuardados.h"
 #include "tables/TablaAbonoPrevioVenta.h"
 
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
-
-#include <algorithm>
 #include <functional>
-#include <limits>
 #include <optional>
 
 // The rows are built by SQLite in a temporary table, one statement per kind
 // of row (documents with their payment lines, prior payments), the running
-// balances by a window sum. The files are read in short read transactions
-// of both files (LeoPorRangos), each over a range of the documents' keys,
-// and taking neither file's write lock; the rows are numbered and their
-// balances worked out afterwards, over the temporary table alone, and then
-// copied into UsosMúltiples in short write transactions of the module file
-// (EscriboPorTramos). Texts and amounts go through the same helpers
+// balances by a window sum. The main file is read in one read transaction
+// (LeoEnUnaLectura), so the rows are one state of it as SQLite gives one
+// read, taking no write lock; the balances are worked out afterwards, over
+// the temporary table alone, and the rows then copied into UsosMúltiples in
+// short write transactions of the module file (EscriboPorTramos). Texts and amounts go through the same helpers
 // as the rest of the stagings (OchoDígitos, TextoDeValor, QVariant::toDouble),
 // registered on the connection as SQL functions, so every stored value is
 // what a row-by-row staging would store.
@@ -124,27 +120,20 @@ const QString kColumnasFila = QStringLiteral(
     "CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, "
     "Clave, PasoA, PasoB, IncA, IncB, AjenoTipo, AjenoCódigo");
 
-// The temporary table the rows are built in, `Registro` their order; the
-// one the pieces of the read fill (hv_cxc_crudas: each row with its group,
-// documents 0 and prior payments 1, and the values it is ordered by, O1 to
-// O5, as read); the range of keys of the piece being read (hv_cxc_rango).
+// The temporary table the rows are built in, `Registro` their order, and
+// the one the read fills (hv_cxc_crudas: each row with its group, documents
+// 0 and prior payments 1, and the values it is ordered by, O1 to O5).
 void CreoTemporal(QSqlDatabase db) {
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_filas"));
     Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_filas (Registro INTEGER PRIMARY KEY, %1)").arg(kColumnasFila));
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_crudas"));
     Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_crudas (Grupo, O1, O2, O3, O4, O5, %1)").arg(kColumnasFila));
-    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_rango"));
-    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_rango (Desde, Hasta)"));
-    Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_cxc_rango (Desde, Hasta) VALUES (?, ?)"),
-             {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()});
 }
 
 int Cuantas(QSqlDatabase db) { return Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_cxc_filas")).toInt(); }
 
 void SoltarTemporal(QSqlDatabase db) {
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_crudas"));
-    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_rango"));
-    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_cortes"));
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_filas"));
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_clientes"));
@@ -235,12 +224,31 @@ QString DelCliente(bool unCliente, const QString& campo) {
     return unCliente ? QStringLiteral(" AND %1 IN (SELECT Código FROM temp.hv_cxc_clientes)").arg(campo) : QString();
 }
 
-// The rows of the piece being read: those whose key (`codigo`, an integer
-// key of its table) is in the piece's range (temp.hv_cxc_rango). "+": the
-// key's range must not choose the table's rowid, which walks every
-// document ever made; the open documents' indexes select far fewer.
-QString EnRango(const QString& codigo) {
-    return QStringLiteral(" AND +%1 BETWEEN (SELECT Desde FROM temp.hv_cxc_rango) AND (SELECT Hasta FROM temp.hv_cxc_rango)").arg(codigo);
+// At a date, each stored day read through the shared day reader, in every
+// shape the lists take ("15/12/2026", "2026-12-15 08:30:00", a count of
+// days): the day of `x` on or before the one bound (`?`), or no day at all
+// (such a document is kept and named, as one whose date is not one).
+QString DiaHasta(const QString& x) { return QStringLiteral("ifnull(%1 < ?, 1)").arg(DiaSQL(x)); }
+
+// A date's column `columna` of `tabla` (alias `alias`, key `alias.Código`)
+// empty, holding no day, or a day from `desde` on: found through the
+// column's index, a range per shape (CondicionDiasDesde) beside the range of
+// the texts from that day on, and each row found checked by its day.
+QString VacioODesde(const QString& alias, const QString& tabla, const QString& columna, const QDate& desde, QVariantList& v) {
+    const QString x = alias + QLatin1Char('.') + columna;
+    v << TextoDia(desde);
+    const QString formas = CondicionDiasDesde(alias + QStringLiteral(".Código"), tabla, columna, desde, v);
+    v << TextoDia(desde);
+    // The first condition alone chooses the rows, by the index, each of its
+    // terms one range of it; the second checks each row found.
+    return QStringLiteral("(%1 IS NULL OR %1 >= ? OR %2) AND (%1 IS NULL OR ifnull(%3 >= ?, 1))").arg(x, formas, DiaSQL(x));
+}
+
+// A stored date as a row at a date shows and orders it: as stored when it
+// is the program's own text, else the day the shared reader finds in it, or
+// as stored when it holds none.
+QString FechaLeida(const QString& x) {
+    return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE ifnull(%3, %2) END)").arg(valores_ajenos::EsFecha(x), x, DiaSQL(x));
 }
 
 // The clients whose name the rows would show as `nombre` (CampoTexto01): the
@@ -299,8 +307,7 @@ QString DocumentosPeriodo(bool todas, int ambito, bool unCliente) {
         .arg(SoloGeneral(todas, ambito, QStringLiteral("Local")), CondicionSerie(ambito), EsFecha(QStringLiteral("d.Fecha")),
              PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
              PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")),
-             DelCliente(unCliente, QStringLiteral("a.Cliente")) + EnRango(QStringLiteral("a.Código")),
-             DelCliente(unCliente, QStringLiteral("n.Cliente")) + EnRango(QStringLiteral("n.Código")));
+             DelCliente(unCliente, QStringLiteral("a.Cliente")), DelCliente(unCliente, QStringLiteral("n.Cliente")));
 }
 
 QVariantList ValoresPeriodo(const QDate& final) {
@@ -309,33 +316,42 @@ QVariantList ValoresPeriodo(const QDate& final) {
 }
 
 // The documents open at a date: dated on or before it, not annulled, not
-// paid off before it; those whose date is not one too, and `Ajeno` as in
-// the period. Values: the day after the date and the date, twice.
-QString DocumentosALaFecha(bool todas, int ambito, bool unCliente) {
+// paid off before it; those whose date holds no day too, and `Ajeno` as in
+// the period. Every date is read by the shared day reader (DiaHasta,
+// VacioODesde), so a day stored in any shape the lists take counts as that
+// day. Its values are added to `v`.
+QString DocumentosALaFecha(bool todas, int ambito, bool unCliente, const QDate& hasta, QVariantList& v) {
+    const QString siguiente = TextoDia(hasta.addDays(1));
+    v << siguiente;
+    const QString pagadaFactura = VacioODesde(QStringLiteral("a"), QStringLiteral("main.Ventas"), QStringLiteral("FechaCancelación"), hasta, v);
+    v << siguiente;
+    const QString pagadaNota =
+        VacioODesde(QStringLiteral("n"), QStringLiteral("main.\"NotaDébitoVenta\""), QStringLiteral("FechaCancelación"), hasta, v);
     return QStringLiteral(
                "SELECT d.*, (d.Ajeno0 OR d.PagosAjenos OR NOT %4) AS Ajeno FROM ("
-               "SELECT a.Código AS ElCódigo, '' AS LaNota, a.Fecha AS LaFecha, 0 AS Total, 'V' AS Tipo, 0 AS TotalAbonado, "
-               "t.TotalFactura AS TotalFactura, a.Cliente AS Cliente, a.Factura AS Factura, a.Fecha AS Fecha, "
+               "SELECT a.Código AS ElCódigo, '' AS LaNota, %11 AS LaFecha, 0 AS Total, 'V' AS Tipo, 0 AS TotalAbonado, "
+               "t.TotalFactura AS TotalFactura, a.Cliente AS Cliente, a.Factura AS Factura, %11 AS Fecha, "
                "a.NombreCliente AS NombreCliente, a.Control AS Control, a.NombreVendedor AS NombreVendedor, a.Local AS Local, "
                "a.CampoTextoAdic01 AS CampoTextoAdic01, (t.Código IS NOT NULL AND t.TotalFactura IS NULL) AS Ajeno0, "
                "%5 AS PagosAjenos "
                "FROM main.\"Consulta VentasAct\" a "
                "LEFT JOIN main.\"Consulta Ventas Productos Total Act\" t ON a.Código = t.Código "
-               "WHERE (a.Fecha < ? OR NOT %6) AND a.Anulada = 0%1 AND (a.FechaCancelación IS NULL OR a.FechaCancelación >= ?)%2%9 "
+               "WHERE %6 AND a.Anulada = 0%1 AND %12%2%9 "
                "UNION ALL "
-               "SELECT n.Código, n.Número, n.Fecha, 0, 'ND', 0, "
+               "SELECT n.Código, n.Número, %13, 0, 'ND', 0, "
                // The note's total by the money rule: its tax rounded to the cent.
                "n.TotalNota, "
-               "n.Cliente, n.Factura, n.Fecha, n.NombreCliente, n.Control, n.NombreVendedor, 0, '', n.TotalNota IS NULL, %7 "
+               "n.Cliente, n.Factura, %13, n.NombreCliente, n.Control, n.NombreVendedor, 0, '', n.TotalNota IS NULL, %7 "
                "FROM main.\"Consulta NotaDébitoVenta\" n "
-               "WHERE (n.Fecha < ? OR NOT %8) AND n.Anulada = 0 AND (n.FechaCancelación IS NULL OR n.FechaCancelación >= ?)%3%10) d")
+               "WHERE %8 AND n.Anulada = 0 AND %14%3%10) d")
         .arg(SoloGeneral(todas, ambito, QStringLiteral("a.Local")), CondicionSerie(ambito, QStringLiteral("a.Local")),
              // Debit notes count as general series.
              CondicionSerie(ambito, QStringLiteral("0")), EsFecha(QStringLiteral("d.Fecha")),
-             PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
-             PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")),
-             DelCliente(unCliente, QStringLiteral("a.Cliente")) + EnRango(QStringLiteral("a.Código")),
-             DelCliente(unCliente, QStringLiteral("n.Cliente")) + EnRango(QStringLiteral("n.Código")));
+             PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), DiaHasta(QStringLiteral("a.Fecha")),
+             PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), DiaHasta(QStringLiteral("n.Fecha")),
+             DelCliente(unCliente, QStringLiteral("a.Cliente")))
+        .arg(DelCliente(unCliente, QStringLiteral("n.Cliente")), FechaLeida(QStringLiteral("a.Fecha")), pagadaFactura,
+             FechaLeida(QStringLiteral("n.Fecha")), pagadaNota);
 }
 
 // An amount as the staged row holds it: Null when it cannot be known.
@@ -355,14 +371,6 @@ QString AvisoAjenos(QSqlDatabase db) {
     return valores_ajenos::Mensaje(d, QStringLiteral("el reporte los muestra sin los montos que no se pueden saber"));
 }
 
-// AvisoAjenos, in a read of both files of its own.
-QString AvisoDeLectura(QSqlDatabase db) {
-    TramoLectura lectura(db, {QStringLiteral("main"), QStringLiteral("modulo")});
-    QString aviso = AvisoAjenos(db);
-    lectura.Termino();
-    return aviso;
-}
-
 // A client's code as the balances tell clients apart (Null is 0).
 const QString kClave = QStringLiteral("ifnull(CAST(%1 AS INTEGER), 0)");
 // Whether a source value is set (not 0, not Null).
@@ -376,55 +384,24 @@ struct PasoLectura {
     QVariantList valores;
 };
 
-// Reads the rows of a receivables staging into temp.hv_cxc_crudas in short
-// read transactions of both files (TramoLectura), so another station's save
-// waits for one of them at most. The first piece runs `primero` (what the
-// statements look up whole) and lists, by `cortes` (a SELECT of keys), the
-// keys of the documents and prior payments the statements may read, found
-// by their indexes: the range of keys is cut where as many of those fall in
-// each piece, as many as the last piece's time allows (about
-// AjusteTramos::msPorTramo). Each piece runs `pasos` over its range of keys
-// (EnRango); the ranges together hold every integer key once, so the
-// pieces read every row the statements read at once, and each once. When
-// another connection commits to either file between two pieces the rows go
-// and the read starts again (IntentosLectura).
-void LeoPorRangos(QSqlDatabase db, const QVector<PasoLectura>& pasos, const PasoLectura& cortes, const std::function<void()>& primero,
-                  const AvanceStaging& latido) {
-    const AjusteTramos& ajuste = AjusteLecturaPorTramos();
-    constexpr qint64 kPrimera = std::numeric_limits<qint64>::min(), kUltima = std::numeric_limits<qint64>::max();
+// Reads the rows of a receivables staging into temp.hv_cxc_crudas in one
+// read transaction of the main file (TramoLectura): what `pasos` read is one
+// state of the file, as SQLite gives one read; another station's save waits
+// for it, with its notice, and does not fail. `primero` runs first in it
+// (what the statements look up whole). The rows are numbered in it too, and
+// the documents whose stored values are not what the program needs are
+// named from that same state (AvisoAjenos): the notice, or nothing, is
+// returned, to be shown once the read has ended.
+QString LeoEnUnaLectura(QSqlDatabase db, const QVector<PasoLectura>& pasos, const std::function<void()>& primero,
+                        const std::function<void()>& numero, const AvanceStaging& latido) {
     AvanceSQLite s(db, latido);
-    IntentosLectura intentos(db);
-    while (intentos.Otro()) {
-        Ejecutar(db, QStringLiteral("DELETE FROM temp.hv_cxc_crudas"));
-        bool sigo = intentos.Pieza([&] {
-            if (primero) primero();
-            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_cortes"));
-            Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_cortes (N INTEGER PRIMARY KEY, Código)"));
-            Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_cxc_cortes (Código) SELECT DISTINCT Código FROM (%1) ORDER BY 1").arg(cortes.sql),
-                     cortes.valores);
-        });
-        const qint64 hay = sigo ? Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_cxc_cortes")).toLongLong() : 0;
-        qint64 claves = std::max(1, ajuste.clavesIniciales), vistas = 0, desde = kPrimera;
-        for (bool ultimo = false; sigo && !ultimo;) {
-            qint64 hasta = kUltima;
-            if (vistas + claves < hay)
-                hasta = Valor(db, QStringLiteral("SELECT Código FROM temp.hv_cxc_cortes WHERE N = ?"), {vistas + claves}).toLongLong();
-            ultimo = hasta == kUltima;
-            vistas += claves;
-            Ejecutar(db, QStringLiteral("UPDATE temp.hv_cxc_rango SET Desde = ?, Hasta = ?"), {desde, hasta});
-            QElapsedTimer reloj;
-            reloj.start();
-            sigo = intentos.Pieza([&] {
-                for (const PasoLectura& p : pasos) Ejecutar(db, p.sql, p.valores);
-            });
-            // The next piece as many keys as the time aimed at allows, by the
-            // time this one's took.
-            const qint64 ms = std::max<qint64>(1, reloj.elapsed());
-            claves = std::clamp<qint64>(claves * ajuste.msPorTramo / ms, std::max<qint64>(1, claves / 4), claves * 2);
-            if (ajuste.clavesMaximas > 0) claves = std::min<qint64>(claves, ajuste.clavesMaximas);
-            if (!ultimo) desde = hasta + 1;
-        }
-    }
+    TramoLectura lectura(db);
+    if (primero) primero();
+    for (const PasoLectura& p : pasos) Ejecutar(db, p.sql, p.valores);
+    numero();
+    QString aviso = AvisoAjenos(db);
+    lectura.Termino();
+    return aviso;
 }
 
 // Numbers the rows of the group `grupo` the read left in
@@ -439,24 +416,6 @@ int Numero(QSqlDatabase db, int grupo, const QString& orden) {
                  .arg(kColumnasFila, orden),
              {antes, grupo});
     return antes;
-}
-
-// The keys of the open invoices and debit notes and of the prior payments
-// not assigned, by their indexes (Ventas_PorCobrar, NotaDébitoVenta_PorCobrar,
-// AbonoPrevioVenta_PorAsignar): where the range of keys is cut.
-PasoLectura CortesAbiertos() {
-    return {QStringLiteral("SELECT Código FROM main.Ventas WHERE (Cancelada IS NOT 1 OR FechaCancelación IS NULL) AND Anulada = 0 "
-                           "UNION ALL SELECT Código FROM main.NotaDébitoVenta WHERE (Cancelada IS NOT 1 OR FechaCancelación IS NULL) "
-                           "AND Anulada = 0 UNION ALL SELECT Código FROM main.AbonoPrevioVenta WHERE Abono = 0"),
-            {}};
-}
-
-// The same at a date (the day after it, `siguiente`): not paid off nor assigned before it.
-PasoLectura CortesALaFecha(const QString& siguiente) {
-    return {QStringLiteral("SELECT Código FROM main.Ventas WHERE FechaCancelación IS NULL OR FechaCancelación >= ? "
-                           "UNION ALL SELECT Código FROM main.NotaDébitoVenta WHERE FechaCancelación IS NULL OR FechaCancelación >= ? "
-                           "UNION ALL SELECT Código FROM main.AbonoPrevioVenta WHERE FechaAsignación IS NULL OR FechaAsignación >= ?"),
-            {siguiente, siguiente, siguiente}};
 }
 
 }  // namespace
@@ -493,15 +452,14 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ambito, const Ava
                                 "CASE WHEN NOT (%1 AND %2) THEN 'P' END, CASE WHEN NOT (%1 AND %2) THEN a.Código END "
                                 "FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
                                 "WHERE a.Abono = 0 AND (a.Monto > 0 OR NOT %1)%3")
-                     .arg(Monto(QStringLiteral("a.Monto")), EsFecha(QStringLiteral("a.Fecha")), EnRango(QStringLiteral("a.Código"))),
+                     .arg(Monto(QStringLiteral("a.Monto")), EsFecha(QStringLiteral("a.Fecha")), QString()),
                  {int(Sesion.UltimoCodigo)}});
-    LeoPorRangos(db, pasos, CortesAbiertos(), {}, avance);
-    {
-        AvanceSQLite construccion(db, avance);
-        Numero(db, 0, QStringLiteral("O1, O2, O3 DESC, O4"));
-        Numero(db, 1, QStringLiteral("O1, O2, O3"));
-    }
-    const QString aviso = AvisoDeLectura(db);
+    const QString aviso = LeoEnUnaLectura(db, pasos, {},
+                                          [&] {
+                                              Numero(db, 0, QStringLiteral("O1, O2, O3 DESC, O4"));
+                                              Numero(db, 1, QStringLiteral("O1, O2, O3"));
+                                          },
+                                          avance);
     if (!aviso.isEmpty()) MsgBox(aviso);
     CopioFilas(db, reporte, TextoDia(kInicioCuentas), TextoDia(hoy), hora, avance, corrida);
     periodo.Hecho();
@@ -524,8 +482,11 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
     // Documents with their payment lines (each document's by code; one row
     // when it has none): the document's total on its first row, the
     // payment on each row. At a date only the payments made up to it.
-    QVariantList valores = aLaFecha ? QVariantList{diaSiguiente, diaHasta, diaSiguiente, diaHasta} : ValoresPeriodo(Hoy());
+    QVariantList valores;
+    const QString documentos =
+        aLaFecha ? DocumentosALaFecha(todas, ambito, unCliente, hasta, valores) : DocumentosPeriodo(todas, ambito, unCliente);
     if (aLaFecha) valores << diaSiguiente << diaSiguiente;
+    else valores = ValoresPeriodo(Hoy());
     // At a date, a payment whose date is not one is kept (without its amount if that is not one either).
     auto fechaPago = [&](const QString& alias) {
         return aLaFecha ? QStringLiteral(" AND (%1.Fecha < ? OR NOT %2)").arg(alias, EsFecha(alias + QStringLiteral(".Fecha"))) : QString();
@@ -541,7 +502,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
         "FROM (%1) d "
         "LEFT JOIN main.AbonosVenta pv ON d.Tipo <> 'ND' AND pv.Venta = d.ElCódigo%2 "
         "LEFT JOIN main.AbonoNotaDébitoVenta pn ON d.Tipo = 'ND' AND pn.Nota = d.ElCódigo%3")
-        .arg(aLaFecha ? DocumentosALaFecha(todas, ambito, unCliente) : DocumentosPeriodo(todas, ambito, unCliente), fechaPago(QStringLiteral("pv")),
+        .arg(documentos, fechaPago(QStringLiteral("pv")),
              fechaPago(QStringLiteral("pn")), Monto(QStringLiteral("pv.Monto")), EsFecha(QStringLiteral("pv.Fecha")),
              Monto(QStringLiteral("pn.Monto")), EsFecha(QStringLiteral("pn.Fecha")));
     pasos.push_back({
@@ -577,7 +538,11 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
     // document column's edge, where the print cuts it ("Abo…"). At a date the
     // index of the day of assignment reads those still unassigned then.
     if (ambito != 3) {
-        const QString montoValido = Monto(QStringLiteral("a.Monto")), fechaValida = EsFecha(QStringLiteral("a.Fecha"));
+        // At a date its days are read by the shared day reader, as the documents'.
+        const QString fecha = aLaFecha ? FechaLeida(QStringLiteral("a.Fecha")) : QStringLiteral("a.Fecha");
+        const QString montoValido = Monto(QStringLiteral("a.Monto"));
+        const QString fechaValida = aLaFecha ? QStringLiteral("(%1 IS NOT NULL)").arg(DiaSQL(QStringLiteral("a.Fecha")))
+                                             : EsFecha(QStringLiteral("a.Fecha"));
         // At a date: received up to it and not assigned by then. One assigned
         // on the date itself is not pending: the payments booked from it are
         // dated that day and already lower the documents' balances. The
@@ -586,18 +551,21 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
         // the day it was split off (the day the prior payment it names, of
         // the same client and written before it, was assigned); before that
         // day the whole prior payment is.
-        const QString resto = QStringLiteral(
-            " AND NOT EXISTS (SELECT 1 FROM main.AbonoPrevioVenta o WHERE substr(a.Descripción, 1, ?) = ? "
-            "AND o.Código = CAST(substr(a.Descripción, ?) AS INTEGER) AND o.Cliente = a.Cliente AND o.Código < a.Código "
-            "AND (o.FechaAsignación IS NULL OR o.FechaAsignación >= ?))");
-        const QString condicion = (aLaFecha ? QStringLiteral("(a.Fecha < ? OR NOT %1) AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
-                                                      .arg(fechaValida) +
-                                                  resto
-                                            : QStringLiteral("a.Abono = 0")) +
-                                  DelCliente(unCliente, QStringLiteral("a.Cliente")) + EnRango(QStringLiteral("a.Código"));
         QVariantList v{kDocumentoAbonoPrevio};
-        const QString& inicioResto = TablaAbonoPrevioVenta::kInicioResto;
-        if (aLaFecha) v << diaSiguiente << diaSiguiente << int(inicioResto.size()) << inicioResto << int(inicioResto.size() + 1) << diaSiguiente;
+        QString condicion = QStringLiteral("a.Abono = 0");
+        if (aLaFecha) {
+            const QString& inicioResto = TablaAbonoPrevioVenta::kInicioResto;
+            v << diaSiguiente;
+            const QString asignado = VacioODesde(QStringLiteral("a"), QStringLiteral("main.AbonoPrevioVenta"), QStringLiteral("FechaAsignación"),
+                                                 hasta.addDays(1), v);
+            v << int(inicioResto.size()) << inicioResto << int(inicioResto.size() + 1) << diaSiguiente;
+            condicion = QStringLiteral(
+                            "%1 AND %2 AND NOT EXISTS (SELECT 1 FROM main.AbonoPrevioVenta o WHERE substr(a.Descripción, 1, ?) = ? "
+                            "AND o.Código = CAST(substr(a.Descripción, ?) AS INTEGER) AND o.Cliente = a.Cliente AND o.Código < a.Código "
+                            "AND (o.FechaAsignación IS NULL OR ifnull(%3 >= ?, 1)))")
+                            .arg(DiaHasta(QStringLiteral("a.Fecha")), asignado, DiaSQL(QStringLiteral("o.FechaAsignación")));
+        }
+        condicion += DelCliente(unCliente, QStringLiteral("a.Cliente"));
         // Its Código is 1000000 and its number, given once read.
         pasos.push_back({
                  QStringLiteral("INSERT INTO temp.hv_cxc_crudas (Grupo, O1, O2, O3, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
@@ -608,25 +576,28 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
                                 "                 ELSE ' ' || CAST(Código AS INTEGER) END, "
                                 "'ZZ', 0.0, Monto, 0.0, 0.0, Monto, %1, -Monto, Monto IS NULL, "
                                 "CASE WHEN Ajeno THEN 'P' END, CASE WHEN Ajeno THEN Código END "
-                                "FROM (SELECT a.Cliente AS O1, a.Fecha AS O2, a.Código AS O3, a.Fecha, a.Cliente, "
+                                "FROM (SELECT a.Cliente AS O1, %5 AS O2, a.Código AS O3, %5 AS Fecha, a.Cliente, "
                                 "             a.Código, c.Nombre, CASE WHEN %3 THEN hv_cxc_doble(a.Monto) END AS Monto, "
                                 "             NOT (%3 AND %4) AS Ajeno "
                                 "      FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
                                 "      WHERE %2 AND (a.Monto > 0 OR NOT %3))")
-                     .arg(kClave.arg(QStringLiteral("Cliente")), condicion, montoValido, fechaValida),
+                     .arg(kClave.arg(QStringLiteral("Cliente")), condicion, montoValido, fechaValida, fecha),
                  v});
     }
-    LeoPorRangos(db, pasos, aLaFecha ? CortesALaFecha(diaSiguiente) : CortesAbiertos(),
-                 [&] {
-                     if (unCliente) ClientesDelNombre(db, cliente);
-                 },
-                 avance);
+    const QString aviso = LeoEnUnaLectura(
+        db, pasos,
+        [&] {
+            if (unCliente) ClientesDelNombre(db, cliente);
+        },
+        [&] {
+            Numero(db, 0, QStringLiteral("O1, O2, O3 DESC, O4, O5"));
+            if (ambito != 3) {
+                const int documentos = Numero(db, 1, QStringLiteral("O1, O2, O3"));
+                Ejecutar(db, QStringLiteral("UPDATE temp.hv_cxc_filas SET Código = 1000000 + Registro WHERE Registro > ?"), {documentos});
+            }
+        },
+        avance);
     std::optional<AvanceSQLite> construccion(std::in_place, db, avance);
-    Numero(db, 0, QStringLiteral("O1, O2, O3 DESC, O4, O5"));
-    if (ambito != 3) {
-        const int documentos = Numero(db, 1, QStringLiteral("O1, O2, O3"));
-        Ejecutar(db, QStringLiteral("UPDATE temp.hv_cxc_filas SET Código = 1000000 + Registro WHERE Registro > ?"), {documentos});
-    }
 
     // Running balances, client by client in row order: a document's total,
     // then its payment; a prior payment lowers what the client's documents
@@ -650,7 +621,6 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ambito, bool aLaF
                                 "               THEN (SELECT s.Después FROM temp.hv_cxc_saldos s WHERE s.Registro = hv_cxc_filas.Registro) END"));
 
     construccion.reset();
-    const QString aviso = AvisoDeLectura(db);
     if (!aviso.isEmpty()) MsgBox(aviso);
     CopioFilas(db, reporte, TextoDia(kInicioCuentas), diaHasta, hora, avance, corrida);
     periodo.Hecho();

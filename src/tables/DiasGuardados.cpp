@@ -70,6 +70,29 @@ QString TextoDiaSQL(const QString& columna) {
         .arg(kUltimoDiaContado + 1);
 }
 
+QString DiaSQL(const QString& columna) {
+    // A text's day only when it is a day of the calendar and what follows it,
+    // if anything, is a time of day: date() with a modifier moves 30
+    // February into March and gives no day for 25:99, so the day it gives
+    // must be the one written. "dd/MM/yyyy" is read as the program's text.
+    const auto escrito = [](const QString& t) {
+        return QStringLiteral("CASE WHEN date(%1, '+0 days') = substr(%1, 1, 10) THEN substr(%1, 1, 10) END").arg(t);
+    };
+    const QString iso =
+        QStringLiteral("(substr(%1, 7, 4) || '-' || substr(%1, 4, 2) || '-' || substr(%1, 1, 2) || substr(%1, 11))").arg(columna);
+    return QStringLiteral(
+               "(CASE WHEN substr(%1, 3, 1) = '/' THEN %4 "
+               "WHEN typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND substr(%1, 1, 5) NOT GLOB '*[^0-9]*' AND "
+               "(length(%1) = 5 OR (substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))) "
+               "THEN CASE WHEN CAST(%1 AS REAL) >= %2 AND CAST(%1 AS REAL) < %3 "
+               "THEN date(julianday('1899-12-30') + CAST(%1 AS REAL)) END "
+               "WHEN substr(%1, 5, 1) = '-' THEN %5 END)")
+        .arg(columna)
+        .arg(kPrimerDiaContado)
+        .arg(kUltimoDiaContado + 1)
+        .arg(escrito(iso), escrito(columna));
+}
+
 QVector<QPair<QString, QString>> TramosDeDias(const QDate& desde, const QDate& hasta, int dias) {
     QVector<QPair<QString, QString>> r;
     const QDate despues = hasta.addDays(1);

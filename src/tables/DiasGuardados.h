@@ -36,6 +36,12 @@ QString CondicionDiasDesde(const QString& clave, const QString& tabla, const QSt
 // holds no day. For a list whose label is made in its statement.
 QString TextoDiaSQL(const QString& columna);
 
+// The same day as "yyyy-MM-dd", a day's text that compares with the
+// program's own days; NULL for a value that holds no day (30 February, a
+// time of day that is none: "2024-02-03 25:99:00"). For a condition on a
+// row already found (the day of its payoff, of its assignment).
+QString DiaSQL(const QString& columna);
+
 // The days a piece of a read by day covers: a few dozen milliseconds of a
 // saved query over a busy plant's days.
 inline constexpr int kDiasPorTramo = 10;

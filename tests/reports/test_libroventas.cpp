@@ -9,6 +9,11 @@
 #include "reports/LibroVentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "support/Alternador.h"
+#include "support/ReportesGrabados.h"
+#include "core/AnilloReportes.h"
+#include "platform/numeros/ValoresCaja.h"
+#include "reports/CorridaReportes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +23,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -93,6 +99,121 @@ QMap<QString, QPair<QString, QString>> Celdas(const QString& libro) {
 class PruebaLibroVentas : public QObject {
     Q_OBJECT
 private slots:
+    // While another station turns, every few milliseconds, which of an
+    // invoice and its annulled copy of another date is the live one, the
+    // workbook over a year of invoices, through the report run, writes in
+    // every one of ten runs exactly the cells the files give alone in one
+    // state or the other: never the invoice twice nor missing. First in
+    // this process, so its first run is among them.
+    void unEstadoMientrasOtraEstacionEscribe() {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip no está instalado");
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
+        const QDate desde = kAhora.date().addYears(-1);
+        int dia = 0;
+        for (QDate d = desde; d < kAhora.date(); d = d.addDays(1), ++dia)
+            AgregarFactura({.cliente = cli, .fecha = d, .factura = 100 + dia, .alicuota = 16, .lineas = {{.kilos = 100.0 + dia, .precio = 2}}});
+        const DatosFactura doble{.cliente = cli, .fecha = QDate(2023, 6, 1), .factura = 9000, .alicuota = 16, .lineas = {{.kilos = 1234, .precio = 3}}};
+        const int viva = AgregarFactura(doble);
+        DatosFactura otraFecha = doble;
+        otraFecha.fecha = QDate(2024, 2, 1);
+        const int copia = AgregarFactura(otraFecha);
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = ?"), {copia});
+        const QStringList aCopia = {QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = %1").arg(viva),
+                                    QStringLiteral("UPDATE Ventas SET Anulada = 0 WHERE Código = %1").arg(copia)};
+        const QStringList aViva = {QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = %1").arg(copia),
+                                   QStringLiteral("UPDATE Ventas SET Anulada = 0 WHERE Código = %1").arg(viva)};
+        QStringList abiertos;
+        const AbridorEscritorio anterior = FijarAbridorEscritorio([&](const QString& r) {
+            abiertos << r;
+            return true;
+        });
+        MensajesGuionados m;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        const auto escrito = [&] {
+            EleccionReporte e;
+            e.numero = 27;
+            e.desde = desde;
+            e.hasta = kAhora.date();
+            const qsizetype antes = abiertos.size();
+            const FinCorrida fin = CorroReporte(e, anillo);
+            [&] {
+                QCOMPARE(fin, FinCorrida::Exportacion);
+                QCOMPARE(abiertos.size(), antes + 1);
+            }();
+            return QTest::currentTestFailed() ? QMap<QString, QPair<QString, QString>>() : Celdas(abiertos.last());
+        };
+        constexpr int kCorridas = 10;
+        QVector<QMap<QString, QPair<QString, QString>>> durante;
+        {
+            Alternador otra(Sesion.RutaBDPrincipal, aCopia, aViva);
+            for (int k = 0; k < kCorridas; ++k) {
+                otra.EsperoVueltas(2);
+                durante << escrito();
+                if (QTest::currentTestFailed()) break;
+            }
+            otra.Paro();
+            QCOMPARE(otra.Falla(), 0);
+        }
+        const auto enViva = escrito();
+        OtraEstacion(Sesion.RutaBDPrincipal, aCopia);
+        const auto enCopia = escrito();
+        FijarAbridorEscritorio(anterior);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QCOMPARE(durante.size(), kCorridas);
+        // A year's rows and the heads, in each state the same count of rows.
+        QVERIFY(enViva != enCopia);
+        const auto filasDe = [](const QMap<QString, QPair<QString, QString>>& celdas) {
+            return std::count_if(celdas.keyBegin(), celdas.keyEnd(), [](const QString& k) { return k.startsWith(QLatin1Char('A')); });
+        };
+        QVERIFY(filasDe(enViva) > 366);
+        QCOMPARE(filasDe(enViva), filasDe(enCopia));
+        for (int k = 0; k < durante.size(); ++k) QVERIFY2(durante[k] == enViva || durante[k] == enCopia, qPrintable(QString::number(k)));
+    }
+
+    // A document dated on one day in each shape the lists take is in the
+    // workbook of that day, under that day, and not in the day's before or
+    // after; nor named as a document without a date.
+    void diaEnCadaForma_data() {
+        const QDate dia(2024, 3, 5);
+        const qint64 cuenta = QDate(1899, 12, 30).daysTo(dia);
+        QTest::addColumn<QVariant>("guardada");
+        QTest::newRow("dd/MM/yyyy") << QVariant(QStringLiteral("05/03/2024"));
+        QTest::newRow("con hora") << QVariant(QStringLiteral("2024-03-05 08:30:00"));
+        QTest::newRow("con T") << QVariant(QStringLiteral("2024-03-05T08:30:00"));
+        QTest::newRow("cuenta de días") << QVariant(cuenta);
+        QTest::newRow("cuenta con fracción") << QVariant(double(cuenta) + 0.5);
+        QTest::newRow("ISO") << QVariant(TextoDia(dia));
+    }
+    void diaEnCadaForma() {
+        QFETCH(QVariant, guardada);
+        const QDate dia(2024, 3, 5);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
+        const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 1), .factura = 501, .alicuota = 16, .lineas = {{.kilos = 100}}});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = ? WHERE Código = ?"), {guardada, f});
+        Ejecutar(Pri(), QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Control, Monto, MontoExcento) VALUES (?, ?, '77', '902', 10, 0)"),
+                 {f, guardada});
+        Ejecutar(Pri(), QStringLiteral("INSERT INTO NotaDébitoVenta (Venta, Fecha, Número, Control, Monto, MontoExcento, Anulada) "
+                                       "VALUES (?, ?, '78', '903', 20, 0, 0)"),
+                 {f, guardada});
+        for (const int d : {-1, 0, 1}) {
+            QStringList avisos;
+            const QVector<QVariantList> filas = FilasLibroVentas(dia.addDays(d), dia.addDays(d), {}, &avisos);
+            QVERIFY2(avisos.isEmpty(), qPrintable(avisos.join(QLatin1Char('|'))));
+            QStringList tipos;
+            for (const QVariantList& r : filas) {
+                tipos << r[1].toString();
+                QCOMPARE(r[0].toString(), QStringLiteral("  05/03/2024"));
+            }
+            tipos.sort();
+            QCOMPARE(tipos, d == 0 ? QStringList({QStringLiteral("F"), QStringLiteral("NC"), QStringLiteral("ND")}) : QStringList());
+        }
+    }
+
     void filas() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -271,7 +392,12 @@ private slots:
         QTest::newRow("fecha NULL") << "NULL" << "Factura 88 (control 99): no tiene una fecha válida" << false;
         QTest::newRow("fecha que no es fecha") << "'ayer'" << "Factura 88 (control 99): no tiene una fecha válida" << false;
         QTest::newRow("fecha imposible") << "'2024-02-31'" << "Factura 88 (control 99): no tiene una fecha válida" << false;
-        QTest::newRow("fecha numérica") << "45357" << "Factura 88 (control 99): no tiene una fecha válida" << false;
+        QTest::newRow("número que no es un día") << "5" << "Factura 88 (control 99): no tiene una fecha válida" << false;
+        // A day of the period with a time of day that is none: listed as
+        // stored, as the lists find it, and named.
+        QTest::newRow("hora que no existe") << "'2024-03-03 25:99:00'" << "Factura 88 (control 99): no tiene una fecha válida" << true;
+        QTest::newRow("hora que no existe dd/MM/yyyy") << "'03/03/2024 25:99'" << "Factura 88 (control 99): no tiene una fecha válida"
+                                                       << true;
         QTest::newRow("nota de débito sin fecha") << "ND" << "Nota de débito 5 (control 6): no tiene una fecha válida" << true;
     }
     void filasHostiles() {

@@ -5,6 +5,7 @@
 #include "core/AnilloReportes.h"
 #include "platform/sqlite/ConsultaSQLite.h"
 #include "platform/numeros/Numeros.h"
+#include "platform/numeros/ValoresCaja.h"
 #include "platform/serie/Reloj.h"
 #include "reports/CorridaReportes.h"
 #include "reports/Preparacion.h"
@@ -13,9 +14,11 @@
 #include "tables/TablaUsosMultiples.h"
 #include "tables/TablaVentas.h"
 #include "support/Apoyo.h"
+#include "support/Alternador.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
+#include <QSet>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -74,63 +77,6 @@ private:
 };
 
 
-// A staging's rows as a set: each row's values (but its run's key) as one
-// text, sorted.
-QStringList ComoConjunto(const QString& etiqueta) {
-    QStringList filas;
-    for (const QSqlRecord& r : Preparadas(etiqueta)) {
-        QStringList v;
-        for (int k = 0; k < r.count(); ++k)
-            if (r.fieldName(k) != TablaUsosMultiples::kColumnaCorrida) v << r.fieldName(k) + QLatin1Char('=') + r.value(k).toString() + (r.isNull(k) ? "~" : "");
-        filas << v.join(QLatin1Char('|'));
-    }
-    filas.sort();
-    return filas;
-}
-
-// The pieces of the reads while it lives: `claves` keys of open documents
-// each, `entre` told before every piece but the first.
-class Tramos {
-public:
-    explicit Tramos(int claves, std::function<void(int, int)> entre = {}) : antes_(AjusteLecturaPorTramos()) {
-        AjusteLecturaPorTramos().clavesIniciales = claves;
-        AjusteLecturaPorTramos().clavesMaximas = claves;
-        AjusteLecturaPorTramos().entreTramos = std::move(entre);
-    }
-    ~Tramos() { AjusteLecturaPorTramos() = antes_; }
-
-private:
-    AjusteTramos antes_;
-};
-
-// Two clients of one name and another: invoices open, paid in part and
-// paid off, a debit note, prior payments assigned and not.
-void Cartera() {
-    const int uno = AgregarCliente({.nombre = QStringLiteral("ACME")});
-    const int dos = AgregarCliente({.nombre = QStringLiteral("ACME")});
-    const int tres = AgregarCliente({.nombre = QStringLiteral("ZETA")});
-    for (int k = 0; k < 4; ++k)
-        for (const int cli : {uno, dos, tres}) {
-            const int f = Factura(cli, 100 + 10 * k + cli, QDate(2024, 1, 5 + 3 * k), k == 3);
-            if (k == 1) AgregarAbono({.venta = f, .monto = 30, .fecha = QDate(2024, 2, 1)});
-            if (k == 2) AgregarAbono({.venta = f, .monto = 150, .fecha = QDate(2024, 2, 2)});
-            if (k == 0 && cli == dos) AgregarNotaDebito({.venta = f, .monto = 20, .fecha = QDate(2024, 2, 3)});
-        }
-    for (const int cli : {uno, tres}) AgregarAbonoPrevio(cli, 25 + cli, QDate(2024, 2, 5));
-    AgregarAbonoPrevio(dos, 40, QDate(2024, 2, 6), 1);
-}
-
-// Reports 25, 26, 31 (at a date) and 29 (one client), their rows.
-QStringList Cuatro() {
-    PreparoCxCResumen(kResumen, true, 1);
-    QStringList filas = ComoConjunto(kResumen);
-    PreparoCxCDetalle(kDetalle, true, 1, false, QDate(2024, 3, 10));
-    filas += ComoConjunto(kDetalle);
-    PreparoCxCDetalle(kALaFecha, true, 1, true, QDate(2024, 2, 1));
-    filas += ComoConjunto(kALaFecha);
-    PreparoCxCDetalle(kDetalle, true, 1, false, QDate(2024, 3, 10), {}, QStringLiteral("ACME"));
-    return filas + ComoConjunto(kDetalle);
-}
 }  // namespace
 
 class PruebaPreparoCuentas : public QObject {
@@ -151,6 +97,78 @@ class PruebaPreparoCuentas : public QObject {
     }
 
 private slots:
+    // While another station turns a prior payment of 1.000, every few
+    // milliseconds, between pending and assigned to an open invoice of its
+    // client (its payment line written and taken back), the summary and the
+    // detail over a year of documents print, in every one of ten runs each,
+    // exactly what the files print alone in one state or the other: never
+    // the payment counted both as open credit and as paid, nor not at all.
+    // First in this process, so its first report run is among them.
+    void unEstadoMientrasOtraEstacionEscribe() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        QVector<int> clientes;
+        for (int k = 0; k < 8; ++k) clientes << AgregarCliente({.nombre = QStringLiteral("CLIENTE %1").arg(k)});
+        int dia = 0;
+        for (QDate d = kAhora.date().addYears(-1); d < kAhora.date(); d = d.addDays(1), ++dia) {
+            const int f = Factura(clientes[dia % clientes.size()], 1000 + dia, d);
+            if (dia % 5 == 0) AgregarAbono({.venta = f, .monto = 100, .fecha = d.addDays(1)});
+        }
+        const int factura = Factura(clientes[3], 5000, QDate(2024, 1, 15));
+        const int previo = AgregarAbonoPrevio(clientes[3], 1000, QDate(2024, 1, 20));
+        const QStringList asigno = {
+            QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = 1, FechaAsignación = '2024-03-10' WHERE Código = %1").arg(previo),
+            QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco) VALUES (%1, '2024-03-10', 1000, '0', 'PREVIO')")
+                .arg(factura)};
+        const QStringList deshago = {QStringLiteral("DELETE FROM AbonosVenta WHERE Venta = %1 AND Banco = 'PREVIO'").arg(factura),
+                                     QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = 0, FechaAsignación = NULL WHERE Código = %1").arg(previo)};
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        const auto impreso = [&](int numero) {
+            EleccionReporte e;
+            e.numero = numero;
+            e.desde = kInicioCuentas;
+            e.hasta = kAhora.date();
+            const FinCorrida fin = CorroReporte(e, anillo);
+            [&] { QCOMPARE(fin, FinCorrida::Reporte); }();
+            return r.Ultima().textos;
+        };
+        constexpr int kCorridas = 10;
+        QMap<int, QVector<QStringList>> durante;
+        {
+            Alternador otra(Sesion.RutaBDPrincipal, asigno, deshago);
+            for (int k = 0; k < kCorridas; ++k)
+                for (const int numero : {25, 26}) {
+                    otra.EsperoVueltas(2);
+                    durante[numero] << impreso(numero);
+                    if (QTest::currentTestFailed()) return;
+                }
+            otra.Paro();
+            QCOMPARE(otra.Falla(), 0);
+            QVERIFY(otra.Vueltas() >= 4 * kCorridas);
+        }
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        for (const int numero : {25, 26}) {
+            const QStringList pendiente = impreso(numero);
+            OtraEstacion(Sesion.RutaBDPrincipal, asigno);
+            const QStringList asignado = impreso(numero);
+            OtraEstacion(Sesion.RutaBDPrincipal, deshago);
+            // The two states print differently, with the same total owed.
+            QVERIFY(pendiente != asignado);
+            const qsizetype i = pendiente.indexOf(QStringLiteral("Total general")), j = asignado.indexOf(QStringLiteral("Total general"));
+            QVERIFY(i >= 0 && j >= 0 && i + 1 < pendiente.size() && j + 1 < asignado.size());
+            QCOMPARE(pendiente[i + 1], asignado[j + 1]);
+            int enUno = 0;
+            for (const QStringList& t : durante[numero]) {
+                QVERIFY2(t == pendiente || t == asignado, qPrintable(QStringLiteral("reporte %1, corrida %2").arg(numero).arg(enUno)));
+                ++enUno;
+            }
+        }
+    }
+
     void resumen() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -1063,51 +1081,60 @@ private slots:
         }
     }
 
-    // The documents read in pieces of one key each give the rows one piece
-    // gives, numbered and balanced alike.
-    void piezasComoUna() {
-        RelojFijo reloj(kAhora);
-        CarpetaPrueba c;
-        Cartera();
-        QStringList enUna, enPiezas;
-        int piezas = 0;
-        {
-            Tramos t(1000000);
-            enUna = Cuatro();
-        }
-        {
-            Tramos t(1, [&](int, int) { ++piezas; });
-            enPiezas = Cuatro();
-        }
-        QVERIFY(piezas > 4 * 10);
-        QVERIFY(enUna.size() > 30);
-        QCOMPARE(enPiezas, enUna);
+    // The balance at a date reads every date through the shared day reader:
+    // an invoice dated, an invoice paid off, a prior payment received and
+    // one assigned on one day, stored in each shape the lists take, are
+    // listed as of that day, and not on the day before or after it.
+    void saldoALaFechaPorDia_data() {
+        const QDate dia(2024, 2, 15);
+        const qint64 cuenta = QDate(1899, 12, 30).daysTo(dia);
+        QTest::addColumn<QVariant>("guardada");
+        QTest::newRow("dd/MM/yyyy") << QVariant(QStringLiteral("15/02/2024"));
+        QTest::newRow("con hora") << QVariant(QStringLiteral("2024-02-15 08:30:00"));
+        QTest::newRow("con T") << QVariant(QStringLiteral("2024-02-15T08:30:00"));
+        QTest::newRow("cuenta de días") << QVariant(cuenta);
+        QTest::newRow("cuenta con fracción") << QVariant(double(cuenta) + 0.5);
+        QTest::newRow("ISO") << QVariant(TextoDia(dia));
     }
-
-    // Another connection commits between two pieces: the read starts again,
-    // its rows those a read after the commit gives.
-    void otraEstacionEntreTramos() {
+    void saldoALaFechaPorDia() {
+        QFETCH(QVariant, guardada);
+        const QDate dia(2024, 2, 15);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
-        Cartera();
-        const int primera = Valor(Pri(), QStringLiteral("SELECT min(Código) FROM Ventas")).toInt();
-        int maximo = 0;
-        {
-            // A payment of the first invoice, whose piece was read already.
-            Tramos t(1, [&](int intento, int tramo) {
-                maximo = std::max(maximo, intento);
-                if (intento == 1 && tramo == 3) AgregarAbono({.venta = primera, .monto = 7, .fecha = QDate(2024, 2, 7)});
-            });
-            PreparoCxCDetalle(kDetalle, true, 1, false, QDate(2024, 3, 10));
+        const int cli = AgregarCliente({.nombre = QStringLiteral("DÍAS")});
+        const int fechada = Factura(cli, 100, QDate(2024, 1, 2));
+        const int pagada = Factura(cli, 200, QDate(2024, 1, 3));
+        const int recibido = AgregarAbonoPrevio(cli, 30, QDate(2024, 1, 4));
+        const int asignado = AgregarAbonoPrevio(cli, 40, QDate(2024, 1, 5));
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = ? WHERE Código = ?"), {guardada, fechada});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"), {guardada, pagada});
+        Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET Fecha = ? WHERE Código = ?"), {guardada, recibido});
+        Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = 1, FechaAsignación = ? WHERE Código = ?"), {guardada, asignado});
+        MensajesGuionados m;
+        for (const int d : {-1, 0, 1}) {
+            PreparoCxCDetalle(kALaFecha, true, 1, true, dia.addDays(d));
+            QSet<QString> listados;
+            for (const QSqlRecord& f : Preparadas(kALaFecha)) {
+                if (Texto(f, "CampoTexto06") == QStringLiteral("ZZ")) {
+                    listados << Texto(f, "CampoTexto05");
+                    continue;
+                }
+                listados << QString::number(f.value(QStringLiteral("Código")).toLongLong());
+                // Under its day, whichever shape it was stored in.
+                if (f.value(QStringLiteral("Código")).toLongLong() == fechada)
+                    QCOMPARE(DiaGuardado(f.value(QStringLiteral("Fecha"))), dia);
+            }
+            const QString cuando = QStringLiteral("al %1").arg(dia.addDays(d).toString(Qt::ISODate));
+            // Dated on the day: open from it on.
+            QVERIFY2(listados.contains(QString::number(fechada)) == (d >= 0), qPrintable(cuando));
+            // Paid off on the day: open up to it.
+            QVERIFY2(listados.contains(QString::number(pagada)) == (d <= 0), qPrintable(cuando));
+            // Received on the day: pending from it on.
+            QVERIFY2(listados.contains(QStringLiteral("Previo %1").arg(recibido)) == (d >= 0), qPrintable(cuando));
+            // Assigned on the day: pending before it.
+            QVERIFY2(listados.contains(QStringLiteral("Previo %1").arg(asignado)) == (d < 0), qPrintable(cuando));
         }
-        QCOMPARE(maximo, 2);
-        const QStringList leidas = ComoConjunto(kDetalle);
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Código = ? AND Doble04 = 7"),
-                       {kDetalle, primera})
-                     .toInt(),
-                 1);
-        PreparoCxCDetalle(kDetalle, true, 1, false, QDate(2024, 3, 10));
-        QCOMPARE(leidas, ComoConjunto(kDetalle));
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
     }
 
     // A failure leaves the earlier rows and the earlier period.

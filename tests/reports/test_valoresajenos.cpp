@@ -63,32 +63,37 @@ private slots:
         QTest::addColumn<QString>("nombra"); // what names the document in every message
         QTest::addColumn<bool>("planilla");  // the workbook reads it
         QTest::addColumn<bool>("detallado"); // the detailed sales read it
+        QTest::addColumn<bool>("leido");     // report 31 and the workbook read it as its day
         struct Columna {
             const char* tabla;
             const char* campo;
             const char* nombra;
             bool fecha, planilla, detallado;
+            bool porDia;  // report 31 reads it through the shared day reader
         };
         const Columna columnas[] = {
-            {"VentasDetalles", "Precio", "4321", false, true, true},
-            {"VentasDetalles", "CantidadDecimal", "4321", false, true, true},
-            {"Ventas", "Alícuota", "4321", false, true, true},
-            {"Ventas", "Fecha", "4321", true, true, true},
-            {"NotaDébitoVenta", "Monto", "8765", false, true, false},
-            {"NotaDébitoVenta", "MontoExcento", "8765", false, true, false},
-            {"NotaDébitoVenta", "Fecha", "8765", true, true, false},
-            {"AbonosVenta", "Monto", "4321", false, false, false},
-            {"AbonosVenta", "Fecha", "4321", true, false, false},
-            {"AbonoPrevioVenta", "Monto", "previo", false, false, false},
-            {"AbonoPrevioVenta", "Fecha", "previo", true, false, false},
+            {"VentasDetalles", "Precio", "4321", false, true, true, false},
+            {"VentasDetalles", "CantidadDecimal", "4321", false, true, true, false},
+            {"Ventas", "Alícuota", "4321", false, true, true, false},
+            {"Ventas", "Fecha", "4321", true, true, true, true},
+            {"NotaDébitoVenta", "Monto", "8765", false, true, false, false},
+            {"NotaDébitoVenta", "MontoExcento", "8765", false, true, false, false},
+            {"NotaDébitoVenta", "Fecha", "8765", true, true, false, true},
+            {"AbonosVenta", "Monto", "4321", false, false, false, false},
+            {"AbonosVenta", "Fecha", "4321", true, false, false, false},
+            {"AbonoPrevioVenta", "Monto", "previo", false, false, false, false},
+            {"AbonoPrevioVenta", "Fecha", "previo", true, false, false, true},
         };
         // Each value with what it is: a date, a number, both or neither. The
         // first five go into every column; the dates only into the dates,
-        // the numbers only into the numbers.
+        // the numbers only into the numbers. A count of days is the day the
+        // shared day reader finds in it (2024-02-03); only the reports that
+        // read dates as the program's own text name it.
         struct Valor {
             const char* nombre;
             const char* literal;
             bool fecha, numero, enFechas, enNumeros;
+            bool diaContado = false;
         };
         const Valor valores[] = {
             {"texto", "'abc'", false, false, true, true},
@@ -96,7 +101,7 @@ private slots:
             {"1e300", "1e300", false, false, true, true},
             {"infinito", "9e999", false, false, true, true},
             {"menos cero", "-0.0", false, true, true, true},
-            {"número de serie de día", "45324", false, true, true, false},
+            {"número de serie de día", "45324", false, true, true, false, true},
             {"sin ceros", "'2024-2-3'", false, false, true, false},
             {"blanco delante", "' 2024-02-03'", false, false, true, false},
             {"día que no existe", "'2024-02-30'", false, false, true, false},
@@ -120,7 +125,7 @@ private slots:
                 QTest::newRow(qPrintable(QStringLiteral("%1.%2 %3").arg(QString::fromUtf8(c.tabla), QString::fromUtf8(c.campo),
                                                                         QString::fromUtf8(nombre))))
                     << QString::fromUtf8(c.tabla) << QString::fromUtf8(c.campo) << QString::fromUtf8(literal)
-                    << (nombrado ? QString::fromUtf8(c.nombra) : QString()) << c.planilla << c.detallado;
+                    << (nombrado ? QString::fromUtf8(c.nombra) : QString()) << c.planilla << c.detallado << (c.porDia && v.diaContado);
             }
     }
     void valoresGuardados() {
@@ -130,6 +135,7 @@ private slots:
         QFETCH(QString, nombra);
         QFETCH(bool, planilla);
         QFETCH(bool, detallado);
+        QFETCH(bool, leido);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
@@ -179,7 +185,7 @@ private slots:
             QVERIFY2(fin == FinCorrida::Reporte, qPrintable(mensajes));
             QVERIFY2(!mensajes.contains(QLatin1String("No se pudo")), qPrintable(mensajes));
             QVERIFY2(r.Ultima().resultado.Bien(), qPrintable(r.Ultima().resultado.descripcion));
-            QVERIFY2(nombrado(mensajes) == nombrar, qPrintable(QString::number(numero) + QLatin1Char(' ') + mensajes));
+            QVERIFY2(nombrado(mensajes) == (nombrar && !(numero == 31 && leido)), qPrintable(QString::number(numero) + QLatin1Char(' ') + mensajes));
             if (numero != 25) continue;
             // No document dropped; an amount that cannot be known is empty, never 0.
             // (The rows the report read: the run removes its staged rows once read.)
@@ -213,7 +219,7 @@ private slots:
         {
             QStringList avisos;
             const QVector<QVariantList> filas = FilasLibroVentas(QDate(2024, 2, 1), QDate(2024, 2, 29), {}, &avisos);
-            QCOMPARE(nombrado(avisos.join(QLatin1Char('|'))), nombrar && planilla);
+            QCOMPARE(nombrado(avisos.join(QLatin1Char('|'))), nombrar && planilla && !leido);
             for (const QVariantList& x : filas)
                 for (int i = 7; i <= 12; ++i)
                     if (x[i] == QVariant(kFueraDeRango)) QVERIFY(nombrar && planilla && !fecha);
