@@ -169,7 +169,9 @@ private slots:
     }
 
     // With no notice to show (no window, or another thread), the wait is
-    // bounded: the save fails as busy and writes nothing.
+    // bounded: the save fails as busy and writes nothing. The other
+    // connection never lets go, so the bound (here a short one, the tests'
+    // being out of the way) is what ends the wait on any machine.
     void sinAvisoLaEsperaTieneFin() {
         CarpetaPrueba c;
         Tablas();
@@ -178,6 +180,7 @@ private slots:
         QCOMPARE(Corro(otro.get(), "BEGIN IMMEDIATE"), SQLITE_OK);
         AvisoGuionado aviso;
         aviso.disponible = false;
+        const EsperaSinAviso espera(200);
         QString falla;
         try {
             Guardo(false);

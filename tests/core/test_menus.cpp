@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -79,6 +80,11 @@ private slots:
         QVERIFY(qobject_cast<QMdiArea*>(w.centralWidget()));
         QCOMPARE(AreaPrincipal(), w.Area());
         RelojFijo reloj(QDateTime(QDate(2024, 5, 17), QTime(14, 5, 9)));
+        // The panels follow the clock at the status bar's timer: here at the
+        // next turn of the events, not a second later.
+        auto* refresco = w.findChild<QTimer*>(QStringLiteral("RelojBarraEstado"));
+        QVERIFY(refresco);
+        refresco->start(0);
         QTRY_COMPARE(w.Panel(2)->text(), QStringLiteral("17/05/2024"));
         QCOMPARE(w.Panel(3)->text(), QStringLiteral("14:05"));
         QVERIFY(!w.Panel(0)->text().isEmpty());

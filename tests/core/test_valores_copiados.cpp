@@ -20,6 +20,7 @@
 #include "receptions/Recepciones.h"
 #include "support/Apoyo.h"
 #include "support/ApoyoRecepciones.h"
+#include "support/Partes.h"
 #include "support/Semillas.h"
 #include "weighing/OperacionesPesaje.h"
 
@@ -246,7 +247,10 @@ class PruebaValoresCopiados : public QObject {
     std::optional<Escena> escena;
 
 private slots:
-    void init() { escena.emplace(kMomento, 4); }
+    void init() {
+        if (!EnEstaParte()) QSKIP("Caso de otra parte.");
+        escena.emplace(kMomento, 4);
+    }
     void cleanup() { escena.reset(); }
 
     void valorGuardado_data() {

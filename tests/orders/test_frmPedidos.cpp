@@ -14,6 +14,7 @@
 #include "platform/controles/SelectorFecha.h"
 #include "receptions/RegistroRecepciones.h"
 #include "support/Apoyo.h"
+#include "support/Partes.h"
 #include "support/BuscadorGuionado.h"
 #include "support/Semillas.h"
 
@@ -124,6 +125,10 @@ struct RecepcionesRegistradas {
 class PruebaVentanaPedidos : public QObject {
     Q_OBJECT
 private slots:
+    void init() {
+        if (!EnEstaParte()) QSKIP("Caso de otra parte.");
+    }
+
     void apertura() {
         CarpetaPrueba c;
         Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=41"));

@@ -7,7 +7,6 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"
 #include "platform/sqlite/EsperaGuardado.h"
-#include "platform/sqlite/SentenciaVigilada.h"
 #include "reports/LibroVentas.h"
 #include "reports/Preparacion.h"
 #include "reports/PreparoCuentasPorCobrar.h"
@@ -245,8 +244,12 @@ private slots:
         } else {
             PedidoDeMuchasLineas(kFilasPorTramo + 10);
         }
-        // No notice: every wait is one of a thread with none on screen.
+        // No notice: every wait is one of a thread with none on screen, and
+        // the bounded wait of such a thread short, so that waiting well past
+        // it takes little.
         AvisoEspera* antes = FijarAvisoEspera(nullptr);
+        constexpr int kEsperaAcotada = 200;
+        const EsperaSinAviso acotada(kEsperaAcotada);
         // The staging writes the module file beside another station's read
         // of it, and its commit (off the window's thread) waits for that
         // read to end. The workbook's read (on a thread of its own) meets a
@@ -263,7 +266,7 @@ private slots:
         bool pedida = false, esperoDeMas = false;
         std::optional<ParadaFunciones> parada(std::in_place, [&] {
             if (libro && !otra.intentado) otra.Tomo("BEGIN EXCLUSIVE");
-            if (otra.tomado && !otra.Confirmado() && otra.desde.elapsed() > kMilisegundosEsperaBloqueo + 500) {
+            if (otra.tomado && !otra.Confirmado() && otra.desde.elapsed() > kEsperaAcotada + 500) {
                 esperoDeMas = true;
                 if (cancela) pedida = true;
                 else otra.Confirmo();

@@ -7,6 +7,7 @@
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "platform/controles/Espera.h"
+#include "platform/sqlite/EsperaGuardado.h"
 #include "platform/serie/Reloj.h"
 
 #include <QDir>
@@ -106,6 +107,10 @@ void MensajesGuionados::Limpiar() {
     preguntasNo.clear();
     guion.clear();
 }
+
+EsperaSinAviso::EsperaSinAviso(int ms) : antes_(FijarMilisegundosEsperaSinAviso(ms)) {}
+
+EsperaSinAviso::~EsperaSinAviso() { FijarMilisegundosEsperaSinAviso(antes_); }
 
 RelojFijo::RelojFijo(const QDateTime& momento) : momento_(std::make_shared<QDateTime>(momento)) {
     auto m = momento_;

@@ -24,6 +24,20 @@ private:
     QString contrasena_;
 };
 
+// Sets, while it lives, how long a statement with no notice to show waits
+// for another connection's lock (every test program starts with that wait
+// out of its way): for the tests of that wait.
+class EsperaSinAviso {
+public:
+    explicit EsperaSinAviso(int ms);
+    ~EsperaSinAviso();
+    EsperaSinAviso(const EsperaSinAviso&) = delete;
+    EsperaSinAviso& operator=(const EsperaSinAviso&) = delete;
+
+private:
+    int antes_;
+};
+
 // A message service that records every text and answers questions from a script.
 class MensajesGuionados : public ServicioMensajes {
 public:

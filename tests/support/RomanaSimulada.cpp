@@ -46,15 +46,17 @@ RomanaSimulada::RomanaSimulada(int metodo, const QString& peso, int intervaloMs,
         error_ = QStringLiteral("socat is not installed");
         return;
     }
+    // The waits for socat and the simulator to start are bounds of the
+    // tests' own, far past what a loaded machine takes to start them.
     socat_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     socat_.start(QStringLiteral("socat"),
                  {QStringLiteral("PTY,link=%1,raw,echo=0").arg(Simulador()),
                   QStringLiteral("PTY,link=%1,raw,echo=0").arg(Programa())});
-    if (!socat_.waitForStarted(5000)) {
+    if (!socat_.waitForStarted(30000)) {
         error_ = QStringLiteral("socat did not start: ") + socat_.errorString();
         return;
     }
-    QDeadlineTimer plazo(5000);
+    QDeadlineTimer plazo(30000);
     while (!(QFileInfo::exists(Simulador()) && QFileInfo::exists(Programa()))) {
         if (plazo.hasExpired() || socat_.state() == QProcess::NotRunning) {
             error_ = QStringLiteral("socat made no pseudo-terminal pair");
@@ -79,14 +81,14 @@ bool RomanaSimulada::Arrancar(int metodo, const QString& peso, int intervaloMs, 
                                  QStringLiteral("--intervalo"), QString::number(intervaloMs),
                                  QStringLiteral("--registro"), dir_.filePath(QStringLiteral("recibido"))};
     simulador_.start(BinarioSimulador(), argumentos + opciones);
-    if (!simulador_.waitForStarted(5000)) {
+    if (!simulador_.waitForStarted(30000)) {
         error_ = QStringLiteral("the simulator did not start (%1): %2").arg(BinarioSimulador(), simulador_.errorString());
         return false;
     }
     pid_ = simulador_.processId();
     salida_.clear();
     while (!salida_.contains("listo")) {
-        if (!simulador_.waitForReadyRead(5000)) {
+        if (!simulador_.waitForReadyRead(30000)) {
             error_ = QStringLiteral("the simulator did not open its end");
             return false;
         }

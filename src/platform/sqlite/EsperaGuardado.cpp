@@ -24,6 +24,7 @@ using Reloj = std::chrono::steady_clock;
 
 std::atomic<AvisoEspera*> g_aviso{nullptr};
 std::atomic<AvisoEspera*> g_pantalla{nullptr};
+std::atomic<int> g_sinAviso{kMilisegundosEsperaBloqueo};
 
 // The calling thread's wait: since when, and the notice it shows (until a
 // statement's answer hides it).
@@ -61,7 +62,7 @@ int Ocupado(void* p, int veces) {
                 sqlite3_sleep(10);
                 return 1;
             }
-            if (esperado >= std::chrono::milliseconds(kMilisegundosEsperaBloqueo)) return 0;
+            if (esperado >= std::chrono::milliseconds(g_sinAviso.load())) return 0;
             sqlite3_sleep(10);
             return 1;
         }
@@ -114,6 +115,8 @@ std::unique_ptr<EsperaHastaParada> ParadaCompartida::Espera() const {
 }
 
 AvisoEspera* FijarAvisoEspera(AvisoEspera* aviso) { return g_aviso.exchange(aviso); }
+
+int FijarMilisegundosEsperaSinAviso(int ms) { return g_sinAviso.exchange(ms); }
 
 void FijarAvisoEsperaPantalla(AvisoEspera* aviso) { g_pantalla.store(aviso); }
 

@@ -47,6 +47,12 @@ inline const QString kTextoEsperaOtroPrograma = QStringLiteral("La base de datos
 // How long a wait stays quiet before the notice shows.
 inline constexpr int kMilisegundosAntesDeAviso = 250;
 
+// The length of the bounded wait (with no notice to show),
+// kMilisegundosEsperaBloqueo unless set here: the tests put it out of the
+// way of what they check, and the tests of the wait set their own.
+// Returns the length it replaces.
+int FijarMilisegundosEsperaSinAviso(int ms);
+
 // The notice a test or a program without windows puts (nullptr: none, the
 // screen's if there is one). Returns the one it replaces.
 AvisoEspera* FijarAvisoEspera(AvisoEspera* aviso);
