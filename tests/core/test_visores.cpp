@@ -23,7 +23,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <atomic>
+#include <limits>
 #include <memory>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -53,6 +57,8 @@ QByteArray Leer(const QString& ruta) {
 class PruebaVisores : public QObject {
     Q_OBJECT
 private slots:
+    // No case here is about the viewer's time bound: it is set out of their way.
+    void initTestCase() { FijarMilisegundosBloqueoVigente(std::numeric_limits<int>::max()); }
     void mostrarItems() {
         frmMostrarItems f;
         QVERIFY(!f.Listo);
@@ -475,6 +481,86 @@ private slots:
             QVERIFY(!leido.isEmpty());
             QCOMPARE(leido, debido);
         }
+    }
+
+    // The rows in their key's order are counted in pieces, each a short
+    // read transaction, and the count with the first page read with it is
+    // one state of the file: another connection that, without pause, moves
+    // a row from the lowest key to a key past the last (the count stays)
+    // commits between the pieces; a count that summed pieces of different
+    // states would count the moved rows twice. Quiet, the count takes
+    // several pieces; busy, it is read again (the last try in one read).
+    void cuentaPorTramosUnEstado() {
+        CarpetaPrueba carpeta;
+        constexpr int kFilas = 300000;
+        {
+            QSqlDatabase db = Conexion(BD::Temporal);
+            Ejecutar(db, QStringLiteral("CREATE TABLE Vaiven (Código INTEGER PRIMARY KEY, Texto TEXT)"));
+            Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO Vaiven SELECT i, 'fila ' || i FROM n"),
+                     {kFilas});
+        }
+        CerrarConexiones();
+        const QString sql = QStringLiteral("SELECT * FROM Vaiven");
+        auto leo = [&](int* tramos) {
+            ModeloConsulta m;
+            ModeloConsulta::Lectura l = m.Abriendo(Sesion.RutaBDTemporal, sql);
+            ControlSentencia control;
+            l.Leer(control);
+            *tramos = l.Tramos();
+            m.Aplicar(std::move(l));
+            QList<qint64> claves;
+            for (int i = 0; i < 256; ++i) claves << m.Valor(i, 0).toLongLong();
+            return std::make_pair(m.RecordCount(), claves);
+        };
+        auto seguidas = [](const QList<qint64>& c) {
+            for (int i = 1; i < c.size(); ++i)
+                if (c[i] != c[0] + i) return false;
+            return true;
+        };
+        int tramos = 0;
+        const auto quieta = leo(&tramos);
+        QCOMPARE(quieta.first, kFilas);
+        QCOMPARE(quieta.second.first(), 1);
+        QVERIFY(seguidas(quieta.second));
+        QVERIFY2(tramos >= 2, qPrintable(QString::number(tramos)));
+        const int tramosQuieta = tramos;
+
+        std::atomic<bool> parar{false};
+        std::atomic<int> movidas{0};
+        std::thread otra([&, ruta = Sesion.RutaBDTemporal.toUtf8()] {
+            sqlite3* h = nullptr;
+            if (sqlite3_open_v2(ruta.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
+            sqlite3_busy_timeout(h, 5000);
+            while (!parar.load()) {
+                const int rc = sqlite3_exec(h,
+                                            "BEGIN IMMEDIATE;"
+                                            "INSERT INTO Vaiven (Código, Texto) SELECT max(Código) + 1, 'movida' FROM Vaiven;"
+                                            "DELETE FROM Vaiven WHERE Código = (SELECT min(Código) FROM Vaiven);"
+                                            "COMMIT;",
+                                            nullptr, nullptr, nullptr);
+                if (rc == SQLITE_OK) ++movidas;
+                else sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            sqlite3_close(h);
+        });
+        QList<int> tramosPorLectura;
+        for (int vez = 0; vez < 10; ++vez) {
+            const auto leida = leo(&tramos);
+            tramosPorLectura << tramos;
+            QCOMPARE(leida.first, kFilas);
+            QVERIFY(seguidas(leida.second));
+        }
+        parar.store(true);
+        otra.join();
+        qInfo("filas movidas mientras se contaba: %d; lecturas de la cuenta quieta: %d, de cada cuenta: %s", movidas.load(), tramosQuieta,
+              qPrintable([&] {
+                  QStringList t;
+                  for (int n : tramosPorLectura) t << QString::number(n);
+                  return t.join(QLatin1Char(' '));
+              }()));
+        QVERIFY(movidas.load() > 0);
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM Vaiven")).toInt(), kFilas);
     }
 
     void mediaMillonDeFilas() {

@@ -261,6 +261,12 @@ ModeloConsulta::Lectura ModeloConsulta::LecturaDe(const QString& ruta, const QSt
         const PedidoFilas p = PedidoDe(sql, valores, limite, meta, filtros, orden, v);
         l.sqlCuenta = Sentencias().Cuenta(p);
         l.valoresCuenta = v;
+        // Rows in their key's order are counted in pieces by the key (not
+        // the source's first rows alone, which it cuts in its own order).
+        if (!p.clave.isEmpty() && p.limite == 0) {
+            l.sqlCuentaPrimeras = Sentencias().CuentaPorClave(p, false);
+            l.sqlCuentaTras = Sentencias().CuentaPorClave(p, true);
+        }
         // The first page as LeoPagina reads it with no page beside it.
         l.modoPagina = p.clave.isEmpty() ? PaginaFilas::Desplazada : PaginaFilas::PrimerasPorClave;
         l.sqlPagina = Sentencias().Pagina(p, l.modoPagina);
@@ -328,50 +334,102 @@ void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
         meta = std::move(hecha.meta);
         sqlCuenta = std::move(hecha.sqlCuenta);
         valoresCuenta = std::move(hecha.valoresCuenta);
+        sqlCuentaPrimeras = std::move(hecha.sqlCuentaPrimeras);
+        sqlCuentaTras = std::move(hecha.sqlCuentaTras);
         sqlPagina = std::move(hecha.sqlPagina);
         valoresPagina = std::move(hecha.valoresPagina);
         modoPagina = hecha.modoPagina;
         columnasAparte = false;
     }
+    tramos = 0;
     if (sqlPagina.isEmpty()) return;
+    int intento = 0;
+    while (!LeoUnaVez(control, intento < kIntentosPorTramos)) ++intento;
+    if (alReves) std::reverse(primera.begin(), primera.end());
+}
+
+bool ModeloConsulta::Lectura::LeoUnaVez(ControlSentencia& control, bool porTramos) {
     primera.clear();
     bool contada = sqlCuenta.isEmpty();
+    const bool cuentaPorTramos = porTramos && !sqlCuentaPrimeras.isEmpty();
+    qint64 contadas = 0;
+    QVariant ultimaClave;
+    // The rows of a count's piece: sized by the last piece's time, to about
+    // kMilisegundosTramoCuenta (a table's rows are counted some hundred
+    // thousand a piece).
+    qint64 filasTramo = 50000;
     // The page's last two values: count and offset, or key and count
     // (PaginaFilas). A piece that stopped at its bytes leaves the rest of
     // the page to the next: fewer rows, past those read.
     const int n = valoresPagina.size();
     const bool porClave = modoPagina == PaginaFilas::TrasClave || modoPagina == PaginaFilas::AntesDeClave;
     const int cuantas = valoresPagina.value(porClave ? n - 1 : n - 2).toInt();
+    bool leida = false;
+    std::optional<QVector<qint64>> versiones;
+    bool unEstado = true;
     LeoVigiladoPorTrozos(ruta, control, [&](QSqlDatabase& db) {
-        // Each piece one short read transaction: the count and the rows
-        // read with it are one state of the file.
+        // Each piece one short read transaction; every piece of the try
+        // finds the versions the first found, or the try is read again.
         TramoLectura tramo(db);
-        if (!contada) {
+        ++tramos;
+        if (!versiones) {
+            versiones = tramo.Versiones();
+        } else if (*versiones != tramo.Versiones()) {
+            unEstado = false;
+            return false;
+        }
+        if (!contada && cuentaPorTramos) {
+            QElapsedTimer reloj;
+            reloj.start();
+            QVariantList v = valoresCuenta;
+            if (!ultimaClave.isNull()) v << ultimaClave;
+            v << filasTramo;
+            QSqlQuery q = Correr(db, ultimaClave.isNull() ? sqlCuentaPrimeras : sqlCuentaTras, v);
+            qint64 enTramo = 0;
+            if (q.next()) {
+                enTramo = q.value(0).toLongLong();
+                if (enTramo > 0) ultimaClave = q.value(1);
+            }
+            if (q.lastError().isValid()) FallaMotor(q);
+            q.finish();
+            contadas += enTramo;
+            if (enTramo < filasTramo || ultimaClave.isNull()) {
+                total = int(contadas);
+                contada = true;
+            } else {
+                const qint64 ms = std::max<qint64>(1, reloj.elapsed());
+                filasTramo = std::clamp(filasTramo * kMilisegundosTramoCuenta / ms, filasTramo / 2, filasTramo * 4);
+                filasTramo = std::clamp<qint64>(filasTramo, 1000, 64LL * 1024 * 1024);
+            }
+        } else if (!contada) {
             QSqlQuery q = Correr(db, sqlCuenta, valoresCuenta);
             if (q.next()) total = q.value(0).toInt();
             if (q.lastError().isValid()) FallaMotor(q);
             q.finish();
             contada = true;
         }
-        QVariantList v = valoresPagina;
-        const int leidas = int(primera.size());
-        if (leidas > 0 && n >= 2) {
-            if (porClave) {
-                v[n - 2] = primera.back().value(meta.clave);
-                v[n - 1] = cuantas - leidas;
-            } else {
-                v[n - 2] = cuantas - leidas;
-                v[n - 1] = valoresPagina.at(n - 1).toInt() + leidas;
+        if (!leida) {
+            QVariantList v = valoresPagina;
+            const int leidas = int(primera.size());
+            if (leidas > 0 && n >= 2) {
+                if (porClave) {
+                    v[n - 2] = primera.back().value(meta.clave);
+                    v[n - 1] = cuantas - leidas;
+                } else {
+                    v[n - 2] = cuantas - leidas;
+                    v[n - 1] = valoresPagina.at(n - 1).toInt() + leidas;
+                }
             }
+            QSqlQuery q = Correr(db, sqlPagina, v);
+            const bool cortada = AgregoFilas(q, meta.columnas.size(), primera, porTramos && n >= 2 ? kBytesTrozoPagina : 0);
+            if (q.lastError().isValid()) FallaMotor(q);
+            q.finish();
+            leida = !(cortada && primera.size() < cuantas);
         }
-        QSqlQuery q = Correr(db, sqlPagina, v);
-        const bool cortada = AgregoFilas(q, meta.columnas.size(), primera, n >= 2 ? kBytesTrozoPagina : 0);
-        if (q.lastError().isValid()) FallaMotor(q);
-        q.finish();
         tramo.Termino();
-        return cortada && primera.size() < cuantas;
+        return !contada || !leida;
     });
-    if (alReves) std::reverse(primera.begin(), primera.end());
+    return unEstado;
 }
 
 void ModeloConsulta::Aplicar(Lectura&& l) {
