@@ -23,11 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
-#include <atomic>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
-#include <thread>
 
 namespace {
 
@@ -485,12 +483,23 @@ private slots:
 
     // The rows in their key's order are counted in pieces, each a short
     // read transaction, and the count with the first page read with it is
-    // one state of the file: another connection that, without pause, moves
-    // a row from the lowest key to a key past the last (the count stays)
-    // commits between the pieces; a count that summed pieces of different
-    // states would count the moved rows twice. Quiet, the count takes
-    // several pieces; busy, it is read again (the last try in one read).
+    // one state of the file. Another connection moves a row from the lowest
+    // key to a key past the last (the count stays) after the pieces the
+    // case names: a count that summed pieces of two states would count the
+    // moved row twice. The try that saw a commit between its pieces is read
+    // again; the last try reads in one read transaction.
+    void cuentaPorTramosUnEstado_data() {
+        QTest::addColumn<int>("movidas");   // after how many pieces the other connection moves a row (-1: after each)
+        QTest::addColumn<int>("intentos");  // the tries the read takes
+        QTest::addColumn<int>("primera");   // the first key the page read with the count shows
+        QTest::newRow("quieta") << 0 << 1 << 1;
+        QTest::newRow("otra guarda tras el primer tramo") << 1 << 2 << 2;
+        QTest::newRow("otra guarda tras cada tramo") << -1 << 3 << 3;
+    }
     void cuentaPorTramosUnEstado() {
+        QFETCH(int, movidas);
+        QFETCH(int, intentos);
+        QFETCH(int, primera);
         CarpetaPrueba carpeta;
         constexpr int kFilas = 300000;
         {
@@ -501,66 +510,67 @@ private slots:
                      {kFilas});
         }
         CerrarConexiones();
-        const QString sql = QStringLiteral("SELECT * FROM Vaiven");
-        auto leo = [&](int* tramos) {
-            ModeloConsulta m;
-            ModeloConsulta::Lectura l = m.Abriendo(Sesion.RutaBDTemporal, sql);
-            ControlSentencia control;
-            l.Leer(control);
-            *tramos = l.Tramos();
-            m.Aplicar(std::move(l));
-            QList<qint64> claves;
-            for (int i = 0; i < 256; ++i) claves << m.Valor(i, 0).toLongLong();
-            return std::make_pair(m.RecordCount(), claves);
-        };
-        auto seguidas = [](const QList<qint64>& c) {
-            for (int i = 1; i < c.size(); ++i)
-                if (c[i] != c[0] + i) return false;
-            return true;
-        };
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open_v2(Sesion.RutaBDTemporal.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(otra, sqlite3_close);
         int tramos = 0;
-        const auto quieta = leo(&tramos);
-        QCOMPARE(quieta.first, kFilas);
-        QCOMPARE(quieta.second.first(), 1);
-        QVERIFY(seguidas(quieta.second));
-        QVERIFY2(tramos >= 2, qPrintable(QString::number(tramos)));
-        const int tramosQuieta = tramos;
-
-        std::atomic<bool> parar{false};
-        std::atomic<int> movidas{0};
-        std::thread otra([&, ruta = Sesion.RutaBDTemporal.toUtf8()] {
-            sqlite3* h = nullptr;
-            if (sqlite3_open_v2(ruta.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return;
-            sqlite3_busy_timeout(h, 5000);
-            while (!parar.load()) {
-                const int rc = sqlite3_exec(h,
-                                            "BEGIN IMMEDIATE;"
-                                            "INSERT INTO Vaiven (Código, Texto) SELECT max(Código) + 1, 'movida' FROM Vaiven;"
-                                            "DELETE FROM Vaiven WHERE Código = (SELECT min(Código) FROM Vaiven);"
-                                            "COMMIT;",
-                                            nullptr, nullptr, nullptr);
-                if (rc == SQLITE_OK) ++movidas;
-                else sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-            }
-            sqlite3_close(h);
-        });
-        QList<int> tramosPorLectura;
-        for (int vez = 0; vez < 10; ++vez) {
-            const auto leida = leo(&tramos);
-            tramosPorLectura << tramos;
-            QCOMPARE(leida.first, kFilas);
-            QVERIFY(seguidas(leida.second));
-        }
-        parar.store(true);
-        otra.join();
-        qInfo("filas movidas mientras se contaba: %d; lecturas de la cuenta quieta: %d, de cada cuenta: %s", movidas.load(), tramosQuieta,
-              qPrintable([&] {
-                  QStringList t;
-                  for (int n : tramosPorLectura) t << QString::number(n);
-                  return t.join(QLatin1Char(' '));
-              }()));
-        QVERIFY(movidas.load() > 0);
+        ModeloConsulta m;
+        ModeloConsulta::Lectura l = m.Abriendo(Sesion.RutaBDTemporal, QStringLiteral("SELECT * FROM Vaiven"));
+        l.trasTramo = [&] {
+            if (movidas >= 0 && tramos++ >= movidas) return;
+            QCOMPARE(sqlite3_exec(otra,
+                                  "BEGIN IMMEDIATE;"
+                                  "INSERT INTO Vaiven (Código, Texto) SELECT max(Código) + 1, 'movida' FROM Vaiven;"
+                                  "DELETE FROM Vaiven WHERE Código = (SELECT min(Código) FROM Vaiven);"
+                                  "COMMIT;",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        };
+        ControlSentencia control;
+        l.Leer(control);
+        QCOMPARE(l.Intentos(), intentos);
+        // Quiet, the count took several pieces.
+        if (movidas == 0) QVERIFY2(l.Tramos() >= 2, qPrintable(QString::number(l.Tramos())));
+        m.Aplicar(std::move(l));
+        QCOMPARE(m.RecordCount(), kFilas);
+        for (int i = 0; i < 256; ++i) QCOMPARE(m.Valor(i, 0).toLongLong(), primera + i);
         QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM Vaiven")).toInt(), kFilas);
+    }
+
+    // Over more rows than the view is given at once, the viewer opens with
+    // the first step of rows, the count whole; the rest reach the view in
+    // steps, one at each turn of the event loop, the new row after the last.
+    void filasEnPasos() {
+        CarpetaPrueba carpeta;
+        const int filas = 2 * ModeloConsulta::kFilasPorPaso + 1000;
+        {
+            QSqlDatabase db = Conexion(BD::Temporal);
+            Ejecutar(db, QStringLiteral("CREATE TABLE Pasos (Código INTEGER PRIMARY KEY, Texto TEXT)"));
+            Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO Pasos SELECT i, 'fila ' || i FROM n"),
+                     {filas});
+        }
+        frmDataGrid v;
+        v.resize(700, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QList<int> pasos;
+        connect(v.Data1, &QAbstractItemModel::rowsInserted, this, [&pasos](const QModelIndex&, int, int ultima) { pasos << ultima; });
+        QVERIFY(v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("SELECT * FROM Pasos")));
+        QCOMPARE(v.Data1->RecordCount(), filas);
+        QCOMPARE(v.Data1->rowCount(), ModeloConsulta::kFilasPorPaso);
+        QCOMPARE(v.Data1->index(0, 1).data().toString(), QStringLiteral("fila 1"));
+        QTRY_COMPARE(v.Data1->rowCount(), filas + 1);
+        QCOMPARE(pasos, (QList<int>{2 * ModeloConsulta::kFilasPorPaso - 1, filas}));
+        QVERIFY(v.Data1->EsFilaNueva(filas));
+        QCOMPARE(v.grdDataGrid->verticalHeader()->count(), filas + 1);
+        QTRY_COMPARE(v.Data1->index(filas - 1, 1).data().toString(), QStringLiteral("fila %1").arg(filas));
+        // Read again (a sort), the view starts over from the first step.
+        pasos.clear();
+        v.OrdenoPorEncabezado(0);
+        QCOMPARE(v.Data1->rowCount(), ModeloConsulta::kFilasPorPaso);
+        QTRY_COMPARE(v.Data1->rowCount(), filas + 1);
+        QCOMPARE(pasos.size(), 2);
     }
 
     void mediaMillonDeFilas() {

@@ -202,6 +202,7 @@ void ModeloConsulta::Refresh() {
     total_ = total;
     OlvidoLeido();
     endResetModel();
+    PidoCrecer();
 }
 
 void ModeloConsulta::Ordenar(int columna, bool descendente) {
@@ -342,9 +343,10 @@ void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
         columnasAparte = false;
     }
     tramos = 0;
+    intentos = 0;
     if (sqlPagina.isEmpty()) return;
-    int intento = 0;
-    while (!LeoUnaVez(control, intento < kIntentosPorTramos)) ++intento;
+    while (!LeoUnaVez(control, intentos++ < kIntentosPorTramos)) {
+    }
     if (alReves) std::reverse(primera.begin(), primera.end());
 }
 
@@ -427,6 +429,7 @@ bool ModeloConsulta::Lectura::LeoUnaVez(ControlSentencia& control, bool porTramo
             leida = !(cortada && primera.size() < cuantas);
         }
         tramo.Termino();
+        if (trasTramo) trasTramo();
         return !contada || !leida;
     });
     return unEstado;
@@ -452,6 +455,23 @@ void ModeloConsulta::Aplicar(Lectura&& l) {
         usoPaginas_.push_back(0);
     }
     endResetModel();
+    PidoCrecer();
+}
+
+void ModeloConsulta::Crezco(int generacion) {
+    if (generacion != generacion_ || vista_ >= total_) return;
+    const int hasta = std::min(total_, vista_ + kFilasPorPaso);
+    // The last step brings the new row after the last one, when there is one.
+    const int nueva = hasta == total_ && AllowAddNew && Actualizable() ? 1 : 0;
+    beginInsertRows(QModelIndex(), vista_, hasta - 1 + nueva);
+    vista_ = hasta;
+    endInsertRows();
+    PidoCrecer();
+}
+
+void ModeloConsulta::PidoCrecer() {
+    if (vista_ >= total_) return;
+    QMetaObject::invokeMethod(this, [this, g = generacion_] { Crezco(g); }, Qt::QueuedConnection);
 }
 
 void ModeloConsulta::OlvidoLeido() {
@@ -459,6 +479,8 @@ void ModeloConsulta::OlvidoLeido() {
     usoPaginas_.clear();
     pedidas_.clear();
     ++generacion_;
+    // The view gets its first rows with the reset, the rest in steps (Crezco).
+    vista_ = std::min(total_, kFilasPorPaso);
     filaPendiente_ = -1;
     pendientes_.clear();
     leidaPendiente_.clear();
@@ -474,7 +496,7 @@ void ModeloConsulta::QuitarFiltrosYOrden() {
 
 void ModeloConsulta::FijarFormato(int columna, FormatoColumna formato) {
     formatos_.insert(columna, formato);
-    if (total_ > 0) emit dataChanged(index(0, columna), index(total_ - 1, columna));
+    if (vista_ > 0) emit dataChanged(index(0, columna), index(vista_ - 1, columna));
 }
 
 QString ModeloConsulta::TextoValor(int columna, const QVariant& v) const {
@@ -554,7 +576,7 @@ void ModeloConsulta::TomarPagina(Lectura&& l) {
     const int pagina = l.pagina;
     pedidas_.remove(pagina);
     GuardoPagina(pagina, std::move(l.primera));
-    const int desde = pagina * kPagina, hasta = std::min(total_, desde + kPagina) - 1;
+    const int desde = pagina * kPagina, hasta = std::min(vista_, desde + kPagina) - 1;
     if (hasta >= desde) emit dataChanged(index(desde, 0), index(hasta, columnCount() - 1));
 }
 
@@ -573,7 +595,7 @@ bool ModeloConsulta::Marcada(int fila, int columna, QString* guardado) const {
 
 int ModeloConsulta::rowCount(const QModelIndex& padre) const {
     if (padre.isValid()) return 0;
-    return total_ + (AllowAddNew && Actualizable() ? 1 : 0);
+    return vista_ + (vista_ == total_ && AllowAddNew && Actualizable() ? 1 : 0);
 }
 
 int ModeloConsulta::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : meta_.columnas.size(); }

@@ -96,6 +96,13 @@ public:
     // Counts the rows again and forgets the pages read (sort and filters stay).
     void Refresh();
     int RecordCount() const { return total_; }
+    // The rows the view is given at once: Qt's view costs some time for each
+    // row it is given (a tenth of a second for a million), so over millions
+    // of rows it gets them in steps of this many, one at each turn of the
+    // event loop, and the window paints between two of them. The count is
+    // the source's from the start; the new row comes after the last step.
+    static constexpr int kFilasPorPaso = 500000;
+    int FilasEnVista() const { return vista_; }
     const MetadatosConsulta& Metadatos() const { return meta_; }
     QStringList Campos() const;
 
@@ -129,8 +136,12 @@ public:
         // transaction. Throws ErrorDatos; a stopped read throws it as
         // well, and the control says why.
         void Leer(ControlSentencia& control);
-        // How many read transactions the last Leer took, over its tries.
+        // How many read transactions and tries the last Leer took.
         int Tramos() const { return tramos; }
+        int Intentos() const { return intentos; }
+        // Called on the reading thread after each piece that read to its end
+        // (a test commits there on another connection).
+        std::function<void()> trasTramo;
         // Tries before the last, in one read, and the aim of a count's piece.
         static constexpr int kIntentosPorTramos = 2;
         static constexpr int kMilisegundosTramoCuenta = 40;
@@ -154,6 +165,7 @@ public:
         QString sqlCuentaPrimeras;
         QString sqlCuentaTras;
         int tramos = 0;
+        int intentos = 0;
         // One try: true when every piece read one state (always, in one read).
         bool LeoUnaVez(ControlSentencia& control, bool porTramos);
         // One page alone (PaginaAparte): which, whether it was read last
@@ -357,6 +369,12 @@ private:
     // read yet is asked of the viewer's function instead of read here.
     const QVector<QVariant>* Fila(int fila, bool aparte = false) const;
     QVariant Clave(int fila) const;
+
+    // Gives the view its next step of rows, and asks for the one after it,
+    // while the rows are those read at `generacion`.
+    void Crezco(int generacion);
+    void PidoCrecer();
+    int vista_ = 0;  // the rows the view has (rowCount, without the new row)
 
     QString ruta_;
     QString sql_;
