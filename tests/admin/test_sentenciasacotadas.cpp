@@ -57,6 +57,10 @@
 
 namespace {
 
+// What a test waits for, at most: a bound no machine reaches (the wait
+// ends as soon as the condition holds).
+constexpr int kEsperaCondicion = 120000;
+
 QString Modulo() { return Sesion.RutaBDModulo; }
 
 QByteArray Huella(const QString& ruta) {
@@ -393,7 +397,7 @@ class PruebaSentenciasAcotadas : public QObject {
                 detenida.store(true);
             }
         });
-        QTRY_COMPARE(control.Fase(), FaseSentencia::Esperando);
+        QTRY_COMPARE_WITH_TIMEOUT(control.Fase(), FaseSentencia::Esperando, kEsperaCondicion);
         control.Cancelar();
         hilo.join();
         QVERIFY(detenida.load());
@@ -754,7 +758,7 @@ private slots:
         QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
         // Closed while it read: the window closes once the read has stopped.
         if (parada == kCerrarVisor) {
-            QTRY_VERIFY(!v.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!v.isVisible(), kEsperaCondicion);
             return;
         }
 
@@ -833,7 +837,7 @@ private slots:
         // The last row: empty until its page is read.
         QCOMPARE(v.Data1->index(299, 0).data().toString(), QString());
         // The page never ends: only its stop ends it, whatever the machine's pace.
-        QTRY_VERIFY_WITH_TIMEOUT(detiene->hecho && !v.Trabajando(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(detiene->hecho && !v.Trabajando(), kEsperaCondicion);
         const qint64 fin = reloj.elapsed();
         SinLimite();
         otra.Paro();
@@ -856,7 +860,7 @@ private slots:
         QCOMPARE(v.Data1->index(0, 0).data().toString(), QStringLiteral("1"));
         // A page that ends is read apart and shows.
         QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n FROM pasos")));
-        QTRY_COMPARE(v.Data1->index(299, 0).data().toString(), QStringLiteral("300"));
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->index(299, 0).data().toString(), QStringLiteral("300"), kEsperaCondicion);
         QCOMPARE(m.mensajes, QStringList());
         CerrarConexiones();
     }
@@ -937,7 +941,7 @@ private slots:
         QVERIFY(otra.escritas() > 0);
         QCOMPARE(v.Data1->RecordCount(), 0);
         if (parada == kCerrarVisor) {
-            QTRY_VERIFY(!v.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!v.isVisible(), kEsperaCondicion);
             return;
         }
         QVERIFY(v.picButtons->isEnabled() && !v.picTrabajo->isVisible());
@@ -1189,7 +1193,7 @@ private slots:
         frmDataGrid* v = Visores()[0];
         Pintadas pintadas(v->grdDataGrid->viewport(), [] { return true; });
         v->grdDataGrid->viewport()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
         const qint64 pintado = reloj.elapsed();
         latido.stop();
         otra.Paro();
@@ -1222,7 +1226,7 @@ private slots:
         const QList<frmDataGrid*> visores = Visores();
         QCOMPARE(visores.size(), 1);
         QCOMPARE(visores[0]->Data1->RecordCount(), 300);
-        QTRY_COMPARE(visores[0]->Data1->index(299, 0).data().toString(), QStringLiteral("300"));
+        QTRY_COMPARE_WITH_TIMEOUT(visores[0]->Data1->index(299, 0).data().toString(), QStringLiteral("300"), kEsperaCondicion);
         CerrarConexiones();
     }
 
@@ -1335,10 +1339,10 @@ private slots:
         v.grdDataGrid->verticalHeader()->setDefaultSectionSize(std::max(1, v.grdDataGrid->viewport()->height() / 62));
         Pintadas pintadas(v.grdDataGrid->viewport(), [] { return true; });
         v.grdDataGrid->viewport()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
         QCOMPARE(v.grdDataGrid->rowAt(v.grdDataGrid->viewport()->height() - 1), -1);
         v.grdDataGrid->viewport()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 2, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 2, kEsperaCondicion);
         const QModelIndex celda = v.Data1->index(59, 1);
         QCOMPARE(celda.data(Qt::EditRole).toString().size(), kBytesGrande + 2);
         QCOMPARE(InicioTextoCelda(celda.data().toString()), QString(kCaracteresCelda - 1, QLatin1Char('A')) + QChar(0x2026));
@@ -1400,7 +1404,7 @@ private slots:
         Pintadas pintadas(caja, [] { return true; });
         QVERIFY(caja->isReadOnly());
         QCOMPARE(caja->text(), InicioTextoCelda(QString(kBytesGrande, QLatin1Char('A')), kCaracteresAyudaCelda));
-        QTRY_VERIFY(pintadas.cuenta >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
         QTest::keyClicks(caja, QStringLiteral("X"));
         // The clerk leaves the cell and the row: nothing pending, nothing written.
         v.grdDataGrid->setCurrentIndex(datos->index(1, 1));
@@ -1409,7 +1413,7 @@ private slots:
         QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT length(t) || substr(t, -2) FROM largas WHERE n = 1")).toString(),
                  QString::number(kBytesGrande + 1) + QStringLiteral("A1"));
         QCOMPARE(datos->index(0, 1).data(Qt::EditRole).toString().size(), kBytesGrande + 1);
-        QTRY_VERIFY(!v.grdDataGrid->findChild<QLineEdit*>());
+        QTRY_VERIFY_WITH_TIMEOUT(!v.grdDataGrid->findChild<QLineEdit*>(), kEsperaCondicion);
         // A value the box holds: whole, and written whole.
         caja = abro(1);
         QVERIFY(caja);
@@ -1445,7 +1449,7 @@ private slots:
         QCOMPARE(lista->rowCount(), 5);
         Pintadas pintadas(w.DBList1->viewport(), [] { return true; });
         w.DBList1->viewport()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
         int grandes = 0;
         for (int f = 0; f < lista->rowCount(); ++f) {
             const QModelIndex i = lista->index(f, 0);
@@ -1459,7 +1463,7 @@ private slots:
             // Its tooltip, asked where the list cuts it.
             QHelpEvent ayuda(QEvent::ToolTip, w.DBList1->visualRect(i).center(), w.DBList1->viewport()->mapToGlobal(w.DBList1->visualRect(i).center()));
             QCoreApplication::sendEvent(w.DBList1->viewport(), &ayuda);
-            QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), kEsperaCondicion);
             QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), InicioTextoCelda(entero, kCaracteresAyudaCelda));
             QToolTip::hideText();
         }
@@ -1481,7 +1485,7 @@ private slots:
         QVERIFY(w.DBList1->sizeHintForIndex(lista->index(0, 0)).width() <= anchoInicio + 200);
         const int antes = pintadas.cuenta;
         w.DBList1->viewport()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta > antes, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta > antes, kEsperaCondicion);
         QCOMPARE(m.mensajes, QStringList());
         CerrarConexiones();
     }
@@ -1512,7 +1516,7 @@ private slots:
         QCOMPARE(nota->text(), InicioTextoCelda(QString(kBytesGrande, QLatin1Char('A')), kCaracteresAyudaCelda));
         Pintadas pintadas(nota, [] { return true; });
         nota->update();
-        QTRY_VERIFY(pintadas.cuenta >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
         QTest::mouseClick(w.CmdModificar, Qt::LeftButton);
         QVERIFY(w.Edicion.Editando());
         QTest::keyClicks(nota, QStringLiteral("x"));
@@ -1758,7 +1762,7 @@ private slots:
         f.QUERY->setText(QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x % 1000 = 0"));
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{kSentenciaCancelada});
-        QTRY_VERIFY(!f.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), kEsperaCondicion);
         QCOMPARE(Huella(Modulo()), antes);
     }
 

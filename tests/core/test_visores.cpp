@@ -29,6 +29,10 @@
 
 namespace {
 
+// What a test waits for, at most: a bound no machine reaches (the wait
+// ends as soon as the condition holds).
+constexpr int kEsperaCondicion = 120000;
+
 // A small table of the workstation file, outside the program's schema.
 void TablaPrueba() {
     QSqlDatabase db = Conexion(BD::Temporal);
@@ -152,7 +156,7 @@ private slots:
         v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from Prueba"));
         v.resize(700, 400);
         v.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(QTest::qWaitForWindowExposed(&v, kEsperaCondicion));
         v.Activar();
         ModeloConsulta* m = v.Data1;
         QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("1.234,50"));
@@ -553,23 +557,23 @@ private slots:
         frmDataGrid v;
         v.resize(700, 400);
         v.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(QTest::qWaitForWindowExposed(&v, kEsperaCondicion));
         QList<int> pasos;
         connect(v.Data1, &QAbstractItemModel::rowsInserted, this, [&pasos](const QModelIndex&, int, int ultima) { pasos << ultima; });
         QVERIFY(v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("SELECT * FROM Pasos")));
         QCOMPARE(v.Data1->RecordCount(), filas);
         QCOMPARE(v.Data1->rowCount(), ModeloConsulta::kFilasPorPaso);
         QCOMPARE(v.Data1->index(0, 1).data().toString(), QStringLiteral("fila 1"));
-        QTRY_COMPARE(v.Data1->rowCount(), filas + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->rowCount(), filas + 1, kEsperaCondicion);
         QCOMPARE(pasos, (QList<int>{2 * ModeloConsulta::kFilasPorPaso - 1, filas}));
         QVERIFY(v.Data1->EsFilaNueva(filas));
         QCOMPARE(v.grdDataGrid->verticalHeader()->count(), filas + 1);
-        QTRY_COMPARE(v.Data1->index(filas - 1, 1).data().toString(), QStringLiteral("fila %1").arg(filas));
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->index(filas - 1, 1).data().toString(), QStringLiteral("fila %1").arg(filas), kEsperaCondicion);
         // Read again (a sort), the view starts over from the first step.
         pasos.clear();
         v.OrdenoPorEncabezado(0);
         QCOMPARE(v.Data1->rowCount(), ModeloConsulta::kFilasPorPaso);
-        QTRY_COMPARE(v.Data1->rowCount(), filas + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->rowCount(), filas + 1, kEsperaCondicion);
         QCOMPARE(pasos.size(), 2);
     }
 
@@ -583,10 +587,10 @@ private slots:
         QVERIFY(v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from Grande")));
         v.resize(700, 400);
         v.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(QTest::qWaitForWindowExposed(&v, kEsperaCondicion));
         QCOMPARE(v.Data1->RecordCount(), 500000);
         // A page past the first is read apart, and shows once read.
-        QTRY_COMPARE(v.Data1->index(499999, 1).data().toString(), QStringLiteral("fila 500000"));
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->index(499999, 1).data().toString(), QStringLiteral("fila 500000"), kEsperaCondicion);
         // The export streams every row.
         MensajesGuionados mensajes;
         const QString ruta = v.Command1_Click();

@@ -400,7 +400,7 @@ bool ModeloConsulta::Lectura::LeoUnaVez(ControlSentencia& control, bool porTramo
                 contada = true;
             } else {
                 const qint64 ms = std::max<qint64>(1, reloj.elapsed());
-                filasTramo = std::clamp(filasTramo * kMilisegundosTramoCuenta / ms, filasTramo / 2, filasTramo * 4);
+                filasTramo = std::clamp(filasTramo * kMilisegundosTramoCuenta / ms, filasTramo / 2, filasTramo * 2);
                 filasTramo = std::clamp<qint64>(filasTramo, 1000, 64LL * 1024 * 1024);
             }
         } else if (!contada) {

@@ -97,11 +97,11 @@ public:
     void Refresh();
     int RecordCount() const { return total_; }
     // The rows the view is given at once: Qt's view costs some time for each
-    // row it is given (a tenth of a second for a million), so over millions
+    // row it is given (a tenth of a second for a million, more on a busy machine), so over millions
     // of rows it gets them in steps of this many, one at each turn of the
     // event loop, and the window paints between two of them. The count is
     // the source's from the start; the new row comes after the last step.
-    static constexpr int kFilasPorPaso = 500000;
+    static constexpr int kFilasPorPaso = 250000;
     int FilasEnVista() const { return vista_; }
     const MetadatosConsulta& Metadatos() const { return meta_; }
     QStringList Campos() const;
