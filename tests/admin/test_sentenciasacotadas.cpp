@@ -180,7 +180,7 @@ QString ReemplazosAnidados() {
 
 // Another station on its own connection: it writes a row every 100 ms and
 // waits for a lock as the program's writes wait (5 s), until it is told to
-// stop; every write that failed is kept.
+// stop (at least once); every write that failed is kept.
 class Escritor {
 public:
     explicit Escritor(const QString& ruta, const QByteArray& tabla = "Lugares") {
@@ -193,7 +193,10 @@ public:
                 return;
             }
             sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo);
-            for (int k = 0; !parar_.load(); ++k) {
+            // The first write is made whatever happens meanwhile: told to stop
+            // before it, the station still writes once (waiting for the file
+            // if it must), so every case sees a write of the station's.
+            for (int k = 0; k == 0 || !parar_.load(); ++k) {
                 const QByteArray sql = "INSERT INTO " + tabla + " (Nombre) VALUES ('OTRA ESTACIÓN " + QByteArray::number(k) + "')";
                 QElapsedTimer espera;
                 espera.start();
