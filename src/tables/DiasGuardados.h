@@ -23,6 +23,21 @@
 QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
                       const QDate& hasta, QVariantList& valores);
 
+// The conditions of CondicionDias one by one, each over `columna` alone (one
+// per shape, each a range over the column's index), their values added to
+// `valores` in order: a row is on the period's days when one of them holds.
+QVector<QString> RamasDias(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
+
+// The same test on a row already found (by its key, in a join): true when
+// its `columna` holds a day from `desde` to `hasta`, exactly as CondicionDias
+// finds it, with no read of the period's other rows.
+QString CondicionDiaFila(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
+
+// Whether any row of `tabla` holds a day from `desde` to `hasta`, as
+// CondicionDias finds them: each shape's range asked for its first row
+// only.
+QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
+
 // The last day a period with no end reaches (its day after still sorts as a
 // day's text).
 inline const QDate kDiaSinFin(9998, 12, 31);
