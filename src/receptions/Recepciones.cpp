@@ -241,6 +241,8 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
 
 QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexionConjunta();
+    // The question and the rows read in one state of both files.
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
     LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, desde, hasta));
     QVector<FilaRegistro> r;
     TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, desde, hasta, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
@@ -249,6 +251,7 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
 
 std::optional<FilaRegistro> LeoFilaRegistro(int funcion, qint64 recepcion, const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexionConjunta();
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
     LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, desde, hasta));
     std::optional<FilaRegistro> r;
     TablaRecepciones::RecorroRecepcion(db, recepcion, desde, hasta, [&](const TablaRecepciones::FilaListada& f) { r = lector(f); });

@@ -64,6 +64,13 @@ QString CondicionDiaFila(const QString& columna, const QDate& desde, const QDate
     return QLatin1Char('(') + ramas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+QString CompuestaPorDias(const QString& consulta, const QString& columna, const QDate& desde, const QDate& hasta,
+                         QVariantList& valores) {
+    QStringList ramas;
+    for (const QString& c : RamasDias(columna, desde, hasta, valores)) ramas << consulta + QStringLiteral(" AND (") + c + QLatin1Char(')');
+    return ramas.join(QStringLiteral(" UNION ALL "));
+}
+
 QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
     const QString de = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(tabla);
     QStringList ramas;

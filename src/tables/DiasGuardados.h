@@ -33,6 +33,14 @@ QVector<QString> RamasDias(const QString& columna, const QDate& desde, const QDa
 // finds it, with no read of the period's other rows.
 QString CondicionDiaFila(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
 
+// The rows of `consulta` (a SELECT ending in its WHERE condition, with no
+// values of its own) on the period's days, as CondicionDias finds them: one
+// SELECT per shape, each over the date column's index, joined by UNION ALL
+// (a row holds one shape, so none comes twice). No temporary set of the
+// period's keys is built; the caller orders the whole by a column's place.
+QString CompuestaPorDias(const QString& consulta, const QString& columna, const QDate& desde, const QDate& hasta,
+                         QVariantList& valores);
+
 // Whether any row of `tabla` holds a day from `desde` to `hasta`, as
 // CondicionDias finds them: each shape's range asked for its first row
 // only.
