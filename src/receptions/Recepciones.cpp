@@ -166,7 +166,7 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     }
     // A sacks exit's tickets: printed by the row's mark; one alone is shown
     // as the exit showed it.
-    for (const auto& [ticket, numeroTicket] : l.ticketsSalida) x.ticketsSalida << ticket;
+    for (const auto& t : l.ticketsSalida) x.ticketsSalida << t.first;
     if (f.ticket <= 0 && l.ticketsSalida.size() == 1 && f.pesoFinal > 0) {
         x.romana = l.ticketsSalida.front().second;
         c[ColRecep::Romana] = x.romana > 0 ? NumeroTicket(x.romana) : QString();
