@@ -51,6 +51,14 @@ QStringList FacturasSinFecha(const FiltroFacturas& f) {
     return r;
 }
 
+ListaImpresionFacturas ListoImpresionFacturas(const FiltroFacturas& f) {
+    TramoLectura lectura(BasePrincipal());
+    ListaImpresionFacturas r;
+    r.registros = ListoFacturas(f);
+    r.sinFecha = FacturasSinFecha(f);
+    return r;
+}
+
 qint64 ClientePorNombreRif(const QString& nombreRif) { return TablaMaestros::ClientePorNombreRif(BasePrincipal(), nombreRif); }
 
 ConsultaLista ConsultaNotasDebito(const QDate& desde, const QDate& hasta) {

@@ -71,6 +71,25 @@ QString CompuestaPorDias(const QString& consulta, const QString& columna, const 
     return ramas.join(QStringLiteral(" UNION ALL "));
 }
 
+QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valoresConsulta, const QString& clave,
+                              const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
+                              QVariantList& valores) {
+    QVariantList deRamas;
+    const QVector<QString> ramas = RamasDias(columna, desde, hasta, deRamas);
+    // The first range is the program's own shape; each range's values are
+    // its "?" in order.
+    const qsizetype propios = ramas.front().count(QLatin1Char('?'));
+    QString sql = consulta + QStringLiteral(" AND (") + ramas.front() + QLatin1Char(')');
+    valores << valoresConsulta << deRamas.mid(0, propios);
+    const QString de = QStringLiteral("SELECT \"Código\" FROM %1 WHERE ").arg(tabla);
+    QStringList otras;
+    for (qsizetype i = 1; i < ramas.size(); ++i) otras << de + ramas[i];
+    sql += QStringLiteral(" UNION ALL ") + consulta + QStringLiteral(" AND ") + clave + QStringLiteral(" IN (") +
+           otras.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+    valores << valoresConsulta << deRamas.mid(propios);
+    return sql;
+}
+
 QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
     const QString de = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(tabla);
     QStringList ramas;

@@ -41,6 +41,18 @@ QString CondicionDiaFila(const QString& columna, const QDate& desde, const QDate
 QString CompuestaPorDias(const QString& consulta, const QString& columna, const QDate& desde, const QDate& hasta,
                          QVariantList& valores);
 
+// The rows of `consulta` (a SELECT ending in its WHERE condition, its own
+// values `valoresConsulta`) on the period's days, as CondicionDias finds
+// them, in two SELECTs joined by UNION ALL: the days stored as the program
+// writes them through one range over the date column's index (nearly every
+// row, read as a plain range is), and the other shapes through
+// "<clave> IN (...)" of their ranges (rarely a row, so the set of keys it
+// builds is small). The values of both go to `valores` in order; the caller
+// orders the whole by its result's columns.
+QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valoresConsulta, const QString& clave,
+                              const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
+                              QVariantList& valores);
+
 // Whether any row of `tabla` holds a day from `desde` to `hasta`, as
 // CondicionDias finds them: each shape's range asked for its first row
 // only.

@@ -370,10 +370,14 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
         "typeof(Fecha) = 'text', typeof(Factura) = 'integer', typeof(Control) = 'integer', typeof(Cliente) = 'integer' "
         "FROM \"Consulta VentasAct\" "
         "WHERE Anulada = 0");
+    QVariantList deFiltro;
+    SerieYCliente(local, cliente, QStringLiteral("Cliente"), sql, deFiltro);
+    // The rows dated as the program writes them come by the date index as a
+    // plain range does; the few in other shapes by their keys.
     QVariantList valores;
-    SerieYCliente(local, cliente, QStringLiteral("Cliente"), sql, valores);
-    sql += QStringLiteral(" AND ") + CondicionDias(QStringLiteral("Código"), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta, valores) +
-           QStringLiteral(" ORDER BY Fecha DESC, Factura DESC, Código");
+    sql = CompuestaPropiaYOtras(sql, deFiltro, QStringLiteral("Código"), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde,
+                                hasta, valores) +
+          QStringLiteral(" ORDER BY Fecha DESC, Factura DESC, Código");
     enum { cCodigo, cFecha, cFactura, cControl, cNombre, cPedido, cCliente, cPlantilla, cLocal, cFechaTexto, cFacturaEntera,
            cControlEntero, cClienteEntero };
     QVector<FilaLista> r;
