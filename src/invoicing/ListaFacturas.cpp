@@ -23,7 +23,9 @@ std::optional<bool> SerieLocal(const FiltroFacturas& f) {
 }  // namespace
 
 QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
-    return TablaVentas::LeoLista(BasePrincipal(), SerieLocal(f), f.cliente, f.desde, f.hasta);
+    QSqlDatabase db = BasePrincipal();
+    TramoLectura lectura(db);
+    return TablaVentas::LeoLista(db, SerieLocal(f), f.cliente, f.desde, f.hasta);
 }
 
 TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r) {
@@ -52,9 +54,10 @@ QStringList FacturasSinFecha(const FiltroFacturas& f) {
 }
 
 ListaImpresionFacturas ListoImpresionFacturas(const FiltroFacturas& f) {
-    TramoLectura lectura(BasePrincipal());
+    QSqlDatabase db = BasePrincipal();
+    TramoLectura lectura(db);
     ListaImpresionFacturas r;
-    r.registros = ListoFacturas(f);
+    r.registros = TablaVentas::LeoLista(db, SerieLocal(f), f.cliente, f.desde, f.hasta);
     r.sinFecha = FacturasSinFecha(f);
     return r;
 }

@@ -90,6 +90,24 @@ QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valor
     return sql;
 }
 
+QString CondicionDiasPropia(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    QVariantList deRamas;
+    const QVector<QString> ramas = RamasDias(columna, desde, hasta, deRamas);
+    valores << deRamas.mid(0, ramas.front().count(QLatin1Char('?')));
+    return ramas.front();
+}
+
+QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
+                           QVariantList& valores) {
+    QVariantList deRamas;
+    const QVector<QString> ramas = RamasDias(columna, desde, hasta, deRamas);
+    valores << deRamas.mid(ramas.front().count(QLatin1Char('?')));
+    const QString de = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(tabla);
+    QStringList otras;
+    for (qsizetype i = 1; i < ramas.size(); ++i) otras << de + ramas[i] + QLatin1Char(')');
+    return otras.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + otras.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
     const QString de = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(tabla);
     QStringList ramas;

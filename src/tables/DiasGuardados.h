@@ -53,6 +53,15 @@ QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valor
                               const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
                               QVariantList& valores);
 
+// The condition of the days stored as the program writes them alone (the
+// first range of CondicionDias), over `columna`, its values added to
+// `valores`; and whether any row of `tabla` holds a day of the period in
+// one of the other shapes (each of their ranges asked for its first row).
+// A list that finds none reads the first condition alone.
+QString CondicionDiasPropia(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
+QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
+                           QVariantList& valores);
+
 // Whether any row of `tabla` holds a day from `desde` to `hasta`, as
 // CondicionDias finds them: each shape's range asked for its first row
 // only.
