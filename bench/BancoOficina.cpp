@@ -238,7 +238,8 @@ void RegistrarOficina() {
                 FiltroFacturas f;
                 f.desde = d;
                 f.hasta = Hoy();
-                return static_cast<long long>(ListoFacturas(f).size() + FacturasSinFecha(f).size());
+                const ListaImpresionFacturas l = ListoImpresionFacturas(f);
+                return static_cast<long long>(l.registros.size() + l.sinFecha.size());
             }},
             {[d] {
                 return SqlDesnudo::Principal().Leer(
@@ -250,8 +251,9 @@ void RegistrarOficina() {
                                                     CondicionSinFechaValida(QStringLiteral("Fecha")).toStdString() +
                                                     " ORDER BY Factura, Control");
             }},
-            std::string("`ListoFacturas` and `FacturasSinFecha`, general series, no client, over ") + nombre +
-                ", as every refresh of the window runs them: the rows of the saved query the window lists and the invoices "
+            std::string("`ListoImpresionFacturas` (the rows of `ListoFacturas` and `FacturasSinFecha` in one read), general "
+                        "series, no client, over ") + nombre +
+                ", as every refresh of the window runs it: the rows of the saved query the window lists and the invoices "
                 "no period can list. The bare SQL runs the list's statement and reads the invoices without a valid date "
                 "through their index.");
     }

@@ -30,6 +30,9 @@
 namespace {
 
 constexpr int kContextoAyuda = 0;
+// The rows of a table the tool reads when it opens it in the viewer (which
+// reads the table's rows itself, page by page): a page's worth.
+constexpr int kFilasTablaLeidas = 256;
 
 // The window: 15120 x 8940 twips.
 constexpr int kAncho = 1008;
@@ -356,7 +359,8 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
     const QString sentencia = SentenciaLectura(origen);
     try {
         EnSegundoPlano(QStringLiteral("Leyendo \"%1\"").arg(origen), [&](ControlSentencia& c) {
-            leidas = SesionHerramienta(archivo).Leo(origen, kFilasMaximasLeidas, &c, !consulta);
+            // A table's rows are read by the viewer page by page: its first rows here.
+            leidas = SesionHerramienta(archivo).Leo(origen, consulta ? kFilasMaximasLeidas : kFilasTablaLeidas, &c, !consulta);
             // Its columns too, under the same stop: preparing the source
             // reads the file's schema, which may wait for another station.
             try {

@@ -23,7 +23,9 @@ std::optional<bool> SerieLocal(const FiltroFacturas& f) {
 }  // namespace
 
 QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
-    return TablaVentas::LeoLista(BasePrincipal(), SerieLocal(f), f.cliente, f.desde, f.hasta);
+    QSqlDatabase db = BasePrincipal();
+    TramoLectura lectura(db);
+    return TablaVentas::LeoLista(db, SerieLocal(f), f.cliente, f.desde, f.hasta);
 }
 
 TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r) {
@@ -48,6 +50,15 @@ QStringList FacturasSinFecha(const FiltroFacturas& f) {
     for (const auto& [factura, control] :
          TablaVentas::LeoSinFecha(BasePrincipal(), CondicionSinFechaValida(QStringLiteral("Fecha")), SerieLocal(f), f.cliente))
         r << QStringLiteral("Factura %1 (control %2)").arg(factura, control);
+    return r;
+}
+
+ListaImpresionFacturas ListoImpresionFacturas(const FiltroFacturas& f) {
+    QSqlDatabase db = BasePrincipal();
+    TramoLectura lectura(db);
+    ListaImpresionFacturas r;
+    r.registros = TablaVentas::LeoLista(db, SerieLocal(f), f.cliente, f.desde, f.hasta);
+    r.sinFecha = FacturasSinFecha(f);
     return r;
 }
 

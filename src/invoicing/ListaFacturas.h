@@ -37,6 +37,15 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& filtro);
 // "Factura 123 (control 45)", by number.
 QStringList FacturasSinFecha(const FiltroFacturas& filtro);
 
+// The print window's list: the filter's rows (as ListoFacturas) and the
+// invoices no period can list (as FacturasSinFecha), both read in one read
+// transaction, so they show one state of the main file.
+struct ListaImpresionFacturas {
+    QVector<RegistroFactura> registros;
+    QStringList sinFecha;
+};
+ListaImpresionFacturas ListoImpresionFacturas(const FiltroFacturas& filtro);
+
 // The client whose "Consulta Clientes Completo".NombreRif is the text (the
 // first in name order); 0 when none.
 qint64 ClientePorNombreRif(const QString& nombreRif);

@@ -173,8 +173,9 @@ void frmImprimirFactura::MontoFacturas() {
     Grid1->SetRows(1);
     QStringList sinFecha;
     try {
-        registros_ = ListoFacturas(f);
-        sinFecha = FacturasSinFecha(f);
+        ListaImpresionFacturas lista = ListoImpresionFacturas(f);
+        registros_ = std::move(lista.registros);
+        sinFecha = std::move(lista.sinFecha);
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripcion());
         return;

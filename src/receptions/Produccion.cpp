@@ -276,6 +276,9 @@ FilaProduccion LectorProduccion::operator()(const TablaProduccion::FilaListada& 
 
 QVector<FilaProduccion> ListoProduccion(const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexionConjunta();
+    // The names, the entries left half way and the records read in one
+    // state of both files.
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
     LectorProduccion lector(db);
     QVector<FilaProduccion> r;
     // First the productions left half way (their entries without records),
@@ -289,6 +292,7 @@ QVector<FilaProduccion> ListoProduccion(const QDate& desde, const QDate& hasta) 
 
 std::optional<FilaProduccion> LeoFilaProduccion(qint64 codigo) {
     QSqlDatabase db = ConexionConjunta();
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
     LectorProduccion lector(db);
     std::optional<FilaProduccion> r;
     TablaProduccion::RecorroUno(db, codigo, [&](const TablaProduccion::FilaListada& f) { r = lector(f); });

@@ -164,6 +164,13 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
             c[ColRecep::Romana] = MensajeRecepcion::Varios;
         }
     }
+    // A sacks exit's tickets: printed by the row's mark; one alone is shown
+    // as the exit showed it.
+    for (const auto& t : l.ticketsSalida) x.ticketsSalida << t.first;
+    if (f.ticket <= 0 && l.ticketsSalida.size() == 1 && f.pesoFinal > 0) {
+        x.romana = l.ticketsSalida.front().second;
+        c[ColRecep::Romana] = x.romana > 0 ? NumeroTicket(x.romana) : QString();
+    }
     c[ColRecep::Chofer] = codigo(&G::chofer, f.chofer);
     c[ColRecep::Vehiculo] = codigo(&G::vehiculo, f.vehiculo);
     // Rows come by day: the previous row's day text is reused.
@@ -204,7 +211,8 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
     if (!f.guia.trimmed().isEmpty()) c[ColRecep::Guia] = f.guia;
     x.codigo = f.codigo;
     c[ColRecep::CodigoRegistro] = QString::number(x.codigo);
-    c[ColRecep::Ticket] = codigo(&G::ticket, f.ticket);
+    c[ColRecep::Ticket] = x.ticketsSalida.size() == 1 && f.ticket <= 0 && f.pesoFinal > 0 ? numero(x.ticketsSalida.front())
+                                                                                          : codigo(&G::ticket, f.ticket);
     // A weighing's time, when it has one: hours and minutes, and the whole time.
     const auto hora = [&](const QString& momento, int columnaMinutos, int columnaCompleta) {
         c[columnaMinutos] = CeldaHora(momento, false);
@@ -233,6 +241,8 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
 
 QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexionConjunta();
+    // The question and the rows read in one state of both files.
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
     LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, desde, hasta));
     QVector<FilaRegistro> r;
     TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, desde, hasta, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
@@ -241,6 +251,7 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
 
 std::optional<FilaRegistro> LeoFilaRegistro(int funcion, qint64 recepcion, const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexionConjunta();
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
     LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaModulo, desde, hasta));
     std::optional<FilaRegistro> r;
     TablaRecepciones::RecorroRecepcion(db, recepcion, desde, hasta, [&](const TablaRecepciones::FilaListada& f) { r = lector(f); });

@@ -117,10 +117,10 @@ struct FilaRegistro {
     // (0: none shown).
     QString nombreProveedor, nombreChofer, placas, nombreProducto, nombreLugar;
     qint64 romana = 0;
-    // The ticket a sacks exit just wrote for the reception's one sack item,
-    // shown in its Ticket cell and printed by its mark (the reception keeps
-    // no ticket of its own); 0 otherwise.
-    qint64 ticketSalida = 0;
+    // The tickets a sacks exit wrote, one per item, in the order written
+    // (the reception keeps no ticket of its own): its print mark prints
+    // each. One alone is also shown in the Romana and Ticket cells.
+    QVector<qint64> ticketsSalida;
 };
 // The receptions of the period for a register mode (1 to 3: that type, not
 // annulled; 4: every type with a ticket, annulled ones included), newest

@@ -788,13 +788,21 @@ void frmRegistroEntrada::PesoSalidaSacos(int fila) {
     }
     if (!r.pesada) return;
     ReleoFila(fila);
+    // The tickets the exit wrote, as a later reading of the list finds them.
+    leidas_[fila - 1].ticketsSalida.clear();
+    try {
+        if (const auto ahora = LeoFilaRegistro(Funcion, recepcion, FF->Value(), FFF->Value()))
+            leidas_[fila - 1].ticketsSalida = ahora->ticketsSalida;
+    } catch (const ErrorBD&) {
+        // Not read: the one ticket the window names is printed.
+    }
+    if (leidas_[fila - 1].ticketsSalida.isEmpty() && r.tickets == 1) leidas_[fila - 1].ticketsSalida = {r.codigoTicket};
     if (r.tickets >= 2) {
         leidas_[fila - 1].romana = 0;
         FijoCelda(fila, ColRecep::Romana, MensajeRecepcion::Varios);
         FijoCelda(fila, ColRecep::Ticket, QStringLiteral("0"));
     } else if (r.tickets == 1) {
         leidas_[fila - 1].romana = r.numero;
-        leidas_[fila - 1].ticketSalida = r.codigoTicket;
         FijoCelda(fila, ColRecep::Romana, NumeroTicket(r.numero));
         FijoCelda(fila, ColRecep::Ticket, QString::number(r.codigoTicket));
     } else {
@@ -817,8 +825,11 @@ void frmRegistroEntrada::PesoSalidaSacos(int fila) {
 void frmRegistroEntrada::Reimpresion(int fila) {
     const FilaRegistro* l = Listada(fila);
     if (!l || !l->reimprimir) return;
+    // A reception with a ticket of its own prints it; a sacks reception the
+    // tickets its exit wrote, one after the other.
+    const QVector<qint64> tickets = l->leida.ticket <= 0 && !l->ticketsSalida.isEmpty() ? l->ticketsSalida : QVector<qint64>{l->leida.ticket};
     setEnabled(false);
-    ImprimoTicket(static_cast<std::int32_t>(l->ticketSalida > 0 ? l->ticketSalida : l->leida.ticket));
+    for (const qint64 t : tickets) ImprimoTicket(static_cast<std::int32_t>(t));
     setEnabled(true);
 }
 

@@ -37,12 +37,11 @@ inline const QString kTextoBuscarF6 = QStringLiteral("Buscar (F6)...");
 
 namespace Busqueda {
 
-// A search over the rows of a shared file, read in short pieces. Its rows
-// are those of the single statement
-//   consulta [and Código = código] and ((campo1 LIKE patrón ESCAPE '\') or ...) orden
-// in the same order; `consulta` (a program constant) is "Select <columns>
-// From <source> [Where <condition>]", its rows told apart by the column
-// Código, `valores` the values of its condition.
+// A search over the rows of a shared file: the single statement
+//   consulta [and (Código = código)] and ((campo1) LIKE patrón ESCAPE '\' or ...) orden
+// where `consulta` (a program constant) is "Select <columns> From <source>
+// [Where <condition>]" (any other shape is refused), its condition kept in
+// parentheses, `valores` the values of its condition.
 struct PorTramos {
     QString consulta;
     QVariantList valores;
@@ -53,14 +52,11 @@ struct PorTramos {
 };
 
 // Streams the rows of `b` on `db` to `porFila` (as RecorroFilas does; its
-// columns are those of `consulta`, then any field of the order that is not
-// one of them). The stored rows are read in key order, each piece its own
-// read transaction of a few tens of milliseconds, so another station's
-// commit waits for one piece at most; the typed text is matched apart from
-// any transaction, with the program's LIKE itself (which asks the thread's
-// stop, ParadaFunciones), and the rows found are sorted on the
-// connection's temporary file by `orden`. Throws ErrorBD; stopped, an
-// ErrorBD of an interrupted statement.
+// columns are those of `consulta`). One statement, so the list is one state
+// of the file; the program's LIKE asks the thread's stop (ParadaFunciones)
+// inside a long match, and the caller's stop and bound (LeoVigilado) hold
+// as for any statement. Throws ErrorBD; stopped, an ErrorBD of an
+// interrupted statement.
 void Recorro(QSqlDatabase db, const PorTramos& b, const std::function<void(const FilaSQL&)>& porFila);
 
 // The rows of `consulta` on `db` (its `base` is the caller's to open), as

@@ -58,4 +58,12 @@ QString ConsultaDatosTablas::Pagina(const PedidoFilas& p, PaginaFilas modo) cons
     return fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" DESC LIMIT ? OFFSET ?");
 }
 
+QString ConsultaDatosTablas::CuentaPorClave(const PedidoFilas& p, bool trasClave) const {
+    const QString clave = IdentificadorSQL(p.clave);
+    return QStringLiteral("SELECT count(*), max(k) FROM (SELECT ") + clave + QStringLiteral(" AS k FROM (") +
+           Envuelta(p, QStringLiteral("*")) + QLatin1Char(')') +
+           (trasClave ? QStringLiteral(" WHERE ") + clave + QStringLiteral(" > ?") : QString()) + QStringLiteral(" ORDER BY ") + clave +
+           QStringLiteral(" LIMIT ?)");
+}
+
 bool ConsultaDatosTablas::OrdenPropio(const QString& origen) const { return origen.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive); }

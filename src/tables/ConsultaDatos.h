@@ -11,5 +11,6 @@ public:
     QString Filas(const PedidoFilas& p) const override;
     QString Cuenta(const PedidoFilas& p) const override;
     QString Pagina(const PedidoFilas& p, PaginaFilas modo) const override;
+    QString CuentaPorClave(const PedidoFilas& p, bool trasClave) const override;
     bool OrdenPropio(const QString& origen) const override;
 };

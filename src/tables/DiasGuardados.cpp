@@ -4,14 +4,14 @@
 #include "platform/serie/Reloj.h"
 
 #include <QList>
+#include <QStringList>
 #include <algorithm>
 
-QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
-                      const QDate& hasta, QVariantList& valores) {
-    const QString rango = QStringLiteral("SELECT \"Código\" FROM %1 WHERE %2 >= ? AND %2 < ?").arg(tabla, columna);
+QVector<QString> RamasDias(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    QVector<QString> r;
+    const QString rango = QStringLiteral("%1 >= ? AND %1 < ?").arg(columna);
     // "yyyy-MM-dd" alone or followed by a time (a blank or a "T" after the day).
-    QString sql = clave + QStringLiteral(" IN (") + rango +
-                  QStringLiteral(" AND (length(%1) = 10 OR substr(%1, 11, 1) IN (' ', 'T'))").arg(columna);
+    r << rango + QStringLiteral(" AND (length(%1) = 10 OR substr(%1, 11, 1) IN (' ', 'T'))").arg(columna);
     valores << TextoDia(desde) << TextoDia(hasta.addDays(1));
     QList<int> dias;
     if (desde.isValid() && hasta.isValid() && desde.daysTo(hasta) >= 30) {
@@ -24,8 +24,7 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
     const QString iso = QStringLiteral("substr(%1, 7, 4) || '-' || substr(%1, 4, 2) || '-' || substr(%1, 1, 2)").arg(columna);
     for (const int d : dias) {
         const QString dd = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
-        sql += QStringLiteral(" UNION ALL ") + rango +
-               QStringLiteral(" AND substr(%1, 6, 1) = '/' AND %2 BETWEEN ? AND ?").arg(columna, iso);
+        r << rango + QStringLiteral(" AND substr(%1, 6, 1) = '/' AND %2 BETWEEN ? AND ?").arg(columna, iso);
         valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(desde) << TextoDia(hasta);
     }
     // Days stored as a count of days: numbers sort before every text, so
@@ -36,10 +35,9 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
         const qint64 primero = std::max(CuentaDeDia(desde), kPrimerDiaContado);
         const qint64 ultimo = std::min(CuentaDeDia(hasta), kUltimoDiaContado);
         if (primero <= ultimo) {
-            sql += QStringLiteral(" UNION ALL ") + rango +
-                   QStringLiteral(" AND (typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND (length(%1) = 5 OR "
-                                  "(substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))))")
-                       .arg(columna);
+            r << rango + QStringLiteral(" AND (typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND (length(%1) = 5 OR "
+                                        "(substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))))")
+                             .arg(columna);
             // Past the last count the bound is a text above every digit: a
             // six-digit bound would sort below the counts' texts.
             valores << primero;
@@ -49,7 +47,72 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
                 valores << QStringLiteral(":");
         }
     }
-    return sql + QLatin1Char(')');
+    return r;
+}
+
+QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
+                      const QDate& hasta, QVariantList& valores) {
+    const QString de = QStringLiteral("SELECT \"Código\" FROM %1 WHERE ").arg(tabla);
+    QStringList ramas;
+    for (const QString& c : RamasDias(columna, desde, hasta, valores)) ramas << de + c;
+    return clave + QStringLiteral(" IN (") + ramas.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+}
+
+QString CondicionDiaFila(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    QStringList ramas;
+    for (const QString& c : RamasDias(columna, desde, hasta, valores)) ramas << QLatin1Char('(') + c + QLatin1Char(')');
+    return QLatin1Char('(') + ramas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString CompuestaPorDias(const QString& consulta, const QString& columna, const QDate& desde, const QDate& hasta,
+                         QVariantList& valores) {
+    QStringList ramas;
+    for (const QString& c : RamasDias(columna, desde, hasta, valores)) ramas << consulta + QStringLiteral(" AND (") + c + QLatin1Char(')');
+    return ramas.join(QStringLiteral(" UNION ALL "));
+}
+
+QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valoresConsulta, const QString& clave,
+                              const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
+                              QVariantList& valores) {
+    QVariantList deRamas;
+    const QVector<QString> ramas = RamasDias(columna, desde, hasta, deRamas);
+    // The first range is the program's own shape; each range's values are
+    // its "?" in order.
+    const qsizetype propios = ramas.front().count(QLatin1Char('?'));
+    QString sql = consulta + QStringLiteral(" AND (") + ramas.front() + QLatin1Char(')');
+    valores << valoresConsulta << deRamas.mid(0, propios);
+    const QString de = QStringLiteral("SELECT \"Código\" FROM %1 WHERE ").arg(tabla);
+    QStringList otras;
+    for (qsizetype i = 1; i < ramas.size(); ++i) otras << de + ramas[i];
+    sql += QStringLiteral(" UNION ALL ") + consulta + QStringLiteral(" AND ") + clave + QStringLiteral(" IN (") +
+           otras.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
+    valores << valoresConsulta << deRamas.mid(propios);
+    return sql;
+}
+
+QString CondicionDiasPropia(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    QVariantList deRamas;
+    const QVector<QString> ramas = RamasDias(columna, desde, hasta, deRamas);
+    valores << deRamas.mid(0, ramas.front().count(QLatin1Char('?')));
+    return ramas.front();
+}
+
+QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
+                           QVariantList& valores) {
+    QVariantList deRamas;
+    const QVector<QString> ramas = RamasDias(columna, desde, hasta, deRamas);
+    valores << deRamas.mid(ramas.front().count(QLatin1Char('?')));
+    const QString de = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(tabla);
+    QStringList otras;
+    for (qsizetype i = 1; i < ramas.size(); ++i) otras << de + ramas[i] + QLatin1Char(')');
+    return otras.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + otras.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    const QString de = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(tabla);
+    QStringList ramas;
+    for (const QString& c : RamasDias(columna, desde, hasta, valores)) ramas << de + c + QLatin1Char(')');
+    return QLatin1Char('(') + ramas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 QString CondicionDiasDesde(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,

@@ -23,6 +23,50 @@
 QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
                       const QDate& hasta, QVariantList& valores);
 
+// The conditions of CondicionDias one by one, each over `columna` alone (one
+// per shape, each a range over the column's index), their values added to
+// `valores` in order: a row is on the period's days when one of them holds.
+QVector<QString> RamasDias(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
+
+// The same test on a row already found (by its key, in a join): true when
+// its `columna` holds a day from `desde` to `hasta`, exactly as CondicionDias
+// finds it, with no read of the period's other rows.
+QString CondicionDiaFila(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
+
+// The rows of `consulta` (a SELECT ending in its WHERE condition, with no
+// values of its own) on the period's days, as CondicionDias finds them: one
+// SELECT per shape, each over the date column's index, joined by UNION ALL
+// (a row holds one shape, so none comes twice). No temporary set of the
+// period's keys is built; the caller orders the whole by a column's place.
+QString CompuestaPorDias(const QString& consulta, const QString& columna, const QDate& desde, const QDate& hasta,
+                         QVariantList& valores);
+
+// The rows of `consulta` (a SELECT ending in its WHERE condition, its own
+// values `valoresConsulta`) on the period's days, as CondicionDias finds
+// them, in two SELECTs joined by UNION ALL: the days stored as the program
+// writes them through one range over the date column's index (nearly every
+// row, read as a plain range is), and the other shapes through
+// "<clave> IN (...)" of their ranges (rarely a row, so the set of keys it
+// builds is small). The values of both go to `valores` in order; the caller
+// orders the whole by its result's columns.
+QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valoresConsulta, const QString& clave,
+                              const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
+                              QVariantList& valores);
+
+// The condition of the days stored as the program writes them alone (the
+// first range of CondicionDias), over `columna`, its values added to
+// `valores`; and whether any row of `tabla` holds a day of the period in
+// one of the other shapes (each of their ranges asked for its first row).
+// A list that finds none reads the first condition alone.
+QString CondicionDiasPropia(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
+QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
+                           QVariantList& valores);
+
+// Whether any row of `tabla` holds a day from `desde` to `hasta`, as
+// CondicionDias finds them: each shape's range asked for its first row
+// only.
+QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
+
 // The last day a period with no end reaches (its day after still sorts as a
 // day's text).
 inline const QDate kDiaSinFin(9998, 12, 31);

@@ -57,14 +57,16 @@ std::optional<qint64> AMedias(QSqlDatabase db, const DeProduccion& e) {
 
 void RecorroAMedias(QSqlDatabase db, const QDate& desde, const QDate& hasta,
                     const std::function<void(const TablaProduccion::FilaListada&)>& cada) {
+    // The period's entries walked over the date index once per day shape,
+    // newest first (the fourth column is the entry's Código).
     QVariantList valores;
-    const QString dias = CondicionDias(QStringLiteral("e.\"Código\""), QStringLiteral("main.Entrada"), QStringLiteral("Fecha"), desde, hasta, valores);
-    TablaProduccion::RecorroListadas(db,
-                 QStringLiteral("SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, "
-                                "e.\"FechaProducción\", e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre, pr.\"Código\" "
-                                "FROM main.Entrada e LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
-                     kEntradaAMedias + QStringLiteral("AND ") + dias + QStringLiteral(" ORDER BY e.\"Código\" DESC"),
-                 valores, cada);
+    const QString sql = CompuestaPorDias(
+        QStringLiteral("SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, "
+                       "e.\"FechaProducción\", e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre, pr.\"Código\" "
+                       "FROM main.Entrada e LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
+            kEntradaAMedias,
+        QStringLiteral("e.Fecha"), desde, hasta, valores);
+    TablaProduccion::RecorroListadas(db, sql + QStringLiteral(" ORDER BY 4 DESC"), valores, cada);
 }
 
 QVector<qint64> LeoAMedias(QSqlDatabase db, const QDate& desde, int limite) {

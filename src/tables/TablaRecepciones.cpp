@@ -331,7 +331,7 @@ constexpr int kCodigo = 0, kNumero = 1, kProveedor = 2, kProducto = 3, kEntrada 
               kChofer = 8, kVehiculo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuia = 13, kFechaInicial = 14,
               kFechaFinal = 15, kUnidades = 16, kAnulado = 17, kxProveedor = 18, kxProducto = 19, kxChofer = 20, kxPlacas = 21,
               kxLugar = 22, kxTicket = 23, kTipo = 24, khProveedor = 25, khProducto = 26, khChofer = 27, khVehiculo = 28,
-              khLugar = 29;
+              khLugar = 29, kxSalida = 30;
 }
 
 FilaListada Listada(const FilaSQL& f) {
@@ -354,6 +354,16 @@ FilaListada Listada(const FilaSQL& f) {
     l.choferHallado = !f.isNull(khChofer);
     l.vehiculoHallado = !f.isNull(khVehiculo);
     l.lugarHallado = !f.isNull(khLugar);
+    // "código:número,código:número" of the tickets of its own exit.
+    const QString salida = f.value(kxSalida).toString();
+    if (!salida.isEmpty()) {
+        for (const QString& t : salida.split(QLatin1Char(','))) {
+            const qsizetype dos = t.indexOf(QLatin1Char(':'));
+            bool ok = false;
+            const qint64 numero = t.mid(dos + 1).toLongLong(&ok);
+            l.ticketsSalida.push_back({t.left(dos).toLongLong(), ok ? numero : 0});
+        }
+    }
     return l;
 }
 
@@ -367,7 +377,12 @@ QString ConsultaRegistro(const QDate& desde, const QDate& hasta, QVariantList& v
         "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
         "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
         "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo, "
-        "pv.\"Código\", pr.\"Código\", ch.\"Código\", ve.\"Código\", lu.\"Código\" "
+        "pv.\"Código\", pr.\"Código\", ch.\"Código\", ve.\"Código\", lu.\"Código\", "
+        // A reception without a ticket of its own (sacks: its exit wrote one
+        // per item): the live tickets that name it, in the order written.
+        "CASE WHEN r.TicketRomana > 0 THEN NULL ELSE (SELECT group_concat(x, ',') FROM (SELECT s.\"Código\" || ':' || "
+        "ifnull(s.\"Número\", '') AS x FROM %1.TicketRomana s WHERE s.\"Recepción\" = r.\"Código\" AND s.Anulado = 0 "
+        "ORDER BY s.\"Código\")) END "
         "FROM %1.Recepciones r "
         "LEFT JOIN %2.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
         "LEFT JOIN %2.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "
@@ -375,8 +390,7 @@ QString ConsultaRegistro(const QDate& desde, const QDate& hasta, QVariantList& v
         "LEFT JOIN %1.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
         "LEFT JOIN %1.Lugares lu ON r.Lugar > 0 AND lu.\"Código\" = r.Lugar "
         "LEFT JOIN %1.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana AND %3 "
-        "WHERE ").arg(m, p, CondicionDias(QStringLiteral("tk.\"Código\""), m + QStringLiteral(".TicketRomana"), QStringLiteral("Fecha"),
-                                          desde, hasta, valores));
+        "WHERE ").arg(m, p, CondicionDiaFila(QStringLiteral("tk.Fecha"), desde, hasta, valores));
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "tables/TablaPedidoClienteDetalle.h"
 
 #include <QSqlDatabase>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -192,6 +193,10 @@ struct FilaListada {
     // Whether the row each points at was found (its name above is that row's).
     bool proveedorHallado = false, productoHallado = false, choferHallado = false, vehiculoHallado = false, lugarHallado = false;
     std::optional<qint64> numeroTicket;
+    // A reception with no ticket of its own (`TicketRomana` not above 0): the
+    // live tickets that name it (a sacks exit writes one per item), by
+    // Código, each with its number (0 when not a whole number).
+    QVector<QPair<qint64, qint64>> ticketsSalida;
 };
 // The receptions dated from `desde` to `hasta` (included), in any shape a
 // date is stored in, of the type `tipo`, not annulled, or with `tipo` 0 every

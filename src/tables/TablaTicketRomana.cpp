@@ -213,10 +213,7 @@ QVector<Clave> DeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recep
 bool HayEntre(QSqlDatabase db, const QString& esquema, const QDate& desde, const QDate& hasta) {
     QVariantList valores;
     const QString tabla = IdentificadorSQL(esquema) + QStringLiteral(".TicketRomana");
-    return Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 t WHERE %2)")
-                         .arg(tabla, CondicionDias(QStringLiteral("t.\"Código\""), tabla, QStringLiteral("Fecha"), desde, hasta, valores)),
-                 valores, 0)
-        .toBool();
+    return Valor(db, QStringLiteral("SELECT ") + HayDias(tabla, QStringLiteral("Fecha"), desde, hasta, valores), valores, 0).toBool();
 }
 
 }  // namespace TablaTicketRomana

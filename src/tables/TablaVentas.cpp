@@ -370,10 +370,21 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
         "typeof(Fecha) = 'text', typeof(Factura) = 'integer', typeof(Control) = 'integer', typeof(Cliente) = 'integer' "
         "FROM \"Consulta VentasAct\" "
         "WHERE Anulada = 0");
-    QVariantList valores;
-    SerieYCliente(local, cliente, QStringLiteral("Cliente"), sql, valores);
-    sql += QStringLiteral(" AND ") + CondicionDias(QStringLiteral("Código"), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta, valores) +
-           QStringLiteral(" ORDER BY Fecha DESC, Factura DESC, Código");
+    QVariantList deFiltro;
+    SerieYCliente(local, cliente, QStringLiteral("Cliente"), sql, deFiltro);
+    // The rows dated as the program writes them come by the date index as a
+    // plain range does; the few in other shapes, when the period has any,
+    // by their keys in a second SELECT of the same statement.
+    QVariantList valores, deOtras;
+    const QString otras = HayDiasOtrasFormas(QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta, deOtras);
+    if (Valor(db, QStringLiteral("SELECT ") + otras, deOtras, 0).toBool()) {
+        sql = CompuestaPropiaYOtras(sql, deFiltro, QStringLiteral("Código"), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"),
+                                    desde, hasta, valores);
+    } else {
+        valores = deFiltro;
+        sql += QStringLiteral(" AND (") + CondicionDiasPropia(QStringLiteral("Fecha"), desde, hasta, valores) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY Fecha DESC, Factura DESC, Código");
     enum { cCodigo, cFecha, cFactura, cControl, cNombre, cPedido, cCliente, cPlantilla, cLocal, cFechaTexto, cFacturaEntera,
            cControlEntero, cClienteEntero };
     QVector<FilaLista> r;

@@ -236,6 +236,8 @@ struct FilaLista {
 // any shape a date is stored in), of the series `local` (every series when
 // nothing) and of client `cliente` (every client when 0), newest day first,
 // then as stored: the latest date text, the highest number, then code.
+// Two statements (whether the period has days in other shapes, then the
+// rows): the caller reads them in one read transaction.
 QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QDate& desde, const QDate& hasta);
 
 // The numbers and control numbers (as stored, distinct, by number) of the

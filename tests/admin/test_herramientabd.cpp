@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -148,6 +149,9 @@ const char* const kPragmasQueFijan[] = {
 class PruebaHerramientaBD : public QObject {
     Q_OBJECT
 private slots:
+    // No case here is about the tool's time bound (its own tests drive it):
+    // it is set out of their way, so a busy machine decides nothing.
+    void initTestCase() { FijarMilisegundosBloqueoVigente(std::numeric_limits<int>::max()); }
     void init() {
         if (!EnEstaParte()) QSKIP("Caso de otra parte.");
     }

@@ -52,9 +52,14 @@
 #include <mutex>
 #include <chrono>
 #include <atomic>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
+
+// What a test waits for, at most: a bound no machine reaches (the wait
+// ends as soon as the condition holds).
+constexpr int kEsperaCondicion = 120000;
 
 QString Modulo() { return Sesion.RutaBDModulo; }
 
@@ -175,7 +180,7 @@ QString ReemplazosAnidados() {
 
 // Another station on its own connection: it writes a row every 100 ms and
 // waits for a lock as the program's writes wait (5 s), until it is told to
-// stop; every write that failed is kept.
+// stop (at least once); every write that failed is kept.
 class Escritor {
 public:
     explicit Escritor(const QString& ruta, const QByteArray& tabla = "Lugares") {
@@ -188,7 +193,10 @@ public:
                 return;
             }
             sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo);
-            for (int k = 0; !parar_.load(); ++k) {
+            // The first write is made whatever happens meanwhile: told to stop
+            // before it, the station still writes once (waiting for the file
+            // if it must), so every case sees a write of the station's.
+            for (int k = 0; k == 0 || !parar_.load(); ++k) {
                 const QByteArray sql = "INSERT INTO " + tabla + " (Nombre) VALUES ('OTRA ESTACIÓN " + QByteArray::number(k) + "')";
                 QElapsedTimer espera;
                 espera.start();
@@ -317,8 +325,16 @@ void Abro(frmAdministradorBaseDeDatos& f) {
 }
 
 enum Accion { Sentencia, Abrir };
-enum Parada { PorCancelar, PorEsc, PorLimite };
+// How the work is stopped: by the clerk, by its time bound (passed when the
+// test says so), or not at all (it ends on its own).
+enum Parada { PorCancelar, PorEsc, PorLimite, SinParada = 4 };
 constexpr int kCerrarVisor = 3;  // the viewer's window closed while it reads
+
+// The time bound of what the windows run is the process's: out of the way
+// of every case (no machine is so slow), and passed at once (0) when a case
+// of the bound has seen the work running and the window painting.
+void SinLimite() { FijarMilisegundosBloqueoVigente(std::numeric_limits<int>::max()); }
+void PasoElLimite() { FijarMilisegundosBloqueoVigente(0); }
 
 // The rows the export reads: HALVENDA_FILAS_EXPORTACION of them when set
 // (the plant's figure is 7 000 000; the file is made once per program).
@@ -348,26 +364,25 @@ void PreparoLecturas() {
 // 8 MB of "A" compares almost whole at each of its places.
 QString BusquedaLarga() { return QString(254, QLatin1Char('A')) + QLatin1Char('B'); }
 
-// Stops a window's work as the clerk does, once it is seen working and
-// its panel has painted twice: "Cancelar", Esc, or closing the window;
-// PorLimite leaves it to its bound. `pedida` gets the moment it asked.
+// Stops a window's work once it is seen working and its panel has
+// painted twice: "Cancelar", Esc, or closing the window as the clerk does,
+// or (PorLimite) its time bound passed; SinParada leaves it to end.
+// `pedida` gets the moment it asked.
 std::unique_ptr<AlCumplirse> Detengo(int parada, QWidget* ventana, QAbstractButton* cancelar, std::function<bool()> trabajando,
                                      const Pintadas& pintadas, const QElapsedTimer& reloj, qint64& pedida) {
-    return std::make_unique<AlCumplirse>([=, &pintadas] { return parada != PorLimite && trabajando() && pintadas.cuenta >= 2; },
+    return std::make_unique<AlCumplirse>([=, &pintadas] { return parada != SinParada && trabajando() && pintadas.cuenta >= 2; },
                                          [=, &reloj, &pedida] {
                                              pedida = reloj.elapsed();
                                              if (parada == PorCancelar)
                                                  cancelar->click();
                                              else if (parada == PorEsc)
                                                  QTest::keyClick(ventana->focusWidget() ? ventana->focusWidget() : ventana, Qt::Key_Escape);
+                                             else if (parada == PorLimite)
+                                                 PasoElLimite();
                                              else
                                                  ventana->close();
                                          });
 }
-
-// The message of a stop by the clerk that came only once the bound could
-// have passed (a machine so busy): the bound's is taken then.
-bool Tarde(const AlCumplirse& detiene, qint64 pedida) { return !detiene.hecho || pedida >= kMilisegundosBloqueo; }
 
 }  // namespace
 
@@ -385,7 +400,7 @@ class PruebaSentenciasAcotadas : public QObject {
                 detenida.store(true);
             }
         });
-        QTRY_COMPARE(control.Fase(), FaseSentencia::Esperando);
+        QTRY_COMPARE_WITH_TIMEOUT(control.Fase(), FaseSentencia::Esperando, kEsperaCondicion);
         control.Cancelar();
         hilo.join();
         QVERIFY(detenida.load());
@@ -397,9 +412,11 @@ private slots:
     // another program holds: CMake runs its cases in six processes side by side.
     void init() {
         if (!EnEstaParte()) QSKIP("Caso de otra parte.");
+        SinLimite();
     }
     void cleanup() {
         for (frmDataGrid* v : Visores()) delete v;
+        SinLimite();
     }
 
     // Through the real window: each statement is stopped by "Cancelar" or by
@@ -520,16 +537,25 @@ private slots:
         // Once the statement works, the other station writes; once the
         // window has painted meanwhile, the clerk stops it.
         AlCumplirse escribe([&f] { return f.Fase() == FaseSentencia::Trabajando; }, [&] { otra.Envio(deLaOtra); });
+        // A case of the time bound passes it as the clerk would stop it; the
+        // bound of rows ends its read alone.
+        const bool porTiempo = std::any_of(mensajes.cbegin(), mensajes.cend(),
+                                           [](const QString& t) { return t.endsWith(TextoDetencion(Detencion::Tiempo)); });
         AlCumplirse detiene(
-            [&] { return parada != PorLimite && escribe.hecho && pintadas.cuenta >= 2 && f.Fase() == FaseSentencia::Trabajando; },
+            [&] {
+                return (parada != PorLimite || porTiempo) && escribe.hecho && pintadas.cuenta >= 2 &&
+                       f.Fase() == FaseSentencia::Trabajando;
+            },
             [&] {
                 QVERIFY(f.Picture2->isVisible());
                 QVERIFY(f.lblTrabajo->text().contains(QStringLiteral(" desde las ")));
                 pedida = reloj.elapsed();
                 if (parada == PorCancelar)
                     f.cmdCancelar->click();
-                else
+                else if (parada == PorEsc)
                     QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
+                else
+                    PasoElLimite();
             });
         reloj.start();
         if (accion == Sentencia) {
@@ -540,6 +566,7 @@ private slots:
             f.Command2->click();
         }
         const qint64 fin = reloj.elapsed();
+        SinLimite();
         QVERIFY(!f.Trabajando());
         QVERIFY(!f.Picture2->isVisible());
         QVERIFY(f.Command7->isEnabled() && f.TreeView->isEnabled() && f.QUERY->isEnabled());
@@ -547,7 +574,7 @@ private slots:
         bool esperado = false;
         for (const QString& t : mensajes) esperado = esperado || m.mensajes[0] == t || m.mensajes[0].endsWith(t);
         QVERIFY2(esperado, qPrintable(m.mensajes[0]));
-        if (parada != PorLimite) QVERIFY(detiene.hecho);
+        if (parada != PorLimite || porTiempo) QVERIFY(detiene.hecho);
         const bool filas = QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("límite de filas"));
         // The window painted while it worked (the read of the rows up to
         // their bound may end before).
@@ -635,35 +662,30 @@ private slots:
         QElapsedTimer reloj;
         qint64 pedida = -1;
         Escritor otra(Modulo());
-        AlCumplirse detiene([&] { return parada != PorLimite && pintadas.cuenta >= 2 && f.Fase() == FaseSentencia::Trabajando; },
+        AlCumplirse detiene([&] { return pintadas.cuenta >= 2 && f.Fase() == FaseSentencia::Trabajando; },
                             [&] {
                                 pedida = reloj.elapsed();
                                 if (parada == PorCancelar)
                                     f.cmdCancelar->click();
-                                else
+                                else if (parada == PorEsc)
                                     QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
+                                else
+                                    PasoElLimite();
                             });
         reloj.start();
         f.QUERY->setText(texto);
         f.Command7->click();
         const qint64 fin = reloj.elapsed();
+        SinLimite();
         QVERIFY(!f.Trabajando());
+        QVERIFY(detiene.hecho);
         const QString tiempo = QStringLiteral("Error aplicando qwery.") + QChar(13) + TextoDetencion(Detencion::Tiempo);
-        // A machine so busy that the clerk's stop came only once the bound
-        // could have passed (3 s from the start at the soonest): the bound's.
-        const bool tarde = !detiene.hecho || pedida >= kMilisegundosBloqueo;
-        if (parada != PorLimite && tarde && m.mensajes == QStringList{tiempo})
-            qInfo("%s: el límite llegó antes que la parada", QTest::currentDataTag());
-        else
-            QCOMPARE(m.mensajes, QStringList{parada == PorLimite ? tiempo : kSentenciaCancelada});
-        // From the stop to the end, for the log: from the clerk's stop, or
-        // at most from the bound (counted from the start here, which is a
-        // little before the statement took the file).
-        const qint64 desde = parada == PorLimite ? kMilisegundosBloqueo : pedida;
+        QCOMPARE(m.mensajes, QStringList{parada == PorLimite ? tiempo : kSentenciaCancelada});
         otra.Paro();
+        // From the stop (the clerk's, or the bound passed) to the end, for the log.
         qInfo("%s: terminó a los %lld ms, %lld ms después de %s; la otra estación escribió %d filas, su mayor espera %lld ms",
-              QTest::currentDataTag(), fin, fin - desde, parada == PorLimite ? "su límite" : "pedir que se detuviera", otra.escritas(),
-              otra.mayorEspera());
+              QTest::currentDataTag(), fin, fin - pedida, parada == PorLimite ? "pasar su límite" : "pedir que se detuviera",
+              otra.escritas(), otra.mayorEspera());
         QCOMPARE(otra.fallas(), QStringList());
         QVERIFY(otra.escritas() > 0);
         QSqlDatabase db = Conexion(BD::Modulo);
@@ -726,12 +748,8 @@ private slots:
         QVERIFY(!v.Trabajando());
         QVERIFY(!v.picTrabajo->isVisible());
         QVERIFY2(pintadas.cuenta >= 1, qPrintable(QString::number(pintadas.cuenta)));
-        // A machine so busy that the clerk's stop came only once the bound could have passed: the bound's.
-        const bool tarde = !detiene.hecho || pedida >= kMilisegundosBloqueo;
-        if (tarde && m.mensajes == QStringList{kLecturaDetenidaPorTiempo})
-            qInfo("%s: el límite llegó antes que la parada", QTest::currentDataTag());
-        else
-            QCOMPARE(m.mensajes, QStringList());
+        QVERIFY(detiene.hecho);
+        QCOMPARE(m.mensajes, QStringList());
         qInfo("visor, %s: terminó a los %lld ms, %lld ms después de pedir que se detuviera; la otra estación escribió %d filas, su "
               "mayor espera %lld ms",
               QTest::currentDataTag(), fin, fin - pedida, otra.escritas(), otra.mayorEspera());
@@ -743,7 +761,7 @@ private slots:
         QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
         // Closed while it read: the window closes once the read has stopped.
         if (parada == kCerrarVisor) {
-            QTRY_VERIFY(!v.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!v.isVisible(), kEsperaCondicion);
             return;
         }
 
@@ -765,17 +783,9 @@ private slots:
         // 40 replacement characters, which each bad byte reads as: equal to
         // every text for 40 characters, then shorter.
         elijo(1, QStringLiteral("="), QString(40, QChar(0xFFFD)), false);
-        // Its count reads the 12 texts: on a machine so busy that it passes the bound, the rows stay.
-        if (m.mensajes == QStringList{kLecturaDetenidaPorTiempo}) {
-            qInfo("%s: el filtro \"=\" pasó el límite", QTest::currentDataTag());
-            QCOMPARE(claves(), antes);
-            m.Limpiar();
-        } else {
-            QCOMPARE(m.mensajes, QStringList());
-            QCOMPARE(claves(), QList<int>());
-        }
-        // A plain filter and sort, over the keys alone (rows of 8 MB read
-        // under the sanitizers on a busy machine could pass the bound).
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(claves(), QList<int>());
+        // A plain filter and sort, over the keys alone.
         QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n FROM malos")));
         elijo(0, QStringLiteral(">"), QStringLiteral("9"), false);
         QCOMPARE(m.mensajes, QStringList());
@@ -825,34 +835,22 @@ private slots:
         QElapsedTimer reloj;
         qint64 pedida = -1;
         Escritor otra(Modulo());
-        AlCumplirse detiene([&] { return parada != PorLimite && v.Trabajando() && pintadas.cuenta >= 2; },
-                            [&] {
-                                pedida = reloj.elapsed();
-                                if (parada == PorCancelar)
-                                    v.cmdCancelar->click();
-                                else
-                                    QTest::keyClick(v.focusWidget() ? v.focusWidget() : &v, Qt::Key_Escape);
-                            });
+        const auto detiene = Detengo(parada, &v, v.cmdCancelar, [&v] { return v.Trabajando(); }, pintadas, reloj, pedida);
         reloj.start();
         // The last row: empty until its page is read.
         QCOMPARE(v.Data1->index(299, 0).data().toString(), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1 && !v.Trabajando(), 60000);
+        // The page never ends: only its stop ends it, whatever the machine's pace.
+        QTRY_VERIFY_WITH_TIMEOUT(detiene->hecho && !v.Trabajando(), kEsperaCondicion);
         const qint64 fin = reloj.elapsed();
+        SinLimite();
         otra.Paro();
         QVERIFY(!v.picTrabajo->isVisible());
         QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
-        const bool tarde = parada != PorLimite && (!detiene.hecho || pedida >= kMilisegundosBloqueo);
-        if (parada == PorLimite || (tarde && m.mensajes == QStringList{kPaginaDetenidaPorTiempo})) {
-            QCOMPARE(m.mensajes, QStringList{kPaginaDetenidaPorTiempo});
-            if (parada != PorLimite) qInfo("%s: el límite llegó antes que la parada", QTest::currentDataTag());
-        } else {
-            QCOMPARE(m.mensajes, QStringList());
-        }
-        const qint64 desde = parada == PorLimite ? kMilisegundosBloqueo : pedida;
+        QCOMPARE(m.mensajes, parada == PorLimite ? QStringList{kPaginaDetenidaPorTiempo} : QStringList());
         qInfo("página del visor, %s: terminó a los %lld ms, %lld ms después de %s; la otra estación escribió %d filas, su mayor espera "
               "%lld ms",
-              QTest::currentDataTag(), fin, fin - desde, parada == PorLimite ? "su límite" : "pedir que se detuviera", otra.escritas(),
-              otra.mayorEspera());
+              QTest::currentDataTag(), fin, fin - pedida, parada == PorLimite ? "pasar su límite" : "pedir que se detuviera",
+              otra.escritas(), otra.mayorEspera());
         QCOMPARE(otra.fallas(), QStringList());
         QVERIFY(otra.escritas() > 0);
         // The page stopped shows empty and is not read again (a read
@@ -865,7 +863,7 @@ private slots:
         QCOMPARE(v.Data1->index(0, 0).data().toString(), QStringLiteral("1"));
         // A page that ends is read apart and shows.
         QVERIFY(v.FijarRecordset(Modulo(), QStringLiteral("SELECT n FROM pasos")));
-        QTRY_COMPARE(v.Data1->index(299, 0).data().toString(), QStringLiteral("300"));
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->index(299, 0).data().toString(), QStringLiteral("300"), kEsperaCondicion);
         QCOMPARE(m.mensajes, QStringList());
         CerrarConexiones();
     }
@@ -933,13 +931,12 @@ private slots:
         reloj.start();
         QVERIFY(!v.FijarRecordset(Modulo(), QStringLiteral("SELECT * FROM Lenta")));
         const qint64 fin = reloj.elapsed();
+        SinLimite();
         otra.Paro();
         QVERIFY(!v.Trabajando());
         QVERIFY(pintadas.cuenta >= 1);
-        if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kAperturaDetenidaPorTiempo}))
-            QCOMPARE(m.mensajes, QStringList{kAperturaDetenidaPorTiempo});
-        else
-            QCOMPARE(m.mensajes, QStringList());
+        QVERIFY(detiene->hecho);
+        QCOMPARE(m.mensajes, parada == PorLimite ? QStringList{kAperturaDetenidaPorTiempo} : QStringList());
         qInfo("apertura del visor, %s: terminó a los %lld ms, %lld ms después de pedir que se detuviera; la otra estación escribió %d "
               "filas, su mayor espera %lld ms",
               QTest::currentDataTag(), fin, pedida < 0 ? -1 : fin - pedida, otra.escritas(), otra.mayorEspera());
@@ -947,7 +944,7 @@ private slots:
         QVERIFY(otra.escritas() > 0);
         QCOMPARE(v.Data1->RecordCount(), 0);
         if (parada == kCerrarVisor) {
-            QTRY_VERIFY(!v.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!v.isVisible(), kEsperaCondicion);
             return;
         }
         QVERIFY(v.picButtons->isEnabled() && !v.picTrabajo->isVisible());
@@ -1011,19 +1008,18 @@ private slots:
             QCOMPARE(m.preguntasNo, QStringList{QStringLiteral("¿Desea eliminar la fila actual?")});
         }
         const qint64 fin = reloj.elapsed();
+        SinLimite();
         otra.Paro();
         QVERIFY(!v.Trabajando());
         QVERIFY(!v.picTrabajo->isVisible());
         QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
         QVERIFY(pintadas.cuenta >= 1);
-        if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kLecturaDetenidaPorTiempo}))
-            QCOMPARE(m.mensajes, QStringList{kLecturaDetenidaPorTiempo});
-        else
-            QCOMPARE(m.mensajes, QStringList());
+        QVERIFY(detiene->hecho);
+        QCOMPARE(m.mensajes, parada == PorLimite ? QStringList{kLecturaDetenidaPorTiempo} : QStringList());
         qInfo("recuento del visor, %s: terminó a los %lld ms, %lld ms después de %s; la otra estación escribió %d filas, su mayor "
               "espera %lld ms",
-              QTest::currentDataTag(), fin, fin - (parada == PorLimite ? kMilisegundosBloqueo : pedida),
-              parada == PorLimite ? "su límite" : "pedir que se detuviera", otra.escritas(), otra.mayorEspera());
+              QTest::currentDataTag(), fin, fin - pedida, parada == PorLimite ? "pasar su límite" : "pedir que se detuviera",
+              otra.escritas(), otra.mayorEspera());
         QCOMPARE(otra.fallas(), QStringList());
         QVERIFY(otra.escritas() > 0);
         // Written; the rows as they were shown, nothing pending.
@@ -1096,7 +1092,7 @@ private slots:
         qint64 pedida = -1;
         Escritor escritor(Modulo());
         const auto detiene =
-            Detengo(parada < 0 ? int(PorLimite) : parada, &v, v.cmdCancelar, [&v] { return v.Trabajando(); }, pintadas, reloj, pedida);
+            Detengo(parada < 0 ? int(SinParada) : parada, &v, v.cmdCancelar, [&v] { return v.Trabajando(); }, pintadas, reloj, pedida);
         // The clerk types over the first row's "v"; another station changes its "t" and "u"; the clerk leaves the row.
         v.grdDataGrid->setCurrentIndex(datos->index(0, 3));
         QVERIFY(datos->setData(datos->index(0, 3), QStringLiteral("MIO"), Qt::EditRole));
@@ -1104,6 +1100,7 @@ private slots:
         reloj.start();
         v.grdDataGrid->setCurrentIndex(datos->index(1, 3));
         const qint64 fin = reloj.elapsed();
+        SinLimite();
         QVERIFY(!v.Trabajando());
         QVERIFY(!v.picTrabajo->isVisible());
         QVERIFY(v.picButtons->isEnabled() && v.grdDataGrid->isEnabled());
@@ -1127,15 +1124,13 @@ private slots:
             QCOMPARE(marcas(), (QList<int>{1, 2}));
         } else {
             QVERIFY(pintadas.cuenta >= 1);
-            if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kLecturaDetenidaPorTiempo, rechazo}))
-                QCOMPARE(m.mensajes, (QStringList{kLecturaDetenidaPorTiempo, rechazo}));
-            else
-                QCOMPARE(m.mensajes, QStringList{rechazo});
+            QVERIFY(detiene->hecho);
+            QCOMPARE(m.mensajes, parada == PorLimite ? (QStringList{kLecturaDetenidaPorTiempo, rechazo}) : QStringList{rechazo});
             // Not read again: the row as it was shown, unmarked.
             QCOMPARE(fila(), (QStringList{QStringLiteral("UNO"), QStringLiteral("U1"), QStringLiteral("MIO")}));
             QCOMPARE(marcas(), QList<int>());
             qInfo("relectura del visor, %s: terminó a los %lld ms, %lld ms después de %s", QTest::currentDataTag(), fin,
-                  fin - (parada == PorLimite ? kMilisegundosBloqueo : pedida), parada == PorLimite ? "su límite" : "pedir que se detuviera");
+                  fin - pedida, parada == PorLimite ? "pasar su límite" : "pedir que se detuviera");
             // The other station puts "t" back: the next confirm is refused
             // for "u" alone, and the row is read again.
             OtraEstacion(Modulo(), {QStringLiteral("UPDATE cambios SET t = 'UNO' WHERE n = 1")});
@@ -1163,6 +1158,57 @@ private slots:
         CerrarConexiones();
     }
 
+    // Measured by hand (HALVENDA_FILAS_VISOR rows; the plant's figure is
+    // 7 000 000): the tool opens a table of that many rows in the viewer
+    // while another station writes every 100 ms. To the log: the longest
+    // stretch the window's thread did not turn its loop (a timer of 10 ms)
+    // from the click to the viewer's first paint, and the station's
+    // longest wait. Every row is counted, the first and last shown.
+    void visorTablaGrande() {
+        bool ok = false;
+        const int filas = qEnvironmentVariableIntValue("HALVENDA_FILAS_VISOR", &ok);
+        if (!ok || filas <= 0) QSKIP("HALVENDA_FILAS_VISOR does not give the table's rows");
+        CarpetaPrueba c;
+        PreparoArchivo();
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("CREATE TABLE enorme (n INTEGER PRIMARY KEY, a TEXT, b REAL)"));
+        Ejecutar(Conexion(BD::Modulo),
+                 QStringLiteral("INSERT INTO enorme (n, a, b) ") + kSinFin.left(kSinFin.size() - 1) +
+                     QStringLiteral(" WHERE x < ?) SELECT x, 'CLIENTE NÚMERO ' || x, x / 4.0 FROM r"),
+                 {filas});
+        CerrarConexiones();
+        MensajesGuionados m;
+        frmAdministradorBaseDeDatos f;
+        Abro(f);
+        f.TreeView_NodeClick(f.Nodo(Clave(f, QStringLiteral("enorme"))));
+        QElapsedTimer pulso;
+        qint64 mayorPausa = 0;
+        QTimer latido;
+        connect(&latido, &QTimer::timeout, this, [&] { mayorPausa = std::max(mayorPausa, pulso.restart()); });
+        Escritor otra(Modulo());
+        QElapsedTimer reloj;
+        reloj.start();
+        pulso.start();
+        latido.start(10);
+        f.Command2->click();
+        const qint64 clic = reloj.elapsed();
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Visores().size(), 1);
+        frmDataGrid* v = Visores()[0];
+        Pintadas pintadas(v->grdDataGrid->viewport(), [] { return true; });
+        v->grdDataGrid->viewport()->update();
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
+        const qint64 pintado = reloj.elapsed();
+        latido.stop();
+        otra.Paro();
+        QCOMPARE(v->Data1->RecordCount(), filas);
+        QCOMPARE(v->Data1->index(0, 0).data().toString(), QStringLiteral("1"));
+        qInfo("visor de %d filas: el clic volvió a los %lld ms, primera pintura a los %lld ms; la mayor pausa del hilo de la ventana "
+              "%lld ms; la otra estación escribió %d filas, su mayor espera %lld ms",
+              filas, clic, pintado, mayorPausa, otra.escritas(), otra.mayorEspera());
+        QCOMPARE(otra.fallas(), QStringList());
+        CerrarConexiones();
+    }
+
     // The tool opens a saved query in the viewer, which is shown at once and
     // reads its rows apart: Esc in it stops the read and closes nothing of
     // the tool; a query that ends shows its rows.
@@ -1183,7 +1229,7 @@ private slots:
         const QList<frmDataGrid*> visores = Visores();
         QCOMPARE(visores.size(), 1);
         QCOMPARE(visores[0]->Data1->RecordCount(), 300);
-        QTRY_COMPARE(visores[0]->Data1->index(299, 0).data().toString(), QStringLiteral("300"));
+        QTRY_COMPARE_WITH_TIMEOUT(visores[0]->Data1->index(299, 0).data().toString(), QStringLiteral("300"), kEsperaCondicion);
         CerrarConexiones();
     }
 
@@ -1195,8 +1241,8 @@ private slots:
     void exportacion_data() {
         QTest::addColumn<int>("parada");
         QTest::addColumn<bool>("ordenada");
-        QTest::newRow("entera") << int(PorLimite) << false;
-        QTest::newRow("entera, ordenada") << int(PorLimite) << true;
+        QTest::newRow("entera") << int(SinParada) << false;
+        QTest::newRow("entera, ordenada") << int(SinParada) << true;
         QTest::newRow("Cancelar") << int(PorCancelar) << false;
         QTest::newRow("Esc, ordenada") << int(PorEsc) << true;
     }
@@ -1244,7 +1290,7 @@ private slots:
         QCOMPARE(QDir(c.Ruta()).entryList({QStringLiteral("Exportado_*")}, QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(ruta).fileName()});
         const QString listo = QStringLiteral("Listo, se ha exportado el conjunto de datos al archivo ") + ruta + QStringLiteral(". Por favor verifique.");
-        if (parada != PorLimite && detiene->hecho && m.mensajes != QStringList{listo}) {
+        if (parada != SinParada && detiene->hecho && m.mensajes != QStringList{listo}) {
             QCOMPARE(m.mensajes, QStringList{QStringLiteral("Se detuvo la exportación. No se escribió el archivo ") + ruta + QLatin1Char('.')});
             QCOMPARE(escrita, QString());
             QFile f(ruta);
@@ -1253,7 +1299,7 @@ private slots:
             return;
         }
         // Whole (or ended before the clerk's stop reached it).
-        if (parada != PorLimite) qInfo("%s: la exportación terminó antes que la parada", QTest::currentDataTag());
+        if (parada != SinParada) qInfo("%s: la exportación terminó antes que la parada", QTest::currentDataTag());
         QCOMPARE(m.mensajes, QStringList{listo});
         QCOMPARE(escrita, ruta);
         QFile f(ruta);
@@ -1296,10 +1342,10 @@ private slots:
         v.grdDataGrid->verticalHeader()->setDefaultSectionSize(std::max(1, v.grdDataGrid->viewport()->height() / 62));
         Pintadas pintadas(v.grdDataGrid->viewport(), [] { return true; });
         v.grdDataGrid->viewport()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
         QCOMPARE(v.grdDataGrid->rowAt(v.grdDataGrid->viewport()->height() - 1), -1);
         v.grdDataGrid->viewport()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 2, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 2, kEsperaCondicion);
         const QModelIndex celda = v.Data1->index(59, 1);
         QCOMPARE(celda.data(Qt::EditRole).toString().size(), kBytesGrande + 2);
         QCOMPARE(InicioTextoCelda(celda.data().toString()), QString(kCaracteresCelda - 1, QLatin1Char('A')) + QChar(0x2026));
@@ -1321,13 +1367,8 @@ private slots:
         QVERIFY(!v.Trabajando());
         QVERIFY(!v.picTrabajo->isVisible());
         QCOMPARE(v.Data1->RecordCount(), 60);
-        // A machine so busy that the stop came only once the bound could
-        // have passed, or so quick that the sort ended first.
-        const bool tarde = !detiene.hecho || pedida >= kMilisegundosBloqueo;
-        if (tarde && m.mensajes == QStringList{kLecturaDetenidaPorTiempo})
-            qInfo("el límite llegó antes que la parada");
-        else
-            QCOMPARE(m.mensajes, QStringList());
+        // Stopped by Esc, or so quick a machine that the sort ended first.
+        QCOMPARE(m.mensajes, QStringList());
         if (v.UltimaDetencion() != Detencion::Ninguna) QCOMPARE(v.Data1->Valor(59, 0).toInt(), 60);
         qInfo("apertura: %lld ms; orden: terminó a los %lld ms, Esc a los %lld ms", abierta, reloj.elapsed(), pedida);
         CerrarConexiones();
@@ -1366,7 +1407,7 @@ private slots:
         Pintadas pintadas(caja, [] { return true; });
         QVERIFY(caja->isReadOnly());
         QCOMPARE(caja->text(), InicioTextoCelda(QString(kBytesGrande, QLatin1Char('A')), kCaracteresAyudaCelda));
-        QTRY_VERIFY(pintadas.cuenta >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
         QTest::keyClicks(caja, QStringLiteral("X"));
         // The clerk leaves the cell and the row: nothing pending, nothing written.
         v.grdDataGrid->setCurrentIndex(datos->index(1, 1));
@@ -1375,7 +1416,7 @@ private slots:
         QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT length(t) || substr(t, -2) FROM largas WHERE n = 1")).toString(),
                  QString::number(kBytesGrande + 1) + QStringLiteral("A1"));
         QCOMPARE(datos->index(0, 1).data(Qt::EditRole).toString().size(), kBytesGrande + 1);
-        QTRY_VERIFY(!v.grdDataGrid->findChild<QLineEdit*>());
+        QTRY_VERIFY_WITH_TIMEOUT(!v.grdDataGrid->findChild<QLineEdit*>(), kEsperaCondicion);
         // A value the box holds: whole, and written whole.
         caja = abro(1);
         QVERIFY(caja);
@@ -1411,7 +1452,7 @@ private slots:
         QCOMPARE(lista->rowCount(), 5);
         Pintadas pintadas(w.DBList1->viewport(), [] { return true; });
         w.DBList1->viewport()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
         int grandes = 0;
         for (int f = 0; f < lista->rowCount(); ++f) {
             const QModelIndex i = lista->index(f, 0);
@@ -1425,7 +1466,7 @@ private slots:
             // Its tooltip, asked where the list cuts it.
             QHelpEvent ayuda(QEvent::ToolTip, w.DBList1->visualRect(i).center(), w.DBList1->viewport()->mapToGlobal(w.DBList1->visualRect(i).center()));
             QCoreApplication::sendEvent(w.DBList1->viewport(), &ayuda);
-            QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), kEsperaCondicion);
             QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 0), InicioTextoCelda(entero, kCaracteresAyudaCelda));
             QToolTip::hideText();
         }
@@ -1447,7 +1488,7 @@ private slots:
         QVERIFY(w.DBList1->sizeHintForIndex(lista->index(0, 0)).width() <= anchoInicio + 200);
         const int antes = pintadas.cuenta;
         w.DBList1->viewport()->update();
-        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta > antes, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta > antes, kEsperaCondicion);
         QCOMPARE(m.mensajes, QStringList());
         CerrarConexiones();
     }
@@ -1478,7 +1519,7 @@ private slots:
         QCOMPARE(nota->text(), InicioTextoCelda(QString(kBytesGrande, QLatin1Char('A')), kCaracteresAyudaCelda));
         Pintadas pintadas(nota, [] { return true; });
         nota->update();
-        QTRY_VERIFY(pintadas.cuenta >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(pintadas.cuenta >= 1, kEsperaCondicion);
         QTest::mouseClick(w.CmdModificar, Qt::LeftButton);
         QVERIFY(w.Edicion.Editando());
         QTest::keyClicks(nota, QStringLiteral("x"));
@@ -1649,12 +1690,11 @@ private slots:
             QVERIFY(w.BuscarPalabra->isEnabled() && w.cmdRefresh->isEnabled() && !w.picBuscando->isVisible());
         }
         const qint64 fin = reloj.elapsed();
+        SinLimite();
         otra->Paro();
         QVERIFY(pintadas->cuenta >= 1);
-        if (parada == PorLimite || (Tarde(*detiene, pedida) && m.mensajes == QStringList{kBusquedaDetenidaPorTiempo}))
-            QCOMPARE(m.mensajes, QStringList{kBusquedaDetenidaPorTiempo});
-        else
-            QCOMPARE(m.mensajes, QStringList());
+        QVERIFY(detiene->hecho);
+        QCOMPARE(m.mensajes, parada == PorLimite ? QStringList{kBusquedaDetenidaPorTiempo} : QStringList());
         qInfo("búsqueda, %s: terminó a los %lld ms, %lld ms después de pedir que se detuviera; la otra estación escribió %d filas, su "
               "mayor espera %lld ms",
               QTest::currentDataTag(), fin, pedida < 0 ? -1 : fin - pedida, otra->escritas(), otra->mayorEspera());
@@ -1725,7 +1765,7 @@ private slots:
         f.QUERY->setText(QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x % 1000 = 0"));
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{kSentenciaCancelada});
-        QTRY_VERIFY(!f.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), kEsperaCondicion);
         QCOMPARE(Huella(Modulo()), antes);
     }
 

@@ -526,10 +526,11 @@ private slots:
         QCOMPARE(f.TextoFila(9999), QStringLiteral("CHOFER 09999 (9999)"));
     }
 
-    // A search read in pieces lists the rows the single statement lists, in
-    // its order: the pick dialog's (an expression and a field searched, a
+    // A search lists the rows of its plain statement (the caller's query
+    // with the code or the LIKE condition, then its order), every column in
+    // that order: the pick dialog's (an expression and a field searched, a
     // code), and a master list's (several fields, any of them).
-    void porTramosComoUnaSentencia_data() {
+    void comoSuSentencia_data() {
         QTest::addColumn<QString>("lista");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("codigo");  // 0: none
@@ -555,7 +556,7 @@ private slots:
             }
         }
     }
-    void porTramosComoUnaSentencia() {
+    void comoSuSentencia() {
         QFETCH(QString, lista);
         QFETCH(QString, texto);
         QFETCH(int, codigo);
@@ -586,12 +587,12 @@ private slots:
                 l << v;
             };
         };
-        Listado porTramos, unaSentencia;
+        Listado busqueda, unaSentencia;
         if (lista == QLatin1String("maestro")) {
             const TablaMaestros::Fuente f =
                 TablaMaestros::Lista(QStringLiteral("Choferes"), TablaMaestros::Vista::Persona, {QStringLiteral("Nombre"), QStringLiteral("Cédula")},
                                      texto.isEmpty() ? std::nullopt : std::optional<QString>(PatronContiene(texto)));
-            Busqueda::Recorro(db, f.tramos, guardo(porTramos));
+            Busqueda::Recorro(db, f.tramos, guardo(busqueda));
             RecorroFilas(db, f.sql, f.valores, guardo(unaSentencia));
         } else {
             ConsultaBuscador c = ConsultaChoferes();
@@ -601,8 +602,8 @@ private slots:
                 c.orden = QStringLiteral(" Order by Nombre;");
             }
             const std::optional<std::int32_t> cual = codigo ? std::optional<std::int32_t>(codigo) : std::nullopt;
-            for (const FilaBuscador& f : Busqueda::Filas(db, c, texto, cual)) porTramos << QVariantList{f.codigo, f.texto};
-            // The statement the search was before it was read in pieces.
+            for (const FilaBuscador& f : Busqueda::Filas(db, c, texto, cual)) busqueda << QVariantList{f.codigo, f.texto};
+            // The plain statement.
             QString sql = c.qwery;
             QVariantList valores;
             if (cual) {
@@ -617,74 +618,105 @@ private slots:
                 unaSentencia << QVariantList{f.value(0).toInt(), f.value(f.record().indexOf(c.campoIdentificador)).toString()};
             });
         }
-        QCOMPARE(porTramos, unaSentencia);
-        // The temporary table of the search is gone.
-        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM temp.sqlite_master")).toInt(), 0);
+        QCOMPARE(busqueda, unaSentencia);
     }
 
-    // While a search matches a long text against names of megabytes,
-    // another connection commits to the file again and again: the search
-    // holds the file's read lock only for its short pieces of reading, never
-    // while it matches. The other connection does not wait at all (a
-    // lock met fails it at once, and it tries again).
-    void porTramosOtraConexionConfirma() {
+    // The caller's condition is kept whole (a top-level OR binds inside its
+    // parentheses) and a query of any other shape than "Select … From …
+    // [Where …]" is refused by name, nothing read.
+    void condicionYFormas_data() {
+        QTest::addColumn<QString>("qwery");
+        QTest::addColumn<QList<int>>("codigos");  // empty: refused
+        const QString sel = QStringLiteral("Select Código, Nombre From [Lugares] ");
+        QTest::newRow("or en la condición") << sel + QStringLiteral("Where Código = 1 or Código = 3") << QList<int>{3, 1};
+        QTest::newRow("sin condición") << sel << QList<int>{3, 1};
+        QTest::newRow("or entre comillas") << sel + QStringLiteral("Where Nombre <> ' or 1 group by 1'") << QList<int>{3, 1};
+        QTest::newRow("agrupada") << sel + QStringLiteral("Where Código > 0 Group by Nombre") << QList<int>{};
+        QTest::newRow("unión") << sel + QStringLiteral("Union Select 1, 'PENA'") << QList<int>{};
+        QTest::newRow("con límite") << sel + QStringLiteral("Limit 1") << QList<int>{};
+        QTest::newRow("sin from") << QStringLiteral("Select 1 as Código, 'PENA' as Nombre") << QList<int>{};
+    }
+    void condicionYFormas() {
+        QFETCH(QString, qwery);
+        QFETCH(QList<int>, codigos);
+        CarpetaPrueba carpeta;
+        QSqlDatabase db = Conexion(BD::Modulo);
+        for (const char* n : {"PEÑA", "ZAPATA", "pena"}) Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES (?)"), {QString::fromUtf8(n)});
+        ConsultaBuscador c;
+        c.qwery = qwery;
+        c.orden = QStringLiteral(" Order by Nombre;");
+        c.campoIdentificador = QStringLiteral("Nombre");
+        QList<int> listadas;
+        try {
+            for (const FilaBuscador& f : Busqueda::Filas(db, c, QStringLiteral("pena"), std::nullopt)) listadas << f.codigo;
+            QVERIFY2(!codigos.isEmpty(), "aceptada");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(codigos.isEmpty(), qPrintable(e.Descripcion()));
+            QVERIFY2(e.Descripcion().startsWith(QStringLiteral("La consulta de búsqueda no tiene la forma esperada")), qPrintable(e.Descripcion()));
+        }
+        QCOMPARE(listadas, codigos);
+    }
+
+    // A search is one read: while it matches a long text against a name of
+    // megabytes, another connection's commit waits for it (fails at once
+    // here, with no wait for a lock); "Cancelar" stops it inside the match,
+    // as a stopped statement, and the other connection then commits.
+    void unaLecturaQueSeDetiene() {
         CarpetaPrueba carpeta;
         {
             QSqlDatabase db = Conexion(BD::Modulo);
             Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES (printf('%.*c', ?, 'A'))"), {8 * 1024 * 1024});
-            for (int i = 0; i < 3; ++i) Ejecutar(db, QStringLiteral("INSERT INTO Lugares (Nombre) SELECT Nombre FROM Lugares WHERE Código = 1"));
             Ejecutar(db, QStringLiteral("CREATE TABLE Otra (x)"));
         }
         CerrarConexiones();
         const QString ruta = Sesion.RutaBDModulo;
-        std::atomic<bool> parar{false}, corriendo{true};
+        // The search waits inside its match until the other connection has
+        // tried to commit: nothing depends on how long either takes.
+        std::atomic<bool> comparando{false}, intentada{false};
         std::optional<int> numero;
         std::thread busqueda([&] {
-            {
-                ConexionAparte c(ruta);
-                const ParadaFunciones parada([&] { return parar.load(); });
-                ConsultaBuscador q;
-                q.qwery = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0 ");
-                q.orden = QStringLiteral(" Order by Nombre;");
-                q.campoIdentificador = QStringLiteral("Nombre");
-                try {
-                    Busqueda::Filas(c.Base(), q, QString(254, QLatin1Char('A')) + QLatin1Char('B'), std::nullopt);
-                    numero = 0;
-                } catch (const ErrorBD& e) {
-                    numero = e.Numero();
-                }
+            ConexionAparte c(ruta);
+            const ParadaFunciones parada([&] {
+                comparando = true;
+                while (!intentada) std::this_thread::yield();
+                return true;
+            });
+            ConsultaBuscador q;
+            q.qwery = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0 ");
+            q.orden = QStringLiteral(" Order by Nombre;");
+            q.campoIdentificador = QStringLiteral("Nombre");
+            try {
+                Busqueda::Filas(c.Base(), q, QString(254, QLatin1Char('A')) + QLatin1Char('B'), std::nullopt);
+                numero = 0;
+            } catch (const ErrorBD& e) {
+                numero = e.Numero();
             }
-            corriendo = false;
         });
         sqlite3* otra = nullptr;
         QCOMPARE(sqlite3_open_v2(ruta.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         sqlite3_busy_timeout(otra, 0);
-        int confirmadas = 0;
         QDeadlineTimer plazo(120000);
-        while (corriendo && confirmadas < 10 && !plazo.hasExpired()) {
-            if (sqlite3_exec(otra, "BEGIN IMMEDIATE; INSERT INTO Otra VALUES (1); COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK) {
-                if (corriendo) ++confirmadas;
-            } else {
-                sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
-            }
-            QThread::msleep(5);
-        }
-        const bool seguia = corriendo;
-        parar = true;
+        while (!comparando && !plazo.hasExpired()) std::this_thread::yield();
+        const bool vista = comparando;
+        const int durante = sqlite3_exec(otra, "BEGIN IMMEDIATE; INSERT INTO Otra VALUES (1); COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+        intentada = true;
         busqueda.join();
+        const int despues = sqlite3_exec(otra, "BEGIN IMMEDIATE; INSERT INTO Otra VALUES (1); COMMIT;", nullptr, nullptr, nullptr);
         sqlite3_close(otra);
-        QVERIFY2(seguia, "la búsqueda terminó antes de que la otra conexión confirmara diez veces");
-        QCOMPARE(confirmadas, 10);
-        // Stopped, as a stopped statement.
+        QVERIFY2(vista, "la búsqueda no llegó a comparar");
+        QCOMPARE(durante, SQLITE_BUSY);
         QCOMPARE(numero, std::optional<int>(SQLITE_INTERRUPT));
+        QCOMPARE(despues, SQLITE_OK);
     }
-    // Another connection changes rows while the search matches them (from
-    // inside the match, which asks its stop as it goes): it writes at once,
-    // no lock being held; a row changed since it was matched is matched
-    // again as it is now, a row deleted is left out.
-    void porTramosFilaCambiadaMientrasCompara() {
+
+    // Another connection changes and deletes rows while the search matches
+    // them (from inside the match, which asks its stop as it goes): its
+    // commit waits, and the list is the file as the search began to read
+    // it; the next search lists the change.
+    void unEstadoMientrasCompara() {
         CarpetaPrueba carpeta;
-        const QString relleno(10000, QLatin1Char('X'));
+        const QString relleno(100000, QLatin1Char('X'));
         {
             QSqlDatabase db = Conexion(BD::Modulo);
             for (const QString& n : {relleno + QStringLiteral("PEÑA"), relleno + QStringLiteral("PENA"), relleno + QStringLiteral("ZZZ"),
@@ -694,25 +726,34 @@ private slots:
         sqlite3* otra = nullptr;
         QCOMPARE(sqlite3_open_v2(Sesion.RutaBDModulo.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         sqlite3_busy_timeout(otra, 0);
+        const char* cambio = "UPDATE Lugares SET Nombre = 'CAMBIADO' WHERE Código = 1; DELETE FROM Lugares WHERE Código = 2;";
         int escrita = -1;
+        ConsultaBuscador c;
+        c.qwery = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0 ");
+        c.orden = QStringLiteral(" Order by Nombre;");
+        c.campoIdentificador = QStringLiteral("Nombre");
+        auto listo = [&] {
+            QList<int> r;
+            for (const FilaBuscador& f : Busqueda::Filas(Conexion(BD::Modulo), c, QStringLiteral("pena"), std::nullopt)) r << f.codigo;
+            return r;
+        };
         QList<int> listadas;
         {
             const ParadaFunciones parada([&] {
-                if (escrita < 0)
-                    escrita = sqlite3_exec(otra, "UPDATE Lugares SET Nombre = 'CAMBIADO' WHERE Código = 1; DELETE FROM Lugares WHERE Código = 2;",
-                                           nullptr, nullptr, nullptr);
+                if (escrita < 0) {
+                    escrita = sqlite3_exec(otra, cambio, nullptr, nullptr, nullptr);
+                    if (escrita != SQLITE_OK) sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
                 return false;
             });
-            ConsultaBuscador c;
-            c.qwery = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0 ");
-            c.orden = QStringLiteral(" Order by Nombre;");
-            c.campoIdentificador = QStringLiteral("Nombre");
-            for (const FilaBuscador& f : Busqueda::Filas(Conexion(BD::Modulo), c, QStringLiteral("pena"), std::nullopt))
-                listadas << f.codigo;
+            listadas = listo();
         }
+        QCOMPARE(escrita, SQLITE_BUSY);
+        // Spanish order: "PENA", then the padded names, N before Ñ.
+        QCOMPARE(listadas, (QList<int>{4, 2, 1}));
+        QCOMPARE(sqlite3_exec(otra, cambio, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(otra);
-        QCOMPARE(escrita, SQLITE_OK);
-        QCOMPARE(listadas, QList<int>{4});
+        QCOMPARE(listo(), QList<int>{4});
     }
 };
 

@@ -23,9 +23,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <limits>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
+
+// What a test waits for, at most: a bound no machine reaches (the wait
+// ends as soon as the condition holds).
+constexpr int kEsperaCondicion = 120000;
 
 // A small table of the workstation file, outside the program's schema.
 void TablaPrueba() {
@@ -53,6 +59,8 @@ QByteArray Leer(const QString& ruta) {
 class PruebaVisores : public QObject {
     Q_OBJECT
 private slots:
+    // No case here is about the viewer's time bound: it is set out of their way.
+    void initTestCase() { FijarMilisegundosBloqueoVigente(std::numeric_limits<int>::max()); }
     void mostrarItems() {
         frmMostrarItems f;
         QVERIFY(!f.Listo);
@@ -148,7 +156,7 @@ private slots:
         v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from Prueba"));
         v.resize(700, 400);
         v.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(QTest::qWaitForWindowExposed(&v, kEsperaCondicion));
         v.Activar();
         ModeloConsulta* m = v.Data1;
         QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("1.234,50"));
@@ -477,6 +485,98 @@ private slots:
         }
     }
 
+    // The rows in their key's order are counted in pieces, each a short
+    // read transaction, and the count with the first page read with it is
+    // one state of the file. Another connection moves a row from the lowest
+    // key to a key past the last (the count stays) after the pieces the
+    // case names: a count that summed pieces of two states would count the
+    // moved row twice. The try that saw a commit between its pieces is read
+    // again; the last try reads in one read transaction.
+    void cuentaPorTramosUnEstado_data() {
+        QTest::addColumn<int>("movidas");   // after how many pieces the other connection moves a row (-1: after each)
+        QTest::addColumn<int>("intentos");  // the tries the read takes
+        QTest::addColumn<int>("primera");   // the first key the page read with the count shows
+        QTest::newRow("quieta") << 0 << 1 << 1;
+        QTest::newRow("otra guarda tras el primer tramo") << 1 << 2 << 2;
+        QTest::newRow("otra guarda tras cada tramo") << -1 << 3 << 3;
+    }
+    void cuentaPorTramosUnEstado() {
+        QFETCH(int, movidas);
+        QFETCH(int, intentos);
+        QFETCH(int, primera);
+        CarpetaPrueba carpeta;
+        constexpr int kFilas = 300000;
+        {
+            QSqlDatabase db = Conexion(BD::Temporal);
+            Ejecutar(db, QStringLiteral("CREATE TABLE Vaiven (Código INTEGER PRIMARY KEY, Texto TEXT)"));
+            Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO Vaiven SELECT i, 'fila ' || i FROM n"),
+                     {kFilas});
+        }
+        CerrarConexiones();
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open_v2(Sesion.RutaBDTemporal.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(otra, sqlite3_close);
+        int tramos = 0;
+        ModeloConsulta m;
+        ModeloConsulta::Lectura l = m.Abriendo(Sesion.RutaBDTemporal, QStringLiteral("SELECT * FROM Vaiven"));
+        l.trasTramo = [&] {
+            if (movidas >= 0 && tramos++ >= movidas) return;
+            QCOMPARE(sqlite3_exec(otra,
+                                  "BEGIN IMMEDIATE;"
+                                  "INSERT INTO Vaiven (Código, Texto) SELECT max(Código) + 1, 'movida' FROM Vaiven;"
+                                  "DELETE FROM Vaiven WHERE Código = (SELECT min(Código) FROM Vaiven);"
+                                  "COMMIT;",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+        };
+        ControlSentencia control;
+        l.Leer(control);
+        QCOMPARE(l.Intentos(), intentos);
+        // Quiet, the count took several pieces.
+        if (movidas == 0) QVERIFY2(l.Tramos() >= 2, qPrintable(QString::number(l.Tramos())));
+        m.Aplicar(std::move(l));
+        QCOMPARE(m.RecordCount(), kFilas);
+        for (int i = 0; i < 256; ++i) QCOMPARE(m.Valor(i, 0).toLongLong(), primera + i);
+        QCOMPARE(Valor(Conexion(BD::Temporal), QStringLiteral("SELECT count(*) FROM Vaiven")).toInt(), kFilas);
+    }
+
+    // Over more rows than the view is given at once, the viewer opens with
+    // the first step of rows, the count whole; the rest reach the view in
+    // steps, one at each turn of the event loop, the new row after the last.
+    void filasEnPasos() {
+        CarpetaPrueba carpeta;
+        const int filas = 2 * ModeloConsulta::kFilasPorPaso + 1000;
+        {
+            QSqlDatabase db = Conexion(BD::Temporal);
+            Ejecutar(db, QStringLiteral("CREATE TABLE Pasos (Código INTEGER PRIMARY KEY, Texto TEXT)"));
+            Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO Pasos SELECT i, 'fila ' || i FROM n"),
+                     {filas});
+        }
+        frmDataGrid v;
+        v.resize(700, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v, kEsperaCondicion));
+        QList<int> pasos;
+        connect(v.Data1, &QAbstractItemModel::rowsInserted, this, [&pasos](const QModelIndex&, int, int ultima) { pasos << ultima; });
+        QVERIFY(v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("SELECT * FROM Pasos")));
+        QCOMPARE(v.Data1->RecordCount(), filas);
+        QCOMPARE(v.Data1->rowCount(), ModeloConsulta::kFilasPorPaso);
+        QCOMPARE(v.Data1->index(0, 1).data().toString(), QStringLiteral("fila 1"));
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->rowCount(), filas + 1, kEsperaCondicion);
+        QCOMPARE(pasos, (QList<int>{2 * ModeloConsulta::kFilasPorPaso - 1, filas}));
+        QVERIFY(v.Data1->EsFilaNueva(filas));
+        QCOMPARE(v.grdDataGrid->verticalHeader()->count(), filas + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->index(filas - 1, 1).data().toString(), QStringLiteral("fila %1").arg(filas), kEsperaCondicion);
+        // Read again (a sort), the view starts over from the first step.
+        pasos.clear();
+        v.OrdenoPorEncabezado(0);
+        QCOMPARE(v.Data1->rowCount(), ModeloConsulta::kFilasPorPaso);
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->rowCount(), filas + 1, kEsperaCondicion);
+        QCOMPARE(pasos.size(), 2);
+    }
+
     void mediaMillonDeFilas() {
         CarpetaPrueba carpeta;
         QSqlDatabase db = Conexion(BD::Temporal);
@@ -487,10 +587,10 @@ private slots:
         QVERIFY(v.FijarRecordset(Sesion.RutaBDTemporal, QStringLiteral("select * from Grande")));
         v.resize(700, 400);
         v.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(QTest::qWaitForWindowExposed(&v, kEsperaCondicion));
         QCOMPARE(v.Data1->RecordCount(), 500000);
         // A page past the first is read apart, and shows once read.
-        QTRY_COMPARE(v.Data1->index(499999, 1).data().toString(), QStringLiteral("fila 500000"));
+        QTRY_COMPARE_WITH_TIMEOUT(v.Data1->index(499999, 1).data().toString(), QStringLiteral("fila 500000"), kEsperaCondicion);
         // The export streams every row.
         MensajesGuionados mensajes;
         const QString ruta = v.Command1_Click();

@@ -8,6 +8,7 @@
 #include "platform/reportes/VistaPreviaReporte.h"
 #include "support/Apoyo.h"
 #include "support/ApoyoVentanas.h"
+#include "support/EsperaCerrojo.h"
 
 #include <QAction>
 #include <limits>
@@ -547,24 +548,8 @@ private slots:
         // Another connection writes a row of the period once the check ran:
         // it waits (its lock met) for the whole reading, whose rows are
         // those before it, and commits after it.
-        struct Espera {
-            std::mutex m;
-            std::condition_variable cv;
-            bool esperando = false;
-        } espera;
-        sqlite3_busy_handler(
-            otra,
-            [](void* e, int veces) {
-                auto* x = static_cast<Espera*>(e);
-                {
-                    std::lock_guard<std::mutex> l(x->m);
-                    x->esperando = true;
-                }
-                x->cv.notify_all();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return veces < 60000 ? 1 : 0;
-            },
-            &espera);
+        EsperaCerrojo espera;
+        espera.Instalo(otra);
         std::thread escritor;
         std::atomic<int> codigo{-1};
         int llamadas = 0, reparaciones = 0;

@@ -1619,20 +1619,33 @@ private slots:
         QCOMPARE(r.Imagen(1, ColRecep::Reimprimir), 1);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), items);
         QCOMPARE(CampoRec(rec, "PesoFinal").toDouble(), 15020.0);
-        // The print mark prints the ticket the row shows; several items show none.
+        // The print mark prints the tickets the exit wrote, one per item,
+        // from the fresh row and again once the register is read anew; the
+        // row reads the same both times.
         CopioPlantillas();
         ReportesGrabados reportes;
         const qsizetype antes = msg->mensajes.size();
-        r.Clic(1, ColRecep::Reimprimir);
-        if (items == 2) {
-            QCOMPARE(msg->mensajes.mid(antes), QStringList{QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse.")});
-            QCOMPARE(reportes.corridas.size(), 0);
-        } else {
-            QCOMPARE(msg->mensajes.mid(antes), QStringList{});
-            QCOMPARE(reportes.corridas.size(), 1);
-            QCOMPARE(reportes.Ultima().titulo, QStringLiteral("Impresión de Ticket de Romana 00000501"));
-            QCOMPARE(reportes.Ultima().parametros.value(QStringLiteral("Código")).toLongLong(), tickets[0].value(0).toLongLong());
+        QList<qint64> escritos;
+        for (const QSqlRecord& t : tickets) escritos << t.value(0).toLongLong();
+        const QStringList fresca{r.Celda(1, ColRecep::Romana), r.Celda(1, ColRecep::Ticket)};
+        for (const char* vez : {"tras la salida", "releída"}) {
+            if (QByteArray(vez) == "releída") {
+                r.w.MontoRecepciones();
+                QCOMPARE(r.Fila(rec), 1);
+                QCOMPARE((QStringList{r.Celda(1, ColRecep::Romana), r.Celda(1, ColRecep::Ticket)}), fresca);
+                QCOMPARE(r.Imagen(1, ColRecep::Reimprimir), 1);
+            }
+            const qsizetype corridas = reportes.corridas.size();
+            r.Clic(1, ColRecep::Reimprimir);
+            QList<qint64> impresos;
+            for (qsizetype i = corridas; i < reportes.corridas.size(); ++i) {
+                impresos << reportes.corridas[i].parametros.value(QStringLiteral("Código")).toLongLong();
+                QCOMPARE(reportes.corridas[i].filas, 1);
+            }
+            QVERIFY2(impresos == escritos, vez);
+            if (items == 1) QCOMPARE(reportes.Ultima().titulo, QStringLiteral("Impresión de Ticket de Romana 00000501"));
         }
+        QCOMPARE(msg->mensajes.mid(antes), QStringList{});
     }
 
     // The reception is annulled, or weighed out, from another station while

@@ -9,6 +9,7 @@
 #include "reports/Preparacion.h"
 #include "reports/PreparoPeriodo.h"
 #include "support/Apoyo.h"
+#include "support/EsperaCerrojo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 #include "tables/TablaUsosMultiples.h"
@@ -381,24 +382,8 @@ private slots:
         for (const QString& e : etiquetas) antes << ComoConjunto(e);
         sqlite3* otra = nullptr;
         QCOMPARE(sqlite3_open_v2(QFile::encodeName(Sesion.RutaBDModulo).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        struct Espera {
-            std::mutex m;
-            std::condition_variable cv;
-            bool esperando = false;
-        } espera;
-        sqlite3_busy_handler(
-            otra,
-            [](void* e, int veces) {
-                auto* x = static_cast<Espera*>(e);
-                {
-                    std::lock_guard<std::mutex> l(x->m);
-                    x->esperando = true;
-                }
-                x->cv.notify_all();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return veces < 60000 ? 1 : 0;
-            },
-            &espera);
+        EsperaCerrojo espera;
+        espera.Instalo(otra);
         std::atomic<int> codigo{-1};
         std::thread escritor;
         for (int k = 0; k < 3; ++k) {

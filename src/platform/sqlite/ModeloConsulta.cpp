@@ -202,6 +202,7 @@ void ModeloConsulta::Refresh() {
     total_ = total;
     OlvidoLeido();
     endResetModel();
+    PidoCrecer();
 }
 
 void ModeloConsulta::Ordenar(int columna, bool descendente) {
@@ -261,6 +262,12 @@ ModeloConsulta::Lectura ModeloConsulta::LecturaDe(const QString& ruta, const QSt
         const PedidoFilas p = PedidoDe(sql, valores, limite, meta, filtros, orden, v);
         l.sqlCuenta = Sentencias().Cuenta(p);
         l.valoresCuenta = v;
+        // Rows in their key's order are counted in pieces by the key (not
+        // the source's first rows alone, which it cuts in its own order).
+        if (!p.clave.isEmpty() && p.limite == 0) {
+            l.sqlCuentaPrimeras = Sentencias().CuentaPorClave(p, false);
+            l.sqlCuentaTras = Sentencias().CuentaPorClave(p, true);
+        }
         // The first page as LeoPagina reads it with no page beside it.
         l.modoPagina = p.clave.isEmpty() ? PaginaFilas::Desplazada : PaginaFilas::PrimerasPorClave;
         l.sqlPagina = Sentencias().Pagina(p, l.modoPagina);
@@ -328,50 +335,104 @@ void ModeloConsulta::Lectura::Leer(ControlSentencia& control) {
         meta = std::move(hecha.meta);
         sqlCuenta = std::move(hecha.sqlCuenta);
         valoresCuenta = std::move(hecha.valoresCuenta);
+        sqlCuentaPrimeras = std::move(hecha.sqlCuentaPrimeras);
+        sqlCuentaTras = std::move(hecha.sqlCuentaTras);
         sqlPagina = std::move(hecha.sqlPagina);
         valoresPagina = std::move(hecha.valoresPagina);
         modoPagina = hecha.modoPagina;
         columnasAparte = false;
     }
+    tramos = 0;
+    intentos = 0;
     if (sqlPagina.isEmpty()) return;
+    while (!LeoUnaVez(control, intentos++ < kIntentosPorTramos)) {
+    }
+    if (alReves) std::reverse(primera.begin(), primera.end());
+}
+
+bool ModeloConsulta::Lectura::LeoUnaVez(ControlSentencia& control, bool porTramos) {
     primera.clear();
     bool contada = sqlCuenta.isEmpty();
+    const bool cuentaPorTramos = porTramos && !sqlCuentaPrimeras.isEmpty();
+    qint64 contadas = 0;
+    QVariant ultimaClave;
+    // The rows of a count's piece: sized by the last piece's time, to about
+    // kMilisegundosTramoCuenta (a table's rows are counted some hundred
+    // thousand a piece).
+    qint64 filasTramo = 50000;
     // The page's last two values: count and offset, or key and count
     // (PaginaFilas). A piece that stopped at its bytes leaves the rest of
     // the page to the next: fewer rows, past those read.
     const int n = valoresPagina.size();
     const bool porClave = modoPagina == PaginaFilas::TrasClave || modoPagina == PaginaFilas::AntesDeClave;
     const int cuantas = valoresPagina.value(porClave ? n - 1 : n - 2).toInt();
+    bool leida = false;
+    std::optional<QVector<qint64>> versiones;
+    bool unEstado = true;
     LeoVigiladoPorTrozos(ruta, control, [&](QSqlDatabase& db) {
-        // Each piece one short read transaction: the count and the rows
-        // read with it are one state of the file.
+        // Each piece one short read transaction; every piece of the try
+        // finds the versions the first found, or the try is read again.
         TramoLectura tramo(db);
-        if (!contada) {
+        ++tramos;
+        if (!versiones) {
+            versiones = tramo.Versiones();
+        } else if (*versiones != tramo.Versiones()) {
+            unEstado = false;
+            return false;
+        }
+        if (!contada && cuentaPorTramos) {
+            QElapsedTimer reloj;
+            reloj.start();
+            QVariantList v = valoresCuenta;
+            if (!ultimaClave.isNull()) v << ultimaClave;
+            v << filasTramo;
+            QSqlQuery q = Correr(db, ultimaClave.isNull() ? sqlCuentaPrimeras : sqlCuentaTras, v);
+            qint64 enTramo = 0;
+            if (q.next()) {
+                enTramo = q.value(0).toLongLong();
+                if (enTramo > 0) ultimaClave = q.value(1);
+            }
+            if (q.lastError().isValid()) FallaMotor(q);
+            q.finish();
+            contadas += enTramo;
+            if (enTramo < filasTramo || ultimaClave.isNull()) {
+                total = int(contadas);
+                contada = true;
+            } else {
+                const qint64 ms = std::max<qint64>(1, reloj.elapsed());
+                filasTramo = std::clamp(filasTramo * kMilisegundosTramoCuenta / ms, filasTramo / 2, filasTramo * 2);
+                filasTramo = std::clamp<qint64>(filasTramo, 1000, 64LL * 1024 * 1024);
+            }
+        } else if (!contada) {
             QSqlQuery q = Correr(db, sqlCuenta, valoresCuenta);
             if (q.next()) total = q.value(0).toInt();
             if (q.lastError().isValid()) FallaMotor(q);
             q.finish();
             contada = true;
         }
-        QVariantList v = valoresPagina;
-        const int leidas = int(primera.size());
-        if (leidas > 0 && n >= 2) {
-            if (porClave) {
-                v[n - 2] = primera.back().value(meta.clave);
-                v[n - 1] = cuantas - leidas;
-            } else {
-                v[n - 2] = cuantas - leidas;
-                v[n - 1] = valoresPagina.at(n - 1).toInt() + leidas;
+        if (!leida) {
+            QVariantList v = valoresPagina;
+            const int leidas = int(primera.size());
+            if (leidas > 0 && n >= 2) {
+                if (porClave) {
+                    v[n - 2] = primera.back().value(meta.clave);
+                    v[n - 1] = cuantas - leidas;
+                } else {
+                    v[n - 2] = cuantas - leidas;
+                    v[n - 1] = valoresPagina.at(n - 1).toInt() + leidas;
+                }
             }
+            QSqlQuery q = Correr(db, sqlPagina, v);
+            const bool cortada = AgregoFilas(q, meta.columnas.size(), primera, porTramos && n >= 2 ? kBytesTrozoPagina : 0);
+            if (q.lastError().isValid()) FallaMotor(q);
+            q.finish();
+            leida = !(cortada && primera.size() < cuantas);
         }
-        QSqlQuery q = Correr(db, sqlPagina, v);
-        const bool cortada = AgregoFilas(q, meta.columnas.size(), primera, n >= 2 ? kBytesTrozoPagina : 0);
-        if (q.lastError().isValid()) FallaMotor(q);
-        q.finish();
         tramo.Termino();
-        return cortada && primera.size() < cuantas;
+        if (trasTramo) trasTramo();
+        return !contada || !leida;
     });
-    if (alReves) std::reverse(primera.begin(), primera.end());
+    return unEstado;
 }
 
 void ModeloConsulta::Aplicar(Lectura&& l) {
@@ -394,6 +455,23 @@ void ModeloConsulta::Aplicar(Lectura&& l) {
         usoPaginas_.push_back(0);
     }
     endResetModel();
+    PidoCrecer();
+}
+
+void ModeloConsulta::Crezco(int generacion) {
+    if (generacion != generacion_ || vista_ >= total_) return;
+    const int hasta = std::min(total_, vista_ + kFilasPorPaso);
+    // The last step brings the new row after the last one, when there is one.
+    const int nueva = hasta == total_ && AllowAddNew && Actualizable() ? 1 : 0;
+    beginInsertRows(QModelIndex(), vista_, hasta - 1 + nueva);
+    vista_ = hasta;
+    endInsertRows();
+    PidoCrecer();
+}
+
+void ModeloConsulta::PidoCrecer() {
+    if (vista_ >= total_) return;
+    QMetaObject::invokeMethod(this, [this, g = generacion_] { Crezco(g); }, Qt::QueuedConnection);
 }
 
 void ModeloConsulta::OlvidoLeido() {
@@ -401,6 +479,8 @@ void ModeloConsulta::OlvidoLeido() {
     usoPaginas_.clear();
     pedidas_.clear();
     ++generacion_;
+    // The view gets its first rows with the reset, the rest in steps (Crezco).
+    vista_ = std::min(total_, kFilasPorPaso);
     filaPendiente_ = -1;
     pendientes_.clear();
     leidaPendiente_.clear();
@@ -416,7 +496,7 @@ void ModeloConsulta::QuitarFiltrosYOrden() {
 
 void ModeloConsulta::FijarFormato(int columna, FormatoColumna formato) {
     formatos_.insert(columna, formato);
-    if (total_ > 0) emit dataChanged(index(0, columna), index(total_ - 1, columna));
+    if (vista_ > 0) emit dataChanged(index(0, columna), index(vista_ - 1, columna));
 }
 
 QString ModeloConsulta::TextoValor(int columna, const QVariant& v) const {
@@ -496,7 +576,7 @@ void ModeloConsulta::TomarPagina(Lectura&& l) {
     const int pagina = l.pagina;
     pedidas_.remove(pagina);
     GuardoPagina(pagina, std::move(l.primera));
-    const int desde = pagina * kPagina, hasta = std::min(total_, desde + kPagina) - 1;
+    const int desde = pagina * kPagina, hasta = std::min(vista_, desde + kPagina) - 1;
     if (hasta >= desde) emit dataChanged(index(desde, 0), index(hasta, columnCount() - 1));
 }
 
@@ -515,7 +595,7 @@ bool ModeloConsulta::Marcada(int fila, int columna, QString* guardado) const {
 
 int ModeloConsulta::rowCount(const QModelIndex& padre) const {
     if (padre.isValid()) return 0;
-    return total_ + (AllowAddNew && Actualizable() ? 1 : 0);
+    return vista_ + (vista_ == total_ && AllowAddNew && Actualizable() ? 1 : 0);
 }
 
 int ModeloConsulta::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : meta_.columnas.size(); }

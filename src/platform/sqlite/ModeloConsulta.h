@@ -54,6 +54,10 @@ public:
     virtual QString Filas(const PedidoFilas& p) const = 0;
     virtual QString Cuenta(const PedidoFilas& p) const = 0;
     virtual QString Pagina(const PedidoFilas& p, PaginaFilas modo) const = 0;
+    // The count of a piece of the rows in the key's order (pages by key):
+    // count and last key of the first `?` rows, or (trasClave) of the
+    // first `?` rows past a key (key, count).
+    virtual QString CuentaPorClave(const PedidoFilas& p, bool trasClave) const = 0;
     // Whether the source sets an order of its own.
     virtual bool OrdenPropio(const QString& origen) const = 0;
 };
@@ -92,6 +96,13 @@ public:
     // Counts the rows again and forgets the pages read (sort and filters stay).
     void Refresh();
     int RecordCount() const { return total_; }
+    // The rows the view is given at once: Qt's view costs some time for each
+    // row it is given (a tenth of a second for a million, more on a busy machine), so over millions
+    // of rows it gets them in steps of this many, one at each turn of the
+    // event loop, and the window paints between two of them. The count is
+    // the source's from the start; the new row comes after the last step.
+    static constexpr int kFilasPorPaso = 250000;
+    int FilasEnVista() const { return vista_; }
     const MetadatosConsulta& Metadatos() const { return meta_; }
     QStringList Campos() const;
 
@@ -115,10 +126,25 @@ public:
         // Counts the rows and reads the first page on a connection of the
         // calling thread's own to the file, under the stop and the time
         // bound of `control` (the comparisons of the program's order
-        // inside them too). A page of long rows is read in pieces of a
-        // bounded size, each a statement under a bound of its own. Throws ErrorDatos; a stopped read throws it as
+        // inside them too). Rows in the order of their key are counted in
+        // pieces of about kMilisegundosTramoCuenta, and a page of long rows
+        // is read in pieces of a bounded size, each piece a short read
+        // transaction under a bound of its own, so another station's save
+        // waits for one piece at most. The count and the rows are one state
+        // of the file: when another connection committed between two
+        // pieces, they are read again; the last try reads them in one read
+        // transaction. Throws ErrorDatos; a stopped read throws it as
         // well, and the control says why.
         void Leer(ControlSentencia& control);
+        // How many read transactions and tries the last Leer took.
+        int Tramos() const { return tramos; }
+        int Intentos() const { return intentos; }
+        // Called on the reading thread after each piece that read to its end
+        // (a test commits there on another connection).
+        std::function<void()> trasTramo;
+        // Tries before the last, in one read, and the aim of a count's piece.
+        static constexpr int kIntentosPorTramos = 2;
+        static constexpr int kMilisegundosTramoCuenta = 40;
 
     private:
         friend class ModeloConsulta;
@@ -133,6 +159,15 @@ public:
         PaginaFilas modoPagina = PaginaFilas::Desplazada;
         int total = 0;
         QVector<QVector<QVariant>> primera;  // the page read
+        // The count in pieces (empty: in one statement): from the first
+        // row, and past a key; the values are valoresCuenta's, then the
+        // key and the piece's rows.
+        QString sqlCuentaPrimeras;
+        QString sqlCuentaTras;
+        int tramos = 0;
+        int intentos = 0;
+        // One try: true when every piece read one state (always, in one read).
+        bool LeoUnaVez(ControlSentencia& control, bool porTramos);
         // One page alone (PaginaAparte): which, whether it was read last
         // row first, and the rows it belongs to.
         int pagina = 0;
@@ -334,6 +369,12 @@ private:
     // read yet is asked of the viewer's function instead of read here.
     const QVector<QVariant>* Fila(int fila, bool aparte = false) const;
     QVariant Clave(int fila) const;
+
+    // Gives the view its next step of rows, and asks for the one after it,
+    // while the rows are those read at `generacion`.
+    void Crezco(int generacion);
+    void PidoCrecer();
+    int vista_ = 0;  // the rows the view has (rowCount, without the new row)
 
     QString ruta_;
     QString sql_;

@@ -16,7 +16,24 @@ namespace {
 constexpr int kPasosEntrePreguntas = 8;
 constexpr int kPasosTrabajando = 1000;
 
+std::atomic<int>& BloqueoVigente() {
+    static std::atomic<int> ms{kMilisegundosBloqueo};
+    return ms;
+}
+
 }  // namespace
+
+int MilisegundosBloqueoVigente() { return BloqueoVigente().load(); }
+
+void FijarMilisegundosBloqueoVigente(int ms) { BloqueoVigente().store(ms < 0 ? kMilisegundosBloqueo : ms); }
+
+bool ControlSentencia::PasoLimite() const {
+    using Reloj = std::chrono::steady_clock;
+    const Reloj::rep desde = inicioLimite_.load();
+    if (desde == Reloj::time_point::max().time_since_epoch().count()) return false;
+    const auto pasado = Reloj::now() - Reloj::time_point(Reloj::duration(desde));
+    return pasado > std::chrono::milliseconds(MilisegundosBloqueo());
+}
 
 void ControlSentencia::Cancelar() {
     cancelada_.store(true);
@@ -50,7 +67,7 @@ SinEsperaBloqueo::~SinEsperaBloqueo() { PongoEsperaPrograma(h_); }
 VigilanciaSentencia::VigilanciaSentencia(sqlite3* h, ControlSentencia& control, bool conLimiteTiempo)
     : h_(h), control_(control), conLimite_(conLimiteTiempo), desde_(Reloj::now()),
       funciones_(std::make_unique<ParadaFunciones>([this] { return Progreso(this) != 0; })) {
-    FijoFinLimite();
+    FijoInicioLimite();
     sqlite3_busy_handler(h_, &VigilanciaSentencia::Ocupado, this);
     sqlite3_progress_handler(h_, kPasosEntrePreguntas, &VigilanciaSentencia::Progreso, this);
 }
@@ -83,9 +100,7 @@ int VigilanciaSentencia::Progreso(void* p) {
     return 0;
 }
 
-void VigilanciaSentencia::FijoFinLimite() {
-    control_.FijarFinLimite(conLimite_ ? desde_ + std::chrono::milliseconds(control_.MilisegundosBloqueo()) : Reloj::time_point::max());
-}
+void VigilanciaSentencia::FijoInicioLimite() { control_.FijarInicioLimite(conLimite_ ? desde_ : Reloj::time_point::max()); }
 
 int VigilanciaSentencia::Ocupado(void* p, int veces) {
     auto* v = static_cast<VigilanciaSentencia*>(p);
@@ -106,7 +121,7 @@ int VigilanciaSentencia::Ocupado(void* p, int veces) {
     // moves the start of its time bound.
     if (!v->trabajando_) {
         v->desde_ = Reloj::now();
-        v->FijoFinLimite();
+        v->FijoInicioLimite();
     }
     return 1;
 }

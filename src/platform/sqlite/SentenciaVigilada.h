@@ -4,6 +4,7 @@
 // steps, inside the program's own SQL functions and order, and inside one
 // long step of the engine. The database tool runs the statements the clerk
 // types so; the grid viewer reads its filtered and sorted rows so.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -26,6 +27,15 @@ enum class Detencion { Ninguna, Cancelada, Tiempo, Crecimiento };
 // megabytes, stopped at its bound, ended 1,2 s after it on a busy machine).
 inline constexpr int kMilisegundosBloqueo = 3000;
 inline constexpr int kMilisegundosEsperaBloqueo = 5000;
+
+// The bound of every statement whose caller set none of its own
+// (ControlSentencia::FijarMilisegundosBloqueo): kMilisegundosBloqueo unless
+// set for the whole process. It is read at every check, so a change
+// reaches a statement already running: a test of something else sets it
+// out of its way, a test of the bound lowers it to 0 when it wants the
+// bound to pass. Below 0: back to kMilisegundosBloqueo.
+int MilisegundosBloqueoVigente();
+void FijarMilisegundosBloqueoVigente(int ms);
 
 // While it lives, a statement on the handle that meets another station's
 // lock fails at once (SQLITE_BUSY) instead of waiting for it; the program's
@@ -60,27 +70,29 @@ public:
     // interrupted now, not only when the engine next asks.
     void Vigilo();
     // The running statement's connection while its steps run (nullptr
-    // after them), and the moment its time bound ends (none: max()).
+    // after them), and the moment its time bound counts from (none: max(),
+    // a statement without a bound).
     void Conecto(sqlite3* h);
-    void FijarFinLimite(std::chrono::steady_clock::time_point fin) { finLimite_.store(fin.time_since_epoch().count()); }
-    bool PasoLimite() const { return std::chrono::steady_clock::now().time_since_epoch().count() > finLimite_.load(); }
+    void FijarInicioLimite(std::chrono::steady_clock::time_point desde) { inicioLimite_.store(desde.time_since_epoch().count()); }
+    bool PasoLimite() const;
     Detencion Motivo() const { return motivo_.load(); }
     void FijarMotivo(Detencion d) { motivo_.store(d); }
     FaseSentencia Fase() const { return fase_.load(); }
     void FijarFase(FaseSentencia f) { fase_.store(f); }
-    // How long the statement may hold the file: kMilisegundosBloqueo unless
-    // the caller set otherwise before it runs.
-    int MilisegundosBloqueo() const { return milisegundosBloqueo_; }
-    void FijarMilisegundosBloqueo(int ms) { milisegundosBloqueo_ = ms; }
+    // How long the statement may hold the file: the process's bound
+    // (MilisegundosBloqueoVigente) unless the caller set one of its own
+    // before it runs.
+    int MilisegundosBloqueo() const { return milisegundosBloqueo_ >= 0 ? milisegundosBloqueo_ : MilisegundosBloqueoVigente(); }
+    void FijarMilisegundosBloqueo(int ms) { milisegundosBloqueo_ = std::max(0, ms); }
 
 private:
     std::atomic<bool> cancelada_{false};
     std::atomic<Detencion> motivo_{Detencion::Ninguna};
     std::atomic<FaseSentencia> fase_{FaseSentencia::Preparando};
-    int milisegundosBloqueo_ = kMilisegundosBloqueo;
+    int milisegundosBloqueo_ = -1;  // below 0: the process's
     std::mutex conexion_;
     sqlite3* h_ = nullptr;  // under conexion_
-    std::atomic<std::chrono::steady_clock::rep> finLimite_{std::chrono::steady_clock::time_point::max().time_since_epoch().count()};
+    std::atomic<std::chrono::steady_clock::rep> inicioLimite_{std::chrono::steady_clock::time_point::max().time_since_epoch().count()};
 };
 
 class ParadaFunciones;
@@ -111,7 +123,7 @@ private:
     using Reloj = std::chrono::steady_clock;
     static int Progreso(void* p);
     static int Ocupado(void* p, int veces);
-    void FijoFinLimite();
+    void FijoInicioLimite();
 
     sqlite3* h_;
     ControlSentencia& control_;
