@@ -1,6 +1,7 @@
 #include "tables/DiasGuardados.h"
 
 #include "platform/numeros/ValoresCaja.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "platform/serie/Reloj.h"
 
 #include <QList>
@@ -106,6 +107,15 @@ QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const Q
     QStringList otras;
     for (qsizetype i = 1; i < ramas.size(); ++i) otras << de + ramas[i] + QLatin1Char(')');
     return otras.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + otras.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString CondicionDiasPreguntada(QSqlDatabase db, const QString& clave, const QString& tabla, const QString& columna,
+                                const QString& columnaFila, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    QVariantList deOtras;
+    const QString otras = HayDiasOtrasFormas(tabla, columna, desde, hasta, deOtras);
+    if (Valor(db, QStringLiteral("SELECT ") + otras, deOtras, 0).toBool())
+        return CondicionDias(clave, tabla, columna, desde, hasta, valores);
+    return QLatin1Char('(') + CondicionDiasPropia(columnaFila, desde, hasta, valores) + QLatin1Char(')');
 }
 
 QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
