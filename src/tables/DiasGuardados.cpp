@@ -78,8 +78,24 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
 }
 
 QString CondicionDiaFila(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    // On one row a range "dd/" to "dd0" holds exactly the texts beginning
+    // "dd/" (no character sorts between "/" and "0"; numbers sort before
+    // texts, blobs after): the days of the month go in one list.
     QStringList ramas;
-    for (const QString& c : RamasDias(columna, desde, hasta, valores)) ramas << QLatin1Char('(') + c + QLatin1Char(')');
+    ramas << QLatin1Char('(') + CondicionDiasPropia(columna, desde, hasta, valores) + QLatin1Char(')');
+    const QList<int> dias = DiasDelMes(desde, hasta);
+    if (!dias.isEmpty()) {
+        QStringList marcas;
+        for (const int d : dias) {
+            marcas << QStringLiteral("?");
+            valores << DosCifras(d) + QLatin1Char('/');
+        }
+        ramas << QStringLiteral("(typeof(%1) = 'text' AND substr(%1, 1, 3) IN (%2) AND substr(%1, 6, 1) = '/' AND %3 BETWEEN ? AND ?)")
+                     .arg(columna, marcas.join(QStringLiteral(", ")), IsoDeBarras(columna));
+        valores << TextoDia(desde) << TextoDia(hasta);
+    }
+    if (const QString cuentas = RamaCuentas(columna, desde, hasta, valores); !cuentas.isEmpty())
+        ramas << QLatin1Char('(') + cuentas + QLatin1Char(')');
     return QLatin1Char('(') + ramas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
