@@ -92,7 +92,33 @@ QString TextoHora(const QTime& t, bool segundos) {
 QString HoraMinutos(const QTime& t) { return TextoHora(t, false); }
 QString HoraCompleta(const QTime& t) { return TextoHora(t, true); }
 
+namespace {
+// The whole number written in `n` digits from `desde`; -1 when one is not a digit.
+int NumeroDeDigitos(const QString& t, qsizetype desde, int n) {
+    int v = 0;
+    for (qsizetype i = desde; i < desde + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+}  // namespace
+
 std::optional<QTime> HoraGuardada(const QString& momento) {
+    // "yyyy-MM-dd hh:mm:ss" (or with a "T"), as the program writes it, read
+    // digit by digit; any other text goes the long way below.
+    if (momento.size() >= 19 && momento[4] == QLatin1Char('-') && momento[7] == QLatin1Char('-') &&
+        (momento[10] == QLatin1Char(' ') || momento[10] == QLatin1Char('T')) && momento[13] == QLatin1Char(':') &&
+        momento[16] == QLatin1Char(':')) {
+        const int a = NumeroDeDigitos(momento, 0, 4), mes = NumeroDeDigitos(momento, 5, 2), d = NumeroDeDigitos(momento, 8, 2);
+        const int h = NumeroDeDigitos(momento, 11, 2), m = NumeroDeDigitos(momento, 14, 2), s = NumeroDeDigitos(momento, 17, 2);
+        if (a >= 0 && mes >= 0 && d >= 0 && h >= 0 && m >= 0 && s >= 0) {
+            const QTime t(h, m, s);
+            if (!QDate(a, mes, d).isValid() || !t.isValid()) return std::nullopt;
+            return t;
+        }
+    }
     if (const auto dias = DiasContados(momento)) return HoraDeCuenta(*dias);
     if (!DiaGuardado(momento.left(10)).isValid()) return std::nullopt;
     if (momento.size() == 10) return QTime(0, 0);
@@ -215,8 +241,13 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
                                                                                           : codigo(&G::ticket, f.ticket);
     // A weighing's time, when it has one: hours and minutes, and the whole time.
     const auto hora = [&](const QString& momento, int columnaMinutos, int columnaCompleta) {
-        c[columnaMinutos] = CeldaHora(momento, false);
-        c[columnaCompleta] = CeldaHora(momento, true);
+        if (momento.isEmpty()) return;
+        if (const auto t = HoraGuardada(momento)) {
+            c[columnaMinutos] = HoraMinutos(*t);
+            c[columnaCompleta] = HoraCompleta(*t);
+        } else {
+            c[columnaMinutos] = c[columnaCompleta] = momento;
+        }
     };
     hora(f.fechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
     // A weight shows when above 0; a text another program left, as stored.

@@ -1,18 +1,18 @@
 #include "tables/DiasGuardados.h"
 
 #include "platform/numeros/ValoresCaja.h"
+#include "platform/sqlite/BaseDatos.h"
 #include "platform/serie/Reloj.h"
 
 #include <QList>
 #include <QStringList>
 #include <algorithm>
 
-QVector<QString> RamasDias(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
-    QVector<QString> r;
-    const QString rango = QStringLiteral("%1 >= ? AND %1 < ?").arg(columna);
-    // "yyyy-MM-dd" alone or followed by a time (a blank or a "T" after the day).
-    r << rango + QStringLiteral(" AND (length(%1) = 10 OR substr(%1, 11, 1) IN (' ', 'T'))").arg(columna);
-    valores << TextoDia(desde) << TextoDia(hasta.addDays(1));
+namespace {
+
+// The days of the month a period covers, for the texts beginning "dd/": all
+// 31 for a month or more.
+QList<int> DiasDelMes(const QDate& desde, const QDate& hasta) {
     QList<int> dias;
     if (desde.isValid() && hasta.isValid() && desde.daysTo(hasta) >= 30) {
         for (int d = 1; d <= 31; ++d) dias << d;
@@ -20,33 +20,52 @@ QVector<QString> RamasDias(const QString& columna, const QDate& desde, const QDa
         for (QDate d = desde; d <= hasta; d = d.addDays(1))
             if (!dias.contains(d.day())) dias << d.day();
     }
-    // "dd/MM/yyyy" read as "yyyy-MM-dd" to compare with the period's days.
-    const QString iso = QStringLiteral("substr(%1, 7, 4) || '-' || substr(%1, 4, 2) || '-' || substr(%1, 1, 2)").arg(columna);
-    for (const int d : dias) {
-        const QString dd = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
+    return dias;
+}
+
+QString DosCifras(int d) { return QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')); }
+
+// "dd/MM/yyyy" read as "yyyy-MM-dd" to compare with the period's days.
+QString IsoDeBarras(const QString& columna) {
+    return QStringLiteral("substr(%1, 7, 4) || '-' || substr(%1, 4, 2) || '-' || substr(%1, 1, 2)").arg(columna);
+}
+
+// The range of the days stored as a count of days, its values added to
+// `valores`; empty when the period holds no such day.
+QString RamaCuentas(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    // Numbers sort before every text, so one more range over the index
+    // finds them; in a text column SQLite keeps them as text, where
+    // five-digit counts sort as the numbers do and the range holds, besides
+    // them, only texts the check leaves out.
+    if (!desde.isValid() || !hasta.isValid()) return {};
+    const qint64 primero = std::max(CuentaDeDia(desde), kPrimerDiaContado);
+    const qint64 ultimo = std::min(CuentaDeDia(hasta), kUltimoDiaContado);
+    if (primero > ultimo) return {};
+    valores << primero;
+    // Past the last count the bound is a text above every digit: a six-digit
+    // bound would sort below the counts' texts.
+    if (ultimo < kUltimoDiaContado)
+        valores << ultimo + 1;
+    else
+        valores << QStringLiteral(":");
+    return QStringLiteral("%1 >= ? AND %1 < ? AND (typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND (length(%1) = 5 OR "
+                          "(substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))))")
+        .arg(columna);
+}
+
+}  // namespace
+
+QVector<QString> RamasDias(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    QVector<QString> r;
+    const QString rango = QStringLiteral("%1 >= ? AND %1 < ?").arg(columna);
+    r << CondicionDiasPropia(columna, desde, hasta, valores);
+    const QString iso = IsoDeBarras(columna);
+    for (const int d : DiasDelMes(desde, hasta)) {
+        const QString dd = DosCifras(d);
         r << rango + QStringLiteral(" AND substr(%1, 6, 1) = '/' AND %2 BETWEEN ? AND ?").arg(columna, iso);
         valores << dd + QLatin1Char('/') << dd + QLatin1Char('0') << TextoDia(desde) << TextoDia(hasta);
     }
-    // Days stored as a count of days: numbers sort before every text, so
-    // one more range over the index finds them; in a text column SQLite
-    // keeps them as text, where five-digit counts sort as the numbers do
-    // and the range holds, besides them, only texts the check leaves out.
-    if (desde.isValid() && hasta.isValid()) {
-        const qint64 primero = std::max(CuentaDeDia(desde), kPrimerDiaContado);
-        const qint64 ultimo = std::min(CuentaDeDia(hasta), kUltimoDiaContado);
-        if (primero <= ultimo) {
-            r << rango + QStringLiteral(" AND (typeof(%1) IN ('integer', 'real') OR (typeof(%1) = 'text' AND (length(%1) = 5 OR "
-                                        "(substr(%1, 6, 1) = '.' AND length(%1) > 6 AND substr(%1, 7) NOT GLOB '*[^0-9]*'))))")
-                             .arg(columna);
-            // Past the last count the bound is a text above every digit: a
-            // six-digit bound would sort below the counts' texts.
-            valores << primero;
-            if (ultimo < kUltimoDiaContado)
-                valores << ultimo + 1;
-            else
-                valores << QStringLiteral(":");
-        }
-    }
+    if (const QString cuentas = RamaCuentas(columna, desde, hasta, valores); !cuentas.isEmpty()) r << cuentas;
     return r;
 }
 
@@ -59,8 +78,24 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
 }
 
 QString CondicionDiaFila(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    // On one row a range "dd/" to "dd0" holds exactly the texts beginning
+    // "dd/" (no character sorts between "/" and "0"; numbers sort before
+    // texts, blobs after): the days of the month go in one list.
     QStringList ramas;
-    for (const QString& c : RamasDias(columna, desde, hasta, valores)) ramas << QLatin1Char('(') + c + QLatin1Char(')');
+    ramas << QLatin1Char('(') + CondicionDiasPropia(columna, desde, hasta, valores) + QLatin1Char(')');
+    const QList<int> dias = DiasDelMes(desde, hasta);
+    if (!dias.isEmpty()) {
+        QStringList marcas;
+        for (const int d : dias) {
+            marcas << QStringLiteral("?");
+            valores << DosCifras(d) + QLatin1Char('/');
+        }
+        ramas << QStringLiteral("(typeof(%1) = 'text' AND substr(%1, 1, 3) IN (%2) AND substr(%1, 6, 1) = '/' AND %3 BETWEEN ? AND ?)")
+                     .arg(columna, marcas.join(QStringLiteral(", ")), IsoDeBarras(columna));
+        valores << TextoDia(desde) << TextoDia(hasta);
+    }
+    if (const QString cuentas = RamaCuentas(columna, desde, hasta, valores); !cuentas.isEmpty())
+        ramas << QLatin1Char('(') + cuentas + QLatin1Char(')');
     return QLatin1Char('(') + ramas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
@@ -91,28 +126,48 @@ QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valor
 }
 
 QString CondicionDiasPropia(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
-    QVariantList deRamas;
-    const QVector<QString> ramas = RamasDias(columna, desde, hasta, deRamas);
-    valores << deRamas.mid(0, ramas.front().count(QLatin1Char('?')));
-    return ramas.front();
+    // "yyyy-MM-dd" alone or followed by a time (a blank or a "T" after the day).
+    valores << TextoDia(desde) << TextoDia(hasta.addDays(1));
+    return QStringLiteral("%1 >= ? AND %1 < ? AND (length(%1) = 10 OR substr(%1, 11, 1) IN (' ', 'T'))").arg(columna);
 }
 
 QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
                            QVariantList& valores) {
-    QVariantList deRamas;
-    const QVector<QString> ramas = RamasDias(columna, desde, hasta, deRamas);
-    valores << deRamas.mid(ramas.front().count(QLatin1Char('?')));
-    const QString de = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(tabla);
+    // The same ranges as RamasDias's other shapes, in a statement a fraction
+    // of their size: the days "dd/" as rows of bound bounds, each row a
+    // range over the date index of the one subquery.
     QStringList otras;
-    for (qsizetype i = 1; i < ramas.size(); ++i) otras << de + ramas[i] + QLatin1Char(')');
+    const QList<int> dias = DiasDelMes(desde, hasta);
+    if (!dias.isEmpty()) {
+        const QString c = QStringLiteral("t.") + columna;
+        QStringList filas;
+        for (const int d : dias) {
+            filas << QStringLiteral("(?, ?)");
+            valores << DosCifras(d) + QLatin1Char('/') << DosCifras(d) + QLatin1Char('0');
+        }
+        otras << QStringLiteral("EXISTS (SELECT 1 FROM (VALUES %1) d, %2 t WHERE %3 >= d.column1 AND %3 < d.column2 AND "
+                                "substr(%3, 6, 1) = '/' AND %4 BETWEEN ? AND ?)")
+                     .arg(filas.join(QStringLiteral(", ")), tabla, c, IsoDeBarras(c));
+        valores << TextoDia(desde) << TextoDia(hasta);
+    }
+    if (const QString cuentas = RamaCuentas(columna, desde, hasta, valores); !cuentas.isEmpty())
+        otras << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(tabla, cuentas);
     return otras.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + otras.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+QString CondicionDiasPreguntada(QSqlDatabase db, const QString& clave, const QString& tabla, const QString& columna,
+                                const QString& columnaFila, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    QVariantList deOtras;
+    const QString otras = HayDiasOtrasFormas(tabla, columna, desde, hasta, deOtras);
+    if (Valor(db, QStringLiteral("SELECT ") + otras, deOtras, 0).toBool())
+        return CondicionDias(clave, tabla, columna, desde, hasta, valores);
+    return QLatin1Char('(') + CondicionDiasPropia(columnaFila, desde, hasta, valores) + QLatin1Char(')');
+}
+
 QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
-    const QString de = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE ").arg(tabla);
-    QStringList ramas;
-    for (const QString& c : RamasDias(columna, desde, hasta, valores)) ramas << de + c + QLatin1Char(')');
-    return QLatin1Char('(') + ramas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    const QString propia = CondicionDiasPropia(columna, desde, hasta, valores);
+    return QStringLiteral("(EXISTS (SELECT 1 FROM %1 WHERE %2) OR ").arg(tabla, propia) +
+           HayDiasOtrasFormas(tabla, columna, desde, hasta, valores) + QLatin1Char(')');
 }
 
 QString CondicionDiasDesde(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,

@@ -7,6 +7,7 @@
 // list shows under its day is shown there by every other list.
 #include <QDate>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
@@ -61,6 +62,15 @@ QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valor
 QString CondicionDiasPropia(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
 QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
                            QVariantList& valores);
+
+// The condition of CondicionDias for a list that reads its rows next, in
+// the same read transaction: first one question, whether any row of `tabla`
+// holds a day of the period in a shape other than the program's own; when
+// none does, the plain range of that shape over `columnaFila` (the date
+// column as the outer query names it), read through the date index as a
+// range is; else CondicionDias whole, its set of the period's keys built.
+QString CondicionDiasPreguntada(QSqlDatabase db, const QString& clave, const QString& tabla, const QString& columna,
+                                const QString& columnaFila, const QDate& desde, const QDate& hasta, QVariantList& valores);
 
 // Whether any row of `tabla` holds a day from `desde` to `hasta`, as
 // CondicionDias finds them: each shape's range asked for its first row

@@ -57,15 +57,22 @@ std::optional<qint64> AMedias(QSqlDatabase db, const DeProduccion& e) {
 
 void RecorroAMedias(QSqlDatabase db, const QDate& desde, const QDate& hasta,
                     const std::function<void(const TablaProduccion::FilaListada&)>& cada) {
-    // The period's entries walked over the date index once per day shape,
-    // newest first (the fourth column is the entry's Código).
-    QVariantList valores;
-    const QString sql = CompuestaPorDias(
+    // The period's entries newest first (the fourth column is the entry's
+    // Código): by one range of the date index when the period holds days in
+    // the program's shape alone, else by one range per day shape.
+    const QString consulta =
         QStringLiteral("SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, "
                        "e.\"FechaProducción\", e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre, pr.\"Código\" "
                        "FROM main.Entrada e LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
-            kEntradaAMedias,
-        QStringLiteral("e.Fecha"), desde, hasta, valores);
+        kEntradaAMedias;
+    QVariantList deOtras;
+    const QString otras = HayDiasOtrasFormas(QStringLiteral("main.Entrada"), QStringLiteral("Fecha"), desde, hasta, deOtras);
+    QVariantList valores;
+    QString sql;
+    if (Valor(db, QStringLiteral("SELECT ") + otras, deOtras, 0).toBool())
+        sql = CompuestaPorDias(consulta, QStringLiteral("e.Fecha"), desde, hasta, valores);
+    else
+        sql = consulta + QStringLiteral("AND (") + CondicionDiasPropia(QStringLiteral("e.Fecha"), desde, hasta, valores) + QLatin1Char(')');
     TablaProduccion::RecorroListadas(db, sql + QStringLiteral(" ORDER BY 4 DESC"), valores, cada);
 }
 

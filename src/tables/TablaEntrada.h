@@ -51,7 +51,9 @@ void BorroDeProduccion(QSqlDatabase db, const QString& esquema, qint64 entrada, 
 std::optional<qint64> AMedias(QSqlDatabase db, const DeProduccion& e);
 // The entries left half way dated from `desde` to `hasta` (included), in any
 // shape a date is stored in, newest first, handed to `cada` as rows of the production register's list, with
-// 0 as the record and "-" as the order.
+// 0 as the record and "-" as the order. Two statements (whether the period
+// has days in other shapes, then the rows): the caller reads them in one read
+// transaction.
 void RecorroAMedias(QSqlDatabase db, const QDate& desde, const QDate& hasta,
                     const std::function<void(const TablaProduccion::FilaListada&)>& cada);
 

@@ -135,7 +135,8 @@ void RecorroListadas(QSqlDatabase db, const QString& sql, const QVariantList& va
 
 void RecorroRegistro(QSqlDatabase db, const QDate& desde, const QDate& hasta, const std::function<void(const FilaListada&)>& cada) {
     QVariantList valores;
-    const QString dias = CondicionDias(QStringLiteral("p.\"Código\""), Tabla(kEsquemaModulo), QStringLiteral("Fecha"), desde, hasta, valores);
+    const QString dias = CondicionDiasPreguntada(db, QStringLiteral("p.\"Código\""), Tabla(kEsquemaModulo), QStringLiteral("Fecha"),
+                                                 QStringLiteral("p.Fecha"), desde, hasta, valores);
     RecorroFilas(db, ConsultaRegistro() + dias + QStringLiteral(" ORDER BY p.\"Código\" DESC"), valores,
                  [&](const FilaSQL& f) { cada(Listada(f)); });
 }

@@ -99,7 +99,9 @@ struct FilaListada {
 void RecorroListadas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
                      const std::function<void(const FilaListada&)>& cada);
 // The records dated from `desde` to `hasta` (included), in any shape a date
-// is stored in, newest first (joint connection).
+// is stored in, newest first (joint connection). Two statements (whether the
+// period has days in other shapes, then the rows): the caller reads them in
+// one read transaction.
 void RecorroRegistro(QSqlDatabase db, const QDate& desde, const QDate& hasta, const std::function<void(const FilaListada&)>& cada);
 // The same row of one record (nothing handed when it is gone).
 void RecorroUno(QSqlDatabase db, qint64 codigo, const std::function<void(const FilaListada&)>& cada);

@@ -405,7 +405,8 @@ void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate&
         valores << tipo;
     }
     sql += QStringLiteral(" AND ") +
-           CondicionDias(QStringLiteral("r.\"Código\""), Tabla(kEsquemaModulo, "Recepciones"), QStringLiteral("Fecha"), desde, hasta, valores) +
+           CondicionDiasPreguntada(db, QStringLiteral("r.\"Código\""), Tabla(kEsquemaModulo, "Recepciones"), QStringLiteral("Fecha"),
+                                   QStringLiteral("r.Fecha"), desde, hasta, valores) +
            QStringLiteral(" ORDER BY r.\"Código\" DESC");
     RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
 }

@@ -128,21 +128,27 @@ private slots:
     }
 
     // The reception's ticket is named in the list when the ticket is dated
-    // in the period, in any shape its date was stored in.
+    // in the period, in any shape its date was stored in: over the day
+    // alone and over the month up to it.
     void ticketDelPeriodo_data() {
         QTest::addColumn<QVariant>("fecha");
         QTest::addColumn<bool>("nombrado");
-        QTest::newRow("del programa") << QVariant(QStringLiteral("2026-12-15")) << true;
-        QTest::newRow("día primero") << QVariant(QStringLiteral("15/12/2026")) << true;
-        QTest::newRow("con T") << QVariant(QStringLiteral("2026-12-15T08:30:00")) << true;
-        QTest::newRow("otro día") << QVariant(QStringLiteral("14/12/2026")) << false;
-        QTest::newRow("días contados, otro día") << QVariant(qint64(45000)) << false;
-        QTest::newRow("días contados") << QVariant(qint64(CuentaDeDia(kDia))) << true;
-        QTest::newRow("días contados con hora") << QVariant(QStringLiteral("%1.5").arg(CuentaDeDia(kDia))) << true;
+        QTest::addColumn<bool>("enElMes");
+        QTest::newRow("del programa") << QVariant(QStringLiteral("2026-12-15")) << true << true;
+        QTest::newRow("día primero") << QVariant(QStringLiteral("15/12/2026")) << true << true;
+        QTest::newRow("día primero con hora") << QVariant(QStringLiteral("15/12/2026 08:30:00")) << true << true;
+        QTest::newRow("con T") << QVariant(QStringLiteral("2026-12-15T08:30:00")) << true << true;
+        QTest::newRow("otro día") << QVariant(QStringLiteral("14/12/2026")) << false << true;
+        QTest::newRow("mismo día, otro mes") << QVariant(QStringLiteral("15/10/2026")) << false << false;
+        QTest::newRow("mismo día, otro año") << QVariant(QStringLiteral("15/12/2025")) << false << false;
+        QTest::newRow("días contados, otro día") << QVariant(qint64(45000)) << false << false;
+        QTest::newRow("días contados") << QVariant(qint64(CuentaDeDia(kDia))) << true << true;
+        QTest::newRow("días contados con hora") << QVariant(QStringLiteral("%1.5").arg(CuentaDeDia(kDia))) << true << true;
     }
     void ticketDelPeriodo() {
         QFETCH(QVariant, fecha);
         QFETCH(bool, nombrado);
+        QFETCH(bool, enElMes);
         const int t = AgregarTicket({.numero = 501});
         const int r = AgregarRecepcion({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = t});
         Ejecutar(M(), QStringLiteral("UPDATE TicketRomana SET Fecha = ? WHERE Código = ?"), {fecha, t});
@@ -152,6 +158,9 @@ private slots:
         const auto abierta = LeoFilaRegistro(1, r, kDia, kDia);
         QVERIFY(abierta);
         QCOMPARE(abierta->celdas[ColRecep::Romana], filas.front().celdas[ColRecep::Romana]);
+        const auto mes = ListoRecepciones(1, kDia.addMonths(-1), kDia);
+        QCOMPARE(mes.size(), 1);
+        QCOMPARE(mes.front().celdas[ColRecep::Romana], enElMes ? QStringLiteral("00000501") : QString());
     }
 
     // A refusal names a stored weight whole as its box shows it and a

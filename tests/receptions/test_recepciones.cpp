@@ -158,6 +158,32 @@ private slots:
 
     // ---------------------------------------------------------------- a new reception
 
+    // A stored moment's time of day, in each shape it is stored in; a text
+    // that holds no day or no time of day gives none.
+    void horaGuardada_data() {
+        QTest::addColumn<QString>("momento");
+        QTest::addColumn<QString>("hora");  // empty: none
+        QTest::newRow("con blanco") << "2024-01-05 07:08:09" << "07:08:09";
+        QTest::newRow("con T") << "2024-01-05T23:59:59" << "23:59:59";
+        QTest::newRow("con fracción") << "2024-01-05 07:08:09.250" << "07:08:09";
+        QTest::newRow("día solo") << "2024-01-05" << "00:00:00";
+        QTest::newRow("dd/MM/yyyy") << "05/01/2024 07:08:09" << "07:08:09";
+        QTest::newRow("cuenta de días") << "45296.5" << "12:00:00";
+        QTest::newRow("30 de febrero") << "2024-02-30 10:00:00" << "";
+        QTest::newRow("año cero") << "0000-01-05 10:00:00" << "";
+        QTest::newRow("hora 25") << "2024-01-05 25:00:00" << "";
+        QTest::newRow("minuto 60") << "2024-01-05 10:60:00" << "";
+        QTest::newRow("letra en la hora") << "2024-01-05 1a:00:00" << "";
+        QTest::newRow("otra cosa tras el día") << "2024-01-05x10:00:00" << "";
+        QTest::newRow("hora corta") << "2024-01-05 10:00" << "";
+    }
+    void horaGuardada() {
+        QFETCH(QString, momento);
+        QFETCH(QString, hora);
+        const auto t = HoraGuardada(momento);
+        QCOMPARE(t ? HoraCompleta(*t) : QString(), hora);
+    }
+
     void creoRecepcion() {
         FijoContador("NúmeroRecepción", 0);
         const RecepcionCreada a = CreoRecepcion(2);
