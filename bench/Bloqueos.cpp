@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     auto valor = [&](const char* nombre) {
-        const int i = args.indexOf(QString::fromLatin1(nombre));
+        const int i = args.indexOf(QString::fromUtf8(nombre));
         return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
     };
     const QString datos = valor("--datos");
