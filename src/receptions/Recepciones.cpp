@@ -92,19 +92,6 @@ QString TextoHora(const QTime& t, bool segundos) {
 QString HoraMinutos(const QTime& t) { return TextoHora(t, false); }
 QString HoraCompleta(const QTime& t) { return TextoHora(t, true); }
 
-namespace {
-// The whole number written in `n` digits from `desde`; -1 when one is not a digit.
-int NumeroDeDigitos(const QString& t, qsizetype desde, int n) {
-    int v = 0;
-    for (qsizetype i = desde; i < desde + n; ++i) {
-        const char16_t c = t[i].unicode();
-        if (c < u'0' || c > u'9') return -1;
-        v = v * 10 + (c - u'0');
-    }
-    return v;
-}
-}  // namespace
-
 std::optional<QTime> HoraGuardada(const QString& momento) {
     // "yyyy-MM-dd hh:mm:ss" (or with a "T"), as the program writes it, read
     // digit by digit; any other text goes the long way below.

@@ -21,18 +21,17 @@ QString Miles(const QString& digitos) {
     return r;
 }
 
-// The number of the digits at [desde, desde + n), or -1 when one is not a digit.
-int Digitos(const QString& t, int desde, int n) {
+}  // namespace
+
+int NumeroDeDigitos(const QString& t, qsizetype desde, int n) {
     int v = 0;
-    for (int i = desde; i < desde + n; ++i) {
+    for (qsizetype i = desde; i < desde + n; ++i) {
         const char16_t c = t[i].unicode();
         if (c < u'0' || c > u'9') return -1;
         v = v * 10 + (c - u'0');
     }
     return v;
 }
-
-}  // namespace
 
 namespace {
 const QDate kDiaCero(1899, 12, 30);
@@ -52,7 +51,7 @@ std::optional<double> DiasContados(const QVariant& valor) {
         // Five digits, then nothing or "." and digits: the text SQLite keeps
         // of such a number in a text column.
         const QString t = valor.toString();
-        if (t.size() < 5 || Digitos(t, 0, 5) < 0) return std::nullopt;
+        if (t.size() < 5 || NumeroDeDigitos(t, 0, 5) < 0) return std::nullopt;
         if (t.size() > 5) {
             if (t.size() == 6 || t[5] != QLatin1Char('.')) return std::nullopt;
             for (qsizetype i = 6; i < t.size(); ++i)
@@ -85,13 +84,13 @@ QDate DiaGuardado(const QVariant& valor) {
     if (t.size() < 10 || (t.size() > 10 && t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T'))) return {};
     int a = -1, m = -1, d = -1;
     if (t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
-        a = Digitos(t, 0, 4);
-        m = Digitos(t, 5, 2);
-        d = Digitos(t, 8, 2);
+        a = NumeroDeDigitos(t, 0, 4);
+        m = NumeroDeDigitos(t, 5, 2);
+        d = NumeroDeDigitos(t, 8, 2);
     } else if (t[2] == QLatin1Char('/') && t[5] == QLatin1Char('/')) {
-        d = Digitos(t, 0, 2);
-        m = Digitos(t, 3, 2);
-        a = Digitos(t, 6, 4);
+        d = NumeroDeDigitos(t, 0, 2);
+        m = NumeroDeDigitos(t, 3, 2);
+        a = NumeroDeDigitos(t, 6, 4);
     }
     if (a < 0 || m < 0 || d < 0) return {};
     return QDate(a, m, d);

@@ -42,6 +42,10 @@ QVariant ValorDeTexto(const QString& texto, ClaseValor clase);
 // a text that is no date).
 QDate DiaGuardado(const QVariant& valor);
 
+// The whole number written in the `n` digits of `t` from `desde` (all of
+// them within `t`); -1 when one of them is not a digit.
+int NumeroDeDigitos(const QString& t, qsizetype desde, int n);
+
 // A date stored as the office's other programs store one: the days since
 // 1899-12-30, with a fraction for the time of day (45000 is 2023-03-15,
 // 45000.5 that day at noon). Read from a number, or from a text of five
