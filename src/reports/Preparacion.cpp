@@ -423,40 +423,6 @@ void TransaccionStaging::Deshago() {
     }
 }
 
-AjusteTramos& AjusteLecturaPorTramos() {
-    static AjusteTramos ajuste;
-    return ajuste;
-}
-
-namespace {
-// The tries a read in pieces makes at most.
-constexpr int kIntentosLectura = 3;
-}  // namespace
-
-bool IntentosLectura::Otro() {
-    if (intento_ > 0 && (!cambio_ || intento_ >= kIntentosLectura)) return false;
-    ++intento_;
-    tramos_ = 0;
-    cambio_ = false;
-    primeras_.clear();
-    return true;
-}
-
-bool IntentosLectura::Pieza(const std::function<void()>& leo) {
-    const AjusteTramos& ajuste = AjusteLecturaPorTramos();
-    if (tramos_ > 0 && ajuste.entreTramos) ajuste.entreTramos(intento_, tramos_);
-    TramoLectura tramo(db_, {QStringLiteral("main"), QStringLiteral("modulo")});
-    if (tramos_++ == 0) {
-        primeras_ = tramo.Versiones();
-    } else if (tramo.Versiones() != primeras_) {
-        cambio_ = true;
-        if (intento_ < kIntentosLectura) return false;
-    }
-    leo();
-    tramo.Termino();
-    return true;
-}
-
 namespace {
 // Commits off the window's thread (EsperoAparte). Under a run's stop the
 // window's thread meanwhile handles the clerk's input too (the run lets only

@@ -175,49 +175,6 @@ private:
 // station's save waits for one of them at most.
 inline constexpr int kFilasPorTramo = 2000;
 
-// The sizes of the pieces of a receivables read; tests make them small
-// and look between two pieces.
-struct AjusteTramos {
-    int msPorTramo = 40;     // the time a piece aims at
-    int clavesIniciales = 256;  // a receivables read's first piece: the keys of open documents it reads
-    int clavesMaximas = 0;      // the most of those keys a piece reads (0: no bound)
-    // Called before every piece but the first (try from 1, piece from 1).
-    std::function<void(int intento, int tramo)> entreTramos;
-};
-AjusteTramos& AjusteLecturaPorTramos();
-
-// The tries of a read made of several short read transactions of both
-// files (TramoLectura), its pieces: while every piece of a try finds the
-// files' versions its first piece found, no other connection committed to
-// either file between them, and what the try read is one state of both
-// files, as one read transaction gives. When one changed, the try is left
-// and another is made from its start. The third try is kept as it was
-// read, each piece one state of the files read moments after the one
-// before (as the sales-ledger workbook reads its pieces): a plant that
-// commits between every two pieces try after try would keep a single read
-// from ever ending otherwise.
-//
-//   IntentosLectura intentos(db);
-//   while (intentos.Otro()) { (what the last try read goes) ... if (!intentos.Pieza(leo)) continue; ... }
-class IntentosLectura {
-public:
-    explicit IntentosLectura(QSqlDatabase db) : db_(db) {}
-    // Begins a try: true for the first, and after a try the files changed
-    // in but the last.
-    bool Otro();
-    // Runs `leo` in a piece of the try: false (and `leo` not run) when the
-    // files changed since its first piece and the try is left.
-    bool Pieza(const std::function<void()>& leo);
-    int Intento() const { return intento_; }
-
-private:
-    QSqlDatabase db_;
-    int intento_ = 0;
-    int tramos_ = 0;
-    bool cambio_ = false;
-    QVector<qint64> primeras_;
-};
-
 // Writes into modulo.UsosMúltiples the rows of run `corrida` built in the
 // temporary table `origen`, in its rowid order: `columnas` of UsosMúltiples
 // from the expressions `expresiones` over `origen` (with `valores` bound).
