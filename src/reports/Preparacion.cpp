@@ -484,16 +484,18 @@ void BorroPorTramos(QSqlDatabase db, const QString& t, const QString& condicion,
 
 int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& columnas, const QStringList& expresiones,
                      const QVariantList& valores, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
-                     const AvanceStaging& avance) {
+                     const AvanceStaging& avance, const QString& uniones) {
     const QString tabla = QStringLiteral("modulo.UsosMúltiples");
     const QString t = TablaCalificada(tabla), e = TablaUsosMultiples::kColumnaEtiqueta, k = kColumnaCorrida;
     const QString propias = QStringLiteral("%1 = ? AND %2 = ?").arg(e, k);
     // Rows this same run staged before under the tag go first.
     BorroPorTramos(db, t, propias, {etiqueta, corrida}, latido);
     const int total = Valor(db, QStringLiteral("SELECT count(*) FROM ") + origen).toInt();
-    const QString copia = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE rowid > ? ORDER BY rowid LIMIT ?")
-                              .arg(t, columnas.join(QStringLiteral(", ")), expresiones.join(QStringLiteral(", ")), origen);
+    const QString copia = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 f%5 WHERE f.rowid > ? ORDER BY f.rowid LIMIT ?")
+                              .arg(t, columnas.join(QStringLiteral(", ")), expresiones.join(QStringLiteral(", ")), origen, uniones);
     const QString siguiente = QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT ?)").arg(origen);
+    // Both prepared once: a year's rows take hundreds of steps.
+    SentenciaRepetida copiar(db, copia), hasta(db, siguiente);
     qlonglong ultima = std::numeric_limits<qlonglong>::min();
     int hechos = 0;
     try {
@@ -504,10 +506,10 @@ int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& 
                 int enTramo = 0;
                 while (enTramo < kFilasPorTramo && hechos < total) {
                     const int lote = std::min(kLoteAvance, kFilasPorTramo - enTramo);
-                    const qlonglong hasta = Valor(db, siguiente, {ultima, lote}).toLongLong();
-                    const int n = Ejecutar(db, copia, valores + QVariantList{ultima, lote});
+                    const qlonglong ultimaDelLote = hasta.Primero({ultima, lote}).toLongLong();
+                    const int n = copiar.Correr(valores + QVariantList{ultima, lote});
                     if (n == 0) break;
-                    ultima = hasta;
+                    ultima = ultimaDelLote;
                     hechos += n;
                     enTramo += n;
                     if (avance && hechos < total) avance(hechos, total);

@@ -185,10 +185,12 @@ inline constexpr int kFilasPorTramo = 2000;
 // so a run partly written is seen by no other run, and a run whose process
 // ends midway leaves rows that the next staging of its tag removes.
 // `latido` as in BorroStaging; `avance`, when given, is told (hechos, total)
-// of the rows copied. Returns the rows copied.
+// of the rows copied. `uniones` (LEFT JOINs) joins each row of `origen`,
+// named `f` there, with other tables the expressions read. Returns the rows
+// copied.
 int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& columnas, const QStringList& expresiones,
                      const QVariantList& valores, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
-                     const AvanceStaging& avance = {});
+                     const AvanceStaging& avance = {}, const QString& uniones = {});
 
 // A heartbeat for a long statement (see AvanceSQLite): each call tells
 // `avance` again where the staging stands, (hechos(), total).

@@ -12,33 +12,67 @@
 #include <limits>
 #include <optional>
 
-// Each staging is one INSERT ... SELECT on the joint connection (the main
-// file with the module attached as "modulo"): SQLite joins the period's rows
-// with clients or suppliers, sellers, products, drivers and vehicles and
-// writes the module's UsosMúltiples directly. A lookup that finds nothing
+// Each staging reads the period's rows on the joint connection (the main
+// file with the module attached as "modulo") in one statement, SQLite
+// joining them with the rows they name, and then writes the module's
+// UsosMúltiples from what it read (Escribo). A lookup that finds nothing
 // leaves its columns Null, as an unset column is. Texts come from the
 // functions FuncionesStaging registers, so they are those of TextoDeValor
 // and NúmeroDocumento.
 
 namespace {
 
-// One statement being built: its column list, the SELECT's expressions and
-// the values bound to them, in the order of the text.
+// One staging being built. What must be one state of the files is read in
+// one statement into a temporary table (`leidas`, its columns c0, c1...),
+// with the rows of the small tables (clients, sellers, products, drivers,
+// vehicles, suppliers: `maestras`) that those rows name. Each staged column
+// is then an expression (`finales`, with `valores` bound in order) over
+// the row read, named `f`, and those rows, joined by their aliases: the
+// texts and document numbers, made by the program's SQL functions, the
+// lookups and the values every row carries are made as the rows are
+// written, after the read, with no lock held.
 struct Insercion {
+    struct Maestra {
+        QString alias, tabla, clave, condicion;
+    };
     QStringList columnas;
-    QStringList expresiones;
+    QStringList finales;
     QVariantList valores;
+    QStringList leidas;
+    QVector<Maestra> maestras;
 
-    void Columna(const char* columna, const QString& expresion) {
-        columnas << QString::fromUtf8(columna);
-        expresiones << expresion;
-    }
+    // A column read as the read statement gives it.
+    void Columna(const char* columna, const QString& expresion) { Calculada(columna, QStringLiteral("%1"), {expresion}); }
     void Columna(const char* columna, const char* expresion) { Columna(columna, QString::fromUtf8(expresion)); }
+    // A column made after the read by `formula`, %1, %2... standing for the
+    // values of `expresiones` read.
+    void Calculada(const char* columna, QString formula, const QStringList& expresiones) {
+        for (const QString& e : expresiones) formula = formula.arg(Leida(e));
+        Final(columna, formula);
+    }
+    // A column made after the read from the small tables' rows.
+    void Final(const char* columna, const QString& expresion) {
+        columnas << QString::fromUtf8(columna);
+        finales << expresion;
+    }
+    // The text of a small table's value, as TextoDeValor gives it.
+    void Texto(const char* columna, const QString& expresion) { Final(columna, QStringLiteral("texto_de_valor(%1)").arg(expresion)); }
     void Valor(const char* columna, const QVariant& valor) { Valor(QString::fromUtf8(columna), valor); }
     void Valor(const QString& columna, const QVariant& valor) {
         columnas << columna;
-        expresiones << QStringLiteral("?");
+        finales << QStringLiteral("?");
         valores << valor;
+    }
+    // The row of `tabla` (by its "Código") that `clave`, read, names, as
+    // `alias`, when `condicion` (over %1, the key) holds: as a LEFT JOIN.
+    void Busca(const QString& alias, const QString& tabla, const QString& clave, const QString& condicion = {}) {
+        maestras.append({alias, tabla, Leida(clave), condicion});
+    }
+
+private:
+    QString Leida(const QString& expresion) {
+        leidas << expresion;
+        return QStringLiteral("c") + QString::number(leidas.size() - 1);
     }
 };
 
@@ -47,69 +81,59 @@ void Comunes(Insercion& i, const QDate& desde, const QDate& hasta, const QString
     i.Valor("Código", Sesion.UltimoCodigo);
     i.Valor("Inicio", TextoDia(desde));
     i.Valor("Final", TextoDia(hasta));
-    i.Columna("Cuenta", QStringLiteral("avance_fila(%1)").arg(cuenta));
+    i.Columna("Cuenta", cuenta);
     i.Valor("EncabezadoTexto10", hora);
 }
 
 // Client (with its CNA mark) or supplier columns, from the row `c`.
 void Parte(Insercion& i, const char* campoCodigo, bool conCNA) {
-    i.Columna("CampoTexto04", "texto_de_valor(c.Nombre)");
-    i.Columna("CampoTexto05", QStringLiteral("texto_de_valor(c.%1)").arg(QString::fromUtf8(campoCodigo)));
-    i.Columna("CampoTexto06", "texto_de_valor(c.RIF)");
-    i.Columna("CampoTexto07", "texto_de_valor(c.Dirección)");
-    if (conCNA) i.Columna("CampoTexto08", "CASE WHEN c.Inactivo <> 0 THEN 'CNA' END");
+    i.Texto("CampoTexto04", QStringLiteral("c.Nombre"));
+    i.Texto("CampoTexto05", QStringLiteral("c.") + QString::fromUtf8(campoCodigo));
+    i.Texto("CampoTexto06", QStringLiteral("c.RIF"));
+    i.Texto("CampoTexto07", QStringLiteral("c.Dirección"));
+    if (conCNA) i.Final("CampoTexto08", QStringLiteral("CASE WHEN c.Inactivo <> 0 THEN 'CNA' END"));
 }
 
 // Product columns, from the row `pr`.
 void Producto(Insercion& i) {
-    i.Columna("CampoTexto10", "texto_de_valor(pr.COD_PROD)");
-    i.Columna("CampoTexto11", "texto_de_valor(pr.Nombre)");
-    i.Columna("Doble09", "pr.TamañoLote");
+    i.Texto("CampoTexto10", QStringLiteral("pr.COD_PROD"));
+    i.Texto("CampoTexto11", QStringLiteral("pr.Nombre"));
+    i.Final("Doble09", QStringLiteral("pr.TamañoLote"));
 }
 
-// Driver and vehicle columns, from the rows `ch` and `ve`.
-void ChoferVehiculo(Insercion& i) {
-    i.Columna("CampoTextoEsp01", "texto_de_valor(ch.Nombre)");
-    i.Columna("CampoTextoEsp02", "texto_de_valor(ch.Cédula)");
-    i.Columna("CampoTextoEsp03", "texto_de_valor(ve.Placas)");
-    i.Columna("CampoTextoEsp04", "texto_de_valor(ve.Tipo)");
-    i.Columna("CampoTextoEsp05", "texto_de_valor(ve.Marca)");
-    i.Columna("CampoTextoEsp06", "texto_de_valor(ve.Modelo)");
-    i.Columna("CampoTextoEsp07", "texto_de_valor(ve.Año)");
-    i.Columna("CampoTextoEsp08", "texto_de_valor(ve.Color)");
-    i.Columna("CampoTextoEsp09", "texto_de_valor(ve.Capacidad)");
-}
-
-// Joins of a driver and a vehicle named by two columns; a code of 0 or
-// less names none.
-QString JoinsChoferVehiculo(const QString& chofer, const QString& vehiculo) {
-    return QStringLiteral(" LEFT JOIN modulo.Choferes ch ON %1 > 0 AND ch.Código = %1"
-                          " LEFT JOIN modulo.Vehículos ve ON %2 > 0 AND ve.Código = %2")
-        .arg(chofer, vehiculo);
+// Driver and vehicle columns, from the rows `ch` and `ve` named by two
+// columns; a code of 0 or less names none.
+void ChoferVehiculo(Insercion& i, const QString& chofer, const QString& vehiculo) {
+    i.Busca(QStringLiteral("ch"), QStringLiteral("modulo.Choferes"), chofer, QStringLiteral("%1 > 0"));
+    i.Busca(QStringLiteral("ve"), QStringLiteral("modulo.Vehículos"), vehiculo, QStringLiteral("%1 > 0"));
+    i.Texto("CampoTextoEsp01", QStringLiteral("ch.Nombre"));
+    i.Texto("CampoTextoEsp02", QStringLiteral("ch.Cédula"));
+    i.Texto("CampoTextoEsp03", QStringLiteral("ve.Placas"));
+    i.Texto("CampoTextoEsp04", QStringLiteral("ve.Tipo"));
+    i.Texto("CampoTextoEsp05", QStringLiteral("ve.Marca"));
+    i.Texto("CampoTextoEsp06", QStringLiteral("ve.Modelo"));
+    i.Texto("CampoTextoEsp07", QStringLiteral("ve.Año"));
+    i.Texto("CampoTextoEsp08", QStringLiteral("ve.Color"));
+    i.Texto("CampoTextoEsp09", QStringLiteral("ve.Capacidad"));
 }
 
 // The columns an order line gives (order and dispatch staging), from the
-// rows `p` (order), `d` (line), `c`, `v`, `pr`, `ch` and `ve`.
+// rows `p` (order) and `d` (line) and the client, seller, product, driver
+// and vehicle they name.
 void Linea(Insercion& i, bool conChoferVehiculo) {
     i.Columna("Fecha", "p.Fecha");
     i.Columna("Lógico", "CASE WHEN p.Pesado <> 0 THEN 1 ELSE 0 END");
-    i.Columna("CampoTexto03", "numero_documento(p.Número, p.Local)");
+    i.Calculada("CampoTexto03", QStringLiteral("numero_documento(%1, %2)"), {QStringLiteral("p.Número"), QStringLiteral("p.Local")});
+    i.Busca(QStringLiteral("c"), QStringLiteral("main.Clientes"), QStringLiteral("p.Cliente"));
+    i.Busca(QStringLiteral("v"), QStringLiteral("main.Vendedor"), QStringLiteral("p.Vendedor"));
+    i.Busca(QStringLiteral("pr"), QStringLiteral("main.Productos"), QStringLiteral("d.Producto"));
     Parte(i, "COD_CLI", true);
-    i.Columna("EncabezadoTexto09", "texto_de_valor(v.Nombre)");
-    i.Columna("EncabezadoTexto06", "texto_de_valor(v.COD_VEND)");
+    i.Texto("EncabezadoTexto09", QStringLiteral("v.Nombre"));
+    i.Texto("EncabezadoTexto06", QStringLiteral("v.COD_VEND"));
     i.Columna("Doble01", "d.Cantidad");
     i.Columna("Doble02", "d.CantidadDecimal");
     Producto(i);
-    if (conChoferVehiculo) ChoferVehiculo(i);
-}
-
-// The lookups of an order line.
-QString JoinsLinea(bool conChoferVehiculo) {
-    QString j = QStringLiteral(" LEFT JOIN main.Clientes c ON c.Código = p.Cliente"
-                               " LEFT JOIN main.Vendedor v ON v.Código = p.Vendedor"
-                               " LEFT JOIN main.Productos pr ON pr.Código = d.Producto");
-    if (conChoferVehiculo) j += JoinsChoferVehiculo(QStringLiteral("p.Chofer"), QStringLiteral("p.Vehiculo"));
-    return j;
+    if (conChoferVehiculo) ChoferVehiculo(i, QStringLiteral("p.Chofer"), QStringLiteral("p.Vehiculo"));
 }
 
 QString CondicionPedidos(int tipo) {
@@ -121,18 +145,17 @@ QString CondicionPedidos(int tipo) {
 }
 
 // Replaces the rows of `reporte` by those of the statement: `prefijo` (a
-// WITH clause or nothing) with `valoresPrefijo`, the SELECT of `i`, then
-// `resto` (FROM ... ORDER BY) with `valoresResto`. `conteo` (with
-// `valoresConteo`) counts the rows first, for the progress. The count and
-// the statement run in one read transaction of both files (TramoLectura),
-// so the rows are one state of the files; they are built there into a
-// temporary table of the connection, and the read ends before they are
-// written into the module file's UsosMúltiples in short write transactions
-// (EscriboPorTramos). Another station's save waits for that one read at
-// most, never for the writing.
+// WITH clause or nothing) with `valoresPrefijo`, the SELECT of what `i`
+// reads, then `resto` (FROM ... ORDER BY) with `valoresResto`. The
+// statement runs in one read transaction of both files (TramoLectura), so
+// the rows are one state of the files; it copies the values read into a
+// temporary table of the connection, in the rows' order, and the read ends.
+// The staged rows are then made from them and written into the module
+// file's UsosMúltiples in short write transactions (EscriboPorTramos).
+// Another station's save waits for that one read at most, never for the
+// making or the writing of the rows.
 void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Insercion& i, const QString& resto,
-             const QVariantList& valoresResto, const QString& conteo, const QVariantList& valoresConteo, const AvanceStaging& avance,
-             const QString& laCorrida) {
+             const QVariantList& valoresResto, const AvanceStaging& avance, const QString& laCorrida) {
     // Without the caller's run, a run of its own, in course while it stages.
     std::optional<CorridaEnCurso> propia;
     if (laCorrida.isEmpty()) propia.emplace();
@@ -141,46 +164,61 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     FuncionesStaging(db);
     i.Valor("EncabezadoTexto11", reporte);
     i.Valor(kColumnaCorrida, corrida);
-    QStringList columnas;
+    QStringList columnas, leidas, seleccion;
     for (const QString& c : std::as_const(i.columnas)) columnas << Nombre(c);
+    for (qsizetype n = 0; n < i.leidas.size(); ++n) {
+        leidas << QStringLiteral("c") + QString::number(n);
+        seleccion << i.leidas.at(n);
+    }
     const QString origen = QStringLiteral("temp.hv_periodo_filas");
-    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + origen);
-    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_filas (%1)").arg(columnas.join(QStringLiteral(", "))));
+    QStringList temporales{origen};
+    for (const Insercion::Maestra& m : std::as_const(i.maestras)) temporales << QStringLiteral("temp.hv_periodo_") + m.alias;
     struct Suelta {
         QSqlDatabase db;
-        const QString& tabla;
+        const QStringList& tablas;
+        void Ahora() const {
+            for (const QString& t : tablas) Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + t);
+        }
         ~Suelta() {
             try {
-                Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + tabla);
+                Ahora();
             } catch (const ErrorBD&) {
-                // The next staging drops it first.
+                // The next staging drops them first.
             }
         }
-    } suelta{db, origen};
-    std::optional<AvanceFilas> a;
-    int total = 0;
+    } suelta{db, temporales};
+    suelta.Ahora();
+    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_filas (%1)").arg(leidas.join(QStringLiteral(", "))));
+    QString uniones;
+    for (const Insercion::Maestra& m : std::as_const(i.maestras)) {
+        const QString t = QStringLiteral("hv_periodo_") + m.alias;
+        Ejecutar(db, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE 0").arg(t, m.tabla));
+        Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_clave ON %1 (\"Código\")").arg(t));
+        const QString clave = QStringLiteral("f.") + m.clave;
+        uniones += QStringLiteral(" LEFT JOIN temp.%1 %2 ON %3%2.\"Código\" = %4")
+                       .arg(t, m.alias, m.condicion.isEmpty() ? QString() : m.condicion.arg(clave) + QStringLiteral(" AND "), clave);
+    }
     {
         TramoLectura lectura(db, {QStringLiteral("main"), QStringLiteral("modulo")});
-        // Counting a year's rows takes a tenth of a second or more: the bar
-        // moves (a busy bar) while it runs, so the window keeps painting.
-        {
-            AvanceSQLite s(db, avance);
-            total = Valor(db, conteo, valoresConteo, 0).toInt();
-        }
-        a.emplace(db, total, avance);
-        // While the statement works before its next batch of rows (gathering
-        // and sorting the period's rows) the bar is told again where it
-        // stands every tenth of a second, so the window keeps painting.
-        const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a->Hechos(); }, total);
-        const QString sql = QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
-                                .arg(prefijo, origen, columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")), resto);
-        AvanceSQLite s(db, latido);
-        Ejecutar(db, sql, valoresPrefijo + i.valores + valoresResto);
+        // While the statement gathers and sorts the period's rows the bar
+        // moves (a busy bar) every tenth of a second, so the window keeps
+        // painting.
+        AvanceSQLite s(db, avance);
+        Ejecutar(db,
+                 QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
+                     .arg(prefijo, origen, leidas.join(QStringLiteral(", ")), seleccion.join(QStringLiteral(", ")), resto),
+                 valoresPrefijo + valoresResto);
+        // Of the small tables, the rows the period's rows name, as they are now.
+        for (const Insercion::Maestra& m : std::as_const(i.maestras))
+            Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_periodo_%1 SELECT * FROM %2 WHERE \"Código\" IN (SELECT %3 FROM %4)")
+                             .arg(m.alias, m.tabla, m.clave, origen));
         lectura.Termino();
     }
-    const AvanceStaging latido = RepitoPosicion(avance, [&a] { return a->Hechos(); }, total);
-    EscriboPorTramos(db, origen, columnas, columnas, {}, reporte, corrida, latido);
-    a->Fin();
+    const int total = Valor(db, QStringLiteral("SELECT count(*) FROM ") + origen).toInt();
+    if (avance) avance(0, total);
+    EscriboPorTramos(db, origen, columnas, i.finales, i.valores, reporte, corrida, RepitoPosicion(avance, [] { return 0; }, total), avance,
+                     uniones);
+    if (avance) avance(total, total);
 }
 
 // The rows of `tabla` dated on the days of the period in any shape a date
@@ -226,9 +264,8 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
     Escribo(reporte, numeradas, periodo, i,
             QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
-                           " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido") +
-                JoinsLinea(conCV),
-            {}, QStringLiteral("SELECT count(*)") + lineas + donde, periodo, avance, corrida);
+                           " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido"),
+            {}, avance, corrida);
 }
 
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int,
@@ -255,10 +292,6 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     const QString tickets = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
                                            "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk WHERE %1) ")
                                 .arg(filtroTickets);
-    // The progress counts the period's tickets, as many as the rows or a few
-    // more (tickets whose order is left out): counting the rows themselves
-    // would join every ticket to its order once more before the staging.
-    const QString conteo = QStringLiteral("SELECT count(*) FROM modulo.TicketRomana tk WHERE ") + filtroTickets;
     const bool conCV = conChoferVehiculo == 1;
     const QString hora = HoraDeStaging();
 
@@ -266,16 +299,17 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     Comunes(i, desde, hasta, QStringLiteral("tk.Cuenta"), hora);
     Linea(i, conCV);
     i.Columna("Doble04", "IFNULL(tk.PesoFinal, 0) - IFNULL(tk.PesoInicial, 0)");
-    i.Columna("EncabezadoTexto08", "numero_documento(tk.Número)");
-    i.Columna("EncabezadoTexto07", "CASE WHEN fa.Código IS NOT NULL THEN numero_documento(fa.Factura) END");
+    i.Calculada("EncabezadoTexto08", QStringLiteral("numero_documento(%1)"), {QStringLiteral("tk.Número")});
+    i.Calculada("EncabezadoTexto07", QStringLiteral("CASE WHEN %1 IS NOT NULL THEN numero_documento(%2) END"),
+                {QStringLiteral("fa.Código"), QStringLiteral("fa.Factura")});
     i.Valor("CampoTextoEsp30", hora);
     // No ORDER BY: each row is one ticket and its `Cuenta` (unique) is what
     // every dispatch template orders by, so the order the rows go in shows
     // nowhere; sorting a year's wide rows before writing them cost a tenth
     // of the staging.
     Escribo(reporte, tickets, periodo, i,
-            QStringLiteral(" FROM tk") + lineas + JoinsLinea(conCV) + factura + donde,
-            periodo + periodo, conteo, periodo, avance, corrida);
+            QStringLiteral(" FROM tk") + lineas + factura + donde,
+            periodo + periodo, avance, corrida);
 }
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,
@@ -300,13 +334,11 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
                       .arg(CondicionSerie(ambito), Dias(QStringLiteral("Código"), tiquetes, desde, hasta));
         valoresPrefijo = periodo;
     }
-    QString joins = QStringLiteral(" LEFT JOIN main.Proveedores c ON c.Código = r.Proveedor");
+    QString joins;
     if (conTicket)
         joins += QStringLiteral(" LEFT JOIN porDetalle pd ON pd.Clave = d.Código"
                                 " LEFT JOIN porRecepción pg ON d.Código IS NULL AND pg.Clave = r.Código"
-                                " LEFT JOIN modulo.TicketRomana t ON t.Código = IFNULL(pd.Ticket, pg.Ticket)"
-                                " LEFT JOIN main.Productos pr ON t.Producto > 0 AND pr.Código = t.Producto");
-    if (conCV) joins += JoinsChoferVehiculo(QStringLiteral("r.Chofer"), QStringLiteral("r.Vehículo"));
+                                " LEFT JOIN modulo.TicketRomana t ON t.Código = IFNULL(pd.Ticket, pg.Ticket)");
 
     // "+r.Número": the order must not choose the receptions' number index,
     // which walks every reception ever made; the period's dates select far
@@ -315,17 +347,20 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
     Comunes(i, desde, hasta, QStringLiteral("row_number() OVER (ORDER BY +r.Número, r.Código, d.Código)"), HoraDeStaging());
     i.Columna("Fecha", "r.Fecha");
     i.Columna("Lógico", "0");
-    i.Columna("CampoTexto03", "numero_documento(r.Número)");
+    i.Calculada("CampoTexto03", QStringLiteral("numero_documento(%1)"), {QStringLiteral("r.Número")});
+    i.Busca(QStringLiteral("c"), QStringLiteral("main.Proveedores"), QStringLiteral("r.Proveedor"));
     Parte(i, "COD_PROV", !conTicket);
     i.Columna("Doble01", "r.Unidades");
     i.Columna("Doble02", "IFNULL(r.PesoInicial, 0) - IFNULL(r.PesoFinal, 0)");
     i.Columna("Doble05", "r.PesoExt");
     if (conTicket) {
         i.Columna("Doble04", "CASE WHEN t.Código IS NOT NULL THEN abs(IFNULL(t.PesoFinal, 0) - IFNULL(t.PesoInicial, 0)) END");
-        i.Columna("EncabezadoTexto08", "CASE WHEN t.Código IS NOT NULL THEN numero_documento(t.Número) END");
+        i.Calculada("EncabezadoTexto08", QStringLiteral("CASE WHEN %1 IS NOT NULL THEN numero_documento(%2) END"),
+                    {QStringLiteral("t.Código"), QStringLiteral("t.Número")});
+        i.Busca(QStringLiteral("pr"), QStringLiteral("main.Productos"), QStringLiteral("t.Producto"), QStringLiteral("%1 > 0"));
         Producto(i);
     }
-    if (conCV) ChoferVehiculo(i);
+    if (conCV) ChoferVehiculo(i, QStringLiteral("r.Chofer"), QStringLiteral("r.Vehículo"));
     Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
-            periodo, QStringLiteral("SELECT count(*)") + recepciones + donde, periodo, avance, corrida);
+            periodo, avance, corrida);
 }

@@ -387,11 +387,11 @@ private slots:
         std::atomic<int> codigo{-1};
         std::thread escritor;
         for (int k = 0; k < 3; ++k) {
-            // Once the count is read (the staging's first notice with its
-            // total, inside the read) the other connection writes.
+            // Once the read has begun (the staging's first notice, given
+            // while its statement runs) the other connection writes.
             espera.esperando = false;
-            const AvanceStaging avance = [&](int, int total) {
-                if (total <= 0 || escritor.joinable()) return;
+            const AvanceStaging avance = [&](int, int) {
+                if (escritor.joinable()) return;
                 escritor = std::thread([&] {
                     codigo = sqlite3_exec(otra,
                                           "UPDATE TicketRomana SET PesoFinal = PesoFinal + 1000; "

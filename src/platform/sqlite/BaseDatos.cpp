@@ -654,13 +654,26 @@ SentenciaRepetida::SentenciaRepetida(QSqlDatabase db, const QString& sql) : db_(
 
 SentenciaRepetida::~SentenciaRepetida() { sqlite3_finalize(st_); }
 
-void SentenciaRepetida::Correr(const QVariantList& valores) {
+int SentenciaRepetida::Correr(const QVariantList& valores) {
     if (st_)
         if (const int rc = sqlite3_reset(st_); rc != SQLITE_OK)
             LanzarMotor(db_, h_, "Unable to reset statement", QSqlError::StatementError, rc);
     LigoValores(db_, h_, st_, valores);
-    Paso(db_, h_, st_);
+    while (Paso(db_, h_, st_)) {
+    }
     sqlite3_reset(st_);
+    return sqlite3_changes(h_);
+}
+
+QVariant SentenciaRepetida::Primero(const QVariantList& valores) {
+    if (st_)
+        if (const int rc = sqlite3_reset(st_); rc != SQLITE_OK)
+            LanzarMotor(db_, h_, "Unable to reset statement", QSqlError::StatementError, rc);
+    LigoValores(db_, h_, st_, valores);
+    QVariant v;
+    if (Paso(db_, h_, st_)) v = ValorColumna(st_, 0);
+    sqlite3_reset(st_);
+    return v;
 }
 
 QVariant FilaSQL::value(int i) const { return i >= 0 && i < columnas_ ? ValorColumna(st_, i) : QVariant(); }

@@ -59,7 +59,10 @@ public:
     ~SentenciaRepetida();
     SentenciaRepetida(const SentenciaRepetida&) = delete;
     SentenciaRepetida& operator=(const SentenciaRepetida&) = delete;
-    void Correr(const QVariantList& valores);
+    // Runs it to its end; returns the rows it changed.
+    int Correr(const QVariantList& valores);
+    // The first column of its first row (Null without rows).
+    QVariant Primero(const QVariantList& valores);
 
 private:
     QSqlDatabase db_;
