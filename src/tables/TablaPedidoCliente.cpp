@@ -467,18 +467,21 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     QString sql = QStringLiteral(
                       "SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
                       "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\", "
-                      // The line totals of each listed order, by the line table's order index.
-                      // A NULL quantity adds 0, so the sacks total is NULL only for an
-                      // order without lines; a value the totals cannot read adds 0 and is counted.
-                      "(SELECT Sum(CASE WHEN %3 THEN ifnull(Cantidad, 0) ELSE 0 END) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
-                      "(SELECT Sum(CASE WHEN %4 THEN CantidadDecimal END) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantDec, "
-                      "(SELECT Sum(NOT %3) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS SacosSinSumar, "
-                      "(SELECT Sum(NOT %4) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS KilosSinSumar "
+                      // The line totals of each listed order in one pass over its lines, by
+                      // the line table's order index. A NULL quantity adds 0, so the sacks
+                      // total is NULL only for an order without lines (its one joined row has
+                      // no line); a value the totals cannot read adds 0 and is counted. The
+                      // counts are read only for an order with lines; each test is a CASE's
+                      // (it stops at its first answer), the same 0 or 1 as NOT of it.
+                      "Sum(CASE WHEN D.\"Código\" IS NULL THEN NULL WHEN %3 THEN ifnull(D.Cantidad, 0) ELSE 0 END) AS TotalCantidad, "
+                      "Sum(CASE WHEN %4 THEN D.CantidadDecimal END) AS TotalCantDec, "
+                      "Sum(CASE WHEN %3 THEN 0 ELSE 1 END) AS SacosSinSumar, Sum(CASE WHEN %4 THEN 0 ELSE 1 END) AS KilosSinSumar "
                       "FROM %1.PedidoCliente P "
                       "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
+                      "LEFT JOIN %1.PedidoClienteDetalle D ON D.Pedido = P.\"Código\" "
                       "WHERE ")
-                      .arg(kEsquemaModulo, kEsquemaPrincipal, TablaPedidoClienteDetalle::SacosSumables(QStringLiteral("Cantidad")),
-                           TablaPedidoClienteDetalle::KilosSumables(QStringLiteral("CantidadDecimal"))) +
+                      .arg(kEsquemaModulo, kEsquemaPrincipal, TablaPedidoClienteDetalle::SacosSumables(QStringLiteral("D.Cantidad")),
+                           TablaPedidoClienteDetalle::KilosSumables(QStringLiteral("D.CantidadDecimal"))) +
                   f.condicion;
     QVariantList valores;
     sql += CodigosDeDias(QStringLiteral("P"), f.desde, f.hasta, valores);
@@ -493,7 +496,9 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     // "+P.Local": the series is no index key here. The partial index on
     // (Local, Número) of active orders would otherwise be walked over every
     // active order of the series instead of the date index over the range.
-    sql += QStringLiteral(" AND +P.Local = ? ORDER BY P.\"Código\" DESC");
+    // One row per order (its code is the table's key; the client is found by
+    // its key).
+    sql += QStringLiteral(" AND +P.Local = ? GROUP BY P.\"Código\" ORDER BY P.\"Código\" DESC");
     valores << (f.local ? 1 : 0);
     enum { cCodigo, cFecha, cNumero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuia, cHallado, cCodCli, cNombreRif, cRif,
            cDireccion, cSacos, cKilos, cSacosSinSumar, cKilosSinSumar };
