@@ -167,15 +167,19 @@ private slots:
 
         // A read with a wait takes what arrives during it, and waits the
         // whole time by its clock: "dos" is sent only once the read has
-        // taken "uno". The clock stands still while characters come and
-        // moves 300 ms at every look that finds nothing: the read goes on
-        // looking at the silent line until its clock shows the 500 ms, and
-        // ends there.
+        // taken "uno", and has reached the program's end of the line before
+        // the read looks again. The clock stands still while characters
+        // come and moves 300 ms at every look that finds nothing: the read
+        // goes on looking at the silent line until its clock shows the
+        // 500 ms, and ends there.
         QList<bool> miradas;
         QByteArray leido;
+        bool llego = true;
         {
             RelojDePrueba reloj;
-            p.trasLaPrimeraLlegada = [&otro] { otro.Escribir("dos"); };
+            p.trasLaPrimeraLlegada = [&otro, &testigo, &llego] {
+                llego = otro.Escribir("dos") && testigo.Esperar(3);
+            };
             p.trasMirar = [&](bool trajo) {
                 miradas << trajo;
                 if (!trajo) reloj.us += 300000;
@@ -185,6 +189,7 @@ private slots:
             p.trasMirar = nullptr;
         }
         QVERIFY(!p.trasLaPrimeraLlegada);
+        QVERIFY(llego);
         QCOMPARE(leido, QByteArray("unodos"));
         QCOMPARE(miradas.count(false), 2);
         QVERIFY(!miradas.last());
@@ -224,19 +229,23 @@ private slots:
         ExtremoCrudo otro(par.Simulador());
         QVERIFY(otro.Abierto());
         // Stalls once, after writing from the scale's end: the characters
-        // arrive while the program is held. The read's look came before
-        // they were sent, its end after the stall; the next read looks
-        // after the stall and brings them.
+        // arrive while the program is held (the stall lasts until they have
+        // reached the program's end of the line, and 300 ms more). The
+        // read's look came before they were sent, its end after the stall;
+        // the next read looks after the stall and brings them.
+        const Testigo testigo(par.Programa());
         PuertoAtascado p({0, 300, 0, 0});
         qint64 enviadoUs = -1;
-        p.alAtascarse = [&otro, &enviadoUs] {
+        bool llego = false;
+        p.alAtascarse = [&otro, &enviadoUs, &testigo, &llego] {
             enviadoUs = RelojMonotonoUs();
-            otro.Escribir("kg 001500 kg");
+            llego = otro.Escribir("kg 001500 kg") && testigo.Esperar(12);
         };
         p.Abrir();
         const qint64 desde = RelojMonotonoUs();
         QCOMPARE(p.Leer(), QByteArray());
         QVERIFY(p.Atascado());
+        QVERIFY(llego);
         const qint64 antes = p.AntesUltimaLecturaUs();
         const QString momentos = QStringLiteral("%1 %2 %3 %4")
                                      .arg(antes)

@@ -513,7 +513,10 @@ private slots:
         REQUIERE_SOCAT();
         RomanaSimulada romana(1, QStringLiteral("12345"));
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
-        PuertoSerie puerto;
+        // On a clock that moves only as the reading looks at the line and
+        // finds nothing: a stall of the machine is no pause of the scale.
+        RelojDePrueba reloj;
+        PuertoDemorado puerto({}, &reloj);
         QString paso;
         InformeLectura informe;
         QCOMPARE(LeoRomanaMetodo1(puerto, Configuracion(QStringLiteral("1")), paso, {}, &informe).Texto(),
@@ -532,7 +535,8 @@ private slots:
         REQUIERE_SOCAT();
         RomanaSimulada romana(3, QStringLiteral("012345"));
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
-        PuertoSerie puerto;
+        RelojDePrueba reloj;
+        PuertoDemorado puerto({}, &reloj);
         QString paso;
         int pasadas = 0;
         const TramaLeida t = LeoRomanaMetodo3(puerto, Configuracion(QStringLiteral("3")), paso, [&] { ++pasadas; return true; });
@@ -545,12 +549,15 @@ private slots:
     }
 
     // A silent line: the reading waits out its bound, by the clock, and the
-    // refusal says that nothing came.
+    // refusal says that nothing came. The clock is the test's: it moves by
+    // a read's whole wait at every look, so the bound comes after as many
+    // reads however busy the machine.
     void silencio() {
         REQUIERE_SOCAT();
         RomanaSimulada par(0);
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
-        PuertoSerie puerto;
+        RelojDePrueba reloj;
+        PuertoDemorado puerto({}, &reloj);
         QString paso;
         int pasadas = 0;
         InformeLectura informe;
@@ -662,8 +669,11 @@ private slots:
         ExtremoCrudo romana(par.Simulador());
         QVERIFY(romana.Abierto());
         // The scale replies once, when the reading's first read comes: the
-        // request has gone out and the reading waits for its reply.
-        PuertoDemorado puerto;
+        // request has gone out and the reading waits for its reply. The
+        // reading runs on the test's clock, which moves only as it looks at
+        // the line: it asks as many times however busy the machine.
+        RelojDePrueba reloj;
+        PuertoDemorado puerto({}, &reloj);
         bool respondida = false;
         puerto.alLeer = [&] {
             if (respondida) return;

@@ -116,6 +116,11 @@ private slots:
         QVERIFY(!Sesion.PuedePesarManual);
         RomanaSimulada romana(1, QStringLiteral("10480"));
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
+        // Every scale dialog reads through this port, on a clock that moves
+        // only as the reading looks at the line and finds nothing: a stall
+        // of the machine is no pause of the scale.
+        RelojDePrueba relojLectura;
+        PuertoDemorado puerto({}, &relojLectura);
 
         const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA LA ESPERANZA")});
         const int maiz = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .codProd = QStringLiteral("EG01")});
@@ -154,6 +159,7 @@ private slots:
                 return a.result();
             });
             mano.Cuando<frmTomaPesoRomana>([&](frmTomaPesoRomana& r) {
+                r.PuertoLectura = &puerto;
                 Clic(r.Command1);  // read the scale
                 Clic(r.Aceptar);
                 return r.result();
@@ -198,6 +204,7 @@ private slots:
                 return w.result();
             });
             mano.Cuando<frmTomaPesoRomana>([&](frmTomaPesoRomana& r) {
+                r.PuertoLectura = &puerto;
                 Clic(r.Command1);
                 Clic(r.Aceptar);
                 return r.result();
@@ -229,6 +236,7 @@ private slots:
                 return w.result();
             });
             mano.Cuando<frmTomaPesoRomana>([&](frmTomaPesoRomana& r) {
+                r.PuertoLectura = &puerto;
                 Clic(r.Command1);
                 Clic(r.Aceptar);
                 return r.result();

@@ -401,14 +401,20 @@ private slots:
         RomanaSimulada romana(metodo, peso);
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
         FijoRomana(QString::number(metodo));
+        // The reading runs on a clock that moves only as it looks at the
+        // line and finds nothing: a stall of the machine is no pause of the
+        // scale. The clock and the port outlive the dialog.
+        RelojDePrueba reloj;
+        PuertoDemorado puerto({}, &reloj);
         auto d = Dialogo(5);
+        d->PuertoLectura = &puerto;
         d->Peso->setText(QStringLiteral("viejo"));
         // The reading asked for from the keyboard: Space on its button.
         d->Command1->setFocus();
         QTest::keyClick(d->Command1, Qt::Key_Space);
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QVERIFY2(QRegularExpression(patron).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
-        QVERIFY(!d->Comm1.Abierto());
+        QVERIFY(!puerto.Abierto());
         // What the reading wrote last may still be on its way: whole requests.
         const QByteArray llego = romana.Recibido(2 * recibido.size(), recibido.right(1));
         if (recibido.isEmpty()) QCOMPARE(llego, recibido);
@@ -458,12 +464,16 @@ private slots:
         // The frames are given through the port the dialog reads, by the
         // reading's own moments: the first chunk at the first read, each
         // next one once the reading has looked at the line for 1,1 s since
-        // the read that brought the previous chunk, so that the verdict does
-        // not hang on a thread's timing. Each chunk has reached the
+        // the read that brought the previous chunk. The reading runs on a
+        // clock the test drives: it stands still while a chunk comes and
+        // moves by a read's whole wait at every look that finds nothing, so
+        // a stall of the machine is no pause of the scale and the same
+        // chunks always give the same verdict. Each chunk has reached the
         // program's end of the line before the read it is sent at looks, so
-        // that read brings it. The port outlives the dialog.
+        // that read brings it. The clock and the port outlive the dialog.
         bool llego = true;
-        PuertoDemorado puerto;
+        RelojDePrueba reloj;
+        PuertoDemorado puerto({}, &reloj);
         auto d = Dialogo(3);
         d->PuertoLectura = &puerto;
         const QList<QByteArray> partes = tramas.split('|');
@@ -576,10 +586,15 @@ private slots:
         // A new dialog opens the same port and reads.
         QVERIFY2(par.Arrancar(1, QStringLiteral("4200")), qPrintable(par.Error()));
         msg.Limpiar();
+        // Read on a clock that moves only as the reading looks at the line.
+        RelojDePrueba reloj;
+        PuertoDemorado puerto({}, &reloj);
         auto d = Dialogo(1);
+        d->PuertoLectura = &puerto;
         d->Command1->click();
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(d->Peso->text(), QStringLiteral("4200"));
+        QVERIFY(!puerto.Abierto());
     }
 
     // While a reading waits on a silent scale the window paints, Aceptar and
@@ -602,7 +617,13 @@ private slots:
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         FijoRomana(QString::number(metodo));
         Sesion.PuedePesarManual = true;
+        // The reading runs on a clock that moves only as it looks at the
+        // line: its bound comes after as many reads however slowly the
+        // window paints, so the clerk always acts inside it.
+        RelojDePrueba reloj;
+        PuertoDemorado puerto({}, &reloj);
         auto d = Dialogo(1);
+        d->PuertoLectura = &puerto;
         d->Peso->setText(QStringLiteral("777"));
         CuentaPintadas pintadas(d->Peso, [&d] { return d->Leyendo(); });
         bool probado = false;
@@ -614,12 +635,12 @@ private slots:
         turno.setInterval(0);
         connect(&turno, &QTimer::timeout, d.get(), [&] {
             if (!d->Leyendo() || probado) return;
-            if (pintadas.cuenta == 0 || d->Comm1.LecturasHechas() < 3) {
+            if (pintadas.cuenta == 0 || puerto.LecturasHechas() < 3) {
                 d->Peso->update();
                 return;
             }
             probado = true;
-            lecturasAlDetener = d->Comm1.LecturasHechas();
+            lecturasAlDetener = puerto.LecturasHechas();
             d->Aceptar->click();
             d->Command1->click();
             QTest::keyClicks(d->Peso, QStringLiteral("5"));
@@ -635,7 +656,7 @@ private slots:
         QVERIFY2(pintadas.cuenta > 0, "the window did not paint during the reading");
         // The stop ended the reading at its next turn, by the reading's own
         // count: not one read of the port after it, however busy the machine.
-        QCOMPARE(d->Comm1.LecturasHechas(), lecturasAlDetener);
+        QCOMPARE(puerto.LecturasHechas(), lecturasAlDetener);
         QVERIFY(!d->Leyendo());
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(d->Peso->text(), QStringLiteral("777"));
@@ -643,7 +664,7 @@ private slots:
         QVERIFY(d->isVisible());
         QVERIFY(!d->Listo);
         QCOMPARE(d->ElPeso, 0.0);
-        QVERIFY(!d->Comm1.Abierto());
+        QVERIFY(!puerto.Abierto());
         // The dialog works as before: a new reading, or Salir to close it.
         QVERIFY2(par.Arrancar(metodo, QStringLiteral("4200")), qPrintable(par.Error()));
         d->Command1->click();
