@@ -274,21 +274,24 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // `Cuenta` is the ticket's ordinal among all the tickets of the period,
     // those whose line is not listed too.
     const QVariantList periodo = DiasPeriodo(desde, hasta);
-    const QString tiquetes = QStringLiteral("modulo.TicketRomana"), pedidos = QStringLiteral("modulo.PedidoCliente"),
-                  ventas = QStringLiteral("main.Ventas");
+    const QString tiquetes = QStringLiteral("modulo.TicketRomana");
     // CROSS JOIN keeps the period's tickets outermost: each finds its line
     // and order by key (left to itself SQLite walks every order of the series).
     const QString lineas = QStringLiteral(" CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle"
                                           " CROSS JOIN modulo.PedidoCliente p ON p.Código = d.Pedido");
     const QString filtroTickets = QStringLiteral("tk.Anulado = 0 AND tk.Pedido > 0 AND %1%2")
                                       .arg(Dias(QStringLiteral("tk.Código"), tiquetes, desde, hasta), CondicionSerie(ambito, QStringLiteral("tk.Local")));
-    const QString donde = QStringLiteral(" WHERE %1%2 AND %3")
-                              .arg(CondicionPedidos(1), CondicionSerie(ambito, QStringLiteral("p.Local")),
-                                   Dias(QStringLiteral("p.Código"), pedidos, desde, hasta));
+    // The line's order and its invoice, each reached by its key, are tested
+    // on their own day: no list of the period's orders or invoices is built.
     // The invoice of the line, among the invoices of the period in the series.
+    QVariantList valoresResto;
     const QString factura = QStringLiteral(" LEFT JOIN main.Ventas fa ON d.CódigoVenta > 0 AND fa.Código = d.CódigoVenta"
                                            " AND %1%2")
-                                .arg(Dias(QStringLiteral("fa.Código"), ventas, desde, hasta), CondicionSerie(ambito, QStringLiteral("fa.Local")));
+                                .arg(CondicionDiaFila(QStringLiteral("fa.Fecha"), desde, hasta, valoresResto),
+                                     CondicionSerie(ambito, QStringLiteral("fa.Local")));
+    const QString donde = QStringLiteral(" WHERE %1%2 AND %3")
+                              .arg(CondicionPedidos(1), CondicionSerie(ambito, QStringLiteral("p.Local")),
+                                   CondicionDiaFila(QStringLiteral("p.Fecha"), desde, hasta, valoresResto));
     const QString tickets = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
                                            "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk WHERE %1) ")
                                 .arg(filtroTickets);
@@ -309,7 +312,7 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // of the staging.
     Escribo(reporte, tickets, periodo, i,
             QStringLiteral(" FROM tk") + lineas + factura + donde,
-            periodo + periodo, avance, corrida);
+            valoresResto, avance, corrida);
 }
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,

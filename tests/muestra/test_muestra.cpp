@@ -42,7 +42,12 @@ QSqlDatabase M() { return Conexion(BD::Modulo); }
 // the case, on the sample's scale settings, read and accepted. -1 when the
 // dialog accepted none.
 double LeoRomana(int caso, double anterior = 0, double pedido = 0) {
+    // Read through a port on a clock that moves only as the reading looks at
+    // the line and finds nothing: a stall of the machine is no pause of the scale.
+    RelojDePrueba relojLectura;
+    PuertoDemorado puerto({}, &relojLectura);
     frmTomaPesoRomana r;
+    r.PuertoLectura = &puerto;
     r.ElCaso = caso;
     r.PesoAnterior = anterior;
     r.PesoPedido = pedido;
