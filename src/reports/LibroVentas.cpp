@@ -13,6 +13,7 @@
 #include "platform/controles/Mensajes.h"
 #include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"
+#include "core/Procedimientos.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -177,16 +178,28 @@ LecturaLibro LeoLibroEnHilo(const QString& ruta, const QDate& desde, const QDate
                     PongoEsperaPrograma(ManejadorSQLite(db));
                     const auto espera = parada.Espera();
                     PreparoConexion(db);
+                    // The saved query's rows go as they are into a temporary
+                    // table of this connection (its columns without a type, so
+                    // no value is changed on the way) inside the read; they
+                    // are sorted and read from there after it.
+                    const QString copia = QStringLiteral("temp.hv_libro_filas");
+                    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + copia);
+                    QStringList columnas;
+                    for (const QSqlRecord& c : Filas(db, QStringLiteral("PRAGMA table_info(\"Parte LibroVenta Todo KALDREMO\")")))
+                        columnas << Nombre(c.value(QStringLiteral("name")).toString());
+                    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_libro_filas (%1)").arg(columnas.join(QStringLiteral(", "))));
                     TramoLectura lectura(db);
                     if (!TablaConfiguracion::EsPeriodo(db, desde, hasta)) {
                         cambiado = true;
                     } else {
-                        leida.filas = Filas(db, QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
-                                                               "ORDER BY ifnull(%1, Fecha), Fecha, Documento")
-                                                    .arg(DiaSQL(QStringLiteral("Fecha"))));
+                        Ejecutar(db, QStringLiteral("INSERT INTO %1 SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0").arg(copia));
                         leida.sinFecha = SinFecha(db);
                     }
                     lectura.Termino();
+                    if (!cambiado)
+                        leida.filas = Filas(db, QStringLiteral("SELECT * FROM %1 ORDER BY ifnull(%2, Fecha), Fecha, Documento")
+                                                    .arg(copia, DiaSQL(QStringLiteral("Fecha"))));
+                    Ejecutar(db, QStringLiteral("DROP TABLE ") + copia);
                 } catch (const ErrorBD& e) {
                     falla = std::make_unique<ErrorBD>(e);
                 } catch (const std::exception& e) {
