@@ -309,46 +309,6 @@ void FuncionesStaging(QSqlDatabase db) {
     sqlite3_create_function_v2(h, "numero_documento", 2, banderas, nullptr, FuncionNumeroDocumento, nullptr, nullptr, nullptr);
 }
 
-struct AvanceFilas::Estado {
-    int total = 0;
-    int hechos = 0;
-    AvanceStaging avance;
-};
-
-namespace {
-void FuncionAvanceFila(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    auto* e = static_cast<AvanceFilas::Estado*>(sqlite3_user_data(ctx));
-    // A stop asked ends the staging's statement at its next row.
-    if (e && e->avance && e->hechos % kLoteAvance == 0 && ParadaFunciones::Pedida()) {
-        sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
-        return;
-    }
-    if (e && e->avance && ++e->hechos % kLoteAvance == 0 && e->hechos < e->total) e->avance(e->hechos, e->total);
-    sqlite3_result_value(ctx, argv[0]);
-}
-}  // namespace
-
-AvanceFilas::AvanceFilas(QSqlDatabase db, int total, const AvanceStaging& avance)
-    : db_(db), estado_(std::make_unique<Estado>(Estado{total, 0, avance})) {
-    sqlite3* h = ManejadorSQLite(db_);
-    if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
-    // Not deterministic: called once for every row, never factored out.
-    sqlite3_create_function_v2(h, "avance_fila", 1, SQLITE_UTF8, estado_.get(), FuncionAvanceFila, nullptr, nullptr, nullptr);
-    if (avance) avance(0, total);
-}
-
-AvanceFilas::~AvanceFilas() {
-    // The function stays known on the connection, counting for no one.
-    if (sqlite3* h = ManejadorSQLite(db_))
-        sqlite3_create_function_v2(h, "avance_fila", 1, SQLITE_UTF8, nullptr, FuncionAvanceFila, nullptr, nullptr, nullptr);
-}
-
-int AvanceFilas::Hechos() const { return estado_->hechos; }
-
-void AvanceFilas::Fin() {
-    if (estado_->avance) estado_->avance(estado_->total, estado_->total);
-}
-
 namespace {
 // The schema of a staging table's name ("main" when it names none).
 QString EsquemaDe(const QString& tabla) {

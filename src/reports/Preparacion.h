@@ -81,27 +81,6 @@ void ResultadoTextoGuardado(sqlite3_context* ctx, sqlite3_value* v);
 // asked, ends the statement as interrupted and returns true.
 bool ParadaEnFuncion(sqlite3_context* ctx, qint64 bytes);
 
-// While it lives, the SQL function avance_fila(x) returns x unchanged and
-// counts the rows it is called for, telling `avance` at every batch of rows
-// (never the total: the caller tells the end). It says (0, total) when built.
-class AvanceFilas {
-public:
-    AvanceFilas(QSqlDatabase db, int total, const AvanceStaging& avance);
-    ~AvanceFilas();
-    AvanceFilas(const AvanceFilas&) = delete;
-    AvanceFilas& operator=(const AvanceFilas&) = delete;
-    // Tells (total, total).
-    void Fin();
-    // The rows counted so far.
-    int Hechos() const;
-
-    struct Estado;
-
-private:
-    QSqlDatabase db_;
-    std::unique_ptr<Estado> estado_;
-};
-
 // While it lives, SQLite tells `avance` (0, 0) while it works on a statement
 // of the connection (the rows are being built and their count is not known
 // yet): at its first steps and then every tenth of a second, so a long
