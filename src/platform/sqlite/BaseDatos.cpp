@@ -354,6 +354,12 @@ void PreparoConexion(QSqlDatabase& db) {
     // file and that program chose it); any other file is written with a
     // rollback journal that is deleted at the commit, so that a transaction
     // over two files commits both or neither.
+    // The files are read through a mapping of them (up to SQLite's bound),
+    // files attached later included: a year's rows joined by key read their
+    // pages where they lie, without a copy and a call to the system each, so
+    // a report's read, and the time it keeps other stations from writing, is
+    // shorter.
+    sqlite3_exec(h, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
     if (ModoDiario(db) != QLatin1String("wal")) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
