@@ -204,14 +204,18 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
         // moves (a busy bar) every tenth of a second, so the window keeps
         // painting.
         AvanceSQLite s(db, avance);
-        Ejecutar(db,
-                 QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
-                     .arg(prefijo, origen, leidas.join(QStringLiteral(", ")), seleccion.join(QStringLiteral(", ")), resto),
-                 valoresPrefijo + valoresResto);
-        // Of the small tables, the rows the period's rows name, as they are now.
-        for (const Insercion::Maestra& m : std::as_const(i.maestras))
-            Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_periodo_%1 SELECT * FROM %2 WHERE \"Código\" IN (SELECT %3 FROM %4)")
-                             .arg(m.alias, m.tabla, m.clave, origen));
+        const int leidasN = Ejecutar(db,
+                                     QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
+                                         .arg(prefijo, origen, leidas.join(QStringLiteral(", ")), seleccion.join(QStringLiteral(", ")), resto),
+                                     valoresPrefijo + valoresResto);
+        // Of the small tables, the rows the period's rows name, as they are
+        // now: the whole table when it has no more rows than the period (a
+        // copy of it is cheaper than gathering the keys of a year's rows).
+        for (const Insercion::Maestra& m : std::as_const(i.maestras)) {
+            const bool entera = Valor(db, QStringLiteral("SELECT count(*) FROM ") + m.tabla).toLongLong() <= leidasN;
+            Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_periodo_%1 SELECT * FROM %2").arg(m.alias, m.tabla) +
+                             (entera ? QString() : QStringLiteral(" WHERE \"Código\" IN (SELECT %1 FROM %2)").arg(m.clave, origen)));
+        }
         lectura.Termino();
     }
     const int total = Valor(db, QStringLiteral("SELECT count(*) FROM ") + origen).toInt();
