@@ -448,8 +448,18 @@ int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& 
     const QString tabla = QStringLiteral("modulo.UsosMúltiples");
     const QString t = TablaCalificada(tabla), e = TablaUsosMultiples::kColumnaEtiqueta, k = kColumnaCorrida;
     const QString propias = QStringLiteral("%1 = ? AND %2 = ?").arg(e, k);
-    // Rows this same run staged before under the tag go first.
-    BorroPorTramos(db, t, propias, {etiqueta, corrida}, latido);
+    // When the rows the run replaces are all the table holds they go first,
+    // at once, as a staging always removed them before writing its own:
+    // VacioStaging frees the table's pages without reading a row, where
+    // deleting a year's rows one by one cost a third of the staging. Else
+    // the rows this same run staged before under the tag go first, and
+    // those of the runs it replaces once its own are written.
+    bool vacia = false;
+    EnTramo(db, [&] {
+        vacia = VacioStaging(db, tabla, etiqueta, corrida, latido);
+        return 0;
+    });
+    if (!vacia) BorroPorTramos(db, t, propias, {etiqueta, corrida}, latido);
     const int total = Valor(db, QStringLiteral("SELECT count(*) FROM ") + origen).toInt();
     const QString copia = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 f%5 WHERE f.rowid > ? ORDER BY f.rowid LIMIT ?")
                               .arg(t, columnas.join(QStringLiteral(", ")), expresiones.join(QStringLiteral(", ")), origen, uniones);
@@ -486,10 +496,13 @@ int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& 
         }
         throw;
     }
-    // The rows the run replaces, but its own new ones.
+    if (vacia) return hechos;
+    // The rows the run replaces, but its own new ones. The bar, at its end
+    // already, is told so again while they go: the last step reads past the
+    // run's own rows.
     const RemplazoCorrida r = FilasRemplazadas(db, tabla, etiqueta, corrida);
-    // Each of its steps is short: the bar, at its end already, is not told again.
-    BorroPorTramos(db, t, QStringLiteral("(%1) AND %2 IS NOT ?").arg(r.condicion, k), r.valores + QVariantList{corrida}, {});
+    const AvanceStaging lleno = !avance ? AvanceStaging() : [&avance, hechos](int, int) { avance(hechos, hechos); };
+    BorroPorTramos(db, t, QStringLiteral("(%1) AND %2 IS NOT ?").arg(r.condicion, k), r.valores + QVariantList{corrida}, lleno);
     return hechos;
 }
 

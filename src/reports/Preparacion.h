@@ -157,10 +157,11 @@ inline constexpr int kFilasPorTramo = 2000;
 // Writes into modulo.UsosMúltiples the rows of run `corrida` built in the
 // temporary table `origen`, in its rowid order: `columnas` of UsosMúltiples
 // from the expressions `expresiones` over `origen` (with `valores` bound).
-// First the rows the run replaces go (FilasRemplazadas; all of the table
-// at once when they are all it holds, VacioStaging), then the new rows are
-// copied, each step in a write transaction of the module file alone of at
-// most kFilasPorTramo rows. The rows of a run are read by its key alone,
+// When the rows the run replaces are all the table holds they go first, at
+// once (VacioStaging); then the new rows are copied, each step in a write
+// transaction of the module file alone of at most kFilasPorTramo rows; in a
+// table other reports share, the rows the run replaces (FilasRemplazadas)
+// go after, in steps of as many. The rows of a run are read by its key alone,
 // so a run partly written is seen by no other run, and a run whose process
 // ends midway leaves rows that the next staging of its tag removes.
 // `latido` as in BorroStaging; `avance`, when given, is told (hechos, total)

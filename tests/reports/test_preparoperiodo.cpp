@@ -477,11 +477,21 @@ private slots:
         QCOMPARE(Preparadas(QStringLiteral("repmodpedidodiarios.rpt")).size(), 1);
     }
 
-    // A staging that fails part-way leaves the rows of the run before it.
-    void fallaDejaLaCorridaAnterior() {
+    // A staging that fails while writing leaves none of its own rows, and
+    // the next run stages them all. The rows of the run before stay when
+    // other reports' rows share the table (they go once the new ones are
+    // written); when they are all the table holds they went first, at once.
+    void fallaEscribiendo_data() {
+        QTest::addColumn<bool>("compartida");
+        QTest::newRow("con filas de otro reporte") << true;
+        QTest::newRow("solo las del reporte") << false;
+    }
+    void fallaEscribiendo() {
+        QFETCH(bool, compartida);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         AgregarPedido({.fecha = QDate(2024, 3, 3), .lineas = {Granel(0, 100), Granel(0, 200)}});
+        if (compartida) PreparoPedidosPeriodo(kDesde, kHasta, false, QStringLiteral("repmodpedidodiarios.rpt"), 0, 0, 1);
         Pedidos();
         QCOMPARE(Preparadas(kPedidos).size(), 2);
         AgregarPedido({.fecha = QDate(2024, 3, 4)});
@@ -490,8 +500,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, Pedidos());
         QuitarFalla(Sesion.RutaBDModulo, falla);
         const auto f = Preparadas(kPedidos);
-        QCOMPARE(f.size(), 2);
-        QCOMPARE(Doble(f[1], "Doble02"), 200.0);
+        if (compartida) {
+            QCOMPARE(f.size(), 2);
+            QCOMPARE(Doble(f[1], "Doble02"), 200.0);
+            QCOMPARE(Preparadas(QStringLiteral("repmodpedidodiarios.rpt")).size(), 2);
+        } else {
+            QCOMPARE(f.size(), 0);
+        }
+        Pedidos();
+        QCOMPARE(Preparadas(kPedidos).size(), 3);
     }
 
     // A new run replaces the run before's rows of its report, and only them,

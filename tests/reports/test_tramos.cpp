@@ -175,14 +175,20 @@ private slots:
     // A staging writes its rows in write transactions of at most
     // kFilasPorTramo rows, committing between them, and another station
     // writing the module file meanwhile never fails; the rows are all there.
+    // The rows of the run before go in steps too when other reports' rows
+    // share the table, and at once, before the new ones, when they are all
+    // it holds.
     void stagingEnTramos_data() {
         QTest::addColumn<int>("cual");
-        QTest::newRow("pedidos del período") << 0;
-        QTest::newRow("resumen de cuentas por cobrar") << 1;
-        QTest::newRow("detalle de cuentas por cobrar") << 2;
+        QTest::addColumn<bool>("compartida");
+        QTest::newRow("pedidos del período") << 0 << false;
+        QTest::newRow("pedidos del período, con filas de otro reporte") << 0 << true;
+        QTest::newRow("resumen de cuentas por cobrar") << 1 << false;
+        QTest::newRow("detalle de cuentas por cobrar") << 2 << false;
     }
     void stagingEnTramos() {
         QFETCH(int, cual);
+        QFETCH(bool, compartida);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         QString etiqueta;
@@ -202,6 +208,7 @@ private slots:
             else if (cual == 1) PreparoCxCResumen(kResumen, false, 2);
             else PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10));
         };
+        if (compartida) Ejecutar(Conexion(BD::Modulo), QStringLiteral("INSERT INTO UsosMúltiples (EncabezadoTexto11) VALUES ('otro.rpt')"));
         // A first run, so the second replaces its rows too.
         corro();
         EstacionEscribiendo otra(Sesion.RutaBDModulo);
@@ -209,9 +216,10 @@ private slots:
             RenglonesPorTransaccion r(ConexionConjunta());
             corro();
             QVERIFY2(r.maximo <= kFilasPorTramo, qPrintable(QString::number(r.maximo)));
-            // The new rows and the removal of the run before's, in several steps.
-            QVERIFY(r.transacciones >= 4);
-            QVERIFY(r.total >= 2 * kFilas);
+            // The new rows, and in a shared table the removal of the run
+            // before's, in several steps.
+            QVERIFY(r.transacciones >= (compartida ? 4 : 3));
+            QVERIFY(r.total >= (compartida ? 2 : 1) * kFilas);
         }
         otra.Termino();
         QCOMPARE(otra.fallas.load(), 0);
