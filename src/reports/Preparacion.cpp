@@ -522,7 +522,7 @@ int FuncionAvanceSQLite(void* datos) {
     auto* e = static_cast<AvanceSQLite::Estado*>(datos);
     // A stop asked ends the statement as interrupted.
     if (ParadaFunciones::Pedida()) return 1;
-    if (e->primera || e->reloj.elapsed() >= 100) {
+    if (e->primera || e->reloj.elapsed() >= kMilisegundosLatido) {
         e->primera = false;
         e->reloj.restart();
         e->avance(0, 0);

@@ -201,7 +201,7 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     {
         TramoLectura lectura(db, {QStringLiteral("main"), QStringLiteral("modulo")});
         // While the statement gathers and sorts the period's rows the bar
-        // moves (a busy bar) every tenth of a second, so the window keeps
+        // moves (a busy bar) every kMilisegundosLatido, so the window keeps
         // painting.
         AvanceSQLite s(db, avance);
         const int leidasN = Ejecutar(db,

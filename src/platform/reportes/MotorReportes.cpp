@@ -111,14 +111,14 @@ private:
 };
 
 // Tells the reading's progress while SQLite works before its first row (a
-// sort, a saved query's joins), every tenth of a second.
+// sort, a saved query's joins), every kMilisegundosLatido.
 struct AvanceSQL {
     const AvanceReporte& avance;
     QElapsedTimer reloj;
 };
 int AvanceLectura(void* datos) {
     auto* a = static_cast<AvanceSQL*>(datos);
-    if (a->reloj.elapsed() >= 100) {
+    if (a->reloj.elapsed() >= kMilisegundosLatido) {
         a->reloj.restart();
         a->avance(FaseReporte::Lectura, 0, 0);
     }
@@ -304,7 +304,7 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
     QElapsedTimer reloj;
     reloj.start();
     auto latido = [&] {
-        if (avance && reloj.elapsed() >= 100) {
+        if (avance && reloj.elapsed() >= kMilisegundosLatido) {
             reloj.restart();
             avance(FaseReporte::Lectura, n, 0);
         }

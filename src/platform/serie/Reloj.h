@@ -6,6 +6,10 @@
 
 QDateTime Ahora();
 QDate Hoy();
+// How often long work tells the window again where it stands, in ms: the
+// window paints at each telling, so it never stands still much longer.
+inline constexpr int kMilisegundosLatido = 50;
+
 // Sets a fixed or computed clock for tests; an empty function restores the real one.
 void FijarReloj(std::function<QDateTime()> reloj);
 
