@@ -83,8 +83,9 @@ bool ParadaEnFuncion(sqlite3_context* ctx, qint64 bytes);
 
 // While it lives, SQLite tells `avance` (0, 0) while it works on a statement
 // of the connection (the rows are being built and their count is not known
-// yet): at its first steps and then every kMilisegundosLatido (platform/serie/Reloj.h), so a long
-// INSERT ... SELECT keeps the dialog's bar moving.
+// yet): at its first steps and then every kMilisegundosLatido
+// (platform/serie/Reloj.h), so a long INSERT ... SELECT keeps the dialog's
+// bar moving.
 class AvanceSQLite {
 public:
     AvanceSQLite(QSqlDatabase db, const AvanceStaging& avance);
@@ -106,7 +107,7 @@ private:
 // elsewhere, so SQLite does not overwrite them with zeros as it does for
 // deleted records (half the time of a year's rows). Without `hastaFila`,
 // when they are all the table holds they go in one statement (VacioStaging).
-// `latido` is called (0, 0) every kMilisegundosLatido (platform/serie/Reloj.h) while they go
+// `latido` is called (0, 0) every kMilisegundosLatido while they go
 // (AvanceSQLite).
 void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila = std::nullopt);

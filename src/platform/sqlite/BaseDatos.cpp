@@ -350,16 +350,16 @@ void PreparoConexion(QSqlDatabase& db) {
     // The program's replace(), SQLite's own that a stop reaches inside a long text.
     sqlite3_create_function_v2(h, "replace", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FuncionesSQL::Reemplazo, nullptr, nullptr,
                                nullptr);
-    // A file another program keeps in WAL stays so (its mode is stored in the
-    // file and that program chose it); any other file is written with a
-    // rollback journal that is deleted at the commit, so that a transaction
-    // over two files commits both or neither.
     // The files are read through a mapping of them (up to SQLite's bound),
     // files attached later included: a year's rows joined by key read their
     // pages where they lie, without a copy and a call to the system each, so
     // a report's read, and the time it keeps other stations from writing, is
     // shorter.
     sqlite3_exec(h, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
+    // A file another program keeps in WAL stays so (its mode is stored in the
+    // file and that program chose it); any other file is written with a
+    // rollback journal that is deleted at the commit, so that a transaction
+    // over two files commits both or neither.
     if (ModoDiario(db) != QLatin1String("wal")) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
