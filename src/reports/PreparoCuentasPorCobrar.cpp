@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <functional>
 #include <optional>
 
@@ -357,16 +358,27 @@ QString DocumentosALaFecha(bool todas, int ambito, bool unCliente, const QDate& 
 // An amount as the staged row holds it: Null when it cannot be known.
 const QString kDobleSabido = QStringLiteral("CASE WHEN %1 IS NOT NULL THEN hv_cxc_doble(%1) END");
 
-// The message naming the documents built with `Ajeno` set (their rows are
-// staged without the amounts that cannot be known), or nothing; shown by
-// the caller once its read has ended.
-QString AvisoAjenos(QSqlDatabase db) {
-    QVector<valores_ajenos::Documento> docs;
+// What is wrong in the stored values of each document the read rows built
+// with `Ajeno` set (their rows are staged without the amounts that cannot be
+// known), described from the state the read gives: read inside it.
+QHash<valores_ajenos::Documento, QStringList> DescriboAjenos(QSqlDatabase db) {
+    QHash<valores_ajenos::Documento, QStringList> r;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT AjenoTipo, AjenoCódigo FROM temp.hv_cxc_crudas "
+                                                        "WHERE AjenoTipo IS NOT NULL"))) {
+        const valores_ajenos::Documento d{f.value(0).toString().at(0), f.value(1).toLongLong()};
+        r.insert(d, valores_ajenos::Describo(db, {d}));
+    }
+    return r;
+}
+
+// The message naming those documents in the order of their first rows, or
+// nothing; shown by the caller once its read has ended.
+QString AvisoAjenos(QSqlDatabase db, const QHash<valores_ajenos::Documento, QStringList>& descritos) {
+    if (descritos.isEmpty()) return {};
+    QStringList d;
     for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT AjenoTipo, AjenoCódigo FROM temp.hv_cxc_filas "
                                                         "WHERE AjenoTipo IS NOT NULL ORDER BY Registro")))
-        docs << valores_ajenos::Documento{f.value(0).toString().at(0), f.value(1).toLongLong()};
-    if (docs.isEmpty()) return {};
-    QStringList d = valores_ajenos::Describo(db, docs);
+        d << descritos.value(valores_ajenos::Documento{f.value(0).toString().at(0), f.value(1).toLongLong()});
     if (d.isEmpty()) return {};
     return valores_ajenos::Mensaje(d, QStringLiteral("el reporte los muestra sin los montos que no se pueden saber"));
 }
@@ -388,20 +400,24 @@ struct PasoLectura {
 // read transaction of the main file (TramoLectura): what `pasos` read is one
 // state of the file, as SQLite gives one read; another station's save waits
 // for it, with its notice, and does not fail. `primero` runs first in it
-// (what the statements look up whole). The rows are numbered in it too, and
-// the documents whose stored values are not what the program needs are
-// named from that same state (AvisoAjenos): the notice, or nothing, is
-// returned, to be shown once the read has ended.
+// (what the statements look up whole). The documents whose stored values
+// are not what the program needs are described from that same state
+// (DescriboAjenos). Once the read has ended the rows are numbered
+// (`numero`, over the temporary tables alone) and the notice naming those
+// documents in the rows' order, or nothing, is returned, to be shown then.
 QString LeoEnUnaLectura(QSqlDatabase db, const QVector<PasoLectura>& pasos, const std::function<void()>& primero,
                         const std::function<void()>& numero, const AvanceStaging& latido) {
     AvanceSQLite s(db, latido);
-    TramoLectura lectura(db);
-    if (primero) primero();
-    for (const PasoLectura& p : pasos) Ejecutar(db, p.sql, p.valores);
+    QHash<valores_ajenos::Documento, QStringList> descritos;
+    {
+        TramoLectura lectura(db);
+        if (primero) primero();
+        for (const PasoLectura& p : pasos) Ejecutar(db, p.sql, p.valores);
+        descritos = DescriboAjenos(db);
+        lectura.Termino();
+    }
     numero();
-    QString aviso = AvisoAjenos(db);
-    lectura.Termino();
-    return aviso;
+    return AvisoAjenos(db, descritos);
 }
 
 // Numbers the rows of the group `grupo` the read left in
