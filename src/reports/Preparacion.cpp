@@ -501,8 +501,8 @@ int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& 
     // already, is told so again while they go: the last step reads past the
     // run's own rows.
     const RemplazoCorrida r = FilasRemplazadas(db, tabla, etiqueta, corrida);
-    const AvanceStaging lleno = !avance ? AvanceStaging() : [&avance, hechos](int, int) { avance(hechos, hechos); };
-    BorroPorTramos(db, t, QStringLiteral("(%1) AND %2 IS NOT ?").arg(r.condicion, k), r.valores + QVariantList{corrida}, lleno);
+    BorroPorTramos(db, t, QStringLiteral("(%1) AND %2 IS NOT ?").arg(r.condicion, k), r.valores + QVariantList{corrida},
+                   RepitoPosicion(avance, [hechos] { return hechos; }, hechos));
     return hechos;
 }
 

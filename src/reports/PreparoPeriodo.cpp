@@ -198,27 +198,27 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
         uniones += QStringLiteral(" LEFT JOIN temp.%1 %2 ON %3%2.\"Código\" = %4")
                        .arg(t, m.alias, m.condicion.isEmpty() ? QString() : m.condicion.arg(clave) + QStringLiteral(" AND "), clave);
     }
+    int total = 0;
     {
         TramoLectura lectura(db, {QStringLiteral("main"), QStringLiteral("modulo")});
         // While the statement gathers and sorts the period's rows the bar
         // moves (a busy bar) every kMilisegundosLatido, so the window keeps
         // painting.
         AvanceSQLite s(db, avance);
-        const int leidasN = Ejecutar(db,
-                                     QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
-                                         .arg(prefijo, origen, leidas.join(QStringLiteral(", ")), seleccion.join(QStringLiteral(", ")), resto),
-                                     valoresPrefijo + valoresResto);
+        total = Ejecutar(db,
+                         QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
+                             .arg(prefijo, origen, leidas.join(QStringLiteral(", ")), seleccion.join(QStringLiteral(", ")), resto),
+                         valoresPrefijo + valoresResto);
         // Of the small tables, the rows the period's rows name, as they are
         // now: the whole table when it has no more rows than the period (a
         // copy of it is cheaper than gathering the keys of a year's rows).
         for (const Insercion::Maestra& m : std::as_const(i.maestras)) {
-            const bool entera = Valor(db, QStringLiteral("SELECT count(*) FROM ") + m.tabla).toLongLong() <= leidasN;
+            const bool entera = Valor(db, QStringLiteral("SELECT count(*) FROM ") + m.tabla).toLongLong() <= total;
             Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_periodo_%1 SELECT * FROM %2").arg(m.alias, m.tabla) +
                              (entera ? QString() : QStringLiteral(" WHERE \"Código\" IN (SELECT %1 FROM %2)").arg(m.clave, origen)));
         }
         lectura.Termino();
     }
-    const int total = Valor(db, QStringLiteral("SELECT count(*) FROM ") + origen).toInt();
     if (avance) avance(0, total);
     EscriboPorTramos(db, origen, columnas, i.finales, i.valores, reporte, corrida, RepitoPosicion(avance, [] { return 0; }, total), avance,
                      uniones);

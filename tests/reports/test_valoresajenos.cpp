@@ -225,6 +225,32 @@ private slots:
                     if (x[i] == QVariant(kFueraDeRango)) QVERIFY(nombrar && planilla && !fecha);
         }
     }
+
+    // Several documents with values the program cannot take: the
+    // receivables reports name each of them once, in the order of their
+    // rows (by date here, against the order they were written in).
+    void variosDocumentosEnElOrdenDeSusFilas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Fixture f;
+        const int enero = AgregarFactura({.cliente = f.cliente, .fecha = QDate(2024, 1, 15), .factura = 5555, .alicuota = 16,
+                                          .lineas = {{.kilos = 10, .precio = 5}}});
+        for (const int factura : {f.factura, enero})
+            Ejecutar(Pri(), QStringLiteral("UPDATE VentasDetalles SET Precio = 'abc' WHERE Venta = ?"), {factura});
+        for (int numero : {25, 26, 31}) {
+            MensajesGuionados m;
+            ReportesGrabados r;
+            QObject ventana;
+            AnilloReportes anillo(&ventana);
+            QCOMPARE(CorroReporte(Eleccion(numero, kInicioCuentas, kAhora.date()), anillo), FinCorrida::Reporte);
+            const QString mensajes = m.mensajes.join(QLatin1Char('|'));
+            const qsizetype a = mensajes.indexOf(QLatin1String("5555")), b = mensajes.indexOf(QLatin1String("4321"));
+            QVERIFY2(a >= 0 && b > a, qPrintable(QString::number(numero) + QLatin1Char(' ') + mensajes));
+            QCOMPARE(mensajes.count(QLatin1String("5555")), 1);
+            QCOMPARE(mensajes.count(QLatin1String("4321")), 1);
+        }
+    }
 };
 
 QTEST_MAIN(PruebaValoresAjenos)

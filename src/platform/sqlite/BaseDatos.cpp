@@ -660,11 +660,15 @@ SentenciaRepetida::SentenciaRepetida(QSqlDatabase db, const QString& sql) : db_(
 
 SentenciaRepetida::~SentenciaRepetida() { sqlite3_finalize(st_); }
 
-int SentenciaRepetida::Correr(const QVariantList& valores) {
+void SentenciaRepetida::Ligo(const QVariantList& valores) {
     if (st_)
         if (const int rc = sqlite3_reset(st_); rc != SQLITE_OK)
             LanzarMotor(db_, h_, "Unable to reset statement", QSqlError::StatementError, rc);
     LigoValores(db_, h_, st_, valores);
+}
+
+int SentenciaRepetida::Correr(const QVariantList& valores) {
+    Ligo(valores);
     while (Paso(db_, h_, st_)) {
     }
     sqlite3_reset(st_);
@@ -672,10 +676,7 @@ int SentenciaRepetida::Correr(const QVariantList& valores) {
 }
 
 QVariant SentenciaRepetida::Primero(const QVariantList& valores) {
-    if (st_)
-        if (const int rc = sqlite3_reset(st_); rc != SQLITE_OK)
-            LanzarMotor(db_, h_, "Unable to reset statement", QSqlError::StatementError, rc);
-    LigoValores(db_, h_, st_, valores);
+    Ligo(valores);
     QVariant v;
     if (Paso(db_, h_, st_)) v = ValorColumna(st_, 0);
     sqlite3_reset(st_);

@@ -65,6 +65,9 @@ public:
     QVariant Primero(const QVariantList& valores);
 
 private:
+    // The statement reset, `valores` bound in order.
+    void Ligo(const QVariantList& valores);
+
     QSqlDatabase db_;
     sqlite3* h_ = nullptr;
     sqlite3_stmt* st_ = nullptr;
