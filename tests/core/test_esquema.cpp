@@ -602,6 +602,53 @@ private slots:
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Consulta Ventas Productos Per\"")).toInt(), 2);
     }
 
+    void libroSumaComoLosTotales() {
+        // The workbook's sums of each invoice are those of the invoice totals'
+        // view, the tax withheld made from that view's tax, whatever the lines
+        // hold: none, exempt and taxed ones, amounts that are no number, the
+        // reduced rate, lines entered in another order than their codes.
+        CarpetaPrueba c;
+        const int gravado = AgregarProducto();
+        const int exento = AgregarProducto({.exento = true});
+        const QDate dia(2024, 5, 7);
+        QList<int> facturas;
+        facturas << AgregarFactura({.fecha = dia, .lineas = {{.producto = gravado, .kilos = 1000, .precio = 2.345},
+                                                             {.producto = exento, .kilos = 500, .precio = 1.333}}});
+        facturas << AgregarFactura({.fecha = dia, .alicuota = 11,
+                                    .lineas = {{.producto = gravado, .kilos = 10, .precio = 0.3333},
+                                               {.producto = gravado, .kilos = 10, .precio = 0.3333},
+                                               {.producto = exento, .kilos = 3, .precio = 0.105}}});
+        facturas << AgregarFactura({.fecha = dia, .lineas = {{.producto = gravado, .kilos = 7, .precio = 1.1}}});
+        facturas << AgregarFactura({.fecha = dia, .lineas = {{.producto = gravado, .kilos = 7, .precio = 1.1}}});
+        facturas << AgregarFactura({.fecha = dia});
+        Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {facturas[4]});
+        Ejecutar(P(), QStringLiteral("UPDATE VentasDetalles SET Precio = 'uno' WHERE Venta = ?"), {facturas[2]});
+        Ejecutar(P(), QStringLiteral("INSERT INTO VentasDetalles (Venta, Producto, Cantidad, CantidadDecimal, Precio) "
+                                     "VALUES (?, ?, 0, 2.5, 0.07)"), {facturas[3], exento});
+        Ejecutar(P(), QStringLiteral("INSERT INTO VentasDetalles (Código, Venta, Producto, Cantidad, CantidadDecimal, Precio) "
+                                     "VALUES (-5, ?, ?, 0, 1, 0.015)"), {facturas[1], gravado});
+        Ejecutar(P(), QStringLiteral("UPDATE Ventas SET IVARetenido = 1, PorcRetIVA = 75"));
+        Periodo("2024-05-01", "2024-05-31");
+        const QString libro = QStringLiteral(
+            "SELECT Factura, SubTotal, SumaDeAporteImpuesto, IvaRetenido FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Tipo = 'V'");
+        const QString totales = QStringLiteral(
+            "SELECT v.Factura, CASE WHEN t.Código IS NULL THEN 0 ELSE t.\"Suma De PrecioTotal\" END AS s, "
+            "CASE WHEN t.Código IS NULL THEN 0 ELSE t.TotalAporteImpuesto END AS b, "
+            "round(ifnull(t.Impuesto, 0) * 75 / 100.0, 2) AS r "
+            "FROM Ventas v LEFT JOIN \"Consulta Ventas Productos Total Act\" t ON t.Código = v.Código");
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM (%1)").arg(libro)).toInt(), facturas.size());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM (%1) l JOIN (%2) t ON t.Factura = l.Factura "
+                                           "WHERE l.SubTotal IS t.s AND l.SumaDeAporteImpuesto IS t.b "
+                                           "AND l.IvaRetenido IS t.r AND typeof(l.SubTotal) = typeof(t.s)")
+                                .arg(libro, totales)).toInt(),
+                 facturas.size());
+        // The cases are the ones named: a Null sum, a sum of none, the reduced rate.
+        QVERIFY(Valor(P(), QStringLiteral("SELECT SubTotal FROM (%1) WHERE Factura = (SELECT Factura FROM Ventas WHERE Código = ?)").arg(libro),
+                      {facturas[2]}).isNull());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT SubTotal FROM (%1) WHERE Factura = (SELECT Factura FROM Ventas WHERE Código = ?)").arg(libro),
+                       {facturas[4]}).toDouble(), 0.0);
+    }
+
     void shellSqlite() {
         if (Sqlite3().isEmpty()) QSKIP("sqlite3 no está instalado");
         CarpetaPrueba c;
