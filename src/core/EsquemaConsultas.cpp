@@ -357,10 +357,11 @@ FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, a.
     // number of the invoice it affects in `Factura` and its own in `Documento`.
     // A credit note reads its invoice from the tables, not through
     // "Consulta VentasAct", which SQLite would build whole for the outer join.
-    // An invoice's sums are those of "Consulta Ventas Productos Total Act",
-    // made once per invoice of the period in one pass over its lines in the
-    // order that view sums them: the view's correlated subqueries run again
-    // for every column built on them (three passes per invoice here).
+    // An invoice's sums and tax are those of "Consulta Ventas Productos Total
+    // Act" (its rate is the invoice's own, `a.PorcentImpuesto`), made once per
+    // invoice of the period in one pass over its lines in the order that view
+    // sums them: the view's correlated subqueries run again for every column
+    // built on them (three passes per invoice here).
     // A document is in the period by its day in any shape a list reads one
     // in (DiasDelPeriodo).
     s.push_back({BD::Principal, 7, QStringLiteral("Parte LibroVenta Todo KALDREMO"),
@@ -372,17 +373,17 @@ SELECT 'V' AS Tipo, a.Local, a.Fecha, a.Factura AS Documento, a.Factura, a.Contr
        CASE WHEN t.Código IS NULL THEN 0 ELSE t.TotalAporteImpuesto END AS SumaDeAporteImpuesto,
        a.PorcentImpuesto,
        a.PorcRetIVA AS PorcRetIva,
-       CASE WHEN a.IVARetenido THEN round(ifnull(t.Impuesto, 0) * ifnull(a.PorcRetIVA, 0) / 100.0, 2) ELSE 0 END AS IvaRetenido,
+       CASE WHEN a.IVARetenido THEN round(ifnull(round(t.TotalAporteImpuesto * a.PorcentImpuesto, 2), 0) * ifnull(a.PorcRetIVA, 0) / 100.0, 2)
+            ELSE 0 END AS IvaRetenido,
        a.Comprobante
 FROM "Consulta VentasAct" a
-LEFT JOIN (SELECT Código, "Suma De PrecioTotal", TotalAporteImpuesto, round(TotalAporteImpuesto * PorcentImpuesto, 2) AS Impuesto
-           FROM (SELECT Código, PorcentImpuesto,
-                        CASE WHEN count(*) = count(p) THEN round(sum(p), 2) END AS "Suma De PrecioTotal",
-                        CASE WHEN count(*) = count(p) THEN round(sum(CASE WHEN e THEN 0 ELSE p END), 2) END AS TotalAporteImpuesto
-                 FROM (SELECT t.Código, t.PorcentImpuesto, d.PrecioTotal AS p, d.ExcentoImpuesto AS e
-                       FROM "Consulta Ventas Tasa" t JOIN "Consulta VentasDetalles Total" d ON d.Venta = t.Código
-                       WHERE %4 ORDER BY t.Código, d.Renglón)
-                 GROUP BY Código)) t ON t.Código = a.Código
+LEFT JOIN (SELECT Código,
+                  CASE WHEN count(*) = count(p) THEN round(sum(p), 2) END AS "Suma De PrecioTotal",
+                  CASE WHEN count(*) = count(p) THEN round(sum(CASE WHEN e THEN 0 ELSE p END), 2) END AS TotalAporteImpuesto
+           FROM (SELECT d.Venta AS Código, d.PrecioTotal AS p, d.ExcentoImpuesto AS e
+                 FROM "Consulta VentasDetalles Total" d
+                 WHERE %4 ORDER BY d.Venta, d.Renglón)
+           GROUP BY Código) t ON t.Código = a.Código
 WHERE a.Anulada = 0 AND %1
 UNION ALL
 SELECT 'NC', ifnull(a.Local, 0), n.Fecha, n.Número, a.Factura, n.Control, c.COD_CLI,
@@ -407,7 +408,7 @@ WHERE n.Anulada = 0 AND %3)")
                      .arg(DiasDelPeriodo(QStringLiteral("a.Código"), QStringLiteral("Ventas")),
                           DiasDelPeriodo(QStringLiteral("n.Código"), QStringLiteral("NotaCréditoVenta")),
                           DiasDelPeriodo(QStringLiteral("n.Código"), QStringLiteral("NotaDébitoVenta")),
-                          DiasDelPeriodo(QStringLiteral("t.Código"), QStringLiteral("Ventas"))),
+                          DiasDelPeriodo(QStringLiteral("d.Venta"), QStringLiteral("Ventas"))),
                  kPasoConsultas});
 
     // Payments on invoices ("F") and on debit notes ("D") dated in the period,
