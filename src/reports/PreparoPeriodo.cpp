@@ -144,6 +144,29 @@ QString CondicionPedidos(int tipo) {
     }
 }
 
+// An empty temporary table `copia` with the columns of `tabla` ("schema.name"),
+// each of its declared type (so a value copied in keeps its storage). A key
+// "Código" that is the table's row id stays one, so a row is found by it in
+// one search; any other key gets an index.
+void CreoCopiaMaestra(QSqlDatabase db, const QString& copia, const QString& tabla) {
+    const int punto = tabla.indexOf(QLatin1Char('.'));
+    QStringList columnas;
+    int claves = 0;
+    qsizetype codigo = -1;
+    for (const QSqlRecord& c : Filas(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(Nombre(tabla.left(punto)), Nombre(tabla.mid(punto + 1))))) {
+        const QString nombre = c.value(QStringLiteral("name")).toString(), tipo = c.value(QStringLiteral("type")).toString();
+        if (c.value(QStringLiteral("pk")).toInt() > 0) {
+            ++claves;
+            if (nombre == QStringLiteral("Código") && tipo.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0) codigo = columnas.size();
+        }
+        columnas << Nombre(nombre) + QLatin1Char(' ') + tipo;
+    }
+    const bool filaPorCodigo = codigo >= 0 && claves == 1;
+    if (filaPorCodigo) columnas[codigo] += QStringLiteral(" PRIMARY KEY");
+    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(copia, columnas.join(QStringLiteral(", "))));
+    if (!filaPorCodigo) Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_clave ON %1 (\"Código\")").arg(copia));
+}
+
 // Replaces the rows of `reporte` by those of the statement: `prefijo` (a
 // WITH clause or nothing) with `valoresPrefijo`, the SELECT of what `i`
 // reads, then `resto` (FROM ... ORDER BY) with `valoresResto`. The
@@ -192,8 +215,7 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     QString uniones;
     for (const Insercion::Maestra& m : std::as_const(i.maestras)) {
         const QString t = QStringLiteral("hv_periodo_") + m.alias;
-        Ejecutar(db, QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM %2 WHERE 0").arg(t, m.tabla));
-        Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_clave ON %1 (\"Código\")").arg(t));
+        CreoCopiaMaestra(db, t, m.tabla);
         const QString clave = QStringLiteral("f.") + m.clave;
         uniones += QStringLiteral(" LEFT JOIN temp.%1 %2 ON %3%2.\"Código\" = %4")
                        .arg(t, m.alias, m.condicion.isEmpty() ? QString() : m.condicion.arg(clave) + QStringLiteral(" AND "), clave);

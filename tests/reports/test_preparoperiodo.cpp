@@ -272,6 +272,25 @@ private slots:
         QCOMPARE(Texto(f[0], "CampoTextoEsp09"), QStringLiteral("28000"));
     }
 
+    // A small table whose key is not its row id (as another program may have
+    // made it) is looked up by that key all the same.
+    void maestraSinClaveDeFila() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL")});
+        AgregarCliente({.nombre = QStringLiteral("OTRA")});
+        AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 3), .numero = 8});
+        QSqlDatabase pri = Conexion(BD::Principal);
+        Ejecutar(pri, QStringLiteral("CREATE TABLE ClientesAntes AS SELECT * FROM Clientes"));
+        Ejecutar(pri, QStringLiteral("DROP TABLE Clientes"));
+        Ejecutar(pri, QStringLiteral("CREATE TABLE Clientes AS SELECT * FROM ClientesAntes ORDER BY Código DESC"));
+        QCOMPARE(Valor(pri, QStringLiteral("SELECT count(*) FROM pragma_table_info('Clientes') WHERE pk > 0")).toInt(), 0);
+        Pedidos(false, 1, 1);
+        const auto f = Preparadas(kPedidos);
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(Texto(f[0], "CampoTexto04"), QStringLiteral("GRANJA EL SOL"));
+    }
+
     // Values of every storage class in a looked-up column become the staged
     // text: numbers in their plain form, the empty text Null, other texts and
     // blobs as they are. Año and Capacidad are integer columns, so a text or
