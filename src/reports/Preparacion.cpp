@@ -460,33 +460,38 @@ int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& 
         return 0;
     });
     if (!vacia) BorroPorTramos(db, t, propias, {etiqueta, corrida}, latido);
-    const int total = Valor(db, QStringLiteral("SELECT count(*) FROM ") + origen).toInt();
-    const QString copia = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 f%5 WHERE f.rowid > ? ORDER BY f.rowid LIMIT ?")
+    // The rows go by ranges of their row ids, from the first to the last:
+    // each step copies those of its range (at most kLoteAvance of them); a
+    // range with none goes on from the next row id there is.
+    const auto extremos = Fila(db, QStringLiteral("SELECT count(*), min(rowid), max(rowid) FROM ") + origen);
+    const int total = extremos ? extremos->value(0).toInt() : 0;
+    const qlonglong primera = total > 0 ? extremos->value(1).toLongLong() : 0, ultimaFila = total > 0 ? extremos->value(2).toLongLong() : 0;
+    const QString copia = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 f%5 WHERE f.rowid >= ? AND f.rowid <= ? ORDER BY f.rowid")
                               .arg(t, columnas.join(QStringLiteral(", ")), expresiones.join(QStringLiteral(", ")), origen, uniones);
-    const QString siguiente = QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM %1 WHERE rowid > ? ORDER BY rowid LIMIT ?)").arg(origen);
-    // Both prepared once: a year's rows take hundreds of steps.
-    SentenciaRepetida copiar(db, copia), hasta(db, siguiente);
-    qlonglong ultima = std::numeric_limits<qlonglong>::min();
+    // Prepared once: a year's rows take hundreds of steps.
+    SentenciaRepetida copiar(db, copia), proxima(db, QStringLiteral("SELECT min(rowid) FROM %1 WHERE rowid > ?").arg(origen));
+    // The first row id of the range still to copy; past the last when done.
+    qlonglong siguiente = primera;
+    bool quedan = total > 0;
     int hechos = 0;
     try {
         // The new rows go in before the ones they replace go, so a run that
         // fails leaves those of the run before it.
-        while (hechos < total) {
-            const int copiadas = EnTramo(db, [&] {
+        while (quedan) {
+            EnTramo(db, [&] {
                 int enTramo = 0;
-                while (enTramo < kFilasPorTramo && hechos < total) {
+                while (enTramo < kFilasPorTramo && quedan) {
                     const int lote = std::min(kLoteAvance, kFilasPorTramo - enTramo);
-                    const qlonglong ultimaDelLote = hasta.Primero({ultima, lote}).toLongLong();
-                    const int n = copiar.Correr(valores + QVariantList{ultima, lote});
-                    if (n == 0) break;
-                    ultima = ultimaDelLote;
+                    const qlonglong hasta = ultimaFila - siguiente < lote ? ultimaFila : siguiente + (lote - 1);
+                    const int n = copiar.Correr(valores + QVariantList{siguiente, hasta});
+                    quedan = hasta < ultimaFila;
+                    if (quedan) siguiente = n > 0 ? hasta + 1 : proxima.Primero({hasta}).toLongLong();
                     hechos += n;
                     enTramo += n;
                     if (avance && hechos < total) avance(hechos, total);
                 }
                 return enTramo;
             });
-            if (copiadas == 0) break;
         }
     } catch (...) {
         // What was written of this run goes; what stays is the next staging's.

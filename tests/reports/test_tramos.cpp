@@ -228,6 +228,45 @@ private slots:
                  kFilas);
     }
 
+    // A staging's rows go over once each, in the order of their row ids,
+    // whatever gaps lie between those (a negative one, missing ones, a jump
+    // of a thousand billion), in steps of at most kFilasPorTramo rows.
+    void filasConHuecos() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        QSqlDatabase db = ConexionConjunta();
+        Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_prueba_huecos"));
+        Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_prueba_huecos (n)"));
+        Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                    "INSERT INTO temp.hv_prueba_huecos (rowid, n) SELECT i, i FROM n WHERE i % 7 <> 0"),
+                 {kFilas});
+        Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_prueba_huecos (rowid, n) VALUES (-5, -5), (1000000000000000, 1000000000000000), "
+                                    "(1000000000000001, 1000000000000001)"));
+        const int esperadas = Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_prueba_huecos")).toInt();
+        const QString etiqueta = QStringLiteral("prueba.rpt");
+        const CorridaEnCurso corrida;
+        int hechas = 0;
+        {
+            RenglonesPorTransaccion r(db);
+            hechas = EscriboPorTramos(db, QStringLiteral("temp.hv_prueba_huecos"),
+                                      {QStringLiteral("EncabezadoTexto11"), TablaUsosMultiples::kColumnaCorrida, QStringLiteral("Doble01")},
+                                      {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("f.n")}, {etiqueta, corrida.Clave()}, etiqueta,
+                                      corrida.Clave(), {}, {});
+            QVERIFY2(r.maximo <= kFilasPorTramo, qPrintable(QString::number(r.maximo)));
+        }
+        QCOMPARE(hechas, esperadas);
+        QSqlDatabase mod = Conexion(BD::Modulo);
+        QCOMPARE(Valor(mod, QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"), {etiqueta}).toInt(), esperadas);
+        QCOMPARE(Valor(mod, QStringLiteral("SELECT count(DISTINCT Doble01) FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"), {etiqueta}).toInt(),
+                 esperadas);
+        QCOMPARE(Valor(mod, QStringLiteral("SELECT count(*) FROM (SELECT Doble01, lag(Doble01) OVER (ORDER BY rowid) AS antes FROM UsosMúltiples "
+                                           "WHERE EncabezadoTexto11 = ?) WHERE antes >= Doble01"),
+                       {etiqueta}).toInt(),
+                 0);
+        QCOMPARE(Valor(mod, QStringLiteral("SELECT max(Doble01) FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"), {etiqueta}).toDouble(),
+                 1000000000000001.0);
+    }
+
     // A run the clerk started (a staging, whose commits run off the window's
     // thread; the workbook, read on a thread of its own) meets another
     // station's save holding the file: it waits, under the run's stop,
