@@ -428,7 +428,7 @@ int Numero(QSqlDatabase db, int grupo, const QString& orden) {
     const int antes = Cuantas(db);
     Ejecutar(db,
              QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, %1) SELECT ? + row_number() OVER (ORDER BY %2), %1 "
-                            "FROM temp.hv_cxc_crudas WHERE Grupo = ? ORDER BY 1")
+                            "FROM temp.hv_cxc_crudas WHERE Grupo = ?")
                  .arg(kColumnasFila, orden),
              {antes, grupo});
     return antes;
