@@ -484,7 +484,8 @@ int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& 
                 int enTramo = 0;
                 while (enTramo < kFilasPorTramo && quedan) {
                     const int lote = std::min(kLoteAvance, kFilasPorTramo - enTramo);
-                    const qlonglong hasta = ultimaFila - siguiente < lote ? ultimaFila : siguiente + (lote - 1);
+                    // Compared wide, so row ids at either end of their range cannot overflow.
+                    const qlonglong hasta = static_cast<__int128>(ultimaFila) - siguiente < lote ? ultimaFila : siguiente + (lote - 1);
                     const int n = copiar.Correr(valores + QVariantList{siguiente, hasta});
                     quedan = hasta < ultimaFila;
                     if (quedan) siguiente = n > 0 ? hasta + 1 : proxima.Primero({hasta}).toLongLong();

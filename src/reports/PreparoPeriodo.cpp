@@ -153,7 +153,9 @@ void CreoCopiaMaestra(QSqlDatabase db, const QString& copia, const QString& tabl
     QStringList columnas;
     int claves = 0;
     qsizetype codigo = -1;
-    for (const QSqlRecord& c : Filas(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(Nombre(tabla.left(punto)), Nombre(tabla.mid(punto + 1))))) {
+    // Every column a SELECT * gives, generated ones too (hidden 2 and 3).
+    for (const QSqlRecord& c : Filas(db, QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(Nombre(tabla.left(punto)), Nombre(tabla.mid(punto + 1))))) {
+        if (c.value(QStringLiteral("hidden")).toInt() == 1) continue;
         const QString nombre = c.value(QStringLiteral("name")).toString(), tipo = c.value(QStringLiteral("type")).toString();
         if (c.value(QStringLiteral("pk")).toInt() > 0) {
             ++claves;

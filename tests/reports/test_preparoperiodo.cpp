@@ -273,7 +273,8 @@ private slots:
     }
 
     // A small table whose key is not its row id (as another program may have
-    // made it) is looked up by that key all the same.
+    // made it), with a column another program computes, is looked up by that
+    // key all the same.
     void maestraSinClaveDeFila() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -284,6 +285,7 @@ private slots:
         Ejecutar(pri, QStringLiteral("CREATE TABLE ClientesAntes AS SELECT * FROM Clientes"));
         Ejecutar(pri, QStringLiteral("DROP TABLE Clientes"));
         Ejecutar(pri, QStringLiteral("CREATE TABLE Clientes AS SELECT * FROM ClientesAntes ORDER BY Código DESC"));
+        Ejecutar(pri, QStringLiteral("ALTER TABLE Clientes ADD COLUMN Doble INT AS (Código * 2)"));
         QCOMPARE(Valor(pri, QStringLiteral("SELECT count(*) FROM pragma_table_info('Clientes') WHERE pk > 0")).toInt(), 0);
         Pedidos(false, 1, 1);
         const auto f = Preparadas(kPedidos);
