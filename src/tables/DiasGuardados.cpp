@@ -2,6 +2,7 @@
 
 #include "platform/numeros/ValoresCaja.h"
 #include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/RecorridoFilas.h"
 #include "platform/serie/Reloj.h"
 
 #include <QList>
@@ -155,11 +156,17 @@ QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const Q
     return otras.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + otras.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+bool HayDiasEnOtrasFormas(QSqlDatabase db, const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta) {
+    QVariantList valores;
+    const QString otras = HayDiasOtrasFormas(tabla, columna, desde, hasta, valores);
+    bool hay = false;
+    RecorroFilas(db, QStringLiteral("SELECT ") + otras, valores, [&hay](const FilaSQL& f) { hay = f.Entero(0) != 0; });
+    return hay;
+}
+
 QString CondicionDiasPreguntada(QSqlDatabase db, const QString& clave, const QString& tabla, const QString& columna,
                                 const QString& columnaFila, const QDate& desde, const QDate& hasta, QVariantList& valores) {
-    QVariantList deOtras;
-    const QString otras = HayDiasOtrasFormas(tabla, columna, desde, hasta, deOtras);
-    if (Valor(db, QStringLiteral("SELECT ") + otras, deOtras, 0).toBool())
+    if (HayDiasEnOtrasFormas(db, tabla, columna, desde, hasta))
         return CondicionDias(clave, tabla, columna, desde, hasta, valores);
     return QLatin1Char('(') + CondicionDiasPropia(columnaFila, desde, hasta, valores) + QLatin1Char(')');
 }

@@ -62,6 +62,9 @@ QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valor
 QString CondicionDiasPropia(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
 QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
                            QVariantList& valores);
+// HayDiasOtrasFormas asked of `tabla` on `db`: one statement, its one value
+// read without Qt's per-query machinery (it comes first in a list's read).
+bool HayDiasEnOtrasFormas(QSqlDatabase db, const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta);
 
 // The condition of CondicionDias for a list that reads its rows next, in
 // the same read transaction: first one question, whether any row of `tabla`

@@ -65,11 +65,9 @@ void RecorroAMedias(QSqlDatabase db, const QDate& desde, const QDate& hasta,
                        "e.\"FechaProducción\", e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre, pr.\"Código\" "
                        "FROM main.Entrada e LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
         kEntradaAMedias;
-    QVariantList deOtras;
-    const QString otras = HayDiasOtrasFormas(QStringLiteral("main.Entrada"), QStringLiteral("Fecha"), desde, hasta, deOtras);
     QVariantList valores;
     QString sql;
-    if (Valor(db, QStringLiteral("SELECT ") + otras, deOtras, 0).toBool())
+    if (HayDiasEnOtrasFormas(db, QStringLiteral("main.Entrada"), QStringLiteral("Fecha"), desde, hasta))
         sql = CompuestaPorDias(consulta, QStringLiteral("e.Fecha"), desde, hasta, valores);
     else
         sql = consulta + QStringLiteral("AND (") + CondicionDiasPropia(QStringLiteral("e.Fecha"), desde, hasta, valores) + QLatin1Char(')');

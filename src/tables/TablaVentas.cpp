@@ -375,9 +375,8 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
     // The rows dated as the program writes them come by the date index as a
     // plain range does; the few in other shapes, when the period has any,
     // by their keys in a second SELECT of the same statement.
-    QVariantList valores, deOtras;
-    const QString otras = HayDiasOtrasFormas(QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta, deOtras);
-    if (Valor(db, QStringLiteral("SELECT ") + otras, deOtras, 0).toBool()) {
+    QVariantList valores;
+    if (HayDiasEnOtrasFormas(db, QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta)) {
         sql = CompuestaPropiaYOtras(sql, deFiltro, QStringLiteral("Código"), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"),
                                     desde, hasta, valores);
     } else {
