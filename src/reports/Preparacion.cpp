@@ -465,7 +465,8 @@ int EscriboPorTramos(QSqlDatabase db, const QString& origen, const QStringList& 
     // range with none goes on from the next row id there is.
     // Each in a subquery of its own, which the engine answers from the
     // table's b-tree without reading its rows.
-    const auto extremos = Fila(db, QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(origen));
+    const auto extremos =
+        Fila(db, QStringLiteral("SELECT (SELECT count(*) FROM %1), (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)").arg(origen));
     const int total = extremos ? extremos->value(0).toInt() : 0;
     const qlonglong primera = total > 0 ? extremos->value(1).toLongLong() : 0, ultimaFila = total > 0 ? extremos->value(2).toLongLong() : 0;
     const QString copia = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 f%5 WHERE f.rowid >= ? AND f.rowid <= ? ORDER BY f.rowid")
