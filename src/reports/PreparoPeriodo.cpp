@@ -147,14 +147,16 @@ QString CondicionPedidos(int tipo) {
 // An empty temporary table `copia` with the columns of `tabla` ("schema.name"),
 // each of its declared type (so a value copied in keeps its storage). A key
 // "Código" that is the table's row id stays one, so a row is found by it in
-// one search; any other key gets an index.
+// one search; any other key (a key of its own index, a table without row
+// ids, whose integer key may hold other values) gets an index.
 void CreoCopiaMaestra(QSqlDatabase db, const QString& copia, const QString& tabla) {
     const int punto = tabla.indexOf(QLatin1Char('.'));
+    const QString esquema = Nombre(tabla.left(punto)), nombreTabla = Nombre(tabla.mid(punto + 1));
     QStringList columnas;
     int claves = 0;
     qsizetype codigo = -1;
     // Every column a SELECT * gives, generated ones too (hidden 2 and 3).
-    for (const QSqlRecord& c : Filas(db, QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(Nombre(tabla.left(punto)), Nombre(tabla.mid(punto + 1))))) {
+    for (const QSqlRecord& c : Filas(db, QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(esquema, nombreTabla))) {
         if (c.value(QStringLiteral("hidden")).toInt() == 1) continue;
         const QString nombre = c.value(QStringLiteral("name")).toString(), tipo = c.value(QStringLiteral("type")).toString();
         if (c.value(QStringLiteral("pk")).toInt() > 0) {
@@ -163,7 +165,11 @@ void CreoCopiaMaestra(QSqlDatabase db, const QString& copia, const QString& tabl
         }
         columnas << Nombre(nombre) + QLatin1Char(' ') + tipo;
     }
-    const bool filaPorCodigo = codigo >= 0 && claves == 1;
+    // The key is the row id when no index of its own keeps it.
+    bool indiceDeClave = false;
+    for (const QSqlRecord& i : Filas(db, QStringLiteral("PRAGMA %1.index_list(%2)").arg(esquema, nombreTabla)))
+        indiceDeClave = indiceDeClave || i.value(QStringLiteral("origin")).toString() == QStringLiteral("pk");
+    const bool filaPorCodigo = codigo >= 0 && claves == 1 && !indiceDeClave;
     if (filaPorCodigo) columnas[codigo] += QStringLiteral(" PRIMARY KEY");
     Ejecutar(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(copia, columnas.join(QStringLiteral(", "))));
     if (!filaPorCodigo) Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_clave ON %1 (\"Código\")").arg(copia));

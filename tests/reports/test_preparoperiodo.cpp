@@ -273,24 +273,42 @@ private slots:
     }
 
     // A small table whose key is not its row id (as another program may have
-    // made it), with a column another program computes, is looked up by that
-    // key all the same.
+    // made it: no key at all, with a column it computes; a table without row
+    // ids whose integer key holds a text too) is looked up by that key all
+    // the same.
+    void maestraSinClaveDeFila_data() {
+        QTest::addColumn<QString>("crear");
+        QTest::addColumn<QString>("despues");
+        QTest::newRow("sin clave, con una columna calculada")
+            << QStringLiteral("CREATE TABLE Clientes AS SELECT * FROM ClientesAntes ORDER BY Código DESC")
+            << QStringLiteral("ALTER TABLE Clientes ADD COLUMN Doble INT AS (Código * 2)");
+        // The file's own definition, without row ids.
+        QTest::newRow("sin identificador de fila")
+            << QString()
+            << QStringLiteral("INSERT INTO Clientes (Código, Nombre) SELECT Código, Nombre FROM ClientesAntes UNION ALL "
+                              "SELECT 'C-9', 'CON CLAVE DE TEXTO'");
+    }
     void maestraSinClaveDeFila() {
+        QFETCH(QString, crear);
+        QFETCH(QString, despues);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL")});
         AgregarCliente({.nombre = QStringLiteral("OTRA")});
-        AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 3), .numero = 8});
+        // As many rows as the table has clients, so the table is copied whole.
+        for (int n = 8; n <= 10; ++n) AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 3), .numero = n});
         QSqlDatabase pri = Conexion(BD::Principal);
+        if (crear.isEmpty())
+            crear = Valor(pri, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Clientes'")).toString().remove(QStringLiteral("AUTOINCREMENT")) +
+                    QStringLiteral(" WITHOUT ROWID");
         Ejecutar(pri, QStringLiteral("CREATE TABLE ClientesAntes AS SELECT * FROM Clientes"));
         Ejecutar(pri, QStringLiteral("DROP TABLE Clientes"));
-        Ejecutar(pri, QStringLiteral("CREATE TABLE Clientes AS SELECT * FROM ClientesAntes ORDER BY Código DESC"));
-        Ejecutar(pri, QStringLiteral("ALTER TABLE Clientes ADD COLUMN Doble INT AS (Código * 2)"));
-        QCOMPARE(Valor(pri, QStringLiteral("SELECT count(*) FROM pragma_table_info('Clientes') WHERE pk > 0")).toInt(), 0);
+        Ejecutar(pri, crear);
+        Ejecutar(pri, despues);
         Pedidos(false, 1, 1);
         const auto f = Preparadas(kPedidos);
-        QCOMPARE(f.size(), 1);
-        QCOMPARE(Texto(f[0], "CampoTexto04"), QStringLiteral("GRANJA EL SOL"));
+        QCOMPARE(f.size(), 3);
+        for (const auto& fila : f) QCOMPARE(Texto(fila, "CampoTexto04"), QStringLiteral("GRANJA EL SOL"));
     }
 
     // Values of every storage class in a looked-up column become the staged
