@@ -9,9 +9,13 @@
 // probe's own commit does not sync, so what it measures is the wait), the
 // run's wall time and the writes made.
 //
-//   halvenda-bloqueos --datos CARPETA [--años N] [--informes 3,8,25] [--staging]
+//   halvenda-bloqueos --datos CARPETA [--años N] [--informes 3,8,25] [--staging] [--costo]
 //
 // prints Markdown rows "| N | report | main ms | module ms | run s | writes |".
+// With --costo no probe writes: each run's CPU time (user and system, every
+// thread of the process) and wall time instead, "| N | report | CPU ms | wall
+// ms | end |"; under `valgrind --tool=callgrind --instr-atstart=no` each run's
+// instructions are dumped as "informe N".
 // The period reports and the workbook run over the last year, the
 // receivables reports over every client.
 #include "Banco.h"
@@ -33,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -104,6 +109,12 @@ private:
     std::thread hilo_;
 };
 
+double CpuMs() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+}
+
 QString Primero(const char* sql) {
     return Valor(Conexion(BD::Principal), QString::fromUtf8(sql)).toString();
 }
@@ -148,6 +159,7 @@ int main(int argc, char** argv) {
     }
     // --staging: the staging alone (PreparoReporte), without the report engine after it.
     const bool soloStaging = args.contains(QStringLiteral("--staging"));
+    const bool costo = args.contains(QStringLiteral("--costo"));
     const QString anos = valor("--años").isEmpty() ? QStringLiteral("?") : valor("--años");
     QList<int> informes;
     for (const QString& n : valor("--informes").split(QLatin1Char(','), Qt::SkipEmptyParts)) informes << n.toInt();
@@ -155,12 +167,47 @@ int main(int argc, char** argv) {
         for (int n = 1; n <= 31; ++n) informes << n;
     PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS));
     QTextStream salida(stdout);
+    QObject ventana;
+    AnilloReportes anillo(&ventana);
+    if (costo) {
+        for (const int n : informes) {
+            const EntradaCatalogo* entrada = EntradaReporte(n);
+            if (!entrada) continue;
+            const EleccionReporte e = Eleccion(*entrada);
+            QElapsedTimer reloj;
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+            const double cpu0 = CpuMs();
+            reloj.start();
+            QString fin;
+            if (entrada->clase == ClaseReporte::Exportacion) {
+                QStringList avisos;
+                const QVector<QVariantList> filas = FilasLibroVentas(e.desde, e.hasta, {}, &avisos);
+                fin = EscriboLibroVentas(QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro.xlsx")), filas, {}, &avisos);
+                if (fin.isEmpty()) fin = QStringLiteral("libro, %1 filas").arg(filas.size());
+            } else {
+                fin = CorroReporte(e, anillo, {}) == FinCorrida::Reporte ? QStringLiteral("reporte") : QStringLiteral("sin reporte");
+            }
+            const qint64 ms = reloj.elapsed();
+            const double cpu = CpuMs() - cpu0;
+            const QByteArray marca = QStringLiteral("informe %1").arg(n).toUtf8();
+            CALLGRIND_DUMP_STATS_AT(marca.constData());
+            CALLGRIND_STOP_INSTRUMENTATION;
+            salida << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+                          .arg(anos, QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(entrada->titulo).left(40)))
+                          .arg(cpu, 0, 'f', 0)
+                          .arg(ms)
+                          .arg(fin);
+            salida.flush();
+            for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+            QCoreApplication::processEvents();
+        }
+        return 0;
+    }
     Sonda principal(RutaDe(BD::Principal));
     Sonda modulo(RutaDe(BD::Modulo));
     // The probes' tables made and their first writes done before any run.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    QObject ventana;
-    AnilloReportes anillo(&ventana);
     const auto mido = [&](const QString& nombre, const std::function<QString()>& corrida) {
         // A write waiting for what ran before (the choice's own reading) is not this run's.
         principal.Espero();

@@ -407,15 +407,12 @@ void ConfirmoAparte(TransaccionStaging& w) {
 // A write transaction of the module file alone, committed off the window's
 // thread (the commit waits for the disk, and for other stations' reads of
 // the file to end): the window keeps painting meanwhile. Then the file is
-// left free for as long as the transaction held it (5 to 50 ms): another
-// station's save, waiting for the lock, retries every few milliseconds at
-// first and every 25 to 100 ms later, so without a pause the next
-// transaction would take the lock again before it and keep it waiting for
-// the whole staging.
+// left free a little longer than another station's save, waiting for the
+// lock, takes to try it again, so it gets in before the next transaction;
+// without a pause that transaction would take the lock again first and keep
+// the save waiting for the whole staging.
 template <typename F>
 int EnTramo(QSqlDatabase db, F&& escribo) {
-    QElapsedTimer tramo;
-    tramo.start();
     int n = 0;
     {
         TransaccionStaging w(db, true);
@@ -423,7 +420,7 @@ int EnTramo(QSqlDatabase db, F&& escribo) {
         const ConexionEnOtroHilo aparte;
         ConfirmoAparte(w);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp<qint64>(tramo.elapsed(), 5, 50)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kMilisegundosReintentoBloqueo + 5));
     return n;
 }
 

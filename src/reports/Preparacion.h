@@ -153,7 +153,7 @@ private:
 // of the module file: a staging reads what it needs first and then writes
 // its rows in short transactions, committing between them, so another
 // station's save waits for one of them at most.
-inline constexpr int kFilasPorTramo = 2000;
+inline constexpr int kFilasPorTramo = 8000;
 
 // Writes into modulo.UsosMúltiples the rows of run `corrida` built in the
 // temporary table `origen`, in its rowid order: `columnas` of UsosMúltiples

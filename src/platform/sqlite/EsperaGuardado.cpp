@@ -54,20 +54,20 @@ int Ocupado(void* p, int veces) {
             // the run's stop carried to it, or its own.
             if (EsperaHastaParada* parada = tHastaParada) {
                 if (parada->Pedida()) return 0;
-                sqlite3_sleep(10);
+                sqlite3_sleep(kMilisegundosReintentoBloqueo);
                 return 1;
             }
             if (ParadaFunciones::Hay()) {
                 if (ParadaFunciones::Pedida()) return 0;
-                sqlite3_sleep(10);
+                sqlite3_sleep(kMilisegundosReintentoBloqueo);
                 return 1;
             }
             if (esperado >= std::chrono::milliseconds(g_sinAviso.load())) return 0;
-            sqlite3_sleep(10);
+            sqlite3_sleep(kMilisegundosReintentoBloqueo);
             return 1;
         }
         if (esperado < std::chrono::milliseconds(kMilisegundosAntesDeAviso)) {
-            sqlite3_sleep(10);
+            sqlite3_sleep(kMilisegundosReintentoBloqueo);
             return 1;
         }
         tEspera.mostrado = aviso;

@@ -46,6 +46,9 @@ inline const QString kTextoEsperaOtroPrograma = QStringLiteral("La base de datos
 
 // How long a wait stays quiet before the notice shows.
 inline constexpr int kMilisegundosAntesDeAviso = 250;
+// How often a wait tries the lock again before its notice shows (every 2 ms
+// once it shows).
+inline constexpr int kMilisegundosReintentoBloqueo = 10;
 
 // The length of the bounded wait (with no notice to show),
 // kMilisegundosEsperaBloqueo unless set here: the tests put it out of the
