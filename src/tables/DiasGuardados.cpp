@@ -74,7 +74,25 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
                       const QDate& hasta, QVariantList& valores) {
     const QString de = QStringLiteral("SELECT \"Código\" FROM %1 WHERE ").arg(tabla);
     QStringList ramas;
-    for (const QString& c : RamasDias(columna, desde, hasta, valores)) ramas << de + c;
+    ramas << de + CondicionDiasPropia(columna, desde, hasta, valores);
+    // The ranges "dd/" to "dd0" in one list, the list first (CROSS JOIN keeps
+    // that order): one range of the index per day, as a branch of its own per
+    // day searched it, and a statement that compiles one branch for them
+    // (a year's 31 branches cost a staging more than its ranges did).
+    if (const QList<int> dias = DiasDelMes(desde, hasta); !dias.isEmpty()) {
+        QStringList filas;
+        for (const int d : dias) {
+            filas << QStringLiteral("(?, ?)");
+            const QString dd = DosCifras(d);
+            valores << dd + QLatin1Char('/') << dd + QLatin1Char('0');
+        }
+        const QString c = QStringLiteral("hv_d.") + columna;
+        ramas << QStringLiteral("SELECT hv_d.\"Código\" FROM (VALUES %1) hv_k CROSS JOIN %2 hv_d "
+                                "WHERE %3 >= hv_k.column1 AND %3 < hv_k.column2 AND substr(%3, 6, 1) = '/' AND %4 BETWEEN ? AND ?")
+                     .arg(filas.join(QStringLiteral(", ")), tabla, c, IsoDeBarras(c));
+        valores << TextoDia(desde) << TextoDia(hasta);
+    }
+    if (const QString cuentas = RamaCuentas(columna, desde, hasta, valores); !cuentas.isEmpty()) ramas << de + cuentas;
     return clave + QStringLiteral(" IN (") + ramas.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
 }
 

@@ -19,8 +19,10 @@
 // quoted as needed, `clave` the outer query's key column of the same table.
 // Each shape is its own range over the date column's index: one for the days
 // stored as the program writes them, one per day of the month the period
-// covers for the texts beginning "dd/", each of those rows checked by its day,
-// and one for the counts of days of the period.
+// covers for the texts beginning "dd/" (those days a list of their own joined
+// to the table, so the statement has one branch for them, not one per day),
+// each of those rows checked by its day, and one for the counts of days of
+// the period.
 QString CondicionDias(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
                       const QDate& hasta, QVariantList& valores);
 
