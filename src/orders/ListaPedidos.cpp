@@ -101,7 +101,10 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<Pedi
     elegir.local = filtro.local;
 
     bool hayTotales = false;
-    TablaPedidoCliente::RecorroParaElegir(ConexionConjunta(), elegir, [&](TablaPedidoCliente::ParaElegir&& p) {
+    QSqlDatabase db = ConexionConjunta();
+    // The question of the days' shapes and the rows read in one state of both files.
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
+    TablaPedidoCliente::RecorroParaElegir(db, elegir, [&](TablaPedidoCliente::ParaElegir&& p) {
         QStringList f;
         f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();

@@ -484,7 +484,13 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
                            TablaPedidoClienteDetalle::KilosSumables(QStringLiteral("D.CantidadDecimal"))) +
                   f.condicion;
     QVariantList valores;
-    sql += CodigosDeDias(QStringLiteral("P"), f.desde, f.hasta, valores);
+    // Whether the period holds days in other shapes is asked first (the
+    // caller reads it and the rows in one read): when it holds none the
+    // orders come by a range of the date index, with no set of the period's
+    // keys built.
+    sql += QStringLiteral(" AND ") + CondicionDiasPreguntada(db, QStringLiteral("P.\"Código\""),
+                                                             QStringLiteral("%1.PedidoCliente").arg(kEsquemaModulo),
+                                                             QStringLiteral("Fecha"), QStringLiteral("P.Fecha"), f.desde, f.hasta, valores);
     if (!f.numero.isEmpty()) {
         sql += QStringLiteral(" AND instr(CAST(P.\"Número\" AS TEXT), ?) > 0");
         valores << f.numero;
@@ -497,8 +503,9 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     // (Local, Número) of active orders would otherwise be walked over every
     // active order of the series instead of the date index over the range.
     // One row per order (its code is the table's key; the client is found by
-    // its key).
-    sql += QStringLiteral(" AND +P.Local = ? GROUP BY P.\"Código\" ORDER BY P.\"Código\" DESC");
+    // its key). "+P.Código": grouping and ordering by the key must not make
+    // SQLite walk every order by its key instead of the period's range.
+    sql += QStringLiteral(" AND +P.Local = ? GROUP BY +P.\"Código\" ORDER BY +P.\"Código\" DESC");
     valores << (f.local ? 1 : 0);
     enum { cCodigo, cFecha, cNumero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuia, cHallado, cCodCli, cNombreRif, cRif,
            cDireccion, cSacos, cKilos, cSacosSinSumar, cKilosSinSumar };

@@ -285,6 +285,8 @@ struct ParaElegir {
     qint64 kilosSinSumar = 0;
 };
 // The picker's orders, newest Código first, each handed over to be taken.
+// It asks a question of the period's days before its rows: the caller reads
+// both in one read transaction (TramoLectura).
 void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido);
 
 // What the printing and status lists list.
