@@ -175,9 +175,20 @@ void CreoCopiaMaestra(QSqlDatabase db, const QString& copia, const QString& tabl
     if (!filaPorCodigo) Ejecutar(db, QStringLiteral("CREATE INDEX temp.%1_clave ON %1 (\"Código\")").arg(copia));
 }
 
-// Replaces the rows of `reporte` by those of the statement: `prefijo` (a
-// WITH clause or nothing) with `valoresPrefijo`, the SELECT of what `i`
-// reads, then `resto` (FROM ... ORDER BY) with `valoresResto`. The
+// What a staging reads besides the columns of its Insercion: `prefijo` (a
+// WITH clause or nothing) with `valoresPrefijo`, then `resto` (FROM ...
+// ORDER BY) with `valoresResto`.
+struct LecturaPeriodo {
+    QString prefijo;
+    QVariantList valoresPrefijo;
+    QString resto;
+    QVariantList valoresResto;
+};
+
+// Replaces the rows of `reporte` by those of the statement: the prefix of
+// what `armo` gives, the SELECT of what `i` reads, then its rest; `armo` is
+// asked inside the read, so what it asks of the files (whether the period
+// holds days in other shapes) is of the same state. The
 // statement runs in one read transaction of both files (TramoLectura), so
 // the rows are one state of the files; it copies the values read into a
 // temporary table of the connection, in the rows' order, and the read ends.
@@ -185,8 +196,8 @@ void CreoCopiaMaestra(QSqlDatabase db, const QString& copia, const QString& tabl
 // file's UsosMúltiples in short write transactions (EscriboPorTramos).
 // Another station's save waits for that one read at most, never for the
 // making or the writing of the rows.
-void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Insercion& i, const QString& resto,
-             const QVariantList& valoresResto, const AvanceStaging& avance, const QString& laCorrida) {
+void Escribo(const QString& reporte, const std::function<LecturaPeriodo(QSqlDatabase)>& armo, Insercion& i, const AvanceStaging& avance,
+             const QString& laCorrida) {
     // Without the caller's run, a run of its own, in course while it stages.
     std::optional<CorridaEnCurso> propia;
     if (laCorrida.isEmpty()) propia.emplace();
@@ -235,10 +246,11 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
         // moves (a busy bar) every kMilisegundosLatido, so the window keeps
         // painting.
         AvanceSQLite s(db, avance);
+        const LecturaPeriodo l = armo(db);
         total = Ejecutar(db,
                          QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
-                             .arg(prefijo, origen, leidas.join(QStringLiteral(", ")), seleccion.join(QStringLiteral(", ")), resto),
-                         valoresPrefijo + valoresResto);
+                             .arg(l.prefijo, origen, leidas.join(QStringLiteral(", ")), seleccion.join(QStringLiteral(", ")), l.resto),
+                         l.valoresPrefijo + l.valoresResto);
         // Of the small tables, the rows the period's rows name, as they are
         // now: the whole table when it has no more rows than the period (a
         // copy of it is cheaper than gathering the keys of a year's rows).
@@ -255,18 +267,6 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     if (avance) avance(total, total);
 }
 
-// The rows of `tabla` dated on the days of the period in any shape a date
-// is stored in (CondicionDias), as a condition on `clave`. Its values depend
-// on the period alone: DiasPeriodo's, for every table.
-QString Dias(const QString& clave, const QString& tabla, const QDate& desde, const QDate& hasta) {
-    QVariantList valores;
-    return CondicionDias(clave, tabla, QStringLiteral("Fecha"), desde, hasta, valores);
-}
-QVariantList DiasPeriodo(const QDate& desde, const QDate& hasta) {
-    QVariantList valores;
-    CondicionDias({}, {}, QStringLiteral("Fecha"), desde, hasta, valores);
-    return valores;
-}
 }  // namespace
 
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
@@ -278,8 +278,6 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     if (pendientes) condicion += QStringLiteral(" AND p.Pesado = 0");
     const QString lineas = QStringLiteral(" FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON d.Pedido = p.Código");
     const QString pedidos = QStringLiteral("modulo.PedidoCliente");
-    const QString donde = QStringLiteral(" WHERE %1 AND %2").arg(condicion, Dias(QStringLiteral("p.Código"), pedidos, desde, hasta));
-    const QVariantList periodo = DiasPeriodo(desde, hasta);
     const bool conCV = conChoferVehiculo == 1;
     const QString hora = HoraDeStaging();
 
@@ -288,18 +286,27 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     // Each row is then built in that order, its line and order found by
     // key. Sorting the wide rows themselves, with their lookups and texts,
     // was a fifth of the staging's work.
-    const QString numeradas = QStringLiteral("WITH o AS (SELECT d.Código AS Línea, p.Código AS Pedido, "
-                                             "row_number() OVER (ORDER BY p.Número, p.Código, d.Código) AS Cuenta%1%2) ")
-                                  .arg(lineas, donde);
     Insercion i;
     Comunes(i, desde, hasta, QStringLiteral("o.Cuenta"), hora);
     Linea(i, conCV);
     i.Valor("CampoTextoEsp30", hora);
-    // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
-    Escribo(reporte, numeradas, periodo, i,
-            QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
-                           " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido"),
-            {}, avance, corrida);
+    // CROSS JOIN keeps `o` outermost, so the rows go in in its order. The
+    // period's orders by a range of their date index when none holds its day
+    // in another shape (asked in the read), else by the set of their keys.
+    Escribo(
+        reporte,
+        [&](QSqlDatabase db) {
+            LecturaPeriodo l;
+            l.prefijo = QStringLiteral("WITH o AS (SELECT d.Código AS Línea, p.Código AS Pedido, "
+                                       "row_number() OVER (ORDER BY p.Número, p.Código, d.Código) AS Cuenta%1 WHERE %2 AND %3) ")
+                            .arg(lineas, condicion,
+                                 CondicionDiasPreguntada(db, QStringLiteral("p.Código"), pedidos, QStringLiteral("Fecha"), QStringLiteral("p.Fecha"),
+                                                         desde, hasta, l.valoresPrefijo));
+            l.resto = QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
+                                     " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido");
+            return l;
+        },
+        i, avance, corrida);
 }
 
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int,
@@ -307,14 +314,11 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // `Tipo` 1 and 2 act alike: the lines of the weighed orders of the period.
     // `Cuenta` is the ticket's ordinal among all the tickets of the period,
     // those whose line is not listed too.
-    const QVariantList periodo = DiasPeriodo(desde, hasta);
     const QString tiquetes = QStringLiteral("modulo.TicketRomana");
     // CROSS JOIN keeps the period's tickets outermost: each finds its line
     // and order by key (left to itself SQLite walks every order of the series).
     const QString lineas = QStringLiteral(" CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle"
                                           " CROSS JOIN modulo.PedidoCliente p ON p.Código = d.Pedido");
-    const QString filtroTickets = QStringLiteral("tk.Anulado = 0 AND tk.Pedido > 0 AND %1%2")
-                                      .arg(Dias(QStringLiteral("tk.Código"), tiquetes, desde, hasta), CondicionSerie(ambito, QStringLiteral("tk.Local")));
     // The line's order and its invoice, each reached by its key, are tested
     // on their own day: no list of the period's orders or invoices is built.
     // The invoice of the line, among the invoices of the period in the series.
@@ -326,9 +330,6 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     const QString donde = QStringLiteral(" WHERE %1%2 AND %3")
                               .arg(CondicionPedidos(1), CondicionSerie(ambito, QStringLiteral("p.Local")),
                                    CondicionDiaFila(QStringLiteral("p.Fecha"), desde, hasta, valoresResto));
-    const QString tickets = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
-                                           "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk WHERE %1) ")
-                                .arg(filtroTickets);
     const bool conCV = conChoferVehiculo == 1;
     const QString hora = HoraDeStaging();
 
@@ -344,33 +345,31 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // every dispatch template orders by, so the order the rows go in shows
     // nowhere; sorting a year's wide rows before writing them cost a tenth
     // of the staging.
-    Escribo(reporte, tickets, periodo, i,
-            QStringLiteral(" FROM tk") + lineas + factura + donde,
-            valoresResto, avance, corrida);
+    // The period's tickets by the set of their keys on the period's days: it
+    // gives them in the order they are numbered in, where a range of their
+    // date index would sort them.
+    Escribo(
+        reporte,
+        [&](QSqlDatabase) {
+            LecturaPeriodo l;
+            l.prefijo = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
+                                       "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk "
+                                       "WHERE tk.Anulado = 0 AND tk.Pedido > 0 AND %1%2) ")
+                            .arg(CondicionDias(QStringLiteral("tk.Código"), tiquetes, QStringLiteral("Fecha"), desde, hasta, l.valoresPrefijo),
+                                 CondicionSerie(ambito, QStringLiteral("tk.Local")));
+            l.resto = QStringLiteral(" FROM tk") + lineas + factura + donde;
+            l.valoresResto = valoresResto;
+            return l;
+        },
+        i, avance, corrida);
 }
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,
                                int conChoferVehiculo, int ambito, const AvanceStaging& avance, const QString& corrida) {
-    const QVariantList periodo = DiasPeriodo(desde, hasta);
     const QString tabla = QStringLiteral("modulo.Recepciones"), tiquetes = QStringLiteral("modulo.TicketRomana");
     const QString recepciones = QStringLiteral(" FROM modulo.Recepciones r LEFT JOIN modulo.RecepcionesDetalle d ON d.Recepción = r.Código");
-    const QString donde = QStringLiteral(" WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND ") +
-                          Dias(QStringLiteral("r.Código"), tabla, desde, hasta);
     const bool conCV = conChoferVehiculo == 1;
     const bool conTicket = tipo == 1;
-
-    // With `tipo` 1 each row carries the first ticket of the period in the
-    // series of its item line, or of the reception when it has no lines.
-    QString prefijo;
-    QVariantList valoresPrefijo;
-    if (conTicket) {
-        prefijo = QStringLiteral("WITH tk AS (SELECT Código, Recepción, RecepciónDetalle FROM modulo.TicketRomana "
-                                 "WHERE Recepción > 0 AND %2%1), "
-                                 "porRecepción AS (SELECT Recepción AS Clave, min(Código) AS Ticket FROM tk GROUP BY Recepción), "
-                                 "porDetalle AS (SELECT RecepciónDetalle AS Clave, min(Código) AS Ticket FROM tk GROUP BY RecepciónDetalle) ")
-                      .arg(CondicionSerie(ambito), Dias(QStringLiteral("Código"), tiquetes, desde, hasta));
-        valoresPrefijo = periodo;
-    }
     QString joins;
     if (conTicket)
         joins += QStringLiteral(" LEFT JOIN porDetalle pd ON pd.Clave = d.Código"
@@ -398,6 +397,28 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
         Producto(i);
     }
     if (conCV) ChoferVehiculo(i, QStringLiteral("r.Chofer"), QStringLiteral("r.Vehículo"));
-    Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + donde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
-            periodo, avance, corrida);
+    // The period's receptions and tickets by a range of their date index
+    // when no row of the period holds its day in another shape (asked in the
+    // read), else by the set of their keys on the period's days.
+    Escribo(
+        reporte,
+        [&](QSqlDatabase db) {
+            LecturaPeriodo l;
+            // With `tipo` 1 each row carries the first ticket of the period in the
+            // series of its item line, or of the reception when it has no lines.
+            if (conTicket)
+                l.prefijo = QStringLiteral("WITH tk AS (SELECT Código, Recepción, RecepciónDetalle FROM modulo.TicketRomana "
+                                           "WHERE Recepción > 0 AND %2%1), "
+                                           "porRecepción AS (SELECT Recepción AS Clave, min(Código) AS Ticket FROM tk GROUP BY Recepción), "
+                                           "porDetalle AS (SELECT RecepciónDetalle AS Clave, min(Código) AS Ticket FROM tk GROUP BY RecepciónDetalle) ")
+                                .arg(CondicionSerie(ambito),
+                                     CondicionDiasPreguntada(db, QStringLiteral("Código"), tiquetes, QStringLiteral("Fecha"), QStringLiteral("Fecha"),
+                                                             desde, hasta, l.valoresPrefijo));
+            l.resto = recepciones + joins + QStringLiteral(" WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND ") +
+                      CondicionDiasPreguntada(db, QStringLiteral("r.Código"), tabla, QStringLiteral("Fecha"), QStringLiteral("r.Fecha"), desde,
+                                              hasta, l.valoresResto) +
+                      QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código");
+            return l;
+        },
+        i, avance, corrida);
 }
