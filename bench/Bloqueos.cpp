@@ -14,7 +14,7 @@
 // prints Markdown rows "| N | report | main ms | module ms | run s | writes |".
 // With --costo no probe writes: each run's CPU time (user and system, every
 // thread of the process) and wall time instead, "| N | report | CPU ms | wall
-// ms | end |"; under `valgrind --tool=callgrind --instr-atstart=no` each run's
+// ms | end | system ms |" (the system's part of that CPU time last); under `valgrind --tool=callgrind --instr-atstart=no` each run's
 // instructions are dumped as "informe N".
 // The period reports and the workbook run over the last year, the
 // receivables reports over every client.
@@ -109,10 +109,17 @@ private:
     std::thread hilo_;
 };
 
+// The process's CPU time so far, user and system, every thread of it.
 double CpuMs() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+}
+// Its system part alone.
+double SistemaMs() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_stime.tv_sec * 1000.0 + r.ru_stime.tv_usec / 1000.0;
 }
 
 QString Primero(const char* sql) {
@@ -177,7 +184,7 @@ int main(int argc, char** argv) {
             QElapsedTimer reloj;
             CALLGRIND_START_INSTRUMENTATION;
             CALLGRIND_ZERO_STATS;
-            const double cpu0 = CpuMs();
+            const double cpu0 = CpuMs(), sistema0 = SistemaMs();
             reloj.start();
             QString fin;
             if (entrada->clase == ClaseReporte::Exportacion) {
@@ -189,15 +196,16 @@ int main(int argc, char** argv) {
                 fin = CorroReporte(e, anillo, {}) == FinCorrida::Reporte ? QStringLiteral("reporte") : QStringLiteral("sin reporte");
             }
             const qint64 ms = reloj.elapsed();
-            const double cpu = CpuMs() - cpu0;
+            const double cpu = CpuMs() - cpu0, sistema = SistemaMs() - sistema0;
             const QByteArray marca = QStringLiteral("informe %1").arg(n).toUtf8();
             CALLGRIND_DUMP_STATS_AT(marca.constData());
             CALLGRIND_STOP_INSTRUMENTATION;
-            salida << QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+            salida << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
                           .arg(anos, QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(entrada->titulo).left(40)))
                           .arg(cpu, 0, 'f', 0)
                           .arg(ms)
-                          .arg(fin);
+                          .arg(fin)
+                          .arg(sistema, 0, 'f', 0);
             salida.flush();
             for (QWidget* w : QApplication::topLevelWidgets()) w->close();
             QCoreApplication::processEvents();
