@@ -113,6 +113,18 @@ QString CarpetaTrabajo() { return g_trabajo; }
 QString CarpetaDatos() { return g_datos; }
 QDateTime AhoraDatos() { return g_ahora; }
 
+double CpuMs() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+}
+
+double SistemaMs() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_stime.tv_sec * 1000.0 + r.ru_stime.tv_usec / 1000.0;
+}
+
 QStringList MensajesMostrados() {
     QStringList r = g_mensajes.mostrados;
     g_mensajes.mostrados.clear();

@@ -39,6 +39,11 @@ QDateTime AhoraDatos();
 // none fails when there are some).
 QStringList MensajesMostrados();
 
+// The process's CPU time so far, user and system, every thread of it (the
+// PDF writer's and SQLite's included), and its system part alone, in ms.
+double CpuMs();
+double SistemaMs();
+
 // ------------------------------------------------------------------ bare SQL
 
 // A value bound to a bare statement.

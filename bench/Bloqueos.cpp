@@ -37,7 +37,6 @@
 #include <atomic>
 #include <chrono>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -108,19 +107,6 @@ private:
     std::atomic<int> fallas_{0};
     std::thread hilo_;
 };
-
-// The process's CPU time so far, user and system, every thread of it.
-double CpuMs() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
-}
-// Its system part alone.
-double SistemaMs() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_stime.tv_sec * 1000.0 + r.ru_stime.tv_usec / 1000.0;
-}
 
 QString Primero(const char* sql) {
     return Valor(Conexion(BD::Principal), QString::fromUtf8(sql)).toString();

@@ -58,14 +58,6 @@
 
 namespace {
 
-// The process's CPU time so far, user and system, every thread of it (the
-// PDF writer's and SQLite's included).
-double CpuMs() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
-}
-
 // The process's page faults so far that the system served without the disk.
 long FaltasMenores() {
     rusage r{};
