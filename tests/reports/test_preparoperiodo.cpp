@@ -132,16 +132,22 @@ void DatosDelPeriodo() {
     for (int d = 0; d <= 8; ++d)
         tickets << AgregarTicket({.pedido = pedidos[d], .pedidoDetalle = LineasDePedido(pedidos[d])[1], .fecha = QDate(2024, 2, 29).addDays(d),
                                   .numero = 10 + d});
+    QVector<int> recepciones, tiquetesRecepcion;
     for (int d = 0; d <= 8; ++d) {
         const int r = AgregarRecepcion({.fecha = QDate(2024, 2, 29).addDays(d), .numero = 50 + d, .pesoInicial = 30000, .pesoFinal = 12000});
-        ItemRecepcion(r);
-        AgregarTicket({.recepcion = r, .pesoInicial = 12000, .pesoFinal = 30000, .fecha = QDate(2024, 2, 29).addDays(d), .numero = 70 + d});
+        const int item = ItemRecepcion(r);
+        recepciones << r;
+        tiquetesRecepcion << AgregarTicket({.recepcion = r, .pesoInicial = 12000, .pesoFinal = 30000, .fecha = QDate(2024, 2, 29).addDays(d),
+                                            .numero = 70 + d});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET RecepciónDetalle = ? WHERE Código = ?"), {item, tiquetesRecepcion.last()});
     }
     // Other shapes of a stored day: "dd/MM/yyyy", with a time, a count of days.
     const QVariantList formas{QStringLiteral("02/03/2024"), QStringLiteral("2024-03-04 10:15:00"), 45356, QStringLiteral("07/03/2024 08:00")};
     for (int k = 0; k < formas.size(); ++k) {
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Fecha = ? WHERE Código = ?"), {formas[k], pedidos[2 + k]});
         Fijo(QStringLiteral("UPDATE TicketRomana SET Fecha = ? WHERE Código = ?"), {formas[k], tickets[4 + k]});
+        Fijo(QStringLiteral("UPDATE Recepciones SET Fecha = ? WHERE Código = ?"), {formas[k], recepciones[2 + k]});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET Fecha = ? WHERE Código = ?"), {formas[k], tiquetesRecepcion[2 + k]});
     }
 }
 }  // namespace
@@ -417,6 +423,8 @@ private slots:
         // 2 lines an order on each of the 7 days; the 7 tickets of the
         // days and the two of the line weighed twice; 7 receptions.
         QCOMPARE(TresStagings().size(), 14 + 9 + 7);
+        // Each reception with its ticket, whichever shape its day or its ticket's is stored in.
+        for (const QSqlRecord& r : Preparadas(kRecepciones)) QVERIFY(!Texto(r, "EncabezadoTexto08").isEmpty());
         QVector<QStringList> antes;
         for (const QString& e : etiquetas) antes << ComoConjunto(e);
         sqlite3* otra = nullptr;
