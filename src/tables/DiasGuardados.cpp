@@ -77,8 +77,8 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
     ramas << de + CondicionDiasPropia(columna, desde, hasta, valores);
     // The ranges "dd/" to "dd0" in one list, the list first (CROSS JOIN keeps
     // that order): one range of the index per day, as a branch of its own per
-    // day searched it, and a statement that compiles one branch for them
-    // (a year's 31 branches cost a staging more than its ranges did).
+    // day searched it, in a statement that compiles one branch for them, not
+    // up to 31.
     if (const QList<int> dias = DiasDelMes(desde, hasta); !dias.isEmpty()) {
         QStringList filas;
         for (const int d : dias) {
