@@ -31,6 +31,27 @@ QString IsoDeBarras(const QString& columna) {
     return QStringLiteral("substr(%1, 7, 4) || '-' || substr(%1, 4, 2) || '-' || substr(%1, 1, 2)").arg(columna);
 }
 
+// The rows of `tabla` whose `columna` holds a text "dd/MM/yyyy" of a day
+// from `desde` to `hasta`, as "FROM ... WHERE ..." (the table as hv_d): the
+// ranges "dd/" to "dd0" of the days of the month as a list of values, the
+// list first (CROSS JOIN keeps that order), one range of the date index per
+// day in one branch of the statement. Empty when the period covers no day.
+QString DeBarras(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
+    const QList<int> dias = DiasDelMes(desde, hasta);
+    if (dias.isEmpty()) return {};
+    QStringList filas;
+    for (const int d : dias) {
+        filas << QStringLiteral("(?, ?)");
+        const QString dd = DosCifras(d);
+        valores << dd + QLatin1Char('/') << dd + QLatin1Char('0');
+    }
+    const QString c = QStringLiteral("hv_d.") + columna;
+    valores << TextoDia(desde) << TextoDia(hasta);
+    return QStringLiteral("FROM (VALUES %1) hv_k CROSS JOIN %2 hv_d "
+                          "WHERE %3 >= hv_k.column1 AND %3 < hv_k.column2 AND substr(%3, 6, 1) = '/' AND %4 BETWEEN ? AND ?")
+        .arg(filas.join(QStringLiteral(", ")), tabla, c, IsoDeBarras(c));
+}
+
 // The range of the days stored as a count of days, its values added to
 // `valores`; empty when the period holds no such day.
 QString RamaCuentas(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
@@ -75,23 +96,8 @@ QString CondicionDias(const QString& clave, const QString& tabla, const QString&
     const QString de = QStringLiteral("SELECT \"Código\" FROM %1 WHERE ").arg(tabla);
     QStringList ramas;
     ramas << de + CondicionDiasPropia(columna, desde, hasta, valores);
-    // The ranges "dd/" to "dd0" in one list, the list first (CROSS JOIN keeps
-    // that order): one range of the index per day, as a branch of its own per
-    // day searched it, in a statement that compiles one branch for them, not
-    // up to 31.
-    if (const QList<int> dias = DiasDelMes(desde, hasta); !dias.isEmpty()) {
-        QStringList filas;
-        for (const int d : dias) {
-            filas << QStringLiteral("(?, ?)");
-            const QString dd = DosCifras(d);
-            valores << dd + QLatin1Char('/') << dd + QLatin1Char('0');
-        }
-        const QString c = QStringLiteral("hv_d.") + columna;
-        ramas << QStringLiteral("SELECT hv_d.\"Código\" FROM (VALUES %1) hv_k CROSS JOIN %2 hv_d "
-                                "WHERE %3 >= hv_k.column1 AND %3 < hv_k.column2 AND substr(%3, 6, 1) = '/' AND %4 BETWEEN ? AND ?")
-                     .arg(filas.join(QStringLiteral(", ")), tabla, c, IsoDeBarras(c));
-        valores << TextoDia(desde) << TextoDia(hasta);
-    }
+    if (const QString barras = DeBarras(tabla, columna, desde, hasta, valores); !barras.isEmpty())
+        ramas << QStringLiteral("SELECT hv_d.\"Código\" ") + barras;
     if (const QString cuentas = RamaCuentas(columna, desde, hasta, valores); !cuentas.isEmpty()) ramas << de + cuentas;
     return clave + QStringLiteral(" IN (") + ramas.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
 }
@@ -153,22 +159,10 @@ QString CondicionDiasPropia(const QString& columna, const QDate& desde, const QD
 QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
                            QVariantList& valores) {
     // The same ranges as RamasDias's other shapes, in a statement a fraction
-    // of their size: the days "dd/" as rows of bound bounds, each row a
-    // range over the date index of the one subquery.
+    // of their size (the days "dd/" in one subquery, DeBarras).
     QStringList otras;
-    const QList<int> dias = DiasDelMes(desde, hasta);
-    if (!dias.isEmpty()) {
-        const QString c = QStringLiteral("t.") + columna;
-        QStringList filas;
-        for (const int d : dias) {
-            filas << QStringLiteral("(?, ?)");
-            valores << DosCifras(d) + QLatin1Char('/') << DosCifras(d) + QLatin1Char('0');
-        }
-        otras << QStringLiteral("EXISTS (SELECT 1 FROM (VALUES %1) d, %2 t WHERE %3 >= d.column1 AND %3 < d.column2 AND "
-                                "substr(%3, 6, 1) = '/' AND %4 BETWEEN ? AND ?)")
-                     .arg(filas.join(QStringLiteral(", ")), tabla, c, IsoDeBarras(c));
-        valores << TextoDia(desde) << TextoDia(hasta);
-    }
+    if (const QString barras = DeBarras(tabla, columna, desde, hasta, valores); !barras.isEmpty())
+        otras << QStringLiteral("EXISTS (SELECT 1 ") + barras + QLatin1Char(')');
     if (const QString cuentas = RamaCuentas(columna, desde, hasta, valores); !cuentas.isEmpty())
         otras << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(tabla, cuentas);
     return otras.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + otras.join(QStringLiteral(" OR ")) + QLatin1Char(')');
