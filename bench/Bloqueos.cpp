@@ -135,6 +135,32 @@ EleccionReporte Eleccion(const EntradaCatalogo& entrada) {
     return e;
 }
 
+// Runs one report as the report dialog runs it (the workbook: its rows and
+// file, written where the program writes it, not opened); what it ended in.
+QString CorroUno(const EntradaCatalogo& entrada, const EleccionReporte& e, AnilloReportes& anillo) {
+    if (entrada.clase == ClaseReporte::Exportacion) {
+        QStringList avisos;
+        const QVector<QVariantList> filas = FilasLibroVentas(e.desde, e.hasta, {}, &avisos);
+        const QString falla = EscriboLibroVentas(QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro.xlsx")), filas, {}, &avisos);
+        return falla.isEmpty() ? QStringLiteral("libro, %1 filas").arg(filas.size()) : falla.left(60);
+    }
+    const FinCorrida fin = CorroReporte(e, anillo, {});
+    QString filas;
+    if (ControlReporte* c = anillo.Ultimo(); c && c->Trabajo()) filas = QStringLiteral(", %1 filas").arg(c->Trabajo()->datos.filas.size());
+    switch (fin) {
+    case FinCorrida::Reporte: return QStringLiteral("reporte") + filas;
+    case FinCorrida::Grilla: return QStringLiteral("grilla (sin corrida)");
+    case FinCorrida::Rechazada: return QStringLiteral("rechazada");
+    default: return QStringLiteral("falla");
+    }
+}
+
+// The preview is closed: each run's windows go before the next.
+void CierroVentanas() {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,15 +198,7 @@ int main(int argc, char** argv) {
             CALLGRIND_ZERO_STATS;
             const double cpu0 = CpuMs(), sistema0 = SistemaMs();
             reloj.start();
-            QString fin;
-            if (entrada->clase == ClaseReporte::Exportacion) {
-                QStringList avisos;
-                const QVector<QVariantList> filas = FilasLibroVentas(e.desde, e.hasta, {}, &avisos);
-                fin = EscriboLibroVentas(QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro.xlsx")), filas, {}, &avisos);
-                if (fin.isEmpty()) fin = QStringLiteral("libro, %1 filas").arg(filas.size());
-            } else {
-                fin = CorroReporte(e, anillo, {}) == FinCorrida::Reporte ? QStringLiteral("reporte") : QStringLiteral("sin reporte");
-            }
+            const QString fin = CorroUno(*entrada, e, anillo);
             const qint64 ms = reloj.elapsed();
             const double cpu = CpuMs() - cpu0, sistema = SistemaMs() - sistema0;
             const QByteArray marca = QStringLiteral("informe %1").arg(n).toUtf8();
@@ -193,8 +211,7 @@ int main(int argc, char** argv) {
                           .arg(fin)
                           .arg(sistema, 0, 'f', 0);
             salida.flush();
-            for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-            QCoreApplication::processEvents();
+            CierroVentanas();
         }
         return 0;
     }
@@ -231,31 +248,15 @@ int main(int argc, char** argv) {
         if (!entrada) continue;
         const EleccionReporte e = Eleccion(*entrada);
         mido(QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(entrada->titulo).left(40)), [&] {
-            if (entrada->clase == ClaseReporte::Exportacion) {
-                // The workbook of the year, written where the program writes it, not opened.
-                QStringList avisos;
-                const QVector<QVariantList> filas = FilasLibroVentas(e.desde, e.hasta, {}, &avisos);
-                const QString falla = EscriboLibroVentas(QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro.xlsx")), filas, {}, &avisos);
-                return falla.isEmpty() ? QStringLiteral("libro, %1 filas").arg(filas.size()) : falla.left(60);
-            }
-            if (soloStaging) {
+            if (soloStaging && entrada->clase != ClaseReporte::Exportacion) {
                 if (!ReporteConStaging(*entrada)) return QStringLiteral("sin staging");
                 const TablaUsosMultiples::CorridaEnCurso corrida;
                 PreparoReporte(*entrada, e, AmbitoDe(e.opcion, true), {}, corrida.Clave());
                 return QStringLiteral("staging");
             }
-            const FinCorrida fin = CorroReporte(e, anillo, {});
-            QString filas;
-            if (ControlReporte* c = anillo.Ultimo(); c && c->Trabajo()) filas = QStringLiteral(", %1 filas").arg(c->Trabajo()->datos.filas.size());
-            // The preview is closed: each run's windows go before the next.
-            for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-            QCoreApplication::processEvents();
-            switch (fin) {
-            case FinCorrida::Reporte: return QStringLiteral("reporte") + filas;
-            case FinCorrida::Grilla: return QStringLiteral("grilla (sin corrida)");
-            case FinCorrida::Rechazada: return QStringLiteral("rechazada");
-            default: return QStringLiteral("falla");
-            }
+            const QString fin = CorroUno(*entrada, e, anillo);
+            CierroVentanas();
+            return fin;
         });
     }
     QTextStream(stderr) << "sondas: " << principal.Fallas() + modulo.Fallas() << " escrituras fallidas\n";
