@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // One command of the X utilities (xprop, xwininfo) on the test's display;
-// its output, or empty when it did not end within 5 s.
+// its output (empty when it could not be run).
 QString SalidaX(const QString& programa, const QStringList& argumentos);
 
 // Whether a window manager runs on the display.
@@ -14,7 +14,7 @@ bool HayManejador(const QString& pantalla);
 // Xvfb (1366 x 768) and openbox on a display Xvfb finds free, ended by a
 // watcher when this process ends (however it ends): the window manager
 // frames and activates windows as the clerk's desktop does. The display's
-// name, or empty.
+// name, or empty (with the two programs' output as a warning).
 QString ArrancoPantalla();
 
 // Before the application exists: the display HALVENDA_PANTALLA names, or one
