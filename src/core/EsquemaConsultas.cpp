@@ -52,33 +52,45 @@ void VistaEditable(std::vector<SentenciaEsquema>& s, const QString& vista, const
                  kPasoConsultas});
 }
 
-// The condition "<clave> IN (...)" of the rows of `tabla` whose `Fecha`
-// holds a day of the stored period ("Consulta Período") in any shape the
-// lists read one in (tables/DiasGuardados, CondicionDias, which binds the
-// days a view cannot): the program's own text, alone or with a time; the
-// text "dd/MM/yyyy", one range of the date's index per day of the month;
-// and a count of days, numbers sorting before every text and five-digit
-// counts kept as text sorting as the numbers do. Each shape is a range over
-// the index of `Fecha`.
-QString DiasDelPeriodo(const QString& clave, const QString& tabla) {
-    QStringList dias;
-    for (int d = 1; d <= 31; ++d) dias << QStringLiteral("('%1/')").arg(d, 2, 10, QLatin1Char('0'));
-    // A period's day as a count of days, within the counts a day is read from.
-    const QString cuenta = QStringLiteral("CAST(julianday(q.%1) - julianday('1899-12-30') AS INTEGER)");
+// The codes of the rows of `tabla` whose `Fecha` holds a day of the stored
+// period ("Consulta Período") in any shape the lists read one in
+// (tables/DiasGuardados, CondicionDias, which binds the days a view cannot):
+// the program's own text, alone or with a time; the text "dd/MM/yyyy", one
+// range of the date's index per day of the month; and a count of days,
+// numbers sorting before every text and five-digit counts kept as text
+// sorting as the numbers do. Each shape is a range over the index of
+// `Fecha`. A SELECT over the common tables of DiasComunes, which the view
+// that uses it declares: every connection parses each view of the file when
+// it first reads the schema, so what repeats is written once.
+QString DocumentosDelPeriodo(const QString& tabla) {
     return QStringLiteral(
-               "%1 IN (SELECT w.Código FROM \"Consulta Período\" q JOIN %2 w ON w.Fecha >= q.Desde AND w.Fecha < q.Después\n"
+               "SELECT w.Código FROM \"Consulta Período\" q JOIN %1 w ON w.Fecha >= q.Desde AND w.Fecha < q.Después\n"
                "        WHERE length(w.Fecha) = 10 OR substr(w.Fecha, 11, 1) IN (' ', 'T')\n"
                "        UNION ALL\n"
-               "        SELECT w.Código FROM \"Consulta Período\" q JOIN (VALUES %3) k\n"
-               "        JOIN %2 w ON w.Fecha >= k.column1 AND w.Fecha < substr(k.column1, 1, 2) || '0'\n"
+               "        SELECT w.Código FROM \"Consulta Período\" q JOIN \"Días del Mes\" k\n"
+               "        JOIN %1 w ON w.Fecha >= k.column1 AND w.Fecha < substr(k.column1, 1, 2) || '0'\n"
                "        WHERE substr(w.Fecha, 6, 1) = '/'\n"
                "          AND substr(w.Fecha, 7, 4) || '-' || substr(w.Fecha, 4, 2) || '-' || substr(w.Fecha, 1, 2) BETWEEN q.Desde AND q.Hasta\n"
                "        UNION ALL\n"
-               "        SELECT w.Código FROM \"Consulta Período\" q\n"
-               "        JOIN %2 w ON w.Fecha >= max(%4, %6) AND w.Fecha < CASE WHEN %5 > %7 THEN ':' ELSE %5 END\n"
+               "        SELECT w.Código FROM \"Cuentas del Período\" c JOIN %1 w ON w.Fecha >= c.Primera AND w.Fecha < c.Tras\n"
                "        WHERE typeof(w.Fecha) IN ('integer', 'real') OR (typeof(w.Fecha) = 'text' AND (length(w.Fecha) = 5 OR\n"
-               "              (substr(w.Fecha, 6, 1) = '.' AND length(w.Fecha) > 6 AND substr(w.Fecha, 7) NOT GLOB '*[^0-9]*'))))")
-        .arg(clave, tabla, dias.join(QStringLiteral(", ")), cuenta.arg(QStringLiteral("Desde")), cuenta.arg(QStringLiteral("Después")))
+               "              (substr(w.Fecha, 6, 1) = '.' AND length(w.Fecha) > 6 AND substr(w.Fecha, 7) NOT GLOB '*[^0-9]*')))")
+        .arg(tabla);
+}
+
+// The common tables DocumentosDelPeriodo reads, as the start of a WITH
+// clause: "Días del Mes", the texts "dd/" of every day of a month, and
+// "Cuentas del Período", the period's bounds as counts of days (`Primera`,
+// within the counts a day is read from; `Tras`, the count after the last
+// day, or a text above every count past the last one read).
+QString DiasComunes() {
+    QStringList dias;
+    for (int d = 1; d <= 31; ++d) dias << QStringLiteral("('%1/')").arg(d, 2, 10, QLatin1Char('0'));
+    const QString cuenta = QStringLiteral("CAST(julianday(q.%1) - julianday('1899-12-30') AS INTEGER)");
+    return QStringLiteral("\"Días del Mes\" AS (VALUES %1),\n"
+                          "\"Cuentas del Período\" AS (SELECT max(%2, %4) AS Primera, CASE WHEN %3 > %5 THEN ':' ELSE %3 END AS Tras\n"
+                          "        FROM \"Consulta Período\" q)")
+        .arg(dias.join(QStringLiteral(", ")), cuenta.arg(QStringLiteral("Desde")), cuenta.arg(QStringLiteral("Después")))
         .arg(kPrimerDiaContado)
         .arg(kUltimoDiaContado);
 }
@@ -363,10 +375,13 @@ FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, a.
     // sums them: the view's correlated subqueries run again for every column
     // built on them (three passes per invoice here).
     // A document is in the period by its day in any shape a list reads one
-    // in (DiasDelPeriodo).
+    // in (DocumentosDelPeriodo); the invoices of the period are read once for
+    // both their lines and their rows.
     s.push_back({BD::Principal, 7, QStringLiteral("Parte LibroVenta Todo KALDREMO"),
                  Recortado(R"(
 CREATE VIEW "Parte LibroVenta Todo KALDREMO" AS
+WITH %1,
+"Facturas del Período" AS (%2)
 SELECT 'V' AS Tipo, a.Local, a.Fecha, a.Factura AS Documento, a.Factura, a.Control, a.COD_CLI,
        a.NombreCliente, a.RIF,
        CASE WHEN t.Código IS NULL THEN 0 ELSE t."Suma De PrecioTotal" END AS SubTotal,
@@ -382,9 +397,9 @@ LEFT JOIN (SELECT Código,
                   CASE WHEN count(*) = count(p) THEN round(sum(CASE WHEN e THEN 0 ELSE p END), 2) END AS TotalAporteImpuesto
            FROM (SELECT d.Venta AS Código, d.PrecioTotal AS p, d.ExcentoImpuesto AS e
                  FROM "Consulta VentasDetalles Total" d
-                 WHERE %4 ORDER BY d.Venta, d.Renglón)
+                 WHERE d.Venta IN "Facturas del Período" ORDER BY d.Venta, d.Renglón)
            GROUP BY Código) t ON t.Código = a.Código
-WHERE a.Anulada = 0 AND %1
+WHERE a.Anulada = 0 AND a.Código IN "Facturas del Período"
 UNION ALL
 SELECT 'NC', ifnull(a.Local, 0), n.Fecha, n.Número, a.Factura, n.Control, c.COD_CLI,
        c.Nombre, c.RIF,
@@ -395,7 +410,7 @@ SELECT 'NC', ifnull(a.Local, 0), n.Fecha, n.Número, a.Factura, n.Control, c.COD
 FROM NotaCréditoVenta n
 LEFT JOIN Ventas a ON a.Código = n.Venta
 LEFT JOIN Clientes c ON c.Código = a.Cliente
-WHERE %2
+WHERE n.Código IN (%3)
 UNION ALL
 SELECT 'ND', n.Local, n.Fecha, n.Número, n.Factura, n.Control, n.COD_CLI,
        n.NombreCliente, n.RIF,
@@ -404,11 +419,9 @@ SELECT 'ND', n.Local, n.Fecha, n.Número, n.Factura, n.Control, n.COD_CLI,
        n.PorcentImpuesto,
        NULL, 0, NULL
 FROM "Consulta NotaDébitoVenta" n
-WHERE n.Anulada = 0 AND %3)")
-                     .arg(DiasDelPeriodo(QStringLiteral("a.Código"), QStringLiteral("Ventas")),
-                          DiasDelPeriodo(QStringLiteral("n.Código"), QStringLiteral("NotaCréditoVenta")),
-                          DiasDelPeriodo(QStringLiteral("n.Código"), QStringLiteral("NotaDébitoVenta")),
-                          DiasDelPeriodo(QStringLiteral("d.Venta"), QStringLiteral("Ventas"))),
+WHERE n.Anulada = 0 AND n.Código IN (%4))")
+                     .arg(DiasComunes(), DocumentosDelPeriodo(QStringLiteral("Ventas")),
+                          DocumentosDelPeriodo(QStringLiteral("NotaCréditoVenta")), DocumentosDelPeriodo(QStringLiteral("NotaDébitoVenta"))),
                  kPasoConsultas});
 
     // Payments on invoices ("F") and on debit notes ("D") dated in the period,
