@@ -177,12 +177,16 @@ void CreoCopiaMaestra(QSqlDatabase db, const QString& copia, const QString& tabl
 
 // What a staging reads besides the columns of its Insercion: `prefijo` (a
 // WITH clause or nothing) with `valoresPrefijo`, then `resto` (FROM ...
-// ORDER BY) with `valoresResto`.
+// ORDER BY) with `valoresResto`; besides, the temporary tables `armo` filled
+// in the read for it.
 struct LecturaPeriodo {
     QString prefijo;
     QVariantList valoresPrefijo;
     QString resto;
     QVariantList valoresResto;
+    // Temporary tables `armo` made and filled inside the read, dropped with
+    // the staging's own.
+    QStringList temporales;
 };
 
 // Replaces the rows of `reporte` by those of the statement: the prefix of
@@ -247,6 +251,7 @@ void Escribo(const QString& reporte, const std::function<LecturaPeriodo(QSqlData
         // painting.
         AvanceSQLite s(db, avance);
         const LecturaPeriodo l = armo(db);
+        temporales << l.temporales;
         total = Ejecutar(db,
                          QStringLiteral("%1INSERT INTO %2 (%3) SELECT %4%5")
                              .arg(l.prefijo, origen, leidas.join(QStringLiteral(", ")), seleccion.join(QStringLiteral(", ")), l.resto),
@@ -347,17 +352,27 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // of the staging.
     // The period's tickets by the set of their keys on the period's days: it
     // gives them in the order they are numbered in, where a range of their
-    // date index would sort them.
+    // date index would sort them. They go first, in that order, into a
+    // temporary table whose row id is their `Cuenta` (a window numbering
+    // them cost a sixth of the read), and the rows are read from there.
     Escribo(
         reporte,
-        [&](QSqlDatabase) {
+        [&](QSqlDatabase db) {
             LecturaPeriodo l;
-            l.prefijo = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
-                                       "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk "
-                                       "WHERE tk.Anulado = 0 AND tk.Pedido > 0 AND %1%2) ")
-                            .arg(CondicionDias(QStringLiteral("tk.Código"), tiquetes, QStringLiteral("Fecha"), desde, hasta, l.valoresPrefijo),
-                                 CondicionSerie(ambito, QStringLiteral("tk.Local")));
-            l.resto = QStringLiteral(" FROM tk") + lineas + factura + donde;
+            const QString periodo = QStringLiteral("temp.hv_periodo_tiquetes");
+            l.temporales << periodo;
+            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + periodo);
+            Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_tiquetes (Cuenta INTEGER PRIMARY KEY, Código, Número, PedidoDetalle, "
+                                        "PesoInicial, PesoFinal)"));
+            QVariantList valores;
+            Ejecutar(db,
+                     QStringLiteral("INSERT INTO %1 (Código, Número, PedidoDetalle, PesoInicial, PesoFinal) "
+                                    "SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal FROM modulo.TicketRomana tk "
+                                    "WHERE tk.Anulado = 0 AND tk.Pedido > 0 AND %2%3 ORDER BY tk.Código")
+                         .arg(periodo, CondicionDias(QStringLiteral("tk.Código"), tiquetes, QStringLiteral("Fecha"), desde, hasta, valores),
+                              CondicionSerie(ambito, QStringLiteral("tk.Local"))),
+                     valores);
+            l.resto = QStringLiteral(" FROM ") + periodo + QStringLiteral(" tk") + lineas + factura + donde;
             l.valoresResto = valoresResto;
             return l;
         },
