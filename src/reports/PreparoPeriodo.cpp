@@ -298,16 +298,26 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     // CROSS JOIN keeps `o` outermost, so the rows go in in its order. The
     // period's orders by a range of their date index when none holds its day
     // in another shape (asked in the read), else by the set of their keys.
+    // The keys go, sorted, into a temporary table whose row id is their
+    // `Cuenta`, inside the read (a window numbering them cost more).
     Escribo(
         reporte,
         [&](QSqlDatabase db) {
             LecturaPeriodo l;
-            l.prefijo = QStringLiteral("WITH o AS (SELECT d.Código AS Línea, p.Código AS Pedido, "
-                                       "row_number() OVER (ORDER BY p.Número, p.Código, d.Código) AS Cuenta%1 WHERE %2 AND %3) ")
-                            .arg(lineas, condicion,
-                                 CondicionDiasPreguntada(db, QStringLiteral("p.Código"), pedidos, QStringLiteral("Fecha"), QStringLiteral("p.Fecha"),
-                                                         desde, hasta, l.valoresPrefijo));
-            l.resto = QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
+            const QString orden = QStringLiteral("temp.hv_periodo_orden");
+            l.temporales << orden;
+            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + orden);
+            Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_orden (Cuenta INTEGER PRIMARY KEY, Línea, Pedido)"));
+            QVariantList valores;
+            Ejecutar(db,
+                     QStringLiteral("INSERT INTO %1 (Línea, Pedido) SELECT d.Código, p.Código%2 WHERE %3 AND %4 "
+                                    "ORDER BY p.Número, p.Código, d.Código")
+                         .arg(orden, lineas, condicion,
+                              CondicionDiasPreguntada(db, QStringLiteral("p.Código"), pedidos, QStringLiteral("Fecha"), QStringLiteral("p.Fecha"),
+                                                      desde, hasta, valores)),
+                     valores);
+            l.resto = QStringLiteral(" FROM ") + orden +
+                      QStringLiteral(" o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
                                      " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido");
             return l;
         },
