@@ -189,6 +189,21 @@ struct LecturaPeriodo {
     QStringList temporales;
 };
 
+// Inside the read: the rows `seleccion` gives (SELECT ... ORDER BY, with
+// `valores`), in its order, into a new temporary table `nombre` with
+// `columnas`, whose row id `Cuenta` numbers them from 1 (cheaper than a
+// window numbering them); the table goes to `l.temporales`. Its name, as
+// "temp.nombre".
+QString Numeradas(QSqlDatabase db, LecturaPeriodo& l, const QString& nombre, const QString& columnas, const QString& seleccion,
+                  const QVariantList& valores) {
+    const QString tabla = QStringLiteral("temp.") + nombre;
+    l.temporales << tabla;
+    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + tabla);
+    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE %1 (Cuenta INTEGER PRIMARY KEY, %2)").arg(nombre, columnas));
+    Ejecutar(db, QStringLiteral("INSERT INTO %1 (%2) %3").arg(tabla, columnas, seleccion), valores);
+    return tabla;
+}
+
 // Replaces the rows of `reporte` by those of the statement: the prefix of
 // what `armo` gives, the SELECT of what `i` reads, then its rest; `armo` is
 // asked inside the read, so what it asks of the files (whether the period
@@ -304,18 +319,14 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
         reporte,
         [&](QSqlDatabase db) {
             LecturaPeriodo l;
-            const QString orden = QStringLiteral("temp.hv_periodo_orden");
-            l.temporales << orden;
-            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + orden);
-            Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_orden (Cuenta INTEGER PRIMARY KEY, Línea, Pedido)"));
             QVariantList valores;
-            Ejecutar(db,
-                     QStringLiteral("INSERT INTO %1 (Línea, Pedido) SELECT d.Código, p.Código%2 WHERE %3 AND %4 "
-                                    "ORDER BY p.Número, p.Código, d.Código")
-                         .arg(orden, lineas, condicion,
-                              CondicionDiasPreguntada(db, QStringLiteral("p.Código"), pedidos, QStringLiteral("Fecha"), QStringLiteral("p.Fecha"),
-                                                      desde, hasta, valores)),
-                     valores);
+            const QString dias = CondicionDiasPreguntada(db, QStringLiteral("p.Código"), pedidos, QStringLiteral("Fecha"),
+                                                         QStringLiteral("p.Fecha"), desde, hasta, valores);
+            const QString orden =
+                Numeradas(db, l, QStringLiteral("hv_periodo_orden"), QStringLiteral("Línea, Pedido"),
+                          QStringLiteral("SELECT d.Código, p.Código%1 WHERE %2 AND %3 ORDER BY p.Número, p.Código, d.Código")
+                              .arg(lineas, condicion, dias),
+                          valores);
             l.resto = QStringLiteral(" FROM ") + orden +
                       QStringLiteral(" o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
                                      " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido");
@@ -369,19 +380,15 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
         reporte,
         [&](QSqlDatabase db) {
             LecturaPeriodo l;
-            const QString periodo = QStringLiteral("temp.hv_periodo_tiquetes");
-            l.temporales << periodo;
-            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS ") + periodo);
-            Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_periodo_tiquetes (Cuenta INTEGER PRIMARY KEY, Código, Número, PedidoDetalle, "
-                                        "PesoInicial, PesoFinal)"));
             QVariantList valores;
-            Ejecutar(db,
-                     QStringLiteral("INSERT INTO %1 (Código, Número, PedidoDetalle, PesoInicial, PesoFinal) "
-                                    "SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal FROM modulo.TicketRomana tk "
-                                    "WHERE tk.Anulado = 0 AND tk.Pedido > 0 AND %2%3 ORDER BY tk.Código")
-                         .arg(periodo, CondicionDias(QStringLiteral("tk.Código"), tiquetes, QStringLiteral("Fecha"), desde, hasta, valores),
-                              CondicionSerie(ambito, QStringLiteral("tk.Local"))),
-                     valores);
+            const QString columnas = QStringLiteral("Código, Número, PedidoDetalle, PesoInicial, PesoFinal");
+            const QString periodo =
+                Numeradas(db, l, QStringLiteral("hv_periodo_tiquetes"), columnas,
+                          QStringLiteral("SELECT %1 FROM modulo.TicketRomana tk WHERE tk.Anulado = 0 AND tk.Pedido > 0 AND %2%3 ORDER BY tk.Código")
+                              .arg(columnas,
+                                   CondicionDias(QStringLiteral("tk.Código"), tiquetes, QStringLiteral("Fecha"), desde, hasta, valores),
+                                   CondicionSerie(ambito, QStringLiteral("tk.Local"))),
+                          valores);
             l.resto = QStringLiteral(" FROM ") + periodo + QStringLiteral(" tk") + lineas + factura + donde;
             l.valoresResto = valoresResto;
             return l;
