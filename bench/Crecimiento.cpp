@@ -271,13 +271,13 @@ const std::vector<Accion>& Acciones() {
              QFile::remove(ruta);
              return static_cast<long long>(filas.size());
          }},
-        {"facturas", "Invoice print list, today", "`ListoFacturas` and `FacturasSinFecha`, as each refresh of the window runs them",
+        {"facturas", "Invoice print list, today", "`ListoImpresionFacturas` (the rows of `ListoFacturas` and `FacturasSinFecha` in one read), as each refresh of the window runs it",
          [] {
              FiltroFacturas f;
              f.desde = Hoy();
              f.hasta = Hoy();
-             const long long n = ListoFacturas(f).size();
-             return n + FacturasSinFecha(f).size();
+             const ListaImpresionFacturas l = ListoImpresionFacturas(f);
+             return static_cast<long long>(l.registros.size() + l.sinFecha.size());
          }},
         {"reporte30", "Report 30 (payments of the period), a month, to its first page", "staging, reading and first page painted",
          [] { return Informe(30, Hoy().addMonths(-1)); }},

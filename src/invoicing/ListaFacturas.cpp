@@ -43,22 +43,33 @@ TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r) {
     return f;
 }
 
-QStringList FacturasSinFecha(const FiltroFacturas& f) {
-    // The rows without a date of the program's shape are read through their
-    // own index; of those, a day another list by day finds is left out.
+namespace {
+
+// The rows without a date of the program's shape, read through their own
+// index; of those, a day another list by day finds is left out.
+TablaVentas::SinFecha LeoSinFecha(QSqlDatabase db, const FiltroFacturas& f) {
+    return TablaVentas::LeoSinFecha(db, CondicionSinFechaValida(QStringLiteral("Fecha")), SerieLocal(f), f.cliente, f.desde, f.hasta);
+}
+
+QStringList TextosSinFecha(const TablaVentas::SinFecha& s) {
     QStringList r;
-    for (const auto& [factura, control] :
-         TablaVentas::LeoSinFecha(BasePrincipal(), CondicionSinFechaValida(QStringLiteral("Fecha")), SerieLocal(f), f.cliente))
-        r << QStringLiteral("Factura %1 (control %2)").arg(factura, control);
+    for (const auto& [factura, control] : s.facturas) r << QStringLiteral("Factura %1 (control %2)").arg(factura, control);
     return r;
 }
+
+}  // namespace
+
+QStringList FacturasSinFecha(const FiltroFacturas& f) { return TextosSinFecha(LeoSinFecha(BasePrincipal(), f)); }
 
 ListaImpresionFacturas ListoImpresionFacturas(const FiltroFacturas& f) {
     QSqlDatabase db = BasePrincipal();
     TramoLectura lectura(db);
+    // The rows without a date of the program's shape first: they also say
+    // whether the list must look for days in other shapes.
+    const TablaVentas::SinFecha sinFecha = LeoSinFecha(db, f);
     ListaImpresionFacturas r;
-    r.registros = TablaVentas::LeoLista(db, SerieLocal(f), f.cliente, f.desde, f.hasta);
-    r.sinFecha = FacturasSinFecha(f);
+    r.registros = TablaVentas::LeoLista(db, SerieLocal(f), f.cliente, f.desde, f.hasta, sinFecha.otrasFormasEnPeriodo);
+    r.sinFecha = TextosSinFecha(sinFecha);
     return r;
 }
 

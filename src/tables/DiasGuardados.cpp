@@ -176,6 +176,42 @@ bool HayDiasEnOtrasFormas(QSqlDatabase db, const QString& tabla, const QString& 
     return hay;
 }
 
+bool PuedeSerDiaOtraForma(const QVariant& fecha, const QDate& desde, const QDate& hasta) {
+    if (!desde.isValid() || !hasta.isValid() || !fecha.isValid() || fecha.isNull()) return false;
+    // A count of days: the range of counts, a day wider on each side.
+    const qint64 primero = CuentaDeDia(desde) - 1, ultimo = CuentaDeDia(hasta) + 1;
+    switch (fecha.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double: {
+        const double c = fecha.toDouble();
+        return c >= double(primero) && c <= double(ultimo);
+    }
+    case QMetaType::QByteArray: return false;  // blobs sort after every bound and are no text
+    case QMetaType::QString: break;
+    default: return true;
+    }
+    const QString t = fecha.toString();
+    // SQLite counts characters where QString counts UTF-16 units: a pair
+    // of them moves every place the ranges test.
+    for (const QChar c : t)
+        if (c.isSurrogate()) return true;
+    // "dd/MM/yyyy": the day it reads as, compared as the ranges do, by text.
+    if (t.size() > 5 && t[5] == QLatin1Char('/')) {
+        const QString iso = t.mid(6, 4) + QLatin1Char('-') + t.mid(3, 2) + QLatin1Char('-') + t.left(2);
+        if (iso >= TextoDia(desde) && iso <= TextoDia(hasta)) return true;
+    }
+    // A count of days in a text: five characters, or five and a fraction.
+    if (t.size() == 5 || (t.size() > 6 && t[5] == QLatin1Char('.'))) {
+        bool digitos = true;
+        for (int i = 0; i < 5; ++i) digitos = digitos && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9');
+        if (!digitos) return true;
+        const qint64 n = t.left(5).toLongLong();
+        return n >= primero && n <= ultimo;
+    }
+    return false;
+}
+
 QString CondicionDiasPreguntada(QSqlDatabase db, const QString& clave, const QString& tabla, const QString& columna,
                                 const QString& columnaFila, const QDate& desde, const QDate& hasta, QVariantList& valores) {
     if (HayDiasEnOtrasFormas(db, tabla, columna, desde, hasta))

@@ -64,6 +64,12 @@ QString CompuestaPropiaYOtras(const QString& consulta, const QVariantList& valor
 QString CondicionDiasPropia(const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
 QString HayDiasOtrasFormas(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta,
                            QVariantList& valores);
+// Whether a stored date may be on a day from `desde` to `hasta` in one of the
+// shapes other than the program's own, told from the value alone: false only
+// when none of HayDiasOtrasFormas's ranges can hold it, true when one does
+// and for the values it cannot tell (a list that reads its rows without a
+// date anyway asks this of them in place of the statement).
+bool PuedeSerDiaOtraForma(const QVariant& fecha, const QDate& desde, const QDate& hasta);
 // HayDiasOtrasFormas asked of `tabla` on `db`: one statement, its one value
 // read without Qt's per-query machinery (it comes first in a list's read).
 bool HayDiasEnOtrasFormas(QSqlDatabase db, const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta);

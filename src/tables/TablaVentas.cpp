@@ -360,7 +360,8 @@ void SerieYCliente(std::optional<bool> local, qint64 cliente, const QString& cam
 
 }  // namespace
 
-QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QDate& desde, const QDate& hasta) {
+QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QDate& desde, const QDate& hasta,
+                            std::optional<bool> otrasFormas) {
     // Each value is read in the type it is stored in, without a QVariant of
     // the engine's per value: the number, control number and date keep their
     // stored value (a write compares it exactly), made from the typed read
@@ -376,7 +377,7 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
     // plain range does; the few in other shapes, when the period has any,
     // by their keys in a second SELECT of the same statement.
     QVariantList valores;
-    if (HayDiasEnOtrasFormas(db, QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta)) {
+    if (otrasFormas ? *otrasFormas : HayDiasEnOtrasFormas(db, QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, hasta)) {
         sql = CompuestaPropiaYOtras(sql, deFiltro, QStringLiteral("Código"), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"),
                                     desde, hasta, valores);
     } else {
@@ -424,8 +425,8 @@ QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 c
     return r;
 }
 
-QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString& condicionSinFecha, std::optional<bool> local,
-                                                  qint64 cliente) {
+SinFecha LeoSinFecha(QSqlDatabase db, const QString& condicionSinFecha, std::optional<bool> local, qint64 cliente,
+                     const QDate& desde, const QDate& hasta) {
     // The condition reads the index of the rows without a date, so the read
     // costs what those rows cost; the client is tested on them (unary plus),
     // not looked up through its own index.
@@ -433,13 +434,15 @@ QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString&
     QVariantList valores;
     SerieYCliente(local, cliente, QStringLiteral("+Cliente"), sql, valores);
     sql += QStringLiteral(" ORDER BY Factura, Control");
-    QVector<std::pair<QString, QString>> r;
-    for (const QSqlRecord& x : Filas(db, sql, valores)) {
+    SinFecha r;
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& x) {
+        const QVariant fecha = x.value(2);
+        if (!r.otrasFormasEnPeriodo && PuedeSerDiaOtraForma(fecha, desde, hasta)) r.otrasFormasEnPeriodo = true;
         // A day in another shape: the lists by day find it.
-        if (DiaGuardado(x.value(2)).isValid()) continue;
+        if (DiaGuardado(fecha).isValid()) return;
         std::pair<QString, QString> p{x.value(0).toString(), x.value(1).toString()};
-        if (r.isEmpty() || r.back() != p) r.push_back(std::move(p));
-    }
+        if (r.facturas.isEmpty() || r.facturas.back() != p) r.facturas.push_back(std::move(p));
+    });
     return r;
 }
 

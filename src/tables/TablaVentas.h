@@ -237,17 +237,29 @@ struct FilaLista {
 // nothing) and of client `cliente` (every client when 0), newest day first,
 // then as stored: the latest date text, the highest number, then code.
 // Two statements (whether the period has days in other shapes, then the
-// rows): the caller reads them in one read transaction.
-QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QDate& desde, const QDate& hasta);
+// rows): the caller reads them in one read transaction. `otrasFormas`, when
+// the caller already read it in that transaction (LeoSinFecha), answers the
+// first: whether a live row of the series and client is dated on the
+// period's days in a shape other than the program's own.
+QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QDate& desde, const QDate& hasta,
+                            std::optional<bool> otrasFormas = std::nullopt);
 
 // The numbers and control numbers (as stored, distinct, by number) of the
 // live rows of the series and client given (as LeoLista) whose date no
 // period lists: read through the rows whose date holds `condiciónSinFecha`,
 // the condition over `Fecha` the rows without a date of the program's shape
 // keep their index under (a program constant), less those whose date is in
-// another shape every list by day finds (DiaGuardado).
-QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString& condicionSinFecha, std::optional<bool> local,
-                                                  qint64 cliente);
+// another shape every list by day finds (DiaGuardado). The same rows answer
+// whether any of them is dated on the days from `desde` to `hasta` in a
+// shape other than the program's own (LeoLista's question), told from the
+// dates read (PuedeSerDiaOtraForma): every such date is one without the
+// program's shape.
+struct SinFecha {
+    QVector<std::pair<QString, QString>> facturas;
+    bool otrasFormasEnPeriodo = false;
+};
+SinFecha LeoSinFecha(QSqlDatabase db, const QString& condicionSinFecha, std::optional<bool> local, qint64 cliente,
+                     const QDate& desde, const QDate& hasta);
 
 // The replicator's list of the days from `desde` to `hasta` ("Consulta
 // Ventas", CondicionDias): live rows, newest first; its values added to `valores`.

@@ -21,7 +21,7 @@ namespace {
 
 const QDate kDia(2026, 12, 15);
 
-enum class Lista { Impresion, NotasDebito, Periodo, Control, Monitor };
+enum class Lista { Impresion, Ventana, NotasDebito, Periodo, Control, Monitor };
 
 QSqlDatabase Pri() { return Conexion(BD::Principal); }
 QSqlDatabase Mod() { return Conexion(BD::Modulo); }
@@ -53,7 +53,8 @@ private slots:
     void fechaGuardada_data() {
         // A count of days is what the office's other programs store: 45000
         // is 2023-03-15, 45000.5 its noon.
-        FilasFechaGuardada<Lista>({{"impresión de facturas", Lista::Impresion}, {"notas de débito", Lista::NotasDebito},
+        FilasFechaGuardada<Lista>({{"impresión de facturas", Lista::Impresion}, {"ventana de impresión", Lista::Ventana},
+            {"notas de débito", Lista::NotasDebito},
             {"período de ventas", Lista::Periodo}, {"números de control", Lista::Control}, {"monitor de romana", Lista::Monitor}});
     }
     // Listed under its day (alone, a few days around it, over a month), not
@@ -87,7 +88,9 @@ private slots:
         Ejecutar(db, QStringLiteral("UPDATE \"%1\" SET Fecha = ? WHERE Código = ?").arg(tabla), {fecha, codigo});
         const QString antes = Citada(db, QStringLiteral("\"%1\"").arg(tabla), codigo);
 
-        // The codes listed over a period and the day cell of the row.
+        // The codes listed over a period and the day cell of the row; the
+        // window's invoices without a date, each time it read them.
+        QList<QStringList> sinFechas;
         auto listo = [&](const QDate& desde, const QDate& hasta) -> std::pair<QList<qint64>, QStringList> {
             switch (l) {
             case Lista::Impresion: {
@@ -96,6 +99,18 @@ private slots:
                     r.first << f.codigo;
                     r.second << f.fecha.toString(QStringLiteral("dd/MM/yyyy"));
                 }
+                return r;
+            }
+            case Lista::Ventana: {
+                // The window's read: the rows without a date answer whether
+                // the list looks for other shapes; none is listed twice.
+                std::pair<QList<qint64>, QStringList> r;
+                const ListaImpresionFacturas v = ListoImpresionFacturas({SerieFacturas::Todas, 0, desde, hasta});
+                for (const RegistroFactura& f : v.registros) {
+                    r.first << f.codigo;
+                    r.second << f.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+                }
+                sinFechas << v.sinFecha;
                 return r;
             }
             case Lista::NotasDebito: {
@@ -133,6 +148,8 @@ private slots:
             if (legible) QCOMPARE(dias.front(), textoDia);
         }
         for (const auto& [desde, hasta] : fuera) QVERIFY(listo(desde, hasta).first.isEmpty());
+        for (const QStringList& s : sinFechas)
+            QCOMPARE(s, legible ? QStringList() : QStringList{QStringLiteral("Factura 21 (control 600)")});
         QCOMPARE(Citada(db, QStringLiteral("\"%1\"").arg(tabla), codigo), antes);
         if (l != Lista::Impresion || !legible) return;
 

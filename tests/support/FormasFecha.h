@@ -24,6 +24,7 @@ inline QVector<FormaFecha> FormasFechaGuardada() {
     const QDate contado(2023, 3, 15);
     return {{"del programa", QStringLiteral("2026-12-15"), dia},
             {"día primero", QStringLiteral("15/12/2026"), dia},
+            {"día primero con hora", QStringLiteral("15/12/2026 08:30:00"), dia},
             {"con hora", QStringLiteral("2026-12-15 08:30:00"), dia},
             {"con T", QStringLiteral("2026-12-15T08:30:00"), dia},
             {"días contados", QVariant(qint64(45000)), contado},
