@@ -219,12 +219,6 @@ QString CondicionDiasPreguntada(QSqlDatabase db, const QString& clave, const QSt
     return QLatin1Char('(') + CondicionDiasPropia(columnaFila, desde, hasta, valores) + QLatin1Char(')');
 }
 
-QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores) {
-    const QString propia = CondicionDiasPropia(columna, desde, hasta, valores);
-    return QStringLiteral("(EXISTS (SELECT 1 FROM %1 WHERE %2) OR ").arg(tabla, propia) +
-           HayDiasOtrasFormas(tabla, columna, desde, hasta, valores) + QLatin1Char(')');
-}
-
 QString CondicionDiasDesde(const QString& clave, const QString& tabla, const QString& columna, const QDate& desde,
                            QVariantList& valores) {
     return CondicionDias(clave, tabla, columna, desde, kDiaSinFin, valores);

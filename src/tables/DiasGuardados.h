@@ -83,11 +83,6 @@ bool HayDiasEnOtrasFormas(QSqlDatabase db, const QString& tabla, const QString& 
 QString CondicionDiasPreguntada(QSqlDatabase db, const QString& clave, const QString& tabla, const QString& columna,
                                 const QString& columnaFila, const QDate& desde, const QDate& hasta, QVariantList& valores);
 
-// Whether any row of `tabla` holds a day from `desde` to `hasta`, as
-// CondicionDias finds them: each shape's range asked for its first row
-// only.
-QString HayDias(const QString& tabla, const QString& columna, const QDate& desde, const QDate& hasta, QVariantList& valores);
-
 // The last day a period with no end reaches (its day after still sorts as a
 // day's text).
 inline const QDate kDiaSinFin(9998, 12, 31);

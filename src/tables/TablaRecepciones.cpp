@@ -12,6 +12,7 @@
 #include "platform/serie/Reloj.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace TablaRecepciones {
 
@@ -363,6 +364,7 @@ FilaListada Listada(const FilaSQL& f) {
             const qint64 numero = t.mid(dos + 1).toLongLong(&ok);
             l.ticketsSalida.push_back({t.left(dos).toLongLong(), ok ? numero : 0});
         }
+        std::sort(l.ticketsSalida.begin(), l.ticketsSalida.end());
     }
     return l;
 }
@@ -379,10 +381,10 @@ QString ConsultaRegistro(const QDate& desde, const QDate& hasta, QVariantList& v
         "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo, "
         "pv.\"Código\", pr.\"Código\", ch.\"Código\", ve.\"Código\", lu.\"Código\", "
         // A reception without a ticket of its own (sacks: its exit wrote one
-        // per item): the live tickets that name it, in the order written.
-        "CASE WHEN r.TicketRomana > 0 THEN NULL ELSE (SELECT group_concat(x, ',') FROM (SELECT s.\"Código\" || ':' || "
-        "ifnull(s.\"Número\", '') AS x FROM %1.TicketRomana s WHERE s.\"Recepción\" = r.\"Código\" AND s.Anulado = 0 "
-        "ORDER BY s.\"Código\")) END "
+        // per item): the live tickets that name it (put in the order written
+        // as they are read).
+        "CASE WHEN r.TicketRomana > 0 THEN NULL ELSE (SELECT group_concat(s.\"Código\" || ':' || ifnull(s.\"Número\", ''), ',') "
+        "FROM %1.TicketRomana s WHERE s.\"Recepción\" = r.\"Código\" AND s.Anulado = 0) END "
         "FROM %1.Recepciones r "
         "LEFT JOIN %2.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
         "LEFT JOIN %2.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "

@@ -211,9 +211,15 @@ QVector<Clave> DeRecepcion(QSqlDatabase db, const QString& esquema, qint64 recep
 }
 
 bool HayEntre(QSqlDatabase db, const QString& esquema, const QDate& desde, const QDate& hasta) {
+    // The days in the program's own shape first, which nearly always answer;
+    // the other shapes only when they do not.
     QVariantList valores;
     const QString tabla = IdentificadorSQL(esquema) + QStringLiteral(".TicketRomana");
-    return Valor(db, QStringLiteral("SELECT ") + HayDias(tabla, QStringLiteral("Fecha"), desde, hasta, valores), valores, 0).toBool();
+    const QString propia = CondicionDiasPropia(QStringLiteral("Fecha"), desde, hasta, valores);
+    bool hay = false;
+    RecorroFilas(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(tabla, propia), valores,
+                 [&hay](const FilaSQL& f) { hay = f.Entero(0) != 0; });
+    return hay || HayDiasEnOtrasFormas(db, tabla, QStringLiteral("Fecha"), desde, hasta);
 }
 
 }  // namespace TablaTicketRomana
@@ -273,15 +279,15 @@ namespace TablaTicketRomana {
 
 void RecorroMonitor(QSqlDatabase db, const QDate& desde, const QDate& hasta, bool soloGeneral,
                     const std::function<void(const DelMonitor&)>& porTicket) {
-    // Each date is found by its day in any shape it is stored in; an order,
-    // an invoice or a reception joined when its key is among those of its days.
+    // Each date is found by its day in any shape it is stored in: the
+    // tickets through the date index, each shape a range; an order, an
+    // invoice or a reception joined by its key when its own date holds one
+    // of the days (tested on the joined row, no set of the period's keys).
     QVariantList valores;
-    const QString pedidos =
-        CondicionDias(QStringLiteral("pe.\"Código\""), QStringLiteral("modulo.PedidoCliente"), QStringLiteral("Fecha"), desde, hasta, valores);
+    const QString pedidos = CondicionDiaFila(QStringLiteral("pe.Fecha"), desde, hasta, valores);
     valores << (soloGeneral ? 1 : 0);
-    const QString ventas = CondicionDiasDesde(QStringLiteral("v.\"Código\""), QStringLiteral("main.Ventas"), QStringLiteral("Fecha"), desde, valores);
-    const QString recepciones =
-        CondicionDias(QStringLiteral("re.\"Código\""), QStringLiteral("modulo.Recepciones"), QStringLiteral("Fecha"), desde, hasta, valores);
+    const QString ventas = CondicionDiaFila(QStringLiteral("v.Fecha"), desde, kDiaSinFin, valores);
+    const QString recepciones = CondicionDiaFila(QStringLiteral("re.Fecha"), desde, hasta, valores);
     const QString tickets =
         CondicionDias(QStringLiteral("t.\"Código\""), QStringLiteral("modulo.TicketRomana"), QStringLiteral("Fecha"), desde, hasta, valores);
     valores << (soloGeneral ? 1 : 0);
