@@ -7,7 +7,6 @@
 #include "platform/numeros/ValoresCaja.h"
 #include "tables/ComparacionLineas.h"
 #include "tables/TablaMaestros.h"
-#include "tables/ValoresGuardadosVentas.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -181,11 +180,23 @@ void AnotoVentaDeDocumento(QSqlDatabase db, qint64 pedido, qint64 venta, qint64 
 // ---- The lines as the order lists and the order window read them.
 namespace TablaPedidoClienteDetalle {
 
-QString SacosSumables(const QString& x) {
-    return QStringLiteral("(%1 IS NULL OR (%2 AND %1 = round(%1)))").arg(x, ValoresGuardadosVentas::EsNumero(x));
+namespace {
+
+// Both columns are of a numeric type, where a stored text or blob sorts above
+// every number: one range of numbers tells a number within the ledger's range
+// from everything else, with no function called per line (and the least whole
+// number, whose absolute value has none, is out of range, not an error).
+QString NumeroDelLibro(const QString& x) {
+    return QStringLiteral("%1 BETWEEN -%2 AND %2").arg(x, ValorGuardado::kTextoMaximoNumeroLibro);
 }
 
-QString KilosSumables(const QString& x) { return QStringLiteral("(%1 IS NULL OR %2)").arg(x, ValoresGuardadosVentas::EsNumero(x)); }
+}  // namespace
+
+QString SacosSumables(const QString& x) {
+    return QStringLiteral("(%1 IS NULL OR (%2 AND %1 = round(%1)))").arg(x, NumeroDelLibro(x));
+}
+
+QString KilosSumables(const QString& x) { return QStringLiteral("(%1 IS NULL OR %2)").arg(x, NumeroDelLibro(x)); }
 
 QString TextoTotal(const QString& cifra, qint64 sinSumar) {
     return sinSumar > 0 ? cifra + QStringLiteral(" (%1 sin sumar)").arg(sinSumar) : cifra;

@@ -166,7 +166,8 @@ struct TotalesPedido {
     qint64 kilosSinSumar = 0;
 };
 // SQL conditions on a line's stored sacks and kilograms (`x`, an expression
-// of program constants): true when TotalesPedido sums them.
+// of program constants naming the line's Cantidad or CantidadDecimal, columns
+// of a numeric type): true when TotalesPedido sums them.
 QString SacosSumables(const QString& x);
 QString KilosSumables(const QString& x);
 // A total as the lists show it: the figure, and " (n sin sumar)" after it

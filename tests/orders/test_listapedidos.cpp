@@ -255,7 +255,7 @@ private slots:
         QTest::addColumn<QString>("valor");  // an SQL literal
         QTest::addColumn<QString>("sacos");
         QTest::addColumn<QString>("kilos");
-        for (const char* v : {"'abc'", "'NaN'", "'2024-03-05'", "1.5", "1e999", "1e300", "X'00'"})
+        for (const char* v : {"'abc'", "'NaN'", "'2024-03-05'", "1.5", "1e999", "1e300", "X'00'", "-9223372036854775808"})
             QTest::addRow("sacos %s", v) << "Cantidad" << QString::fromUtf8(v) << "20 (1 sin sumar)" << "3600";
         for (const char* v : {"'abc'", "'NaN'", "'2024-03-05'", "1e999", "-1e999", "1e300", "X'00'"})
             QTest::addRow("kilos %s", v) << "CantidadDecimal" << QString::fromUtf8(v) << "90" << "800 (1 sin sumar)";
