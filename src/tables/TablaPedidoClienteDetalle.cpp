@@ -193,7 +193,8 @@ QString NumeroDelLibro(const QString& x) {
 }  // namespace
 
 QString SacosSumables(const QString& x) {
-    return QStringLiteral("(%1 IS NULL OR (%2 AND %1 = round(%1)))").arg(x, NumeroDelLibro(x));
+    // Whole when its whole part is itself (a number of the range has one).
+    return QStringLiteral("(%1 IS NULL OR (%2 AND CAST(%1 AS INTEGER) = %1))").arg(x, NumeroDelLibro(x));
 }
 
 QString KilosSumables(const QString& x) { return QStringLiteral("(%1 IS NULL OR %2)").arg(x, NumeroDelLibro(x)); }
