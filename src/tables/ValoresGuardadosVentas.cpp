@@ -35,7 +35,9 @@ QString EsMonto(const QString& x) {
 }
 
 QString EsNumero(const QString& x) {
-    return QStringLiteral("(typeof(%1) IN ('integer', 'real') AND abs(%1) <= %2)").arg(x, kMaximoNumero);
+    // A range, not abs(): the least whole number has no absolute value, and
+    // abs() of it stops the statement with an error.
+    return QStringLiteral("(typeof(%1) IN ('integer', 'real') AND %1 BETWEEN -%2 AND %2)").arg(x, kMaximoNumero);
 }
 
 QString EsFecha(const QString& x) {

@@ -110,6 +110,7 @@ private slots:
             {"coma decimal", "'12,5'", false, false, false, true},
             {"blob", "X'3132'", false, false, false, true},
             {"2^63-1", "9223372036854775807", false, false, false, true},
+            {"-2^63", "-9223372036854775808", false, false, false, true},
             {"-1e300", "-1e300", false, false, false, true},
             {"nan de texto", "'nan'", false, false, false, true},
             {"subnormal", "1e-320", false, true, false, true},
