@@ -47,7 +47,7 @@ namespace {
 
 // The rows without a date of the program's shape, read through their own
 // index; of those, a day another list by day finds is left out.
-TablaVentas::SinFecha LeoSinFecha(QSqlDatabase db, const FiltroFacturas& f) {
+TablaVentas::SinFecha SinFechaDelFiltro(QSqlDatabase db, const FiltroFacturas& f) {
     return TablaVentas::LeoSinFecha(db, CondicionSinFechaValida(QStringLiteral("Fecha")), SerieLocal(f), f.cliente, f.desde, f.hasta);
 }
 
@@ -59,14 +59,14 @@ QStringList TextosSinFecha(const TablaVentas::SinFecha& s) {
 
 }  // namespace
 
-QStringList FacturasSinFecha(const FiltroFacturas& f) { return TextosSinFecha(LeoSinFecha(BasePrincipal(), f)); }
+QStringList FacturasSinFecha(const FiltroFacturas& f) { return TextosSinFecha(SinFechaDelFiltro(BasePrincipal(), f)); }
 
 ListaImpresionFacturas ListoImpresionFacturas(const FiltroFacturas& f) {
     QSqlDatabase db = BasePrincipal();
     TramoLectura lectura(db);
     // The rows without a date of the program's shape first: they also say
     // whether the list must look for days in other shapes.
-    const TablaVentas::SinFecha sinFecha = LeoSinFecha(db, f);
+    const TablaVentas::SinFecha sinFecha = SinFechaDelFiltro(db, f);
     ListaImpresionFacturas r;
     r.registros = TablaVentas::LeoLista(db, SerieLocal(f), f.cliente, f.desde, f.hasta, sinFecha.otrasFormasEnPeriodo);
     r.sinFecha = TextosSinFecha(sinFecha);
