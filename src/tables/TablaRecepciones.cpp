@@ -332,41 +332,52 @@ constexpr int kCodigo = 0, kNumero = 1, kProveedor = 2, kProducto = 3, kEntrada 
               kChofer = 8, kVehiculo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuia = 13, kFechaInicial = 14,
               kFechaFinal = 15, kUnidades = 16, kAnulado = 17, kxProveedor = 18, kxProducto = 19, kxChofer = 20, kxPlacas = 21,
               kxLugar = 22, kxTicket = 23, kTipo = 24, khProveedor = 25, khProducto = 26, khChofer = 27, khVehiculo = 28,
-              khLugar = 29, kxSalida = 30;
+              khLugar = 29, kSalidaCodigo = 30, kSalidaNumero = 31;
 }
 
 FilaListada Listada(const FilaSQL& f) {
     using namespace ColumnaRegistro;
-    auto n = [&](int i) { return f.value(i).toLongLong(); };
+    auto n = [&](int i) { return f.Entero(i); };
     FilaListada l;
     auto v = [&](int i) { return f.value(i); };
     l.fila = DeValores(n(kCodigo), v(kFecha), v(kPesoExt), v(kGuia), v(kFechaInicial), v(kFechaFinal), n(kAnulado) != 0,
                        {v(kNumero), v(kTipo), v(kProveedor), v(kProducto), v(kChofer), v(kVehiculo), v(kLugar), v(kTicket), v(kUnidades),
                         v(kPesoInicial), v(kPesoFinal)});
     l.entrada = n(kEntrada);
-    l.proveedor = f.value(kxProveedor).toString();
-    l.producto = f.value(kxProducto).toString();
-    l.chofer = f.value(kxChofer).toString();
-    l.placas = f.value(kxPlacas).toString();
-    l.lugar = f.value(kxLugar).toString();
+    l.proveedor = f.Texto(kxProveedor);
+    l.producto = f.Texto(kxProducto);
+    l.chofer = f.Texto(kxChofer);
+    l.placas = f.Texto(kxPlacas);
+    l.lugar = f.Texto(kxLugar);
     if (const QVariant t = f.value(kxTicket); !t.isNull()) l.numeroTicket = t.toLongLong();
     l.proveedorHallado = !f.isNull(khProveedor);
     l.productoHallado = !f.isNull(khProducto);
     l.choferHallado = !f.isNull(khChofer);
     l.vehiculoHallado = !f.isNull(khVehiculo);
     l.lugarHallado = !f.isNull(khLugar);
-    // "código:número,código:número" of the tickets of its own exit.
-    const QString salida = f.value(kxSalida).toString();
-    if (!salida.isEmpty()) {
-        for (const QString& t : salida.split(QLatin1Char(','))) {
-            const qsizetype dos = t.indexOf(QLatin1Char(':'));
-            bool ok = false;
-            const qint64 numero = t.mid(dos + 1).toLongLong(&ok);
-            l.ticketsSalida.push_back({t.left(dos).toLongLong(), ok ? numero : 0});
-        }
-        std::sort(l.ticketsSalida.begin(), l.ticketsSalida.end());
-    }
     return l;
+}
+
+// One of the tickets of its own exit a row of the list carries (none: the
+// reception has a ticket of its own, or its exit wrote none); its number 0
+// when not a whole number.
+void TicketSalida(const FilaSQL& f, FilaListada& l) {
+    using namespace ColumnaRegistro;
+    if (f.isNull(kSalidaCodigo)) return;
+    l.ticketsSalida.push_back({f.Entero(kSalidaCodigo), f.Entero(kSalidaNumero)});
+}
+
+// The list's rows, one per reception: a reception comes once per ticket of
+// its exit, its rows together (the tickets' join is the statement's
+// innermost loop); its tickets in the order written.
+std::vector<FilaListada> Listadas(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    std::vector<FilaListada> filas;
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& f) {
+        if (filas.empty() || filas.back().fila.codigo != f.Entero(ColumnaRegistro::kCodigo)) filas.push_back(Listada(f));
+        TicketSalida(f, filas.back());
+    });
+    for (FilaListada& l : filas) std::sort(l.ticketsSalida.begin(), l.ticketsSalida.end());
+    return filas;
 }
 
 // The list's SELECT up to its WHERE: names joined by their keys; the
@@ -379,12 +390,9 @@ QString ConsultaRegistro(const QDate& desde, const QDate& hasta, QVariantList& v
         "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
         "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
         "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo, "
-        "pv.\"Código\", pr.\"Código\", ch.\"Código\", ve.\"Código\", lu.\"Código\", "
-        // A reception without a ticket of its own (sacks: its exit wrote one
-        // per item): the live tickets that name it (put in the order written
-        // as they are read).
-        "CASE WHEN r.TicketRomana > 0 THEN NULL ELSE (SELECT group_concat(s.\"Código\" || ':' || ifnull(s.\"Número\", ''), ',') "
-        "FROM %1.TicketRomana s WHERE s.\"Recepción\" = r.\"Código\" AND s.Anulado = 0) END "
+        "pv.\"Código\", pr.\"Código\", ch.\"Código\", ve.\"Código\", lu.\"Código\", s.\"Código\", "
+        // Its number as its text reads (0 when it is not a whole number).
+        "CASE WHEN typeof(s.\"Número\") = 'integer' THEN s.\"Número\" ELSE CAST(s.\"Número\" AS TEXT) END "
         "FROM %1.Recepciones r "
         "LEFT JOIN %2.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
         "LEFT JOIN %2.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "
@@ -392,6 +400,9 @@ QString ConsultaRegistro(const QDate& desde, const QDate& hasta, QVariantList& v
         "LEFT JOIN %1.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
         "LEFT JOIN %1.Lugares lu ON r.Lugar > 0 AND lu.\"Código\" = r.Lugar "
         "LEFT JOIN %1.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana AND %3 "
+        // A reception without a ticket of its own (sacks: its exit wrote one
+        // per item): a row per live ticket that names it.
+        "LEFT JOIN %1.TicketRomana s ON ifnull(r.TicketRomana > 0, 0) = 0 AND s.\"Recepción\" = r.\"Código\" AND s.Anulado = 0 "
         "WHERE ").arg(m, p, CondicionDiaFila(QStringLiteral("tk.Fecha"), desde, hasta, valores));
 }
 }  // namespace
@@ -408,9 +419,12 @@ void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate&
     }
     sql += QStringLiteral(" AND ") +
            CondicionDiasPreguntada(db, QStringLiteral("r.\"Código\""), Tabla(kEsquemaModulo, "Recepciones"), QStringLiteral("Fecha"),
-                                   QStringLiteral("r.Fecha"), desde, hasta, valores) +
-           QStringLiteral(" ORDER BY r.\"Código\" DESC");
-    RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
+                                   QStringLiteral("r.Fecha"), desde, hasta, valores);
+    // Newest first: sorted here, where an ORDER BY led SQLite to read the
+    // whole table in its key's order rather than the period's days by index.
+    std::vector<FilaListada> filas = Listadas(db, sql, valores);
+    std::sort(filas.begin(), filas.end(), [](const FilaListada& a, const FilaListada& b) { return a.fila.codigo > b.fila.codigo; });
+    for (const FilaListada& f : filas) cada(f);
 }
 
 void RecorroRecepcion(QSqlDatabase db, qint64 codigo, const QDate& desde, const QDate& hasta,
@@ -418,7 +432,7 @@ void RecorroRecepcion(QSqlDatabase db, qint64 codigo, const QDate& desde, const 
     QVariantList valores;
     const QString sql = ConsultaRegistro(desde, hasta, valores) + QStringLiteral("r.\"Código\" = ?");
     valores << codigo;
-    RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
+    for (const FilaListada& f : Listadas(db, sql, valores)) cada(f);
 }
 
 qint64 LeoContador(QSqlDatabase db, const QString& esquema) {

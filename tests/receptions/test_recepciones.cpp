@@ -156,6 +156,55 @@ private slots:
             M(), QStringLiteral("SELECT Número FROM TicketRomana WHERE Código = ?"), {fuera})));
     }
 
+    // A sacks reception without a ticket of its own carries the live tickets
+    // its exit wrote, in the order written; one alone shows its number as its
+    // stored value reads (0 when not a whole number). Each reception is listed
+    // once, newest first, whatever number of tickets it has, and its single
+    // row reads the same.
+    void ticketsDeSalidaDeSacos_data() {
+        QTest::addColumn<QString>("numero");  // the single ticket's Número, as SQL
+        QTest::addColumn<QString>("romana");  // the cell it gives
+        QTest::newRow("entero") << "501" << NumeroTicket(501);
+        QTest::newRow("texto de cifras") << "'77'" << NumeroTicket(77);
+        QTest::newRow("texto") << "'doce'" << QString();
+        QTest::newRow("fracción") << "3.5" << QString();
+        QTest::newRow("nulo") << "NULL" << QString();
+        QTest::newRow("cifras en un blob") << "CAST('88' AS BLOB)" << NumeroTicket(88);
+    }
+    void ticketsDeSalidaDeSacos() {
+        QFETCH(QString, numero);
+        QFETCH(QString, romana);
+        AgregarTicket();
+        const auto sacos = [](int tickets, int anulados) {
+            const int r = AgregarRecepcion({.tipo = 3, .pesoInicial = 20000, .pesoFinal = 15020});
+            QList<qint64> vivos;
+            for (int i = 0; i < tickets + anulados; ++i) {
+                const int t = AgregarTicket({.recepcion = r, .anulado = i % 2 == 1 && anulados > 0});
+                if (!(i % 2 == 1 && anulados > 0)) vivos << t;
+            }
+            return std::pair{r, vivos};
+        };
+        const auto [tres, deTres] = sacos(3, 2);
+        const auto [uno, deUno] = sacos(1, 1);
+        const auto [ninguno, deNinguno] = sacos(0, 0);
+        const auto [dos, deDos] = sacos(2, 0);
+        Ejecutar(M(), QStringLiteral("UPDATE TicketRomana SET Número = %1 WHERE Código = ?").arg(numero), {deUno.value(0)});
+        const auto lista = ListoRecepciones(3, kHoy, kHoy);
+        QCOMPARE(Codigos(lista), (QList<qint64>{dos, ninguno, uno, tres}));
+        const QList<QPair<int, QList<qint64>>> casos{{tres, deTres}, {uno, deUno}, {ninguno, deNinguno}, {dos, deDos}};
+        for (const auto& [r, vivos] : casos) {
+            const FilaRegistro* f = Buscar(lista, r);
+            QCOMPARE(QList<qint64>(f->ticketsSalida.begin(), f->ticketsSalida.end()), vivos);
+            const auto sola = LeoFilaRegistro(3, r, kHoy, kHoy);
+            QVERIFY(sola);
+            QCOMPARE(sola->celdas, f->celdas);
+            QCOMPARE(sola->ticketsSalida, f->ticketsSalida);
+        }
+        QCOMPARE(Buscar(lista, uno)->celdas[ColRecep::Romana], romana);
+        QCOMPARE(Buscar(lista, uno)->celdas[ColRecep::Ticket], QString::number(deUno.value(0)));
+        QCOMPARE(Buscar(lista, tres)->celdas[ColRecep::Romana], QStringLiteral("Varios"));
+    }
+
     // ---------------------------------------------------------------- a new reception
 
     // A stored moment's time of day, in each shape it is stored in; a text
