@@ -18,10 +18,25 @@
 // instructions are dumped as "informe N".
 // The period reports and the workbook run over the last year, the
 // receivables reports over every client.
+//
+//   halvenda-bloqueos --datos CARPETA --visor [--sin-sonda]
+//
+// opens the grid viewer as the database tool opens a table (SELECT * FROM
+// TicketRomana) over CARPETA itself (not a copy: give it one), then presses
+// Ctrl+End once every row is in the view, and prints "| visor | longest stretch
+// to every row in view ms | first page painted ms | longest stretch of Ctrl+End
+// ms | last page painted ms | CPU ms | module ms | writes | rows | load |": the
+// stretches are the longest gaps between two ticks of a 1 ms timer on the
+// window's thread, the times wall times from the call that opens the viewer
+// and from the key, CPU the process's (every thread) from the opening to the
+// last page, module the probe's longest write on the module file ("-" with
+// --sin-sonda).
 #include "Banco.h"
 #include "BancoReportes.h"
 
 #include "core/AnilloReportes.h"
+#include "core/frmDataGrid.h"
+#include "platform/controles/GrillaDatos.h"
 #include "platform/sqlite/BaseDatos.h"
 #include "reports/CatalogoReportes.h"
 #include "reports/CorridaReportes.h"
@@ -32,10 +47,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTextStream>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <sqlite3.h>
 #include <thread>
 
@@ -161,6 +179,119 @@ void CierroVentanas() {
     QCoreApplication::processEvents();
 }
 
+QString Carga() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// Counts the paints of a widget.
+class Pintadas : public QObject {
+public:
+    int n = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+// The grid viewer over every row of the ticket table, then Ctrl+End (see
+// the head of the file).
+int Visor(bool sonda) {
+    std::unique_ptr<Sonda> modulo;
+    if (sonda) {
+        modulo = std::make_unique<Sonda>(RutaDe(BD::Modulo));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        modulo->Espero();
+        modulo->Reinicio();
+    }
+    const QString carga = Carga();
+    frmDataGrid v;
+    v.resize(760, 480);
+    Pintadas pintadas;
+    v.grdDataGrid->viewport()->installEventFilter(&pintadas);
+    v.show();
+    QElapsedTimer limite;
+    limite.start();
+    const auto esperoA = [&](const std::function<bool()>& listo, const char* que) {
+        while (!listo()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (limite.elapsed() > 300000) FallaBanco(QStringLiteral("El visor no llegó a: %1.").arg(QString::fromUtf8(que)));
+        }
+    };
+    esperoA([&] { return pintadas.n > 0; }, "pintarse vacío");
+    // The longest gap between two ticks since the last restart of `maximo`.
+    QElapsedTimer pulso;
+    double maximo = 0;
+    QTimer latido;
+    latido.setTimerType(Qt::PreciseTimer);
+    latido.setInterval(1);
+    QObject::connect(&latido, &QTimer::timeout, [&] {
+        maximo = std::max(maximo, pulso.nsecsElapsed() / 1e6);
+        pulso.restart();
+    });
+    const double cpu0 = CpuMs();
+    QElapsedTimer reloj;
+    reloj.start();
+    pulso.start();
+    latido.start();
+    bool fijado = false, hecho = false;
+    int pintadasAlFijar = 0;
+    QTimer::singleShot(0, &v, [&] {
+        fijado = v.FijarRecordset(RutaDe(BD::Modulo), QStringLiteral("SELECT * FROM TicketRomana"));
+        pintadasAlFijar = pintadas.n;
+        hecho = true;
+    });
+    esperoA([&] { return hecho && (!fijado || pintadas.n > pintadasAlFijar); }, "la primera página");
+    if (!fijado) FallaBanco(QStringLiteral("El visor no abrió la tabla."));
+    const double primera = reloj.nsecsElapsed() / 1e6;
+    esperoA([&] { return v.Data1->FilasEnVista() >= v.Data1->RecordCount(); }, "tener todas las filas");
+    const double tramoApertura = std::max(maximo, pulso.nsecsElapsed() / 1e6);
+    const int total = v.Data1->RecordCount();
+    maximo = 0;
+    QElapsedTimer tecla;
+    tecla.start();
+    bool pulsada = false;
+    QTimer::singleShot(0, &v, [&] {
+        v.grdDataGrid->setFocus();
+        QKeyEvent fin(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::sendEvent(v.grdDataGrid, &fin);
+        pulsada = true;
+    });
+    // The last row read (asked as the view asks it) and painted after that.
+    int pintadasAlLeer = -1;
+    esperoA(
+        [&] {
+            if (!pulsada) return false;
+            if (pintadasAlLeer < 0 && v.Data1->index(total - 1, 0).data().isValid()) pintadasAlLeer = pintadas.n;
+            return pintadasAlLeer >= 0 && pintadas.n > pintadasAlLeer;
+        },
+        "la última página");
+    const double ultima = tecla.nsecsElapsed() / 1e6;
+    const double tramoFin = std::max(maximo, pulso.nsecsElapsed() / 1e6);
+    const double cpu = CpuMs() - cpu0;
+    latido.stop();
+    QString espera = QStringLiteral("-"), escrituras = QStringLiteral("-");
+    if (modulo) {
+        // A write that waited for the last read is the run's.
+        modulo->Espero();
+        espera = QString::number(modulo->Maximo(), 'f', 0);
+        escrituras = QString::number(modulo->Escrituras());
+    }
+    QTextStream(stdout) << QStringLiteral("| visor | %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
+                               .arg(tramoApertura, 0, 'f', 0)
+                               .arg(primera, 0, 'f', 0)
+                               .arg(tramoFin, 0, 'f', 0)
+                               .arg(ultima, 0, 'f', 0)
+                               .arg(cpu, 0, 'f', 0)
+                               .arg(espera, escrituras)
+                               .arg(total)
+                               .arg(carga);
+    for (const QString& m : MensajesMostrados()) QTextStream(stderr) << "visor: " << m.left(200) << "\n";
+    if (modulo && modulo->Fallas() > 0) QTextStream(stderr) << "sonda: " << modulo->Fallas() << " escrituras fallidas\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,6 +306,10 @@ int main(int argc, char** argv) {
     if (datos.isEmpty()) {
         QTextStream(stderr) << "Uso: halvenda-bloqueos --datos CARPETA [--años N] [--informes 3,8,25]\n";
         return 2;
+    }
+    if (args.contains(QStringLiteral("--visor"))) {
+        PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS), false);
+        return Visor(!args.contains(QStringLiteral("--sin-sonda")));
     }
     // --staging: the staging alone (PreparoReporte), without the report engine after it.
     const bool soloStaging = args.contains(QStringLiteral("--staging"));

@@ -9,6 +9,9 @@
 #include "tables/TablaMaestros.h"
 
 #include <QSqlRecord>
+#include <cmath>
+#include <optional>
+#include <sqlite3.h>
 #include <algorithm>
 #include <limits>
 
@@ -203,17 +206,91 @@ QString TextoTotal(const QString& cifra, qint64 sinSumar) {
     return sinSumar > 0 ? cifra + QStringLiteral(" (%1 sin sumar)").arg(sinSumar) : cifra;
 }
 
+namespace {
+
+// A sum as SQLite's SUM() makes it: whole while every value is whole and
+// the total fits, a real once a value is real (or the whole total would
+// overflow, which SQLite refuses and a list cannot reach: ten million lines
+// of an order); nothing when no value was summed.
+class Suma {
+public:
+    void Entero(qint64 v) {
+        hay_ = true;
+        real_ += double(v);
+        if (!aprox_ && __builtin_add_overflow(entero_, v, &entero_)) aprox_ = true;
+    }
+    void Real(double v) {
+        hay_ = true;
+        real_ += v;
+        aprox_ = true;
+    }
+    QVariant Valor() const { return !hay_ ? QVariant() : aprox_ ? QVariant(real_) : QVariant(entero_); }
+
+private:
+    qint64 entero_ = 0;
+    double real_ = 0;
+    bool hay_ = false, aprox_ = false;
+};
+
+// Whether a number lies in the ledger's range (as NumeroDelLibro's SQL).
+bool DelLibro(double x) { return x >= -ValorGuardado::MaximoNumeroLibro() && x <= ValorGuardado::MaximoNumeroLibro(); }
+
+}  // namespace
+
 void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const TotalesPedido&)>& porPedido) {
-    const QString sacos = SacosSumables(QStringLiteral("Cantidad"));
-    const QString kilos = KilosSumables(QStringLiteral("CantidadDecimal"));
-    RecorroFilas(db, QStringLiteral(
-                     "SELECT Pedido, SUM(CASE WHEN %1 THEN Cantidad END), SUM(CASE WHEN %2 THEN CantidadDecimal END), "
-                     "SUM(NOT %1), SUM(NOT %2) FROM modulo.PedidoClienteDetalle "
-                     "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido").arg(sacos, kilos), {menor, mayor},
-                 [&](const FilaSQL& r) {
-                     porPedido({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble(), r.value(3).toLongLong(),
-                                r.value(4).toLongLong()});
+    // The lines in the order of the order's index, summed here with the test
+    // of SacosSumables and KilosSumables: the SQL form ran both tests twice
+    // per line beside four aggregates.
+    struct Pedido {
+        QVariant codigo;
+        Suma sacos, kilos;
+        qint64 sacosSinSumar = 0, kilosSinSumar = 0;
+    };
+    std::optional<Pedido> actual;
+    const auto entrego = [&] {
+        if (!actual) return;
+        porPedido({actual->codigo.toLongLong(), actual->sacos.Valor().toLongLong(), actual->kilos.Valor().toDouble(),
+                   actual->sacosSinSumar, actual->kilosSinSumar});
+    };
+    RecorroFilas(db, QStringLiteral("SELECT Pedido, Cantidad, CantidadDecimal FROM modulo.PedidoClienteDetalle "
+                                    "WHERE Pedido >= ? AND Pedido <= ? ORDER BY Pedido"),
+                 {menor, mayor}, [&](const FilaSQL& r) {
+                     // An order's lines come together; its key compared as stored
+                     // (a whole number nearly always).
+                     const bool mismo = actual && (r.Clase(0) == SQLITE_INTEGER && actual->codigo.typeId() == QMetaType::LongLong
+                                                       ? actual->codigo.toLongLong() == r.Entero(0)
+                                                       : actual->codigo == r.value(0));
+                     if (!mismo) {
+                         entrego();
+                         actual.emplace();
+                         actual->codigo = r.value(0);
+                     }
+                     switch (r.Clase(1)) {
+                     case SQLITE_NULL: break;
+                     case SQLITE_INTEGER:
+                         if (const qint64 v = r.Entero(1); DelLibro(double(v))) actual->sacos.Entero(v);
+                         else ++actual->sacosSinSumar;
+                         break;
+                     case SQLITE_FLOAT:
+                         if (const double v = r.Real(1); DelLibro(v) && std::trunc(v) == v) actual->sacos.Real(v);
+                         else ++actual->sacosSinSumar;
+                         break;
+                     default: ++actual->sacosSinSumar;
+                     }
+                     switch (r.Clase(2)) {
+                     case SQLITE_NULL: break;
+                     case SQLITE_INTEGER:
+                         if (const qint64 v = r.Entero(2); DelLibro(double(v))) actual->kilos.Entero(v);
+                         else ++actual->kilosSinSumar;
+                         break;
+                     case SQLITE_FLOAT:
+                         if (const double v = r.Real(2); DelLibro(v)) actual->kilos.Real(v);
+                         else ++actual->kilosSinSumar;
+                         break;
+                     default: ++actual->kilosSinSumar;
+                     }
                  });
+    entrego();
 }
 
 QVector<LineaConProducto> LeoLineasConProducto(QSqlDatabase db, qint64 pedido) {

@@ -262,6 +262,9 @@ private slots:
         // Read whole: a whole REAL and NULL (0).
         QTest::newRow("sacos 70.0") << "Cantidad" << "70.0" << "90" << "3600";
         QTest::newRow("kilos NULL") << "CantidadDecimal" << "NULL" << "90" << "800";
+        // Summed as stored: a fraction of a kilogram, a whole number stored as such.
+        QTest::newRow("kilos 0.125") << "CantidadDecimal" << "0.125" << "90" << "800,125";
+        QTest::newRow("kilos 7 entero") << "CantidadDecimal" << "CAST(7 AS INTEGER)" << "90" << "807";
     }
     void totalesSinLeer() {
         QFETCH(QString, columna);

@@ -687,6 +687,8 @@ QVariant FilaSQL::value(int i) const { return i >= 0 && i < columnas_ ? ValorCol
 
 bool FilaSQL::isNull(int i) const { return i < 0 || i >= columnas_ || sqlite3_column_type(st_, i) == SQLITE_NULL; }
 
+int FilaSQL::Clase(int i) const { return i < 0 || i >= columnas_ ? SQLITE_NULL : sqlite3_column_type(st_, i); }
+
 qint64 FilaSQL::Entero(int i) const {
     if (i >= 0 && i < columnas_ && sqlite3_column_type(st_, i) == SQLITE_INTEGER) return sqlite3_column_int64(st_, i);
     return value(i).toLongLong();

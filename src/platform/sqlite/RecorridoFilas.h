@@ -32,6 +32,10 @@ public:
     qint64 Entero(int i) const;
     double Real(int i) const;
     QString Texto(int i) const;
+    // The storage class of column i as SQLite gives it (SQLITE_INTEGER,
+    // SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL; NULL for a column
+    // the row lacks).
+    int Clase(int i) const;
     // The row's columns by name (as the driver names them) with their values.
     QSqlRecord record() const;
 
