@@ -784,12 +784,13 @@ private slots:
         }
     }
 
-    // A source the engine refuses while stepping, or that holds two
-    // statements, fails as an engine error with the engine's words.
+    // A source the engine refuses while stepping, that holds two statements
+    // or that does not prepare fails as an engine error with the engine's words.
     void fuenteRechazada_data() {
         QTest::addColumn<QString>("sql");
         QTest::newRow("desborde al leer") << "SELECT abs(-9223372036854775807 - 1) AS v";
         QTest::newRow("dos sentencias") << "SELECT 1 AS v; SELECT 2";
+        QTest::newRow("no se prepara") << "SELECT v FROM TablaQueNoExiste";
     }
     void fuenteRechazada() {
         QFETCH(QString, sql);

@@ -24,6 +24,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -121,22 +122,43 @@ void ControlDatos::Refresh() {
     bool hayMas = false;
     if (!origen_.trimmed().isEmpty()) {
         QSqlDatabase db = AbroBase(base_);
-        meta = LeoMetadatos(db, origen_, tablaForzada_);
-        const int n = meta.columnas.size();
+        int n = 0;
         qint64 bytes = 0;
+        // The columns are read from the statement the rows come from (one
+        // prepare); a failure there leaves as it always did.
+        std::exception_ptr errorColumnas;
+        struct ColumnasFallidas {};
+        bool leidas = false;
         try {
             // Each cell made once, straight from the engine.
-            RecorroFilas(db, origen_, valores_, [&](const FilaSQL& q) {
-                if (limiteFilas_ > 0 && (filas.size() >= limiteFilas_ || bytes >= kMegasFilasLeidas * 1024 * 1024)) throw Cota{};
-                Fila f{siguienteMarca_++, {}};
-                f.valores.reserve(n);
-                for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
-                bytes += BytesFila(f.valores);
-                filas.push_back(std::move(f));
-            });
+            RecorroFilas(
+                db, origen_, valores_,
+                [&](const FilaSQL& q) {
+                    if (limiteFilas_ > 0 && (filas.size() >= limiteFilas_ || bytes >= kMegasFilasLeidas * 1024 * 1024)) throw Cota{};
+                    Fila f{siguienteMarca_++, {}};
+                    f.valores.reserve(n);
+                    for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
+                    bytes += BytesFila(f.valores);
+                    filas.push_back(std::move(f));
+                },
+                [&](sqlite3_stmt* st) {
+                    try {
+                        meta = MetadatosDeSentencia(db, st, tablaForzada_);
+                    } catch (...) {
+                        errorColumnas = std::current_exception();
+                        throw ColumnasFallidas{};
+                    }
+                    n = meta.columnas.size();
+                    leidas = true;
+                });
+        } catch (const ColumnasFallidas&) {
+            std::rethrow_exception(errorColumnas);
         } catch (const Cota&) {
             hayMas = true;
         } catch (const ErrorBD& e) {
+            // A statement that does not prepare fails as reading its columns
+            // always made it fail.
+            if (!leidas) LeoMetadatos(db, origen_, tablaForzada_);
             throw ErrorDatos(kErrMotor, e.Descripcion());
         }
     }

@@ -730,12 +730,18 @@ QSqlRecord FilaSQL::record() const {
 
 void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
                   const std::function<void(const FilaSQL&)>& porFila) {
+    RecorroFilas(db, sql, valores, porFila, {});
+}
+
+void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+                  const std::function<void(const FilaSQL&)>& porFila, const std::function<void(sqlite3_stmt*)>& preparada) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) SinManejador(db, sql);
     struct Final {
         sqlite3_stmt* st;
         ~Final() { sqlite3_finalize(st); }
     } final{PreparoEnManejador(db, h, sql, 0)};
+    if (preparada) preparada(final.st);
     LigoValores(db, h, final.st, valores);
     const FilaSQL fila(final.st, sqlite3_column_count(final.st));
     while (Paso(db, h, final.st)) porFila(fila);

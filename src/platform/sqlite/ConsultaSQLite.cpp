@@ -114,6 +114,15 @@ MetadatosConsulta LeoMetadatos(QSqlDatabase db, const QString& sql, const QStrin
         if (st) sqlite3_finalize(st);
         throw ErrorDatos(kErrMotor, d);
     }
+    struct Final {
+        sqlite3_stmt* st;
+        ~Final() { sqlite3_finalize(st); }
+    } final{st};
+    return MetadatosDeSentencia(db, st, tablaForzada);
+}
+
+MetadatosConsulta MetadatosDeSentencia(QSqlDatabase db, sqlite3_stmt* st, const QString& tablaForzada) {
+    MetadatosConsulta m;
     QStringList esquemas;
     const int n = sqlite3_column_count(st);
     for (int i = 0; i < n; ++i) {
@@ -125,7 +134,6 @@ MetadatosConsulta LeoMetadatos(QSqlDatabase db, const QString& sql, const QStrin
         esquemas << Texto(sqlite3_column_database_name(st, i));
         m.columnas.push_back(c);
     }
-    sqlite3_finalize(st);
 
     // The table written to: the forced one, else the only one read directly.
     QString base = tablaForzada;

@@ -113,6 +113,8 @@ struct MetadatosConsulta {
 // `tablaForzada` when given, else the one table every direct column comes
 // from; it must have a one-column key that the result includes.
 MetadatosConsulta LeoMetadatos(QSqlDatabase db, const QString& sql, const QString& tablaForzada = QString());
+// The same from a statement already prepared on `db`'s handle (left as it is).
+MetadatosConsulta MetadatosDeSentencia(QSqlDatabase db, sqlite3_stmt* st, const QString& tablaForzada = QString());
 
 // A value as its column stores it: a text typed for a number field must be
 // a number (empty is Null); other values pass unchanged. Throws ErrorDatos.

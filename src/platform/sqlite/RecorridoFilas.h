@@ -40,7 +40,8 @@ public:
     QSqlRecord record() const;
 
 private:
-    friend void RecorroFilas(QSqlDatabase, const QString&, const QVariantList&, const std::function<void(const FilaSQL&)>&);
+    friend void RecorroFilas(QSqlDatabase, const QString&, const QVariantList&, const std::function<void(const FilaSQL&)>&,
+                             const std::function<void(sqlite3_stmt*)>&);
     FilaSQL(sqlite3_stmt* st, int columnas) : st_(st), columnas_(columnas) {}
     sqlite3_stmt* st_;
     int columnas_;
@@ -54,6 +55,10 @@ private:
 // the same texts and numbers.
 void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
                   const std::function<void(const FilaSQL&)>& porFila);
+// The same, handing the prepared statement to `preparada` before its first
+// step (to read what the statement's columns are without preparing it twice).
+void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+                  const std::function<void(const FilaSQL&)>& porFila, const std::function<void(sqlite3_stmt*)>& preparada);
 
 // A statement prepared once and run for many lists of values (the rows of a
 // staging), on the connection's own handle. Throws ErrorBD as Ejecutar does.
