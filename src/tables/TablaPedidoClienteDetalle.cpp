@@ -265,30 +265,22 @@ void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::func
                          actual.emplace();
                          actual->codigo = r.value(0);
                      }
-                     switch (r.Clase(1)) {
-                     case SQLITE_NULL: break;
-                     case SQLITE_INTEGER:
-                         if (const qint64 v = r.Entero(1); DelLibro(double(v))) actual->sacos.Entero(v);
-                         else ++actual->sacosSinSumar;
-                         break;
-                     case SQLITE_FLOAT:
-                         if (const double v = r.Real(1); DelLibro(v) && std::trunc(v) == v) actual->sacos.Real(v);
-                         else ++actual->sacosSinSumar;
-                         break;
-                     default: ++actual->sacosSinSumar;
-                     }
-                     switch (r.Clase(2)) {
-                     case SQLITE_NULL: break;
-                     case SQLITE_INTEGER:
-                         if (const qint64 v = r.Entero(2); DelLibro(double(v))) actual->kilos.Entero(v);
-                         else ++actual->kilosSinSumar;
-                         break;
-                     case SQLITE_FLOAT:
-                         if (const double v = r.Real(2); DelLibro(v)) actual->kilos.Real(v);
-                         else ++actual->kilosSinSumar;
-                         break;
-                     default: ++actual->kilosSinSumar;
-                     }
+                     // A value summed, or counted apart; NULL neither (as SUM() skips it).
+                     const auto sumo = [&r](int columna, bool entera, Suma& suma, qint64& sinSumar) {
+                         switch (r.Clase(columna)) {
+                         case SQLITE_NULL: return;
+                         case SQLITE_INTEGER:
+                             if (const qint64 v = r.Entero(columna); DelLibro(double(v))) return suma.Entero(v);
+                             break;
+                         case SQLITE_FLOAT:
+                             if (const double v = r.Real(columna); DelLibro(v) && (!entera || std::trunc(v) == v)) return suma.Real(v);
+                             break;
+                         default: break;
+                         }
+                         ++sinSumar;
+                     };
+                     sumo(1, true, actual->sacos, actual->sacosSinSumar);
+                     sumo(2, false, actual->kilos, actual->kilosSinSumar);
                  });
     entrego();
 }
