@@ -314,9 +314,9 @@ QSqlDatabase AbroSinLeer(const QString& nombre, const QString& ruta) {
 
 // The program's collation and functions, the journal mode, and the first
 // read, where a file that is not a database shows.
-void PreparoYLeo(QSqlDatabase& db, const QString& ruta) {
+void PreparoYLeo(QSqlDatabase& db, const QString& ruta, bool mapeo = true) {
     try {
-        PreparoConexion(db);
+        PreparoConexion(db, mapeo);
         Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const ErrorBD& e) {
         if (EsFallaDeArchivo(e)) throw;
@@ -339,7 +339,7 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
 
 }  // namespace
 
-void PreparoConexion(QSqlDatabase& db) {
+void PreparoConexion(QSqlDatabase& db, bool mapeo) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
     // The handle goes to the order, which interrupts its statement when the thread's stop asks.
@@ -354,8 +354,10 @@ void PreparoConexion(QSqlDatabase& db) {
     // files attached later included: a year's rows joined by key read their
     // pages where they lie, without a copy and a call to the system each, so
     // a report's read, and the time it keeps other stations from writing, is
-    // shorter.
-    sqlite3_exec(h, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
+    // shorter. The first touch of each mapped page costs more than its copy,
+    // which only a connection that reads again recovers: one opened for a
+    // single read (a count of millions of rows) reads by copies.
+    if (mapeo) sqlite3_exec(h, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
     // A file another program keeps in WAL stays so (its mode is stored in the
     // file and that program chose it); any other file is written with a
     // rollback journal that is deleted at the commit, so that a transaction
@@ -418,10 +420,20 @@ QSqlDatabase Conexion(BD bd) { return Conexion(RutaDe(bd)); }
 ConexionAparte::ConexionAparte(const QString& ruta, bool preparar) : ruta_(ruta) {
     static std::atomic<int> contador = 0;
     nombre_ = QStringLiteral("halvenda-aparte:%1:").arg(++contador) + ruta;
-    db_ = preparar ? AbrirUri(nombre_, ruta) : AbroSinLeer(nombre_, ruta);
+    db_ = AbroSinLeer(nombre_, ruta);
+    if (!preparar) return;
+    try {
+        Preparar();
+    } catch (const ErrorBD&) {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre_);
+        throw;
+    }
 }
 
-void ConexionAparte::Preparar() { PreparoYLeo(db_, ruta_); }
+// Opened for one read (and closed after it): read by copies.
+void ConexionAparte::Preparar() { PreparoYLeo(db_, ruta_, false); }
 
 ConexionAparte::~ConexionAparte() {
     if (db_.isOpen()) db_.close();

@@ -80,8 +80,9 @@ QSqlDatabase Conexion(BD bd);
 
 // A connection of the calling thread's own to the file at ruta, opened as
 // the cached ones are (never creating the file, with the program's
-// collation and LIKE), for a read on a thread of its own; closed and
-// forgotten when it goes. Throws ErrorBD. Opened without `preparar`, the
+// collation and LIKE) but reading by copies rather than a mapping, for a
+// read on a thread of its own; closed and forgotten when it goes. Throws
+// ErrorBD. Opened without `preparar`, the
 // file is not read yet: the caller sets the stop of what it runs on the
 // handle first (the first read may wait for a lock another station holds)
 // and then calls Preparar, which may throw.
@@ -128,8 +129,10 @@ QSqlDatabase ConexionNueva(const QString& ruta, const QString& nombre);
 // Registers the program's collation and LIKE on an open connection. The
 // collation (under the name NOCASE) sorts in Spanish order and ignores case
 // alone; LIKE, the typed searches' match, ignores case and accents ("alv"
-// finds "ÁLVAREZ", "pena" finds "PEÑA").
-void PreparoConexion(QSqlDatabase& db);
+// finds "ÁLVAREZ", "pena" finds "PEÑA"). With `mapeo` the files are read
+// through a mapping of them (a connection that stays open and reads often);
+// without it, by copies (a connection opened for one read).
+void PreparoConexion(QSqlDatabase& db, bool mapeo = true);
 
 // The stop of the program's own SQL functions on this thread. LIKE matches
 // in time proportional to the text's length times the pattern's at worst;
