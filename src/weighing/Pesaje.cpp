@@ -12,7 +12,15 @@ double LeoPeso(const QString& texto, bool* ok) {
     return AUnidades(v, 3, &gramos, Mitad::APar) ? static_cast<double>(gramos) / 1000.0 : v;
 }
 
-QString NumeroTicket(qint64 numero) { return QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')); }
+QString NumeroTicket(qint64 numero) {
+    // Zeros before the digits up to eight (a list writes one per row; arg()
+    // with a fill is several times dearer); a negative number keeps arg()'s
+    // sign before its zeros.
+    if (numero < 0) return QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'));
+    QString cifras = QString::number(numero);
+    if (cifras.size() < 8) cifras.prepend(QString(8 - cifras.size(), QLatin1Char('0')));
+    return cifras;
+}
 
 Tolerancia RevisoTolerancia(double medido, double esperado) {
     if (medido < esperado - kToleranciaKilos) return Tolerancia::Menor;

@@ -280,6 +280,25 @@ private slots:
         QTest::newRow("30,5 más") << 20030.5 << mayor;
         QTest::newRow("lejos") << 15000.0 << menor;
     }
+    // The ticket number as every list and ticket prints it: eight digits at
+    // least, zeros before; the sign of a negative one before its zeros.
+    void numeroTicket_data() {
+        QTest::addColumn<qint64>("numero");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("0") << qint64(0) << "00000000";
+        QTest::newRow("501") << qint64(501) << "00000501";
+        QTest::newRow("ocho cifras") << qint64(12345678) << "12345678";
+        QTest::newRow("más de ocho") << qint64(123456789012) << "123456789012";
+        QTest::newRow("el mayor") << std::numeric_limits<qint64>::max() << "9223372036854775807";
+        QTest::newRow("-5") << qint64(-5) << "-0000005";
+        QTest::newRow("el menor") << std::numeric_limits<qint64>::min() << "-9223372036854775808";
+    }
+    void numeroTicket() {
+        QFETCH(qint64, numero);
+        QFETCH(QString, texto);
+        QCOMPARE(NumeroTicket(numero), texto);
+    }
+
     void tolerancia() {
         QFETCH(double, medido);
         QFETCH(QString, aviso);
