@@ -33,6 +33,9 @@ QVector<PedidoListado> LeoPedidos(const QString& condicion, const FiltroListaPed
     filtro.cliente = f.cliente;
 
     QSqlDatabase db = ConexionConjunta();
+    // The orders (with the question whether their days are stored in other
+    // shapes) and their totals read in one state of both files.
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
     QVector<PedidoListado> lista;
     TablaPedidoCliente::RecorroDeFechas(db, filtro, [&](TablaPedidoCliente::DeFechas&& r) { lista.push_back(PedidoListado{std::move(r)}); });
     if (lista.isEmpty()) return lista;

@@ -2,6 +2,8 @@
 // window and expiry, the number, client and series filters, the client and
 // total columns and the invoicing block mark.
 #include "platform/sqlite/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/sqlite/ConsultaSQLite.h"
 #include "orders/ListaPedidos.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/serie/Reloj.h"
@@ -9,6 +11,7 @@
 #include "support/Semillas.h"
 
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -288,6 +291,50 @@ private slots:
         const auto estado = ListaEstadoPedidos(f);
         QCOMPARE(estado.size(), 1);
         QCOMPARE(CeldasEstado(estado[0]).mid(8, 2), (QStringList{sacos, kilos}));
+    }
+
+    // The printing and status lists read the orders and their totals in one
+    // state of the files: another station's save made as the totals' statement
+    // begins waits for the list, which shows the totals of the lines as they
+    // were when it read its orders.
+    void totalesDelMismoEstado_data() {
+        QTest::addColumn<bool>("estado");
+        QTest::newRow("lista de estado") << true;
+        QTest::newRow("lista de impresión") << false;
+    }
+    void totalesDelMismoEstado() {
+        QFETCH(bool, estado);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int saco = AgregarProducto({.tamanoLote = 40});
+        AgregarPedido({.lineas = {Sacos(saco, 20), Sacos(saco, 70)}});
+        sqlite3* otra = nullptr;
+        QCOMPARE(sqlite3_open_v2(Sesion.RutaBDModulo.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(otra, 0);
+        struct Gancho {
+            sqlite3* otra;
+            int escrita = -1;
+            static int AlEmpezar(unsigned, void* yo, void* p, void*) {
+                auto* g = static_cast<Gancho*>(yo);
+                const QByteArray sql(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
+                if (g->escrita < 0 && sql.contains("PedidoClienteDetalle")) {
+                    g->escrita = sqlite3_exec(g->otra, "UPDATE PedidoClienteDetalle SET Cantidad = Cantidad + 5", nullptr, nullptr, nullptr);
+                    if (g->escrita != SQLITE_OK) sqlite3_exec(g->otra, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
+                return 0;
+            }
+        } gancho{otra};
+        QSqlDatabase db = ConexionConjunta();
+        sqlite3* conjunta = ManejadorSQLite(db);
+        sqlite3_trace_v2(conjunta, SQLITE_TRACE_STMT, &Gancho::AlEmpezar, &gancho);
+        FiltroListaPedidos f;
+        f.desde = f.hasta = kAhora.date();
+        const QVector<PedidoListado> lista = estado ? ListaEstadoPedidos(f) : ListaImpresionPedidos(kImprimirPedido, f);
+        sqlite3_trace_v2(conjunta, 0, nullptr, nullptr);
+        sqlite3_close(otra);
+        QCOMPARE(gancho.escrita, SQLITE_BUSY);
+        QCOMPARE(lista.size(), 1);
+        QCOMPARE(lista[0].sacos, qint64(90));
     }
 
     void marcaDeBloqueo_data() {
