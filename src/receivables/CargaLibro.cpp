@@ -12,6 +12,7 @@
 #include "tables/ValorGuardado.h"
 
 #include <QHash>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 
@@ -126,6 +127,10 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
 
     try {
         QSqlDatabase db = Conexion(BD::Principal);
+        // Everything the ledger shows is read in one state of the file (a
+        // payment assigned meanwhile is either under its invoice or still
+        // pending, never lost between them); its rows are built after.
+        std::optional<TramoLectura> lectura(std::in_place, db);
 
         QHash<qint64, FormaPago> formas;
         for (const TablaMaestros::PlazoPago& p : TablaMaestros::FormasPagoPorCodigo(db)) formas.insert(p.codigo, FormaPago{p.nombre, p.dias});
@@ -140,6 +145,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         for (const TablaVentas::DocumentoCobro& d : documentos)
             if (d.factura) facturas << d.codigo;
         const QHash<qint64, TablaVentas::TotalFactura> totales = TablaVentas::TotalesFacturas(db, facturas);
+        const auto pendientes = TablaAbonoPrevioVenta::PendientesDeCliente(db, o.cliente);
+        lectura.reset();
 
         for (const TablaVentas::DocumentoCobro& d : documentos) {
             ++hechos;
@@ -275,7 +282,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.BandaAlterna = !libro.BandaAlterna;
         }
 
-        for (const TablaAbonoPrevioVenta::Pendiente& a : TablaAbonoPrevioVenta::PendientesDeCliente(db, o.cliente)) {
+        for (const TablaAbonoPrevioVenta::Pendiente& a : pendientes) {
             if (!MontoValido(a.monto)) {
                 libro.Avisos << QStringLiteral("El abono previo ") + QString::number(a.codigo) + kFueraDeRangoLibro;
                 continue;

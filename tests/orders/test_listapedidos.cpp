@@ -3,15 +3,14 @@
 // total columns and the invoicing block mark.
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
-#include "platform/sqlite/ConsultaSQLite.h"
 #include "orders/ListaPedidos.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/serie/Reloj.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "support/EscrituraEntreLecturas.h"
 
 #include <QTest>
-#include <sqlite3.h>
 
 namespace {
 
@@ -308,31 +307,15 @@ private slots:
         RelojFijo reloj(kAhora);
         const int saco = AgregarProducto({.tamanoLote = 40});
         AgregarPedido({.lineas = {Sacos(saco, 20), Sacos(saco, 70)}});
-        sqlite3* otra = nullptr;
-        QCOMPARE(sqlite3_open_v2(Sesion.RutaBDModulo.toUtf8().constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        sqlite3_busy_timeout(otra, 0);
-        struct Gancho {
-            sqlite3* otra;
-            int escrita = -1;
-            static int AlEmpezar(unsigned, void* yo, void* p, void*) {
-                auto* g = static_cast<Gancho*>(yo);
-                const QByteArray sql(sqlite3_sql(static_cast<sqlite3_stmt*>(p)));
-                if (g->escrita < 0 && sql.contains("PedidoClienteDetalle")) {
-                    g->escrita = sqlite3_exec(g->otra, "UPDATE PedidoClienteDetalle SET Cantidad = Cantidad + 5", nullptr, nullptr, nullptr);
-                    if (g->escrita != SQLITE_OK) sqlite3_exec(g->otra, "ROLLBACK", nullptr, nullptr, nullptr);
-                }
-                return 0;
-            }
-        } gancho{otra};
-        QSqlDatabase db = ConexionConjunta();
-        sqlite3* conjunta = ManejadorSQLite(db);
-        sqlite3_trace_v2(conjunta, SQLITE_TRACE_STMT, &Gancho::AlEmpezar, &gancho);
         FiltroListaPedidos f;
         f.desde = f.hasta = kAhora.date();
-        const QVector<PedidoListado> lista = estado ? ListaEstadoPedidos(f) : ListaImpresionPedidos(kImprimirPedido, f);
-        sqlite3_trace_v2(conjunta, 0, nullptr, nullptr);
-        sqlite3_close(otra);
-        QCOMPARE(gancho.escrita, SQLITE_BUSY);
+        QVector<PedidoListado> lista;
+        {
+            EscrituraEntreLecturas otra(ConexionConjunta(), Sesion.RutaBDModulo, "PedidoClienteDetalle",
+                                        "UPDATE PedidoClienteDetalle SET Cantidad = Cantidad + 5");
+            lista = estado ? ListaEstadoPedidos(f) : ListaImpresionPedidos(kImprimirPedido, f);
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
         QCOMPARE(lista.size(), 1);
         QCOMPARE(lista[0].sacos, qint64(90));
     }

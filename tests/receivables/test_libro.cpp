@@ -6,6 +6,7 @@
 #include "receivables/LibroCuentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "tables/ValorGuardado.h"
 
 #include <QSet>
@@ -284,6 +285,27 @@ private slots:
         QCOMPARE(l.Picture(1, ColCxC::Hoy), 0);
         QCOMPARE(l.ForeColor(1), kLetraPredeterminada);
         QVERIFY(l.BackColor(1) != l.BackColor(2));
+    }
+
+    // The ledger reads its documents, payments and prior payments in one
+    // state of the file: a prior payment assigned by another station as the
+    // ledger reads waits for it, and the ledger still lists it pending.
+    void unEstadoMientrasOtraEstacionAsigna() {
+        const int c = AgregarCliente();
+        FacturaExenta(c, 500, QDate(2024, 3, 1), 12);
+        const int a = AgregarAbonoPrevio(c, 250, QDate(2024, 3, 5));
+        std::optional<LibroCuentas> l;
+        {
+            EscrituraEntreLecturas otra(P(), Sesion.RutaBDPrincipal, "AbonoPrevioVenta",
+                                        QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = 1 WHERE Código = %1").arg(a).toUtf8());
+            l.emplace(Cargo(c));
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        bool pendiente = false;
+        for (int f = 1; f < l->Rows(); ++f)
+            pendiente = pendiente || (l->TextMatrix(f, ColCxC::CodigoRegistro) == QString::number(a) &&
+                                      l->TextMatrix(f, ColCxC::Documento) == QStringLiteral(" Pendiente"));
+        QVERIFY(pendiente);
     }
 
     void referenciaYBanco_data() {
