@@ -10,6 +10,8 @@
 namespace {
 
 PropuestaNotaDebito Propuesta(QSqlDatabase db) {
+    // The counters and the last note read in one state of the file.
+    TramoLectura lectura(db);
     const auto ajustes = TablaConfiguracion::LeoContadores(db);
     if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
     const qint64 ultima = TablaNotaDebitoVenta::UltimoCodigo(db);

@@ -247,6 +247,8 @@ std::optional<double> PorcentajeConcepto(std::int32_t codigo) {
 
 QPair<qint64, qint64> PropongoNumerosNota() {
     QSqlDatabase db = Conexion(BD::Principal);
+    // The counters and the last note read in one state of the file.
+    TramoLectura lectura(db);
     const auto conf = TablaConfiguracion::LeoContadores(db);
     const qint64 control = conf ? conf->controlGeneral + 1 : 1;
     const qint64 brinco = conf ? conf->brincoNC : 0;

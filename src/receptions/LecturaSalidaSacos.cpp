@@ -7,6 +7,9 @@
 
 RecepcionSalidaSacos LeoRecepcionSalidaSacos(qint64 recepcion) {
     QSqlDatabase db = ConexionConjunta();
+    // The checks, the reception with its names and its items read in one
+    // state of both files.
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
     using namespace MensajeRecepcion;
     const auto e = TablaRecepciones::LeoFila(db, kEsquemaModulo, recepcion);
     if (!e) Comparacion::RefusoEliminado(Eliminada(0));

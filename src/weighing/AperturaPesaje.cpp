@@ -27,6 +27,8 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     // The order with its driver, vehicle and client in one statement over
     // both files; the codes are looked up as numbers (a NULL as 0).
     QSqlDatabase db = ConexionConjunta();
+    // The order, its tickets and its lines read in one state of both files.
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
     const auto pedido = TablaPedidoCliente::LeoApertura(db, fila.codigo, esGranel);
     if (!pedido) {
         r.error = MensajePesaje::NoExiste;

@@ -16,6 +16,7 @@
 #include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "support/EscrituraEntreLecturas.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -403,6 +404,21 @@ private slots:
         const int antes = Notas().size();
         w.Command1_Click();
         QCOMPARE(Notas().size(), antes);
+    }
+
+    // The proposal's number and control come from one state: a counter
+    // another station moves as the last note is read waits for it.
+    void propuestaDeUnEstado() {
+        Entorno e;
+        AgregarNotaDebito({.venta = AgregarFactura(), .control = QStringLiteral("100")});
+        FijoConfig("NúmeroGeneralFacturaControl", 100);
+        const PropuestaNotaDebito antes = ProponoNotaDebito();
+        EscrituraEntreLecturas otra(Pri(), Sesion.RutaBDPrincipal, "NotaDébitoVenta",
+                                    "UPDATE Configuración SET NúmeroGeneralFacturaControl = 101");
+        const PropuestaNotaDebito p = ProponoNotaDebito();
+        QCOMPARE(otra.resultado, SQLITE_BUSY);
+        QCOMPARE(p.numero, antes.numero);
+        QCOMPARE(p.control, antes.control);
     }
 
     // A proposal accepted as shown takes what is free when the note is

@@ -14,6 +14,7 @@
 #include "support/Apoyo.h"
 #include "tables/TablaNotaDebitoVenta.h"
 #include "support/Semillas.h"
+#include "support/EscrituraEntreLecturas.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -402,6 +403,12 @@ private slots:
         Ejecutar(P(), QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = 40, BrincoNC = 3"));
         Ejecutar(P(), QStringLiteral("INSERT INTO NotaCréditoVenta (Código) VALUES (12)"));
         QCOMPARE(PropongoNumerosNota(), (QPair<qint64, qint64>(10, 41)));
+        // Both numbers come from one state: a counter another station moves
+        // as the last note is read waits for the proposal.
+        EscrituraEntreLecturas otra(P(), Sesion.RutaBDPrincipal, "NotaCréditoVenta",
+                                    "UPDATE Configuración SET NúmeroGeneralFacturaControl = 41");
+        QCOMPARE(PropongoNumerosNota(), (QPair<qint64, qint64>(10, 41)));
+        QCOMPARE(otra.resultado, SQLITE_BUSY);
     }
 
     void abonoPrevioDialogo() {

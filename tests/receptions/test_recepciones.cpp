@@ -9,6 +9,8 @@
 #include "support/Apoyo.h"
 #include "support/ApoyoRecepciones.h"
 #include "support/Semillas.h"
+#include "support/EscrituraEntreLecturas.h"
+#include "receptions/LecturaSalidaSacos.h"
 #include "weighing/Pesaje.h"
 
 #include <QSqlRecord>
@@ -203,6 +205,24 @@ private slots:
         QCOMPARE(Buscar(lista, uno)->celdas[ColRecep::Romana], romana);
         QCOMPARE(Buscar(lista, uno)->celdas[ColRecep::Ticket], QString::number(deUno.value(0)));
         QCOMPARE(Buscar(lista, tres)->celdas[ColRecep::Romana], QStringLiteral("Varios"));
+    }
+
+    // The sacks weigh-out reads its checks, the reception with its names and
+    // its items in one state: an annulment another station commits as the
+    // items are read waits for it.
+    void salidaSacosDeUnEstado() {
+        const int r = Completa(3, 20000);
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 10, 400)"),
+                 {r, AgregarProducto({.tamanoLote = 40})});
+        std::optional<RecepcionSalidaSacos> leida;
+        {
+            EscrituraEntreLecturas otra(ConexionConjunta(), Sesion.RutaBDModulo, "RecepcionesDetalle",
+                                        QStringLiteral("UPDATE Recepciones SET Anulado = 1 WHERE Código = %1").arg(r).toUtf8());
+            leida = LeoRecepcionSalidaSacos(r);
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QCOMPARE(leida->codigo, qint64(r));
+        QCOMPARE(leida->items.size(), 1);
     }
 
     // ---------------------------------------------------------------- a new reception

@@ -6,11 +6,13 @@
 #include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "weighing/AperturaPesaje.h"
 #include "weighing/Pesaje.h"
 
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -84,6 +86,23 @@ private slots:
             Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(campo), {p});
         else Fijo(p, campo, valor);
         QCOMPARE(LeoPesajePedido(granel, fila).error, mensaje);
+    }
+
+    // The order, its tickets and its lines are read in one state of the
+    // files: another station's weighing committed as the tickets are read
+    // waits for the window's read.
+    void unEstadoMientrasOtraEstacionPesa() {
+        const int p = Autorizado({Granel(0, 5000)}, 10000);
+        const FilaPedidoPesaje fila = FilaDe(p);
+        std::optional<PesajeAbierto> a;
+        {
+            EscrituraEntreLecturas otra(ConexionConjunta(), Sesion.RutaBDModulo, "TicketRomana",
+                                        QStringLiteral("UPDATE PedidoCliente SET PesoFinal = 15000 WHERE Código = %1").arg(p).toUtf8());
+            a = LeoPesajePedido(true, fila);
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QCOMPARE(a->error, QString());
+        QCOMPARE(a->pesoFinalCaja, QStringLiteral("10000"));
     }
 
     // The other part weighed does not keep this one from opening.
