@@ -18,10 +18,13 @@ namespace {
 
 using Pedido = TablaPedidoCliente::Fila;
 
+// The order, its tickets and its client are read on the joint connection,
+// inside the caller's read transaction: one state of both files.
+
 // The order `código` as stored now, or the launchers' refusal when it is gone.
 std::optional<Pedido> LeoPedido(qint64 codigo, QString* error) {
     std::optional<Pedido> p;
-    if (codigo > 0) p = TablaPedidoCliente::Leo(Conexion(BD::Modulo), kEsquemaPrincipal, codigo);
+    if (codigo > 0) p = TablaPedidoCliente::Leo(ConexionConjunta(), kEsquemaModulo, codigo);
     if (!p) *error = MensajeLanzador::NoExiste;
     return p;
 }
@@ -34,11 +37,11 @@ QString NombreCliente(const std::optional<TablaMaestros::ClienteCompleto>& clien
 }
 
 bool TieneTickets(qint64 pedido) {
-    return TablaTicketRomana::CuentoConPedido(Conexion(BD::Modulo), kEsquemaPrincipal, pedido) > 0;
+    return TablaTicketRomana::CuentoConPedido(ConexionConjunta(), kEsquemaModulo, pedido) > 0;
 }
 
 std::optional<TablaMaestros::ClienteCompleto> LeoCliente(qint64 cliente) {
-    return TablaMaestros::LeoClienteCompleto(Conexion(BD::Principal), cliente);
+    return TablaMaestros::LeoClienteCompleto(ConexionConjunta(), cliente);
 }
 
 }  // namespace
@@ -57,6 +60,7 @@ QString DescripcionVehiculo(const TablaMaestros::Vehiculo& v) {
 PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 codigoPedido) {
     PreparacionAutorizacion r;
     const bool edicion = funcion == 7;
+    TramoLectura lectura(ConexionConjunta(), {kEsquemaPrincipal, kEsquemaModulo});
     const auto pedido = LeoPedido(codigoPedido, &r.error);
     if (!pedido) return r;
     const Pedido& p = *pedido;
@@ -135,6 +139,7 @@ PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 codigoPedido) {
 PreparacionEdicion PreparoEdicion(int funcion, qint64 codigoPedido) {
     PreparacionEdicion r;
     const bool devolucion = funcion == 6;
+    TramoLectura lectura(ConexionConjunta(), {kEsquemaPrincipal, kEsquemaModulo});
     const auto pedido = LeoPedido(codigoPedido, &r.error);
     if (!pedido) return r;
     const Pedido& p = *pedido;

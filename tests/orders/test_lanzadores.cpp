@@ -6,8 +6,11 @@
 #include "platform/serie/Reloj.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "support/EscrituraEntreLecturas.h"
+#include "core/Sesion.h"
 
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -215,6 +218,27 @@ private slots:
         QCOMPARE(d.error, QString());
         QCOMPARE(d.funcionVentana, 4);
         QCOMPARE(d.titulo, QStringLiteral("Devolviendo Pedido 00000013"));
+    }
+
+    // The edit reads the order, its tickets, its client and its lines in one
+    // state of the files: another station's edit committed as the lines are
+    // read waits for it, so the header shown goes with the lines shown.
+    void edicionDeUnEstado() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int saco = AgregarProducto({.tamanoLote = 40});
+        const int p = AgregarPedido({.lineas = {Sacos(saco, 12)}});
+        Ejecutar(Conexion(BD::Modulo), QStringLiteral("UPDATE PedidoCliente SET Observación = 'ANTES' WHERE Código = ?"), {p});
+        const auto fila = FilaDe(1, p);
+        std::optional<PreparacionEdicion> e;
+        {
+            EscrituraEntreLecturas otra(ConexionConjunta(), Sesion.RutaBDModulo, "PedidoClienteDetalle",
+                                        QStringLiteral("UPDATE PedidoCliente SET Observación = 'DESPUÉS' WHERE Código = %1").arg(p).toUtf8());
+            e = PreparoEdicion(1, Clave(fila));
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QCOMPARE(e->error, QString());
+        QCOMPARE(e->observacion, QStringLiteral("ANTES"));
     }
 };
 
