@@ -107,9 +107,9 @@ void AsocioRecepcionLeida(frmPedidos& editor, const TablaRecepciones::Recepcion&
     editor.EnlazoRegistro(
         mostrado,
         [codigo]() -> std::optional<RegistroMostrado> {
-            const auto r = TablaRecepciones::Leo(Conexion(BD::Modulo), QStringLiteral("main"), codigo);
+            const auto r = LeoRecepcionConItems(codigo);
             if (!r) return std::nullopt;
-            return MostradoDe(*r, LeoItemsRecepcion(codigo));
+            return MostradoDe(r->recepcion, r->items);
         },
         false);
 }

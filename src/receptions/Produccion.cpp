@@ -102,7 +102,10 @@ const QString kAMedias = QStringLiteral("a medias");
 }  // namespace
 
 TablaRecepciones::Recepcion LeoRecepcionSacos(qint64 recepcion) {
-    const auto r = TablaRecepciones::Leo(Conexion(BD::Modulo), QStringLiteral("main"), recepcion);
+    // The reception and its items in one state of the file.
+    QSqlDatabase db = ConexionConjunta();
+    TramoLectura lectura(db, {kEsquemaModulo});
+    const auto r = TablaRecepciones::Leo(db, kEsquemaModulo, recepcion);
     if (!r) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
     return *r;
 }

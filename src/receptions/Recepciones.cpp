@@ -418,6 +418,14 @@ QVector<ItemRecepcion> LeoItemsRecepcion(qint64 recepcion) {
     return r;
 }
 
+std::optional<RecepcionConItems> LeoRecepcionConItems(qint64 recepcion) {
+    QSqlDatabase db = ConexionConjunta();
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
+    const auto r = TablaRecepciones::Leo(db, kEsquemaModulo, recepcion);
+    if (!r) return std::nullopt;
+    return RecepcionConItems{*r, LeoItemsRecepcion(recepcion)};
+}
+
 // ---------------------------------------------------------------- weighings
 
 void GuardoPesoEntrada(qint64 recepcion, double peso, const QDateTime& momento, FilaLeida* leida) {

@@ -200,6 +200,14 @@ struct ItemRecepcion {
 // An item as the reception's table reads it (without the lot size).
 ItemRecepcion ItemDe(const TablaRecepciones::ItemNombrado& f);
 QVector<ItemRecepcion> LeoItemsRecepcion(qint64 recepcion);
+// The reception as the sacks editor compares with it and its items as
+// LeoItemsRecepcion lists them, read in one state of both files; nothing
+// when the reception is gone.
+struct RecepcionConItems {
+    TablaRecepciones::Recepcion recepcion;
+    QVector<ItemRecepcion> items;
+};
+std::optional<RecepcionConItems> LeoRecepcionConItems(qint64 recepcion);
 
 // ---- Weighings.
 // The entry weight and moment. Refused when the reception is gone, annulled

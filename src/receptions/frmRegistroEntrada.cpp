@@ -543,8 +543,10 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
     TablaRecepciones::Recepcion leida;
     QVector<ItemRecepcion> items;
     try {
-        leida = LeoRecepcionSacos(recepcion);
-        items = LeoItemsRecepcion(recepcion);
+        const auto ambos = LeoRecepcionConItems(recepcion);
+        if (!ambos) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
+        leida = ambos->recepcion;
+        items = ambos->items;
     } catch (const ErrorBD& e) {
         MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;

@@ -207,22 +207,39 @@ private slots:
         QCOMPARE(Buscar(lista, tres)->celdas[ColRecep::Romana], QStringLiteral("Varios"));
     }
 
-    // The sacks weigh-out reads its checks, the reception with its names and
-    // its items in one state: an annulment another station commits as the
-    // items are read waits for it.
-    void salidaSacosDeUnEstado() {
+    // The sacks weigh-out (its checks, the reception with its names and its
+    // items) and the sacks editor (the reception it compares with and its
+    // items) read in one state: an annulment another station commits as the
+    // items are read waits for them.
+    void sacosDeUnEstado_data() {
+        QTest::addColumn<bool>("salida");
+        QTest::newRow("salida de sacos") << true;
+        QTest::newRow("editor de sacos") << false;
+    }
+    void sacosDeUnEstado() {
+        QFETCH(bool, salida);
         const int r = Completa(3, 20000);
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 10, 400)"),
                  {r, AgregarProducto({.tamanoLote = 40})});
-        std::optional<RecepcionSalidaSacos> leida;
+        qsizetype items = 0;
+        bool anulada = true;
         {
             EscrituraEntreLecturas otra(ConexionConjunta(), Sesion.RutaBDModulo, "RecepcionesDetalle",
                                         QStringLiteral("UPDATE Recepciones SET Anulado = 1 WHERE Código = %1").arg(r).toUtf8());
-            leida = LeoRecepcionSalidaSacos(r);
+            if (salida) {
+                const RecepcionSalidaSacos leida = LeoRecepcionSalidaSacos(r);
+                items = leida.items.size();
+                anulada = false;
+            } else {
+                const auto leida = LeoRecepcionConItems(r);
+                QVERIFY(leida);
+                items = leida->items.size();
+                anulada = leida->recepcion.anulada;
+            }
             QCOMPARE(otra.resultado, SQLITE_BUSY);
         }
-        QCOMPARE(leida->codigo, qint64(r));
-        QCOMPARE(leida->items.size(), 1);
+        QCOMPARE(items, 1);
+        QVERIFY(!anulada);
     }
 
     // ---------------------------------------------------------------- a new reception
