@@ -99,19 +99,19 @@ Vehiculo LeoVehiculo(const std::optional<qint64>& codigo) {
     return v;
 }
 
-// Product columns, only when the product exists.
-void FijoProducto(FilaPreparada& fila, const std::optional<qint64>& producto) {
+// Product columns, only when the product exists (`db`: the joint connection).
+void FijoProducto(QSqlDatabase db, FilaPreparada& fila, const std::optional<qint64>& producto) {
     if (!producto) return;
-    const auto p = TablaProductos::LeoParaDocumento(Conexion(BD::Principal), *producto);
+    const auto p = TablaProductos::LeoParaDocumento(db, *producto);
     if (!p) return;
     fila.Fijo(QStringLiteral("CampoTexto10"), OVacio(p->codProd));
     fila.Fijo(QStringLiteral("CampoTexto11"), OVacio(p->nombre));
     fila.Fijo(QStringLiteral("Doble09"), p->tamanoLote);
 }
 
-std::optional<QString> NombreUsuario(const std::optional<qint64>& usuario) {
+std::optional<QString> NombreUsuario(QSqlDatabase db, const std::optional<qint64>& usuario) {
     if (!usuario) return std::nullopt;
-    const auto n = TablaUsuarios::LeoNombre(Conexion(BD::Principal), *usuario);
+    const auto n = TablaUsuarios::LeoNombre(db, *usuario);
     if (!n) return std::nullopt;
     return n->isNull() ? QString(QLatin1String("")) : n->toString();
 }
@@ -119,6 +119,17 @@ std::optional<QString> NombreUsuario(const std::optional<qint64>& usuario) {
 // Removes the rows of `etiqueta` that the run `corrida` replaces.
 void BorroRemplazadas(QSqlDatabase db, const QString& etiqueta, const QString& corrida) {
     TablaUsosMultiples::BorroRemplazadas(db, etiqueta, corrida);
+}
+
+// The rows of a document staged under `etiqueta` for the run `corrida`, in
+// one transaction of the module file: the rows the run replaces removed,
+// these written.
+void EscriboFilas(const QString& etiqueta, const QString& corrida, const QVector<FilaPreparada>& filas) {
+    QSqlDatabase db = Conexion(BD::Modulo);
+    Transaccion t(db);
+    BorroRemplazadas(db, etiqueta, corrida);
+    for (const FilaPreparada& f : filas) TablaUsosMultiples::Inserto(db, f);
+    t.Confirmar();
 }
 
 // The key a staging writes under: the caller's, or that of a run of its own
@@ -132,19 +143,20 @@ QString ClaveCorrida(const QString& corrida, std::optional<CorridaEnCurso>& prop
 // The order document rows of one order under a tag; the consolidated ticket
 // adds the first weighing's time and the weighing user of each line.
 bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidado, const QString& laCorrida) {
-    QSqlDatabase db = Conexion(BD::Modulo);
     std::optional<CorridaEnCurso> propia;
     const QString corrida = ClaveCorrida(laCorrida, propia);
     bool hay = false;
+    // The order, its lines, its tickets and every name they show read in one
+    // state of both files; the rows written after, with no read held.
+    QVector<FilaPreparada> filas;
     {
-        Transaccion t(db);
-        BorroRemplazadas(db, etiqueta, corrida);
+        QSqlDatabase db = ConexionConjunta();
+        TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
         const auto o = TablaPedidoCliente::LeoDocumento(db, pedido);
         hay = o.has_value();
         if (hay) {
             const Parte cliente = LeoParte(true, o->cliente);
-            const QVector<TablaTicketRomana::TicketDePedido> tickets =
-                TablaTicketRomana::LeoTicketsDePedido(db, QStringLiteral("main"), pedido);
+            const QVector<TablaTicketRomana::TicketDePedido> tickets = TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaModulo, pedido);
             Chofer chofer;
             Vehiculo vehiculo;
             if (o->autorizado) {
@@ -174,7 +186,7 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
                 f.Fijo(QStringLiteral("Doble07"), o->pesoFinal);
                 f.Fijo(QStringLiteral("Doble08"), o->diferencia);
                 if (conObservacion) f.Fijo(QStringLiteral("Observación"), o->observacionDiferencia);
-                FijoProducto(f, l.producto);
+                FijoProducto(db, f, l.producto);
                 if (o->autorizado) {
                     f.Fijo(QStringLiteral("EncabezadoTexto01"), HoraDelDia(o->horaAutorizacion));
                     f.Fijo(QStringLiteral("EncabezadoTexto02"), chofer.nombre);
@@ -195,7 +207,7 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
                         f.Fijo(QStringLiteral("Doble04"), tk.salida);
                         f.Fijo(QStringLiteral("Doble05"), tk.salida - tk.entrada);
                         if (consolidado)
-                            if (const auto nombre = NombreUsuario(tk.usuario))
+                            if (const auto nombre = NombreUsuario(db, tk.usuario))
                                 f.Fijo(QStringLiteral("CampoTextoEsp30"), *nombre);
                         break;
                     }
@@ -203,11 +215,11 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
                 f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
                 f.Fijo(TablaUsosMultiples::kColumnaEtiqueta, etiqueta);
                 f.Fijo(kColumnaCorrida, corrida);
-                TablaUsosMultiples::Inserto(db, f);
+                filas.push_back(f);
             }
         }
-        t.Confirmar();
     }
+    EscriboFilas(etiqueta, corrida, filas);
     // Shown after the commit, so no lock is held while the box waits.
     if (!hay) MsgBox(QStringLiteral("Por favor chequee si el Pedido fué Anulado. No podrá imprimirse."));
     return hay;
@@ -222,13 +234,15 @@ bool PreparoImpresionPedido(std::int32_t pedido, const QString& corrida) {
 void PreparoTicketConsolidado(std::int32_t pedido, const QString& corrida) { PreparoPedido(pedido, kEtiquetaConsolidado, true, corrida); }
 
 bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
-    QSqlDatabase db = Conexion(BD::Modulo);
     std::optional<CorridaEnCurso> propia;
     const QString corrida = ClaveCorrida(laCorrida, propia);
     bool hay = false;
+    // The ticket and every name it shows read in one state of both files;
+    // its row written after, with no read held.
+    QVector<FilaPreparada> filas;
     {
-        Transaccion t(db);
-        BorroRemplazadas(db, kEtiquetaTicketRomana, corrida);
+        QSqlDatabase db = ConexionConjunta();
+        TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
         const auto tk = TablaTicketRomana::LeoDocumento(db, ticket);
         hay = tk.has_value();
         if (hay) {
@@ -269,7 +283,7 @@ bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
             f.Fijo(QStringLiteral("Doble07"), final);
             f.Fijo(QStringLiteral("Doble08"), inicial - final);
             f.Fijo(QStringLiteral("Doble10"), pesoExterno);
-            FijoProducto(f, tk->producto);
+            FijoProducto(db, f, tk->producto);
             f.Fijo(QStringLiteral("EncabezadoTexto02"), chofer.nombre);
             f.Fijo(QStringLiteral("EncabezadoTexto03"), chofer.cedula);
             f.Fijo(QStringLiteral("EncabezadoTexto04"), vehiculo.descripcion);
@@ -281,14 +295,14 @@ bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
             f.Fijo(QStringLiteral("Doble05"), std::fabs(final - inicial));
             f.Fijo(QStringLiteral("EncabezadoTexto08"), HoraDelDia(tk->entrada));
             f.Fijo(QStringLiteral("EncabezadoTexto09"), HoraDelDia(tk->salida));
-            if (const auto nombre = NombreUsuario(tk->usuario)) f.Fijo(QStringLiteral("CampoTextoEsp30"), *nombre);
+            if (const auto nombre = NombreUsuario(db, tk->usuario)) f.Fijo(QStringLiteral("CampoTextoEsp30"), *nombre);
             f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
             f.Fijo(TablaUsosMultiples::kColumnaEtiqueta, kEtiquetaTicketRomana);
             f.Fijo(kColumnaCorrida, corrida);
-            TablaUsosMultiples::Inserto(db, f);
+            filas.push_back(f);
         }
-        t.Confirmar();
     }
+    EscriboFilas(kEtiquetaTicketRomana, corrida, filas);
     if (!hay) MsgBox(QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse."));
     return hay;
 }

@@ -9,6 +9,7 @@
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "support/EscrituraEntreLecturas.h"
 
 #include <QFile>
 #include <QTest>
@@ -87,6 +88,35 @@ QStringList Volcado(const QString& etiqueta) {
 class PruebaPreparoDocumentos : public QObject {
     Q_OBJECT
 private slots:
+    // The order sheet and the scale ticket read the document and every name
+    // they print in one state of both files: a product renamed by another
+    // station as the client's name is read waits for the staging, which
+    // prints the name of the state it began with.
+    void documentosDeUnEstado_data() {
+        QTest::addColumn<bool>("ticket");
+        QTest::newRow("hoja del pedido") << false;
+        QTest::newRow("ticket de romana") << true;
+    }
+    void documentosDeUnEstado() {
+        QFETCH(bool, ticket);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente();
+        const int engorde = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .tamanoLote = 40});
+        const int o = AgregarPedido({.cliente = cli, .lineas = {Sacos(engorde, 20)}});
+        const int t = AgregarTicket({.cliente = cli, .producto = engorde});
+        MensajesGuionados m;
+        {
+            EscrituraEntreLecturas otra(ConexionConjunta(), Sesion.RutaBDPrincipal, "Clientes",
+                                        QStringLiteral("UPDATE Productos SET Nombre = 'OTRO' WHERE Código = %1").arg(engorde).toUtf8());
+            QVERIFY(ticket ? PreparoTicketRomana(t) : PreparoImpresionPedido(o));
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        const auto f = Preparadas(ticket ? kEtiquetaTicketRomana : kEtiquetaPedido);
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(f[0].value("CampoTexto11").toString(), QStringLiteral("ENGORDE"));
+    }
+
     void pedidoLineas() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
