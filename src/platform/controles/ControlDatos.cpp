@@ -24,7 +24,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <exception>
 #include <vector>
 
 namespace {
@@ -126,9 +125,7 @@ void ControlDatos::Refresh() {
         qint64 bytes = 0;
         // The columns are read from the statement the rows come from (one
         // prepare); a failure there leaves as it always did.
-        std::exception_ptr errorColumnas;
-        struct ColumnasFallidas {};
-        bool leidas = false;
+        bool preparada = false, enColumnas = false;
         try {
             // Each cell made once, straight from the engine.
             RecorroFilas(
@@ -142,23 +139,18 @@ void ControlDatos::Refresh() {
                     filas.push_back(std::move(f));
                 },
                 [&](sqlite3_stmt* st) {
-                    try {
-                        meta = MetadatosDeSentencia(db, st, tablaForzada_);
-                    } catch (...) {
-                        errorColumnas = std::current_exception();
-                        throw ColumnasFallidas{};
-                    }
+                    preparada = enColumnas = true;
+                    meta = MetadatosDeSentencia(db, st, tablaForzada_);
+                    enColumnas = false;
                     n = meta.columnas.size();
-                    leidas = true;
                 });
-        } catch (const ColumnasFallidas&) {
-            std::rethrow_exception(errorColumnas);
         } catch (const Cota&) {
             hayMas = true;
         } catch (const ErrorBD& e) {
+            if (enColumnas) throw;
             // A statement that does not prepare fails as reading its columns
             // always made it fail.
-            if (!leidas) LeoMetadatos(db, origen_, tablaForzada_);
+            if (!preparada) LeoMetadatos(db, origen_, tablaForzada_);
             throw ErrorDatos(kErrMotor, e.Descripcion());
         }
     }
