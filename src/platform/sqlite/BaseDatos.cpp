@@ -324,10 +324,10 @@ void PreparoYLeo(QSqlDatabase& db, const QString& ruta, bool mapeo = true) {
     }
 }
 
-QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
+QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta, bool mapeo = true) {
     QSqlDatabase db = AbroSinLeer(nombre, ruta);
     try {
-        PreparoYLeo(db, ruta);
+        PreparoYLeo(db, ruta, mapeo);
     } catch (const ErrorBD&) {
         db.close();
         db = QSqlDatabase();
@@ -420,19 +420,10 @@ QSqlDatabase Conexion(BD bd) { return Conexion(RutaDe(bd)); }
 ConexionAparte::ConexionAparte(const QString& ruta, bool preparar) : ruta_(ruta) {
     static std::atomic<int> contador = 0;
     nombre_ = QStringLiteral("halvenda-aparte:%1:").arg(++contador) + ruta;
-    db_ = AbroSinLeer(nombre_, ruta);
-    if (!preparar) return;
-    try {
-        Preparar();
-    } catch (const ErrorBD&) {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(nombre_);
-        throw;
-    }
+    // Opened for one read (and closed after it): read by copies.
+    db_ = preparar ? AbrirUri(nombre_, ruta, false) : AbroSinLeer(nombre_, ruta);
 }
 
-// Opened for one read (and closed after it): read by copies.
 void ConexionAparte::Preparar() { PreparoYLeo(db_, ruta_, false); }
 
 ConexionAparte::~ConexionAparte() {
