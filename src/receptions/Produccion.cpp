@@ -102,12 +102,9 @@ const QString kAMedias = QStringLiteral("a medias");
 }  // namespace
 
 TablaRecepciones::Recepcion LeoRecepcionSacos(qint64 recepcion) {
-    // The reception and its items in one state of the file.
-    QSqlDatabase db = ConexionConjunta();
-    TramoLectura lectura(db, {kEsquemaModulo});
-    const auto r = TablaRecepciones::Leo(db, kEsquemaModulo, recepcion);
+    const auto r = LeoRecepcionConItems(recepcion);
     if (!r) Comparacion::RefusoEliminado(MensajeRecepcion::Eliminada(0));
-    return *r;
+    return r->recepcion;
 }
 
 DetalleGuardado ReemplazoDetalleRecepcion(const TablaRecepciones::Recepcion& leida, const QVector<FilaPedido>& filas) {
