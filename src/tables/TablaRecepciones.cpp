@@ -13,6 +13,8 @@
 
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
+#include <tuple>
 
 namespace TablaRecepciones {
 
@@ -332,7 +334,7 @@ constexpr int kCodigo = 0, kNumero = 1, kProveedor = 2, kProducto = 3, kEntrada 
               kChofer = 8, kVehiculo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuia = 13, kFechaInicial = 14,
               kFechaFinal = 15, kUnidades = 16, kAnulado = 17, kxProveedor = 18, kxProducto = 19, kxChofer = 20, kxPlacas = 21,
               kxLugar = 22, kxTicket = 23, kTipo = 24, khProveedor = 25, khProducto = 26, khChofer = 27, khVehiculo = 28,
-              khLugar = 29, kSalidaCodigo = 30, kSalidaNumero = 31;
+              khLugar = 29, kSinTicket = 30;
 }
 
 FilaListada Listada(const FilaSQL& f) {
@@ -358,25 +360,36 @@ FilaListada Listada(const FilaSQL& f) {
     return l;
 }
 
-// One of the tickets of its own exit a row of the list carries (none: the
-// reception has a ticket of its own, or its exit wrote none); its number 0
+// The list's rows, one per reception; to those with no ticket of their own,
+// the live tickets that name them (a sacks exit writes one per item), read
+// by the tickets' index on their reception, reception by reception, in a
+// second statement of the same read; in the order written, their number 0
 // when not a whole number.
-void TicketSalida(const FilaSQL& f, FilaListada& l) {
-    using namespace ColumnaRegistro;
-    if (f.isNull(kSalidaCodigo)) return;
-    l.ticketsSalida.push_back({f.Entero(kSalidaCodigo), f.Entero(kSalidaNumero)});
-}
-
-// The list's rows, one per reception: a reception comes once per ticket of
-// its exit, its rows together (the tickets' join is the statement's
-// innermost loop); its tickets in the order written.
 std::vector<FilaListada> Listadas(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
     std::vector<FilaListada> filas;
+    QList<qint64> sinTicket;
     RecorroFilas(db, sql, valores, [&](const FilaSQL& f) {
-        if (filas.empty() || filas.back().fila.codigo != f.Entero(ColumnaRegistro::kCodigo)) filas.push_back(Listada(f));
-        TicketSalida(f, filas.back());
+        filas.push_back(Listada(f));
+        if (f.Entero(ColumnaRegistro::kSinTicket) != 0) sinTicket.push_back(filas.back().fila.codigo);
     });
-    for (FilaListada& l : filas) std::sort(l.ticketsSalida.begin(), l.ticketsSalida.end());
+    if (sinTicket.isEmpty()) return filas;
+    struct Salida {
+        qint64 recepcion, codigo, numero;
+        bool operator<(const Salida& o) const { return std::tie(recepcion, codigo, numero) < std::tie(o.recepcion, o.codigo, o.numero); }
+    };
+    std::vector<Salida> salidas;
+    RecorroFilas(db,
+                 QStringLiteral("SELECT s.\"Recepción\", s.\"Código\", "
+                                "CASE WHEN typeof(s.\"Número\") = 'integer' THEN s.\"Número\" ELSE CAST(s.\"Número\" AS TEXT) END "
+                                "FROM json_each(?) j CROSS JOIN %1.TicketRomana s ON s.\"Recepción\" = j.value WHERE s.Anulado = 0")
+                     .arg(IdentificadorSQL(kEsquemaModulo)),
+                 {ValorGuardado::ListaCodigos(sinTicket)},
+                 [&](const FilaSQL& f) { salidas.push_back({f.Entero(0), f.Entero(1), f.Entero(2)}); });
+    std::sort(salidas.begin(), salidas.end());
+    for (FilaListada& l : filas) {
+        auto k = std::lower_bound(salidas.begin(), salidas.end(), Salida{l.fila.codigo, std::numeric_limits<qint64>::min(), 0});
+        for (; k != salidas.end() && k->recepcion == l.fila.codigo; ++k) l.ticketsSalida.push_back({k->codigo, k->numero});
+    }
     return filas;
 }
 
@@ -390,9 +403,7 @@ QString ConsultaRegistro(const QDate& desde, const QDate& hasta, QVariantList& v
         "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
         "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
         "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo, "
-        "pv.\"Código\", pr.\"Código\", ch.\"Código\", ve.\"Código\", lu.\"Código\", s.\"Código\", "
-        // Its number as its text reads (0 when it is not a whole number).
-        "CASE WHEN typeof(s.\"Número\") = 'integer' THEN s.\"Número\" ELSE CAST(s.\"Número\" AS TEXT) END "
+        "pv.\"Código\", pr.\"Código\", ch.\"Código\", ve.\"Código\", lu.\"Código\", ifnull(r.TicketRomana > 0, 0) = 0 "
         "FROM %1.Recepciones r "
         "LEFT JOIN %2.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
         "LEFT JOIN %2.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "
@@ -400,9 +411,6 @@ QString ConsultaRegistro(const QDate& desde, const QDate& hasta, QVariantList& v
         "LEFT JOIN %1.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
         "LEFT JOIN %1.Lugares lu ON r.Lugar > 0 AND lu.\"Código\" = r.Lugar "
         "LEFT JOIN %1.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana AND %3 "
-        // A reception without a ticket of its own (sacks: its exit wrote one
-        // per item): a row per live ticket that names it.
-        "LEFT JOIN %1.TicketRomana s ON ifnull(r.TicketRomana > 0, 0) = 0 AND s.\"Recepción\" = r.\"Código\" AND s.Anulado = 0 "
         "WHERE ").arg(m, p, CondicionDiaFila(QStringLiteral("tk.Fecha"), desde, hasta, valores));
 }
 }  // namespace

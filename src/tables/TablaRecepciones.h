@@ -200,9 +200,9 @@ struct FilaListada {
 };
 // The receptions dated from `desde` to `hasta` (included), in any shape a
 // date is stored in, of the type `tipo`, not annulled, or with `tipo` 0 every
-// one with a ticket, newest first (joint connection). Two statements (whether
-// the period has days in other shapes, then the rows): the caller reads them
-// in one read transaction.
+// one with a ticket, newest first (joint connection). Up to three statements
+// (whether the period has days in other shapes, the rows, the exit tickets):
+// the caller reads them in one read transaction.
 void RecorroRegistro(QSqlDatabase db, int tipo, const QDate& desde, const QDate& hasta,
                      const std::function<void(const FilaListada&)>& cada);
 // The same row of one reception, whatever its type and annulment (nothing
