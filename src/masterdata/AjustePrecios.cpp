@@ -90,6 +90,8 @@ namespace {
 
 ListaAjuste BuscoProductosEn(QSqlDatabase db, const QString& texto, FiltroImportado filtro, int nivel) {
     ListaAjuste r;
+    // The rate and the prices it multiplies read in one state of the file.
+    TramoLectura lectura(db);
     const auto t = TablaConfiguracion::LeoTasa(db);
     r.tasa = t && !t->nula ? t->real : 0;
     const std::optional<bool> importado =

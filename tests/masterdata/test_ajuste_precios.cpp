@@ -10,6 +10,7 @@
 #include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/Tecleo.h"
 #include "tables/ValorGuardado.h"
 
@@ -397,6 +398,23 @@ private slots:
         QCOMPARE(nombres(BuscoProductos(QStringLiteral("Buscar..."), FiltroImportado::Todos, 0)), QStringList());
         Ejecutar(Principal(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 36.5"));
         QCOMPARE(BuscoProductos(QString(), FiltroImportado::Todos, 0).tasa, 36.5);
+    }
+
+    // The rate and the products read in one state: a rate another station
+    // saves as the products are read waits for them.
+    void busquedaDeUnEstado() {
+        CarpetaPrueba carpeta;
+        Ejecutar(Principal(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 10"));
+        AgregarProducto({.nombre = QStringLiteral("AVES"), .tamanoLote = 1});
+        ListaAjuste l;
+        {
+            EscrituraEntreLecturas otra(Conexion(BD::Principal), Sesion.RutaBDPrincipal, "Inhabilitado",
+                                        "UPDATE Configuración SET TasaMonedaEspecial = 20");
+            l = BuscoProductos(QString(), FiltroImportado::Todos, 0);
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QCOMPARE(l.tasa, 10.0);
+        QCOMPARE(l.productos.size(), 1);
     }
 
     // A write compares what the row read with the product as it is now:
