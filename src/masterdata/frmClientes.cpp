@@ -295,7 +295,10 @@ frmClientes::frmClientes(QWidget* parent)
     Combo1->addItems(NivelesPrecioCliente());
     Combo1->setCurrentIndex(-1);
     SSTab->setCurrentIndex(0);
-    for (ControlDatos* d : {Data2, Data3, Data4, Data6, Data1}) Intento([d] { d->Refresh(); });
+    // All five read in one state of the file (a seller, zone or group a
+    // client names is in its list).
+    for (const std::exception_ptr& falla : ControlDatos::RefrescoJuntos({Data2, Data3, Data4, Data6, Data1}))
+        if (falla) Intento([&falla] { std::rethrow_exception(falla); });
     // An empty list leaves the code box as it was: the unbound controls still
     // take the values of "no client".
     if (Data1->RecordCount() < 1) RefrescoRegistro();

@@ -8,6 +8,7 @@
 #include "platform/controles/ControlDatos.h"
 #include "platform/controles/SelectorFecha.h"
 #include "support/Apoyo.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/Semillas.h"
 #include "support/ValoresRaros.h"
 
@@ -188,6 +189,24 @@ private slots:
         QCOMPARE(w.isVisible(), mensaje.isEmpty());
         // The client's group code, without its row, shows as such.
         if (mensaje.isEmpty()) QCOMPARE(w.DBCombo4->Text(), QStringLiteral("1 (no existe)"));
+    }
+
+    // The five lists read in one state of the file: a group another station
+    // adds as the clients are read waits for them, and is not in the list.
+    void listasDeUnEstado() {
+        CarpetaPrueba carpeta;
+        AgregarCliente();
+        MensajesGuionados mensajes;
+        std::unique_ptr<frmClientes> w;
+        {
+            EscrituraEntreLecturas otra(Principal(), Sesion.RutaBDPrincipal, "FROM \"Clientes\"",
+                                        "INSERT INTO GruposClientes (Nombre) VALUES ('NUEVO')");
+            w = std::make_unique<frmClientes>();
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QVERIFY(w->Data6->RecordCount() > 0);
+        QCOMPARE(w->Data6->RecordCount(), Valor(Principal(), QStringLiteral("SELECT count(*) FROM GruposClientes")).toInt());
+        QCOMPARE(mensajes.mensajes, QStringList());
     }
 
     void tablaVacia() {

@@ -24,6 +24,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -116,6 +117,30 @@ void ControlDatos::Propia(const std::function<void()>& accion) {
 }
 
 void ControlDatos::Refresh() {
+    Lectura l = Leo();
+    TomoFilas(std::move(l.meta), std::move(l.filas), l.hayMas);
+}
+
+QVector<std::exception_ptr> ControlDatos::RefrescoJuntos(const QVector<ControlDatos*>& controles) {
+    QVector<std::exception_ptr> fallas(controles.size());
+    QVector<std::optional<Lectura>> lecturas(controles.size());
+    {
+        std::optional<TramoLectura> tramo;
+        for (qsizetype i = 0; i < controles.size(); ++i) {
+            try {
+                if (!tramo && !controles[i]->origen_.trimmed().isEmpty()) tramo.emplace(AbroBase(controles[i]->base_));
+                lecturas[i] = controles[i]->Leo();
+            } catch (...) {
+                fallas[i] = std::current_exception();
+            }
+        }
+    }
+    for (qsizetype i = 0; i < controles.size(); ++i)
+        if (lecturas[i]) controles[i]->TomoFilas(std::move(lecturas[i]->meta), std::move(lecturas[i]->filas), lecturas[i]->hayMas);
+    return fallas;
+}
+
+ControlDatos::Lectura ControlDatos::Leo() {
     QVector<Fila> filas;
     MetadatosConsulta meta;
     bool hayMas = false;
@@ -154,7 +179,7 @@ void ControlDatos::Refresh() {
             throw ErrorDatos(kErrMotor, e.Descripcion());
         }
     }
-    TomoFilas(std::move(meta), std::move(filas), hayMas);
+    return {std::move(meta), std::move(filas), hayMas};
 }
 
 void ControlDatos::CargarFilas(QVector<QVector<QVariant>> filas, bool hayMas) {

@@ -16,6 +16,8 @@
 #include "platform/sqlite/ReglasTablaDatos.h"
 #include "platform/numeros/ValoresCaja.h"
 
+#include <exception>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -107,6 +109,12 @@ public:
 
     // Runs the source again and reads its rows; the first becomes current.
     void Refresh();
+    // Refresh of several controls over one database file, their sources
+    // read in one read transaction (one state of the file), each control
+    // taking its rows after it, in order, so no handler of theirs runs while
+    // the file is held. Each control's failure, in order (null when its read
+    // went well; a failed control keeps its rows).
+    static QVector<std::exception_ptr> RefrescoJuntos(const QVector<ControlDatos*>& controles);
     // A bound on the rows Refresh reads, for a source the program does not
     // write (a saved query the clerk typed): at most that many rows and
     // kMegasFilasLeídas of values; HayMásFilas then says the source has
@@ -208,6 +216,13 @@ private:
     void TomoGuardada(QSqlDatabase& db, const FilaCambiadaAfuera& e);
     void ComprueboActual() const;
     void TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMas);
+    // What Refresh reads, nothing shown yet.
+    struct Lectura {
+        MetadatosConsulta meta;
+        QVector<Fila> filas;
+        bool hayMas = false;
+    };
+    Lectura Leo();
 
     QString base_;
     QString origen_;
