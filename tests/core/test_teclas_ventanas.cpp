@@ -233,6 +233,43 @@ private slots:
         }
     }
 
+    // Tab and Shift+Tab in an open list box's list take the item marked, as
+    // Enter does, and move on from the box.
+    void tabEnListaAbierta_data() {
+        QTest::addColumn<bool>("atras");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Mayús+Tab") << true;
+    }
+    void tabEnListaAbierta() {
+        QFETCH(bool, atras);
+        Ventana v;
+        auto* capa = new QVBoxLayout(&v);
+        auto* antes = new QLineEdit(&v);
+        auto* lista = new QComboBox(&v);
+        auto* despues = new QLineEdit(&v);
+        for (QWidget* w : {static_cast<QWidget*>(antes), static_cast<QWidget*>(lista), static_cast<QWidget*>(despues)}) capa->addWidget(w);
+        lista->addItems({QStringLiteral("ANA"), QStringLiteral("MARÍA PEÑA"), QStringLiteral("PEDRO")});
+        lista->setCurrentIndex(-1);
+        QStringList tomados;
+        connect(lista, &QComboBox::textActivated, &v, [&](const QString& t) { tomados << t; });
+        v.show();
+        QVERIFY(ActivaYEspero(v));
+        lista->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(lista->hasFocus());
+        // A blank opens the list, as the pick boxes open on Space.
+        QTest::keyClick(lista, Qt::Key_Space);
+        QTRY_VERIFY(lista->view()->isVisible());
+        QWidget* enLista = QApplication::focusWidget();
+        QVERIFY(enLista);
+        QTest::keyClick(enLista, Qt::Key_Home);
+        QTest::keyClick(enLista, Qt::Key_Down);
+        QTest::keyClick(enLista, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+        QTRY_VERIFY(!lista->view()->isVisible());
+        QCOMPARE(lista->currentText(), QStringLiteral("MARÍA PEÑA"));
+        QCOMPARE(tomados, QStringList{QStringLiteral("MARÍA PEÑA")});
+        QTRY_VERIFY((atras ? antes : despues)->hasFocus());
+    }
+
     // Enter on a question on screen gives its default answer: "No" for a
     // question asked with No as its default, "Sí" for any other.
     void enterEnPreguntas() {

@@ -7,11 +7,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QAbstractItemView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmapCache>
@@ -356,6 +358,33 @@ QWidget* HijaACerrar() {
     return activa;
 }
 
+// The list box whose open list `objeto` lies in (the list is a window of
+// its own, a child of the box); null when it lies in none.
+QComboBox* ListaAbiertaDe(QObject* objeto) {
+    for (QWidget* w = qobject_cast<QWidget*>(objeto); w; w = w->parentWidget())
+        if (auto* c = qobject_cast<QComboBox*>(w)) return w != objeto && c->view() && c->view()->isVisible() ? c : nullptr;
+    return nullptr;
+}
+
+// Tab and Shift+Tab in an open list box's list: the item marked is taken as
+// Enter takes it, and the focus moves on from the box (the list would keep
+// them otherwise).
+bool TabEnListaAbierta(QObject* objeto, const QKeyEvent* k) {
+    if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) return false;
+    QComboBox* c = ListaAbiertaDe(objeto);
+    if (!c) return false;
+    const QModelIndex marcado = c->view()->currentIndex();
+    c->hidePopup();
+    if (marcado.isValid() && (marcado.flags() & Qt::ItemIsEnabled)) {
+        c->setCurrentIndex(marcado.row());
+        emit c->activated(marcado.row());
+        emit c->textActivated(c->itemText(marcado.row()));
+    }
+    QKeyEvent tab(QEvent::KeyPress, k->key(), k->modifiers());
+    QApplication::sendEvent(c, &tab);
+    return true;
+}
+
 class TeclasComunes : public QObject {
 public:
     using QObject::QObject;
@@ -366,6 +395,7 @@ protected:
         if ((tipo != QEvent::KeyPress && tipo != QEvent::ShortcutOverride) || !objeto->isWidgetType())
             return QObject::eventFilter(objeto, evento);
         auto* k = static_cast<QKeyEvent*>(evento);
+        if (tipo == QEvent::KeyPress && TabEnListaAbierta(objeto, k)) return true;
         // The key goes to the widget with the focus: seen there once, not as
         // it climbs to the parents.
         if (objeto != QApplication::focusWidget() && !(QApplication::focusWidget() == nullptr && static_cast<QWidget*>(objeto)->isWindow()))
