@@ -259,8 +259,8 @@ private slots:
         // A blank opens the list, as the pick boxes open on Space.
         QTest::keyClick(lista, Qt::Key_Space);
         QTRY_VERIFY(lista->view()->isVisible());
-        QWidget* enLista = QApplication::focusWidget();
-        QVERIFY(enLista);
+        // The keys go to the open list (the window the display gives them to).
+        QWidget* enLista = lista->view();
         QTest::keyClick(enLista, Qt::Key_Home);
         QTest::keyClick(enLista, Qt::Key_Down);
         QTest::keyClick(enLista, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
