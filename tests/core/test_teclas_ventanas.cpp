@@ -23,6 +23,7 @@
 #include "support/Ventanas.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
