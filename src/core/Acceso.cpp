@@ -106,29 +106,42 @@ ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(c
     const QString kPermisos = QStringLiteral("Usuarios");
     QString campoEnCurso;
     try {
-        // The directory row.
-        auto directorio = TablaUsuarios::Directorio::Leo(Conexion(BD::Principal), usuario);
-        if (!directorio) {
-            r.fin = FinPermisos::SinDirectorio;
-            return r;
+        QSqlDatabase modulo;
+        // "Inhabilitado", then the rights in the order of TablaDerechos().
+        QStringList campos{QStringLiteral("Inhabilitado")};
+        for (const CampoDerecho& c : TablaDerechos()) campos << c.campo;
+        std::optional<TablaUsuarios::Directorio::FichaCuenta> directorio;
+        QVariant nivel;
+        std::optional<QVector<TablaUsuarios::SiNo>> permisos;
+        {
+            // The account, the module's level and the user's rights read in
+            // one state of the two files: the main file's read lock is held
+            // until the module's rows are read (a save over both files takes
+            // the main file first), and ends before anything is written.
+            QSqlDatabase principal = Conexion(BD::Principal);
+            TramoLectura enPrincipal(principal);
+            // The directory row.
+            directorio = TablaUsuarios::Directorio::Leo(principal, usuario);
+            if (!directorio) {
+                r.fin = FinPermisos::SinDirectorio;
+                return r;
+            }
+            Sesion.NegarAgregar = LeoSiNo(directorio->negarAgregar, QStringLiteral("NegarAgregar"), kDirectorio);
+            Sesion.NegarModificar = LeoSiNo(directorio->negarModificar, QStringLiteral("NegarModificar"), kDirectorio);
+            Sesion.NegarEliminar = LeoSiNo(directorio->negarEliminar, QStringLiteral("NegarEliminar"), kDirectorio);
+            modulo = Conexion(BD::Modulo);
+            TramoLectura enModulo(modulo);
+            nivel = TablaConfiguracionModulo::LeoNivel(modulo).value_or(QVariant());
+            if (!nivel.isNull() && nivel.toInt() >= 8) permisos = TablaUsuarios::LeoSiNo(modulo, usuario, campos);
         }
-        Sesion.NegarAgregar = LeoSiNo(directorio->negarAgregar, QStringLiteral("NegarAgregar"), kDirectorio);
-        Sesion.NegarModificar = LeoSiNo(directorio->negarModificar, QStringLiteral("NegarModificar"), kDirectorio);
-        Sesion.NegarEliminar = LeoSiNo(directorio->negarEliminar, QStringLiteral("NegarEliminar"), kDirectorio);
 
         // The revision gate. A settings row without a level counts as below 8:
         // the revision adds the row.
-        QSqlDatabase modulo = Conexion(BD::Modulo);
-        const QVariant nivel = TablaConfiguracionModulo::LeoNivel(modulo).value_or(QVariant());
         if (nivel.isNull() || nivel.toInt() < 8) {
             r.fin = FinPermisos::Revision;
             return r;
         }
 
-        // "Inhabilitado", then the rights in the order of TablaDerechos().
-        QStringList campos{QStringLiteral("Inhabilitado")};
-        for (const CampoDerecho& c : TablaDerechos()) campos << c.campo;
-        const auto permisos = TablaUsuarios::LeoSiNo(modulo, usuario, campos);
         if (!permisos) {
             // First login: the row, with the thirty rights of the first account when it is that user.
             const bool primeraCuenta = directorio->codigo == kCodigoPrimeraCuenta && directorio->nombre == kNombrePrimeraCuenta;

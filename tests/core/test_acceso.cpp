@@ -12,6 +12,7 @@
 #include "core/frmLogin.h"
 #include "platform/controles/Ventana.h"
 #include "support/Apoyo.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/Semillas.h"
 
 #include <QAction>
@@ -414,6 +415,24 @@ private slots:
         QCOMPARE(int(r.fin), int(FinPermisos::SinDirectorio));
         QCOMPARE(Sesion.UsuarioActual, 99);
         QVERIFY(!FilaPermisos(99));
+    }
+
+    // The account and its rights read in one state of the two files: a
+    // right another station takes from the account as its rights are read
+    // waits for them.
+    void derechosDeUnEstado() {
+        CarpetaPrueba c;
+        AgregarUsuario({.nombre = "Eva", .contrasena = "x", .codigo = 4, .todos = true});
+        ResultadoPermisos r;
+        {
+            EscrituraEntreLecturas otra(Conexion(BD::Modulo), Sesion.RutaBDPrincipal, "WHERE Usuario",
+                                        "UPDATE Usuarios SET NegarAgregar = 1 WHERE Código = 4");
+            r = CargoPermisos(4, {});
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QCOMPARE(int(r.fin), int(FinPermisos::Completo));
+        QVERIFY(!Sesion.NegarAgregar);
+        QVERIFY(Sesion.PuedeCobrar);
     }
 
     // ---- Shut-down ----
