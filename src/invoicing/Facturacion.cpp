@@ -86,7 +86,12 @@ Revision Reviso(QSqlDatabase db, const PedidoAFacturar& pedido) {
 
 }  // namespace
 
-EstadoPedidoAFacturar RevisoPedidoAFacturar(const PedidoAFacturar& pedido) { return Reviso(ConexionConjunta(), pedido).estado; }
+EstadoPedidoAFacturar RevisoPedidoAFacturar(const PedidoAFacturar& pedido) {
+    QSqlDatabase db = ConexionConjunta();
+    // The order and the main file's document of it read in one state.
+    TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
+    return Reviso(db, pedido).estado;
+}
 
 QString DocumentoConControl(QSqlDatabase db, qint64 control, qint64 excepto) {
     const QString factura = TablaVentas::FacturaConControl(db, control, excepto);

@@ -13,6 +13,7 @@
 #include "platform/controles/Grilla.h"
 #include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
@@ -449,6 +450,23 @@ private slots:
         QVERIFY(Ventas().isEmpty());
         QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 0);
         QCOMPARE(Config("NúmeroLocalFactura").toInt(), 0);
+    }
+
+    // The check before the data dialog reads the order and its document in
+    // one state: an annulment another station saves as the document is
+    // looked for waits for the check.
+    void revisionDeUnEstado() {
+        Entorno e;
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        EstadoPedidoAFacturar estado;
+        {
+            EscrituraEntreLecturas otra(ConexionConjunta(), Sesion.RutaBDModulo, "CódigoSincronización",
+                                        QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = %1").arg(o).toUtf8());
+            estado = RevisoPedidoAFacturar(Fila(o));
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QCOMPARE(estado.rechazo, QString());
+        QVERIFY(!estado.numero.isEmpty());
     }
 
     // Two stations through the picker: the list is read, then another
