@@ -121,6 +121,12 @@ std::optional<ProductoAjuste> LeoProductoAjuste(qint64 codigo, int nivel) {
     return TablaProductos::Leo(Conexion(BD::Principal), codigo, CampoPrecioNivel(nivel), CampoDolarNivel(nivel));
 }
 
+ProductoConTasa LeoProductoConTasa(qint64 codigo, int nivel) {
+    // Both on the main file's connection, in one read transaction.
+    TramoLectura lectura(Conexion(BD::Principal));
+    return {LeoProductoAjuste(codigo, nivel), TasaAjuste()};
+}
+
 double IVADe(const ProductoAjuste& p) { return p.marca01 ? 0.08 : 0.16; }
 
 namespace {

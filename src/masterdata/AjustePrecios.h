@@ -55,6 +55,13 @@ ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int niv
 std::optional<ProductoAjuste> LeoProductoAjuste(qint64 codigo, int nivel);
 // The day's rate as a search reads it (Null is 0).
 double TasaAjuste();
+// The product's row and the rate, read in one state of the file (a row shown
+// again after its save).
+struct ProductoConTasa {
+    std::optional<ProductoAjuste> producto;
+    double tasa = 0;
+};
+ProductoConTasa LeoProductoConTasa(qint64 codigo, int nivel);
 
 // Columns of the national grid.
 namespace ColNacional {

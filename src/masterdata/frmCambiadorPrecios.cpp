@@ -373,8 +373,9 @@ void frmCambiadorPrecios::RefrescoFila(Grilla* g, int fila, QVector<FilaAjuste>&
     std::optional<ProductoAjuste> p;
     double tasa = 0;
     try {
-        p = LeoProductoAjuste(valores[fila - 1].codigo, Combo1->currentIndex());
-        tasa = TasaAjuste();
+        const ProductoConTasa leido = LeoProductoConTasa(valores[fila - 1].codigo, Combo1->currentIndex());
+        p = leido.producto;
+        tasa = leido.tasa;
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripcion());
         return;

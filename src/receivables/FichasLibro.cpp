@@ -36,6 +36,9 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
     // A part of a debit note lies in AbonoNotaDébitoVenta.
     const bool deFactura = !libro.EsAbono(fila) || documento == 0 || libro.EsFactura(documento);
     QSqlDatabase db = Conexion(BD::Principal);
+    // The part, its payment's other parts and their amounts read in one
+    // state of the file (the total is of amounts stored together).
+    TramoLectura lectura(db);
     switch (tipo) {
     case kFichaAbonoPrevio: {
         const auto previo = TablaAbonoPrevioVenta::Leo(db, codigo);

@@ -42,6 +42,9 @@ QString ReciboAbono::Seleccion() const {
 
 std::optional<ReciboAbono> ReciboDeParte(qint64 codigo, bool deNota) {
     QSqlDatabase db = Conexion(BD::Principal);
+    // The payment, its user, its parts and the view's count of them read in
+    // one state of the file.
+    TramoLectura lectura(db);
     const auto f = TablaAbonosVenta::LeoPago(db, deNota, codigo);
     if (!f) return std::nullopt;
     ReciboAbono r;
@@ -64,6 +67,9 @@ std::optional<ReciboAbono> ReciboDeParte(qint64 codigo, bool deNota) {
 
 std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 codigo, qint64 cliente) {
     QSqlDatabase db = Conexion(BD::Principal);
+    // The payment, its user and its client's RIF and address read in one
+    // state of the file.
+    TramoLectura lectura(db);
     // A prior payment recorded without its name shows its client's.
     const auto a = TablaAbonoPrevioVenta::LeoRecibo(db, codigo);
     if (!a) return std::nullopt;

@@ -400,21 +400,39 @@ private slots:
         QCOMPARE(BuscoProductos(QString(), FiltroImportado::Todos, 0).tasa, 36.5);
     }
 
-    // The rate and the products read in one state: a rate another station
-    // saves as the products are read waits for them.
+    // The rate and the products read in one state, in the search and in a
+    // row read again after its save: a rate or a product another station
+    // saves as the later statement begins waits for them.
+    void busquedaDeUnEstado_data() {
+        QTest::addColumn<bool>("busqueda");
+        QTest::newRow("búsqueda") << true;
+        QTest::newRow("fila leída otra vez") << false;
+    }
     void busquedaDeUnEstado() {
+        QFETCH(bool, busqueda);
         CarpetaPrueba carpeta;
         Ejecutar(Principal(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 10"));
-        AgregarProducto({.nombre = QStringLiteral("AVES"), .tamanoLote = 1});
+        const int p = AgregarProducto({.nombre = QStringLiteral("AVES"), .tamanoLote = 1});
         ListaAjuste l;
+        ProductoConTasa fila;
         {
-            EscrituraEntreLecturas otra(Conexion(BD::Principal), Sesion.RutaBDPrincipal, "Inhabilitado",
-                                        "UPDATE Configuración SET TasaMonedaEspecial = 20");
-            l = BuscoProductos(QString(), FiltroImportado::Todos, 0);
+            EscrituraEntreLecturas otra(Conexion(BD::Principal), Sesion.RutaBDPrincipal, busqueda ? "Inhabilitado" : "TasaMonedaEspecial",
+                                        busqueda ? QByteArray("UPDATE Configuración SET TasaMonedaEspecial = 20")
+                                                 : QStringLiteral("UPDATE Productos SET Nombre = 'OTRO' WHERE Código = %1").arg(p).toUtf8());
+            if (busqueda)
+                l = BuscoProductos(QString(), FiltroImportado::Todos, 0);
+            else
+                fila = LeoProductoConTasa(p, 0);
             QCOMPARE(otra.resultado, SQLITE_BUSY);
         }
-        QCOMPARE(l.tasa, 10.0);
-        QCOMPARE(l.productos.size(), 1);
+        if (busqueda) {
+            QCOMPARE(l.tasa, 10.0);
+            QCOMPARE(l.productos.size(), 1);
+        } else {
+            QVERIFY(fila.producto);
+            QCOMPARE(fila.producto->nombre, QStringLiteral("AVES"));
+            QCOMPARE(fila.tasa, 10.0);
+        }
     }
 
     // A write compares what the row read with the product as it is now:

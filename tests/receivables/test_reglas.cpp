@@ -732,6 +732,50 @@ private slots:
         QCOMPARE(ArmoFicha(kFichaPago, l, filaDe(viejo1)).filas.size(), 4);
     }
 
+    // The card of a payment, its receipt and a prior payment's receipt read
+    // in one state: an amount or a name another station saves as the later
+    // statement begins waits for them, and they show the state they began
+    // with.
+    void fichasYRecibosDeUnEstado_data() {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("ficha de pago") << 0;
+        QTest::newRow("recibo del pago") << 1;
+        QTest::newRow("recibo de abono previo") << 2;
+    }
+    void fichasYRecibosDeUnEstado() {
+        QFETCH(int, caso);
+        const int c = AgregarCliente();
+        const int a1 = AgregarAbono({.venta = AgregarFactura({.cliente = c, .factura = 123}), .monto = 150, .fecha = QDate(2024, 3, 4)});
+        const int a2 = AgregarAbono({.venta = AgregarFactura({.cliente = c, .factura = 124}), .monto = 50, .fecha = QDate(2024, 3, 4),
+                                     .abonoPrincipal = a1});
+        Ejecutar(P(), QStringLiteral("UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?"), {a1, a1});
+        const int previo = AgregarAbonoPrevio(c, 80);
+        const QByteArray fragmento[] = {"AbonoPrincipal", "count(*) FROM \"Reporte Recibo Abono\"", "Dirección"};
+        const QByteArray escritura[] = {QStringLiteral("UPDATE AbonosVenta SET Monto = 999 WHERE Código = %1").arg(a1).toUtf8(),
+                                        QStringLiteral("DELETE FROM AbonosVenta WHERE Código = %1").arg(a2).toUtf8(),
+                                        QStringLiteral("UPDATE AbonoPrevioVenta SET Monto = 999 WHERE Código = %1").arg(previo).toUtf8()};
+        LibroCuentas l;
+        MontoCuentasPorCobrar(l, {c, false, false, kHoy});
+        int filaA2 = -1;
+        for (int f = 1; f < l.Rows(); ++f)
+            if (l.EsAbono(f) && l.TextMatrix(f, ColCxC::CodigoRegistro).toInt() == a2) filaA2 = f;
+        QVERIFY(filaA2 > 0);
+        EscrituraEntreLecturas otra(P(), Sesion.RutaBDPrincipal, fragmento[caso], escritura[caso]);
+        if (caso == 0) {
+            const Ficha k = ArmoFicha(kFichaPago, l, filaA2);
+            QCOMPARE(k.filas.back().second, QString(30, QLatin1Char(' ')) + QStringLiteral("200,00"));
+        } else if (caso == 1) {
+            const auto r = ReciboDeParte(a2, false);
+            QVERIFY(r);
+            QCOMPARE(r->partes.size(), 2);
+        } else {
+            const auto r = DatosReciboAbonoPrevio(previo, c);
+            QVERIFY(r);
+            QCOMPARE(r->monto.Texto(), QStringLiteral("80,00"));
+        }
+        QCOMPARE(otra.resultado, SQLITE_BUSY);
+    }
+
     void fichasDeNota() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c});
