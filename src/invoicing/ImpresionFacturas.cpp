@@ -105,6 +105,8 @@ std::optional<int> CentesimasDeSegundos(const QString& segundos) {
 
 DocumentoVenta LeoDocumento(qint64 codigo) {
     QSqlDatabase db = Principal();
+    // The document's row and the rows it spans read in one state of the file.
+    TramoLectura lectura(db);
     const auto venta = TablaVentas::LeoEstado(db, codigo);
     if (!venta) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     DocumentoVenta d;

@@ -27,6 +27,7 @@
 #include "support/Apoyo.h"
 #include "support/ApoyoVentanas.h"
 #include "tables/Comparacion.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
@@ -316,6 +317,23 @@ private slots:
     // list is built, never left out silently; the same names only once. A
     // day stored in another shape (day first, a count of days) is listed
     // under its day and not named.
+    // A document's row and the rows it spans read in one state: a change of
+    // its series another station saves as the rows are read waits for them.
+    void documentoDeUnEstado() {
+        Entorno e;
+        const int f = AgregarFactura({.cliente = AgregarCliente(), .fecha = kHoy, .factura = 11, .control = 611});
+        DocumentoVenta d;
+        {
+            EscrituraEntreLecturas otra(Pri(), Sesion.RutaBDPrincipal, "WHERE ModeloFactura",
+                                        QStringLiteral("UPDATE Ventas SET Local = 1 WHERE Código = %1").arg(f).toUtf8());
+            d = LeoDocumento(f);
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QCOMPARE(d.primera, qint64(f));
+        QCOMPARE(d.ultima, qint64(f));
+        QVERIFY(!d.local);
+    }
+
     void facturasSinFecha() {
         Entorno e;
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
