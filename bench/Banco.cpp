@@ -610,7 +610,7 @@ int CpuPorLlamada(const std::string& operacion, int veces, bool reposo) {
     };
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     // The resident set before the first call and after each call's undoing
-    // (a window closed): what a call leaves held. Then its parts: anonymous
+    // (a window closed): what a call leaves held. Then what it is made of: anonymous
     // memory (the heap, the threads' stacks), pages of files (the libraries'
     // code, fonts, caches mapped from disk), and the heap's blocks in use
     // (the allocator's free pages not given back are the anonymous memory

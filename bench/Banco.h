@@ -40,7 +40,7 @@ QDateTime AhoraDatos();
 QStringList MensajesMostrados();
 
 // The process's CPU time so far, user and system, every thread of it (the
-// PDF writer's and SQLite's included), and its system part alone, in ms.
+// PDF writer's and SQLite's included), and its system time alone, in ms.
 double CpuMs();
 double SistemaMs();
 

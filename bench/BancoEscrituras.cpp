@@ -247,8 +247,8 @@ long long NumeroPagoDesnudo(SqlDesnudo& s, bool factura) {
     return principal;
 }
 
-// Rows a payment writes: a part per document, each document marked paid,
-// and the payment number on the first part.
+// Rows a payment writes: a line per document, each document marked paid,
+// and the payment number on the first line.
 long long FilasPago(long long partes) { return partes * 2 + 1; }
 
 // Takes back the payment lines written since `desde` (either side's), the
@@ -278,7 +278,7 @@ long long PagoDiezDocumentos() {
 }
 
 // The same on a raw connection: the state of the ten documents and what
-// they have received, in one statement per kind; a part each, the
+// they have received, in one statement per kind; a line each, the
 // payment number, the paid marks.
 long long PagoDesnudo() {
     const Pago& p = PagoDiez();
@@ -330,7 +330,7 @@ struct Previo {
     int fila = 0;                      // the prior payment's ledger row
     qint64 codigo = 0;
     qint64 ultimoPrevio = 0;
-    std::vector<std::pair<bool, qint64>> documentos;  // documents of the proposal that take a part
+    std::vector<std::pair<bool, qint64>> documentos;  // documents of the proposal that take a line
 };
 
 const Previo& PrevioMayor() {
@@ -367,7 +367,7 @@ long long PropuestaDesnuda() {
         {PrevioMayor().base.cliente});
 }
 
-// Rows the booking writes: a part per document, the payment number, the
+// Rows the booking writes: a line per document, the payment number, the
 // paid marks, the prior payment, the rest.
 long long FilasAsignacion(const QVector<FilaAsignacion>& filas, bool resto) {
     long long n = 1 + (resto ? 1 : 0);

@@ -723,7 +723,7 @@ void Planta::ConfirmarSacos(Momento t, int i) {
     Siguiente(t, i);
 }
 
-// After a part is confirmed: the other part, or the order is weighed.
+// After one side (bulk or sacks) is confirmed: the other side, or the order is weighed.
 void Planta::Siguiente(Momento t, int i) {
     Azar& a = azar_;
     Pedido& p = pedidos_[static_cast<std::size_t>(i - 1)];
@@ -876,7 +876,7 @@ void Planta::AnularFactura(int d) {
     for (int f : doc.filas) ventas_[static_cast<std::size_t>(f)].anulada = true;
 }
 
-// One posting over a document: a part on each row with a balance, the
+// One posting over a document: a line on each row with a balance, the
 // amount spread by the rows' balances. Postings of one client at the same
 // moment with the same medium are one payment (same AbonoPrincipal).
 int Planta::Asentar(int d, Momento t, Centavos monto, int medio, const std::string& cheque, const std::string& banco,
@@ -951,7 +951,7 @@ void Planta::Pago(Momento t, int d, int paso, int pasos) {
                 f.comprobante = comprobante;
                 f.diaComprobante = dia;
             }
-            // One part per row: 75 % of the row's tax.
+            // One line per row: 75 % of the row's tax.
             int principal = 0;
             for (int fi : doc.filas) {
                 FilaVenta& f = ventas_[static_cast<std::size_t>(fi)];

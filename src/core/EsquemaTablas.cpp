@@ -746,7 +746,7 @@ CREATE TABLE NotaCréditoVenta (
     dePaso(P, 13, S("CREATE INDEX NotaCréditoVenta_Fecha ON NotaCréditoVenta (Fecha)"));
     dePaso(P, 13, SinFecha(QStringLiteral("NotaCréditoVenta_SinFecha"), QStringLiteral("NotaCréditoVenta"), QStringLiteral("Código")));
 
-    // Payment parts. `CódigoExterno` stays NULL unless a credit note or a
+    // Payment lines. `CódigoExterno` stays NULL unless a credit note or a
     // prior payment stands behind the payment.
     tabla(P, 7, QStringLiteral("AbonosVenta"), S(R"(
 CREATE TABLE AbonosVenta (

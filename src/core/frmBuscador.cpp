@@ -214,8 +214,8 @@ void frmBuscador::LlenoLista(std::optional<std::int32_t> codigo) {
     // Read apart on a connection of its own, under the stop and the bound of
     // the database tool's statements: the accent-blind match costs the
     // length of each stored text, and the window keeps painting. The rows
-    // are read in short pieces and matched between them (Busqueda::Recorro),
-    // so the other stations' saves never wait for the match.
+    // are read and matched in one statement (Busqueda::Recorro), one state
+    // of the file; the match asks the stop as it goes.
     QVector<FilaBuscador> filas;
     QString falla;
     ControlSentencia control;

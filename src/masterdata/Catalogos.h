@@ -24,7 +24,7 @@ inline const QString kNoEncontrado = QStringLiteral("No se encontró un elemento
 struct OrigenDatos {
     QString sql;
     QVariantList valores;
-    // The same rows read in short pieces, as the filter reads them.
+    // The same rows as the filter reads them (Busqueda::Recorro).
     Busqueda::PorTramos tramos;
 };
 

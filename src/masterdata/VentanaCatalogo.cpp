@@ -352,8 +352,8 @@ void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&
     }
     // The rows are read apart on a connection of their own, under the stop
     // ("Cancelar", Esc) and the bound of the database tool's statements: the
-    // accent-blind match costs the length of each stored text, and runs
-    // between short pieces of reading (Busqueda::Recorro), holding no lock.
+    // accent-blind match costs the length of each stored text, and runs in
+    // the one statement that reads them (Busqueda::Recorro).
     // Stopped, the list stays as it was.
     const QString ruta = Data1->DatabaseName();
     const int limite = Data1->LimiteFilas();

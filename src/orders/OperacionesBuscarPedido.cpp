@@ -73,7 +73,7 @@ PreparacionAutorizacion PreparoAutorizacion(int funcion, qint64 codigoPedido) {
         r.error = MensajeLanzador::NoAutorizable;
         return r;
     }
-    // Editing the initial weight once a part or a line is weighed, or once a
+    // Editing the initial weight once one side (bulk or sacks) or a line is weighed, or once a
     // ticket was written against it, would change the base of those weighings.
     if (edicion && (p.pesadoSacos || p.pesadoGranel || p.pesado || p.contadorItemPesado > 0 || TieneTickets(p.codigo))) {
         r.error = MensajeLanzador::YaPesado;

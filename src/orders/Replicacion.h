@@ -11,6 +11,6 @@ inline const QString kFallaReplicacion = QStringLiteral("No se pudo realizar la 
 // counter of the chosen series and `Local` = esLocal) and its lines, advances
 // that counter and, with `anular`, annuls the source. Returns the new order's
 // `Código`. The source is read again inside the transaction: an order that is
-// annulled, weighed in any part, invoiced or has a scale ticket is refused.
+// annulled, weighed on either side (bulk or sacks), invoiced or has a scale ticket is refused.
 // Throws ErrorBD (nothing written) on refusal or failure.
 qint64 ReplicarPedido(qint64 codigo, bool esLocal, bool anular);

@@ -170,7 +170,7 @@ qint64 AsignoAbonoPrevio(const DatosAsignacion& d, const QVector<FilaAsignacion>
             db, {!factura, documento, hoy, aporte, QStringLiteral("Abono Previo: ") + codigo, QStringLiteral("Código ") + codigo,
                  d.ElAbonoPrevio, kMedioAbonoPrevio, principal, usuario, descrip});
         if (principal == 0) {
-            // The first part takes the payment number, which the next parts carry.
+            // The first line takes the payment number, which the next lines carry.
             principal = TablaAbonosVenta::NumeroPago(db, parte);
             TablaAbonosVenta::FijoPrincipal(db, !factura, parte, principal);
         }

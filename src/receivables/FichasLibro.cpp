@@ -14,7 +14,7 @@ const QString kTituloAbonos = QStringLiteral("Ficha de Abonos...");
 
 QString Valor1(const QVariant& v) { return QLatin1Char(' ') + v.toString(); }
 
-// The "Monto Abono" text of a part.
+// The "Monto Abono" text of a payment line.
 QString TextoParte(const TablaAbonosVenta::Ficha& r, bool factura) {
     return (factura ? QStringLiteral(" Factura ") : QStringLiteral(" Nota de Débito ")) + (r.numero ? NumeroRelleno(QVariant(*r.numero), 8) : QString()) +
            QStringLiteral("    ") + r.monto.Texto();
@@ -33,10 +33,10 @@ Ficha FichaNota(const QString& titulo, const std::optional<QVariant>& nota) {
 Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
     const qint64 codigo = libro.Clave(fila, ColCxC::CodigoRegistro);
     const int documento = libro.DocumentoDe(fila);
-    // A part of a debit note lies in AbonoNotaDébitoVenta.
+    // A payment line on a debit note lies in AbonoNotaDébitoVenta.
     const bool deFactura = !libro.EsAbono(fila) || documento == 0 || libro.EsFactura(documento);
     QSqlDatabase db = Conexion(BD::Principal);
-    // The part, its payment's other parts and their amounts read in one
+    // The line, its payment's other lines and their amounts read in one
     // state of the file (the total is of amounts stored together).
     TramoLectura lectura(db);
     switch (tipo) {

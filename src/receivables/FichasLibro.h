@@ -1,6 +1,6 @@
 #pragma once
 // The read-only cards of the ledger: the note of a prior payment, of an
-// invoice or of a payment part, and the whole payment a part belongs to.
+// invoice or of a payment line, and the whole payment a line belongs to.
 #include "receivables/LibroCuentas.h"
 
 #include <QPair>

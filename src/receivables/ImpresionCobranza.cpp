@@ -42,7 +42,7 @@ QString ReciboAbono::Seleccion() const {
 
 std::optional<ReciboAbono> ReciboDeParte(qint64 codigo, bool deNota) {
     QSqlDatabase db = Conexion(BD::Principal);
-    // The payment, its user, its parts and the view's count of them read in
+    // The payment, its user, its lines and the view's count of them read in
     // one state of the file.
     TramoLectura lectura(db);
     const auto f = TablaAbonosVenta::LeoPago(db, deNota, codigo);

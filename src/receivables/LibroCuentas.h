@@ -20,8 +20,8 @@ namespace ColCxC {
 enum : int {
     CodigoRegistro = 0,       // the row's own key
     Cliente = 1,
-    Clase = 2,        // "1" document, "2" payment part, "3" prior payment
-    Pagado = 3,       // "1" paid (always "1" on parts and prior payments)
+    Clase = 2,        // "1" document, "2" payment line, "3" prior payment
+    Pagado = 3,       // "1" paid (always "1" on payment lines and prior payments)
     Marca = 4,        // "1" selected
     Estado = 5,       // state picture
     Fecha = 7,
@@ -60,7 +60,7 @@ inline const QString kFilaAbono = QStringLiteral("2");
 inline const QString kFilaAbonoPrevio = QStringLiteral("3");
 enum class ClaseFila : int { Ninguna = 0, Documento = 1, Abono = 2, AbonoPrevio = 3 };
 
-// The retentions a payment part stands for, from its stored reference
+// The retentions a payment line stands for, from its stored reference
 // (`Cheque`): "CR: " an IVA retention; "Ret" with "ISLR" an ISLR one; "Ret"
 // with "Municipal" a municipal one (letter case ignored). A bit per kind.
 enum RetencionParte : int { kRetencionIVA = 1, kRetencionISLR = 2, kRetencionMunicipal = 4 };
@@ -152,7 +152,7 @@ public:
     // ---- A row's kind and flags, kept as values and shown as the texts of
     // their columns: the kind (column 2), paid (3: "1"/"0"), selected
     // (4: "1"/"0"), invoice or debit note (33: "F"/"D"), local series (30:
-    // "1" or nothing) and, on a payment part, the retentions it stands for.
+    // "1" or nothing) and, on a payment line, the retentions it stands for.
     void SetClase(int fila, ClaseFila clase);
     ClaseFila Clase(int fila) const;
     void SetPagado(int fila, bool pagado);
@@ -173,7 +173,7 @@ public:
 
     // ---- Values of a row that its texts show: its date (column 7), the
     // order number of an invoice (9), a payment's medium (13, -1: none), a
-    // part's or prior payment's `CódigoExterno` (31, nothing: none), a prior
+    // line's or prior payment's `CódigoExterno` (31, nothing: none), a prior
     // payment's whole description (27) and whether it is still pending (8).
     void SetFecha(int fila, const QDate& fecha);
     QDate Fecha(int fila) const;

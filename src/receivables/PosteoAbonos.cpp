@@ -59,7 +59,7 @@ void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 codigo, std::int32_t clie
     libro.BandaAlterna = !libro.BandaAlterna;
 }
 
-// The stored parts of a document that stand for a retention of a kind.
+// The stored payment lines of a document that stand for a retention of a kind.
 int RetencionesDe(const DocumentosGuardados& d, qint64 documento, int clase) {
     int n = 0;
     for (int r : d.retenciones.value(documento))
@@ -291,11 +291,11 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             p.codigo = TablaAbonosVenta::Inserto(
                 db, {!factura, documento, hoy, p.monto, p.cheque, p.banco, externo, a.ElMedio, r.principal, usuario, descrip});
             if (r.principal == 0) {
-                // The first part takes the payment number, which the next parts carry.
+                // The first line takes the payment number, which the next lines carry.
                 r.principal = TablaAbonosVenta::NumeroPago(db, p.codigo);
                 TablaAbonosVenta::FijoPrincipal(db, !factura, p.codigo, r.principal);
             }
-            // A document paid off by this part is marked paid in the same transaction.
+            // A document paid off by this line is marked paid in the same transaction.
             if (libro.Monto(f, ColCxC::Debe) <= abonado + p.monto) {
                 if (factura)
                     TablaVentas::MarcoCancelada(db, documento, hoy);
@@ -318,7 +318,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
     }
     r.partes = int(partes.size());
 
-    // The ledger after the commit: the surplus at the end, each part under its document.
+    // The ledger after the commit: the surplus at the end, each line under its document.
     if (r.abonoPrevio > 0) {
         if (notaCredito)
             AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QStringLiteral("   NC: ") + a.ElNumero, QStringLiteral(" Descuento"),

@@ -16,7 +16,7 @@
 #include <optional>
 
 struct ResultadoAbono {
-    qint64 principal = 0;    // the payment number (AbonoPrincipal) of its parts (0: no part)
+    qint64 principal = 0;    // the payment number (AbonoPrincipal) of its lines (0: no line)
     qint64 notaCredito = 0;  // the credit note written (type 5)
     qint64 abonoPrevio = 0;  // the prior payment holding a surplus (0: none)
     int partes = 0;          // payment lines written
@@ -29,9 +29,9 @@ inline const QString kMontoAbonoInvalido = QStringLiteral("El monto del abono no
 // receiving at most what it still owes; what is left above 0.01 becomes a
 // pending prior payment. The credit note and its counter step (type 5), the
 // IVA marks (type 2), the ISLR voucher (type 3), the payment lines, the documents
-// they pay off and the surplus are one transaction. Afterwards each new part
+// they pay off and the surplus are one transaction. Afterwards each new line
 // shows under its document, a paid-off document shows paid, the selection of
-// the documents that got a part is cleared, and the balance is recomputed.
+// the documents that got a line is cleared, and the balance is recomputed.
 // Each selected document is read again inside the transaction and compared
 // with the ledger's copy (DocumentoCobrado, ColumnasAbono): one gone is
 // refused as deleted and one that differs naming it and what changed

@@ -64,8 +64,8 @@ ResumenSeleccion ResumoSeleccion(const LibroCuentas& libro) {
             r.deudaCliente += libro.Pendiente(f);
             if (!libro.Marcado(f)) ++r.abiertosNoSeleccionados;
         }
-        // The retentions the selected documents' parts stand for, as the
-        // load and the posting classed each part from its stored reference.
+        // The retentions the selected documents' payment lines stand for, as the
+        // load and the posting classed each line from its stored reference.
         if (enlace != 0 && libro.Clave(f, ColCxC::Enlace) == enlace) {
             const int retenciones = libro.Retenciones(f);
             if (retenciones & kRetencionIVA) ++r.retencionesIVA;

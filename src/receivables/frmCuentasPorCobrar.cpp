@@ -447,8 +447,8 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
         break;
     case ColCxC::Imprimir:
         if (abono) {
-            // A part that stands for a credit note prints the note; any other
-            // part (a prior payment's part too) prints the payment's receipt.
+            // A payment line that stands for a credit note prints the note; any other
+            // line (a prior payment's line too) prints the payment's receipt.
             const std::optional<qint64> externo = Libro.Externo(f);
             if (externo && Libro.Medio(f) == kMedioNotaCredito)
                 ImprimoNotaCredito(*externo);

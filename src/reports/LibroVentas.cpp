@@ -222,7 +222,7 @@ QStringList DocumentosSinFecha() { return SinFecha(Conexion(BD::Principal)); }
 QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance, QStringList* avisos) {
     QSqlDatabase db = Conexion(BD::Principal);
     if (avance) avance(0, 1);
-    // A period another station stores while the pieces are read is stored
+    // A period another station stores while the chunks are read is stored
     // again and the reading made again.
     LecturaLibro lectura;
     constexpr int kIntentos = 3;

@@ -161,7 +161,7 @@ void frmMonitorRomana::LlenoMonitor() {
     }
     Tapa->Barra->setRange(0, std::max<int>(1, filas.size()));
     Tapa->Barra->setValue(0);
-    // The rows are made at once and handed to the grid's view in one piece
+    // The rows are made at once and handed to the grid's view in one chunk
     // when the fill ends; the bar moves and the window paints a few times a
     // second, not every row.
     constexpr qint64 kAvanceMs = 250;

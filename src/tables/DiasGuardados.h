@@ -102,12 +102,12 @@ QString TextoDiaSQL(const QString& columna);
 // row already found (the day of its payoff, of its assignment).
 QString DiaSQL(const QString& columna);
 
-// The days a piece of a read by day covers: a few dozen milliseconds of a
+// The days a chunk of a read by day covers: a few dozen milliseconds of a
 // saved query over a busy plant's days.
 inline constexpr int kDiasPorTramo = 10;
 
-// The period from `desde` to `hasta` (both included) in pieces of `dias`
+// The period from `desde` to `hasta` (both included) in chunks of `dias`
 // days in date order, each as its first day and the day after its last
 // ("yyyy-MM-dd"): a day's text "Fecha >= first AND Fecha < after" puts it
-// in exactly one piece. Empty when `hasta` is before `desde`.
+// in exactly one chunk. Empty when `hasta` is before `desde`.
 QVector<QPair<QString, QString>> TramosDeDias(const QDate& desde, const QDate& hasta, int dias = kDiasPorTramo);

@@ -105,8 +105,8 @@ bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 
 struct Fuente {
     QString sql;
     QVariantList valores;
-    // The same rows read in short pieces (Busqueda::Recorro), for a search
-    // whose cost depends on what is stored.
+    // The same rows read through Busqueda::Recorro, for a search whose
+    // cost depends on what is stored.
     Busqueda::PorTramos tramos;
 };
 // What a list shows beside the row's fields: nothing, a driver's or

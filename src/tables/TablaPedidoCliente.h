@@ -162,7 +162,7 @@ struct Diferencia {
 };
 int AnotoPesoCamion(QSqlDatabase db, const QString& esquema, qint64 pedido, double kilos, const QDateTime& momento,
                     qint64 contador, const std::optional<Diferencia>& diferencia = std::nullopt);
-// A part confirmed as weighed (bulk or sacks), the whole order when
+// One side confirmed as weighed (bulk or sacks), the whole order when
 // `completo`, with its weighing control number and, when given, its guide.
 int MarcoPesado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 control, bool granel, bool completo,
                 const std::optional<QString>& guia);

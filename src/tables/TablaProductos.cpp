@@ -56,7 +56,7 @@ QVector<Ajuste> Busco(QSqlDatabase db, const QString& texto, std::optional<bool>
     if (importado) condicion += *importado ? QStringLiteral("Importado <> 0 AND ") : QStringLiteral("Importado = 0 AND ");
     condicion += QStringLiteral("(Inhabilitado = 0) AND TamañoLote > 0");
     // Cadena is never Null: with no text every row holds it, and no pattern
-    // is matched. The text is matched between short pieces of reading
+    // is matched. The text is matched in the statement that reads the rows
     // (Busqueda::Recorro): its cost depends on the stored names.
     Busqueda::PorTramos b;
     b.consulta = ColumnasLista(campoPrecio, campoDolar) + condicion;

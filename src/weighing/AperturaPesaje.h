@@ -1,7 +1,7 @@
 #pragma once
 // What the dispatch weighing window of an order is filled with, read without
 // widgets: the order, its driver, vehicle and client, one row per line of the
-// part being weighed (with the tickets of lines weighed earlier), the totals
+// side being weighed (with the tickets of lines weighed earlier), the totals
 // and, for sacks, the expected final weight. Nothing is written here.
 #include <QDateTime>
 #include <QString>

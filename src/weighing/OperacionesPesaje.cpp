@@ -284,12 +284,12 @@ ResultadoConfirmacion ConfirmoCarga(const DatosConfirmacion& d) {
         // by another window after this one read the order leaves a line empty.
         if (!sacos && TablaTicketRomana::CuentoLineasGranelSinTicket(db, kEsquemaModulo, e.pedido) > 0)
             throw PesajeCambiado(MensajePesaje::ItemSinTicket);
-        // The weighing control number is given once per order, by the first part confirmed.
+        // The weighing control number is given once per order, by the first side confirmed.
         r.controlPesado = fila.numeroControlPesado;
         if (r.controlPesado == 0) {
             r.controlPesado = Numeracion::TomoNumeroLibre(db, TablaPedidoCliente::SerieControlPesado(kEsquemaModulo, e.esLocal));
         }
-        // The other part's flag as stored before this save.
+        // The other side's flag as stored before this save.
         const bool completo = d.esGranel ? (!fila.tieneSacos || fila.pesadoSacos) : (!fila.tieneGranel || fila.pesadoGranel);
         r.pedidoFuePesado = completo;
         r.pesadoParcial = !completo;

@@ -83,7 +83,7 @@ struct FilaCarga {
 };
 struct DatosConfirmacion {
     int funcion = 1;          // 1 order dispatch, 2 sacks reception
-    bool esGranel = false;    // mode 1: the bulk part (no tickets written)
+    bool esGranel = false;    // mode 1: the bulk side (no tickets written)
     EstadoPesaje estado;
     bool noImprimir = false;  // the window's NoImprimir (mode 1, sacks)
     double diferencia = 0;    // measured minus expected (mode 1, sacks)

@@ -54,7 +54,7 @@ public:
     bool EsGranel = false;             // in: bulk variant; set before the window loads
     bool PedidoFuePesado = false;      // out: the whole order is weighed
     double PesoEsperado = 0;           // in, sacks: the expected final truck weight
-    bool PesadoParcial = false;        // out: one part of a mixed order confirmed, the other remains
+    bool PesadoParcial = false;        // out: one side of a mixed order confirmed, the other remains
     qint64 CuentaItemsYaPEsadosSacos = 0;  // in: sack lines weighed before the bulk pass
     bool NoImprimir = false;           // in/out: the order's weight-difference flag
     // in: reads the order again and refills the window after a write was

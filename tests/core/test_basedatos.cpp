@@ -770,7 +770,7 @@ private slots:
                                        QByteArray("\xF0\x9F\x98"), QByteArray("\xEF\xBB\xBF"), QByteArray("\xC3\xA9"),
                                        QByteArray("n\xCC\x83"), QByteArray("A"), QByteArray("\xED\xA0\x80"), QByteArray("\xC0\x80")};
         std::mt19937 azar(80);
-        // A text of about `bytes` bytes: one kind of bad byte repeated, or pieces drawn at random.
+        // A text of about `bytes` bytes: one kind of bad byte repeated, or chunks drawn at random.
         auto texto = [&](int bytes, int clase) {
             QByteArray t;
             if (clase < 3) return QByteArray(bytes, "\x80\xFF\xC3"[clase]);

@@ -193,9 +193,9 @@ private slots:
         QCOMPARE(Cuenta(BD::Principal, QStringLiteral("EsperaT"), QStringLiteral("nuestra")), 0);
     }
 
-    // A piece of a read holds both files' read locks (a writer elsewhere
+    // A chunk of a read holds both files' read locks (a writer elsewhere
     // cannot commit to either meanwhile) and tells by its versions which
-    // file another connection committed to since an earlier piece.
+    // file another connection committed to since an earlier chunk.
     void tramoDeLecturaDiceQueCambio() {
         CarpetaPrueba c;
         Tablas();

@@ -485,15 +485,15 @@ private slots:
         }
     }
 
-    // The rows in their key's order are counted in pieces, each a short
+    // The rows in their key's order are counted in chunks, each a short
     // read transaction, and the count with the first page read with it is
     // one state of the file. Another connection moves a row from the lowest
-    // key to a key past the last (the count stays) after the pieces the
-    // case names: a count that summed pieces of two states would count the
-    // moved row twice. The try that saw a commit between its pieces is read
+    // key to a key past the last (the count stays) after the chunks the
+    // case names: a count that summed chunks of two states would count the
+    // moved row twice. The try that saw a commit between its chunks is read
     // again; the last try reads in one read transaction.
     void cuentaPorTramosUnEstado_data() {
-        QTest::addColumn<int>("movidas");   // after how many pieces the other connection moves a row (-1: after each)
+        QTest::addColumn<int>("movidas");   // after how many chunks the other connection moves a row (-1: after each)
         QTest::addColumn<int>("intentos");  // the tries the read takes
         QTest::addColumn<int>("primera");   // the first key the page read with the count shows
         QTest::newRow("quieta") << 0 << 1 << 1;
@@ -533,7 +533,7 @@ private slots:
         ControlSentencia control;
         l.Leer(control);
         QCOMPARE(l.Intentos(), intentos);
-        // Quiet, the count took several pieces.
+        // Quiet, the count took several chunks.
         if (movidas == 0) QVERIFY2(l.Tramos() >= 2, qPrintable(QString::number(l.Tramos())));
         m.Aplicar(std::move(l));
         QCOMPARE(m.RecordCount(), kFilas);

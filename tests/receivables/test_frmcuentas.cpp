@@ -84,8 +84,8 @@ int FilaDe(const frmCuentasPorCobrar& w, const QString& clase, qint64 codigo) {
     return -1;
 }
 
-// The ledger row of a payment part, of a debit note or of an invoice (the
-// two tables number their parts apart, so a code alone may name two rows).
+// The ledger row of a payment line, of a debit note or of an invoice (the
+// two tables number their lines apart, so a code alone may name two rows).
 int FilaParte(const frmCuentasPorCobrar& w, qint64 codigo, bool deNota) {
     for (int f = 1; f < w.Libro.Rows(); ++f)
         if (w.Libro.EsAbono(f) && w.Libro.TextMatrix(f, ColCxC::CodigoRegistro).toLongLong() == codigo &&
@@ -149,7 +149,7 @@ void TablaMontos() {
                 << deFactura << QString::fromUtf8(m.texto) << m.pegado << m.centavos << m.mensaje;
 }
 
-// What the payment left in the files: its parts and its surplus, in cents.
+// What the payment left in the files: its lines and its surplus, in cents.
 qint64 CentavosGuardados() {
     qint64 c = 0;
     for (const char* t : {"AbonosVenta", "AbonoPrevioVenta"})
@@ -794,7 +794,7 @@ private slots:
         QVERIFY(visto);
         QCOMPARE(msg->preguntas.size(), 2);
         QCOMPARE(msg->preguntas[0], QStringLiteral("¿Está seguro de querer asignar el abono previo seleccionado?"));
-        // The ledger was reloaded: the prior payment is gone, its part is under the invoice.
+        // The ledger was reloaded: the prior payment is gone, its line is under the invoice.
         QCOMPARE(FilaDe(*w, kFilaAbonoPrevio, previo), -1);
         QCOMPARE(w->Grid1->Rows(), 3);
         QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Referencia), QStringLiteral("    Abono Previo:  %1").arg(previo));
@@ -885,7 +885,7 @@ private slots:
         QVERIFY(!Inactivo(c));
     }
 
-    // The same with a part paid by the first window: the second is refused
+    // The same with a line paid by the first window: the second is refused
     // naming the invoice and what was paid on it; its dialog shows what the
     // invoice still owes in the amount box the clerk left as it was, marked,
     // and "Aceptar" again books that amount, paying the invoice off.
@@ -1504,7 +1504,7 @@ private slots:
             return int(QDialog::Rejected);
         };
         w->Grid1_Click(1, ColCxC::Nota);
-        w->Grid1_Click(2, ColCxC::Nota);  // a part without a remark: nothing
+        w->Grid1_Click(2, ColCxC::Nota);  // a payment line without a remark: nothing
         w->Grid1_Click(2, ColCxC::Referencia);
         QCOMPARE(vistas, (QStringList{QStringLiteral("Ficha de Facturas...|Propiedad|Nota| urgente|4|8500"),
                                       QStringLiteral("Ficha de Abonos...|Propiedad|Fecha| 05/03/2024|5|8500")}));
@@ -1604,13 +1604,13 @@ private slots:
     }
 
     // One payment over two invoices and a debit note: its card and its
-    // receipt, from any of its parts, show the three parts and their sum.
+    // receipt, from any of its lines, show the three lines and their sum.
     void pagoSobreFacturasYNota() {
         const int c = AgregarCliente({.nombre = QStringLiteral("HACIENDA LOS PINOS")});
         const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 401});
         const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 402});
         const int n = AgregarNotaDebito({.venta = f1, .fecha = QDate(2024, 3, 3)});
-        // An older payment of another client holds the number the new first part would take.
+        // An older payment of another client holds the number the new first line would take.
         AgregarAbono({.nota = AgregarNotaDebito(), .monto = 5});
         Abro(c);
         MarcoTodos(w->Libro);

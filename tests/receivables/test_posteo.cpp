@@ -104,7 +104,7 @@ private slots:
     void reparto_data() {
         QTest::addColumn<double>("monto");
         QTest::addColumn<QString>("parte1");
-        QTest::addColumn<QString>("parte2");  // empty: no part
+        QTest::addColumn<QString>("parte2");  // empty: no line
         QTest::addColumn<bool>("pagada1");
         QTest::addColumn<bool>("pagada2");
         QTest::addColumn<double>("sobrante");  // 0: no prior payment
@@ -159,7 +159,7 @@ private slots:
             Fila(P(), QStringLiteral("SELECT Monto, Descripción, Abono, Cliente, TipoMecanismo, Fecha, Nombre FROM AbonoPrevioVenta"));
         QCOMPARE(previo.has_value(), sobrante > 0);
 
-        // The ledger: invoice 1 with its old payment and the new part under it.
+        // The ledger: invoice 1 with its old payment and the new line under it.
         const int d1 = FilaDoc(l, f1);
         QCOMPARE(l.TextMatrix(d1 + 1, ColCxC::Haber), QStringLiteral("100,00"));
         QCOMPARE(l.TextMatrix(d1 + 2, ColCxC::Haber), parte1);
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(pn->value(3).toString(), QStringLiteral("pago en taquilla"));
         QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM NotaDébitoVenta WHERE Código = ?"), {n}).toBool());
         QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
-        // Each part under the document of its own kind.
+        // Each line under the document of its own kind.
         const int df = FilaDoc(l, f, "F");
         const int dn = FilaDoc(l, n, "D");
         QCOMPARE(l.TextMatrix(df + 1, ColCxC::Haber), QStringLiteral("100,00"));
@@ -598,7 +598,7 @@ private slots:
     void dosLibros_data() {
         QTest::addColumn<QString>("otraEstacion");
         QTest::addColumn<QString>("mensaje");  // empty: the annulled or paid-off document's own
-        QTest::addColumn<double>("parte");     // the posting's part once taken as stored (0: none)
+        QTest::addColumn<double>("parte");     // the posting's line once taken as stored (0: none)
         QTest::addColumn<double>("sobrante");  // its pending prior payment
         QTest::newRow("pagada por el otro libro") << "pago" << "" << 0.0 << 0.0;
         QTest::newRow("anulada") << "anulación" << "" << 0.0 << 0.0;

@@ -150,7 +150,7 @@ private slots:
 
     // ------------------------------------------------------------------ marks
 
-    // Rows: open, paid, part, open, prior payment, open.
+    // Rows: open, paid, payment line, open, prior payment, open.
     void marcarTodos_data() {
         QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("despues");
@@ -560,8 +560,8 @@ private slots:
 
     // One prior payment assigned from two ledgers (the same proposal booked
     // twice): it books once. The second is refused with its message and the
-    // files hold exactly the first booking: its part, the paid-off invoice,
-    // one remainder, and the prior payment pointing at the first part.
+    // files hold exactly the first booking: its line, the paid-off invoice,
+    // one remainder, and the prior payment pointing at the first line.
     void asignacionDoble() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c});  // 1.160,00
@@ -727,7 +727,7 @@ private slots:
         QCOMPARE(k.filas[0], (QPair<QString, QString>(QStringLiteral("Fecha"), QStringLiteral(" 04/03/2024"))));
         QCOMPARE(k.filas[1].second, QStringLiteral(" 77"));
         QCOMPARE(k.filas[2].second, QStringLiteral(" PROVINCIAL"));
-        // One part alone, and older parts without a payment number: no total.
+        // One line alone, and older lines without a payment number: no total.
         QCOMPARE(ArmoFicha(kFichaPago, l, filaDe(solo)).filas.size(), 4);
         QCOMPARE(ArmoFicha(kFichaPago, l, filaDe(viejo1)).filas.size(), 4);
     }

@@ -348,7 +348,7 @@ private slots:
         EscriboProduccion(d);
         const qint64 partida = Num(P(), QStringLiteral("SELECT Código FROM Entrada"));
         const qint64 codigo = Num(P(), QStringLiteral("SELECT CódigoSincronización FROM Entrada"));
-        // The crash: the main file committed, the module file's part rolled
+        // The crash: the main file committed, the module file's write rolled
         // back, its record and the record counter with it.
         Ejecutar(M(), QStringLiteral("DELETE FROM Producción"));
         Ejecutar(M(), QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = 'Producción'"), {secuencia});

@@ -543,9 +543,9 @@ private slots:
         QCOMPARE(celdas.value(QStringLiteral("D8")), qMakePair(QStringLiteral("s"), QStringLiteral("98765432109876543210")));
     }
 
-    // A period longer than one piece of the reading: the rows are those of
+    // A period longer than one chunk of the reading: the rows are those of
     // the saved query read at once, in its order, with documents on the
-    // first and last day, on both sides of every boundary between pieces,
+    // first and last day, on both sides of every boundary between chunks,
     // with a time of day, and just outside the period.
     void periodoEnTramos() {
         RelojFijo reloj(kAhora);

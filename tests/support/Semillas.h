@@ -113,7 +113,7 @@ struct DatosNotaDebito {
 };
 int AgregarNotaDebito(const DatosNotaDebito& d = {});
 
-// A payment part on an invoice (`AbonosVenta`) or, with nota, on a debit note
+// A payment line on an invoice (`AbonosVenta`) or, with nota, on a debit note
 // (`AbonoNotaDébitoVenta`).
 struct DatosAbono {
     int venta = 0;
@@ -165,7 +165,7 @@ struct DatosPedido {
     QVector<LineaPedido> lineas;  // empty: 1000 kg of a new bulk product
     int vendedor = 1;
     bool autorizado = false;      // initial weight taken
-    bool pesado = false;          // every part weighed (implies autorizado)
+    bool pesado = false;          // both sides weighed (implies autorizado)
     bool facturado = false;
     bool anulado = false;
     int chofer = 0;

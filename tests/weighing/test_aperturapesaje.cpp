@@ -1,5 +1,5 @@
 // What the dispatch weighing of an order is filled with, read without the
-// window: refusals, rows of both parts, totals, expected weight and the count
+// window: refusals, rows of both sides (bulk and sacks), totals, expected weight and the count
 // of sack lines weighed before.
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(a->pesoFinalCaja, QStringLiteral("10000"));
     }
 
-    // The other part weighed does not keep this one from opening.
+    // The other side weighed does not keep this one from opening.
     void otraParteAbre() {
         const int p = Autorizado({Granel(0, 5000), Sacos(0, 10)}, 10000);
         Fijo(p, QStringLiteral("PesadoSacos"), 1);

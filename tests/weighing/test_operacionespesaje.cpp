@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(Posicion(l[3]), 4);
         QCOMPARE(Posicion(l[4]), 5);
         QCOMPARE(Contador("NúmeroTicketRomana"), 125);
-        QCOMPARE(Contador("NúmeroControlPesado"), 71);  // kept from the bulk part
+        QCOMPARE(Contador("NúmeroControlPesado"), 71);  // kept from the bulk side
         const QSqlRecord o = Pedido(p);
         QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 5);
         QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), corriente);

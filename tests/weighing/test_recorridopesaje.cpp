@@ -217,7 +217,7 @@ private slots:
             QCOMPARE(mano.vistas.value(0), QStringLiteral("Pesando Pedido 00000012 (GRANEL)"));
             QCOMPARE(msg.mensajes, (QStringList{"Pedido 12 pesado con éxito."}));
             QCOMPARE(FilaDe(picker, p), -1);
-            QCOMPARE(reportes.corridas.size(), 1);  // a part only: nothing printed
+            QCOMPARE(reportes.corridas.size(), 1);  // one side only: nothing printed
         }
         QCOMPARE(Pedido(p).value(QStringLiteral("PesadoGranel")).toInt(), 1);
         QCOMPARE(Pedido(p).value(QStringLiteral("Pesado")).toInt(), 0);

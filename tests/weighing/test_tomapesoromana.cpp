@@ -478,7 +478,7 @@ private slots:
         d->PuertoLectura = &puerto;
         const QList<QByteArray> partes = tramas.split('|');
         qsizetype enviadas = 0;
-        qint64 trajoUs = -1;  // the end of the read that brought the last part sent
+        qint64 trajoUs = -1;  // the end of the read that brought the last bytes sent
         puerto.alLeer = [&] {
             if (enviadas > 0 && trajoUs < 0) trajoUs = puerto.DespuesUltimaLecturaUs();
             if (enviadas == partes.size()) return;

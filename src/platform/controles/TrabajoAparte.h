@@ -1,5 +1,5 @@
 #pragma once
-// A piece of database work run on a thread of its own while the window's
+// A chunk of database work run on a thread of its own while the window's
 // event loop keeps turning, under a stop control: the tool's statements and
 // the grid viewer's reads.
 #include "platform/sqlite/SentenciaVigilada.h"
@@ -26,7 +26,7 @@ class QWidget;
 bool CorroEnOtroHilo(QWidget* ventana, QLabel* etiqueta, const QString& que, ControlSentencia& control,
                  const std::function<void(ControlSentencia&)>& trabajo, std::exception_ptr& falla);
 
-// The panel a window lays over part of itself while a piece of its work
+// The panel a window lays over part of itself while a chunk of its work
 // runs apart: what runs and since when, and "Cancelar" (which stops it, as
 // Cancelar() does for Esc or a close). Hidden until Corro shows it.
 class PanelTrabajo : public QFrame {

@@ -803,7 +803,7 @@ TramoLectura::TramoLectura(QSqlDatabase db, const QStringList& esquemas) : db_(d
     }
     try {
         // Each file's version read in the open transaction takes its read
-        // lock, held to the piece's end: the files are read in one state.
+        // lock, held to the chunk's end: the files are read in one state.
         // (The table-valued pragma_data_version reads the main file's
         // whatever schema names it: the PRAGMA statement is the one that
         // reads the named file.)

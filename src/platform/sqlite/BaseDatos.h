@@ -202,8 +202,8 @@ private:
 // read lock taken: what its statements read is one state of those files,
 // and in the rollback journal another station's commit waits for it. A long
 // read is made of several of these, each short, so a save elsewhere waits
-// for one piece at most. Versiones() is each file's data_version as the
-// piece found it: two pieces of one connection with equal Versiones() read
+// for one chunk at most. Versiones() is each file's data_version as the
+// chunk found it: two chunks of one connection with equal Versiones() read
 // the same state (no other connection committed to those files between
 // them). Inside a transaction already open it begins nothing and its
 // versions are read all the same. Termino() ends it; gone, it ends all

@@ -50,7 +50,7 @@ QVector<QVector<QVariant>> FilasDeConsulta(QSqlQuery& q, int n) {
     return filas;
 }
 
-// A page read apart is read in pieces of at most this many bytes, each a
+// A page read apart is read in chunks of at most this many bytes, each a
 // statement of its own under its own time bound: a page of long stored
 // texts holds the file no longer than a short one.
 constexpr qint64 kBytesTrozoPagina = 32LL * 1024 * 1024;
@@ -262,7 +262,7 @@ ModeloConsulta::Lectura ModeloConsulta::LecturaDe(const QString& ruta, const QSt
         const PedidoFilas p = PedidoDe(sql, valores, limite, meta, filtros, orden, v);
         l.sqlCuenta = Sentencias().Cuenta(p);
         l.valoresCuenta = v;
-        // Rows in their key's order are counted in pieces by the key (not
+        // Rows in their key's order are counted in chunks by the key (not
         // the source's first rows alone, which it cuts in its own order).
         if (!p.clave.isEmpty() && p.limite == 0) {
             l.sqlCuentaPrimeras = Sentencias().CuentaPorClave(p, false);
@@ -356,12 +356,12 @@ bool ModeloConsulta::Lectura::LeoUnaVez(ControlSentencia& control, bool porTramo
     const bool cuentaPorTramos = porTramos && !sqlCuentaPrimeras.isEmpty();
     qint64 contadas = 0;
     QVariant ultimaClave;
-    // The rows of a count's piece: sized by the last piece's time, to about
+    // The rows of a count's chunk: sized by the last chunk's time, to about
     // kMilisegundosTramoCuenta (a table's rows are counted some hundred
-    // thousand a piece).
+    // thousand a chunk).
     qint64 filasTramo = 50000;
     // The page's last two values: count and offset, or key and count
-    // (PaginaFilas). A piece that stopped at its bytes leaves the rest of
+    // (PaginaFilas). A chunk that stopped at its bytes leaves the rest of
     // the page to the next: fewer rows, past those read.
     const int n = valoresPagina.size();
     const bool porClave = modoPagina == PaginaFilas::TrasClave || modoPagina == PaginaFilas::AntesDeClave;
@@ -370,7 +370,7 @@ bool ModeloConsulta::Lectura::LeoUnaVez(ControlSentencia& control, bool porTramo
     std::optional<QVector<qint64>> versiones;
     bool unEstado = true;
     LeoVigiladoPorTrozos(ruta, control, [&](QSqlDatabase& db) {
-        // Each piece one short read transaction; every piece of the try
+        // Each chunk one short read transaction; every chunk of the try
         // finds the versions the first found, or the try is read again.
         TramoLectura tramo(db);
         ++tramos;

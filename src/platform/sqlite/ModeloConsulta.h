@@ -54,7 +54,7 @@ public:
     virtual QString Filas(const PedidoFilas& p) const = 0;
     virtual QString Cuenta(const PedidoFilas& p) const = 0;
     virtual QString Pagina(const PedidoFilas& p, PaginaFilas modo) const = 0;
-    // The count of a piece of the rows in the key's order (pages by key):
+    // The count of a chunk of the rows in the key's order (pages by key):
     // count and last key of the first `?` rows, or (trasClave) of the
     // first `?` rows past a key (key, count).
     virtual QString CuentaPorClave(const PedidoFilas& p, bool trasClave) const = 0;
@@ -127,22 +127,22 @@ public:
         // calling thread's own to the file, under the stop and the time
         // bound of `control` (the comparisons of the program's order
         // inside them too). Rows in the order of their key are counted in
-        // pieces of about kMilisegundosTramoCuenta, and a page of long rows
-        // is read in pieces of a bounded size, each piece a short read
+        // chunks of about kMilisegundosTramoCuenta, and a page of long rows
+        // is read in chunks of a bounded size, each chunk a short read
         // transaction under a bound of its own, so another station's save
-        // waits for one piece at most. The count and the rows are one state
+        // waits for one chunk at most. The count and the rows are one state
         // of the file: when another connection committed between two
-        // pieces, they are read again; the last try reads them in one read
+        // chunks, they are read again; the last try reads them in one read
         // transaction. Throws ErrorDatos; a stopped read throws it as
         // well, and the control says why.
         void Leer(ControlSentencia& control);
         // How many read transactions and tries the last Leer took.
         int Tramos() const { return tramos; }
         int Intentos() const { return intentos; }
-        // Called on the reading thread after each piece that read to its end
+        // Called on the reading thread after each chunk that read to its end
         // (a test commits there on another connection).
         std::function<void()> trasTramo;
-        // Tries before the last, in one read, and the aim of a count's piece.
+        // Tries before the last, in one read, and the aim of a count's chunk.
         static constexpr int kIntentosPorTramos = 2;
         static constexpr int kMilisegundosTramoCuenta = 40;
 
@@ -159,14 +159,14 @@ public:
         PaginaFilas modoPagina = PaginaFilas::Desplazada;
         int total = 0;
         QVector<QVector<QVariant>> primera;  // the page read
-        // The count in pieces (empty: in one statement): from the first
+        // The count in chunks (empty: in one statement): from the first
         // row, and past a key; the values are valoresCuenta's, then the
-        // key and the piece's rows.
+        // key and the chunk's rows.
         QString sqlCuentaPrimeras;
         QString sqlCuentaTras;
         int tramos = 0;
         int intentos = 0;
-        // One try: true when every piece read one state (always, in one read).
+        // One try: true when every chunk read one state (always, in one read).
         bool LeoUnaVez(ControlSentencia& control, bool porTramos);
         // One page alone (PaginaAparte): which, whether it was read last
         // row first, and the rows it belongs to.

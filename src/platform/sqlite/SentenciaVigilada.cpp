@@ -149,7 +149,7 @@ void LeoVigiladoPorTrozos(const QString& ruta, ControlSentencia& control, const 
         bool preparada = false;
         bool sigue = true;
         while (sigue) {
-            // Each piece's time bound counts from its own start.
+            // Each chunk's time bound counts from its own start.
             VigilanciaSentencia vigilancia(h, control, true);
             auto detenida = [&] {
                 if (vigilancia.Detenida()) throw ErrorDatos(kErrMotor, QStringLiteral("Se detuvo la lectura."));
