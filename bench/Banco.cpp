@@ -692,3 +692,22 @@ int CorroBancos(int argc, char** argv, const QString& tabla, const QString& carp
     benchmark::Shutdown();
     return 0;
 }
+
+LatidoMaximo::LatidoMaximo(int intervalo, std::function<void()> alMaximo) : alMaximo_(std::move(alMaximo)) {
+    latido_.setTimerType(Qt::PreciseTimer);
+    latido_.setInterval(intervalo);
+    QObject::connect(&latido_, &QTimer::timeout, [this] {
+        if (const double tramo = pulso_.nsecsElapsed() / 1e6; tramo > maximo_) {
+            maximo_ = tramo;
+            if (alMaximo_) alMaximo_();
+        }
+        pulso_.restart();
+    });
+}
+
+void LatidoMaximo::Empiezo() {
+    pulso_.start();
+    latido_.start();
+}
+
+double LatidoMaximo::Maximo() const { return std::max(maximo_, pulso_.nsecsElapsed() / 1e6); }

@@ -13,7 +13,9 @@
 #define CALLGRIND_DUMP_STATS_AT(x)
 #endif
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -141,3 +143,22 @@ int CorroBancos(int argc, char** argv, const QString& tabla, const QString& carp
 
 // The peak resident memory of this process, in MB (-1 when unknown).
 double PicoMB();
+
+// The longest stretch the window's thread went without running a precise
+// timer of `intervalo` ms (how long it stopped answering), from Empiezo() or
+// the last Reinicio(); Maximo() counts the stretch still open too.
+// `alMaximo` runs at each new longest stretch the timer closes.
+class LatidoMaximo {
+public:
+    explicit LatidoMaximo(int intervalo, std::function<void()> alMaximo = {});
+    void Empiezo();
+    void Reinicio() { maximo_ = 0; }
+    double Maximo() const;
+    void Paro() { latido_.stop(); }
+
+private:
+    QElapsedTimer pulso_;
+    QTimer latido_;
+    double maximo_ = 0;
+    std::function<void()> alMaximo_;
+};

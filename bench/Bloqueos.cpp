@@ -220,21 +220,11 @@ int Visor(bool sonda) {
         }
     };
     esperoA([&] { return pintadas.n > 0; }, "pintarse vacío");
-    // The longest gap between two ticks since the last restart of `maximo`.
-    QElapsedTimer pulso;
-    double maximo = 0;
-    QTimer latido;
-    latido.setTimerType(Qt::PreciseTimer);
-    latido.setInterval(1);
-    QObject::connect(&latido, &QTimer::timeout, [&] {
-        maximo = std::max(maximo, pulso.nsecsElapsed() / 1e6);
-        pulso.restart();
-    });
+    LatidoMaximo latido(1);
     const double cpu0 = CpuMs();
     QElapsedTimer reloj;
     reloj.start();
-    pulso.start();
-    latido.start();
+    latido.Empiezo();
     bool fijado = false, hecho = false;
     int pintadasAlFijar = 0;
     QTimer::singleShot(0, &v, [&] {
@@ -246,9 +236,9 @@ int Visor(bool sonda) {
     if (!fijado) FallaBanco(QStringLiteral("El visor no abrió la tabla."));
     const double primera = reloj.nsecsElapsed() / 1e6;
     esperoA([&] { return v.Data1->FilasEnVista() >= v.Data1->RecordCount(); }, "tener todas las filas");
-    const double tramoApertura = std::max(maximo, pulso.nsecsElapsed() / 1e6);
+    const double tramoApertura = latido.Maximo();
     const int total = v.Data1->RecordCount();
-    maximo = 0;
+    latido.Reinicio();
     QElapsedTimer tecla;
     tecla.start();
     bool pulsada = false;
@@ -268,9 +258,9 @@ int Visor(bool sonda) {
         },
         "la última página");
     const double ultima = tecla.nsecsElapsed() / 1e6;
-    const double tramoFin = std::max(maximo, pulso.nsecsElapsed() / 1e6);
+    const double tramoFin = latido.Maximo();
     const double cpu = CpuMs() - cpu0;
-    latido.stop();
+    latido.Paro();
     QString espera = QStringLiteral("-"), escrituras = QStringLiteral("-");
     if (modulo) {
         // A write that waited for the last read is the run's.

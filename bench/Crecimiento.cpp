@@ -173,21 +173,8 @@ void AbroDialogo(int numero, const QDate& desde) {
 
 long long Dialogo() {
     frmParametros& f = *g_dialogo;
-    QElapsedTimer pulso;
-    double maximo = 0;
-    QTimer latido;
-    latido.setTimerType(Qt::PreciseTimer);
-    latido.setInterval(2);
-    QObject::connect(&latido, &QTimer::timeout, [&] {
-        const double tramo = pulso.nsecsElapsed() / 1e6;
-        if (tramo > maximo) {
-            maximo = tramo;
-            g_finTramo = QTime::currentTime();
-        }
-        pulso.restart();
-    });
-    pulso.start();
-    latido.start();
+    LatidoMaximo latido(2, [] { g_finTramo = QTime::currentTime(); });
+    latido.Empiezo();
     QTimer::singleShot(0, f.Aceptar, [&f] { f.Aceptar->click(); });
     QElapsedTimer limite;
     limite.start();
@@ -196,8 +183,7 @@ long long Dialogo() {
         if (ControlReporte* c = f.Anillo().Ultimo()) {
             auto* vista = dynamic_cast<VistaPreviaReporte*>(c->Vista());
             if (vista && vista->PaginasPintadas() >= 1 && c->Trabajo()) {
-                maximo = std::max(maximo, pulso.nsecsElapsed() / 1e6);
-                g_congelado = maximo;
+                g_congelado = latido.Maximo();
                 return static_cast<long long>(c->Trabajo()->datos.filas.size());
             }
         }
