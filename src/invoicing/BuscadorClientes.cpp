@@ -26,5 +26,5 @@ void BuscadorClientes::Buscar() {
     if (buscador.Codigo <= 0) return;
     codigoAnterior_ = buscador.Codigo;
     nombreAnterior_ = buscador.Nombre;
-    emit Elegido(buscador.Nombre);
+    emit Elegido(buscador.Codigo, buscador.Nombre);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The client-search control of the invoice print window: a small button
 // that opens the search-and-pick dialog over the clients and reports the
-// chosen row's shown text (its NombreRif) with Elegido. Closing the dialog
-// without a pick changes nothing.
+// chosen row's code and shown text (its NombreRif) with Elegido, both as the
+// dialog read that row. Closing the dialog without a pick changes nothing.
 #include <QToolButton>
 #include <cstdint>
 
@@ -23,7 +23,7 @@ public:
     void Buscar();
 
 signals:
-    void Elegido(const QString& texto);
+    void Elegido(qint64 codigo, const QString& texto);
 
 private:
     std::int32_t codigoAnterior_ = 0;

@@ -361,3 +361,12 @@ QVector<FormaDePago> FormasPago() {
     for (const auto& [codigo, nombre] : TablaMaestros::FormasPago(Conexion(BD::Principal))) r.push_back({codigo, nombre});
     return r;
 }
+
+PropuestasFacturacion LeoPropuestasFacturacion() {
+    // The proposal and the payment forms the dialog shows side by side.
+    TramoLectura lectura(Conexion(BD::Principal));
+    PropuestasFacturacion p;
+    p.control = PropuestaControlFactura();
+    p.formas = FormasPago();
+    return p;
+}

@@ -96,3 +96,10 @@ struct FormaDePago {
 };
 // The payment forms in name order.
 QVector<FormaDePago> FormasPago();
+
+// What the data dialog shows, read in one state of the main file.
+struct PropuestasFacturacion {
+    qint64 control = 0;           // PropuestaControlFactura
+    QVector<FormaDePago> formas;  // FormasPago
+};
+PropuestasFacturacion LeoPropuestasFacturacion();

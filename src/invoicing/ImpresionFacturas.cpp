@@ -56,6 +56,18 @@ QString ConNumero(const QString& titulo, qint64 codigo) {
     return f ? titulo + QLatin1Char(' ') + NumeroDocumento(f->factura) : titulo;
 }
 
+// The document of row `código` with what its print shows of it: the title
+// with the document's number and the copies of the print's series (`local`),
+// read in one state of the file with the document's rows.
+DocumentoVenta LeoDocumentoImpreso(qint64 codigo, const QString& titulo, bool local, AjustesCorrida& a) {
+    QSqlDatabase db = Principal();
+    TramoLectura lectura(db);
+    const DocumentoVenta d = LeoDocumento(codigo);
+    a.titulo = ConNumero(titulo, d.modelo);
+    a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(db, local));
+    return d;
+}
+
 // A debit note's number as the note prints it: its digits in eight places
 // at least; a number stored with other characters, as it is stored.
 QString NumeroNota(const QString& guardado) {
@@ -151,12 +163,10 @@ bool CorroConReintentos(ControlReporte* c) {
 
 void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 codigo, const AjustesImpresion& ajustes,
                            const std::optional<TablaVentas::FilaControl>& leida) {
-    const DocumentoVenta d = LeoDocumento(codigo);
     AjustesCorrida a;
+    const DocumentoVenta d = LeoDocumentoImpreso(codigo, QStringLiteral("Impresión de Factura"), false, a);
     a.plantilla = d.plantillaAuxiliar ? kPlantillaFacturaAuxiliar : PlantillaModelo(ajustes.modeloReporte);
-    a.titulo = ConNumero(QStringLiteral("Impresión de Factura"), d.modelo);
     a.maximizada = true;
-    a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(Principal(), false));
     ControlReporte* c = anillo.NuevoControl(a);
     // Without a model no template is named: the runs fail and say so.
     if (a.plantilla.isEmpty()) c->ReportFileName.clear();
@@ -186,12 +196,10 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 codigo, const AjustesI
 }
 
 void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 codigo) {
-    const DocumentoVenta d = LeoDocumento(codigo);
     AjustesCorrida a;
+    const DocumentoVenta d = LeoDocumentoImpreso(codigo, QStringLiteral("Impresión de Nota de Entrega"), true, a);
     a.plantilla = d.plantillaAuxiliar ? kPlantillaTicketAuxiliar : kPlantillaTicket;
-    a.titulo = ConNumero(QStringLiteral("Impresión de Nota de Entrega"), d.modelo);
     a.maximizada = true;
-    a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(Principal(), true));
     ControlReporte* c = ControlTicket(anillo, a);
     FijoRangoTicket(d.primera, d.ultima);
     c->SelectionFormula = FormulaFactura(d.primera, d.ultima);
@@ -215,13 +223,16 @@ void ImprimoFactura(AnilloReportes& anillo, qint64 primera, qint64 segunda) {
 }
 
 void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo) {
-    QSqlDatabase db = Principal();
-    if (TablaVentas::FilasDocumento(db, modelo).isEmpty()) throw ErrorBD(QStringLiteral("No se encontró la factura."));
-    const qint64 otra = TablaVentas::OtraFilaDocumento(db, modelo);
     AjustesCorrida a;
+    {
+        // The rows the print selects and the number in its title, of one state.
+        QSqlDatabase db = Principal();
+        TramoLectura lectura(db);
+        if (TablaVentas::FilasDocumento(db, modelo).isEmpty()) throw ErrorBD(QStringLiteral("No se encontró la factura."));
+        a.formula = FormulaFactura(modelo, TablaVentas::OtraFilaDocumento(db, modelo));
+        a.titulo = ConNumero(QStringLiteral("Revisión de Factura"), modelo);
+    }
     a.plantilla = kPlantillaFacturaVisor;
-    a.titulo = ConNumero(QStringLiteral("Revisión de Factura"), modelo);
-    a.formula = FormulaFactura(modelo, otra);
     a.controlesVentana = false;
     anillo.VistaPreviaConIndicador(a, Indicador::Factura, modelo, 100, 300);
 }
@@ -229,10 +240,15 @@ void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo) {
 void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo) {
     AjustesCorrida a;
     a.plantilla = kPlantillaTicket;
-    a.titulo = ConNumero(QStringLiteral("Revisión de Factura"), modelo);
+    QVector<qint64> filas;
+    {
+        // The rows the ticket spans and the number in its title, of one state.
+        QSqlDatabase db = Principal();
+        TramoLectura lectura(db);
+        filas = TablaVentas::FilasDocumento(db, modelo);
+        a.titulo = ConNumero(QStringLiteral("Revisión de Factura"), modelo);
+    }
     ControlReporte* c = ControlTicket(anillo, a);
-    QSqlDatabase db = Principal();
-    const QVector<qint64> filas = TablaVentas::FilasDocumento(db, modelo);
     if (filas.isEmpty()) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     const qint64 primera = filas.first();
     const qint64 ultima = filas.last();

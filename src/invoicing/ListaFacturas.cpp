@@ -3,7 +3,6 @@
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Esquema.h"
 #include "tables/TablaConfiguracion.h"
-#include "tables/TablaMaestros.h"
 #include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
 #include "invoicing/Facturacion.h"
@@ -72,8 +71,6 @@ ListaImpresionFacturas ListoImpresionFacturas(const FiltroFacturas& f) {
     r.sinFecha = TextosSinFecha(sinFecha);
     return r;
 }
-
-qint64 ClientePorNombreRif(const QString& nombreRif) { return TablaMaestros::ClientePorNombreRif(BasePrincipal(), nombreRif); }
 
 ConsultaLista ConsultaNotasDebito(const QDate& desde, const QDate& hasta) {
     ConsultaLista c;

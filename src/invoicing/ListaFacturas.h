@@ -46,10 +46,6 @@ struct ListaImpresionFacturas {
 };
 ListaImpresionFacturas ListoImpresionFacturas(const FiltroFacturas& filtro);
 
-// The client whose "Consulta Clientes Completo".NombreRif is the text (the
-// first in name order); 0 when none.
-qint64 ClientePorNombreRif(const QString& nombreRif);
-
 // A list query for a data control: its SQL (a program constant) and bound values.
 struct ConsultaLista {
     QString sql;

@@ -58,9 +58,10 @@ frmFacturandoPedido::frmFacturandoPedido(QWidget* parent) : Ventana(parent) {
 
     // Form_Load: the proposal and the payment forms.
     try {
-        ControlPropuesto = PropuestaControlFactura();
+        const PropuestasFacturacion p = LeoPropuestasFacturacion();
+        ControlPropuesto = p.control;
         T0->setText(QString::number(ControlPropuesto));
-        for (const FormaDePago& f : FormasPago()) Combo1->addItem(InicioTextoCelda(f.nombre), f.codigo);
+        for (const FormaDePago& f : p.formas) Combo1->addItem(InicioTextoCelda(f.nombre), f.codigo);
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripcion());
     }

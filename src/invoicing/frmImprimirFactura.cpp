@@ -98,7 +98,8 @@ frmImprimirFactura::frmImprimirFactura(QWidget* parent) : Ventana(parent) {
     QObject::connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     QObject::connect(cmdCerrar, &QPushButton::clicked, this, [this] { close(); });
-    QObject::connect(QUORBuscador1, &BuscadorClientes::Elegido, this, [this](const QString& t) { QUORBuscador1_Elegido(t); });
+    QObject::connect(QUORBuscador1, &BuscadorClientes::Elegido, this,
+                     [this](qint64 codigo, const QString& t) { QUORBuscador1_Elegido(codigo, t); });
     for (SelectorFecha* f : {FF, FFF})
         QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
             if (tecla == 13) MontoFacturas();
@@ -297,18 +298,11 @@ void frmImprimirFactura::Command4_Click() {
     MontoFacturas();
 }
 
-void frmImprimirFactura::QUORBuscador1_Elegido(const QString& texto) {
-    ClienteFiltro = 0;
-    if (texto.isEmpty()) {
-        ElCliente->setText(kSinCliente);
-    } else {
-        ElCliente->setText(texto);
-        try {
-            ClienteFiltro = ClientePorNombreRif(texto);
-        } catch (const ErrorBD& e) {
-            MsgBox(e.Descripcion());
-        }
-    }
+void frmImprimirFactura::QUORBuscador1_Elegido(qint64 codigo, const QString& texto) {
+    // The row the clerk picked, by the code read with its text: not looked up
+    // again by the text, which another client may hold by now.
+    ClienteFiltro = texto.isEmpty() ? 0 : codigo;
+    ElCliente->setText(texto.isEmpty() ? kSinCliente : texto);
     MontoFacturas();
 }
 

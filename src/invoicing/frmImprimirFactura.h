@@ -67,7 +67,8 @@ public:
     void Command1_Click();
     void Command4_Click();
     void Command8_Click();
-    void QUORBuscador1_Elegido(const QString& texto);
+    // The client picked in the search: its code filters the list, its text is shown.
+    void QUORBuscador1_Elegido(qint64 codigo, const QString& texto);
     // Prints a debit note just created here.
     void ImprimoNotaDebito(qint64 CodigoRegistro);
 

@@ -701,6 +701,23 @@ private slots:
         LimpiarRegistro();
     }
 
+    // The data dialog's proposal and payment forms read in one state: one
+    // save of another station raising the counter and adding a payment form,
+    // tried as the forms are read, waits for the dialog's reads, which show
+    // the state before it.
+    void dialogoDeUnEstado() {
+        Entorno e;
+        FijoConfig("NúmeroGeneralFacturaControl", 1234);
+        EscrituraEntreLecturas otra(Pri(), Sesion.RutaBDPrincipal, "SELECT Código, Nombre FROM Formas_Pago",
+                                    "BEGIN; UPDATE Configuración SET NúmeroGeneralFacturaControl = 2000; "
+                                    "INSERT INTO Formas_Pago (Código, Nombre, DuraciónDías) VALUES (2, 'CREDITO 30 DIAS', 30); COMMIT;");
+        frmFacturandoPedido d;
+        QCOMPARE(otra.resultado, SQLITE_BUSY);
+        QCOMPARE(d.T0->text(), QStringLiteral("1235"));
+        QCOMPARE(d.Combo1->count(), 1);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 1234);
+    }
+
     // The data dialog: the proposal, the payment forms in name order, the
     // key filter, the refusals and the close box.
     void dialogoDeDatos() {

@@ -266,8 +266,8 @@ private slots:
         QVERIFY(Elijo(w, hoy));
         QCOMPARE(w.Elegido()->codigo, hoy);
 
-        // The client filter, by the chosen text (an apostrophe included), and "*".
-        w.QUORBuscador1_Elegido(QStringLiteral("AVÍCOLA D'ANDREA (J-12345678-9)"));
+        // The client filter, by the chosen row's code, and "*".
+        w.QUORBuscador1_Elegido(otro, QStringLiteral("AVÍCOLA D'ANDREA (J-12345678-9)"));
         QCOMPARE(w.ElCliente->text(), QStringLiteral("AVÍCOLA D'ANDREA (J-12345678-9)"));
         QCOMPARE(w.ClienteFiltro, otro);
         QCOMPARE(Listados(w), QList<int>{d1});
@@ -313,10 +313,42 @@ private slots:
         QCOMPARE(Listados(locales), QList<int>{nota});
     }
 
-    // Invoices whose date is missing or is not a date are named when the
-    // list is built, never left out silently; the same names only once. A
-    // day stored in another shape (day first, a count of days) is listed
-    // under its day and not named.
+    // The client filter takes the row picked in the search: another station
+    // renaming that client, or giving its name to another client, after the
+    // pick leaves the list on the client picked.
+    void clienteElegidoPorSuCodigo_data() {
+        QTest::addColumn<bool>("nombreAOtro");  // the other client takes the name the picked one had
+        QTest::newRow("elegido renombrado") << false;
+        QTest::newRow("su nombre a otro cliente") << true;
+    }
+    void clienteElegidoPorSuCodigo() {
+        QFETCH(bool, nombreAOtro);
+        Entorno e;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
+        const int otro = AgregarCliente({.nombre = QStringLiteral("AVÍCOLA D'ANDREA")});
+        const int suya = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 11});
+        AgregarFactura({.cliente = otro, .fecha = kHoy, .factura = 12});
+        frmImprimirFactura w;
+        w.Activar();
+        ModalGuionado guion([&](QDialog& d) {
+            auto* b = dynamic_cast<frmBuscador*>(&d);
+            if (!b) return 0;
+            b->BuscarPalabra->setText(QStringLiteral("porvenir"));
+            b->LlenoLista();
+            if (b->FilasListadas() != 1) return 0;
+            b->ResaltoFila(0);
+            b->Aceptar_Click();
+            // Another station, once the row is picked.
+            Ejecutar(Pri(), QStringLiteral("UPDATE Clientes SET Nombre = 'GRANJA LA ESPERANZA' WHERE Código = ?"), {cli});
+            if (nombreAOtro) Ejecutar(Pri(), QStringLiteral("UPDATE Clientes SET Nombre = 'GRANJA EL PORVENIR' WHERE Código = ?"), {otro});
+            return 1;
+        });
+        w.QUORBuscador1->Buscar();
+        QCOMPARE(w.ElCliente->text(), QStringLiteral("GRANJA EL PORVENIR (J-12345678-9)"));
+        QCOMPARE(w.ClienteFiltro, cli);
+        QCOMPARE(Listados(w), QList<int>{suya});
+    }
+
     // A document's row and the rows it spans read in one state: a change of
     // its series another station saves as the rows are read waits for them.
     void documentoDeUnEstado() {
@@ -334,6 +366,62 @@ private slots:
         QVERIFY(!d.local);
     }
 
+    // A print's title (the document's number) and copies read in one state
+    // with the document: one save of another station changing the number,
+    // the template mark and the copies, tried as the title or the copies are
+    // read, waits for the print's reads, which show the state before it.
+    void impresionDeUnEstado_data() {
+        QTest::addColumn<int>("caso");  // 0 invoice, 1 delivery note, 2 invoice review, 3 review ticket
+        QTest::addColumn<QByteArray>("fragmento");  // of the statement the save is tried at
+        QTest::newRow("factura, título") << 0 << QByteArray("ModeloFactura, Fecha, Factura, Control");
+        QTest::newRow("factura, copias") << 0 << QByteArray("CopiasFacturaGeneral");
+        QTest::newRow("nota de entrega, título") << 1 << QByteArray("ModeloFactura, Fecha, Factura, Control");
+        QTest::newRow("nota de entrega, copias") << 1 << QByteArray("CopiasFacturalocal");
+        QTest::newRow("revisión, título") << 2 << QByteArray("ModeloFactura, Fecha, Factura, Control");
+        QTest::newRow("revisión en ticket, título") << 3 << QByteArray("ModeloFactura, Fecha, Factura, Control");
+    }
+    void impresionDeUnEstado() {
+        QFETCH(int, caso);
+        QFETCH(QByteArray, fragmento);
+        const bool local = caso == 1;
+        Entorno e;
+        FijoConfig("CopiasFacturaGeneral", 3);
+        FijoConfig("CopiasFacturalocal", 2);
+        const int f = AgregarFactura({.cliente = AgregarCliente(), .fecha = kHoy, .factura = 40, .local = local});
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        {
+            EscrituraEntreLecturas otra(Pri(), Sesion.RutaBDPrincipal, fragmento,
+                                        QStringLiteral("BEGIN; UPDATE Ventas SET Factura = 99, PlantillaAuxiliar = 1 WHERE Código = %1; "
+                                                       "UPDATE Configuración SET CopiasFacturaGeneral = 5, CopiasFacturalocal = 5; COMMIT;")
+                                            .arg(f)
+                                            .toUtf8());
+            if (caso == 0)
+                ImprimoFacturaGeneral(anillo, f, {.modeloReporte = 2});
+            else if (caso == 1)
+                ImprimoFacturaLocal(anillo, f);
+            else if (caso == 2)
+                ImprimoFacturaVisor(anillo, f);
+            else
+                ImprimoFacturaTicket(anillo, f);
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QCOMPARE(e.g.corridas.size(), 1);
+        const CorridaReporte& k = e.g.Ultima();
+        const QString titulo[] = {QStringLiteral("Impresión de Factura"), QStringLiteral("Impresión de Nota de Entrega"),
+                                  QStringLiteral("Revisión de Factura"), QStringLiteral("Revisión de Factura")};
+        QCOMPARE(k.titulo, titulo[caso] + QStringLiteral(" 00000040"));
+        if (caso < 2) {
+            QCOMPARE(k.copias, local ? 2 : 3);
+            QCOMPARE(k.archivo, local ? kPlantillaTicket : kPlantillaFactura2);
+        }
+        QCOMPARE(DeVenta(f, "Factura").toInt(), 40);
+    }
+
+    // Invoices whose date is missing or is not a date are named when the
+    // list is built, never left out silently; the same names only once. A
+    // day stored in another shape (day first, a count of days) is listed
+    // under its day and not named.
     void facturasSinFecha() {
         Entorno e;
         const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
