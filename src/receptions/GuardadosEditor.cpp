@@ -175,14 +175,9 @@ bool GuardoDetalleRecepcion(frmPedidos& w) {
     if (g.items == 1) {
         // The single item's own product, also when it was not picked in this
         // opening of the editor (or another product was picked and removed),
-        // named as the reception's item reads it.
+        // named as the save read it: code and name of one state.
         w.CodigoUltimoItem = static_cast<std::int32_t>(g.producto);
-        try {
-            w.UltimoItem = LeoItemsRecepcion(w.Recepcion).value(0).nombre;
-        } catch (const ErrorBD&) {
-            // Written: the register's row names it at its next read.
-            w.UltimoItem.clear();
-        }
+        w.UltimoItem = g.nombre;
     }
     return true;
 }

@@ -131,6 +131,9 @@ DetalleGuardado ReemplazoDetalleRecepcion(const TablaRecepciones::Recepcion& lei
     }
     // The reception as the register read it, compared whole before the items are replaced.
     TablaRecepciones::ReemplazoItems(db, kEsquemaModulo, leida, items, posiciones, g.sacos, g.producto);
+    // The single item's product named as the item just written reads it, in
+    // the same state the code was saved in.
+    if (g.items == 1) g.nombre = TablaRecepciones::LeoItemsNombrados(db, leida.codigo, false).value(0).nombre;
     t.Confirmar();
     return g;
 }

@@ -23,6 +23,7 @@ struct DetalleGuardado {
     int items = 0;            // items written
     qint64 sacos = 0;         // their sacks: the reception's Unidades
     qint64 producto = 0;      // the reception's Producto: the single item's product, else 0
+    QString nombre;           // that product's name, read in the save's transaction (empty when several)
     int filaUnica = 0;        // grid row of the single item (0 when not exactly one)
 };
 // The reception and its items as the register shows them to the editor;

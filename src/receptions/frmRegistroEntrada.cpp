@@ -782,21 +782,19 @@ void frmRegistroEntrada::PesoSalida(int fila) {
 
 void frmRegistroEntrada::PesoSalidaSacos(int fila) {
     const qint64 recepcion = Clave(fila);
-    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, recepcion);
+    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, recepcion, FF->Value(), FFF->Value());
     if (r.cambiada) {
         // Refused (the weighing window told it): the row shows the reception as it is now.
         RefrescoFila(recepcion);
         return;
     }
     if (!r.pesada) return;
-    ReleoFila(fila);
-    // The tickets the exit wrote, as a later reading of the list finds them.
+    // The row's copy and the tickets the exit wrote, as a later reading of
+    // the list finds them; not read, the one ticket the window names is printed.
     leidas_[fila - 1].ticketsSalida.clear();
-    try {
-        if (const auto ahora = LeoFilaRegistro(Funcion, recepcion, FF->Value(), FFF->Value()))
-            leidas_[fila - 1].ticketsSalida = ahora->ticketsSalida;
-    } catch (const ErrorBD&) {
-        // Not read: the one ticket the window names is printed.
+    if (r.fila) {
+        leidas_[fila - 1].leida = r.fila->leida;
+        leidas_[fila - 1].ticketsSalida = r.fila->ticketsSalida;
     }
     if (leidas_[fila - 1].ticketsSalida.isEmpty() && r.tickets == 1) leidas_[fila - 1].ticketsSalida = {r.codigoTicket};
     if (r.tickets >= 2) {

@@ -20,8 +20,10 @@
 #include "receptions/Produccion.h"
 #include "receptions/frmRegProduccion.h"
 #include "receptions/frmRegistroEntrada.h"
+#include "receptions/GuardadosEditor.h"
 #include "support/Apoyo.h"
 #include "support/ApoyoRecepciones.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 #include "core/EnlaceRegistro.h"
@@ -1540,6 +1542,47 @@ private slots:
         QCOMPARE(r.Celda(1, ColRecep::Unidades), QStringLiteral("0"));
     }
 
+    // A single item's name is that of the state its code was saved in:
+    // another station's save of its name (main file) or of the item's
+    // product (module file), tried as the save names the item, waits for it.
+    void sacosNombreDelGuardado_data() {
+        QTest::addColumn<bool>("principal");  // the file the other station writes
+        QTest::addColumn<QString>("cambio");  // %1 the saved product, %2 another product
+        QTest::newRow("producto renombrado") << true << "UPDATE Productos SET Nombre = 'POLLO FINAL' WHERE Código = %1";
+        QTest::newRow("producto del item cambiado") << false << "UPDATE RecepcionesDetalle SET Producto = %2 WHERE Producto = %1";
+    }
+    void sacosNombreDelGuardado() {
+        QFETCH(bool, principal);
+        QFETCH(QString, cambio);
+        Maestros m;
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamanoLote = 40});
+        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamanoLote = 30});
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo, .numero = 31});
+        frmPedidos e;
+        PreparoEditorSacos(e, QStringLiteral("Seleccione los Sacos Recibidos"), QStringLiteral("Recepción"), QStringLiteral("31"),
+                           QStringLiteral("Proveedor"), QStringLiteral("AGRO SUR"), 2);
+        e.Recepcion = rec;
+        // Opened as the register opens it, over the reception as read.
+        const auto leida = LeoRecepcionConItems(rec);
+        QVERIFY(leida);
+        AsocioRecepcionLeida(e, leida->recepcion, leida->items);
+        e.Grid1->AddItem(QStringLiteral("%1\t0\t P\tPOLLO INICIO\t10\t400\t\t\t\t\t40").arg(a), 1);
+        bool guardado = false;
+        {
+            EscrituraEntreLecturas otra(ConexionConjunta(), principal ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo, "p.COD_PROD",
+                                        QString(cambio)
+                                            .replace(QStringLiteral("%1"), QString::number(a))
+                                            .replace(QStringLiteral("%2"), QString::number(b))
+                                            .toUtf8());
+            guardado = GuardoDetalleRecepcion(e);
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QVERIFY(guardado);
+        QCOMPARE(e.CodigoUltimoItem, a);
+        QCOMPARE(e.UltimoItem, QStringLiteral("POLLO INICIO"));
+        QCOMPARE(msg->mensajes, QStringList{});
+    }
+
     // ---------------------------------------------------------------- exit of a sacks reception
 
     void salidaSacos_data() {
@@ -1792,6 +1835,54 @@ private slots:
         QVERIFY(r.Celda(1, ColRecep::Salida).isEmpty());
         QCOMPARE(r.w.Grid1->CellBackColor(1, 0), frmRegistroEntrada::kColorBlanco);
         QVERIFY(CampoRec(rec, "FechaFinal").isNull());
+    }
+
+    // The register's row read again after the exit is one state of both
+    // files: another station's annulment of the reception and its tickets,
+    // saved as that read begins, shows whole in the row's copy and tickets;
+    // tried as the tickets are read, it waits for the read, which shows the
+    // exit as written.
+    void salidaSacosReleidaDeUnEstado_data() {
+        QTest::addColumn<QByteArray>("fragmento");  // the statement the save is tried at
+        QTest::addColumn<int>("resultado");
+        QTest::newRow("al empezar la lectura") << QByteArray("BEGIN DEFERRED") << SQLITE_OK;
+        QTest::newRow("entre la fila y sus tickets") << QByteArray("j CROSS JOIN") << SQLITE_BUSY;
+    }
+    void salidaSacosReleidaDeUnEstado() {
+        QFETCH(QByteArray, fragmento);
+        QFETCH(int, resultado);
+        Maestros m;
+        const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
+                                          .pesoInicial = 20000});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 75, 3000)"),
+                 {rec, AgregarProducto({.tamanoLote = 40})});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 75 WHERE Código = ?"), {rec});
+        Guion g;
+        std::optional<EscrituraEntreLecturas> otra;
+        g.pesaje = [&](frmPesarCarga& w) {
+            w.Activar();
+            w.PesoFinal->setText(QStringLiteral("17000"));
+            msg->Responder({vbYes});
+            w.Aceptar_Click();
+            // Written: the other station saves at the register's read of the row.
+            otra.emplace(ConexionConjunta(), Sesion.RutaBDModulo, fragmento,
+                         QStringLiteral("BEGIN; UPDATE Recepciones SET Anulado = 1 WHERE Código = %1; "
+                                        "UPDATE TicketRomana SET Anulado = 1 WHERE Recepción = %1; COMMIT")
+                             .arg(rec)
+                             .toUtf8());
+            return w.result();
+        };
+        const ResultadoSalidaSacos r = PesoSalidaSacos(nullptr, rec, kHoy, kHoy);
+        QVERIFY(otra);
+        QCOMPARE(otra->resultado, resultado);
+        otra.reset();
+        QVERIFY(r.pesada);
+        QCOMPARE(r.tickets, qint64(1));
+        QVERIFY(r.fila);
+        const bool anulada = resultado == SQLITE_OK;
+        QCOMPARE(r.fila->leida.anulado, anulada);
+        QCOMPARE(r.fila->leida.pesoFinal, 17000.0);
+        QCOMPARE(r.fila->ticketsSalida, anulada ? QVector<qint64>{} : QVector<qint64>{r.codigoTicket});
     }
 
     void pesoEntradaEntero_data() {
