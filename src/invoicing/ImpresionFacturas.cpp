@@ -274,7 +274,11 @@ void ImprimoNotaDebito(AnilloReportes& anillo, qint64 nota, const std::optional<
     // The note is selected by its key: another station's flagged note is not shown.
     a.formula = kFormulaNotaElegida;
     a.parametros = {{QStringLiteral("Código"), nota}};
-    if (const auto n = TablaNotaDebitoVenta::LeoImpresion(Principal(), nota))
+    // A note a list showed is titled with its listed number, which the flags'
+    // transaction compares with the note: title and note are one state.
+    if (leida)
+        a.titulo = QStringLiteral("Impresión de Nota de Débito ") + NumeroNota(leida->numero);
+    else if (const auto n = TablaNotaDebitoVenta::LeoImpresion(Principal(), nota))
         a.titulo = QStringLiteral("Impresión de Nota de Débito ") + NumeroNota(n->numero);
     std::function<void(QSqlDatabase)> compruebo;
     if (leida) compruebo = [f = *leida](QSqlDatabase db) { TablaNotaDebitoVenta::ComprueboImpresion(db, f); };

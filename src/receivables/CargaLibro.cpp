@@ -119,18 +119,26 @@ QPair<QString, QString> ReferenciaYBanco(const QString& d) {
     return {referencia, banco};
 }
 
-bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const std::function<void(int, int)>& avance) {
+bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const std::function<void(int, int)>& avance,
+                           std::optional<bool>* cna) {
     libro.BandaAlterna = false;
     libro.Avisos.clear();
     if (o.cliente < 1) return false;
     libro.SetRows(1);
 
+    std::optional<bool> condicion;
     try {
         QSqlDatabase db = Conexion(BD::Principal);
         // Everything the ledger shows is read in one state of the file (a
         // payment assigned meanwhile is either under its invoice or still
         // pending, never lost between them); its rows are built after.
         std::optional<TramoLectura> lectura(std::in_place, db);
+
+        // The client's CNA condition with them: the window shows and compares
+        // the condition of the state its rows come from.
+        if (cna) {
+            if (const auto c = TablaMaestros::LeoClienteCompleto(db, o.cliente)) condicion = c->inactivo;
+        }
 
         QHash<qint64, FormaPago> formas;
         for (const TablaMaestros::PlazoPago& p : TablaMaestros::FormasPagoPorCodigo(db)) formas.insert(p.codigo, FormaPago{p.nombre, p.dias});
@@ -322,6 +330,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
     }
 
     libro.CalculoSaldo();
+    if (cna) *cna = condicion;
     return true;
 }
 

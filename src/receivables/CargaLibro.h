@@ -18,10 +18,13 @@ struct OpcionesLibro {
 
 // Fills the ledger. BandaAlterna is cleared first; without a client
 // (cliente below 1) nothing else happens and false is returned. `avance` is
-// told the documents done and their number after each document. Throws
-// ErrorBD on a database failure; the ledger then holds its header row only.
+// told the documents done and their number after each document. `cna`, when
+// given, takes the client's CNA condition read in the same state of the file
+// as the rows (nothing when the client is gone). Throws ErrorBD on a
+// database failure; the ledger then holds its header row only and `cna` is
+// left as it was.
 bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& opciones,
-                           const std::function<void(int hechos, int total)>& avance = {});
+                           const std::function<void(int hechos, int total)>& avance = {}, std::optional<bool>* cna = nullptr);
 
 // Columns 11 and 12 of a prior payment from its description: the reference
 // and the bank of a recorded one ("... con referencia 4471 en Banco Uno"),

@@ -260,6 +260,7 @@ void frmCuentasPorCobrar::LlenoCuentas() {
     setEnabled(false);
     Tapa->Mostrar(Grid1);
     const OpcionesLibro o{ClienteActual, Check1->isChecked(), Check2->isChecked() && Sesion.PuedeFacturarLocal, Hoy()};
+    std::optional<bool> cna;
     try {
         // The ledger tells of every row; the bar moves and the window
         // handles its events at most every 250 ms (the bar repaints at once
@@ -274,9 +275,16 @@ void frmCuentasPorCobrar::LlenoCuentas() {
             Tapa->Barra->setMaximum(std::max(total, 1));
             Tapa->Barra->setValue(hechos);
             QCoreApplication::processEvents();
-        });
+        }, &cna);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("No se pudo cargar la cuenta del cliente. Por favor verifique.") + QChar(13) + Descripcion(e));
+    }
+    // The CNA condition shown and compared is the one read with the rows
+    // (the window is disabled: the options' toggle writes nothing).
+    if (cna) {
+        CNALeido = *cna;
+        (CNALeido ? Option1 : Option2)->setChecked(true);
+        PintoOpcionesCNA();
     }
     MuestroLibro();
     Tapa->hide();
@@ -306,6 +314,8 @@ void frmCuentasPorCobrar::Cliente_Click() {
     if (b.Codigo <= 0) {
         Option2->setChecked(true);
     } else {
+        // The pick's condition until the ledger's read gives the one of its
+        // rows (kept when that read fails).
         CNALeido = b.CampoAdic01 == QLatin1String("CNA");
         (CNALeido ? Option1 : Option2)->setChecked(true);
         ClienteActual = b.Codigo;

@@ -47,7 +47,8 @@ public:
 
     // ---- Window variables.
     std::int32_t ClienteActual = 0;
-    // The client's CNA condition as the window read it at the pick, or last wrote it.
+    // The client's CNA condition as the ledger's last load read it with its
+    // rows (the pick's when that load failed), or as the window last wrote it.
     bool CNALeido = false;
     // The ledger the grid shows (its working data).
     LibroCuentas Libro;

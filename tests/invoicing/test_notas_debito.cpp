@@ -583,6 +583,27 @@ private slots:
         QCOMPARE(e.g.marcadas.last(), QList<int>{sigueListada ? n : otra});
         QVERIFY(NotasMarcadas().isEmpty());
     }
+
+    // The print's title is read with the note it flags: a number another
+    // station saves as the note is read for the flags waits for the print,
+    // which titles and shows the note as it was listed.
+    void tituloDeNotaListada() {
+        Entorno e;
+        const int f = AgregarFactura({.cliente = AgregarCliente(), .fecha = kHoy.addDays(-40), .factura = 123});
+        const int n = AgregarNotaDebito({.venta = f, .fecha = kHoy, .numero = QStringLiteral("9")});
+        frmImprimirNotaDebito w;
+        {
+            EscrituraEntreLecturas otra(Pri(), Sesion.RutaBDPrincipal, "n.Número, v.Factura",
+                                        QStringLiteral("UPDATE NotaDébitoVenta SET Número = '19' WHERE Código = %1").arg(n).toUtf8());
+            w.Command1_Click();
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QVERIFY(e.m.mensajes.isEmpty());
+        QCOMPARE(e.g.corridas.size(), 1);
+        QCOMPARE(e.g.Ultima().titulo, QStringLiteral("Impresión de Nota de Débito 00000009"));
+        QCOMPARE(e.g.marcadas.last(), QList<int>{n});
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Número FROM NotaDébitoVenta WHERE Código = ?"), {n}).toString(), QStringLiteral("9"));
+    }
 };
 
 QTEST_MAIN(PruebaNotasDebito)

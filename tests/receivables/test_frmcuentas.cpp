@@ -22,6 +22,7 @@
 #include "support/Apoyo.h"
 #include "support/ApoyoVentanas.h"
 #include "support/BuscadorGuionado.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
@@ -69,11 +70,15 @@ public:
     QStringList titulos;
     QStringList consultas;
     std::function<int(QDialog&)> dialogo;
+    // Run once the pick has read and answered (another station's save meanwhile).
+    std::function<void()> trasElegir;
 
 private:
     int Buscador(frmBuscador& b) {
         consultas << b.Qwery;
-        return RespondoBuscador(b, Siguiente(clientes));
+        const int r = RespondoBuscador(b, Siguiente(clientes));
+        if (trasElegir) trasElegir();
+        return r;
     }
     ModalGuionado modal_;
 };
@@ -297,6 +302,41 @@ private slots:
         // "Incluir Cobradas" without a client changes nothing.
         w->Check1->setChecked(true);
         QCOMPARE(w->Grid1->Rows(), 1);
+    }
+
+    // The CNA condition the options show and the toggle compares is the one
+    // read with the ledger's rows: set by another station (its invoice
+    // annulled with it) after the pick read it, it shows with the rows of
+    // that state; tried as the rows are read, the save waits for them and
+    // the options and the rows show the state before it. Either way the
+    // next click writes over the condition shown.
+    void condicionCNAConElLibro_data() {
+        QTest::addColumn<bool>("durante");  // tried as the rows are read; otherwise right after the pick
+        QTest::newRow("guardada tras la elección") << false;
+        QTest::newRow("guardada durante la lectura del libro") << true;
+    }
+    void condicionCNAConElLibro() {
+        QFETCH(bool, durante);
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c});
+        const QString guardado =
+            QStringLiteral("UPDATE Clientes SET Inactivo = 1 WHERE Código = %1; UPDATE Ventas SET Anulada = 1 WHERE Código = %2").arg(c).arg(f);
+        Abro();
+        std::optional<EscrituraEntreLecturas> otra;
+        if (durante)
+            otra.emplace(P(), Sesion.RutaBDPrincipal, "'F' AS Tipo", (QStringLiteral("BEGIN; ") + guardado + QStringLiteral("; COMMIT")).toUtf8());
+        else
+            guion->trasElegir = [&] { OtraEstacion(RutaDe(BD::Principal), guardado.split(QStringLiteral("; "))); };
+        guion->clientes.push_back(c);
+        w->Cliente_Click();
+        if (otra) QCOMPARE(otra->resultado, SQLITE_BUSY);
+        QCOMPARE(Inactivo(c), !durante);
+        QCOMPARE(w->Grid1->Rows(), durante ? 2 : 1);
+        QCOMPARE(w->Option1->isChecked(), !durante);
+        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option1), durante ? kFondoOpcionApagada : kFondoCNAActivado);
+        (durante ? w->Option1 : w->Option2)->click();
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(Inactivo(c), durante);
     }
 
     void localPorDerecho_data() {
