@@ -140,19 +140,30 @@ QString ClaveCorrida(const QString& corrida, std::optional<CorridaEnCurso>& prop
     return propia->Clave();
 }
 
+// What the staging of an order did.
+enum class Preparado { Hecho, SinPedido, Rehusado };
+
 // The order document rows of one order under a tag; the consolidated ticket
 // adds the first weighing's time and the weighing user of each line.
-bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidado, const QString& laCorrida) {
+// `rehusa`, when given, runs in the same read as the order's rows; true
+// refuses the order: nothing staged, no message.
+Preparado PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidado, const QString& laCorrida,
+                        const std::function<bool(QSqlDatabase)>& rehusa = {}) {
     std::optional<CorridaEnCurso> propia;
     const QString corrida = ClaveCorrida(laCorrida, propia);
     bool hay = false;
+    bool rehusado = false;
     // The order, its lines, its tickets and every name they show read in one
     // state of both files; the rows written after, with no read held.
     QVector<FilaPreparada> filas;
     {
         QSqlDatabase db = ConexionConjunta();
         TramoLectura lectura(db, {kEsquemaPrincipal, kEsquemaModulo});
-        const auto o = TablaPedidoCliente::LeoDocumento(db, pedido);
+        auto o = TablaPedidoCliente::LeoDocumento(db, pedido);
+        if (rehusa && rehusa(db)) {
+            rehusado = true;
+            o.reset();
+        }
         hay = o.has_value();
         if (hay) {
             const Parte cliente = LeoParte(true, o->cliente);
@@ -219,16 +230,22 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
             }
         }
     }
+    if (rehusado) return Preparado::Rehusado;
     EscriboFilas(etiqueta, corrida, filas);
     // Shown after the commit, so no lock is held while the box waits.
     if (!hay) MsgBox(QStringLiteral("Por favor chequee si el Pedido fué Anulado. No podrá imprimirse."));
-    return hay;
+    return hay ? Preparado::Hecho : Preparado::SinPedido;
 }
 
 }  // namespace
 
 bool PreparoImpresionPedido(std::int32_t pedido, const QString& corrida) {
-    return PreparoPedido(pedido, kEtiquetaPedido, false, corrida);
+    return PreparoPedido(pedido, kEtiquetaPedido, false, corrida) == Preparado::Hecho;
+}
+
+bool PreparoImpresionPedidoSalvo(std::int32_t pedido, const QString& corrida,
+                                 const std::function<bool(QSqlDatabase)>& rehusa) {
+    return PreparoPedido(pedido, kEtiquetaPedido, false, corrida, rehusa) != Preparado::Rehusado;
 }
 
 void PreparoTicketConsolidado(std::int32_t pedido, const QString& corrida) { PreparoPedido(pedido, kEtiquetaConsolidado, true, corrida); }

@@ -10,10 +10,12 @@
 #include "tables/TablaUsosMultiples.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QTime>
 #include <QVariantMap>
 #include <cstdint>
+#include <functional>
 
 // Tags (the template file names) of the staged rows.
 inline const QString kEtiquetaPedido = QStringLiteral("repmodpedidospedido.rpt");
@@ -56,6 +58,13 @@ void BorroCorridasTerminadas();
 // el Pedido fué Anulado. No podrá imprimirse.", when the order is annulled,
 // missing or has no lines. Throws ErrorBD (nothing is changed then).
 bool PreparoImpresionPedido(std::int32_t pedido, const QString& corrida = {});
+// The order sheet as above, unless `rehusa` (the caller's check of the
+// order, run on the joint connection in the same read as the rows, one
+// state of both files; it only reads) returns true: then nothing is staged,
+// no message is shown and it returns false. Otherwise as above, and true.
+// Throws ErrorBD (nothing is changed then).
+bool PreparoImpresionPedidoSalvo(std::int32_t pedido, const QString& corrida,
+                                 const std::function<bool(QSqlDatabase)>& rehusa);
 
 // Consolidated weighing ticket: the order rows above under
 // "repmodticketromanaconsolidado.rpt", with the first weighing's time and the

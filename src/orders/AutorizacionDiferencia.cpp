@@ -8,8 +8,8 @@
 #include "platform/controles/Mensajes.h"
 
 
-ResultadoAutorizacion AutorizoDiferencia(int funcion, qint64 pedido, const QString& usuario, const QString& clave,
-                                         const QString& informe) {
+ResultadoAutorizacion AutorizoDiferencia(int funcion, qint64 pedido, const std::optional<double>& diferencia,
+                                         const QString& usuario, const QString& clave, const QString& informe) {
     ResultadoAutorizacion r;
     if (usuario.isEmpty() || clave.isEmpty()) {
         MsgBox(kFaltaUsuarioClave);
@@ -35,24 +35,37 @@ ResultadoAutorizacion AutorizoDiferencia(int funcion, qint64 pedido, const QStri
             r.cerrar = true;
             return r;
         }
+        // The right, the release and, when nothing was released, the order's
+        // flags in one write transaction of the module file: a right taken
+        // away before it commits releases nothing. The refusal is shown after it.
         QSqlDatabase modulo = Conexion(BD::Modulo);
-        if (!TablaUsuarios::PuedeAutorizarDiferencia(modulo, r.usuario)) {
+        bool puede = false;
+        int escritos = 0;
+        std::optional<TablaPedidoCliente::Marcas> estado;
+        {
+            Transaccion t(modulo);
+            puede = TablaUsuarios::PuedeAutorizarDiferencia(modulo, r.usuario);
+            if (puede) {
+                // Only a flagged order that is not annulled and still holds the
+                // difference the window showed is released: an authorization
+                // made meanwhile from another place keeps its own justification
+                // and user, and an order weighed again is not released with a
+                // justification written for another amount.
+                if (diferencia)
+                    escritos = TablaPedidoCliente::LiberoDiferenciaMostrada(modulo, kEsquemaPrincipal, pedido, *diferencia,
+                                                                            informe.left(kLargoObservacionDiferencia), r.usuario);
+                if (escritos == 0) estado = TablaPedidoCliente::LeoMarcas(modulo, kEsquemaPrincipal, pedido);
+                t.Confirmar();
+            }
+        }
+        if (!puede) {
             MsgBox(kNoPuedeAutorizar);
             return r;
         }
-        // Only a flagged order that is not annulled is released: an authorization
-        // made meanwhile from another place keeps its own justification and user.
-        const int escritos = TablaPedidoCliente::LiberoDiferencia(modulo, kEsquemaPrincipal, pedido,
-                                                                  informe.left(kLargoObservacionDiferencia), r.usuario);
         r.cerrar = true;
-        if (escritos > 0) {
-            r.listo = true;
-        } else {
-            // Nothing to release: an order no longer flagged may print; an
-            // annulled or missing one may not.
-            const auto estado = TablaPedidoCliente::LeoMarcas(modulo, kEsquemaPrincipal, pedido);
-            r.listo = estado && !estado->noImprimir && !estado->anulado;
-        }
+        // Nothing released: an order no longer flagged may print; an annulled
+        // or missing one, or one still flagged, may not.
+        r.listo = escritos > 0 || (estado && !estado->noImprimir && !estado->anulado);
         return r;
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripcion());

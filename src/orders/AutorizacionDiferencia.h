@@ -17,9 +17,11 @@ struct ResultadoAutorizacion {
 // and password match a directory user who may authorize differences and is
 // not disabled, releases the order and stores the justification and the
 // user. Refusals are shown and keep the window open. The order is written
-// only while it is still flagged and not annulled.
-ResultadoAutorizacion AutorizoDiferencia(int funcion, qint64 pedido, const QString& usuario, const QString& clave,
-                                         const QString& informe);
+// only while it is still flagged, not annulled and holds `diferencia`, the
+// difference the window showed (none: nothing is released); the right is
+// read in the release's own write transaction.
+ResultadoAutorizacion AutorizoDiferencia(int funcion, qint64 pedido, const std::optional<double>& diferencia,
+                                         const QString& usuario, const QString& clave, const QString& informe);
 
 inline const QString kFaltaUsuarioClave = QStringLiteral("Por favor indique su usuario y clave.");
 inline const QString kFaltaInforme =

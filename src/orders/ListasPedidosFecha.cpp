@@ -139,7 +139,7 @@ QStringList CeldasEstado(const PedidoListado& p) {
     return c;
 }
 
-bool PedidoDespachado(qint64 codigo) {
-    const auto marcas = TablaPedidoCliente::LeoMarcas(Conexion(BD::Modulo), kEsquemaPrincipal, codigo);
+bool PedidoDespachado(QSqlDatabase db, const QString& esquema, qint64 codigo) {
+    const auto marcas = TablaPedidoCliente::LeoMarcas(db, esquema, codigo);
     return marcas && (marcas->facturado || marcas->pesado);
 }

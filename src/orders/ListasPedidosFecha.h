@@ -64,7 +64,8 @@ QStringList CeldasImpresion(const PedidoListado& p);
 QStringList CeldasEstado(const PedidoListado& p);
 
 // The order sheet is not printed for an order already weighed or invoiced
-// (checked on the stored order). A missing order is not refused here.
-bool PedidoDespachado(qint64 codigo);
+// (checked on the stored order, read on `db` where `esquema` names the
+// module file). A missing order is not refused here.
+bool PedidoDespachado(QSqlDatabase db, const QString& esquema, qint64 codigo);
 inline const QString kNoImprimirDespachado =
     QStringLiteral("No se podrá imprimir este pedido por que ya ha sido despachado.");

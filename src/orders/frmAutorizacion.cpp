@@ -85,7 +85,7 @@ void frmAutorizacion::T0_Click() {
 
 void frmAutorizacion::Aceptar_Click() {
     ElUsuario = 0;
-    const ResultadoAutorizacion r = AutorizoDiferencia(Funcion, Pedido, T0->text(), T1->text(), T2->toPlainText());
+    const ResultadoAutorizacion r = AutorizoDiferencia(Funcion, Pedido, Diferencia, T0->text(), T1->text(), T2->toPlainText());
     ElUsuario = static_cast<std::int32_t>(r.usuario);
     Listo = r.listo;
     if (r.cerrar) {
@@ -103,11 +103,12 @@ bool frmAutorizacion::eventFilter(QObject* objeto, QEvent* evento) {
     return Ventana::eventFilter(objeto, evento);
 }
 
-bool MuestroAutorizacionDiferencia(std::int32_t pedido, const QString& diferencia, QWidget* padre) {
+bool MuestroAutorizacionDiferencia(std::int32_t pedido, double diferencia, QWidget* padre) {
     frmAutorizacion a(padre);
     a.Funcion = 1;
-    a.setWindowTitle(QStringLiteral("Autorizar diferencia ") + diferencia + QStringLiteral(" Kg."));
+    a.setWindowTitle(QStringLiteral("Autorizar diferencia ") + NumeroPlano(diferencia) + QStringLiteral(" Kg."));
     a.Pedido = pedido;
+    a.Diferencia = diferencia;
     MostrarModal(a);
     return a.Listo;
 }
@@ -121,7 +122,7 @@ bool AutorizoImpresionConsolidado(std::int32_t pedido, QWidget* padre) {
         return false;
     }
     if (!diferencia) return true;
-    if (MuestroAutorizacionDiferencia(pedido, NumeroPlano(*diferencia), padre)) return true;
+    if (MuestroAutorizacionDiferencia(pedido, *diferencia, padre)) return true;
     MsgBox(kSinAutorizacionTicket);
     return false;
 }

@@ -4,6 +4,7 @@
 #include "platform/controles/Ventana.h"
 
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -17,6 +18,9 @@ public:
     // ---- Inputs (set before showing).
     std::int32_t Funcion = 0;  // 1: authorize the difference of Pedido
     std::int32_t Pedido = 0;   // `PedidoCliente.Código`
+    // The difference the caption shows, as it was read: the order is
+    // released only while it still holds it (none: nothing is released).
+    std::optional<double> Diferencia;
     // ---- Results (read after it closes).
     bool Listo = false;
     std::int32_t ElUsuario = 0;
@@ -39,9 +43,11 @@ protected:
 };
 
 // Shows the authorization for an order modally, with the caption
-// "Autorizar diferencia <diferencia> Kg.", and returns whether it was
-// recorded. The caller refuses the print when it returns false.
-bool MuestroAutorizacionDiferencia(std::int32_t pedido, const QString& diferencia, QWidget* padre = nullptr);
+// "Autorizar diferencia <diferencia> Kg." (the difference as NumeroPlano
+// writes it), and returns whether it was recorded; the order is released
+// only while it still holds `diferencia`, the difference as the caller read
+// it. The caller refuses the print when it returns false.
+bool MuestroAutorizacionDiferencia(std::int32_t pedido, double diferencia, QWidget* padre = nullptr);
 
 // For a print of the consolidated ticket of an order: when the stored order
 // is flagged beyond the tolerance (`NoImprimir` and more than 30 kg), shows

@@ -52,7 +52,7 @@ void frmImprimirPedido::CambioFila() {
         break;
     case kImprimirConsolidado:
         if (DiferenciaPorAutorizar(p->noImprimir, p->diferencia)) {
-            if (!MuestroAutorizacionDiferencia(codigo, NumeroPlano(p->diferencia), this)) {
+            if (!MuestroAutorizacionDiferencia(codigo, p->diferencia, this)) {
                 MsgBox(kSinAutorizacionTicket);
                 return;
             }
@@ -70,15 +70,6 @@ void frmImprimirPedido::CambioFila() {
 void frmImprimirPedido::ImprimoPedido() {
     const PedidoListado* p = PedidoActual();
     if (!p) return;
-    try {
-        if (PedidoDespachado(p->codigo)) {
-            MsgBox(kNoImprimirDespachado);
-            return;
-        }
-    } catch (const ErrorBD& e) {
-        MsgBox(e.Descripcion());
-        return;
-    }
     const QString codigo = QString::number(p->codigo);
     AjustesCorrida a;
     a.plantilla = kEtiquetaPedido;
@@ -87,7 +78,22 @@ void frmImprimirPedido::ImprimoPedido() {
     const CorridaEnCurso corrida;
     a.parametros = ParametrosCorrida(corrida.Clave());
     const std::int32_t pedido = static_cast<std::int32_t>(p->codigo);
-    Anillo().VistaPrevia(a, [pedido, &corrida] { PreparoImpresionPedido(pedido, corrida.Clave()); });
+    // A weighed or invoiced order is refused in the same read as the rows
+    // staged, so an order weighed meanwhile never prints its sheet; staged
+    // before the preview, so a refusal runs nothing.
+    try {
+        if (!PreparoImpresionPedidoSalvo(pedido, corrida.Clave(),
+                                         [pedido](QSqlDatabase db) { return PedidoDespachado(db, kEsquemaModulo, pedido); })) {
+            MsgBox(kNoImprimirDespachado);
+            return;
+        }
+    } catch (const ErrorBD& e) {
+        // The staged rows were rolled back: nothing runs, as a failed staging
+        // of any preview says.
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + e.Descripcion());
+        return;
+    }
+    Anillo().VistaPrevia(a);
 }
 
 void frmImprimirPedido::ImprimoAutorizacion(std::int32_t CodigoRegistro, const QString& Numero) {

@@ -382,6 +382,13 @@ int LiberoDiferencia(QSqlDatabase db, const QString& esquema, qint64 pedido, con
                     {informe, usuario, pedido});
 }
 
+int LiberoDiferenciaMostrada(QSqlDatabase db, const QString& esquema, qint64 pedido, double diferencia,
+                             const QString& informe, qint64 usuario) {
+    const auto m = LeoMarcas(db, esquema, pedido);
+    if (!m || m->diferencia != diferencia) return 0;
+    return LiberoDiferencia(db, esquema, pedido, informe, usuario);
+}
+
 std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel) {
     enum { cFacturado, cAnulado, cPesado, cPesadoParte, cCliente, cNoImprimir, cPesoFinal, cContador, cHoraFinal,
            cTieneSacos, cPesadoSacos, cCantidadItems, cChofer, cNombreChofer, cVehiculo, cPlacas, cTipo, cMarca, cModelo,

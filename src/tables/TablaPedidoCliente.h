@@ -209,6 +209,15 @@ qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 codigo, qint64 nu
 // authorization stored meanwhile keeps its own justification and user;
 // returns the number of rows changed (0: nothing to release).
 int LiberoDiferencia(QSqlDatabase db, const QString& esquema, qint64 pedido, const QString& informe, qint64 usuario);
+// LiberoDiferencia while the order still holds the difference `diferencia`
+// its authorization showed, read as the lists and LeoMarcas read it (the
+// stored kilograms, not rounded) and compared exactly, so that a
+// justification is never stored for another amount (the order weighed
+// again at another station). Inside the caller's write transaction, which
+// keeps the compare and the write one state; returns the number of rows
+// changed (0: nothing released).
+int LiberoDiferenciaMostrada(QSqlDatabase db, const QString& esquema, qint64 pedido, double diferencia,
+                             const QString& informe, qint64 usuario);
 
 // The order as the dispatch weighing window opens it, read on the joint
 // connection with its driver, vehicle and client (main file's client view)

@@ -739,7 +739,7 @@ private slots:
             Procesar();
         }
         // The weight-difference authorization that a weighing asks for.
-        MuestroAutorizacionDiferencia(1, QStringLiteral("-9.999.999"), &principal);
+        MuestroAutorizacionDiferencia(1, -999999999.99, &principal);
         Procesar();
         fallas.removeDuplicates();
         vistas.removeDuplicates();

@@ -7,6 +7,7 @@
 #include "orders/ListasPedidosFecha.h"
 #include "platform/numeros/Numeros.h"
 #include "support/Apoyo.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/Semillas.h"
 
 #include <QTest>
@@ -452,7 +453,7 @@ private slots:
         AgregarUsuario({.nombre = QStringLiteral("NUEVO"), .conPermisos = false});
         const int pedido = AgregarPedido({.pesado = true});
         Marcar(pedido, QStringLiteral("NoImprimir = 1, Diferencia = 45"));
-        const ResultadoAutorizacion r = AutorizoDiferencia(1, pedido, usuario, clave, informe);
+        const ResultadoAutorizacion r = AutorizoDiferencia(1, pedido, 45.0, usuario, clave, informe);
         QCOMPARE(m.mensajes, QStringList{mensaje});
         QVERIFY(!r.cerrar);
         QVERIFY(!r.listo);
@@ -473,7 +474,7 @@ private slots:
         Marcar(pedido, QStringLiteral("NoImprimir = 1, Diferencia = -45.5"));
         Marcar(otro, QStringLiteral("NoImprimir = 1, Diferencia = 50"));
         const QString informe = QStringLiteral("Sacos rotos en la carga. ") + QString(300, QLatin1Char('x'));
-        const ResultadoAutorizacion r = AutorizoDiferencia(1, pedido, QStringLiteral("SUPERVISOR"), QStringLiteral("secreta"), informe);
+        const ResultadoAutorizacion r = AutorizoDiferencia(1, pedido, -45.5, QStringLiteral("SUPERVISOR"), QStringLiteral("secreta"), informe);
         QVERIFY(m.mensajes.isEmpty());
         QVERIFY(r.cerrar);
         QVERIFY(r.listo);
@@ -499,26 +500,100 @@ private slots:
         const int anulado = AgregarPedido({.pesado = true, .anulado = true});
         Marcar(anulado, QStringLiteral("NoImprimir = 1, Diferencia = 45"));
 
-        ResultadoAutorizacion r = AutorizoDiferencia(1, yaAutorizado, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("segunda"));
+        ResultadoAutorizacion r = AutorizoDiferencia(1, yaAutorizado, 45.0, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("segunda"));
         QVERIFY(r.cerrar);
         QVERIFY(r.listo);  // no longer flagged: it may print
         QCOMPARE(Valor(Mod(), QStringLiteral("SELECT ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"), {yaAutorizado}).toString(),
                  QStringLiteral("primera"));
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("UsuarioAutorizadorDiferencia"), yaAutorizado), 77);
 
-        r = AutorizoDiferencia(1, anulado, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("texto"));
+        r = AutorizoDiferencia(1, anulado, 45.0, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("texto"));
         QVERIFY(r.cerrar);
         QVERIFY(!r.listo);
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("NoImprimir"), anulado), 1);
 
         const int marcado = AgregarPedido({.pesado = true});
         Marcar(marcado, QStringLiteral("NoImprimir = 1, Diferencia = 45"));
-        r = AutorizoDiferencia(2, marcado, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("texto"));
+        r = AutorizoDiferencia(2, marcado, 45.0, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("texto"));
         QVERIFY(r.cerrar);
         QVERIFY(!r.listo);
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("NoImprimir"), marcado), 1);
         QVERIFY(m.mensajes.isEmpty());
         Q_UNUSED(supervisor);
+    }
+
+    // The release holds only while the order keeps the difference the window
+    // showed, compared as stored (not rounded); otherwise nothing is written
+    // and, as for any order nothing was released for, it may print only when
+    // no longer flagged.
+    void autorizacionDiferenciaMostrada_data() {
+        QTest::addColumn<int>("noImprimir");
+        QTest::addColumn<double>("guardada");
+        QTest::addColumn<QVariant>("mostrada");  // invalid: the window showed none
+        QTest::addColumn<bool>("liberado");
+        QTest::addColumn<bool>("listo");
+        QTest::newRow("la mostrada") << 1 << 45.5 << QVariant(45.5) << true << true;
+        QTest::newRow("pesado de nuevo") << 1 << 60.0 << QVariant(45.5) << false << false;
+        QTest::newRow("una diezmilésima") << 1 << 45.5001 << QVariant(45.5) << false << false;
+        QTest::newRow("sin diferencia mostrada") << 1 << 45.5 << QVariant() << false << false;
+        QTest::newRow("pesado de nuevo sin marca") << 0 << 20.0 << QVariant(45.5) << false << true;
+    }
+    void autorizacionDiferenciaMostrada() {
+        QFETCH(int, noImprimir);
+        QFETCH(double, guardada);
+        QFETCH(QVariant, mostrada);
+        QFETCH(bool, liberado);
+        QFETCH(bool, listo);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR"), .derechos = {QStringLiteral("PuedeAutorizarDiferencia")}});
+        const int pedido = AgregarPedido({.pesado = true});
+        Marcar(pedido, QStringLiteral("NoImprimir = ?, Diferencia = ?"), {noImprimir, guardada});
+        const std::optional<double> diferencia = mostrada.isValid() ? std::optional<double>(mostrada.toDouble()) : std::nullopt;
+        const ResultadoAutorizacion r =
+            AutorizoDiferencia(1, pedido, diferencia, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("texto"));
+        QVERIFY(m.mensajes.isEmpty());
+        QVERIFY(r.cerrar);
+        QCOMPARE(r.listo, listo);
+        const auto fila = Fila(Mod(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"),
+                               {pedido});
+        QCOMPARE(fila->value(0).toInt(), liberado ? 0 : noImprimir);
+        QCOMPARE(fila->value(1).toDouble(), guardada);
+        QCOMPARE(fila->isNull(2), !liberado);
+        if (liberado) QCOMPARE(fila->value(2).toString(), QStringLiteral("texto"));
+    }
+
+    // The right and the release in one write transaction: another station's
+    // save (the right taken away, the order weighed again) tried as the
+    // release is written waits for it, so the order is released only on the
+    // right and the difference it read.
+    void autorizacionEnUnaEscritura_data() {
+        QTest::addColumn<QString>("escritura");  // %1: the supervisor's code or the order's
+        QTest::addColumn<bool>("delUsuario");
+        QTest::newRow("derecho quitado") << "UPDATE Usuarios SET PuedeAutorizarDiferencia = 0 WHERE Usuario = %1" << true;
+        QTest::newRow("pesado de nuevo") << "UPDATE PedidoCliente SET Diferencia = 60 WHERE Código = %1" << false;
+    }
+    void autorizacionEnUnaEscritura() {
+        QFETCH(QString, escritura);
+        QFETCH(bool, delUsuario);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int supervisor = AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR"), .derechos = {QStringLiteral("PuedeAutorizarDiferencia")}});
+        const int pedido = AgregarPedido({.pesado = true});
+        Marcar(pedido, QStringLiteral("NoImprimir = 1, Diferencia = 45.5"));
+        std::optional<ResultadoAutorizacion> r;
+        {
+            EscrituraEntreLecturas otra(Mod(), Sesion.RutaBDModulo, "SET NoImprimir = 0", escritura.arg(delUsuario ? supervisor : pedido).toUtf8());
+            r = AutorizoDiferencia(1, pedido, 45.5, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("texto"));
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QVERIFY(m.mensajes.isEmpty());
+        QVERIFY(r->listo);
+        const auto fila = Fila(Mod(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"),
+                               {pedido});
+        QCOMPARE(fila->value(0).toInt(), 0);
+        QCOMPARE(fila->value(1).toDouble(), 45.5);
+        QCOMPARE(fila->value(2).toString(), QStringLiteral("texto"));
     }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/controles/SelectorFecha.h"
 #include "core/frmBuscador.h"
 #include "support/Apoyo.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
@@ -62,10 +63,12 @@ struct Autorizador {
     QString usuario, clave, informe;
     QStringList titulos;
     QStringList mensajesAlCerrar;
+    std::function<void()> alAbrir;  // another station's save while the window is open
     int operator()(QDialog& d) {
         auto* a = dynamic_cast<frmAutorizacion*>(&d);
         if (!a) return QDialog::Rejected;
         titulos << a->windowTitle();
+        if (alAbrir) alAbrir();
         if (usuario.isEmpty()) return QDialog::Rejected;
         a->T0->setText(usuario);
         a->T1->setText(clave);
@@ -161,6 +164,37 @@ private slots:
         QCOMPARE(e.m.mensajes.size(), 2);
     }
 
+    // The dispatch check and the rows staged read in one state of the files:
+    // an order weighed at another station as that read begins is refused, and
+    // a weighing tried during it waits, the sheet printing the order as read.
+    void hojaDePedidoPesadaAlImprimir_data() {
+        QTest::addColumn<QByteArray>("fragmento");
+        QTest::addColumn<int>("resultado");
+        QTest::addColumn<bool>("rehusada");
+        QTest::newRow("al empezar la lectura") << QByteArray("data_version") << SQLITE_OK << true;
+        QTest::newRow("durante la lectura") << QByteArray("Anulado, NoImprimir, Diferencia FROM") << SQLITE_BUSY << false;
+    }
+    void hojaDePedidoPesadaAlImprimir() {
+        QFETCH(QByteArray, fragmento);
+        QFETCH(int, resultado);
+        QFETCH(bool, rehusada);
+        Entorno e;
+        const int pedido = AgregarPedido({.numero = 12, .lineas = {Granel(0, 500)}});
+        frmImprimirPedido w;
+        w.Funcion = 1;
+        w.Activar();
+        QVERIFY(Selecciono(w, pedido));
+        {
+            EscrituraEntreLecturas otra(ConexionConjunta(), Sesion.RutaBDModulo, fragmento,
+                                        QStringLiteral("UPDATE PedidoCliente SET Pesado = 1 WHERE Código = %1").arg(pedido).toUtf8());
+            w.Grid1_DblClick();
+            QCOMPARE(otra.resultado, resultado);
+        }
+        QCOMPARE(e.m.mensajes, rehusada ? QStringList{kNoImprimirDespachado} : QStringList{});
+        QCOMPARE(e.g.corridas.size(), rehusada ? 0 : 1);
+        QCOMPARE(w.Anillo().ContadorCr, rehusada ? 0 : 1);
+    }
+
     // The load authorization prints the order-sheet rows under its own
     // template, titled with the order's number (not its internal key), both
     // taken from the order the list read, whatever the row's cells show now.
@@ -247,6 +281,49 @@ private slots:
         w.Grid1_DblClick();
         QCOMPARE(autorizador->titulos.size(), 3);
         QCOMPARE(e.g.corridas.size(), 3);
+    }
+
+    // The order weighed again at another station while its authorization
+    // shows the difference read before (by the list, or by the picker's
+    // call): the justification is not stored for the new amount, the order
+    // stays flagged and the ticket is refused.
+    void consolidadoPesadoDeNuevo_data() {
+        QTest::addColumn<bool>("selector");
+        QTest::newRow("lista de impresión") << false;
+        QTest::newRow("selector de pedidos") << true;
+    }
+    void consolidadoPesadoDeNuevo() {
+        QFETCH(bool, selector);
+        Entorno e;
+        AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR"), .derechos = {QStringLiteral("PuedeAutorizarDiferencia")}});
+        const int marcado = AgregarPedido({.numero = 30, .lineas = {Sacos(0, 20)}, .pesado = true});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = 45.5 WHERE Código = ?"), {marcado});
+        auto autorizador = std::make_shared<Autorizador>();
+        autorizador->usuario = QStringLiteral("SUPERVISOR");
+        autorizador->clave = QStringLiteral("clave");
+        autorizador->informe = QStringLiteral("Sacos rotos");
+        autorizador->alAbrir = [marcado] {
+            Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Diferencia = 60 WHERE Código = ?"), {marcado});
+        };
+        ModalGuionado modal([autorizador](QDialog& d) { return (*autorizador)(d); });
+        if (selector) {
+            QVERIFY(!AutorizoImpresionConsolidado(marcado));
+        } else {
+            frmImprimirPedido w;
+            w.Funcion = 3;
+            w.Activar();
+            QVERIFY(Selecciono(w, marcado));
+            w.Grid1_DblClick();
+            QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColImprimir::Marca), QStringLiteral("1"));
+        }
+        QCOMPARE(autorizador->titulos, QStringList{QStringLiteral("Autorizar diferencia 45,5 Kg.")});
+        QCOMPARE(e.m.mensajes, QStringList{kSinAutorizacionTicket});
+        QVERIFY(e.g.corridas.isEmpty());
+        const auto fila = Fila(Mod(), QStringLiteral("SELECT NoImprimir, ObservaciónDiferencia, UsuarioAutorizadorDiferencia "
+                                                     "FROM PedidoCliente WHERE Código = ?"), {marcado});
+        QCOMPARE(fila->value(0).toInt(), 1);
+        QVERIFY(fila->isNull(1));
+        QVERIFY(fila->isNull(2));
     }
 
     // The call the order picker makes before its consolidated ticket.
