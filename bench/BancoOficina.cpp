@@ -404,17 +404,19 @@ void RegistrarOficina() {
         SqlDesnudo::Principal().Numero("SELECT Código FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código LIMIT 1");
     Par("Users editor (frmUsuarios): opening",
         {[] {
-            const QVector<UsuarioLista> usuarios = MontoUsuarios();
-            if (!usuarios.isEmpty()) LeoPermisos(usuarios.front().codigo);
-            return static_cast<long long>(usuarios.size());
+            // The list and the first one's rights of one state; a missing
+            // rights row is created by LeoPermisos, as the window does.
+            const UsuariosLeidos l = LeoUsuarios();
+            if (!l.usuarios.isEmpty() && !l.primero) LeoPermisos(l.usuarios.front().codigo);
+            return static_cast<long long>(l.usuarios.size());
         }},
         {[] {
             const long long n = SqlDesnudo::Principal().Leer("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código");
             SqlDesnudo::Modulo().Leer("SELECT * FROM Usuarios WHERE Usuario = ?", {primerUsuario});
             return n;
         }},
-        "`MontoUsuarios` (the users of the three lists) and `LeoPermisos` of the first one, as the window opens (its rights "
-        "row is created by the first call when the files have none). The bare SQL reads the same users and rights row.");
+        "`LeoUsuarios` (the users of the three lists and the first one's rights, in one read), as the window opens (the "
+        "first one's rights row is created by `LeoPermisos` when the files have none). The bare SQL reads the same users and rights row.");
     Solo("Users editor (frmUsuarios): one user's rights",
          {[] { return static_cast<long long>(LeoPermisos(2).valores.size()); }},
          "`LeoPermisos`: the 63 rights of one user (a single-row read).");

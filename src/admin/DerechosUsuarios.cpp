@@ -47,6 +47,24 @@ PermisosLeidos LeoPermisos(std::int32_t usuario, const QString& nombre) {
     return r;
 }
 
+UsuariosLeidos LeoUsuarios() {
+    QSqlDatabase db = ConexionConjunta();
+    UsuariosLeidos r;
+    // One read transaction over both files, the main file's read lock taken
+    // first (as a save over both files takes them); it ends before the
+    // window shows anything or a missing row is written.
+    TramoLectura tramo(db, {QStringLiteral("main"), kEsquemaModulo});
+    // The directory is the main file's `Usuarios` ("main" on this connection).
+    for (const auto& c : TablaUsuarios::Directorio::Cuentas(db)) r.usuarios.push_back({c.nombre, static_cast<std::int32_t>(c.codigo)});
+    if (r.usuarios.isEmpty()) return r;
+    try {
+        r.primero = LeoFila(db, r.usuarios.front().codigo);
+    } catch (const ErrorBD&) {
+        // The list still shows; the window's own read of the row tells the failure.
+    }
+    return r;
+}
+
 void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leidos, const ValoresPermisos& valores, const QString& nombre,
                     const QStringList& etiquetas) {
     PermisosLeidos l;

@@ -3,6 +3,8 @@
 // writes and copies them. Every field is addressed by its name
 // (CamposPermisos()): a file brought to revision 8 by the revision keeps its
 // last ten rights in another order than a file created at revision 8.
+#include "core/Acceso.h"
+
 #include <QString>
 #include <QPair>
 #include <QStringList>
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The 63 yes/no fields of a rights row, by the index of the editor's box.
 constexpr int kCasillasPermisos = 63;
@@ -31,6 +34,17 @@ struct PermisosLeidos {
 // ErrorBD names the account ("El usuario ANA no existe. Por favor
 // verifique."; `nombre` empty: by its code). Throws ErrorBD.
 PermisosLeidos LeoPermisos(std::int32_t usuario, const QString& nombre = {});
+
+// The accounts of the main file's directory, by name (as MontoUsuarios
+// lists them), and the first one's rights row, read in one state of the two
+// files. Nothing is written: `primero` is empty when that account has no
+// row (LeoPermisos creates it) or its read failed (LeoPermisos tells it).
+// Throws ErrorBD.
+struct UsuariosLeidos {
+    QVector<UsuarioLista> usuarios;
+    std::optional<PermisosLeidos> primero;
+};
+UsuariosLeidos LeoUsuarios();
 
 // Writes the fields whose value differs from `leídos`, what the window read
 // and showed, after reading the row again inside the same transaction: when

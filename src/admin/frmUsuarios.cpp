@@ -192,34 +192,38 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
 }
 
 void frmUsuarios::PrimeraActivacion() {
-    MontoListas();
+    const std::optional<PermisosLeidos> primero = MontoListas();
     if (List1->count() > 0) {
         {
             QSignalBlocker b(List1);
             List1->setCurrentRow(0);
         }
-        List1_Click();
+        if (primero)
+            MontoPermisos(CodigoDe(List1->item(0)), primero);
+        else
+            List1_Click();
     }
 }
 
-void frmUsuarios::MontoListas() {
+std::optional<PermisosLeidos> frmUsuarios::MontoListas() {
     QSignalBlocker b(List1);
     List1->clear();
     List2->clear();
     List3->clear();
-    QVector<UsuarioLista> usuarios;
+    UsuariosLeidos leidos;
     try {
-        usuarios = MontoUsuarios();
+        leidos = LeoUsuarios();
     } catch (const ErrorBD& e) {
         MuestroFallaUsuario(e);
-        return;
+        return std::nullopt;
     }
-    for (const UsuarioLista& u : usuarios) {
+    for (const UsuarioLista& u : leidos.usuarios) {
         for (QListWidget* l : {List1, List2, List3}) {
             auto* item = new QListWidgetItem(u.nombre, l);
             item->setData(Qt::UserRole, u.codigo);
         }
     }
+    return leidos.primero;
 }
 
 void frmUsuarios::List1_Click() {
@@ -227,13 +231,13 @@ void frmUsuarios::List1_Click() {
     MontoPermisos(CodigoDe(List1->currentItem()));
 }
 
-void frmUsuarios::MontoPermisos(std::int32_t usuario) {
+void frmUsuarios::MontoPermisos(std::int32_t usuario, const std::optional<PermisosLeidos>& leidos) {
     HabilitoEdicion(false);
     LimpioChecks();
     PermisosLeidos p;
     try {
         const QListWidgetItem* item = List1->currentItem();
-        p = LeoPermisos(usuario, item && CodigoDe(item) == usuario ? item->text() : QString());
+        p = leidos ? *leidos : LeoPermisos(usuario, item && CodigoDe(item) == usuario ? item->text() : QString());
     } catch (const ErrorBD& e) {
         MuestroFallaUsuario(e);
         return;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -42,8 +43,12 @@ protected:
     void PrimeraActivacion() override;
 
 private:
-    void MontoListas();
-    void MontoPermisos(std::int32_t usuario);
+    // The lists of users; returns the first one's rights row, read with
+    // them in one state of the files (empty: none was read).
+    std::optional<PermisosLeidos> MontoListas();
+    // The user's rights row in the boxes: `leídos` when given (read with the
+    // list), otherwise read now (and created when missing).
+    void MontoPermisos(std::int32_t usuario, const std::optional<PermisosLeidos>& leidos = std::nullopt);
     void LimpioChecks();
     void HabilitoEdicion(bool edicion);
 

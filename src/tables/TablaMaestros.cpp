@@ -429,12 +429,6 @@ std::optional<Vehiculo> LeoVehiculo(qint64 codigo) {
 // ---- What invoicing reads of the clients and payment forms.
 namespace TablaMaestros {
 
-qint64 ClientePorNombreRif(QSqlDatabase db, const QString& nombreRif) {
-    return Valor(db, QStringLiteral("SELECT Código FROM \"Consulta Clientes Completo\" WHERE NombreRif = ? ORDER BY Nombre LIMIT 1"),
-                 {nombreRif}, 0)
-        .toLongLong();
-}
-
 QVector<std::pair<qint64, QString>> FormasPago(QSqlDatabase db) {
     QVector<std::pair<qint64, QString>> r;
     for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT Código, Nombre FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código")))

@@ -188,9 +188,6 @@ std::optional<Vehiculo> LeoVehiculo(qint64 codigo);
 
 namespace TablaMaestros {
 
-// The client whose "Consulta Clientes Completo".NombreRif is the text (the
-// first in name order); 0 when none.
-qint64 ClientePorNombreRif(QSqlDatabase db, const QString& nombreRif);
 // The payment forms (code, name) by name, letter case ignored, then code.
 QVector<std::pair<qint64, QString>> FormasPago(QSqlDatabase db);
 

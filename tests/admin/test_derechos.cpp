@@ -14,6 +14,7 @@
 #include "core/VentanaPrincipal.h"
 #include "platform/controles/MarcaCambios.h"
 #include "support/Apoyo.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/MensajesDurante.h"
 #include "support/Semillas.h"
 #include "tables/Comparacion.h"
@@ -294,6 +295,34 @@ private slots:
         e.Elijo(e.f.List1, QStringLiteral("Zoe"));
         QCOMPARE(e.Marcadas(), QStringList{"mnuSeg"});
         QCOMPARE(e.m.mensajes.size(), 1);
+    }
+
+    // The list of users and the first one's rights read in one state of the
+    // two files: another station's save to either file as the rights are
+    // read waits for them, and is not shown.
+    void listaYDerechosDeUnEstado_data() {
+        QTest::addColumn<bool>("modulo");
+        QTest::addColumn<QString>("escritura");
+        QTest::newRow("un derecho del primero") << true << "UPDATE Usuarios SET mnuSeg = 1 WHERE Usuario = %1";
+        QTest::newRow("el nombre del primero") << false << "UPDATE Usuarios SET Nombre = 'ANA MARIA' WHERE Código = %1";
+    }
+    void listaYDerechosDeUnEstado() {
+        QFETCH(bool, modulo);
+        QFETCH(QString, escritura);
+        CarpetaPrueba c;
+        const int ana = AgregarUsuario({.nombre = QStringLiteral("ana")});
+        std::unique_ptr<Editor> e;
+        {
+            EscrituraEntreLecturas otra(ConexionConjunta(), modulo ? Sesion.RutaBDModulo : Sesion.RutaBDPrincipal, "WHERE Usuario",
+                                        escritura.arg(ana).toUtf8());
+            e = std::make_unique<Editor>();
+            QCOMPARE(otra.resultado, SQLITE_BUSY);
+        }
+        QCOMPARE(e->Usuarios(e->f.List1), (QStringList{"ana", "Supervisa"}));
+        QCOMPARE(e->f.List1->currentRow(), 0);
+        QVERIFY(e->Marcadas().isEmpty());
+        QVERIFY(e->Vista());
+        QCOMPARE(e->m.mensajes, QStringList());
     }
 
     // The boxes whose caption once named another field than they edited:
