@@ -366,6 +366,10 @@ void frmRegistroEntrada::RefrescoFila(qint64 recepcion) {
         MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
+    MuestroLeida(recepcion, ahora);
+}
+
+void frmRegistroEntrada::MuestroLeida(qint64 recepcion, const std::optional<FilaRegistro>& ahora) {
     const int fila = FilaDe(recepcion);
     if (!ahora || fila <= 0) {
         QuitoFila(recepcion);
@@ -563,19 +567,13 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         ed.Grid1->SetCol(0);
         MostrarModal(ed);
         if (!ed.Listo) return;
-        // The row may have moved while the editor was open.
-        fila = FilaDe(recepcion);
-        if (fila <= 0) return;
-        ReleoFila(fila);
-        FijoCelda(fila, ColRecep::Unidades, QString::number(ed.NuevaCantidad));
-        if (ed.CantidadItems > 1) {
-            FijoCelda(fila, ColRecep::NombreProducto, MensajeRecepcion::VariosItems);
-            FijoCelda(fila, ColRecep::Producto, QStringLiteral("0"));
-        } else {
-            FijoCelda(fila, ColRecep::NombreProducto, ed.UltimoItem);
-            FijoCelda(fila, ColRecep::Producto, QString::number(ed.CodigoUltimoItem));
-        }
-        TomoFila(fila);
+        // The row (it may have moved while the editor was open) whole, its
+        // copy and every cell (units, product, its name or "Varios Items"),
+        // by the list's own read of the reception after the save: one state
+        // of both files, also when another station saved it meanwhile. Not
+        // read, the failure is told and the row stays as listed.
+        if (FilaDe(recepcion) <= 0) return;
+        RefrescoFila(recepcion);
     } else {
         frmMostrarItems v(this);
         v.setWindowTitle(QStringLiteral("Sacos Recibidos"));
@@ -789,14 +787,16 @@ void frmRegistroEntrada::PesoSalidaSacos(int fila) {
         return;
     }
     if (!r.pesada) return;
-    // The row's copy and the tickets the exit wrote, as a later reading of
-    // the list finds them; not read, the one ticket the window names is printed.
-    leidas_[fila - 1].ticketsSalida.clear();
+    // The row as the list reads it after the exit: its copy, its cells and
+    // the tickets the exit wrote, of one state.
     if (r.fila) {
-        leidas_[fila - 1].leida = r.fila->leida;
-        leidas_[fila - 1].ticketsSalida = r.fila->ticketsSalida;
+        MuestroLeida(recepcion, r.fila);
+        return;
     }
-    if (leidas_[fila - 1].ticketsSalida.isEmpty() && r.tickets == 1) leidas_[fila - 1].ticketsSalida = {r.codigoTicket};
+    // Not read: the row shows what the weighing window tells, and the one
+    // ticket it names is printed.
+    leidas_[fila - 1].ticketsSalida.clear();
+    if (r.tickets == 1) leidas_[fila - 1].ticketsSalida = {r.codigoTicket};
     if (r.tickets >= 2) {
         leidas_[fila - 1].romana = 0;
         FijoCelda(fila, ColRecep::Romana, MensajeRecepcion::Varios);

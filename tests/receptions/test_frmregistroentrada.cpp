@@ -1583,15 +1583,70 @@ private slots:
         QCOMPARE(msg->mensajes, QStringList{});
     }
 
+    // The register's row after the editor's save is one state of both files,
+    // its copy and every cell: another station's save of the guide, right
+    // after the editor's or as the row's read begins, shows in the row, and
+    // the next write from the row compares with what it shows; tried at the
+    // row's statement, it waits for the read, which shows the save alone.
+    void sacosReleidosDeUnEstado_data() {
+        QTest::addColumn<QByteArray>("fragmento");  // the statement the save is tried at (empty: at once)
+        QTest::addColumn<int>("resultado");
+        QTest::newRow("tras el guardado") << QByteArray() << SQLITE_OK;
+        QTest::newRow("al empezar la lectura") << QByteArray("BEGIN DEFERRED") << SQLITE_OK;
+        QTest::newRow("en la lectura de la fila") << QByteArray("r.GuiaTraslado") << SQLITE_BUSY;
+    }
+    void sacosReleidosDeUnEstado() {
+        QFETCH(QByteArray, fragmento);
+        QFETCH(int, resultado);
+        const RecepcionSacos m;
+        Registro r(3);
+        Guion g;
+        std::optional<EscrituraEntreLecturas> otra;
+        g.editor = [&](frmPedidos& e) {
+            // The second item (the first row: the last read first) removed.
+            e.Grid1->RemoveItem(1);
+            e.HagoSuma();
+            e.Aceptar_Click();
+            // Saved: the other station saves, at once or at the register's read of the row.
+            const QString guia = QStringLiteral("UPDATE Recepciones SET GuiaTraslado = 'G-77' WHERE Código = %1").arg(m.rec);
+            if (fragmento.isEmpty()) OtraEstacion(Sesion.RutaBDModulo, {guia});
+            else otra.emplace(ConexionConjunta(), Sesion.RutaBDModulo, fragmento, guia.toUtf8());
+            return e.result();
+        };
+        r.Clic(1, ColRecep::NombreProducto);
+        if (!fragmento.isEmpty()) {
+            QVERIFY(otra);
+            QCOMPARE(otra->resultado, resultado);
+            otra.reset();
+        }
+        const auto ahora = LeoFilaRegistro(3, m.rec, kHoy, kHoy);
+        QVERIFY(ahora);
+        for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.Celda(1, c), ahora->celdas[c]);
+        QCOMPARE(r.Celda(1, ColRecep::Guia), resultado == SQLITE_OK ? QStringLiteral("G-77") : QString());
+        QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("POLLO INICIO"));
+        QCOMPARE(r.Celda(1, ColRecep::Producto).toInt(), m.a);
+        QCOMPARE(r.Celda(1, ColRecep::Unidades), QStringLiteral("10"));
+        // The external weight typed is written over the row as it shows.
+        r.Clic(1, ColRecep::PesoExt);
+        QTest::keyClick(r.w.Casilla, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("350"));
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QCOMPARE(msg->mensajes, QStringList{});
+        QCOMPARE(CampoRec(m.rec, "PesoExt").toInt(), 350);
+    }
+
     // ---------------------------------------------------------------- exit of a sacks reception
 
     void salidaSacos_data() {
         QTest::addColumn<int>("items");
-        QTest::newRow("dos items") << 2;
-        QTest::newRow("un item") << 1;
+        QTest::addColumn<bool>("otraGuia");  // another station writes the guide once the exit is saved
+        QTest::newRow("dos items") << 2 << false;
+        QTest::newRow("un item") << 1 << false;
+        QTest::newRow("un item, guía de otra estación") << 1 << true;
     }
     void salidaSacos() {
         QFETCH(int, items);
+        QFETCH(bool, otraGuia);
         Maestros m;
         FijoContador("NúmeroTicketRomana", 500);
         const int rec = AgregarRecepcion({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehiculo = m.vehiculo,
@@ -1636,9 +1691,16 @@ private slots:
             }
             msg->Responder({vbYes});
             w.Aceptar_Click();
+            if (otraGuia)
+                OtraEstacion(Sesion.RutaBDModulo, {QStringLiteral("UPDATE Recepciones SET GuiaTraslado = 'G-77' WHERE Código = %1").arg(rec)});
             return w.result();
         };
         r.Clic(1, ColRecep::Salida);
+        // The row shows one state: every cell as the list reads the row now.
+        const auto ahora = LeoFilaRegistro(3, rec, kHoy, kHoy);
+        QVERIFY(ahora);
+        for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.Celda(1, c), ahora->celdas[c]);
+        QCOMPARE(r.Celda(1, ColRecep::Guia), otraGuia ? QStringLiteral("G-77") : QString());
         const QString entradas = items == 2 ? QStringLiteral("5000") : QStringLiteral("3000");
         QStringList esperado{QStringLiteral("Pesando Recepción 8 (SACOS)"), QStringLiteral("Proveedor"), QStringLiteral("8"),
                              QStringLiteral("20000"), QString(), entradas, items == 2 ? QStringLiteral("115") : QStringLiteral("75"),
