@@ -275,7 +275,9 @@ ResultadoFacturacion CreoDocumento(const PedidoAFacturar& pedido, const DatosFac
             const QString otro = DocumentoConControl(db, r.control);
             if (!otro.isEmpty()) throw ErrorBD(AvisoControlUsado(r.control, otro));
         }
-        TablaConfiguracion::FijoControlGeneral(db, r.control);
+        // The counter the dialog's proposal came from, compared: set to the
+        // number used while it holds it, only raised once another station moved it.
+        TablaConfiguracion::FijoControlGeneral(db, r.control, datos.controlPropuesto - 1);
     }
     const double tasa = EsNumero(ajustes->tasaGuardada) ? ajustes->tasa : 0;
 

@@ -91,8 +91,11 @@ std::optional<AjustesFacturacion> LeoAjustesFacturacion(QSqlDatabase db) {
     return AjustesFacturacion{f->value(0).toLongLong(), f->value(1).toDouble(), f->value(0), f->value(1)};
 }
 
-void FijoControlGeneral(QSqlDatabase db, qint64 numero) {
-    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = ?"), {numero});
+void FijoControlGeneral(QSqlDatabase db, qint64 numero, qint64 mostrado) {
+    Ejecutar(db,
+             QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = ? "
+                            "WHERE NúmeroGeneralFacturaControl IS ? OR ifnull(NúmeroGeneralFacturaControl, 0) < ?"),
+             {numero, mostrado, numero});
 }
 
 }  // namespace TablaConfiguracion

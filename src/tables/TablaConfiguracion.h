@@ -84,8 +84,11 @@ struct AjustesFacturacion {
 };
 // Nothing when the settings row is missing.
 std::optional<AjustesFacturacion> LeoAjustesFacturacion(QSqlDatabase db);
-// The general series' control counter set to the number an invoice took
-// (NúmeroGeneralFacturaControl), whatever it holds now.
-void FijoControlGeneral(QSqlDatabase db, qint64 numero);
+// The general series' control counter (NúmeroGeneralFacturaControl) set to
+// the number an invoice took, also below it, while it still holds
+// `mostrado`, the value the invoice's proposal came from; moved meanwhile by
+// another station, it is only raised, never set back below the numbers
+// taken since.
+void FijoControlGeneral(QSqlDatabase db, qint64 numero, qint64 mostrado);
 
 }  // namespace TablaConfiguracion

@@ -294,31 +294,36 @@ private slots:
 
     // The control number typed is the one used, also below the counter; the
     // proposal accepted as shown is used as shown (it matches the form),
-    // also when the counter moved meanwhile.
+    // also when the counter moved meanwhile. The counter takes the number
+    // used, also below it, while it holds what the proposal came from;
+    // moved meanwhile by another station, it is only raised.
     void numeroDeControl_data() {
         QTest::addColumn<int>("contador");
         QTest::addColumn<int>("propuesto");
         QTest::addColumn<int>("confirmado");
         QTest::addColumn<int>("usado");
-        QTest::newRow("escrito por debajo") << 500 << 501 << 480 << 480;
-        QTest::newRow("propuesta tal cual") << 500 << 501 << 501 << 501;
-        QTest::newRow("contador movido mientras") << 503 << 501 << 501 << 501;
-        QTest::newRow("escrito igual a la siguiente") << 503 << 501 << 504 << 504;
+        QTest::addColumn<int>("contadorDespues");
+        QTest::newRow("escrito por debajo") << 500 << 501 << 480 << 480 << 480;
+        QTest::newRow("propuesta tal cual") << 500 << 501 << 501 << 501 << 501;
+        QTest::newRow("contador movido mientras") << 503 << 501 << 501 << 501 << 503;
+        QTest::newRow("escrito por debajo, contador movido") << 503 << 501 << 480 << 480 << 503;
+        QTest::newRow("escrito igual a la siguiente") << 503 << 501 << 504 << 504 << 504;
     }
     void numeroDeControl() {
         QFETCH(int, contador);
         QFETCH(int, propuesto);
         QFETCH(int, confirmado);
         QFETCH(int, usado);
+        QFETCH(int, contadorDespues);
         Entorno e;
         FijoConfig("NúmeroGeneralFacturaControl", contador);
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
         const ResultadoFacturacion r = CreoDocumento(Fila(o), {.control = confirmado, .controlPropuesto = propuesto, .formaPago = 1});
         QCOMPARE(r.control, qint64(usado));
         QCOMPARE(Ventas()[0].value("Control").toInt(), usado);
-        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), usado);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), contadorDespues);
         frmFacturandoPedido siguiente;
-        QCOMPARE(siguiente.T0->text(), QString::number(usado + 1));
+        QCOMPARE(siguiente.T0->text(), QString::number(contadorDespues + 1));
     }
 
     // A control number another live document of the general series holds
