@@ -335,10 +335,18 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
 }
 
 void FijoCondicionCNA(std::int32_t cliente, bool leido, bool activado) {
-    // Compared with the condition the window showed, through the master tables' compare-and-set.
-    TablaMaestros::Cambio(*TablaMaestros::Buscar(QStringLiteral("Clientes")), cliente,
-                          {{QStringLiteral("Inactivo"), leido ? 1 : 0}},
+    // Compared with the condition the window showed, through the master
+    // tables' compare-and-set. The window shows a condition, not the bytes
+    // that hold it: a mark stored as any value that reads as that condition
+    // (-1, the "yes" of other programs, as well as 1) is the one it showed.
+    QSqlDatabase db = ConexionConjunta();
+    Transaccion t(db);
+    QVariant mostrado = leido ? 1 : 0;
+    if (const auto guardado = TablaMaestros::LeoInactivoGuardado(db, cliente); guardado && ValorGuardado::Si(*guardado) == leido)
+        mostrado = *guardado;
+    TablaMaestros::Cambio(*TablaMaestros::Buscar(QStringLiteral("Clientes")), cliente, {{QStringLiteral("Inactivo"), mostrado}},
                           {{QStringLiteral("Inactivo"), activado ? 1 : 0}});
+    t.Confirmar();
 }
 
 std::optional<bool> CondicionCNA(std::int32_t cliente) {

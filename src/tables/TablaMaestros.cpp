@@ -461,6 +461,12 @@ std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 codigo
     return c;
 }
 
+std::optional<QVariant> LeoInactivoGuardado(QSqlDatabase db, qint64 cliente) {
+    const auto f = Fila(db, QStringLiteral("SELECT Inactivo FROM main.Clientes WHERE \"Código\" = ?"), {cliente});
+    if (!f) return std::nullopt;
+    return f->value(0);
+}
+
 }  // namespace TablaMaestros
 
 // ---- Reads of receivables and receptions over master tables.

@@ -208,6 +208,9 @@ struct ClienteCompleto {
 // The client `código`, on the main file's connection; nothing when it is
 // not listed.
 std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 codigo);
+// The client's CNA mark (`Clientes.Inactivo`) as stored, on a connection
+// whose main file holds the clients; nothing when there is no such client.
+std::optional<QVariant> LeoInactivoGuardado(QSqlDatabase db, qint64 cliente);
 
 // The picks of the order register (main file).
 namespace BusquedaPedido {

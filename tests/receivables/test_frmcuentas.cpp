@@ -339,6 +339,28 @@ private slots:
         QCOMPARE(Inactivo(c), durante);
     }
 
+    // A CNA mark stored as another "yes" than 1 (-1, as other programs
+    // write it) shows as CNA Activado and is switched like any other: the
+    // toggle compares the condition shown, not the bytes that hold it.
+    void condicionCNAGuardadaComoOtroSi_data() {
+        QTest::addColumn<int>("guardado");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("2") << 2;
+    }
+    void condicionCNAGuardadaComoOtroSi() {
+        QFETCH(int, guardado);
+        const int c = AgregarCliente();
+        Ejecutar(P(), QStringLiteral("UPDATE Clientes SET Inactivo = ? WHERE Código = ?"), {guardado, c});
+        Abro(c);
+        QVERIFY(w->Option1->isChecked());
+        w->Option2->click();
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Inactivo FROM Clientes WHERE Código = ?"), {c}).toInt(), 0);
+        w->Option1->click();
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Inactivo FROM Clientes WHERE Código = ?"), {c}).toInt(), 1);
+    }
+
     void localPorDerecho_data() {
         QTest::addColumn<bool>("derecho");
         QTest::newRow("con derecho") << true;
