@@ -54,6 +54,14 @@ void frmImprimirPedido::CambioFila() {
         if (DiferenciaPorAutorizar(p->noImprimir, p->diferencia)) {
             if (!MuestroAutorizacionDiferencia(codigo, p->diferencia, this)) {
                 MsgBox(kSinAutorizacionTicket);
+                // Weighed again or released elsewhere since it was listed
+                // (its authorization compares the difference shown): the list
+                // shows the orders as stored now.
+                try {
+                    if (DiferenciaSinAutorizar(codigo) != std::optional<double>(p->diferencia)) MontoLista();
+                } catch (const ErrorBD&) {
+                    // Not read: the row stays as listed.
+                }
                 return;
             }
             // Authorized: the row prints from now on.

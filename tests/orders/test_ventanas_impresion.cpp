@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -306,15 +307,15 @@ private slots:
             Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Diferencia = 60 WHERE Código = ?"), {marcado});
         };
         ModalGuionado modal([autorizador](QDialog& d) { return (*autorizador)(d); });
+        std::optional<frmImprimirPedido> w;
         if (selector) {
             QVERIFY(!AutorizoImpresionConsolidado(marcado));
         } else {
-            frmImprimirPedido w;
-            w.Funcion = 3;
-            w.Activar();
-            QVERIFY(Selecciono(w, marcado));
-            w.Grid1_DblClick();
-            QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColImprimir::Marca), QStringLiteral("1"));
+            w.emplace();
+            w->Funcion = 3;
+            w->Activar();
+            QVERIFY(Selecciono(*w, marcado));
+            w->Grid1_DblClick();
         }
         QCOMPARE(autorizador->titulos, QStringList{QStringLiteral("Autorizar diferencia 45,5 Kg.")});
         QCOMPARE(e.m.mensajes, QStringList{kSinAutorizacionTicket});
@@ -324,6 +325,16 @@ private slots:
         QCOMPARE(fila->value(0).toInt(), 1);
         QVERIFY(fila->isNull(1));
         QVERIFY(fila->isNull(2));
+        if (!w) return;
+        // The list was read again after the refusal: the next try shows the
+        // difference as stored now, and is released and printed.
+        QVERIFY(Selecciono(*w, marcado));
+        QCOMPARE(w->Grid1->TextMatrix(w->Grid1->Row(), ColImprimir::Marca), QStringLiteral("1"));
+        autorizador->alAbrir = nullptr;
+        w->Grid1_DblClick();
+        QCOMPARE(autorizador->titulos.value(1), QStringLiteral("Autorizar diferencia 60 Kg."));
+        QCOMPARE(e.g.corridas.size(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT NoImprimir FROM PedidoCliente WHERE Código = ?"), {marcado}).toInt(), 0);
     }
 
     // The call the order picker makes before its consolidated ticket.
