@@ -2,6 +2,7 @@
 #include "tables/TablaPedidoClienteDetalle.h"
 
 #include "platform/sqlite/BaseDatos.h"
+#include "tables/Comparacion.h"
 #include "tables/TablaPedidoCliente.h"
 #include "core/CampoSiNo.h"
 #include "orders/ListasPedidosFecha.h"
@@ -36,6 +37,18 @@ const ModoBuscarPedido kModos[] = {
     {9, "mnuOperNotaEntrega", "Seleccione Pedido a para Nota de Entrega",
      "P.Facturado<>1 AND P.Pesado=1 AND P.Autorizado=1 AND P.Anulado=0"},
 };
+
+// What the picker keeps beside a listed order's row.
+PedidoElegible Elegible(const TablaPedidoCliente::ParaElegir& p) {
+    PedidoElegible e;
+    e.codigo = p.codigo;
+    e.fecha = p.fecha;
+    e.numero = p.numero;
+    e.local = p.local;
+    if (p.clienteHallado) e.cliente = p.nombreRif;
+    e.guia = p.guia;
+    return e;
+}
 
 bool SoloDigitos(const QString& t) {
     for (QChar c : t)
@@ -108,13 +121,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<Pedi
         QStringList f;
         f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();
-        PedidoElegible e;
-        e.codigo = p.codigo;
-        e.fecha = p.fecha;
-        e.numero = p.numero;
-        e.local = p.local;
-        if (p.clienteHallado) e.cliente = std::move(p.nombreRif);
-        e.guia = std::move(p.guia);
+        PedidoElegible e = Elegible(p);
         f[ColBuscar::CodigoRegistro] = QString::number(e.codigo);
         f[ColBuscar::Fecha] = TextoDiaLista(e.fecha);
         f[ColBuscar::Numero] = e.Numero();
@@ -145,4 +152,20 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<Pedi
     if (!hayTotales)
         for (QStringList& f : filas) f[ColBuscar::Sacos] = f[ColBuscar::Kilos] = QString();
     return filas;
+}
+
+PedidoElegible ComprueboElegible(QSqlDatabase db, const PedidoElegible& listado) {
+    using Comparacion::De;
+    const Comparacion::Registro registro = TablaPedidoCliente::RegistroPedido(listado.numero, listado.local);
+    const auto leido = TablaPedidoCliente::LeoParaElegir(db, listado.codigo);
+    if (!leido) Comparacion::RefusoEliminado(registro);
+    const PedidoElegible actual = Elegible(*leido);
+    const QVector<Comparacion::Columna<PedidoElegible>> columnas = {
+        De(QStringLiteral("su número"), &PedidoElegible::numero), De(QStringLiteral("su serie"), &PedidoElegible::local),
+        De(QStringLiteral("su fecha"), &PedidoElegible::fecha, Comparacion::TextoDiaRechazo),
+        De(QStringLiteral("su cliente"), &PedidoElegible::cliente,
+           [](const QString& c) { return c.isEmpty() ? QStringLiteral("ninguno") : c; }),
+        De(QStringLiteral("su guía"), &PedidoElegible::guia)};
+    Comparacion::Compruebo(registro, columnas, listado, actual);
+    return actual;
 }

@@ -5,6 +5,7 @@
 #include "platform/numeros/NumeroPlano.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -73,6 +74,14 @@ struct PedidoElegible {
 // old) are left out. `pedidos`, when given, takes each row's order as listed
 // (what a window keeps beside the row). Throws ErrorBD when a database fails.
 QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<PedidoElegible>* pedidos = nullptr);
+
+// The compare of an operation on a listed row: re-reads order `listado.codigo`
+// as the list reads it, on `db` (the joint connection) inside the caller's
+// transaction, and refuses (Comparacion::RegistroModificado naming the order
+// as listed, carrying the PedidoElegible as stored now; nothing written) when
+// it is gone or differs from `listado` on what the row shows: number and
+// series, date, client and guide. Returns the order as stored now.
+PedidoElegible ComprueboElegible(QSqlDatabase db, const PedidoElegible& listado);
 
 // The invoicing block mark: "1" when NoImprimir is set and |Diferencia| > 30.
 // A NULL in either gives "0".

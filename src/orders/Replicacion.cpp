@@ -9,17 +9,21 @@
 
 #include <limits>
 
-qint64 ReplicarPedido(qint64 codigo, bool esLocal, bool anular) {
+qint64 ReplicarPedido(const PedidoElegible& listado, bool esLocal, bool anular) {
     // Both files: the order in the module file, the numbering's series on the joined connection.
     QSqlDatabase db = ConexionConjunta();
     Transaccion t(db);
 
+    const qint64 codigo = listado.codigo;
     const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaModulo, codigo);
     if (!pedido) throw ErrorBD(QStringLiteral("El pedido ya no existe."));
     const QString numeroPedido = NumeroDocumento(pedido->numero, pedido->local);
     const bool tickets = TablaTicketRomana::CuentoConPedido(db, kEsquemaModulo, codigo) > 0;
     if (pedido->anulado || pedido->pesadoGranel || pedido->pesadoSacos || pedido->pesado || pedido->facturado || tickets)
         throw ErrorBD(QStringLiteral("El pedido ya no puede replicarse: está anulado, pesado o facturado, o tiene tickets de romana."));
+    // The order is still the one the picker's row showed (its client as the
+    // main file names it now, in this same transaction).
+    ComprueboElegible(db, listado);
 
     // The lines are copied unchanged: each with its product, sacks and
     // kilograms stored and whole, no quantity negative and within the

@@ -17,6 +17,7 @@
 #include "platform/numeros/Numeros.h"
 #include "platform/serie/Reloj.h"
 #include "platform/controles/SelectorFecha.h"
+#include "tables/Comparacion.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -176,6 +177,15 @@ void frmBuscarPedido::MontoLista() {
     Grid1->SetRedraw(true);
 }
 
+void frmBuscarPedido::MontoListaEn(qint64 codigo) {
+    MontoLista();
+    for (int r = 1; r < pedidos_.size(); ++r)
+        if (pedidos_[r].codigo == codigo) {
+            Grid1->SetRow(r);
+            break;
+        }
+}
+
 bool frmBuscarPedido::eventFilter(QObject* objeto, QEvent* evento) {
     return EventoFiltros(objeto, evento, BuscarPalabra, Cliente, [this] { BuscarPalabra_KeyPress(13); }, [this] { Cliente_Click(); }) ||
            Ventana::eventFilter(objeto, evento);
@@ -306,8 +316,14 @@ void frmBuscarPedido::ReplicoPedido() {
     MostrarModal(opciones);
     if (opciones.Listo) {
         try {
-            ReplicarPedido(pedido.codigo, opciones.EsLocal, opciones.AnularPedido);
+            ReplicarPedido(pedido, opciones.EsLocal, opciones.AnularPedido);
             QuitoFilaActual();
+        } catch (const Comparacion::RegistroModificado& e) {
+            // Changed elsewhere since it was listed: the list shows the order
+            // as stored now, so that replicating again acts on it knowingly.
+            setEnabled(true);
+            MsgBox(kFallaReplicacion + QLatin1Char('\r') + e.Descripcion());
+            MontoListaEn(pedido.codigo);
         } catch (const ErrorBD& e) {
             setEnabled(true);
             MsgBox(kFallaReplicacion + QLatin1Char('\r') + e.Descripcion());
@@ -370,13 +386,7 @@ void frmBuscarPedido::EditoODevuelvo() {
     // changed or deleted the order): the list is read again and shows the
     // order as stored now, on its row when the filters still admit it.
     if (!ventana.PedidoFueEditado) {
-        const qint64 codigo = p.pedido;
-        MontoLista();
-        for (int r = 1; r < pedidos_.size(); ++r)
-            if (pedidos_[r].codigo == codigo) {
-                Grid1->SetRow(r);
-                break;
-            }
+        MontoListaEn(p.pedido);
         return;
     }
     // A saved edit shows in the row; the number stays as it was.

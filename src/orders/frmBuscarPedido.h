@@ -151,6 +151,9 @@ protected:
 private:
     void TomoOEditoPesoInicial();
     void EditoODevuelvo();
+    // Rebuilds the list from the filters, the row of order `codigo` current
+    // when they still admit it.
+    void MontoListaEn(qint64 codigo);
     QVariantMap ArgumentosFila() const;
 
     bool PrimeraVez = true;

@@ -543,6 +543,36 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     });
 }
 
+std::optional<ParaElegir> LeoParaElegir(QSqlDatabase db, qint64 codigo) {
+    // The picker's columns, client join and readers, for one order.
+    enum { cCodigo, cFecha, cNumero, cLocal, cNoImprimir, cDiferencia, cGuia, cHallado, cCodCli, cNombreRif, cRif, cDireccion };
+    const auto p = ::Fila(db,
+                          QStringLiteral("SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.NoImprimir, P.Diferencia, "
+                                         "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\" "
+                                         "FROM %1.PedidoCliente P "
+                                         "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
+                                         "WHERE P.\"Código\" = ?")
+                              .arg(kEsquemaModulo, kEsquemaPrincipal),
+                          {codigo});
+    if (!p) return std::nullopt;
+    ParaElegir e;
+    e.codigo = p->value(cCodigo).toLongLong();
+    e.fecha = DiaGuardado(p->value(cFecha).toString());
+    e.numero = p->value(cNumero).toLongLong();
+    e.local = Si(p->value(cLocal));
+    e.noImprimir = Si(p->value(cNoImprimir));
+    e.diferencia = p->value(cDiferencia).toDouble();
+    e.guia = p->value(cGuia).toString();
+    e.clienteHallado = !p->isNull(cHallado);
+    if (e.clienteHallado) {
+        e.codCli = p->value(cCodCli).toString();
+        e.nombreRif = p->value(cNombreRif).toString();
+        e.rif = p->value(cRif).toString();
+        e.direccion = p->value(cDireccion).toString();
+    }
+    return e;
+}
+
 void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(DeFechas&&)>& porPedido) {
     QString sql = QStringLiteral(
         "SELECT p.Código, p.Fecha, p.Número, p.Local, p.Cliente, p.Anulado, p.Pesado, p.Facturado, "

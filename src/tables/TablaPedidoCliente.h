@@ -297,6 +297,11 @@ struct ParaElegir {
 // It asks a question of the period's days before its rows: the caller reads
 // both in one read transaction (TramoLectura).
 void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido);
+// Order `código` as the picker lists it: its row's columns and client read
+// as RecorroParaElegir reads them (its lines' totals are not read), on the
+// joint connection, inside the caller's transaction; nothing when there is
+// no such order.
+std::optional<ParaElegir> LeoParaElegir(QSqlDatabase db, qint64 codigo);
 
 // What the printing and status lists list.
 struct FiltroFechas {

@@ -501,6 +501,84 @@ private slots:
         QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 1);
     }
 
+    // The order changed by another station while the options window was
+    // open: nothing is written, the clerk is told what changed and the list
+    // shows the order as stored now (a row of the other series leaves it);
+    // unchanged, it is replicated.
+    void replicoPedidoCambiadoAfuera_data() {
+        QTest::addColumn<QString>("cambio");  // on the module file; %1 the order, %2 another client
+        QTest::addColumn<QString>("cambiado");  // what the refusal names; empty: replicated
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("celda");  // the row's cell after; empty: not listed
+        QTest::newRow("cliente") << "UPDATE PedidoCliente SET Cliente = %2 WHERE Código = %1"
+                                 << "cambió su cliente (ahora OTRO CLIENTE (V-2))" << int(ColBuscar::Cliente) << "OTRO CLIENTE (V-2)";
+        QTest::newRow("fecha") << "UPDATE PedidoCliente SET Fecha = '2024-05-19' WHERE Código = %1"
+                               << "cambió su fecha (ahora 19/05/2024)" << int(ColBuscar::Fecha) << "19/05/2024";
+        QTest::newRow("guía") << "UPDATE PedidoCliente SET GuiaTraslado = 'G-9' WHERE Código = %1" << "cambió su guía"
+                              << int(ColBuscar::Guia) << "G-9";
+        QTest::newRow("número") << "UPDATE PedidoCliente SET Número = 45 WHERE Código = %1" << "cambió su número"
+                                << int(ColBuscar::Numero) << "00000045";
+        QTest::newRow("serie") << "UPDATE PedidoCliente SET Local = 1 WHERE Código = %1" << "cambió su serie"
+                               << int(ColBuscar::Numero) << "";
+        QTest::newRow("sin cambios") << "" << "" << int(ColBuscar::Numero) << "";
+    }
+    void replicoPedidoCambiadoAfuera() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, cambiado);
+        QFETCH(int, columna);
+        QFETCH(QString, celda);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int ana = AgregarCliente({.nombre = QStringLiteral("ANA"), .rif = QStringLiteral("V-1")});
+        const int otro = AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE"), .rif = QStringLiteral("V-2")});
+        const int a = AgregarPedido({.cliente = ana, .numero = 40, .guia = QStringLiteral("G-1")});
+        QSqlDatabase db = Conexion(BD::Modulo);
+        const qint64 local = Valor(db, QStringLiteral("SELECT NúmeroPedidoLocal FROM ConfiguraciónMódulo")).toLongLong();
+        auto w = Selector(8);
+        w->FF->SetValue(QDate(2024, 5, 18));
+        w->MontoLista();
+        QCOMPARE(Listados(*w), QList<int>{a});
+        ModalGuionado guion([&](QDialog& d) {
+            auto* o = dynamic_cast<frmReplicadorPedidos*>(&d);
+            if (!o) return 0;
+            if (!cambio.isEmpty())
+                OtraEstacion(Sesion.RutaBDModulo, {QString(cambio)
+                                                       .replace(QStringLiteral("%1"), QString::number(a))
+                                                       .replace(QStringLiteral("%2"), QString::number(otro))});
+            m.Responder({vbYes});
+            o->Aceptar_Click();
+            return 1;
+        });
+        DobleClic(*w, a);
+        QVERIFY(w->isEnabled());
+        const int pedidos = Valor(db, QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt();
+        const int anulado = Valor(db, QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {a}).toInt();
+        const qint64 contador = Valor(db, QStringLiteral("SELECT NúmeroPedidoLocal FROM ConfiguraciónMódulo")).toLongLong();
+        if (cambiado.isEmpty()) {
+            QCOMPARE(m.mensajes, QStringList{});
+            QCOMPARE(pedidos, 2);
+            QCOMPARE(anulado, 1);
+            QCOMPARE(contador, local + 1);
+            QCOMPARE(Listados(*w), QList<int>{});
+            return;
+        }
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r"
+                                                        "El pedido 00000040 fue modificado desde otra estación: ") +
+                                         cambiado + QStringLiteral(". No se guardó nada.")});
+        QCOMPARE(pedidos, 1);
+        QCOMPARE(anulado, 0);
+        QCOMPARE(contador, local);
+        if (celda.isEmpty()) {
+            QCOMPARE(Listados(*w), QList<int>{});
+            return;
+        }
+        QCOMPARE(Listados(*w), QList<int>{a});
+        QCOMPARE(w->Grid1->Row(), 1);
+        QCOMPARE(w->Grid1->TextMatrix(1, columna), celda);
+        QCOMPARE(w->PedidoActual().codigo, qint64(a));
+    }
+
     void replicoCerradoSinConfirmar() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);

@@ -2,7 +2,9 @@
 // the refusals of an order that changed since it was listed, and rollback.
 #include "platform/sqlite/BaseDatos.h"
 #include "core/Sesion.h"
+#include "orders/ListaPedidos.h"
 #include "orders/Replicacion.h"
+#include "platform/serie/Reloj.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
@@ -53,6 +55,21 @@ QStringList Citadas(qint64 pedido) {
     return lineas;
 }
 
+// The order as the replication picker lists it today, in its series.
+PedidoElegible Listado(qint64 codigo) {
+    for (const bool local : {false, true}) {
+        FiltroBuscarPedido f;
+        f.funcion = 8;
+        f.desde = f.hasta = Hoy();
+        f.local = local;
+        QVector<PedidoElegible> listados;
+        ListoPedidos(f, &listados);
+        for (const PedidoElegible& p : listados)
+            if (p.codigo == codigo) return p;
+    }
+    qFatal("the order is not listed");
+}
+
 }  // namespace
 
 class PruebaReplicacion : public QObject {
@@ -70,7 +87,7 @@ private slots:
         const qint64 local = Contador("NúmeroPedidoLocal");
         const QSqlRecord antes = Pedido(origen);
 
-        const qint64 copia = ReplicarPedido(origen, true, true);
+        const qint64 copia = ReplicarPedido(Listado(origen), true, true);
 
         QVERIFY(copia != origen);
         QCOMPARE(Contador("NúmeroPedidoLocal"), local + 1);
@@ -95,14 +112,14 @@ private slots:
         const int origen = AgregarPedido({.local = true});
         const qint64 general = Contador("NúmeroPedido");
         const qint64 local = Contador("NúmeroPedidoLocal");
-        const qint64 copia = ReplicarPedido(origen, false, false);
+        const qint64 copia = ReplicarPedido(Listado(origen), false, false);
         QCOMPARE(Contador("NúmeroPedido"), general + 1);
         QCOMPARE(Contador("NúmeroPedidoLocal"), local);
         QCOMPARE(Pedido(copia).value("Local").toInt(), 0);
         QCOMPARE(Pedido(copia).value("Número").toLongLong(), general + 1);
         QCOMPARE(Pedido(origen).value("Anulado").toInt(), 0);
         // The source stays replicable.
-        ReplicarPedido(origen, false, false);
+        ReplicarPedido(Listado(origen), false, false);
         QCOMPARE(Contador("NúmeroPedido"), general + 2);
     }
 
@@ -121,7 +138,7 @@ private slots:
         const int origen = AgregarPedido({.numero = 30, .local = !local});
         Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 = 4").arg(QString::fromUtf8(campo)));
         for (const qint64 esperado : {7, 9}) {
-            const qint64 copia = ReplicarPedido(origen, local, false);
+            const qint64 copia = ReplicarPedido(Listado(origen), local, false);
             QCOMPARE(Pedido(copia).value("Número").toLongLong(), esperado);
             QCOMPARE(Pedido(copia).value("Local").toBool(), local);
             QCOMPARE(Contador(campo), esperado);
@@ -152,7 +169,7 @@ private slots:
         CarpetaPrueba c;
         const int origen = AgregarPedido();
         Ejecutar(M(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {origen});
-        const qint64 copia = ReplicarPedido(origen, true, true);
+        const qint64 copia = ReplicarPedido(Listado(origen), true, true);
         QVERIFY(Lineas(copia).isEmpty());
         QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), 2);
     }
@@ -164,7 +181,7 @@ private slots:
         const int origen = AgregarPedido();
         Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET CampoNuevo = 'X' WHERE Código = ?"), {origen});
         Ejecutar(M(), QStringLiteral("UPDATE PedidoClienteDetalle SET OtroCampo = 7 WHERE Pedido = ?"), {origen});
-        const qint64 copia = ReplicarPedido(origen, true, false);
+        const qint64 copia = ReplicarPedido(Listado(origen), true, false);
         QCOMPARE(Pedido(copia).value("CampoNuevo").toString(), QStringLiteral("X"));
         QCOMPARE(Valor(M(), QStringLiteral("SELECT OtroCampo FROM PedidoClienteDetalle WHERE Pedido = ?"), {copia}).toInt(), 7);
     }
@@ -189,12 +206,13 @@ private slots:
         QFETCH(QString, cambio);
         CarpetaPrueba c;
         const int origen = AgregarPedido({.autorizado = true});
+        const PedidoElegible listado = Listado(origen);
         Ejecutar(M(), cambio, {origen});
         const qint64 general = Contador("NúmeroPedido");
         const qint64 local = Contador("NúmeroPedidoLocal");
         const int pedidos = Cuenta(QStringLiteral("PedidoCliente"));
         const int lineas = Cuenta(QStringLiteral("PedidoClienteDetalle"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReplicarPedido(origen, true, true));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReplicarPedido(listado, true, true));
         QCOMPARE(Contador("NúmeroPedido"), general);
         QCOMPARE(Contador("NúmeroPedidoLocal"), local);
         QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), pedidos);
@@ -208,7 +226,7 @@ private slots:
         const int saco = AgregarProducto({.tamanoLote = 20});
         const int origen = AgregarPedido({.numero = 40, .lineas = {Sacos(saco, 12), Granel(AgregarProducto(), 1500.5)}});
         OtraEstacion(Sesion.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 25")});
-        const qint64 copia = ReplicarPedido(origen, true, true);
+        const qint64 copia = ReplicarPedido(Listado(origen), true, true);
         QCOMPARE(Citadas(copia), Citadas(origen));
         QCOMPARE(Citadas(copia).size(), 2);
         QVERIFY2(Citadas(copia)[0].contains(QStringLiteral("Cantidad=12")), qPrintable(Citadas(copia)[0]));
@@ -239,7 +257,7 @@ private slots:
         const qint64 local = Contador("NúmeroPedidoLocal");
         const int pedidos = Cuenta(QStringLiteral("PedidoCliente"));
         try {
-            ReplicarPedido(origen, true, true);
+            ReplicarPedido(Listado(origen), true, true);
             QFAIL("the copy must be refused");
         } catch (const ErrorBD& e) {
             QVERIFY2(e.Descripcion().startsWith(mensaje), qPrintable(e.Descripcion()));
@@ -271,7 +289,7 @@ private slots:
                                       : QStringLiteral("1");
         InyectarFalla(Sesion.RutaBDModulo, tabla, evento, condicion);
         try {
-            ReplicarPedido(origen, true, true);
+            ReplicarPedido(Listado(origen), true, true);
             QFAIL("the failure must reach the caller");
         } catch (const ErrorBD& e) {
             QVERIFY(e.Descripcion().contains(QStringLiteral("Falla de prueba")));
