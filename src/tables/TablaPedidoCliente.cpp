@@ -466,29 +466,60 @@ QString CodigosDeDias(const QString& alias, const QDate& desde, const QDate& has
                                                    QStringLiteral("%1.PedidoCliente").arg(kEsquemaModulo), QStringLiteral("Fecha"),
                                                    desde, hasta, valores);
 }
+
+// The order picker's columns of an order (P) and its client (C), the list
+// and the read of one order alike; the list's line totals follow them.
+const QString kColumnasElegir = QStringLiteral(
+    "P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
+    "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\"");
+enum { cElegirCodigo, cElegirFecha, cElegirNumero, cElegirLocal, cElegirCliente, cElegirNoImprimir, cElegirDiferencia,
+       cElegirGuia, cElegirHallado, cElegirCodCli, cElegirNombreRif, cElegirRif, cElegirDireccion, kColumnasElegidas };
+QString OrigenElegir() {
+    return QStringLiteral("FROM %1.PedidoCliente P "
+                          "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente ")
+        .arg(kEsquemaModulo, kEsquemaPrincipal);
+}
+
+// An order's picker columns of a row, its day read by `dia`.
+template <typename Fila, typename Dia>
+ParaElegir LeoElegida(const Fila& p, Dia&& dia) {
+    ParaElegir e;
+    e.codigo = p.value(cElegirCodigo).toLongLong();
+    e.fecha = dia(p.value(cElegirFecha).toString());
+    e.numero = p.value(cElegirNumero).toLongLong();
+    e.local = Si(p.value(cElegirLocal));
+    e.noImprimir = Si(p.value(cElegirNoImprimir));
+    e.diferencia = p.value(cElegirDiferencia).toDouble();
+    e.guia = p.value(cElegirGuia).toString();
+    e.clienteHallado = !p.isNull(cElegirHallado);
+    if (e.clienteHallado) {
+        e.codCli = p.value(cElegirCodCli).toString();
+        e.nombreRif = p.value(cElegirNombreRif).toString();
+        e.rif = p.value(cElegirRif).toString();
+        e.direccion = p.value(cElegirDireccion).toString();
+    }
+    return e;
+}
 }  // namespace
 
 void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido) {
     // Expired orders are left out by the caller's date bound: SQLite walks
     // the date index from one bound only.
-    QString sql = QStringLiteral(
-                      "SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
-                      "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\", "
+    QString sql = QStringLiteral("SELECT ") + kColumnasElegir + QStringLiteral(", ") +
+                  QStringLiteral(
                       // The line totals of each listed order in one pass over its lines, by
                       // the line table's order index. A NULL quantity adds 0, so the sacks
                       // total is NULL only for an order without lines (its one joined row has
                       // no line); a value the totals cannot read adds 0 and is counted. The
                       // counts are read only for an order with lines; each test is a CASE's
                       // (it stops at its first answer), the same 0 or 1 as NOT of it.
-                      "Sum(CASE WHEN D.\"Código\" IS NULL THEN NULL WHEN %3 THEN ifnull(D.Cantidad, 0) ELSE 0 END) AS TotalCantidad, "
-                      "Sum(CASE WHEN %4 THEN D.CantidadDecimal END) AS TotalCantDec, "
-                      "Sum(CASE WHEN %3 THEN 0 ELSE 1 END) AS SacosSinSumar, Sum(CASE WHEN %4 THEN 0 ELSE 1 END) AS KilosSinSumar "
-                      "FROM %1.PedidoCliente P "
-                      "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
-                      "LEFT JOIN %1.PedidoClienteDetalle D ON D.Pedido = P.\"Código\" "
-                      "WHERE ")
-                      .arg(kEsquemaModulo, kEsquemaPrincipal, TablaPedidoClienteDetalle::SacosSumables(QStringLiteral("D.Cantidad")),
+                      "Sum(CASE WHEN D.\"Código\" IS NULL THEN NULL WHEN %2 THEN ifnull(D.Cantidad, 0) ELSE 0 END) AS TotalCantidad, "
+                      "Sum(CASE WHEN %3 THEN D.CantidadDecimal END) AS TotalCantDec, "
+                      "Sum(CASE WHEN %2 THEN 0 ELSE 1 END) AS SacosSinSumar, Sum(CASE WHEN %3 THEN 0 ELSE 1 END) AS KilosSinSumar ")
+                      .arg(TablaPedidoClienteDetalle::SacosSumables(QStringLiteral("D.Cantidad")),
                            TablaPedidoClienteDetalle::KilosSumables(QStringLiteral("D.CantidadDecimal"))) +
+                  OrigenElegir() +
+                  QStringLiteral("LEFT JOIN %1.PedidoClienteDetalle D ON D.Pedido = P.\"Código\" WHERE ").arg(kEsquemaModulo) +
                   f.condicion;
     QVariantList valores;
     // Whether the period holds days in other shapes is asked first (the
@@ -514,25 +545,10 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     // SQLite walk every order by its key instead of the period's range.
     sql += QStringLiteral(" AND +P.Local = ? GROUP BY +P.\"Código\" ORDER BY +P.\"Código\" DESC");
     valores << (f.local ? 1 : 0);
-    enum { cCodigo, cFecha, cNumero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuia, cHallado, cCodCli, cNombreRif, cRif,
-           cDireccion, cSacos, cKilos, cSacosSinSumar, cKilosSinSumar };
+    enum { cSacos = kColumnasElegidas, cKilos, cSacosSinSumar, cKilosSinSumar };
     UltimoDia dia;
     RecorroFilas(db, sql, valores, [&](const FilaSQL& p) {
-        ParaElegir e;
-        e.codigo = p.value(cCodigo).toLongLong();
-        e.fecha = dia.De(p.value(cFecha).toString());
-        e.numero = p.value(cNumero).toLongLong();
-        e.local = Si(p.value(cLocal));
-        e.noImprimir = Si(p.value(cNoImprimir));
-        e.diferencia = p.value(cDiferencia).toDouble();
-        e.guia = p.value(cGuia).toString();
-        e.clienteHallado = !p.isNull(cHallado);
-        if (e.clienteHallado) {
-            e.codCli = p.value(cCodCli).toString();
-            e.nombreRif = p.value(cNombreRif).toString();
-            e.rif = p.value(cRif).toString();
-            e.direccion = p.value(cDireccion).toString();
-        }
+        ParaElegir e = LeoElegida(p, [&dia](const QString& t) { return dia.De(t); });
         if (!p.isNull(cSacos)) {
             e.sacos = p.value(cSacos).toDouble();
             e.kilos = p.value(cKilos).toDouble();
@@ -545,32 +561,11 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
 
 std::optional<ParaElegir> LeoParaElegir(QSqlDatabase db, qint64 codigo) {
     // The picker's columns, client join and readers, for one order.
-    enum { cCodigo, cFecha, cNumero, cLocal, cNoImprimir, cDiferencia, cGuia, cHallado, cCodCli, cNombreRif, cRif, cDireccion };
-    const auto p = ::Fila(db,
-                          QStringLiteral("SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.NoImprimir, P.Diferencia, "
-                                         "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\" "
-                                         "FROM %1.PedidoCliente P "
-                                         "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
-                                         "WHERE P.\"Código\" = ?")
-                              .arg(kEsquemaModulo, kEsquemaPrincipal),
+    const auto p = ::Fila(db, QStringLiteral("SELECT ") + kColumnasElegir + QLatin1Char(' ') + OrigenElegir() +
+                                  QStringLiteral("WHERE P.\"Código\" = ?"),
                           {codigo});
     if (!p) return std::nullopt;
-    ParaElegir e;
-    e.codigo = p->value(cCodigo).toLongLong();
-    e.fecha = DiaGuardado(p->value(cFecha).toString());
-    e.numero = p->value(cNumero).toLongLong();
-    e.local = Si(p->value(cLocal));
-    e.noImprimir = Si(p->value(cNoImprimir));
-    e.diferencia = p->value(cDiferencia).toDouble();
-    e.guia = p->value(cGuia).toString();
-    e.clienteHallado = !p->isNull(cHallado);
-    if (e.clienteHallado) {
-        e.codCli = p->value(cCodCli).toString();
-        e.nombreRif = p->value(cNombreRif).toString();
-        e.rif = p->value(cRif).toString();
-        e.direccion = p->value(cDireccion).toString();
-    }
-    return e;
+    return LeoElegida(*p, [](const QString& t) { return DiaGuardado(t); });
 }
 
 void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(DeFechas&&)>& porPedido) {
