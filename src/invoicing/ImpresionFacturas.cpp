@@ -12,7 +12,6 @@
 #include "platform/reportes/MotorReportes.h"
 #include "platform/numeros/Numeros.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 using namespace PlantillaFacturacion;
@@ -66,14 +65,6 @@ DocumentoVenta LeoDocumentoImpreso(qint64 codigo, const QString& titulo, bool lo
     a.titulo = ConNumero(titulo, d.modelo);
     a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(db, local));
     return d;
-}
-
-// A debit note's number as the note prints it: its digits in eight places
-// at least; a number stored with other characters, as it is stored.
-QString NumeroNota(const QString& guardado) {
-    const QString t = guardado.trimmed();
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
-    return digitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t;
 }
 
 // A ticket control: the template lives in the print folder.
@@ -277,9 +268,9 @@ void ImprimoNotaDebito(AnilloReportes& anillo, qint64 nota, const std::optional<
     // A note a list showed is titled with its listed number, which the flags'
     // transaction compares with the note: title and note are one state.
     if (leida)
-        a.titulo = QStringLiteral("Impresión de Nota de Débito ") + NumeroNota(leida->numero);
+        a.titulo = QStringLiteral("Impresión de Nota de Débito ") + TablaNotaDebitoVenta::NumeroImpreso(leida->numero);
     else if (const auto n = TablaNotaDebitoVenta::LeoImpresion(Principal(), nota))
-        a.titulo = QStringLiteral("Impresión de Nota de Débito ") + NumeroNota(n->numero);
+        a.titulo = QStringLiteral("Impresión de Nota de Débito ") + TablaNotaDebitoVenta::NumeroImpreso(n->numero);
     std::function<void(QSqlDatabase)> compruebo;
     if (leida) compruebo = [f = *leida](QSqlDatabase db) { TablaNotaDebitoVenta::ComprueboImpresion(db, f); };
     anillo.VistaPreviaConIndicador(a, Indicador::NotaDebito, nota, 2, 200, compruebo);

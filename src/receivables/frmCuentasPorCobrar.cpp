@@ -43,7 +43,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -756,11 +755,7 @@ void frmCuentasPorCobrar::ImprimoNotaDebitoVisor(qint64 codigo) {
     // Titled with the note's own number.
     try {
         if (const auto n = TablaNotaDebitoVenta::LeoImpresion(Conexion(BD::Principal), codigo)) {
-            // Its digits in eight places at least, as the note prints them.
-            const QString t = n->numero.trimmed();
-            static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
-            a.titulo = QStringLiteral("Revisión de Nota de Débito ") +
-                       (digitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t);
+            a.titulo = QStringLiteral("Revisión de Nota de Débito ") + TablaNotaDebitoVenta::NumeroImpreso(n->numero);
         }
     } catch (const std::exception&) {
         // The preview's own read says what failed.

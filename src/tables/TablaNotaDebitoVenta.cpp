@@ -1,6 +1,8 @@
 #include "tables/TablaNotaDebitoVenta.h"
 #include "tables/ValorGuardado.h"
 
+#include <QRegularExpression>
+
 namespace TablaNotaDebitoVenta {
 
 }  // namespace TablaNotaDebitoVenta
@@ -96,6 +98,12 @@ const QVector<Comparacion::Columna<FilaImpresion>>& ColumnasImpresion() {
         De(QStringLiteral("su anulación"), &FilaImpresion::anulada),
     };
     return c;
+}
+
+QString NumeroImpreso(const QString& guardado) {
+    const QString t = guardado.trimmed();
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    return digitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t;
 }
 
 void ComprueboImpresion(QSqlDatabase db, const FilaImpresion& leida) {

@@ -68,6 +68,9 @@ struct FilaImpresion {
 std::optional<FilaImpresion> LeoImpresion(QSqlDatabase db, qint64 codigo);
 // "La nota de débito 9", as refusals name it.
 Comparacion::Registro RegistroDe(const FilaImpresion& f);
+// A note's number as its print's title shows it: its digits in eight places
+// at least; a number stored with other characters, as it is stored.
+QString NumeroImpreso(const QString& guardado);
 const QVector<Comparacion::Columna<FilaImpresion>>& ColumnasImpresion();
 // Re-reads the note inside the caller's transaction and refuses
 // (Comparacion::RegistroModificado, nothing written) when it is gone or
