@@ -103,7 +103,7 @@ void LlenoSalidaSacos(frmPesarCarga& w, const RecepcionSalidaSacos& rec, const Q
     w.RecepcionPesada = false;
 }
 
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepcion, const QDate& desde, const QDate& hasta) {
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepcion) {
     ResultadoSalidaSacos r;
     RecepcionSalidaSacos leida;
     try {
@@ -121,13 +121,5 @@ ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepcion, const QDa
     r.codigoTicket = w.CodigoTicketRomana;
     r.pesoSalida = w.CantidadPesada;
     r.cambiada = w.CambioAfuera;
-    if (!r.pesada) return r;
-    try {
-        // The row and the tickets the exit wrote by the list's own read of
-        // one reception: one state of both files.
-        r.fila = LeoFilaRegistro(3, recepcion, desde, hasta);
-    } catch (const ErrorBD&) {
-        // Not read: the register keeps its row and names the window's ticket.
-    }
     return r;
 }

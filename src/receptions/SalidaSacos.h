@@ -6,10 +6,8 @@
 // and one stock entry per item and completes the reception.
 #include "receptions/LecturaSalidaSacos.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <optional>
 
 class QWidget;
 class frmPesarCarga;
@@ -26,13 +24,7 @@ struct ResultadoSalidaSacos {
     qint64 codigoTicket = 0;    // its Código
     double pesoSalida = 0;      // CantidadPesada
     bool cambiada = false;      // refused: the reception changed elsewhere (the list is stale)
-    // Weighed: the sacks register's row of the reception as stored after it,
-    // its copy and its exit tickets read in one state of both files (none
-    // when it is gone or could not be read).
-    std::optional<FilaRegistro> fila;
 };
 // Reads the reception, fills a new window, shows it modally and returns what
-// it did; weighed, the register's row again as the list of the period from
-// `desde` to `hasta` reads it. A refusal or a failure while reading the
-// reception is shown here and opens nothing.
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepcion, const QDate& desde, const QDate& hasta);
+// it did. A refusal or a failure while reading is shown here and opens nothing.
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepcion);

@@ -366,10 +366,6 @@ void frmRegistroEntrada::RefrescoFila(qint64 recepcion) {
         MsgBox(MensajePesaje::FallaOperacion(e.Descripcion()));
         return;
     }
-    MuestroLeida(recepcion, ahora);
-}
-
-void frmRegistroEntrada::MuestroLeida(qint64 recepcion, const std::optional<FilaRegistro>& ahora) {
     const int fila = FilaDe(recepcion);
     if (!ahora || fila <= 0) {
         QuitoFila(recepcion);
@@ -780,44 +776,11 @@ void frmRegistroEntrada::PesoSalida(int fila) {
 
 void frmRegistroEntrada::PesoSalidaSacos(int fila) {
     const qint64 recepcion = Clave(fila);
-    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, recepcion, FF->Value(), FFF->Value());
-    if (r.cambiada) {
-        // Refused (the weighing window told it): the row shows the reception as it is now.
-        RefrescoFila(recepcion);
-        return;
-    }
-    if (!r.pesada) return;
-    // The row as the list reads it after the exit: its copy, its cells and
-    // the tickets the exit wrote, of one state.
-    if (r.fila) {
-        MuestroLeida(recepcion, r.fila);
-        return;
-    }
-    // Not read: the row shows what the weighing window tells, and the one
-    // ticket it names is printed.
-    leidas_[fila - 1].ticketsSalida.clear();
-    if (r.tickets == 1) leidas_[fila - 1].ticketsSalida = {r.codigoTicket};
-    if (r.tickets >= 2) {
-        leidas_[fila - 1].romana = 0;
-        FijoCelda(fila, ColRecep::Romana, MensajeRecepcion::Varios);
-        FijoCelda(fila, ColRecep::Ticket, QStringLiteral("0"));
-    } else if (r.tickets == 1) {
-        leidas_[fila - 1].romana = r.numero;
-        FijoCelda(fila, ColRecep::Romana, NumeroTicket(r.numero));
-        FijoCelda(fila, ColRecep::Ticket, QString::number(r.codigoTicket));
-    } else {
-        // No item had sacks: there is no ticket to show.
-        leidas_[fila - 1].romana = 0;
-        FijoCelda(fila, ColRecep::Romana, QString());
-        FijoCelda(fila, ColRecep::Ticket, QStringLiteral("0"));
-    }
-    const QDateTime momento = Ahora();
-    FijoCelda(fila, ColRecep::Salida, HoraMinutos(momento));
-    FijoCelda(fila, ColRecep::HoraSalida, HoraCompleta(momento));
-    FijoCelda(fila, ColRecep::SaleKg, NumeroPlano(r.pesoSalida));
-    FijoCelda(fila, ColRecep::Peso, NumeroPlano(leidas_[fila - 1].leida.pesoInicial - r.pesoSalida));
-    TomoFila(fila);
-    ImagenCelda(fila, ColRecep::Reimprimir, 1);
+    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, recepcion);
+    // Refused (the weighing window told it), the row shows the reception as
+    // it is now; weighed, it shows it as the list reads it after the exit:
+    // its copy, every cell and the tickets the exit wrote, of one state.
+    if (r.cambiada || r.pesada) RefrescoFila(recepcion);
 }
 
 // ---------------------------------------------------------------- reprint, deletion, annulment

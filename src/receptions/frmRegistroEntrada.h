@@ -125,9 +125,6 @@ private:
     // The reception's row as stored now, read as the list reads it, after
     // another window's save or refusal (taken off when the reception is gone).
     void RefrescoFila(qint64 recepcion);
-    // The row of `recepción` as `ahora` holds it (its copy, cells and
-    // tickets); without it the row is taken off.
-    void MuestroLeida(qint64 recepcion, const std::optional<FilaRegistro>& ahora);
     // The reception's row taken off the grid; the newest incomplete one
     // then carries the delete picture.
     void QuitoFila(qint64 recepcion);

@@ -1901,9 +1901,9 @@ private slots:
 
     // The register's row read again after the exit is one state of both
     // files: another station's annulment of the reception and its tickets,
-    // saved as that read begins, shows whole in the row's copy and tickets;
-    // tried as the tickets are read, it waits for the read, which shows the
-    // exit as written.
+    // saved as that read begins, shows whole in the row (its state and its
+    // ticket); tried as the tickets are read, it waits for the read, which
+    // shows the exit as written. Either way every cell is the list's row.
     void salidaSacosReleidaDeUnEstado_data() {
         QTest::addColumn<QByteArray>("fragmento");  // the statement the save is tried at
         QTest::addColumn<int>("resultado");
@@ -1919,6 +1919,7 @@ private slots:
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 75, 3000)"),
                  {rec, AgregarProducto({.tamanoLote = 40})});
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 75 WHERE Código = ?"), {rec});
+        Registro r(3);
         Guion g;
         std::optional<EscrituraEntreLecturas> otra;
         g.pesaje = [&](frmPesarCarga& w) {
@@ -1934,17 +1935,21 @@ private slots:
                              .toUtf8());
             return w.result();
         };
-        const ResultadoSalidaSacos r = PesoSalidaSacos(nullptr, rec, kHoy, kHoy);
+        r.Clic(1, ColRecep::Salida);
         QVERIFY(otra);
         QCOMPARE(otra->resultado, resultado);
         otra.reset();
-        QVERIFY(r.pesada);
-        QCOMPARE(r.tickets, qint64(1));
-        QVERIFY(r.fila);
+        const auto tickets = Filas(M(), QStringLiteral("SELECT Código FROM TicketRomana WHERE Recepción = ?"), {rec});
+        QCOMPARE(tickets.size(), 1);
         const bool anulada = resultado == SQLITE_OK;
-        QCOMPARE(r.fila->leida.anulado, anulada);
-        QCOMPARE(r.fila->leida.pesoFinal, 17000.0);
-        QCOMPARE(r.fila->ticketsSalida, anulada ? QVector<qint64>{} : QVector<qint64>{r.codigoTicket});
+        const auto ahora = LeoFilaRegistro(3, rec, kHoy, kHoy);
+        QVERIFY(ahora);
+        for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.Celda(1, c), ahora->celdas[c]);
+        QCOMPARE(ahora->leida.anulado, anulada);
+        QCOMPARE(r.Celda(1, ColRecep::Estado) == QLatin1String("Anulado"), anulada);
+        QCOMPARE(r.Celda(1, ColRecep::SaleKg), QStringLiteral("17000"));
+        QCOMPARE(ahora->ticketsSalida, anulada ? QVector<qint64>{} : QVector<qint64>{tickets[0].value(0).toLongLong()});
+        QCOMPARE(r.Celda(1, ColRecep::Ticket).toLongLong(), anulada ? 0 : tickets[0].value(0).toLongLong());
     }
 
     void pesoEntradaEntero_data() {
