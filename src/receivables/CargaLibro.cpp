@@ -137,7 +137,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         // The client's CNA condition with them: the window shows and compares
         // the condition of the state its rows come from.
         if (cna) {
-            if (const auto c = TablaMaestros::LeoClienteCompleto(db, o.cliente)) condicion = c->inactivo;
+            if (const auto c = TablaMaestros::LeoInactivoGuardado(db, o.cliente)) condicion = ValorGuardado::Si(*c);
         }
 
         QHash<qint64, FormaPago> formas;
@@ -350,7 +350,7 @@ void FijoCondicionCNA(std::int32_t cliente, bool leido, bool activado) {
 }
 
 std::optional<bool> CondicionCNA(std::int32_t cliente) {
-    const auto f = TablaMaestros::LeoEmpresa(true, cliente);
-    if (!f) return std::nullopt;
-    return f->inactivo;
+    const auto c = TablaMaestros::LeoInactivoGuardado(Conexion(BD::Principal), cliente);
+    if (!c) return std::nullopt;
+    return ValorGuardado::Si(*c);
 }
