@@ -298,32 +298,38 @@ private slots:
     // used, also below it, while it holds what the proposal came from;
     // moved meanwhile by another station, it is only raised.
     void numeroDeControl_data() {
-        QTest::addColumn<int>("contador");
+        QTest::addColumn<QVariant>("contador");  // as stored
         QTest::addColumn<int>("propuesto");
         QTest::addColumn<int>("confirmado");
         QTest::addColumn<int>("usado");
-        QTest::addColumn<int>("contadorDespues");
-        QTest::newRow("escrito por debajo") << 500 << 501 << 480 << 480 << 480;
-        QTest::newRow("propuesta tal cual") << 500 << 501 << 501 << 501 << 501;
-        QTest::newRow("contador movido mientras") << 503 << 501 << 501 << 501 << 503;
-        QTest::newRow("escrito por debajo, contador movido") << 503 << 501 << 480 << 480 << 503;
-        QTest::newRow("escrito igual a la siguiente") << 503 << 501 << 504 << 504 << 504;
+        QTest::addColumn<double>("contadorDespues");
+        QTest::newRow("escrito por debajo") << QVariant(500) << 501 << 480 << 480 << 480.0;
+        QTest::newRow("propuesta tal cual") << QVariant(500) << 501 << 501 << 501 << 501.0;
+        QTest::newRow("contador movido mientras") << QVariant(503) << 501 << 501 << 501 << 503.0;
+        QTest::newRow("escrito por debajo, contador movido") << QVariant(503) << 501 << 480 << 480 << 503.0;
+        QTest::newRow("escrito igual a la siguiente") << QVariant(503) << 501 << 504 << 504 << 504.0;
+        // Counters stored in other shapes: the proposal came from the number
+        // they read as; one that is no whole number is only raised.
+        QTest::newRow("contador en texto, escrito por debajo") << QVariant(QStringLiteral("500")) << 501 << 480 << 480 << 480.0;
+        QTest::newRow("contador con decimales") << QVariant(500.5) << 501 << 480 << 480 << 500.5;
+        QTest::newRow("contador con decimales, propuesta") << QVariant(500.5) << 501 << 501 << 501 << 501.0;
+        QTest::newRow("contador vacío") << QVariant() << 1 << 480 << 480 << 480.0;
     }
     void numeroDeControl() {
-        QFETCH(int, contador);
+        QFETCH(QVariant, contador);
         QFETCH(int, propuesto);
         QFETCH(int, confirmado);
         QFETCH(int, usado);
-        QFETCH(int, contadorDespues);
+        QFETCH(double, contadorDespues);
         Entorno e;
         FijoConfig("NúmeroGeneralFacturaControl", contador);
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
         const ResultadoFacturacion r = CreoDocumento(Fila(o), {.control = confirmado, .controlPropuesto = propuesto, .formaPago = 1});
         QCOMPARE(r.control, qint64(usado));
         QCOMPARE(Ventas()[0].value("Control").toInt(), usado);
-        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), contadorDespues);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toDouble(), contadorDespues);
         frmFacturandoPedido siguiente;
-        QCOMPARE(siguiente.T0->text(), QString::number(contadorDespues + 1));
+        QCOMPARE(siguiente.T0->text(), QString::number(qRound64(contadorDespues) + 1));
     }
 
     // A control number another live document of the general series holds

@@ -343,22 +343,25 @@ private slots:
     // write it) shows as CNA Activado and is switched like any other: the
     // toggle compares the condition shown, not the bytes that hold it.
     void condicionCNAGuardadaComoOtroSi_data() {
-        QTest::addColumn<int>("guardado");
-        QTest::newRow("-1") << -1;
-        QTest::newRow("2") << 2;
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<bool>("activado");  // the condition it reads as
+        QTest::newRow("-1") << QVariant(-1) << true;
+        QTest::newRow("2") << QVariant(2) << true;
+        QTest::newRow("texto 'True'") << QVariant(QStringLiteral("True")) << false;
     }
     void condicionCNAGuardadaComoOtroSi() {
-        QFETCH(int, guardado);
+        QFETCH(QVariant, guardado);
+        QFETCH(bool, activado);
         const int c = AgregarCliente();
         Ejecutar(P(), QStringLiteral("UPDATE Clientes SET Inactivo = ? WHERE Código = ?"), {guardado, c});
         Abro(c);
-        QVERIFY(w->Option1->isChecked());
-        w->Option2->click();
+        QCOMPARE(w->Option1->isChecked(), activado);
+        (activado ? w->Option2 : w->Option1)->click();
         QVERIFY(msg->mensajes.isEmpty());
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Inactivo FROM Clientes WHERE Código = ?"), {c}).toInt(), 0);
-        w->Option1->click();
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Inactivo FROM Clientes WHERE Código = ?"), {c}).toInt(), activado ? 0 : 1);
+        (activado ? w->Option1 : w->Option2)->click();
         QVERIFY(msg->mensajes.isEmpty());
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Inactivo FROM Clientes WHERE Código = ?"), {c}).toInt(), 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Inactivo FROM Clientes WHERE Código = ?"), {c}).toInt(), activado ? 1 : 0);
     }
 
     void localPorDerecho_data() {
