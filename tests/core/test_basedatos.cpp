@@ -7,7 +7,9 @@
 #include "platform/numeros/TextoUtf8.h"
 #include "support/Apoyo.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -1245,10 +1247,10 @@ private slots:
         QCOMPARE(falla([&] { Ejecutar(db, sql, valores); }), delDriver);
     }
 
-    // The statement is finalized on every path, a callback that throws
-    // included; the connection's busy wait, the stop of its functions and an
-    // interruption of its handle reach the statement, each failing as the
-    // driver's way fails.
+    // The statement ends on every path, a callback that throws included
+    // (none is left under way); the connection's busy wait, the stop of its
+    // functions and an interruption of its handle reach the statement, each
+    // failing as the driver's way fails.
     void recorridoTerminaYSeDetiene() {
         CarpetaPrueba c(false);
         const QString ruta = Sesion.RutaBDPrincipal;
@@ -1257,7 +1259,7 @@ private slots:
         sqlite3* h = ManejadorSQLite(db);
         auto abiertas = [h] {
             int n = 0;
-            for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) ++n;
+            for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) n += sqlite3_stmt_busy(st) ? 1 : 0;
             return n;
         };
         const int antes = abiertas();
@@ -1320,6 +1322,76 @@ private slots:
                  falla([&] { Ejecutar(db, insertar, {QStringLiteral("y")}); }));
         sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
         QCOMPARE(abiertas(), antes);
+    }
+
+    // A list's statement is kept prepared on the program's connection for
+    // its next run: that run binds its own values and reads the state of
+    // that moment; between runs it holds no lock; the same text run inside
+    // its own run reads as well; the connection keeps a bounded number; and
+    // closing the connections closes the file.
+    void sentenciasGuardadas() {
+        CarpetaPrueba c(false);
+        const QString ruta = Sesion.RutaBDPrincipal;
+        ArchivoVariasPaginas(ruta);
+        QSqlDatabase db = Conexion(BD::Principal);
+        sqlite3* h = ManejadorSQLite(db);
+        auto preparadas = [h] {
+            int n = 0;
+            for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) ++n;
+            return n;
+        };
+        const QString sql = QStringLiteral("SELECT Código, Texto FROM T WHERE Código <= ? ORDER BY Código");
+        auto leo = [&](qint64 hasta) {
+            QStringList r;
+            RecorroFilas(db, sql, {hasta}, [&](const FilaSQL& f) { r << f.Texto(1); });
+            return r;
+        };
+        const int antes = preparadas();
+        const QStringList primeras = leo(3);
+        QCOMPARE(primeras.size(), 3);
+        QCOMPARE(preparadas(), antes + 1);
+
+        // Another program writes with no wait at all: no lock is held.
+        sqlite3* otro = nullptr;
+        QCOMPARE(sqlite3_open_v2(ruta.toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(otro, sqlite3_close);
+        sqlite3_busy_timeout(otro, 0);
+        QCOMPARE(sqlite3_exec(otro, "UPDATE T SET Texto = 'nuevo' WHERE Código = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QStringList segundas = leo(2);
+        QCOMPARE(segundas, (QStringList{primeras[0], QStringLiteral("nuevo")}));
+        QCOMPARE(preparadas(), antes + 1);
+
+        // The same text inside its own run, and a callback that throws: each
+        // reads its own values, and none is left under way.
+        QStringList dentro;
+        int filas = 0;
+        RecorroFilas(db, sql, {2}, [&](const FilaSQL& f) {
+            ++filas;
+            if (f.Entero(0) == 1) dentro = leo(1);
+        });
+        QCOMPARE(filas, 2);
+        QCOMPARE(dentro, QStringList{primeras[0]});
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, RecorroFilas(db, sql, {5}, [](const FilaSQL&) { throw std::runtime_error("fin"); }));
+        QCOMPARE(sqlite3_exec(otro, "BEGIN EXCLUSIVE; ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(leo(1), QStringList{primeras[0]});
+
+        // Many texts: the connection keeps a few dozen at most.
+        for (int i = 0; i < 100; ++i) RecorroFilas(db, QStringLiteral("SELECT %1").arg(i), {}, [](const FilaSQL&) {});
+        QVERIFY2(preparadas() <= antes + 32, qPrintable(QString::number(preparadas())));
+
+        // Closed with its kept statements: no descriptor of the process
+        // points at the file any more.
+        cierre.reset();
+        auto abiertoElArchivo = [&ruta] {
+            const QString real = QFileInfo(ruta).canonicalFilePath();
+            const QDir fds(QStringLiteral("/proc/self/fd"));
+            for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+                if (fd.symLinkTarget() == real) return true;
+            return false;
+        };
+        QVERIFY(abiertoElArchivo());
+        CerrarConexiones();
+        QVERIFY(!abiertoElArchivo());
     }
 
     void consultasGuardadas() {

@@ -24,6 +24,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <sqlite3.h>
 #include <string>
 #include <thread>
@@ -240,6 +242,89 @@ namespace {
 const QString kPrefijo = QStringLiteral("halvenda:");
 const QString kConjunta = QStringLiteral("halvenda-conjunta:");
 
+// The statements of the lists the clerk reads again (a refresh, the next
+// day's list), kept prepared on the program's cached connections: preparing
+// one that joins many tables costs as much as reading a day of its rows.
+// Each is taken out while it runs (so a statement is never run twice at
+// once, nor from two threads), and comes back reset with its values
+// cleared; the oldest beyond kGuardadasPorConexion is finalized, and all of
+// a connection before it closes (CerrarConexiones).
+class SentenciasGuardadas {
+public:
+    static SentenciasGuardadas& De() {
+        static SentenciasGuardadas g;
+        return g;
+    }
+    sqlite3_stmt* Tomo(sqlite3* h, const QString& sql) {
+        const std::lock_guard<std::mutex> l(m_);
+        auto it = porConexion_.find(h);
+        if (it == porConexion_.end()) return nullptr;
+        for (auto e = it->begin(); e != it->end(); ++e)
+            if (e->sql == sql) {
+                sqlite3_stmt* st = e->st;
+                it->erase(e);
+                return st;
+            }
+        return nullptr;
+    }
+    void Devuelvo(sqlite3* h, const QString& sql, sqlite3_stmt* st) {
+        if (!st) return;  // a text with no statement in it
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        sqlite3_stmt* sobra = nullptr;
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            auto& lista = porConexion_[h];
+            for (const Entrada& e : lista)
+                if (e.sql == sql) {  // another run of the same text came back first
+                    sobra = st;
+                    break;
+                }
+            if (!sobra) {
+                lista.push_front({sql, st});
+                if (lista.size() > kGuardadasPorConexion) {
+                    sobra = lista.back().st;
+                    lista.pop_back();
+                }
+            }
+        }
+        sqlite3_finalize(sobra);
+    }
+    void Suelto(sqlite3* h) {
+        std::deque<Entrada> lista;
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            auto it = porConexion_.find(h);
+            if (it == porConexion_.end()) return;
+            lista = std::move(*it);
+            porConexion_.erase(it);
+        }
+        for (const Entrada& e : lista) sqlite3_finalize(e.st);
+    }
+
+private:
+    static constexpr std::size_t kGuardadasPorConexion = 24;
+    struct Entrada {
+        QString sql;
+        sqlite3_stmt* st;
+    };
+    std::mutex m_;
+    QHash<sqlite3*, std::deque<Entrada>> porConexion_;
+};
+
+bool EsConexionDelPrograma(const QSqlDatabase& db) {
+    const QString nombre = db.connectionName();
+    return nombre.startsWith(kPrefijo) || nombre.startsWith(kConjunta);
+}
+
+// Closes a connection, its kept statements finalized first (the engine
+// refuses to close a connection that still holds one).
+void CierroConexion(QSqlDatabase& db) {
+    if (!db.isOpen()) return;
+    if (sqlite3* h = ManejadorSQLite(db)) SentenciasGuardadas::De().Suelto(h);
+    db.close();
+}
+
 // The file or files a connection works on, for the messages: the path of a
 // cached connection, both paths of the joint one, else the engine's own.
 QString ArchivosDe(const QSqlDatabase& db) {
@@ -329,7 +414,7 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta, bool mapeo = t
     try {
         PreparoYLeo(db, ruta, mapeo);
     } catch (const ErrorBD&) {
-        db.close();
+        CierroConexion(db);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
         throw;
@@ -449,7 +534,7 @@ QSqlDatabase ConexionConjunta() {
         if (ModoDiario(db, kEsquemaModulo) != QLatin1String("wal"))
             Ejecutar(db, QStringLiteral("PRAGMA ") + kEsquemaModulo + QStringLiteral(".journal_mode=DELETE"));
     } catch (const ErrorBD& e) {
-        db.close();
+        CierroConexion(db);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
         throw;
@@ -462,7 +547,7 @@ void CerrarConexiones() {
         if (!nombre.startsWith(kPrefijo) && !nombre.startsWith(kConjunta)) continue;
         {
             QSqlDatabase db = QSqlDatabase::database(nombre, false);
-            db.close();
+            CierroConexion(db);
         }
         QSqlDatabase::removeDatabase(nombre);
     }
@@ -740,10 +825,18 @@ void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valor
                   const std::function<void(const FilaSQL&)>& porFila, const std::function<void(sqlite3_stmt*)>& preparada) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) SinManejador(db, sql);
+    const bool guardar = EsConexionDelPrograma(db);
+    sqlite3_stmt* guardada = guardar ? SentenciasGuardadas::De().Tomo(h, sql) : nullptr;
     struct Final {
+        sqlite3* h;
+        const QString& sql;
+        bool guardar;
         sqlite3_stmt* st;
-        ~Final() { sqlite3_finalize(st); }
-    } final{PreparoEnManejador(db, h, sql, 0)};
+        ~Final() {
+            if (guardar) SentenciasGuardadas::De().Devuelvo(h, sql, st);
+            else sqlite3_finalize(st);
+        }
+    } final{h, sql, guardar, guardada ? guardada : PreparoEnManejador(db, h, sql, guardar ? SQLITE_PREPARE_PERSISTENT : 0)};
     if (preparada) preparada(final.st);
     LigoValores(db, h, final.st, valores);
     const FilaSQL fila(final.st, sqlite3_column_count(final.st));
