@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace TablaTicketRomana {
 
@@ -21,6 +22,18 @@ namespace {
 QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".TicketRomana"); }
 
 QVariant Momento(const QDateTime& m) { return TextoMomento(m); }
+
+// Whether a date read in column `i` may hold a day from `desde` to `hasta`
+// in a shape other than the program's own: PuedeSerDiaOtraForma, and any
+// text with a character outside ASCII (where SQLite's count of characters
+// and Qt's may part).
+bool PuedeSerOtraForma(const FilaSQL& q, int i, const QDate& desde, const QDate& hasta) {
+    const QVariant v = q.value(i);
+    if (q.Clase(i) == SQLITE_TEXT)
+        for (const QChar c : v.toString())
+            if (c.unicode() > 0x7f) return true;
+    return PuedeSerDiaOtraForma(v, desde, hasta);
+}
 
 }  // namespace
 
@@ -280,14 +293,21 @@ namespace TablaTicketRomana {
 void RecorroMonitor(QSqlDatabase db, const QDate& desde, const QDate& hasta, bool soloGeneral,
                     const std::function<void(const DelMonitor&)>& porTicket) {
     // Each date is found by its day in any shape it is stored in: the
-    // tickets through the date index, each shape a range; an order, an
-    // invoice or a reception joined by its key when its own date holds one
-    // of the days (tested on the joined row, no set of the period's keys).
+    // tickets through the date index, each shape a range. An order, an
+    // invoice or a reception is joined by its key and shown when its own
+    // date holds one of the days: the program's own shape is a column of
+    // the statement, and a date that may be in another shape (rarely one)
+    // is tested by the whole condition on its row apart, while the
+    // statement is under way (the same read). The statement stays the size
+    // of its joins, where three conditions of every shape in it cost more
+    // to prepare than the list costs to read.
     QVariantList valores;
-    const QString pedidos = CondicionDiaFila(QStringLiteral("pe.Fecha"), desde, hasta, valores);
+    const QString propio = QStringLiteral("(%1) AS %2");
+    const QString pedidos = propio.arg(CondicionDiasPropia(QStringLiteral("pe.Fecha"), desde, hasta, valores), QStringLiteral("hv_pe"));
+    const QString ventas = propio.arg(CondicionDiasPropia(QStringLiteral("v.Fecha"), desde, kDiaSinFin, valores), QStringLiteral("hv_v"));
+    const QString recepciones =
+        propio.arg(CondicionDiasPropia(QStringLiteral("re.Fecha"), desde, hasta, valores), QStringLiteral("hv_re"));
     valores << (soloGeneral ? 1 : 0);
-    const QString ventas = CondicionDiaFila(QStringLiteral("v.Fecha"), desde, kDiaSinFin, valores);
-    const QString recepciones = CondicionDiaFila(QStringLiteral("re.Fecha"), desde, hasta, valores);
     const QString tickets =
         CondicionDias(QStringLiteral("t.\"Código\""), QStringLiteral("modulo.TicketRomana"), QStringLiteral("Fecha"), desde, hasta, valores);
     valores << (soloGeneral ? 1 : 0);
@@ -297,23 +317,37 @@ void RecorroMonitor(QSqlDatabase db, const QDate& desde, const QDate& hasta, boo
         "ve.\"Código\", ve.Marca, ve.Modelo, ve.Color, ve.Capacidad, pr.\"Código\", pr.Nombre, "
         "pe.\"Código\", pe.\"Número\", pe.Venta, pe.VentaSecundaria, pe.GuiaTraslado, pe.Diferencia, "
         "v.\"Código\", v.Factura, v.Control, v.ModeloFactura, "
-        "re.\"Código\", re.\"Número\", re.GuiaTraslado "
+        "re.\"Código\", re.\"Número\", re.GuiaTraslado, "
+        "pe.Fecha, %1, v.Fecha, %2, re.Fecha, %3 "
         "FROM modulo.TicketRomana t "
         "LEFT JOIN main.Proveedores p ON t.Proveedor > 0 AND p.\"Código\" = t.Proveedor "
         "LEFT JOIN main.Clientes c ON t.Cliente > 0 AND c.\"Código\" = t.Cliente "
         "LEFT JOIN modulo.Choferes ch ON t.Chofer > 0 AND ch.\"Código\" = t.Chofer "
         "LEFT JOIN modulo.\"Vehículos\" ve ON t.Vehiculo > 0 AND ve.\"Código\" = t.Vehiculo "
         "LEFT JOIN main.Productos pr ON t.Producto > 0 AND pr.\"Código\" = t.Producto "
-        "LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.\"Código\" = t.Pedido AND %1 "
-        "AND (? = 0 OR pe.Local = 0) "
-        "LEFT JOIN main.Ventas v ON pe.Venta > 0 AND v.\"Código\" = pe.Venta AND %2 "
-        "LEFT JOIN modulo.Recepciones re ON t.\"Recepción\" > 0 AND re.\"Código\" = t.\"Recepción\" AND %3 "
+        "LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.\"Código\" = t.Pedido AND (? = 0 OR pe.Local = 0) "
+        "LEFT JOIN main.Ventas v ON pe.Venta > 0 AND v.\"Código\" = pe.Venta "
+        "LEFT JOIN modulo.Recepciones re ON t.\"Recepción\" > 0 AND re.\"Código\" = t.\"Recepción\" "
         "WHERE %4 AND (? = 0 OR t.Local = 0) AND t.PesoFinal <> 0 ORDER BY t.\"Código\" DESC")
                             .arg(pedidos, ventas, recepciones, tickets);
     enum { kCodigo, kFecha, kNumero, kInicial, kFinal, kLocal, kAnulado, kpCodigo, kpNombre, kcCodigo, kcNombre, kchCodigo,
            kchNombre, kveCodigo, kveMarca, kveModelo, kveColor, kveCapacidad, kprCodigo, kprNombre, kpeCodigo, kpeNumero,
            kpeVenta, kpeSecundaria, kpeGuia, kpeDiferencia, kvCodigo, kvFactura, kvControl, kvModelo, kreCodigo, kreNumero,
-           kreGuia };
+           kreGuia, kpeFecha, kpeCondicion, kvFecha, kvCondicion, kreFecha, kreCondicion };
+    // Whether the joined row of `tabla` (its code in `columnaCodigo`, its
+    // date in `columnaFecha`, the test of the program's own shape next to
+    // it) is dated on the days from `de` to `a`.
+    auto fechado = [&db](const FilaSQL& q, int columnaCodigo, int columnaFecha, const QString& tabla, const QDate& de, const QDate& a) {
+        if (q.Entero(columnaFecha + 1) != 0) return true;
+        if (!PuedeSerOtraForma(q, columnaFecha, de, a)) return false;
+        QVariantList v;
+        const QString condicion = CondicionDiaFila(QStringLiteral("Fecha"), de, a, v);
+        v << q.Entero(columnaCodigo);
+        bool si = false;
+        RecorroFilas(db, QStringLiteral("SELECT %1 FROM %2 WHERE \"Código\" = ?").arg(condicion, tabla), v,
+                     [&si](const FilaSQL& f) { si = f.Entero(0) != 0; });
+        return si;
+    };
     // Names repeat down the list and do not change within one statement:
     // each is read once by its code and shared by the rows that show it; the
     // rows come by day, so a day is read once per run of its rows.
@@ -353,13 +387,13 @@ void RecorroMonitor(QSqlDatabase db, const QDate& desde, const QDate& hasta, boo
                                                q.Texto(kveColor), q.Texto(kveCapacidad)});
             t.vehiculo = *it;
         }
-        if (!q.isNull(kpeCodigo)) {
+        if (!q.isNull(kpeCodigo) && fechado(q, kpeCodigo, kpeFecha, QStringLiteral("modulo.PedidoCliente"), desde, hasta)) {
             t.pedido = DelMonitor::Pedido{q.Entero(kpeCodigo), q.Entero(kpeNumero), q.Entero(kpeVenta),
                                           texto(kpeSecundaria), texto(kpeGuia), q.Real(kpeDiferencia)};
-            if (!q.isNull(kvCodigo))
+            if (!q.isNull(kvCodigo) && fechado(q, kvCodigo, kvFecha, QStringLiteral("main.Ventas"), desde, kDiaSinFin))
                 t.factura = DelMonitor::Factura{q.Entero(kvFactura), q.Entero(kvControl), q.Texto(kvModelo)};
         }
-        if (!q.isNull(kreCodigo))
+        if (!q.isNull(kreCodigo) && fechado(q, kreCodigo, kreFecha, QStringLiteral("modulo.Recepciones"), desde, hasta))
             t.recepcion = DelMonitor::Recepcion{q.Entero(kreCodigo), q.Entero(kreNumero), texto(kreGuia)};
         porTicket(t);
     });

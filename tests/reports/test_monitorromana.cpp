@@ -12,6 +12,7 @@
 #include "reports/RegistroReportes.h"
 #include "reports/frmMonitorRomana.h"
 #include "support/Apoyo.h"
+#include "support/FormasFecha.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 #include <numeric>
 
 namespace {
@@ -261,6 +263,65 @@ private slots:
         QCOMPARE(f->textos[ColMonitor::Empresa], empresa);
         QCOMPARE(f->textos[ColMonitor::Chofer], chofer);
         QCOMPARE(f->imagenes.contains(ColMonitor::Chofer), !chofer.isEmpty());
+    }
+
+    // The order, the reception and the order's invoice a ticket shows are
+    // found by the day their own date holds in any shape it is stored in:
+    // shown over a period holding that day (a day, a few days, a month),
+    // not over the day after; the invoice, dated from the period's start on,
+    // also over the day before. A date that holds no day shows none.
+    void documentosEnCadaFormaDeFecha_data() {
+        QTest::addColumn<int>("documento");
+        QTest::addColumn<QVariant>("fecha");
+        QTest::addColumn<QDate>("dia");
+        for (const auto& [nombre, documento] : {std::pair{"pedido", 0}, {"recepción", 1}, {"factura", 2}})
+            for (const FormaFecha& f : FormasFechaGuardada())
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(nombre), QString::fromUtf8(f.nombre))))
+                    << documento << f.fecha << f.dia;
+    }
+    void documentosEnCadaFormaDeFecha() {
+        QFETCH(int, documento);
+        QFETCH(QVariant, fecha);
+        QFETCH(QDate, dia);
+        const bool legible = dia.isValid();
+        const QDate d = legible ? dia : kDia;
+        RelojFijo reloj(QDateTime(d, QTime(12, 0)));
+        CarpetaPrueba c;
+        const int cliente = AgregarCliente();
+        int ticket = 0, pedido = 0;
+        int columna = ColMonitor::Documento;
+        if (documento == 1) {
+            const int proveedor = AgregarProveedor();
+            const int r = AgregarRecepcion({.proveedor = proveedor, .fecha = d, .numero = 5});
+            ticket = AgregarTicket({.recepcion = r, .proveedor = proveedor, .pesoInicial = 30000, .pesoFinal = 12000, .fecha = d,
+                                    .numero = 8});
+            Fijo(QStringLiteral("UPDATE Recepciones SET Fecha = ? WHERE Código = ?"), {fecha, r});
+        } else {
+            const int p = pedido = AgregarPedido({.cliente = cliente, .fecha = d, .numero = 12, .pesado = true});
+            ticket = AgregarTicket({.pedido = p, .fecha = d, .numero = 8});
+            if (documento == 0) {
+                Fijo(QStringLiteral("UPDATE PedidoCliente SET Fecha = ? WHERE Código = ?"), {fecha, p});
+            } else {
+                const int f = AgregarFactura({.cliente = cliente, .fecha = d, .factura = 45, .control = 1234});
+                Fijo(QStringLiteral("UPDATE PedidoCliente SET Venta = ? WHERE Código = ?"), {f, p});
+                Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = ? WHERE Código = ?"), {fecha, f});
+                columna = ColMonitor::Factura;
+            }
+        }
+        // Whether the ticket, dated on `delTicket` (and the invoice's order
+        // with it), shows its document over the period.
+        auto muestra = [&](const QDate& delTicket, const QDate& desde, const QDate& hasta) {
+            Fijo(QStringLiteral("UPDATE TicketRomana SET Fecha = ? WHERE Código = ?"), {delTicket.toString(Qt::ISODate), ticket});
+            if (documento == 2)
+                Fijo(QStringLiteral("UPDATE PedidoCliente SET Fecha = ? WHERE Código = ?"), {delTicket.toString(Qt::ISODate), pedido});
+            const auto filas = FilasMonitor({desde, hasta, false, {}});
+            const FilaMonitor* f = Fila(filas, 8);
+            return f ? std::optional<bool>(f->imagenes.contains(columna)) : std::nullopt;
+        };
+        for (const auto& [desde, hasta] : PeriodosConDia(d)) QCOMPARE(muestra(d, desde, hasta), std::optional<bool>(legible));
+        QCOMPARE(muestra(d.addDays(1), d.addDays(1), d.addDays(1)), std::optional<bool>(false));
+        QCOMPARE(muestra(d.addDays(-1), d.addDays(-1), d.addDays(-1)), std::optional<bool>(documento == 2 && legible));
+        QCOMPARE(muestra(d.addDays(-1), d.addDays(-20), d.addDays(-1)), std::optional<bool>(documento == 2 && legible));
     }
 
     // Local tickets and orders only with "Local"; the search word hides rows.
