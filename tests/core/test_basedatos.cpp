@@ -46,6 +46,14 @@ void ArchivoVariasPaginas(const QString& ruta) {
     QSqlDatabase::removeDatabase(QStringLiteral("crear"));
 }
 
+// The statements of a connection: all of them, or those under way.
+int Sentencias(sqlite3* h, bool soloEnCurso = false) {
+    int n = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        n += !soloEnCurso || sqlite3_stmt_busy(st) ? 1 : 0;
+    return n;
+}
+
 // Writes bytes over a file from a position.
 void Sobrescribo(const QString& ruta, qint64 desde, const QByteArray& bytes) {
     QFile f(ruta);
@@ -1257,11 +1265,7 @@ private slots:
         ArchivoVariasPaginas(ruta);
         QSqlDatabase db = Conexion(BD::Principal);
         sqlite3* h = ManejadorSQLite(db);
-        auto abiertas = [h] {
-            int n = 0;
-            for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) n += sqlite3_stmt_busy(st) ? 1 : 0;
-            return n;
-        };
+        auto abiertas = [h] { return Sentencias(h, true); };
         const int antes = abiertas();
         const QString todas = QStringLiteral("SELECT Código, Texto FROM T ORDER BY Código");
         int leidas = 0;
@@ -1335,11 +1339,7 @@ private slots:
         ArchivoVariasPaginas(ruta);
         QSqlDatabase db = Conexion(BD::Principal);
         sqlite3* h = ManejadorSQLite(db);
-        auto preparadas = [h] {
-            int n = 0;
-            for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) ++n;
-            return n;
-        };
+        auto preparadas = [h] { return Sentencias(h); };
         const QString sql = QStringLiteral("SELECT Código, Texto FROM T WHERE Código <= ? ORDER BY Código");
         auto leo = [&](qint64 hasta) {
             QStringList r;
@@ -1390,6 +1390,7 @@ private slots:
             return false;
         };
         QVERIFY(abiertoElArchivo());
+        db = QSqlDatabase();
         CerrarConexiones();
         QVERIFY(!abiertoElArchivo());
     }
