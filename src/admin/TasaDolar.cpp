@@ -3,6 +3,7 @@
 #include "core/Auditoria.h"
 #include "platform/sqlite/BaseDatos.h"
 #include "core/ReparacionArranque.h"
+#include "tables/Comparacion.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaHistoricoTasasUSD.h"
 #include "platform/numeros/Numeros.h"
@@ -101,8 +102,23 @@ qint64 CambioTasa(double tasa, std::int32_t usuario, const TablaConfiguracion::T
         }
         try {
             Transaccion t(db);
+            // Stored only over the rate the first commit compared: a rate
+            // another station stored between the two commits stands, and
+            // this change's history row and note go.
+            if (!TablaHistoricoTasasUSD::ComprueboTasa(db, mostrada)) throw ErrorBD(sinConfiguracion);
             if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguracion);
             t.Confirmar();
+        } catch (const Comparacion::RegistroModificado&) {
+            // A failure here leaves the note, which the start-up check names
+            // without storing the rate (the stored rate is not the one noted).
+            try {
+                Transaccion t(db);
+                TablaHistoricoTasasUSD::BorroCambio(db, codigo);
+                BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, codigo);
+                t.Confirmar();
+            } catch (const ErrorBD&) {
+            }
+            throw;
         } catch (const ErrorBD& e) {
             throw ErrorBD(e.Descripcion() + QChar(13) +
                               QStringLiteral("El cambio quedó en el historial de tasas; la próxima vez que se inicie el programa "

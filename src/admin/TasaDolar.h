@@ -29,7 +29,9 @@ std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje = nullp
 // code. With a file in WAL, where one transaction does not commit both
 // files together, the history row is committed first and the rate after it,
 // each in a commit of its own (the start-up check completes a rate left
-// behind, ReparacionTasa.h). Every change drops the notes of earlier
+// behind, ReparacionTasa.h); the second compares the rate again, and when
+// another station stored one between the two, that rate stands, this
+// change's history row and note are removed and RegistroModificado says so. Every change drops the notes of earlier
 // changes left half way, so that none of them is completed over it.
 // The rate replaced must be the one the window showed (`mostrada`, as
 // LeoTasaGuardada read it): when another station changed it since, nothing

@@ -51,6 +51,10 @@ void BorroNotas(QSqlDatabase db, int clase) {
         Ejecutar(db, QStringLiteral("DELETE FROM modulo.EscriturasEnCurso WHERE Clase = ?"), {clase});
 }
 
+void BorroCambio(QSqlDatabase db, qint64 codigo) {
+    Ejecutar(db, QStringLiteral("DELETE FROM modulo.HistoricoTasasUSD WHERE \"Código\" = ?"), {codigo});
+}
+
 std::optional<Tasa> ComprueboTasa(QSqlDatabase db, const Tasa& mostrada) {
     const auto actual = TablaConfiguracion::LeoTasa(db);
     if (actual) Comparacion::Compruebo(kRegistroTasa, ColumnasTasa(), mostrada, *actual);

@@ -22,6 +22,8 @@ qint64 Inserto(QSqlDatabase db, qint64 usuario, const QVariant& tasa, const QDat
 // Drops every note of the class `clase` (the rate changes' class of
 // EscriturasEnCurso); nothing when the file has no notes table.
 void BorroNotas(QSqlDatabase db, int clase);
+// Removes history row `codigo` (a change whose rate was never stored).
+void BorroCambio(QSqlDatabase db, qint64 codigo);
 
 // The rate a change replaces, re-read in the change's transaction. When it
 // differs from `mostrada`, the rate as the window showed it (exactly as

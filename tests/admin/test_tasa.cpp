@@ -8,6 +8,7 @@
 #include "core/Sesion.h"
 #include "platform/controles/MarcaCambios.h"
 #include "support/Apoyo.h"
+#include "support/EscrituraEntreLecturas.h"
 #include "support/Tecleo.h"
 #include "tables/Comparacion.h"
 
@@ -191,6 +192,43 @@ private slots:
         QVERIFY(Auditoria().isEmpty());
         if (ExisteTabla(Conexion(BD::Modulo), QStringLiteral("EscriturasEnCurso")))
             QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")).toInt(), 0);
+    }
+
+    // With a file in WAL the rate is stored in a commit after its history
+    // row's: another station's rate stored between the two commits stands,
+    // and the change leaves nothing (history row, note, audit record).
+    void cambioEntreLosDosCommits_data() {
+        QTest::addColumn<QString>("wal");
+        QTest::newRow("principal en WAL") << QStringLiteral("principal");
+        QTest::newRow("módulo en WAL") << QStringLiteral("módulo");
+    }
+    void cambioEntreLosDosCommits() {
+        QFETCH(QString, wal);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        Ejecutar(Conexion(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        CerrarConexiones();
+        OtraEstacion(wal == QLatin1String("principal") ? Sesion.RutaBDPrincipal : Sesion.RutaBDModulo,
+                     {QStringLiteral("PRAGMA journal_mode=WAL")});
+        QSqlDatabase db = ConexionConjunta();
+        QVERIFY(!EscrituraConjuntaAtomica(db));
+        const TablaConfiguracion::Tasa mostrada = LeoTasaGuardada();
+        {
+            // At the second commit's BEGIN.
+            EscrituraEntreLecturas otra(db, Sesion.RutaBDPrincipal, "BEGIN", "UPDATE Configuración SET TasaMonedaEspecial = 31.5", 2);
+            try {
+                CambioTasa(36.13, 7, mostrada);
+                QFAIL("el cambio no se rechazó");
+            } catch (const Comparacion::RegistroModificado& e) {
+                QCOMPARE(e.Descripcion(), QStringLiteral("La tasa de cambio USD fue modificada desde otra estación: "
+                                                         "cambió su valor (ahora 31,50). No se guardó nada."));
+            }
+            QCOMPARE(otra.resultado, SQLITE_OK);
+        }
+        QCOMPARE(TasaGuardada(), 31.5);
+        QVERIFY(Historial().isEmpty());
+        QVERIFY(Auditoria().isEmpty());
+        QCOMPARE(Valor(Conexion(BD::Modulo), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")).toInt(), 0);
     }
 
     // What the clerk types or pastes is what is stored, or nothing is and a
