@@ -659,7 +659,7 @@ void SesionHerramienta::Ejecuto(const QString& sql, bool editorUsuarios, Control
     Ejecuto(sql, {}, editorUsuarios, control);
 }
 
-void SesionHerramienta::Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control) {
+int SesionHerramienta::Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control) {
     ControlSentencia propio;
     ControlSentencia& ctl = control ? *control : propio;
     Guardia guardia;
@@ -766,12 +766,14 @@ void SesionHerramienta::Ejecuto(const QString& sql, const QVariantList& valores,
     // a pragma_ table), stopped by the clerk or by a bound, is undone by the
     // engine with the statement.
     if (rc != SQLITE_DONE) throw FallaVigilada(h, guardia, rc, ctl);
-    if (!enTransaccion) return;
+    const int cambiadas = sqlite3_changes(h);
+    if (!enTransaccion) return cambiadas;
     // Stopped while it reached its end, or past its time bound: undone all the same.
     if (vigilancia.Detenida()) throw FallaVigilada(h, guardia, SQLITE_INTERRUPT, ctl);
     // The commit may wait for the readers of other stations; the clerk's
     // stop and the time bound reach that wait too, and then it is undone.
     if (const int r = SinGuardia(h, "COMMIT"); r != SQLITE_OK) throw FallaVigilada(h, guardia, r, ctl);
+    return cambiadas;
 }
 
 QString SentenciaLectura(const QString& origen) { return QStringLiteral("SELECT * FROM ") + Nombre(origen); }

@@ -122,8 +122,9 @@ public:
     // when, at its end, nobody asked it to stop and it kept within its time
     // bound: a stop that came while it was ending undoes it all the same.
     void Ejecuto(const QString& sql, bool editorUsuarios = false, ControlSentencia* control = nullptr);  // throws ErrorBD
-    // The same with values bound to its "?" marks, in order.
-    void Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control = nullptr);
+    // The same with values bound to its "?" marks, in order; returns the
+    // rows the statement changed.
+    int Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control = nullptr);
     // The first rows of a table or saved query of the file (at most máximo
     // rows and kMegasFilasLeídas of values), under the same stop and
     // time bound. A read the time bound stops after its first row keeps the

@@ -411,7 +411,7 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
     // a rights table opens read-only for a user without that right.
     visor->Data1->FijarEscritor([ruta = LaBD](const QString& sql, const QVariantList& valores) {
         try {
-            SesionHerramienta(ruta).Ejecuto(sql, valores, PuedeEditarUsuarios(Sesion.UsuarioActual));
+            return SesionHerramienta(ruta).Ejecuto(sql, valores, PuedeEditarUsuarios(Sesion.UsuarioActual));
         } catch (const ErrorBD& e) {
             throw ErrorDatos(e.Numero() ? e.Numero() : kErrMotor, e.Descripcion());
         }

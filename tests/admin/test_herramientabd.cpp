@@ -923,6 +923,92 @@ private slots:
         QVERIFY(h.m.mensajes.isEmpty());
     }
 
+    // The viewer the tool opens writes a typed cell, and deletes a row, only
+    // while the row still holds what the viewer showed of it: a row another
+    // station changed or deleted meanwhile is refused with the one refusal
+    // text and nothing is written; after a refusal the row shows what is
+    // stored and the next confirm writes over it. Fields the clerk did not
+    // type keep their bytes, odd ones included (an empty text beside a
+    // NULL, a real, a whole number in a REAL field, bytes).
+    void visorComparaLaFila_data() {
+        QTest::addColumn<QString>("afuera");   // what another station does before the confirm
+        QTest::addColumn<bool>("eliminar");    // the clerk deletes the row instead of typing
+        QTest::addColumn<QString>("mensaje");  // the refusal; empty: written
+        const QString cambio = QStringLiteral("El registro 1 de Prueba fue modificado desde otra estación: ");
+        const QString fin = QStringLiteral(" No se guardó nada.");
+        for (const bool eliminar : {false, true}) {
+            const char* que = eliminar ? "eliminada" : "escrita";
+            QTest::addRow("%s, nada afuera", que) << "" << eliminar << "";
+            QTest::addRow("%s, otro campo cambiado afuera", que)
+                << "UPDATE Prueba SET Numero = 7 WHERE Código = 1" << eliminar << cambio + "cambió el campo \"Numero\"." + fin;
+            QTest::addRow("%s, bytes cambiados afuera", que)
+                << "UPDATE Prueba SET Datos = x'00ff' WHERE Código = 1" << eliminar << cambio + "cambió el campo \"Datos\"." + fin;
+            QTest::addRow("%s, fila eliminada afuera", que)
+                << "DELETE FROM Prueba WHERE Código = 1" << eliminar
+                << "El registro 1 de Prueba ya no existe: fue eliminado desde otra estación." + fin;
+        }
+        QTest::addRow("escrita, el mismo campo cambiado afuera")
+            << "UPDATE Prueba SET Texto = 'AJENO' WHERE Código = 1" << false << cambio + "cambió el campo \"Texto\"." + fin;
+    }
+    void visorComparaLaFila() {
+        QFETCH(QString, afuera);
+        QFETCH(bool, eliminar);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba c;
+        Sesion.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos"}});
+        QSqlDatabase db = Conexion(BD::Modulo);
+        Ejecutar(db, QStringLiteral("CREATE TABLE Prueba (Código INTEGER PRIMARY KEY, Texto TEXT, Vacio TEXT, Nulo TEXT, Numero REAL, "
+                                    "Entero REAL, Datos BLOB)"));
+        Ejecutar(db, QStringLiteral("INSERT INTO Prueba VALUES (1, 'ÑAME', '', NULL, 0.1, 5, x'0001fe')"));
+        auto citada = [&db] {
+            return Valor(db, QStringLiteral("SELECT quote(Vacio) || quote(Nulo) || quote(Numero) || typeof(Entero) || quote(Datos) "
+                                            "FROM Prueba WHERE Código = 1"))
+                .toString();
+        };
+        const QString antes = citada();
+        Herramienta h;
+        h.Clic(h.ClaveDe(QStringLiteral("Prueba")));
+        h.f.Command2->click();
+        QCOMPARE(h.Visores().size(), 1);
+        frmDataGrid* v = h.Visores().first();
+        ModeloConsulta* m = v->Data1;
+        const int texto = m->Campos().indexOf(QStringLiteral("Texto"));
+        if (!eliminar) QVERIFY(m->setData(m->index(0, texto), QStringLiteral("SILO"), Qt::EditRole));
+        const QString ahora = afuera.isEmpty() ? antes : (OtraEstacion(Modulo(), {afuera}), citada());
+        const QString textoAfuera = Valor(db, QStringLiteral("SELECT Texto FROM Prueba WHERE Código = 1")).toString();
+        try {
+            if (eliminar) m->EliminarFila(0);
+            else m->ConfirmarFila();
+            QVERIFY2(mensaje.isEmpty(), "the write was not refused");
+        } catch (const ErrorDatos& e) {
+            QCOMPARE(e.Descripcion(), mensaje);
+        }
+        const int filas = Valor(db, QStringLiteral("SELECT count(*) FROM Prueba")).toInt();
+        if (mensaje.isEmpty()) {
+            QCOMPARE(filas, eliminar ? 0 : 1);
+            if (!eliminar) {
+                QCOMPARE(Valor(db, QStringLiteral("SELECT Texto FROM Prueba")).toString(), QStringLiteral("SILO"));
+                QCOMPARE(citada(), antes);
+            }
+            return;
+        }
+        // Nothing written: the row as the other station left it.
+        QCOMPARE(filas, afuera.startsWith(QLatin1String("DELETE")) ? 0 : 1);
+        if (filas == 0) return;
+        QCOMPARE(citada(), ahora);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT Texto FROM Prueba")).toString(), textoAfuera);
+        // The row shows what is stored now; confirmed again, it is written.
+        if (eliminar) {
+            m->EliminarFila(0);
+            QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 0);
+        } else {
+            QCOMPARE(m->FilaPendiente(), 0);
+            m->ConfirmarFila();
+            QCOMPARE(Valor(db, QStringLiteral("SELECT Texto FROM Prueba")).toString(), QStringLiteral("SILO"));
+            QCOMPARE(citada(), ahora);
+        }
+    }
+
     // One connection kept for several statements: each statement brings its
     // own guard and takes it away, and the lock to the one file stays.
     void variasSentenciasEnUnaConexion() {

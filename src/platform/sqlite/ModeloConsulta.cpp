@@ -2,6 +2,8 @@
 
 #include "platform/numeros/Numeros.h"
 #include "platform/sqlite/BaseDatos.h"
+#include "platform/sqlite/IdentificadorSQL.h"
+#include "platform/numeros/TextoRechazo.h"
 #include "platform/sqlite/ReglasTablaDatos.h"
 #include "platform/sqlite/SentenciaVigilada.h"
 
@@ -722,8 +724,50 @@ void ModeloConsulta::ConfirmarFila() {
     }
     const QVariant clave = Clave(fila);
     valores << clave;
-    Escribo(LaEscrituraDatos().SentenciaCambio(meta_, campos), valores);
+    const QString sql = LaEscrituraDatos().SentenciaCambio(meta_, campos) + CondicionMostrada(leidaPendiente_, valores);
+    if (Escribo(sql, valores) == 0) RechazoCambiada(leidaPendiente_, clave, true);
     OlvidoFila(fila);
+}
+
+QString ModeloConsulta::CondicionMostrada(const QVector<QVariant>& fila, QVariantList& valores) const {
+    QString condicion;
+    for (int c = 0; c < meta_.columnas.size(); ++c) {
+        const ColumnaConsulta& col = meta_.columnas[c];
+        if (!col.escribible || c == meta_.clave || col.origen.isEmpty()) continue;
+        condicion += QStringLiteral(" AND ") + IdentificadorSQL(col.origen) + QStringLiteral(" IS ?");
+        valores << fila.value(c);
+    }
+    return condicion;
+}
+
+void ModeloConsulta::RechazoCambiada(QVector<QVariant> mostrada, const QVariant& clave, bool pendiente) {
+    // The pending row takes the row as stored now (the typed cells kept,
+    // the moved ones marked); a deleted row, or one gone from the source,
+    // leaves the rows, which are read again.
+    std::optional<QVector<QVariant>> ahora;
+    bool eliminada = false;
+    if (pendiente) {
+        switch (TomoGuardada()) {
+        case Releida::Tomada: ahora = leidaPendiente_; break;
+        case Releida::Ausente: eliminada = true; break;
+        case Releida::Detenida: break;  // not read again: told as a change
+        }
+    } else {
+        ahora = LeoFilaPorClave(clave);
+        eliminada = !ahora;
+    }
+    QStringList cambiados;
+    if (ahora)
+        for (int c = 0; c < meta_.columnas.size() && c < ahora->size(); ++c)
+            if (meta_.columnas[c].escribible && mostrada.value(c) != ahora->value(c))
+                cambiados << QStringLiteral("el campo \"%1\"").arg(meta_.columnas[c].origen);
+    // Changed in a way the row's texts do not show (a value read back
+    // otherwise), or not read again: told as a change, never as a deletion.
+    if (!eliminada && cambiados.isEmpty()) cambiados << QStringLiteral("el registro");
+    if (eliminada || !pendiente) Recuento();
+    throw FilaCambiadaAfuera(
+        TextoRegistroModificado(QStringLiteral("El registro %1 de %2").arg(clave.toString(), meta_.tablaBase), false, cambiados),
+        eliminada ? std::nullopt : std::optional<QVariantMap>(QVariantMap()));
 }
 
 std::optional<ModeloConsulta::LecturaFila> ModeloConsulta::FilaPorClave(const QVariant& clave) const {
@@ -816,18 +860,27 @@ void ModeloConsulta::OlvidoFila(int fila) {
     emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
 }
 
-void ModeloConsulta::Escribo(const QString& sql, const QVariantList& valores) {
-    if (escritor_) {
-        escritor_(sql, valores);
-        return;
-    }
+int ModeloConsulta::Escribo(const QString& sql, const QVariantList& valores) {
+    if (escritor_) return escritor_(sql, valores);
     QSqlDatabase db = AbroBase(ruta_);
-    Correr(db, sql, valores).finish();
+    QSqlQuery q = Correr(db, sql, valores);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
 }
 
 void ModeloConsulta::EliminarFila(int fila) {
     if (fila < 0 || fila >= total_ || !Actualizable()) return;
-    Escribo(LaEscrituraDatos().SentenciaBaja(meta_), {Clave(fila)});
+    const QVariant clave = Clave(fila);
+    QVariantList valores{clave};
+    QString sql = LaEscrituraDatos().SentenciaBaja(meta_);
+    const QVector<QVariant>* mostrada = Fila(fila);
+    const QVector<QVariant> copia = mostrada ? *mostrada : QVector<QVariant>();
+    if (mostrada) sql += CondicionMostrada(copia, valores);
+    if (Escribo(sql, valores) == 0) {
+        if (filaPendiente_ == fila) DescartarFila();
+        RechazoCambiada(copia, clave, false);
+    }
     Recuento();
 }
 

@@ -240,8 +240,12 @@ public:
     void EliminarFila(int fila);
     // Where the rows' changes go: the file's ordinary connection unless the
     // caller routes them through one of its own (the database tool's guarded
-    // connection). The writer throws ErrorDatos.
-    using Escritor = std::function<void(const QString& sql, const QVariantList& valores)>;
+    // connection). The writer returns the rows the statement changed and
+    // throws ErrorDatos. A changed or deleted row is written only while its
+    // table's fields the grid shows still hold what the grid showed (the
+    // statement says so itself); otherwise nothing is written and
+    // FilaCambiadaAfuera refuses it, as for the rules below.
+    using Escritor = std::function<int(const QString& sql, const QVariantList& valores)>;
     void FijarEscritor(Escritor escritor) { escritor_ = std::move(escritor); }
     // A changed row of a table whose rules write it: the row as it was read
     // (every column of the source) and the typed changes by column, each
@@ -405,5 +409,11 @@ private:
     // Forgets the pages read, those asked for (a later answer is not taken),
     // the row being edited and the marks: the rows are read anew.
     void OlvidoLeido();
-    void Escribo(const QString& sql, const QVariantList& valores);
+    int Escribo(const QString& sql, const QVariantList& valores);
+    // " AND <field> IS ?" for each field of the table the grid shows (the
+    // key aside), their values in `fila` added to `valores`.
+    QString CondicionMostrada(const QVector<QVariant>& fila, QVariantList& valores) const;
+    // The refusal of a write that changed no row: the row as stored now
+    // (or its absence), with the fields that moved named.
+    [[noreturn]] void RechazoCambiada(QVector<QVariant> mostrada, const QVariant& clave, bool pendiente);
 };
