@@ -929,7 +929,8 @@ private slots:
     // text and nothing is written; after a refusal the row shows what is
     // stored and the next confirm writes over it. Fields the clerk did not
     // type keep their bytes, odd ones included (an empty text beside a
-    // NULL, a real, a whole number in a REAL field, bytes).
+    // NULL, a real, a whole number in a REAL field, bytes, a text whose
+    // bytes are not UTF-8, which is left out of the compare).
     void visorComparaLaFila_data() {
         QTest::addColumn<QString>("afuera");   // what another station does before the confirm
         QTest::addColumn<bool>("eliminar");    // the clerk deletes the row instead of typing
@@ -958,11 +959,11 @@ private slots:
         Sesion.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos"}});
         QSqlDatabase db = Conexion(BD::Modulo);
         Ejecutar(db, QStringLiteral("CREATE TABLE Prueba (Código INTEGER PRIMARY KEY, Texto TEXT, Vacio TEXT, Nulo TEXT, Numero REAL, "
-                                    "Entero REAL, Datos BLOB)"));
-        Ejecutar(db, QStringLiteral("INSERT INTO Prueba VALUES (1, 'ÑAME', '', NULL, 0.1, 5, x'0001fe')"));
+                                    "Entero REAL, Datos BLOB, Raro TEXT)"));
+        Ejecutar(db, QStringLiteral("INSERT INTO Prueba VALUES (1, 'ÑAME', '', NULL, 0.1, 5, x'0001fe', CAST(x'41ff42' AS TEXT))"));
         auto citada = [&db] {
-            return Valor(db, QStringLiteral("SELECT quote(Vacio) || quote(Nulo) || quote(Numero) || typeof(Entero) || quote(Datos) "
-                                            "FROM Prueba WHERE Código = 1"))
+            return Valor(db, QStringLiteral("SELECT quote(Vacio) || quote(Nulo) || quote(Numero) || typeof(Entero) || quote(Datos) || "
+                                            "typeof(Raro) || hex(Raro) FROM Prueba WHERE Código = 1"))
                 .toString();
         };
         const QString antes = citada();

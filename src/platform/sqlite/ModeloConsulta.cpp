@@ -734,8 +734,12 @@ QString ModeloConsulta::CondicionMostrada(const QVector<QVariant>& fila, QVarian
     for (int c = 0; c < meta_.columnas.size(); ++c) {
         const ColumnaConsulta& col = meta_.columnas[c];
         if (!col.escribible || c == meta_.clave || col.origen.isEmpty()) continue;
+        // A text whose stored bytes are not UTF-8 was read with replacement
+        // characters: it cannot be compared byte for byte, so it is not.
+        const QVariant v = fila.value(c);
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar::ReplacementCharacter)) continue;
         condicion += QStringLiteral(" AND ") + IdentificadorSQL(col.origen) + QStringLiteral(" IS ?");
-        valores << fila.value(c);
+        valores << v;
     }
     return condicion;
 }
