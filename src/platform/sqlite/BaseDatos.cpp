@@ -255,6 +255,12 @@ public:
         static SentenciasGuardadas g;
         return g;
     }
+    // A process that ends without closing its connections (an exit from
+    // deep inside) finalizes what it kept, so that the connections close.
+    ~SentenciasGuardadas() {
+        for (const std::deque<Entrada>& lista : std::as_const(porConexion_))
+            for (const Entrada& e : lista) sqlite3_finalize(e.st);
+    }
     sqlite3_stmt* Tomo(sqlite3* h, const QString& sql) {
         const std::lock_guard<std::mutex> l(m_);
         auto it = porConexion_.find(h);
