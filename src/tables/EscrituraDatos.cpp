@@ -86,11 +86,10 @@ void EscrituraDatosTablas::Cambio(QSqlDatabase db, const MetadatosConsulta& m, c
     QStringList cambiados;
     if (ahora) {
         for (auto it = leida.cbegin(); it != leida.cend(); ++it)
-            if (!ValoresIguales(it.value(), ahora->value(it.key()))) cambiados << QStringLiteral("el campo \"%1\"").arg(it.key());
+            if (!ValoresIguales(it.value(), ahora->value(it.key()))) cambiados << it.key();
     }
     if (!ahora || !cambiados.isEmpty())
-        throw FilaCambiadaAfuera(
-            TextoRegistroModificado(QStringLiteral("El registro %1 de %2").arg(clave.toString(), m.tablaBase), false, cambiados), ahora);
+        throw FilaCambiadaAfuera(TextoFilaModificada(clave.toString(), m.tablaBase, cambiados, !ahora), ahora);
     QVariantList valores = cambios.values();
     valores << clave;
     Correr(db, SentenciaCambio(m, cambios.keys()), valores).finish();

@@ -20,3 +20,12 @@ QString FraseRegistroModificado(const QString& registro, bool femenino, const QS
 QString TextoRegistroModificado(const QString& registro, bool femenino, const QStringList& cambios) {
     return FraseRegistroModificado(registro, femenino, cambios) + QStringLiteral(" No se guardó nada.");
 }
+
+QString TextoFilaModificada(const QString& clave, const QString& tabla, const QStringList& campos, bool eliminado) {
+    QStringList etiquetas;
+    if (!eliminado) {
+        for (const QString& c : campos) etiquetas << QStringLiteral("el campo \"%1\"").arg(c);
+        if (etiquetas.isEmpty()) etiquetas << QStringLiteral("el registro");
+    }
+    return TextoRegistroModificado(QStringLiteral("El registro %1 de %2").arg(clave, tabla), false, etiquetas);
+}

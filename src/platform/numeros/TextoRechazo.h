@@ -14,3 +14,9 @@ QString TextoRegistroModificado(const QString& registro, bool femenino, const QS
 // The same sentence without "No se guardó nada.": one of the sentences of a
 // refusal that names several records.
 QString FraseRegistroModificado(const QString& registro, bool femenino, const QStringList& cambios);
+// The refusal of a write of row `clave` of table `tabla` written by its
+// fields' names (the data controls, the grid): "El registro 3 de Lugares fue
+// modificado desde otra estación: cambió el campo "Nombre". No se guardó
+// nada."; with `eliminado`, that it no longer exists; changed with no field
+// named, "cambió el registro".
+QString TextoFilaModificada(const QString& clave, const QString& tabla, const QStringList& campos, bool eliminado);

@@ -760,18 +760,16 @@ void ModeloConsulta::RechazoCambiada(QVector<QVariant> mostrada, const QVariant&
         ahora = LeoFilaPorClave(clave);
         eliminada = !ahora;
     }
+    // Changed in a way the row's texts do not show (a value read back
+    // otherwise), or not read again, it is told as a change, never as a
+    // deletion (no field named).
     QStringList cambiados;
     if (ahora)
         for (int c = 0; c < meta_.columnas.size() && c < ahora->size(); ++c)
-            if (meta_.columnas[c].escribible && mostrada.value(c) != ahora->value(c))
-                cambiados << QStringLiteral("el campo \"%1\"").arg(meta_.columnas[c].origen);
-    // Changed in a way the row's texts do not show (a value read back
-    // otherwise), or not read again: told as a change, never as a deletion.
-    if (!eliminada && cambiados.isEmpty()) cambiados << QStringLiteral("el registro");
+            if (meta_.columnas[c].escribible && mostrada.value(c) != ahora->value(c)) cambiados << meta_.columnas[c].origen;
     if (eliminada || !pendiente) Recuento();
-    throw FilaCambiadaAfuera(
-        TextoRegistroModificado(QStringLiteral("El registro %1 de %2").arg(clave.toString(), meta_.tablaBase), false, cambiados),
-        eliminada ? std::nullopt : std::optional<QVariantMap>(QVariantMap()));
+    throw FilaCambiadaAfuera(TextoFilaModificada(clave.toString(), meta_.tablaBase, cambiados, eliminada),
+                             eliminada ? std::nullopt : std::optional<QVariantMap>(QVariantMap()));
 }
 
 std::optional<ModeloConsulta::LecturaFila> ModeloConsulta::FilaPorClave(const QVariant& clave) const {
