@@ -318,10 +318,9 @@ private:
     QHash<sqlite3*, std::deque<Entrada>> porConexion_;
 };
 
-bool EsConexionDelPrograma(const QSqlDatabase& db) {
-    const QString nombre = db.connectionName();
-    return nombre.startsWith(kPrefijo) || nombre.startsWith(kConjunta);
-}
+// Whether a connection's name is one of the program's cached connections
+// (one per file, or the joint one).
+bool EsNombreDelPrograma(const QString& nombre) { return nombre.startsWith(kPrefijo) || nombre.startsWith(kConjunta); }
 
 // Closes a connection, its kept statements finalized first (the engine
 // refuses to close a connection that still holds one).
@@ -550,7 +549,7 @@ QSqlDatabase ConexionConjunta() {
 
 void CerrarConexiones() {
     for (const QString& nombre : QSqlDatabase::connectionNames()) {
-        if (!nombre.startsWith(kPrefijo) && !nombre.startsWith(kConjunta)) continue;
+        if (!EsNombreDelPrograma(nombre)) continue;
         {
             QSqlDatabase db = QSqlDatabase::database(nombre, false);
             CierroConexion(db);
@@ -569,7 +568,7 @@ ConexionEnOtroHilo::~ConexionEnOtroHilo() { --g_conexionesAparte; }
 void SueltoCachesConexiones() {
     if (g_conexionesAparte.load() > 0) return;
     for (const QString& nombre : QSqlDatabase::connectionNames()) {
-        if (!nombre.startsWith(kPrefijo) && !nombre.startsWith(kConjunta)) continue;
+        if (!EsNombreDelPrograma(nombre)) continue;
         QSqlDatabase db = QSqlDatabase::database(nombre, false);
         sqlite3* h = db.isOpen() ? ManejadorSQLite(db) : nullptr;
         if (!h || !sqlite3_get_autocommit(h)) continue;
@@ -831,7 +830,7 @@ void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valor
                   const std::function<void(const FilaSQL&)>& porFila, const std::function<void(sqlite3_stmt*)>& preparada) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) SinManejador(db, sql);
-    const bool guardar = EsConexionDelPrograma(db);
+    const bool guardar = EsNombreDelPrograma(db.connectionName());
     sqlite3_stmt* guardada = guardar ? SentenciasGuardadas::De().Tomo(h, sql) : nullptr;
     struct Final {
         sqlite3* h;
